@@ -1,0 +1,33 @@
+# kv_subsystem(<name> [DEPS libs...] [UI_DEPS libs...])
+#
+# Builds the folder's logic sources (*.cpp beside this CMakeLists.txt) as kv_<name>
+# and, when a ui/ folder exists, its windows as kv_<name>_ui. Logic links Qt Core and
+# Gui only, so a widget header included from logic fails to compile.
+function(kv_subsystem name)
+    cmake_parse_arguments(KV "" "" "DEPS;UI_DEPS" ${ARGN})
+    file(GLOB logic_sources CONFIGURE_DEPENDS
+         "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+    add_library(kv_${name} STATIC ${logic_sources})
+    target_include_directories(kv_${name} PUBLIC "${CMAKE_SOURCE_DIR}/src")
+    target_link_libraries(kv_${name} PUBLIC Qt6::Core Qt6::Gui ${KV_DEPS})
+
+    if(EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/ui")
+        file(GLOB ui_sources CONFIGURE_DEPENDS
+             "${CMAKE_CURRENT_SOURCE_DIR}/ui/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/ui/*.h"
+             "${CMAKE_CURRENT_SOURCE_DIR}/ui/*.qrc")
+        add_library(kv_${name}_ui STATIC ${ui_sources})
+        target_link_libraries(kv_${name}_ui PUBLIC kv_${name} Qt6::Widgets ${KV_UI_DEPS})
+    endif()
+endfunction()
+
+# kv_test(<subsystem> [LIBS libs...]): tests/<subsystem>/*.cpp as test_<subsystem>.
+function(kv_test name)
+    cmake_parse_arguments(KV "" "" "LIBS" ${ARGN})
+    file(GLOB test_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+    add_executable(test_${name} ${test_sources})
+    target_link_libraries(test_${name} PRIVATE kv_testsupport ${KV_LIBS} GTest::gtest GTest::gmock)
+    add_test(NAME test_${name} COMMAND test_${name})
+    set_tests_properties(test_${name} PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KV_DATA_DIR=${CMAKE_SOURCE_DIR}/data"
+        TIMEOUT 900)
+endfunction()

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+namespace kv {
+
+// Record text on disk is single-byte Windows-1252. These convert it to and from QString.
+// The five bytes that code page leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) map to the
+// C1 control characters of the same value, so every byte survives a round trip.
+QString FromCp1252(QByteArrayView bytes);
+
+// Characters with no place in the code page become '?'.
+QByteArray ToCp1252(const QString& text);
+
+// True when every character of the text has a byte in the code page.
+bool FitsCp1252(const QString& text);
+
+}  // namespace kv

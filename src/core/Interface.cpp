@@ -1,0 +1,254 @@
+#include "core/Interface.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "platform/Launcher.h"
+#include "platform/Paths.h"
+
+namespace kv {
+
+namespace {
+constexpr qint64 kEventPumpIntervalMs = 50;
+const QString LF = QStringLiteral("\n");
+}  // namespace
+
+Interface::Interface(UserInterface& ui, const ProgramSettings& settings, QString programName)
+    : ui_(ui), settings_(settings), programName_(std::move(programName)) {}
+
+void Interface::ShowBox(BoxIcon icon, const QString& title, const QString& text) {
+    const int remembered = ui_.MousePointer();
+    if (remembered != PointerDefault) ui_.SetMousePointer(PointerDefault);
+    ui_.Beep();
+    MessageResult = ui_.MessageBox(icon, title, text, BoxButtons::Ok, MsgOk);
+    ui_.SetMousePointer(remembered);
+}
+
+void Interface::ShowMessage(const QString& text) { ShowBox(BoxIcon::Information, programName_ + " Message", text); }
+void Interface::ShowError(const QString& text) { ShowBox(BoxIcon::Critical, programName_ + " Error", text); }
+void Interface::ShowStartupError(const QString& text) {
+    ShowBox(BoxIcon::Critical, programName_ + " Message", text);
+}
+
+int Interface::Ask(const QString& text, BoxButtons buttons, BoxIcon icon, const QString& title, int defaultButton) {
+    const int remembered = ui_.MousePointer();
+    if (remembered != PointerDefault) ui_.SetMousePointer(PointerDefault);
+    MessageResult = ui_.MessageBox(icon, title.isEmpty() ? programName_ : title, text, buttons, defaultButton);
+    ui_.SetMousePointer(remembered);
+    return MessageResult;
+}
+
+int Interface::MousePointer() const { return ui_.MousePointer(); }
+void Interface::SetMousePointer(int pointer) { ui_.SetMousePointer(pointer); }
+
+void Interface::SetStatusText(int panel, const QString& text) { ui_.SetStatusPanel(panel, " " + text.trimmed()); }
+void Interface::SetStatusReady() { SetStatusText(1, "Ready"); }
+
+void Interface::ShowProgressText(const QString& text) {
+    if (WorkingWindowOpen == 0) {
+        SetStatusText(1, text);
+        return;
+    }
+    if (WorkingCancelled != 0) return;
+    if (!ui_.SetWorkingText(text)) return;
+    // Events run often enough for Cancel to be seen, but not so often that they slow the job.
+    if (!lastEventPump_.isValid() || lastEventPump_.elapsed() >= kEventPumpIntervalMs) {
+        ui_.ProcessEvents();
+        lastEventPump_.restart();
+    }
+}
+
+void Interface::ShowWorking(const QString& text, const std::function<void()>& job) {
+    if (WorkingWindowOpen == -1) return;
+    WorkingCancelled = 0;
+    WorkingStartText = text;
+    WorkingWindowOpen = -1;
+    lastEventPump_.invalidate();
+    ui_.RunWorkingWindow(text, job, [this] { WorkingCancelled = -1; });
+    WorkingWindowOpen = 0;
+}
+
+void Interface::ShowWarning(const QString& key) {
+    const int remembered = ui_.MousePointer();
+    if (remembered == PointerHourglass) ui_.SetMousePointer(PointerDefault);
+    WarningKey = key.left(20);
+    ui_.ShowWarningWindow(key.trimmed());
+    ui_.SetMousePointer(remembered);
+}
+
+QList<FileFilter> ParseFileFilter(const QString& filter) {
+    QString f = filter;
+    if (!f.endsWith('|')) f += '|';
+    QStringList parts = f.split('|');
+    parts.removeLast();  // the piece after the final "|"
+    QList<FileFilter> out;
+    for (qsizetype i = 0; i < parts.size(); i += 2) out.append({parts[i], i + 1 < parts.size() ? parts[i + 1] : QString()});
+    return out;
+}
+
+QString Interface::ShowOpenDialog(QObject* owner, const QString& filter, const QString& title,
+                                  const QString& initialFolder) {
+    return ui_.OpenFileDialog(owner, ParseFileFilter(filter), title, initialFolder).trimmed();
+}
+
+QString Interface::ShowSaveDialog(QObject* owner, const QString& filter, const QString& title,
+                                  const QString& initialFolder, int overwritePrompt) {
+    return ui_.SaveFileDialog(owner, ParseFileFilter(filter), title, initialFolder, overwritePrompt != 0).trimmed();
+}
+
+QString Interface::BrowseForFolder(QObject* owner, const QString& title) { return ui_.FolderDialog(owner, title); }
+
+QString Interface::GetWindowsDir() { return UserDataDir(); }
+QString Interface::GetSystemDir() { return ShippedDataDir(); }
+
+QString Interface::LaunchFailureText(LaunchResult result, const QString& rawTarget, const QString& kind) const {
+    const QString target = rawTarget.trimmed();
+    QString text;
+    switch (result) {
+        case LaunchResult::Ok:
+            return {};
+        case LaunchResult::FileNotFound:
+            text = target + LF + LF + "File Not Found.";
+            break;
+        case LaunchResult::PathNotFound:
+            text = "Invalid path was encountered as follows:" + LF + LF + target;
+            break;
+        case LaunchResult::NotAllowed:
+            text = "The following address cannot be opened because only file, http, https and mailto addresses "
+                   "are allowed:" +
+                   LF + LF + target;
+            break;
+        case LaunchResult::NoAssociation:
+            if (kind == "PDF") {
+                text = "No application association was found for this PDF file:" + LF + LF + target + LF + LF +
+                       "You must first download and install the Adobe Acrobat Reader (" +
+                       (settings_.PdfReaderAddress.trimmed().isEmpty() ? QStringLiteral("see its maker's web site")
+                                                                        : settings_.PdfReaderAddress.trimmed()) +
+                       ") in order to view this type of file.";
+            } else if (kind == "HTML") {
+                text = "No application association was found for this HTML file:" + LF + LF + target + LF + LF +
+                       "It appears that you do not have a web browser installed on your computer which is necessary "
+                       "in order to display the report.";
+            } else {
+                text = "No application association was found for this file:" + LF + LF + target + LF + LF +
+                       "An application must be associated with this file type before it can be displayed.";
+            }
+            break;
+        case LaunchResult::Failed:
+            text = "Unknown error.";
+            break;
+    }
+    if (kind == "HTML") {
+        text += LF + LF + "NOTE: You may select a custom application to be used for HTML files from the Preferences/Tools tab.";
+    } else if (kind == "EXPORT") {
+        text += LF + LF + "NOTE: You may select a custom application to be used for text files from the Preferences/Tools tab.";
+    }
+    return text;
+}
+
+void Interface::OpenDocument(const QString& target, int /*showMode*/, const QString& kind) {
+    QString url;
+    LaunchResult result = Launcher::Check(target, &url);
+    if (result == LaunchResult::Ok) result = ui_.OpenTarget(url);
+    if (result != LaunchResult::Ok) ShowError(LaunchFailureText(result, target, kind));
+}
+
+void Interface::OpenInBrowser(const QString& target) {
+    if (settings_.BrowserType != "C") {
+        OpenDocument(target.trimmed(), 1, "HTML");
+        return;
+    }
+    const QString browser = settings_.CustomBrowser.trimmed();
+    if (!browser.isEmpty()) {
+        if (QFileInfo(browser).isFile()) {
+            if (!ui_.StartProgram(browser, {target.trimmed()}))
+                ShowError(LaunchFailureText(LaunchResult::Failed, browser, "HTML"));
+        } else {
+            ShowError("The following file, specified in the preferences as your browser, could not be found." + LF +
+                      LF + browser);
+        }
+        return;
+    }
+    if (settings_.NoBrowserWarning == "Y") ShowWarning("NOBROWSER");
+}
+
+void Interface::OpenProductPage(const QString& rawKey) {
+    const QString key = rawKey.trimmed();
+    QString site = settings_.ProductSiteAddress.trimmed();
+    while (site.endsWith('/')) site.chop(1);
+    if (site.isEmpty()) {
+        ShowMessage("The address of the " + programName_ +
+                    " web site has not been set, so the page cannot be opened." + LF + LF +
+                    "Enter the address under Preferences to use this command.");
+        return;
+    }
+    if (key == "HOME") OpenInBrowser(site);
+    else if (key == "TEMPLATES") OpenInBrowser(site + "/templates.html");
+    else if (key == "SUPPORT") OpenInBrowser(site + "/support.html");
+    else if (key == "UPDATES") OpenInBrowser(site + "/updates.html");
+}
+
+QString HelpFilePath() { return Interface::GetSystemDir() + "help/index.html"; }
+
+void Interface::ShowHelp(const QString& command) {
+    SetMousePointer(PointerHourglass);
+    const QString helpFile = HelpFilePath();
+    const QString helpFolder = QFileInfo(helpFile).absolutePath() + '/';
+    if (QFileInfo::exists(helpFile)) {
+        if (command == "Quit") {
+            ui_.CloseHelp();
+        } else if (command == "Index" || command == "Partialkey") {
+            ui_.ShowHelpPage(helpFile);
+        } else if (command == "Sensative") {
+            const QString topic = helpFolder + QString::number(HelpContextID) + ".html";
+            ui_.ShowHelpPage(QFileInfo::exists(topic) ? topic : helpFile);
+        } else if (command == "Context") {
+            ui_.SendHelpKeyToActiveWindow();
+        } else if (command == "HelponHelp") {
+            const QString page = helpFolder + "helponhelp.html";
+            ui_.ShowHelpPage(QFileInfo::exists(page) ? page : helpFile);
+        }
+    } else if (command != "Quit") {
+        ShowMessage("It appears that you have installed the minimum version of " + programName_ +
+                    " because the the file:" + LF + LF + helpFile + LF + LF +
+                    "was not found.  The help functionality requires the full installation of " + programName_ + ".");
+    }
+    SetMousePointer(PointerDefault);
+}
+
+void Interface::PlaySound(const QString& name) {
+    const int remembered = ui_.MousePointer();
+    if (remembered == PointerDefault) ui_.SetMousePointer(PointerHourglass);
+    const QString file = GetSystemDir() + "sounds/" + name.trimmed().toUpper() + ".wav";
+    if (!QFileInfo::exists(file) || !ui_.PlaySoundFile(file)) ui_.Beep();
+    ui_.SetMousePointer(remembered);
+}
+
+QString EscapeAmpersands(const QString& text) {
+    QString trimmedRight = text;
+    while (trimmedRight.endsWith(' ')) trimmedRight.chop(1);
+    QString out;
+    out.reserve(trimmedRight.size() + 4);
+    for (QChar c : trimmedRight) {
+        out += c;
+        if (c == '&') out += c;
+    }
+    return out.trimmed();
+}
+
+QString NormalizeVersion(const QString& version) {
+    QString v = version;
+    if (!v.contains('.')) v = v.trimmed() + ".0";
+    // Pool file version 7 is the program's version 2002.
+    if (v == "7.0" || v == "2002.0") return QStringLiteral("2002");
+    return v;
+}
+
+QString BoolToYN(int flag) { return flag == -1 ? QStringLiteral("Y") : QStringLiteral("N"); }
+bool YNToBool(const QString& text) { return text.trimmed() != "N"; }
+
+QString ErrorTail(int number, const QString& description) {
+    return LF + LF + "Error: " + QString::number(number) + "/" + description;
+}
+
+}  // namespace kv

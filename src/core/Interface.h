@@ -1,0 +1,100 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QString>
+#include <functional>
+
+#include "core/ProgramSettings.h"
+#include "core/UserInterface.h"
+
+class QObject;
+
+namespace kv {
+
+inline constexpr const char* kProgramNamePro = "Korvalt Pro";
+inline constexpr const char* kProgramNameRemote = "Korvalt Remote";
+
+// The procedures through which every window and module talks to the user and the desktop:
+// message boxes, the pointer, status and progress text, the working window, warnings, file
+// and folder choosers, opening documents, help and sounds.
+class Interface {
+public:
+    Interface(UserInterface& ui, const ProgramSettings& settings, QString programName = kProgramNamePro);
+
+    UserInterface& Ui() { return ui_; }
+    const QString& ProgramName() const { return programName_; }
+
+    // State read by callers after a call.
+    int MessageResult = 0;
+    qint32 HelpContextID = 0;
+    QString WarningKey;
+    int WorkingWindowOpen = 0;  // -1 while the working window is up
+    int WorkingCancelled = 0;   // -1 after Cancel was pressed
+    QString WorkingStartText;
+
+    void ShowMessage(const QString& text);
+    void ShowError(const QString& text);
+    void ShowStartupError(const QString& text);
+
+    // A question box titled with the program name; the answer is returned and kept in
+    // MessageResult. The pointer rule of the message boxes applies.
+    int Ask(const QString& text, BoxButtons buttons, BoxIcon icon = BoxIcon::Question, const QString& title = {},
+            int defaultButton = 0);
+
+    int MousePointer() const;
+    void SetMousePointer(int pointer);
+
+    void SetStatusText(int panel, const QString& text);
+    void SetStatusReady();
+    void ShowProgressText(const QString& text);
+
+    // Runs job inside the modal working window; does nothing when one is already up.
+    void ShowWorking(const QString& text, const std::function<void()>& job);
+
+    void ShowWarning(const QString& key);
+
+    // filter: description and pattern pairs separated by "|", as "Pool Files|*.kv".
+    QString ShowOpenDialog(QObject* owner, const QString& filter, const QString& title, const QString& initialFolder);
+    QString ShowSaveDialog(QObject* owner, const QString& filter, const QString& title, const QString& initialFolder,
+                           int overwritePrompt);
+    QString BrowseForFolder(QObject* owner, const QString& title);
+
+    // The per-user data folder and the shipped data folder, each ending with a separator.
+    static QString GetWindowsDir();
+    static QString GetSystemDir();
+
+    // kind: "HTML", "PDF", "EXPORT", "MAILTO", "EXPLORE" or "SYSINFO"; it only changes the
+    // wording of a failure.
+    void OpenDocument(const QString& target, int showMode, const QString& kind);
+    void OpenInBrowser(const QString& target);
+    void OpenProductPage(const QString& key);
+    void ShowHelp(const QString& command);
+    void PlaySound(const QString& name);
+
+    // The failure text OpenDocument shows for a launch result.
+    QString LaunchFailureText(LaunchResult result, const QString& target, const QString& kind) const;
+
+private:
+    void ShowBox(BoxIcon icon, const QString& title, const QString& text);
+
+    UserInterface& ui_;
+    const ProgramSettings& settings_;
+    QString programName_;
+    QElapsedTimer lastEventPump_;
+};
+
+// Splits "desc|pattern|desc|pattern" into pairs; a missing final "|" is supplied.
+QList<FileFilter> ParseFileFilter(const QString& filter);
+
+QString EscapeAmpersands(const QString& text);
+QString NormalizeVersion(const QString& version);
+QString BoolToYN(int flag);
+bool YNToBool(const QString& text);
+
+// The standard failure tail: LF, LF, "Error: ", number, "/", description.
+QString ErrorTail(int number, const QString& description);
+
+// The help folder and the file whose absence means help is not installed.
+QString HelpFilePath();
+
+}  // namespace kv

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+#include "platform/Launcher.h"
+
+class QObject;
+
+namespace kv {
+
+// Button codes a box answers with (the values callers compare MessageResult against).
+enum MessageCode : int {
+    MsgOk = 1,
+    MsgCancel = 2,
+    MsgAbort = 3,
+    MsgRetry = 4,
+    MsgIgnore = 5,
+    MsgYes = 6,
+    MsgNo = 7,
+};
+
+enum class BoxIcon { None, Information, Question, Warning, Critical };
+enum class BoxButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore };
+
+// Mouse pointer numbers as the callers pass them.
+enum PointerCode : int { PointerDefault = 0, PointerHourglass = 11 };
+
+// One pair of a file chooser's filter: what the user reads and the patterns it stands for.
+struct FileFilter {
+    QString description;
+    QString patterns;  // "*.kv" or "*.txt;*.csv"
+    bool operator==(const FileFilter&) const = default;
+};
+
+
+// Everything the program shows the user or asks of the desktop goes through this seam. The
+// Qt implementation lives in core/ui; tests install a scripted fake.
+class UserInterface {
+public:
+    virtual ~UserInterface() = default;
+
+    // A modal box; returns one of MessageCode.
+    virtual int MessageBox(BoxIcon icon, const QString& title, const QString& text, BoxButtons buttons,
+                           int defaultButton) = 0;
+    virtual void Beep() = 0;
+
+    virtual int MousePointer() const = 0;
+    virtual void SetMousePointer(int pointer) = 0;
+
+    // Panel n (1-based) of the main window's status bar; ignored when there is none.
+    virtual void SetStatusPanel(int panel, const QString& text) = 0;
+
+    // Lets pending window events run in the middle of a long job.
+    virtual void ProcessEvents() = 0;
+
+    // The working window: shows text, runs job once it is up and closes when job returns.
+    // cancel is called when the user presses Cancel. Returns when the window has closed.
+    virtual void RunWorkingWindow(const QString& text, const std::function<void()>& job,
+                                  const std::function<void()>& cancel) = 0;
+    // Sets the working window's status caption; returns false when it already showed that text.
+    virtual bool SetWorkingText(const QString& text) = 0;
+
+    // The keyed warning window for key; it keeps its own "always display" choice.
+    virtual void ShowWarningWindow(const QString& key) = 0;
+
+    // File and folder choosers: the chosen path, or "" when nothing was chosen.
+    virtual QString OpenFileDialog(QObject* owner, const QList<FileFilter>& filters, const QString& title,
+                                   const QString& initialFolder) = 0;
+    virtual QString SaveFileDialog(QObject* owner, const QList<FileFilter>& filters, const QString& title,
+                                   const QString& initialFolder, bool overwritePrompt) = 0;
+    virtual QString FolderDialog(QObject* owner, const QString& title) = 0;
+
+    // Hands a checked target (an absolute file path or a URL) to the desktop.
+    virtual LaunchResult OpenTarget(const QString& target) = 0;
+    // Starts a program with an argument list, without waiting and never through a shell.
+    virtual bool StartProgram(const QString& program, const QStringList& arguments) = 0;
+
+    // Plays a WAV file to its end; false when it could not be played.
+    virtual bool PlaySoundFile(const QString& path) = 0;
+
+    // Help window commands: show a topic page, or close the window.
+    virtual void ShowHelpPage(const QString& path) = 0;
+    virtual void CloseHelp() = 0;
+    virtual void SendHelpKeyToActiveWindow() = 0;
+};
+
+}  // namespace kv

@@ -1,0 +1,240 @@
+#include "core/ui/QtUserInterface.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTextBrowser>
+#include <QTextEdit>
+#include <QTimer>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "platform/Launcher.h"
+
+namespace kv {
+
+QtUserInterface::QtUserInterface() = default;
+
+QtUserInterface::~QtUserInterface() {
+    if (pointer_ != PointerDefault) QGuiApplication::restoreOverrideCursor();
+    delete help_;
+}
+
+int QtUserInterface::MessageBox(BoxIcon icon, const QString& title, const QString& text, BoxButtons buttons,
+                                int defaultButton) {
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(title);
+    box.setText(text);
+    switch (icon) {
+        case BoxIcon::None: box.setIcon(QMessageBox::NoIcon); break;
+        case BoxIcon::Information: box.setIcon(QMessageBox::Information); break;
+        case BoxIcon::Question: box.setIcon(QMessageBox::Question); break;
+        case BoxIcon::Warning: box.setIcon(QMessageBox::Warning); break;
+        case BoxIcon::Critical: box.setIcon(QMessageBox::Critical); break;
+    }
+    struct Choice {
+        QMessageBox::StandardButton button;
+        int code;
+    };
+    QList<Choice> choices;
+    switch (buttons) {
+        case BoxButtons::Ok: choices = {{QMessageBox::Ok, MsgOk}}; break;
+        case BoxButtons::OkCancel: choices = {{QMessageBox::Ok, MsgOk}, {QMessageBox::Cancel, MsgCancel}}; break;
+        case BoxButtons::YesNo: choices = {{QMessageBox::Yes, MsgYes}, {QMessageBox::No, MsgNo}}; break;
+        case BoxButtons::YesNoCancel:
+            choices = {{QMessageBox::Yes, MsgYes}, {QMessageBox::No, MsgNo}, {QMessageBox::Cancel, MsgCancel}};
+            break;
+        case BoxButtons::RetryCancel: choices = {{QMessageBox::Retry, MsgRetry}, {QMessageBox::Cancel, MsgCancel}}; break;
+        case BoxButtons::AbortRetryIgnore:
+            choices = {{QMessageBox::Abort, MsgAbort}, {QMessageBox::Retry, MsgRetry}, {QMessageBox::Ignore, MsgIgnore}};
+            break;
+    }
+    QMessageBox::StandardButtons set;
+    for (const auto& c : choices) set |= c.button;
+    box.setStandardButtons(set);
+    for (const auto& c : choices)
+        if (c.code == defaultButton) box.setDefaultButton(c.button);
+    const int answer = box.exec();
+    for (const auto& c : choices)
+        if (c.button == answer) return c.code;
+    // Closing the box with Escape or the title bar counts as its cancelling button.
+    for (int code : {MsgCancel, MsgNo, MsgIgnore, MsgOk})
+        for (const auto& c : choices)
+            if (c.code == code) return code;
+    return MsgCancel;
+}
+
+void QtUserInterface::Beep() { QApplication::beep(); }
+
+void QtUserInterface::SetMousePointer(int pointer) {
+    const bool busyNow = pointer_ != PointerDefault;
+    const bool busyNext = pointer != PointerDefault;
+    if (busyNext && !busyNow) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    if (!busyNext && busyNow) QGuiApplication::restoreOverrideCursor();
+    pointer_ = pointer;
+}
+
+void QtUserInterface::SetStatusPanel(int panel, const QString& text) {
+    if (statusSink) statusSink(panel, text);
+}
+
+void QtUserInterface::ProcessEvents() { QCoreApplication::processEvents(); }
+
+void QtUserInterface::RunWorkingWindow(const QString& text, const std::function<void()>& job,
+                                       const std::function<void()>& cancel) {
+    if (workingHooks.run) {
+        workingHooks.run(text, job, cancel);
+        return;
+    }
+    QDialog dialog(QApplication::activeWindow());
+    dialog.setWindowTitle("Working...");
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* label = new QLabel(text, &dialog);
+    label->setObjectName("WorkingStatus");
+    label->setMinimumWidth(320);
+    auto* cancelButton = new QPushButton("Cancel", &dialog);
+    cancelButton->setObjectName("BUT_Cancel");
+    layout->addWidget(label);
+    layout->addWidget(cancelButton, 0, Qt::AlignHCenter);
+    QObject::connect(cancelButton, &QPushButton::clicked, &dialog, [cancel, cancelButton] {
+        cancelButton->setEnabled(false);
+        cancel();
+    });
+    working_ = &dialog;
+    workingLabel_ = label;
+    QTimer::singleShot(1, &dialog, [&dialog, job] {
+        job();
+        dialog.accept();
+    });
+    dialog.exec();
+    working_ = nullptr;
+    workingLabel_ = nullptr;
+}
+
+bool QtUserInterface::SetWorkingText(const QString& text) {
+    if (workingHooks.setText) return workingHooks.setText(text);
+    if (!workingLabel_ || workingLabel_->text() == text) return false;
+    workingLabel_->setText(text);
+    return true;
+}
+
+void QtUserInterface::ShowWarningWindow(const QString& key) {
+    if (warningHook) warningHook(key);
+}
+
+QStringList QtFilterList(const QList<FileFilter>& filters) {
+    QStringList out;
+    for (const auto& f : filters) {
+        // Qt reads the patterns from the parentheses at the end; the pattern part is the one that counts.
+        QString description = f.description.trimmed();
+        if (description.endsWith(')') && description.contains('('))
+            description = description.left(description.lastIndexOf('(')).trimmed();
+        QString patterns = f.patterns;
+        patterns.replace(';', ' ');
+        out << description + " (" + patterns.trimmed() + ")";
+    }
+    return out;
+}
+
+QString QtUserInterface::OpenFileDialog(QObject* owner, const QList<FileFilter>& filters, const QString& title,
+                                        const QString& initialFolder) {
+    QFileDialog dialog(qobject_cast<QWidget*>(owner) ? qobject_cast<QWidget*>(owner) : QApplication::activeWindow(),
+                       title, initialFolder);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters(QtFilterList(filters));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+QString QtUserInterface::SaveFileDialog(QObject* owner, const QList<FileFilter>& filters, const QString& title,
+                                        const QString& initialFolder, bool overwritePrompt) {
+    QFileDialog dialog(qobject_cast<QWidget*>(owner) ? qobject_cast<QWidget*>(owner) : QApplication::activeWindow(),
+                       title, initialFolder);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters(QtFilterList(filters));
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !overwritePrompt);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+QString QtUserInterface::FolderDialog(QObject* owner, const QString& title) {
+    auto* parent = qobject_cast<QWidget*>(owner);
+    return QFileDialog::getExistingDirectory(parent ? parent : QApplication::activeWindow(), title);
+}
+
+LaunchResult QtUserInterface::OpenTarget(const QString& target) { return Launcher::Open(target); }
+
+bool QtUserInterface::StartProgram(const QString& program, const QStringList& arguments) {
+    return Launcher::StartDetached(program, arguments);
+}
+
+bool QtUserInterface::PlaySoundFile(const QString& path) {
+    for (const char* player : {"paplay", "aplay"}) {
+        const QString exe = QStandardPaths::findExecutable(player);
+        if (exe.isEmpty()) continue;
+        QProcess process;
+        QStringList args;
+        if (QString(player) == "aplay") args << "-q";
+        args << path;
+        process.start(exe, args);
+        if (!process.waitForFinished(10000)) {
+            process.kill();
+            process.waitForFinished(1000);
+            return false;
+        }
+        return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    }
+    return false;
+}
+
+void QtUserInterface::ShowHelpPage(const QString& path) {
+    if (!help_) {
+        help_ = new QDialog(nullptr);
+        help_->setWindowTitle("Help");
+        help_->resize(640, 520);
+        auto* layout = new QVBoxLayout(help_);
+        helpBrowser_ = new QTextBrowser(help_);
+        helpBrowser_->setOpenExternalLinks(false);
+        layout->addWidget(helpBrowser_);
+    }
+    helpBrowser_->setSource(QUrl::fromLocalFile(path));
+    help_->show();
+    help_->raise();
+}
+
+void QtUserInterface::CloseHelp() {
+    if (help_) help_->close();
+}
+
+void QtUserInterface::SendHelpKeyToActiveWindow() {
+    QWidget* target = QApplication::focusWidget();
+    if (!target) target = QApplication::activeWindow();
+    if (!target) return;
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+}
+
+void SelectAllText(QLineEdit* box) {
+    if (!box) return;
+    QString text = box->text();
+    while (text.endsWith(' ')) text.chop(1);
+    box->setSelection(0, static_cast<int>(text.size()));
+    box->setFocus();
+}
+
+void SelectAllText(QTextEdit* box) {
+    if (!box) return;
+    box->selectAll();
+    box->setFocus();
+}
+
+}  // namespace kv

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QPointer>
+#include <functional>
+
+#include "core/UserInterface.h"
+
+class QLabel;
+class QLineEdit;
+class QTextEdit;
+class QDialog;
+class QTextBrowser;
+
+namespace kv {
+
+// The desktop implementation of the user-interface seam, on Qt Widgets.
+class QtUserInterface : public UserInterface {
+public:
+    QtUserInterface();
+    ~QtUserInterface() override;
+
+    int MessageBox(BoxIcon icon, const QString& title, const QString& text, BoxButtons buttons,
+                   int defaultButton) override;
+    void Beep() override;
+    int MousePointer() const override { return pointer_; }
+    void SetMousePointer(int pointer) override;
+    void SetStatusPanel(int panel, const QString& text) override;
+    void ProcessEvents() override;
+    void RunWorkingWindow(const QString& text, const std::function<void()>& job,
+                          const std::function<void()>& cancel) override;
+    bool SetWorkingText(const QString& text) override;
+    void ShowWarningWindow(const QString& key) override;
+    QString OpenFileDialog(QObject* owner, const QList<FileFilter>& filters, const QString& title,
+                           const QString& initialFolder) override;
+    QString SaveFileDialog(QObject* owner, const QList<FileFilter>& filters, const QString& title,
+                           const QString& initialFolder, bool overwritePrompt) override;
+    QString FolderDialog(QObject* owner, const QString& title) override;
+    LaunchResult OpenTarget(const QString& target) override;
+    bool StartProgram(const QString& program, const QStringList& arguments) override;
+    bool PlaySoundFile(const QString& path) override;
+    void ShowHelpPage(const QString& path) override;
+    void CloseHelp() override;
+    void SendHelpKeyToActiveWindow() override;
+
+    // The main window connects its status bar here.
+    std::function<void(int panel, const QString& text)> statusSink;
+
+    // The shell installs its own working and warning windows; until it does, a plain working
+    // window is used and a warning shows as an information box.
+    struct WorkingWindowHooks {
+        std::function<void(const QString& text, const std::function<void()>& job, const std::function<void()>& cancel)>
+            run;
+        std::function<bool(const QString& text)> setText;
+    };
+    WorkingWindowHooks workingHooks;
+    std::function<void(const QString& key)> warningHook;
+
+private:
+    int pointer_ = PointerDefault;
+    QPointer<QDialog> working_;
+    QPointer<QLabel> workingLabel_;
+    QPointer<QDialog> help_;
+    QPointer<QTextBrowser> helpBrowser_;
+};
+
+// Qt's file chooser filter list ("Pool Files (*.kv)") for the given pairs.
+QStringList QtFilterList(const QList<FileFilter>& filters);
+
+// Selects a text box's contents without its trailing blanks and gives it the focus.
+void SelectAllText(QLineEdit* box);
+void SelectAllText(QTextEdit* box);
+
+}  // namespace kv

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace kv {
+
+// What a target given to the launcher turned out to be.
+enum class LaunchResult {
+    Ok,
+    FileNotFound,   // a local file that is not there
+    PathNotFound,   // its folder is not there either
+    NoAssociation,  // nothing on the desktop opens it
+    NotAllowed,     // a scheme we never hand to the desktop
+    Failed,
+};
+
+
+// Opens documents, folders and addresses with the user's own programs. Only file, http, https
+// and mailto targets are handed on; a program is started with an argument list, never a shell.
+class Launcher {
+public:
+    // Decides what a target is before anything runs. A plain path must exist (FileNotFound when
+    // the file is missing, PathNotFound when its folder is missing too); a URL must use an
+    // allowed scheme. On Ok, url receives what to hand to the desktop.
+    static LaunchResult Check(const QString& target, QString* url);
+
+    // Check, then QDesktopServices.
+    static LaunchResult Open(const QString& target);
+
+    static bool StartDetached(const QString& program, const QStringList& arguments);
+};
+
+}  // namespace kv

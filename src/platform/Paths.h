@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+namespace kv {
+
+// The folder of the data shipped with the programs (templates, tips, history, help, sounds),
+// ending with a separator. KV_DATA_DIR overrides it; otherwise share/kvpool beside the
+// installed program, else the source tree's data folder for a build that was not installed.
+QString ShippedDataDir();
+
+// The per-user folder the programs write their own files to, ending with a separator. It is
+// created when missing. Tests point it elsewhere through XDG_DATA_HOME or KV_USER_DATA_DIR.
+QString UserDataDir();
+
+// A file the program may have edited: the user's copy when there is one, else the shipped one.
+QString UserOrShippedFile(const QString& relativePath);
+
+// Copies the shipped file into the user data folder unless a copy is already there; returns
+// the user copy's path, or "" when neither could be had.
+QString SeedUserFile(const QString& relativePath);
+
+QString WithTrailingSeparator(const QString& folder);
+
+}  // namespace kv

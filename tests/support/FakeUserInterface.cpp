@@ -1,0 +1,129 @@
+#include "FakeUserInterface.h"
+
+#include <gtest/gtest.h>
+
+namespace kv::test {
+
+FakeUserInterface::~FakeUserInterface() {
+    if (allowUnseenBoxes) return;
+    for (qsizetype i = seenBoxes_; i < boxes_.size(); ++i)
+        ADD_FAILURE() << "unexpected box: " << boxes_[i].title.toStdString() << ": " << boxes_[i].text.toStdString();
+}
+
+const QList<ShownBox>& FakeUserInterface::Boxes() const {
+    seenBoxes_ = boxes_.size();
+    return boxes_;
+}
+
+QStringList FakeUserInterface::BoxTexts() const {
+    QStringList out;
+    for (const auto& b : Boxes()) out << b.text;
+    return out;
+}
+
+const ShownBox& FakeUserInterface::LastBox() const {
+    static const ShownBox none{BoxIcon::None, {}, {}, BoxButtons::Ok, 0};
+    if (Boxes().isEmpty()) {
+        ADD_FAILURE() << "no box was shown";
+        return none;
+    }
+    return boxes_.last();
+}
+
+void FakeUserInterface::ExpectQueuesEmpty() const {
+    EXPECT_TRUE(answers_.empty()) << answers_.size() << " queued answers were never asked for";
+    EXPECT_TRUE(paths_.empty()) << paths_.size() << " queued paths were never asked for";
+}
+
+int FakeUserInterface::MessageBox(BoxIcon icon, const QString& title, const QString& text, BoxButtons buttons,
+                                  int defaultButton) {
+    boxes_.append({icon, title, text, buttons, pointer_});
+    if (buttons == BoxButtons::Ok) return MsgOk;
+    if (answers_.empty()) {
+        ADD_FAILURE() << "a question was asked with no answer queued: " << text.toStdString();
+        return defaultButton != 0 ? defaultButton : MsgCancel;
+    }
+    const int answer = answers_.front();
+    answers_.pop_front();
+    return answer;
+}
+
+void FakeUserInterface::SetMousePointer(int pointer) {
+    pointer_ = pointer;
+    pointerHistory << pointer;
+}
+
+void FakeUserInterface::ProcessEvents() {
+    ++eventPumps;
+    if (onEventPump) onEventPump();
+}
+
+void FakeUserInterface::RunWorkingWindow(const QString& text, const std::function<void()>& job,
+                                         const std::function<void()>& cancel) {
+    ++workingWindowsRun;
+    workingText_ = text;
+    workingTexts << text;
+    cancel_ = cancel;
+    job();
+    cancel_ = nullptr;
+}
+
+void FakeUserInterface::PressWorkingCancel() {
+    if (cancel_) cancel_();
+}
+
+bool FakeUserInterface::SetWorkingText(const QString& text) {
+    if (text == workingText_) return false;
+    workingText_ = text;
+    workingTexts << text;
+    return true;
+}
+
+QString FakeUserInterface::NextPath(const char* what) {
+    if (paths_.empty()) {
+        ADD_FAILURE() << "a " << what << " was opened with no path queued";
+        return {};
+    }
+    QString p = paths_.front();
+    paths_.pop_front();
+    return p;
+}
+
+QString FakeUserInterface::OpenFileDialog(QObject*, const QList<FileFilter>& filters, const QString& title,
+                                          const QString& initialFolder) {
+    lastFilters = filters;
+    lastChooserTitle = title;
+    lastChooserFolder = initialFolder;
+    return NextPath("file chooser");
+}
+
+QString FakeUserInterface::SaveFileDialog(QObject*, const QList<FileFilter>& filters, const QString& title,
+                                          const QString& initialFolder, bool overwritePrompt) {
+    lastFilters = filters;
+    lastChooserTitle = title;
+    lastChooserFolder = initialFolder;
+    lastOverwritePrompt = overwritePrompt;
+    return NextPath("save chooser");
+}
+
+QString FakeUserInterface::FolderDialog(QObject*, const QString& title) {
+    lastChooserTitle = title;
+    return NextPath("folder chooser");
+}
+
+LaunchResult FakeUserInterface::OpenTarget(const QString& target) {
+    openedTargets << target;
+    return openResult;
+}
+
+bool FakeUserInterface::StartProgram(const QString& program, const QStringList& arguments) {
+    startedPrograms.append({program, arguments});
+    return startResult;
+}
+
+bool FakeUserInterface::PlaySoundFile(const QString& path) {
+    playedSounds << path;
+    return soundResult;
+}
+
+}  // namespace kv::test

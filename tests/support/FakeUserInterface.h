@@ -1,0 +1,108 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <deque>
+
+#include "QtPrinters.h"
+
+#include "core/UserInterface.h"
+
+namespace kv::test {
+
+// One box the code showed.
+struct ShownBox {
+    BoxIcon icon;
+    QString title;
+    QString text;
+    BoxButtons buttons;
+    int pointerWhileShown;
+};
+
+// A scripted user: records every box, pointer change, status text, launch and sound, answers
+// questions and choosers from queues, and fails the test on a box nobody expected.
+class FakeUserInterface : public UserInterface {
+public:
+    ~FakeUserInterface() override;
+
+    // Answers for boxes with more than an OK button, in order.
+    void QueueAnswer(int code) { answers_.push_back(code); }
+    // Paths the file and folder choosers return, in order ("" = cancelled).
+    void QueuePath(const QString& path) { paths_.push_back(path); }
+    // Every box must be looked at by the test (Boxes, BoxTexts, LastBox); a box still unseen
+    // when the fake is destroyed fails the test, unless this is set.
+    bool allowUnseenBoxes = false;
+
+    const QList<ShownBox>& Boxes() const;
+    QList<QPair<int, QString>> statusTexts;
+    QList<int> pointerHistory;
+    QStringList openedTargets;
+    QList<QPair<QString, QStringList>> startedPrograms;
+    QStringList playedSounds;
+    QStringList warningsShown;
+    QStringList helpPages;
+    QStringList workingTexts;
+    int beeps = 0;
+    int eventPumps = 0;
+    int helpClosed = 0;
+    int helpKeysSent = 0;
+    int workingWindowsRun = 0;
+
+    // What the fakes of the desktop answer.
+    LaunchResult openResult = LaunchResult::Ok;
+    bool startResult = true;
+    bool soundResult = true;
+    // Run while the working window is up, to press Cancel from inside a job.
+    std::function<void()> onEventPump;
+
+    // Texts of the boxes shown so far.
+    QStringList BoxTexts() const;
+    const ShownBox& LastBox() const;
+    // Answers still queued when the test ends fail it, as do chooser paths not taken.
+    void ExpectQueuesEmpty() const;
+
+    int MessageBox(BoxIcon icon, const QString& title, const QString& text, BoxButtons buttons,
+                   int defaultButton) override;
+    void Beep() override { ++beeps; }
+    int MousePointer() const override { return pointer_; }
+    void SetMousePointer(int pointer) override;
+    void SetStatusPanel(int panel, const QString& text) override { statusTexts.append({panel, text}); }
+    void ProcessEvents() override;
+    void RunWorkingWindow(const QString& text, const std::function<void()>& job,
+                          const std::function<void()>& cancel) override;
+    bool SetWorkingText(const QString& text) override;
+    void ShowWarningWindow(const QString& key) override { warningsShown << key; }
+    QString OpenFileDialog(QObject*, const QList<FileFilter>& filters, const QString& title,
+                           const QString& initialFolder) override;
+    QString SaveFileDialog(QObject*, const QList<FileFilter>& filters, const QString& title,
+                           const QString& initialFolder, bool overwritePrompt) override;
+    QString FolderDialog(QObject*, const QString& title) override;
+    LaunchResult OpenTarget(const QString& target) override;
+    bool StartProgram(const QString& program, const QStringList& arguments) override;
+    bool PlaySoundFile(const QString& path) override;
+    void ShowHelpPage(const QString& path) override { helpPages << path; }
+    void CloseHelp() override { ++helpClosed; }
+    void SendHelpKeyToActiveWindow() override { ++helpKeysSent; }
+
+    // What the last chooser was given.
+    QList<FileFilter> lastFilters;
+    QString lastChooserTitle;
+    QString lastChooserFolder;
+    bool lastOverwritePrompt = false;
+
+    // Cancels the running working window (as its Cancel button would).
+    void PressWorkingCancel();
+
+private:
+    QList<ShownBox> boxes_;
+    mutable qsizetype seenBoxes_ = 0;
+    QString NextPath(const char* what);
+    std::deque<int> answers_;
+    std::deque<QString> paths_;
+    int pointer_ = PointerDefault;
+    QString workingText_;
+    std::function<void()> cancel_;
+};
+
+}  // namespace kv::test

@@ -1,0 +1,21 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+// Every test executable runs with a QApplication on the offscreen platform and with its own
+// empty per-user settings and data folders, so nothing of the real user's is read or changed.
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home;
+    if (!home.isValid()) return 2;
+    qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
+    qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
+    qputenv("XDG_CACHE_HOME", (home.path() + "/cache").toUtf8());
+    qputenv("KV_USER_DATA_DIR", (home.path() + "/data/kvpool").toUtf8());
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName("Korvalt");
+    QApplication::setApplicationName("kvpool-tests");
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+
+#include "QtPrinters.h"
+
+namespace kv::test {
+
+// A fresh folder for one test's files, removed afterwards.
+class TempFolder {
+public:
+    TempFolder();
+    QString Path(const QString& name = {}) const;
+    bool IsValid() const { return dir_.isValid(); }
+
+private:
+    QTemporaryDir dir_;
+};
+
+QByteArray ReadAll(const QString& path);
+bool WriteAll(const QString& path, const QByteArray& bytes);
+
+// The folder of the shipped data in the source tree and of the test fixtures.
+QString SourceDataDir();
+QString FixturesDir();
+
+}  // namespace kv::test
