@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include "QtPrinters.h"
+#include "core/AppContext.h"
+#include "core/ui/QtUserInterface.h"
+
+namespace kv {
+namespace {
+
+// Runs check on the modal box once it is up, then presses the button with the given role.
+void WhenBoxShows(const std::function<void(QMessageBox*)>& check, QMessageBox::StandardButton press) {
+    QTimer::singleShot(0, [check, press] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        check(box);
+        box->button(press)->click();
+    });
+}
+
+TEST(QtUserInterface, HelperBoxesHaveTitleIconAndOk) {
+    QtUserInterface ui;
+    AppContext ctx(ui);
+    struct Case {
+        void (Interface::*show)(const QString&);
+        QMessageBox::Icon icon;
+        QString title;
+    };
+    const Case cases[] = {{&Interface::ShowMessage, QMessageBox::Information, "Korvalt Pro Message"},
+                          {&Interface::ShowError, QMessageBox::Critical, "Korvalt Pro Error"},
+                          {&Interface::ShowStartupError, QMessageBox::Critical, "Korvalt Pro Message"}};
+    for (const auto& c : cases) {
+        bool checked = false;
+        WhenBoxShows(
+            [&](QMessageBox* box) {
+                EXPECT_EQ(box->windowTitle(), c.title);
+                EXPECT_EQ(box->icon(), c.icon);
+                EXPECT_EQ(box->text(), "Text of the box");
+                EXPECT_EQ(box->standardButtons(), QMessageBox::Ok);
+                checked = true;
+            },
+            QMessageBox::Ok);
+        ctx.iface.MessageResult = 0;
+        (ctx.iface.*c.show)("Text of the box");
+        EXPECT_TRUE(checked);
+        EXPECT_EQ(ctx.iface.MessageResult, MsgOk);
+    }
+}
+
+TEST(QtUserInterface, QuestionButtonsMapToTheirCodes) {
+    QtUserInterface ui;
+    struct Case {
+        BoxButtons buttons;
+        QMessageBox::StandardButton press;
+        int code;
+    };
+    const Case cases[] = {
+        {BoxButtons::YesNo, QMessageBox::Yes, MsgYes},       {BoxButtons::YesNo, QMessageBox::No, MsgNo},
+        {BoxButtons::YesNoCancel, QMessageBox::Cancel, MsgCancel}, {BoxButtons::OkCancel, QMessageBox::Ok, MsgOk},
+        {BoxButtons::RetryCancel, QMessageBox::Retry, MsgRetry},  {BoxButtons::AbortRetryIgnore, QMessageBox::Ignore, MsgIgnore},
+    };
+    for (const auto& c : cases) {
+        WhenBoxShows([](QMessageBox*) {}, c.press);
+        EXPECT_EQ(ui.MessageBox(BoxIcon::Question, "t", "q", c.buttons, 0), c.code);
+    }
+}
+
+TEST(QtUserInterface, BoxShowsNormalPointerOverHourglassAndRestoresIt) {
+    QtUserInterface ui;
+    AppContext ctx(ui);
+    ctx.iface.SetMousePointer(PointerHourglass);
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    bool noOverrideWhileShown = false;
+    WhenBoxShows([&](QMessageBox*) { noOverrideWhileShown = QGuiApplication::overrideCursor() == nullptr; },
+                 QMessageBox::Ok);
+    ctx.iface.ShowMessage("x");
+    EXPECT_TRUE(noOverrideWhileShown);
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+    ctx.iface.SetMousePointer(PointerDefault);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    ctx.iface.SetMousePointer(PointerDefault);  // twice: nothing left to restore
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+TEST(QtUserInterface, StatusTextReachesTheSink) {
+    QtUserInterface ui;
+    AppContext ctx(ui);
+    QList<QPair<int, QString>> seen;
+    ui.statusSink = [&](int panel, const QString& text) { seen.append({panel, text}); };
+    ctx.iface.SetStatusText(1, "  Saving");
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_EQ(seen[0].second, " Saving");
+}
+
+TEST(QtUserInterface, WorkingWindowRunsJobShowsProgressAndCancels) {
+    QtUserInterface ui;
+    AppContext ctx(ui);
+    int steps = 0;
+    QString labelText;
+    ctx.iface.ShowWorking("Building the web site...", [&] {
+        auto* dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        auto* label = dialog->findChild<QLabel*>("WorkingStatus");
+        auto* cancel = dialog->findChild<QPushButton*>("BUT_Cancel");
+        ASSERT_NE(label, nullptr);
+        ASSERT_NE(cancel, nullptr);
+        EXPECT_EQ(label->text(), "Building the web site...");
+        for (int i = 1; i <= 10 && ctx.iface.WorkingCancelled == 0; ++i) {
+            ++steps;
+            ctx.iface.ShowProgressText("Page " + QString::number(i));
+            labelText = label->text();
+            if (i == 3) cancel->click();
+        }
+    });
+    EXPECT_EQ(steps, 3);
+    EXPECT_EQ(labelText, "Page 3");
+    EXPECT_EQ(ctx.iface.WorkingCancelled, -1);
+    EXPECT_EQ(ctx.iface.WorkingWindowOpen, 0);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST(QtUserInterface, FilterListKeepsPatternsLast) {
+    const QList<FileFilter> in = {{"Pool Files (*.kv)", "*.kv"}, {"Text", "*.txt;*.csv"}, {"All Files", "*.*"}};
+    EXPECT_EQ(QtFilterList(in), QStringList({"Pool Files (*.kv)", "Text (*.txt *.csv)", "All Files (*.*)"}));
+}
+
+TEST(QtUserInterface, SelectAllTextLeavesTrailingBlanksOut) {
+    QLineEdit box;
+    box.setText("Smith   ");
+    SelectAllText(&box);
+    EXPECT_EQ(box.selectionStart(), 0);
+    EXPECT_EQ(box.selectedText(), "Smith");
+    SelectAllText(static_cast<QLineEdit*>(nullptr));  // ignored
+}
+
+}  // namespace
+}  // namespace kv
