@@ -1,0 +1,162 @@
+#include "board/BoardPainter.h"
+
+#include <QFileInfo>
+#include <QFont>
+#include <QImageReader>
+#include <QPainter>
+#include <cmath>
+
+#include "core/Interface.h"
+
+namespace kv {
+namespace {
+
+QRectF ToPixels(const QRect& twips, double zoom) {
+    const double f = zoom / kTwipsPerPixel;
+    return QRectF(twips.left() * f, twips.top() * f, twips.width() * f, twips.height() * f);
+}
+
+QFont BoardFont(const BracketBoard& board, double zoom) {
+    QFont font(board.fontFamily);
+    // Points at 96 dots per inch, in pixels, so every paint device lays text out alike.
+    font.setPixelSize(std::max(1, static_cast<int>(std::lround(board.fontPointSize * 96.0 / 72.0 * zoom))));
+    font.setStyleHint(QFont::SansSerif);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
+void PaintRaised(QPainter& painter, const QRectF& r, const QColor& face) {
+    painter.fillRect(r, face);
+    painter.setPen(QColor(255, 255, 255));
+    painter.drawLine(QPointF(r.left(), r.top()), QPointF(r.right() - 1, r.top()));
+    painter.drawLine(QPointF(r.left(), r.top()), QPointF(r.left(), r.bottom() - 1));
+    painter.setPen(QColor(128, 128, 128));
+    painter.drawLine(QPointF(r.left(), r.bottom() - 1), QPointF(r.right() - 1, r.bottom() - 1));
+    painter.drawLine(QPointF(r.right() - 1, r.top()), QPointF(r.right() - 1, r.bottom() - 1));
+}
+
+void PaintText(QPainter& painter, const QRectF& r, const QString& text, const QColor& colour, bool centred) {
+    if (text.isEmpty()) return;
+    painter.setPen(colour);
+    painter.drawText(r, (centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop | Qt::TextSingleLine, text);
+}
+
+void PaintCaption(QPainter& painter, const BoardControl& c, double zoom) {
+    if (!c.visible) return;
+    const QRectF r = ToPixels(c.rect, zoom);
+    if (c.backColour.isValid()) painter.fillRect(r, c.backColour);
+    PaintText(painter, r, c.text, kLabelBlack, c.centred);
+}
+
+void PaintDefaultGraphic(QPainter& painter, const QRectF& area, const QColor& base, double zoom) {
+    // A fine lattice a shade lighter than the background colour.
+    painter.setPen(base.lighter(118));
+    const double step = 15.0 * zoom;
+    for (double x = area.left(); x < area.right(); x += step) painter.drawLine(QPointF(x, area.top()), QPointF(x, area.bottom()));
+    for (double y = area.top(); y < area.bottom(); y += step) painter.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
+}
+
+}  // namespace
+
+int TwipsToPixels(int twips, double zoom) {
+    return static_cast<int>(std::lround(twips * zoom / kTwipsPerPixel));
+}
+
+int PixelsToTwips(int pixels, double zoom) {
+    return static_cast<int>(std::lround(pixels * kTwipsPerPixel / zoom));
+}
+
+QColor ColourFromWindowsNumber(const QString& number) {
+    bool ok = false;
+    const qlonglong n = number.trimmed().toLongLong(&ok);
+    if (!ok || n < 0 || n > 0xFFFFFF) return QColor(128, 128, 128);
+    return QColor(static_cast<int>(n & 0xFF), static_cast<int>((n >> 8) & 0xFF), static_cast<int>((n >> 16) & 0xFF));
+}
+
+bool SetGridBackground(BoardBackground& background, const QString& colour, const QString& style,
+                       const QString& imagePath, Interface& iface) {
+    background.colour = ColourFromWindowsNumber(colour);
+    if (style == "I") {
+        if (!QFileInfo(imagePath).isFile()) {
+            iface.ShowError("Error trying to set grid background." + ErrorTail(53, "File not found"));
+            return false;
+        }
+        QImageReader reader(imagePath);
+        QImage picture = reader.read();
+        if (picture.isNull()) {
+            iface.ShowError("Error trying to set grid background." + ErrorTail(481, "Invalid picture"));
+            return false;
+        }
+        background.style = "I";
+        background.picture = picture;
+    } else if (style == "C") {
+        background.style = "C";
+        background.picture = QImage();
+    } else {
+        background.style = "D";
+        background.picture = QImage();
+    }
+    return true;
+}
+
+void PaintBoard(QPainter& painter, const BracketBoard& board, const BoardBackground& background, double zoom,
+                bool drawControls) {
+    painter.save();
+    const QRectF canvas = ToPixels(QRect(0, 0, kBoardWidth, kBoardHeight), zoom);
+    painter.fillRect(canvas, background.colour);
+    if (background.style == "I" && !background.picture.isNull()) {
+        // A picture stands at the canvas's top left at its own size, as a picture box shows it.
+        painter.drawImage(QRectF(0, 0, background.picture.width() * zoom, background.picture.height() * zoom),
+                          background.picture);
+    } else if (background.style != "C" && background.style != "I") {
+        PaintDefaultGraphic(painter, canvas, background.colour, zoom);
+    }
+
+    painter.setFont(BoardFont(board, zoom));
+    for (int round = 1; round <= kBoardRoundCount; ++round) {
+        for (const BoardPanel& p : board.Round(round)) {
+            if (!p.visible) continue;
+            const QRectF panel = ToPixels(p.rect, zoom);
+            PaintRaised(painter, panel, p.backColour);
+            painter.save();
+            painter.setClipRect(panel);
+            if (p.hasSeed && p.seedVisible) PaintText(painter, ToPixels(p.SeedRect(), zoom), p.seedText, kLabelBlack, false);
+            PaintText(painter, ToPixels(p.TeamRect(), zoom), p.teamText, p.teamColour, false);
+            painter.restore();
+        }
+    }
+
+    PaintCaption(painter, board.champion, zoom);
+    PaintCaption(painter, board.tieBreak1, zoom);
+    PaintCaption(painter, board.tieBreak2, zoom);
+    PaintCaption(painter, board.tieBreak3, zoom);
+    if (drawControls) {
+        if (board.tieBreaker.visible) {
+            const QRectF r = ToPixels(board.tieBreaker.rect, zoom);
+            painter.fillRect(r, board.tieBreaker.backColour);
+            painter.setPen(QColor(128, 128, 128));
+            painter.drawRect(r.adjusted(0, 0, -1, -1));
+            PaintText(painter, r.adjusted(3 * zoom, 2 * zoom, 0, 0), board.tieBreaker.text, kLabelBlack, false);
+        }
+        if (board.updateButton.visible) {
+            const QRectF r = ToPixels(board.updateButton.rect, zoom);
+            PaintRaised(painter, r, kButtonFace);
+            painter.setPen(kLabelBlack);
+            painter.drawText(r, Qt::AlignCenter, board.updateButton.text);
+        }
+    }
+    painter.restore();
+}
+
+QImage RenderBoardImage(const BracketBoard& board, const BoardBackground& background, double zoom) {
+    QImage image(TwipsToPixels(kBoardWidth, zoom), TwipsToPixels(kBoardHeight, zoom), QImage::Format_RGB32);
+    image.setDotsPerMeterX(3780);
+    image.setDotsPerMeterY(3780);
+    image.fill(background.colour);
+    QPainter painter(&image);
+    PaintBoard(painter, board, background, zoom, true);
+    painter.end();
+    return image;
+}
+
+}  // namespace kv

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QWidget>
+#include <optional>
+
+#include "board/BoardLayout.h"
+#include "board/BoardPainter.h"
+
+class QLineEdit;
+class QPushButton;
+
+namespace kv {
+
+// The board canvas (frmMainPicTop): paints a BracketBoard and turns mouse events into events on
+// its labels. It holds no pool logic; the board's procedures change the model and call
+// Refresh(). Its size is the canvas's at 96 dots per inch, so a scroll area around it provides
+// the scroll bars.
+class BoardWidget : public QWidget {
+    Q_OBJECT
+public:
+    BoardWidget(BracketBoard& board, BoardBackground& background, QWidget* parent = nullptr);
+
+    // Repaints and moves the live controls (tie-breaker box, update button) to the model's state.
+    void Refresh();
+
+    // The label or panel under a widget point.
+    std::optional<BoardHit> HitAt(QPoint pixel) const;
+
+    // "Disable clicks on the board canvas": label events are not raised while false.
+    void SetCanvasEnabled(bool enabled) { canvasEnabled_ = enabled; }
+    bool CanvasEnabled() const { return canvasEnabled_; }
+
+    QLineEdit* TieBreakerBox() const { return tieBreaker_; }
+    QPushButton* UpdateBracketButton() const { return updateButton_; }
+
+    QSize sizeHint() const override;
+
+signals:
+    // A mouse press and a completed click (press and release on the same label) on a label.
+    void LabelPressed(kv::BoardHit hit, Qt::MouseButton button, QPoint pixel);
+    void LabelClicked(kv::BoardHit hit);
+    void LabelDoubleClicked(kv::BoardHit hit);
+    // The mouse moved over the canvas; hit is empty off the labels (drag feedback).
+    void MouseMovedOver(std::optional<kv::BoardHit> hit, Qt::MouseButtons buttons, QPoint pixel);
+    void TieBreakerEdited(const QString& text);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    BracketBoard& board_;
+    BoardBackground& background_;
+    QLineEdit* tieBreaker_ = nullptr;
+    QPushButton* updateButton_ = nullptr;
+    std::optional<BoardHit> pressed_;
+    bool canvasEnabled_ = true;
+    bool syncing_ = false;
+};
+
+}  // namespace kv
