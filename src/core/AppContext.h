@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/Interface.h"
+#include "core/Pool.h"
 #include "core/ProgramSettings.h"
 #include "core/UserInterface.h"
 
@@ -19,6 +20,8 @@ struct AppContext {
     ProgramSettings settings;
     UserInterface& ui;
     Interface iface;
+    // The open pool.
+    Pool pool;
 };
 
 }  // namespace kv
