@@ -1,0 +1,17 @@
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include "core/Templates.h"
+
+// Any bytes as a template file: the look-up ends in one of its outcomes, and a found template
+// carries the identifier asked for.
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const QByteArrayView bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    for (const qint16 id : {qint16(1), qint16(51), qint16(500)}) {
+        const kv::TemplateFileResult r = kv::FindTemplate(bytes, id);
+        if (r.status == kv::TemplateLookup::Found && r.record.TemplateID != id) std::abort();
+        if (r.status == kv::TemplateLookup::ReadFailure && r.errorNumber == 0) std::abort();
+    }
+    return 0;
+}

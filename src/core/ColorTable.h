@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+#include <array>
+
+namespace kv {
+
+// The colour list of the report options as HTML colour texts and as paper colour values
+// (red in the lowest byte, then green, then blue), for list indexes 0 to 19.
+struct ColorTables {
+    std::array<QString, 20> HtmlColorTable;
+    std::array<qint32, 20> PaperColorTable{};
+};
+
+// The two tables filled with the colours of the list ("Default", index 19, is no colour on
+// HTML pages and black on paper).
+ColorTables InitColorTable();
+
+}  // namespace kv

@@ -1,0 +1,258 @@
+#include "core/Templates.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "core/Cp1252.h"
+#include "core/Interface.h"
+#include "platform/Paths.h"
+
+namespace kv {
+
+namespace {
+
+// Error numbers and texts of the failures a template line can cause.
+constexpr int kErrInvalidArgument = 5;
+constexpr int kErrOverflow = 6;
+constexpr int kErrTypeMismatch = 13;
+constexpr int kErrFileNotFound = 53;
+constexpr int kErrInputPastEnd = 62;
+constexpr int kErrPathAccess = 75;
+
+// A template file is a few kilobytes; anything this large is not one.
+constexpr qint64 kMaxTemplateFileBytes = 16 * 1024 * 1024;
+
+struct ParseError {
+    int number;
+    const char* description;
+};
+
+// Whole numbers with an optional sign, blanks around them allowed; anything else does not
+// convert, and values beyond 16 bits overflow.
+bool ToInt16(const QString& text, qint16& value, ParseError& error) {
+    const QString t = text.trimmed();
+    int i = 0;
+    if (i < t.size() && (t[i] == '-' || t[i] == '+')) ++i;
+    if (i == t.size()) {
+        error = {kErrTypeMismatch, "Type mismatch"};
+        return false;
+    }
+    for (int k = i; k < t.size(); ++k) {
+        if (t[k] < '0' || t[k] > '9') {
+            error = {kErrTypeMismatch, "Type mismatch"};
+            return false;
+        }
+    }
+    bool ok = false;
+    const qlonglong v = t.size() - i > 12 ? 1LL << 40 : t.toLongLong(&ok);
+    if (t.size() - i > 12 || !ok || v < -32768 || v > 32767) {
+        error = {kErrOverflow, "Overflow"};
+        return false;
+    }
+    value = static_cast<qint16>(v);
+    return true;
+}
+
+bool IsNumberField(int field) { return field == 1 || field == 3 || field == 4 || (field >= 9 && field <= 72) || field == 99; }
+
+// Stores field k (1-based) of a template line into the record.
+bool StoreField(TemplateRecord& r, int k, const QString& raw, ParseError& error) {
+    if (IsNumberField(k)) {
+        qint16 v = 0;
+        if (!ToInt16(raw, v, error)) return false;
+        if (k == 1) r.TemplateID = v;
+        else if (k == 3) r.TemplateTourneySize = v;
+        else if (k == 4) r.TemplatePoolSize = v;
+        else if (k == 99) r.DefaultTieBreaker = v;
+        else r.TemplateSeeds[k - 9] = v;
+        return true;
+    }
+    const QString t = raw.trimmed();
+    switch (k) {
+    case 2: r.TemplateName = t; break;
+    case 5: r.TemplateDescription = t; break;
+    case 6: r.PairingsDownload = t; break;
+    case 7: r.ResultsDownload = t; break;
+    case 8: r.DownloadName = t; break;
+    case 73: r.TeamListFile = t; break;
+    case 74: r.TemplatePlayIn = t; break;
+    case 75: r.FirstDownloadYear = t; break;
+    case 87: r.IncludeRegionNames = t; break;
+    case 88: r.HistoryFile = t; break;
+    case 89: r.EntryPageWhole = t; break;
+    case 90: r.EntryPageRound = t; break;
+    case 91: r.TemplateEntryStyle = t; break;
+    case 92: r.AutoReSeed = t; break;
+    case 93: r.IncludeTies = t; break;
+    case 94: r.PaperBracketStyle = t; break;
+    case 95: r.WebBracketStyle = t; break;
+    case 96: r.TeamSelection = t; break;
+    case 97: r.ScoreWord = t; break;
+    case 98: r.TeamRecords = t; break;
+    default:
+        if (k >= 76 && k <= 79) r.TemplateRegionNames[k - 76] = t;
+        else if (k >= 80 && k <= 86) r.TemplateRoundNames[k - 80] = t;
+        // Fields past 99 are read and ignored.
+        break;
+    }
+    return true;
+}
+
+TemplateFileResult Failure(const ParseError& e) {
+    TemplateFileResult r;
+    r.status = TemplateLookup::ReadFailure;
+    r.errorNumber = e.number;
+    r.errorDescription = QString::fromLatin1(e.description);
+    return r;
+}
+
+QString RightTrimmed(const QString& s) {
+    qsizetype n = s.size();
+    while (n > 0 && s[n - 1] == ' ') --n;
+    return s.left(n);
+}
+
+}  // namespace
+
+QString TemplateFilePath() { return ShippedDataDir() + QString::fromLatin1(kTemplateFileName); }
+
+TemplateFileResult FindTemplate(QByteArrayView fileText, qint16 templateID) {
+    // Lines end in CR LF; a lone CR or LF ends a line too, so files edited elsewhere still read.
+    QList<QString> lines;
+    {
+        const QString text = FromCp1252(fileText);
+        qsizetype start = 0;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (text[i] == '\r' || text[i] == '\n') {
+                lines.append(text.mid(start, i - start));
+                if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+                start = i + 1;
+            }
+        }
+        if (start < text.size()) lines.append(text.mid(start));
+    }
+    if (lines.isEmpty()) return Failure({kErrInputPastEnd, "Input past end of file"});
+
+    const qsizetype dot = lines[0].indexOf('.');
+    if (dot < 0) return Failure({kErrInvalidArgument, "Invalid procedure call or argument"});
+    if (lines[0].left(dot) != "2002") {
+        TemplateFileResult r;
+        r.status = TemplateLookup::WrongVersion;
+        return r;
+    }
+
+    TemplateFileResult result;
+    result.status = TemplateLookup::NotFound;
+    ParseError error{};
+    for (qsizetype n = 1; n < lines.size(); ++n) {
+        const QString& line = lines[n];
+        if (RightTrimmed(line).isEmpty() || line.startsWith('\'') || line.startsWith('#')) continue;
+        const qsizetype first = line.indexOf(';');
+        if (first < 0) return Failure({kErrInvalidArgument, "Invalid procedure call or argument"});
+        qint16 id = 0;
+        if (!ToInt16(line.left(first), id, error)) return Failure(error);
+        if (id != templateID) continue;
+
+        // A later line with the same identifier is read over the earlier one.
+        qsizetype pos = 0;
+        for (int k = 1;; ++k) {
+            const qsizetype next = line.indexOf(';', pos);
+            if (next < 0) return Failure({kErrInvalidArgument, "Invalid procedure call or argument"});
+            const QString field = line.mid(pos, next - pos);
+            pos = next + 1;
+            if (field.trimmed() == "<EOL>") break;
+            if (!StoreField(result.record, k, field, error)) return Failure(error);
+        }
+        result.status = TemplateLookup::Found;
+    }
+    return result;
+}
+
+TemplateFileResult FindTemplateInFile(const QString& path, qint16 templateID) {
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        TemplateFileResult r;
+        r.status = TemplateLookup::FileMissing;
+        return r;
+    }
+    QFile file(path);
+    if (info.isDir() || !file.open(QIODevice::ReadOnly)) {
+        return Failure({file.error() == QFileDevice::PermissionsError || info.isDir() ? kErrPathAccess
+                                                                                       : kErrFileNotFound,
+                        file.error() == QFileDevice::PermissionsError || info.isDir() ? "Path/File access error"
+                                                                                       : "File not found"});
+    }
+    if (file.size() > kMaxTemplateFileBytes) return Failure({7, "Out of memory"});
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) return Failure({kErrPathAccess, "Path/File access error"});
+    return FindTemplate(bytes, templateID);
+}
+
+TemplateRecord CustomTemplate(qint16 poolSize) {
+    TemplateRecord r;
+    r.TemplateID = kCustomTemplateID;
+    r.TemplateName = "Custom Tournament";
+    r.TemplateDescription = "Used to run your own custom pool based on whatever size tournament you are running.";
+    r.TemplateTourneySize = poolSize;
+    r.TemplatePoolSize = poolSize;
+    r.PairingsDownload = "N";
+    r.ResultsDownload = "N";
+    r.TemplatePlayIn = "N";
+    // The pool plays the last log2(poolSize) of the six rounds.
+    int rounds = 0;
+    for (int size = poolSize; size > 1 && rounds < 6; size /= 2) ++rounds;
+    for (int i = 0; i < rounds; ++i) r.TemplateRoundNames[6 - rounds + i] = "Round " + QString::number(i + 1);
+    r.TemplateRoundNames[6] = "Champion";
+    r.IncludeRegionNames = "Y";
+    r.TemplateEntryStyle = "N";
+    r.AutoReSeed = "N";
+    r.IncludeTies = "Y";
+    r.PaperBracketStyle = "S";
+    r.WebBracketStyle = "S";
+    r.TeamSelection = "P";
+    r.ScoreWord = "Result";
+    r.TeamRecords = "Y";
+    r.DefaultTieBreaker = 1;
+    return r;
+}
+
+QString TemplateFallbackMessage(const TemplateFileResult& result) {
+    const QString crlf = QStringLiteral("\r\n");
+    const QString file = QString::fromLatin1(kTemplateFileName);
+    switch (result.status) {
+    case TemplateLookup::Found:
+        return {};
+    case TemplateLookup::FileMissing:
+        return "The templates definition file (" + file + ") was not found so the Custom template will be used instead." +
+               crlf + crlf + "Please re-install Korvalt Pro.";
+    case TemplateLookup::WrongVersion:
+        return "The template definition file version information does not match the version number of the program so "
+               "the Custom Template will be used instead.  Either the file has become corrupted or it is not intended "
+               "for use by this version of the program." +
+               crlf + crlf + "Please re-install the program and try again.";
+    case TemplateLookup::NotFound:
+        return QStringLiteral("The template definition could not be found so a Custom template will be used.");
+    case TemplateLookup::ReadFailure:
+        return "The template definition file (" + file +
+               ") could not be read or you do not have appropriate permissions to access this file." +
+               ErrorTail(result.errorNumber, result.errorDescription);
+    }
+    return {};
+}
+
+TemplateRecord ReadTemplateFrom(Interface& iface, const QString& path, qint16& templateID, qint16& poolSize,
+                                qint16& tourneySize) {
+    if (templateID != kCustomTemplateID) {
+        const TemplateFileResult found = FindTemplateInFile(path, templateID);
+        if (found.status == TemplateLookup::Found) return found.record;
+        iface.ShowMessage(TemplateFallbackMessage(found));
+    }
+    templateID = kCustomTemplateID;
+    if (poolSize == 0) {
+        poolSize = 64;
+        tourneySize = 64;
+    }
+    return CustomTemplate(poolSize);
+}
+
+}  // namespace kv

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+
+#include "core/TemplateRecord.h"
+
+namespace kv {
+
+class Interface;
+
+// How a look-up in the template file ended.
+enum class TemplateLookup {
+    Found,
+    FileMissing,   // no TEMPLATE.DAT
+    WrongVersion,  // first line not "2002." ...
+    NotFound,      // no line with that identifier
+    ReadFailure,   // unreadable, or a line that does not parse
+};
+
+struct TemplateFileResult {
+    TemplateLookup status = TemplateLookup::NotFound;
+    TemplateRecord record;  // meaningful only when Found
+    int errorNumber = 0;    // for ReadFailure
+    QString errorDescription;
+};
+
+inline constexpr const char* kTemplateFileName = "TEMPLATE.DAT";
+
+// The template file the programs use: TEMPLATE.DAT in the shipped data folder.
+QString TemplateFilePath();
+
+// Looks up one identifier in the text of a template file. Pure: no file, no messages.
+TemplateFileResult FindTemplate(QByteArrayView fileText, qint16 templateID);
+
+// Reads the file at path (a missing file gives FileMissing) and looks the identifier up.
+TemplateFileResult FindTemplateInFile(const QString& path, qint16 templateID);
+
+// The built-in custom template for a pool of poolSize teams (callers turn 0 into 64 first).
+TemplateRecord CustomTemplate(qint16 poolSize);
+
+// The message shown when a look-up fell back to the custom template ("" when Found).
+QString TemplateFallbackMessage(const TemplateFileResult& result);
+
+// Finds the template, or falls back to the custom template after showing why. templateID,
+// poolSize and tourneySize are the pool's own fields: the fallback sets templateID to 1000 and
+// turns a poolSize of 0 into 64 (tourneySize too). The identifier 1000 never opens the file.
+TemplateRecord ReadTemplateFrom(Interface& iface, const QString& path, qint16& templateID, qint16& poolSize,
+                                qint16& tourneySize);
+
+}  // namespace kv
