@@ -4,6 +4,9 @@
 
 #include <set>
 
+#include "core/BracketLookups.h"
+#include "core/Pool.h"
+
 namespace kv {
 namespace {
 
@@ -77,7 +80,7 @@ TEST(BracketCodes, FeedersFollowTheTwoGamesBelow)
         EXPECT_EQ(SideInNextGame(row.side1), 1);
         EXPECT_EQ(SideInNextGame(row.side2), 2);
     }
-    EXPECT_EQ(FeedingGame(1, 1), 0);   // first-round games are fed by slots
+    EXPECT_EQ(FeedingGame(1, 1), 0);   // first-round games are fed by pairSlots
     EXPECT_EQ(FeedingGame(33, 3), 0);  // there is no third side
     EXPECT_EQ(NextGame(63), 0);
     EXPECT_EQ(SideInNextGame(63), 0);
@@ -133,7 +136,7 @@ TEST(BracketCodes, SlotsAndRegions)
     EXPECT_EQ(SlotOfPosition(5, 0), 0);
     EXPECT_EQ(FirstSlotOfRegion(3), 33);
 
-    // First-round game g pairs slots 2g-1 and 2g; every game's part of the bracket starts at the
+    // First-round game g pairs pairSlots 2g-1 and 2g; every game's part of the bracket starts at the
     // slot of its side-1 feeder.
     EXPECT_EQ(FirstSlotOfGame(1), 1);
     EXPECT_EQ(FirstSlotOfGame(32), 63);
@@ -197,7 +200,7 @@ TEST(BracketCodes, CompactSlotsOfFoldedPools)
 
 TEST(BracketCodes, FirstRoundPairingsOfEveryPoolSize)
 {
-    // Game j of the pool's first round pairs slots 1 + 2sj and 1 + 2sj + s (s = 64/N).
+    // Game j of the pool's first round pairs pairSlots 1 + 2sj and 1 + 2sj + s (s = 64/N).
     struct Row {
         int size, j, a, b, game;
     };
@@ -206,9 +209,9 @@ TEST(BracketCodes, FirstRoundPairingsOfEveryPoolSize)
                         {4, 0, 1, 17, 61},   {4, 1, 33, 49, 62},   {2, 0, 1, 33, 63}};
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << row.size << "/" << row.j);
-        const auto slots = PoolFirstRoundSlots(row.size, row.j);
-        EXPECT_EQ(slots[0], row.a);
-        EXPECT_EQ(slots[1], row.b);
+        const auto pairSlots = PoolFirstRoundSlots(row.size, row.j);
+        EXPECT_EQ(pairSlots[0], row.a);
+        EXPECT_EQ(pairSlots[1], row.b);
         EXPECT_EQ(PoolFirstRoundGameOfSlot(row.size, row.a), row.game);
         EXPECT_EQ(PoolFirstRoundGameOfSlot(row.size, row.b), row.game);
         // The game's part of the bracket starts at the pairing's first slot.
@@ -246,6 +249,349 @@ TEST(BracketCodes, FoldedGamesAdvanceTheCompactSlotsTeam)
             EXPECT_EQ(game, PoolFirstRoundGameOfSlot(size, slot)) << size << " slot " << slot;
         }
     }
+}
+
+}  // namespace
+}  // namespace kv
+
+// ---------------------------------------------------------------------------------------------
+// Lookups on a pool
+
+namespace kv {
+namespace {
+
+// A 64-team pool whose slot n holds "Team n", with `players` players whose grids are undecided.
+class BracketLookupsTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        pool.Setup.PoolSize = 64;
+        for (int slot = 1; slot <= 64; ++slot)
+            pool.Pairings.TeamNames[slot - 1].Set(QStringLiteral("Team %1").arg(slot));
+        Undecided(pool.Pairings.GameResults);
+        Undecided(pool.Setup.DefaultPicks);
+        AddPlayers(2);
+    }
+
+    static void Undecided(std::array<int16_t, 64>& grid)
+    {
+        for (int g = 1; g <= 63; ++g) grid[g - 1] = static_cast<int16_t>(UndecidedCode(g));
+        grid[63] = 0;
+    }
+
+    void AddPlayers(int count)
+    {
+        pool.Players.PlayerCount = count;
+        pool.Players.ResetPlayerArrays();
+        for (int p = 1; p <= count; ++p) Undecided(pool.Players.Picks[p]);
+    }
+
+    Pool pool;
+};
+
+
+TEST_F(BracketLookupsTest, SlotOfPickInTheRegions)
+{
+    struct Row {
+        int code, area, slot;
+    };
+    const Row rows[] = {{16, 3, 64}, {2, 5, 64}, {2, 1, 2},  {5, 4, 53}, {0, 1, 0},
+                        {15, 4, 63}, {17, 1, 64}, {-1, 2, 64}, {3, 0, 64}, {3, 14, 64}};
+    for (const Row& row : rows)
+        EXPECT_EQ(SlotOfPick(pool, row.code, row.area), row.slot) << row.code << " in area " << row.area;
+}
+
+TEST_F(BracketLookupsTest, SemifinalAndFinalSidesResolveThroughTheSameGrid)
+{
+    auto& results = pool.Pairings.GameResults;
+    results[57 - 1] = 3;
+    results[58 - 1] = 7;
+    results[61 - 1] = 1;
+    // The final's first side is the winner of game 61, here the champion of region 2.
+    EXPECT_EQ(SlotOfPick(pool, 1, kAreaResultsSemifinal1), 23);
+    EXPECT_EQ(SlotOfPick(pool, 0, kAreaResultsFinal), 23);
+    EXPECT_EQ(SlotOfPick(pool, 0, kAreaResultsSemifinal1), 3);
+    EXPECT_EQ(SlotOfPick(pool, 2, kAreaResultsSemifinal1), 64);
+    EXPECT_EQ(SlotOfPick(pool, 16, kAreaResultsFinal), 64);
+    results[61 - 1] = 0;
+    EXPECT_EQ(SlotOfPick(pool, 0, kAreaResultsFinal), 3);
+
+    // Each family of areas reads its own grid: results, the selected player's picks, default picks.
+    results[59 - 1] = 2;
+    results[60 - 1] = 15;
+    results[62 - 1] = 1;
+    auto& picks = pool.Players.Picks[2];
+    picks[59 - 1] = 9;
+    picks[60 - 1] = 1;
+    picks[62 - 1] = 0;
+    auto& defaults = pool.Setup.DefaultPicks;
+    defaults[59 - 1] = 0;
+    defaults[60 - 1] = 4;
+    defaults[62 - 1] = 1;
+    struct Row {
+        int code, area, slot;
+    };
+    const Row rows[] = {
+        {0, kAreaResultsSemifinal2, 34}, {1, kAreaResultsSemifinal2, 63}, {1, kAreaResultsFinal, 63},
+        {0, kAreaPicksSemifinal2, 41},   {1, kAreaPicksSemifinal2, 49},   {1, kAreaPicksFinal, 41},
+        {0, kAreaDefaultSemifinal2, 32}, {1, kAreaDefaultSemifinal2, 52}, {1, kAreaDefaultFinal, 52},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(SlotOfPick(pool, row.code, row.area, 2), row.slot) << row.code << " in area " << row.area;
+
+    // The selected player's grid only: player 1 has nothing decided, and no player 3 exists.
+    EXPECT_EQ(SlotOfPick(pool, 0, kAreaPicksSemifinal2, 1), 64);
+    EXPECT_EQ(SlotOfPick(pool, 0, kAreaPicksSemifinal2, 3), 64);
+    EXPECT_EQ(SlotOfPick(pool, 0, kAreaPicksSemifinal2, 0), 64);
+}
+
+TEST_F(BracketLookupsTest, SideWhoseRegionalChampionIsUndecidedNamesNoTeam)
+{
+    // A semifinal side whose regional final is not decided (or holds a code no region has) has
+    // no team yet; it must not resolve to a team of the next region.
+    pool.Pairings.GameResults[61 - 1] = 0;
+    EXPECT_EQ(SlotOfPick(pool, 0, kAreaResultsSemifinal1), 64);
+    pool.Pairings.GameResults[57 - 1] = 40;
+    EXPECT_EQ(SlotOfPick(pool, 0, kAreaResultsSemifinal1), 64);
+    EXPECT_EQ(SlotOfPick(pool, 0, kAreaResultsFinal), 64);
+    pool.Pairings.GameResults[57 - 1] = -3;
+    EXPECT_EQ(SlotOfPick(pool, 0, kAreaResultsSemifinal1), 64);
+}
+
+TEST_F(BracketLookupsTest, SetGameWinnerWritesTheChosenGrids)
+{
+    struct Row {
+        int target, player, game;
+        bool results, defaults, player1, player2;
+    };
+    const Row rows[] = {
+        {1, 0, 33, true, true, true, true},      {2, 0, 33, true, false, false, false},
+        {3, 0, 33, false, true, false, false},   {4, 0, 33, false, false, true, true},
+        {4, 2, 60, false, false, false, true},   {1, 1, 1, true, true, true, false},
+        {4, 3, 33, false, false, false, false},  {4, -1, 33, false, false, false, false},
+        {4, 0, 61, false, false, false, false},  {1, 0, 63, false, false, false, false},
+        {1, 0, 0, false, false, false, false},   {5, 0, 33, false, false, false, false},
+        {0, 0, 33, false, false, false, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.target << "/" << row.player << "/" << row.game);
+        SetUp();
+        const Pool before = pool;
+        SetGameWinner(pool, row.target, row.player, row.game, 4);
+        const int g = row.game - 1;
+        if (!IsValidGame(row.game)) {
+            EXPECT_EQ(pool.Pairings.GameResults, before.Pairings.GameResults);
+            continue;
+        }
+        EXPECT_EQ(pool.Pairings.GameResults[g], row.results ? 4 : before.Pairings.GameResults[g]);
+        EXPECT_EQ(pool.Setup.DefaultPicks[g], row.defaults ? 4 : before.Setup.DefaultPicks[g]);
+        EXPECT_EQ(pool.Players.Picks[1][g], row.player1 ? 4 : before.Players.Picks[1][g]);
+        EXPECT_EQ(pool.Players.Picks[2][g], row.player2 ? 4 : before.Players.Picks[2][g]);
+        // Nothing but that one game changes.
+        auto results = pool.Pairings.GameResults;
+        results[g] = before.Pairings.GameResults[g];
+        EXPECT_EQ(results, before.Pairings.GameResults);
+    }
+}
+
+TEST_F(BracketLookupsTest, TeamNamesBySlot)
+{
+    EXPECT_EQ(TeamNameOfSlot(pool.Pairings, 0), QStringLiteral("Team 1              "));
+    EXPECT_EQ(TeamNameOfSlot(pool.Pairings, 63), QStringLiteral("Team 64             "));
+    EXPECT_EQ(TeamNameOfSlot(pool.Pairings, 64), QString());
+    EXPECT_EQ(TeamNameOfSlot(pool.Pairings, -1), QString());
+
+    TeamLookupBuffers buffers;
+    LoadTeamName(pool.Pairings, 17, buffers);
+    EXPECT_EQ(buffers.SlotNameBuffer.Trimmed(), QStringLiteral("Team 17"));
+    LoadTeamName(pool.Pairings, 65, buffers);  // keeps the last name
+    LoadTeamName(pool.Pairings, 0, buffers);
+    EXPECT_EQ(buffers.SlotNameBuffer.Trimmed(), QStringLiteral("Team 17"));
+    EXPECT_TRUE(buffers.TeamNameBuffer.IsBlank());
+}
+
+TEST_F(BracketLookupsTest, LoadRegionTeamCountsEachLookUp)
+{
+    TeamLookupBuffers buffers;
+    LoadRegionTeam(pool.Pairings, 2, 5, buffers);
+    EXPECT_EQ(buffers.TeamNameBuffer.Text(), QStringLiteral("Team 22             "));
+    LoadRegionTeam(pool.Pairings, 2, 5, buffers);
+    LoadRegionTeam(pool.Pairings, 4, 15, buffers);
+    EXPECT_EQ(buffers.TeamNameBuffer.Trimmed(), QStringLiteral("Team 64"));
+    EXPECT_EQ(buffers.SlotPickCounts[21], 2);
+    EXPECT_EQ(buffers.SlotPickCounts[63], 1);
+
+    const auto counts = buffers.SlotPickCounts;
+    for (const auto& [region, position] : {std::pair{2, 16}, {5, 0}, {0, 3}, {1, -1}}) {
+        LoadRegionTeam(pool.Pairings, region, position, buffers);
+        EXPECT_TRUE(buffers.TeamNameBuffer.IsBlank()) << region << "/" << position;
+        EXPECT_EQ(buffers.SlotPickCounts, counts);
+    }
+    buffers.ClearSlotPickCounts();
+    EXPECT_EQ(buffers.SlotPickCounts[21], 0);
+}
+
+TEST(BracketLookups, GameCodesOfEveryPoolSize)
+{
+    struct Row {
+        int size, game;
+        const char* code;
+    };
+    const Row rows[] = {
+        {64, 1, "R1G1"},  {64, 32, "R1G32"}, {64, 33, "R2G1"}, {64, 48, "R2G16"}, {64, 49, "R3G1"},
+        {64, 56, "R3G8"}, {64, 57, "R4G1"},  {64, 60, "R4G4"}, {64, 61, "R5G1"},  {64, 62, "R5G2"},
+        {64, 63, "R6G1"}, {32, 32, ""},      {32, 33, "R1G1"}, {32, 48, "R1G16"}, {32, 63, "R5G1"},
+        {16, 48, ""},     {16, 49, "R1G1"},  {16, 56, "R1G8"}, {16, 57, "R2G1"},  {16, 60, "R2G4"},
+        {16, 61, "R3G1"}, {16, 62, "R3G2"},  {16, 63, "R4G1"}, {8, 57, "R1G1"},   {8, 61, "R2G1"},
+        {8, 63, "R3G1"},  {4, 60, ""},       {4, 61, "R1G1"},  {4, 62, "R1G2"},   {4, 63, "R2G1"},
+        {2, 1, ""},       {2, 62, ""},       {2, 63, "R1G1"},
+    };
+    for (const Row& row : rows) {
+        GameCodes codes;
+        LoadGameCodes(row.size, codes);
+        EXPECT_EQ(codes[row.game - 1].Trimmed(), QString::fromLatin1(row.code)) << row.size << " game " << row.game;
+        EXPECT_EQ(codes[63].Trimmed(), QStringLiteral("Tie"));
+    }
+    for (int size : {64, 32, 16, 8, 4, 2}) {
+        GameCodes codes;
+        codes.fill(FixedText<5>(QStringLiteral("old")));
+        LoadGameCodes(size, codes);
+        int named = 0;
+        for (int g = 1; g <= 63; ++g) named += codes[g - 1].IsBlank() ? 0 : 1;
+        EXPECT_EQ(named, size - 1) << size;
+    }
+}
+
+TEST(BracketLookups, GameCodesOfAnUnknownSizeStayAsTheyWere)
+{
+    for (int size : {0, 12, 65, -2}) {
+        GameCodes codes;
+        codes.fill(FixedText<5>(QStringLiteral("old")));
+        const GameCodes before = codes;
+        LoadGameCodes(size, codes);
+        EXPECT_EQ(codes, before) << size;
+    }
+}
+
+TEST(BracketLookups, ResultAndGameCaptions)
+{
+    EXPECT_EQ(ResultCaption(5, QStringLiteral("Duke"), QStringLiteral("   ")), QStringLiteral("Result5"));
+    EXPECT_EQ(ResultCaption(5, QString(), QStringLiteral("Duke")), QStringLiteral("Result5"));
+    EXPECT_EQ(ResultCaption(7, QStringLiteral(" Duke  "), QStringLiteral("Iowa ")), QStringLiteral("Duke/Iowa"));
+    EXPECT_EQ(GameCaption(40, QStringLiteral("  Ohio State  "), QStringLiteral("Kansas")),
+              QStringLiteral("Ohio State vs Kansas"));
+    EXPECT_EQ(GameCaption(12, QStringLiteral("Kansas"), QString()), QStringLiteral("Game12"));
+}
+
+TEST_F(BracketLookupsTest, PickedGameCaptionsResolveTheFeedingCodes)
+{
+    struct Row {
+        int game, area, code1, code2;
+        const char* caption;
+    };
+    auto& results = pool.Pairings.GameResults;
+    results[57 - 1] = 3;
+    results[58 - 1] = 7;
+    results[59 - 1] = 2;
+    results[60 - 1] = 15;
+    results[61 - 1] = 1;
+    results[62 - 1] = 0;
+    const Row rows[] = {
+        {33, 1, 0, 2, "Team 1/Team 3"},   {37, 2, 0, 3, "Team 17/Team 20"}, {57, 4, 4, 12, "Team 53/Team 61"},
+        {40, 2, 16, 3, "Result40"},       {40, 2, 3, 16, "Result40"},       {61, 5, 3, 7, "Team 4/Team 24"},
+        {62, 6, 2, 15, "Team 35/Team 64"}, {63, 7, 1, 0, "Team 24/Team 35"}, {63, 7, 2, 0, "Result63"},
+        {33, 0, 0, 1, "Result33"},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(PickedGameCaption(pool, row.game, row.area, row.code1, row.code2), QString::fromLatin1(row.caption))
+            << row.game << " area " << row.area;
+
+    // The final resolves its sides through the actual results, whatever grid the codes came from.
+    results[62 - 1] = 2;
+    EXPECT_EQ(PickedGameCaption(pool, 63, 7, 1, 1), QStringLiteral("Team 24/Team 64"));
+    results[60 - 1] = 16;
+    EXPECT_EQ(PickedGameCaption(pool, 63, 7, 1, 1), QStringLiteral("Result63"));
+}
+
+TEST(BracketLookups, PlayInCaption)
+{
+    struct Row {
+        const char *short1, *short2, *name1, *name2, *caption;
+    };
+    const Row rows[] = {
+        {"NCA", "TXS", "North Carolina A&T", "Texas Southern", "NCA/TXS"},
+        {"NCA", "", "North Carolina A&T", "Texas Southern", "Nort/Texa"},
+        {"", "", "Al", "Texas Southern", "Al/Texa"},
+        {"", "", "", "Texas Southern", "64/65 Winner"},
+        {"", "TXS", "", "", "64/65 Winner"},
+        {"", "", "", "", "64/65 Winner"},
+    };
+    for (const Row& row : rows) {
+        PairingsRecord pairings;
+        pairings.PlayInTeams[0].Abbreviation.Set(QString::fromLatin1(row.short1));
+        pairings.PlayInTeams[1].Abbreviation.Set(QString::fromLatin1(row.short2));
+        pairings.PlayInTeams[0].Name.Set(QString::fromLatin1(row.name1));
+        pairings.PlayInTeams[1].Name.Set(QString::fromLatin1(row.name2));
+        EXPECT_EQ(PlayInCaption(pairings), QString::fromLatin1(row.caption)) << row.caption;
+    }
+}
+
+TEST(BracketLookups, SeedTextForShowingAndForSorting)
+{
+    PairingsRecord pairings;
+    pairings.TeamSeeds[12 - 1] = 12;  // slot 12 has seed 12, slot 13 none
+    struct Row {
+        int slot;
+        bool parenthesised, trailingBlank, display;
+        QVariant expected;
+    };
+    const Row rows[] = {
+        {65, true, true, true, 999},         {65, false, false, false, 999},
+        {12, true, true, true, "(12) "},     {12, true, false, true, "(12)"},
+        {12, false, true, true, "12"},       {12, false, false, false, "12"},
+        {12, true, true, false, "12"},       {13, true, true, true, ""},
+        {13, false, false, true, ""},        {13, false, false, false, 999},
+        {13, true, true, false, 999},        {0, true, true, true, ""},
+        {66, false, false, false, 999},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.slot << " " << row.parenthesised << row.trailingBlank << row.display);
+        const QVariant result = SeedText(pairings, row.slot, row.parenthesised, row.trailingBlank, row.display);
+        EXPECT_EQ(result.typeId(), row.expected.typeId());
+        EXPECT_EQ(result, row.expected);
+    }
+}
+
+TEST(BracketLookups, LastPickRound)
+{
+    struct Row {
+        const char* entryStyle;
+        int poolSize, roundsAtATime, round;
+    };
+    const Row rows[] = {{"N", 64, 2, 6}, {" ", 16, 0, 6}, {"N", 12, 0, 6}, {"Y", 64, 0, 1}, {"Y", 32, 1, 3},
+                        {"Y", 16, 2, 5}, {"Y", 8, 0, 4},  {"Y", 4, 1, 6},  {"Y", 2, 0, 6},  {"Y", 12, 0, 0}};
+    for (const Row& row : rows) {
+        SetupRecord setup;
+        setup.EntryStyle.Set(QString::fromLatin1(row.entryStyle));
+        setup.PoolSize = static_cast<int16_t>(row.poolSize);
+        setup.RoundsAtATime = static_cast<int16_t>(row.roundsAtATime);
+        EXPECT_EQ(LastPickRound(setup), row.round) << row.entryStyle << " " << row.poolSize;
+    }
+}
+
+TEST(BracketLookups, RegionWordAndShortNames)
+{
+    EXPECT_EQ(RegionWord(1), QStringLiteral("Region"));
+    EXPECT_EQ(RegionWord(99), QStringLiteral("Region"));
+    EXPECT_EQ(RegionWord(100), QStringLiteral("Quadrant"));
+    EXPECT_EQ(RegionWord(1000), QStringLiteral("Quadrant"));
+
+    PairingsRecord pairings;
+    EXPECT_FALSE(HasTeamShortNames(pairings));
+    pairings.TeamAbbreviations[10].Set(QStringLiteral("  "));
+    EXPECT_FALSE(HasTeamShortNames(pairings));
+    pairings.TeamAbbreviations[63].Set(QStringLiteral("UNC"));
+    EXPECT_TRUE(HasTeamShortNames(pairings));
 }
 
 }  // namespace
