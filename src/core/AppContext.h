@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "core/BracketLookups.h"
 #include "core/Interface.h"
 #include "core/Pool.h"
 #include "core/ProgramSettings.h"
@@ -22,6 +23,11 @@ struct AppContext {
     Interface iface;
     // The open pool.
     Pool pool;
+    // Short names of the pool's games as report columns head them; refilled (LoadGameCodes)
+    // whenever the pairings view is shown.
+    GameCodes gameCodes;
+    // The team names last looked up and the per-team champion counts of the bracket lookups.
+    TeamLookupBuffers teamLookups;
 };
 
 }  // namespace kv
