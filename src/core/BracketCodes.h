@@ -42,18 +42,18 @@ inline constexpr int kBoardRounds = 6;
 
 // Games and board rounds.
 bool IsValidGame(int game);
-bool IsRegionalGame(int game);              // games 1-60
-int UndecidedCode(int game);                // 16 for games 1-60, 2 for 61-63
-bool IsDecidedCode(int game, int code);     // a winner code that names a team of that game's grid
-int BoardRoundOfGame(int game);             // 1-6
-int FirstGameOfBoardRound(int round);       // 1, 33, 49, 57, 61, 63
-int LastGameOfBoardRound(int round);        // 32, 48, 56, 60, 62, 63
-int GamesInBoardRound(int round);           // 32, 16, 8, 4, 2, 1
-int GameIndexInRound(int game);             // 0-based index of the game within its board round
-int RegionOfGame(int game);                 // 1-4 for the regional games
-int FeedingGame(int game, int side);        // the game whose winner is side 1 or 2 of game 33-63
-int NextGame(int game);                     // the game that game 1-62 feeds
-int SideInNextGame(int game);               // 1 or 2: the side of NextGame that game's winner takes
+bool IsRegionalGame(int game);           // games 1-60
+int UndecidedCode(int game);             // 16 for games 1-60, 2 for 61-63
+bool IsDecidedCode(int game, int code);  // a winner code that names a team of that game's grid
+int BoardRoundOfGame(int game);          // 1-6
+int FirstGameOfBoardRound(int round);    // 1, 33, 49, 57, 61, 63
+int LastGameOfBoardRound(int round);     // 32, 48, 56, 60, 62, 63
+int GamesInBoardRound(int round);        // 32, 16, 8, 4, 2, 1
+int GameIndexInRound(int game);          // 0-based index of the game within its board round
+int RegionOfGame(int game);              // 1-4 for the regional games
+int FeedingGame(int game, int side);     // the game whose winner is side 1 or 2 of game 33-63
+int NextGame(int game);                  // the game that game 1-62 feeds
+int SideInNextGame(int game);            // 1 or 2: the side of NextGame that game's winner takes
 
 // The positions 0-15 within its region that a regional game's teams come from.
 struct PositionRange {
@@ -71,18 +71,18 @@ int FeederOfPosition(int game, int position);
 int FirstSlotOfGame(int game);
 
 // Slots and regions.
-int RegionOfSlot(int slot);                 // slot 1-64
-int PositionOfSlot(int slot);               // 0-15 for slot 1-64, -1 otherwise
+int RegionOfSlot(int slot);                    // slot 1-64
+int PositionOfSlot(int slot);                  // 0-15 for slot 1-64, -1 otherwise
 int SlotOfPosition(int region, int position);  // region 1-4, position 0-15
-int FirstSlotOfRegion(int region);          // 1, 17, 33, 49
+int FirstSlotOfRegion(int region);             // 1, 17, 33, 49
 
 // Pool sizes and the folded layout.
-bool IsValidPoolSize(int poolSize);         // 64, 32, 16, 8, 4 or 2
-int PoolFirstBoardRound(int poolSize);      // 1 for 64 ... 6 for 2
-int PoolFirstGame(int poolSize);            // 65 - N
-bool IsPoolGame(int poolSize, int game);    // one of the last N-1 games
-int CompactSlotSpacing(int poolSize);       // 64 / N
-int CompactSlot(int poolSize, int k);       // 1 + k * (64 / N), k = 0 to N-1
+bool IsValidPoolSize(int poolSize);       // 64, 32, 16, 8, 4 or 2
+int PoolFirstBoardRound(int poolSize);    // 1 for 64 ... 6 for 2
+int PoolFirstGame(int poolSize);          // 65 - N
+bool IsPoolGame(int poolSize, int game);  // one of the last N-1 games
+int CompactSlotSpacing(int poolSize);     // 64 / N
+int CompactSlot(int poolSize, int k);     // 1 + k * (64 / N), k = 0 to N-1
 bool IsCompactSlot(int poolSize, int slot);
 // The two slots of the pool's first-round game j (j from 0 to N/2 - 1): 1 + 2sj and 1 + 2sj + s.
 std::array<int, 2> PoolFirstRoundSlots(int poolSize, int j);

@@ -9,8 +9,7 @@ namespace kv {
 namespace {
 
 template <std::size_t N>
-QString RightTrimmed(const FixedText<N>& text)
-{
+QString RightTrimmed(const FixedText<N>& text) {
     QString s = text.Text();
     qsizetype end = s.size();
     while (end > 0 && s.at(end - 1) == QLatin1Char(' ')) --end;
@@ -19,8 +18,7 @@ QString RightTrimmed(const FixedText<N>& text)
 }
 
 // Blanks only, the way record text has always been trimmed.
-QString TrimBlanks(const QString& text)
-{
+QString TrimBlanks(const QString& text) {
     qsizetype first = 0;
     qsizetype last = text.size();
     while (first < last && text.at(first) == QLatin1Char(' ')) ++first;
@@ -31,8 +29,7 @@ QString TrimBlanks(const QString& text)
 using Grid = std::array<int16_t, 64>;
 
 // The grid whose sides areas 5-13 resolve; null when the selected player is not in the table.
-const Grid* GridOfArea(const Pool& pool, int area, int selectedPlayer)
-{
+const Grid* GridOfArea(const Pool& pool, int area, int selectedPlayer) {
     if (area >= kAreaPicksSemifinal1 && area <= kAreaPicksFinal) {
         if (selectedPlayer < 1 || selectedPlayer > pool.Players.PlayerCount) return nullptr;
         return &pool.Players.Picks[selectedPlayer];
@@ -43,8 +40,7 @@ const Grid* GridOfArea(const Pool& pool, int area, int selectedPlayer)
 }
 
 // Slot index of the champion of the region whose final is `game` (57-60) in the grid.
-int RegionalChampion(const Grid& grid, int game)
-{
+int RegionalChampion(const Grid& grid, int game) {
     const int position = grid[game - 1];
     if (position < 0 || position >= kRegionalUndecided) return kNoTeamIndex;
     return kSlotsPerRegion * (RegionOfGame(game) - 1) + position;
@@ -52,8 +48,7 @@ int RegionalChampion(const Grid& grid, int game)
 
 }  // namespace
 
-void LoadGameCodes(int poolSize, GameCodes& codes)
-{
+void LoadGameCodes(int poolSize, GameCodes& codes) {
     const int firstRound = PoolFirstBoardRound(poolSize);
     if (!firstRound) return;
     const int firstGame = PoolFirstGame(poolSize);
@@ -68,8 +63,7 @@ void LoadGameCodes(int poolSize, GameCodes& codes)
     codes[kTieBreakerEntry - 1].Set(QStringLiteral("Tie"));
 }
 
-void SetGameWinner(Pool& pool, int target, int player, int game, int code)
-{
+void SetGameWinner(Pool& pool, int target, int player, int game, int code) {
     if (!IsRegionalGame(game)) return;
     const auto value = static_cast<int16_t>(code);
     if (target == kWinnerAllGrids || target == kWinnerResults) pool.Pairings.GameResults[game - 1] = value;
@@ -82,8 +76,7 @@ void SetGameWinner(Pool& pool, int target, int player, int game, int code)
     }
 }
 
-int SlotOfPick(const Pool& pool, int code, int area, int selectedPlayer)
-{
+int SlotOfPick(const Pool& pool, int code, int area, int selectedPlayer) {
     if (code == kRegionalUndecided) return kNoTeamIndex;
     if (area >= kAreaRegion1 && area <= kAreaRegion4) {
         if (code < 0 || code >= kRegionalUndecided) return kNoTeamIndex;
@@ -99,20 +92,17 @@ int SlotOfPick(const Pool& pool, int code, int area, int selectedPlayer)
     return RegionalChampion(*grid, (*grid)[kSemifinal2 - 1] != 0 ? 60 : 59);
 }
 
-QString TeamNameOfSlot(const PairingsRecord& pairings, int n)
-{
+QString TeamNameOfSlot(const PairingsRecord& pairings, int n) {
     if (n < 0 || n >= kSlotCount) return {};
     return pairings.TeamNames[n].Text();
 }
 
-void LoadTeamName(const PairingsRecord& pairings, int slot, TeamLookupBuffers& buffers)
-{
+void LoadTeamName(const PairingsRecord& pairings, int slot, TeamLookupBuffers& buffers) {
     if (slot < 1 || slot > kSlotCount) return;
     buffers.SlotNameBuffer = pairings.TeamNames[slot - 1];
 }
 
-void LoadRegionTeam(const PairingsRecord& pairings, int region, int position, TeamLookupBuffers& buffers)
-{
+void LoadRegionTeam(const PairingsRecord& pairings, int region, int position, TeamLookupBuffers& buffers) {
     buffers.TeamNameBuffer.Clear();
     const int slot = SlotOfPosition(region, position);
     if (!slot) return;
@@ -120,8 +110,7 @@ void LoadRegionTeam(const PairingsRecord& pairings, int region, int position, Te
     ++buffers.SlotPickCounts[slot - 1];
 }
 
-QString PickedGameCaption(const Pool& pool, int game, int area, int code1, int code2)
-{
+QString PickedGameCaption(const Pool& pool, int game, int area, int code1, int code2) {
     int area1 = area;
     int area2 = area;
     if (area == kAreaPicksSemifinal1) {
@@ -143,24 +132,21 @@ QString PickedGameCaption(const Pool& pool, int game, int area, int code1, int c
            TrimBlanks(TeamNameOfSlot(pool.Pairings, slot2));
 }
 
-QString ResultCaption(int game, const QString& team1, const QString& team2)
-{
+QString ResultCaption(int game, const QString& team1, const QString& team2) {
     const QString a = TrimBlanks(team1);
     const QString b = TrimBlanks(team2);
     if (a.isEmpty() || b.isEmpty()) return QStringLiteral("Result%1").arg(game);
     return a + QLatin1Char('/') + b;
 }
 
-QString GameCaption(int game, const QString& team1, const QString& team2)
-{
+QString GameCaption(int game, const QString& team1, const QString& team2) {
     const QString a = TrimBlanks(team1);
     const QString b = TrimBlanks(team2);
     if (a.isEmpty() || b.isEmpty()) return QStringLiteral("Game%1").arg(game);
     return a + QStringLiteral(" vs ") + b;
 }
 
-QString PlayInCaption(const PairingsRecord& pairings)
-{
+QString PlayInCaption(const PairingsRecord& pairings) {
     const auto& first = pairings.PlayInTeams[0];
     const auto& second = pairings.PlayInTeams[1];
     const QString short1 = RightTrimmed(first.Abbreviation);
@@ -172,8 +158,7 @@ QString PlayInCaption(const PairingsRecord& pairings)
     return QStringLiteral("64/65 Winner");
 }
 
-QVariant SeedText(const PairingsRecord& pairings, int slot, bool parenthesised, bool trailingBlank, bool display)
-{
+QVariant SeedText(const PairingsRecord& pairings, int slot, bool parenthesised, bool trailingBlank, bool display) {
     if (slot == kPlayInSlot) return QVariant(999);
     const int seed = slot >= 1 && slot <= kSlotCount ? pairings.TeamSeeds[slot - 1] : 0;
     const QString text = seed == 0 ? QString() : QString::number(seed);
@@ -183,20 +168,17 @@ QVariant SeedText(const PairingsRecord& pairings, int slot, bool parenthesised, 
     return QVariant(text);
 }
 
-int LastPickRound(const SetupRecord& setup)
-{
+int LastPickRound(const SetupRecord& setup) {
     if (!setup.EntryStyle.Is("Y")) return kBoardRounds;
     const int first = PoolFirstBoardRound(setup.PoolSize);
     return first ? first + setup.RoundsAtATime : 0;
 }
 
-QString RegionWord(int templateID)
-{
+QString RegionWord(int templateID) {
     return templateID >= 100 ? QStringLiteral("Quadrant") : QStringLiteral("Region");
 }
 
-bool HasTeamShortNames(const PairingsRecord& pairings)
-{
+bool HasTeamShortNames(const PairingsRecord& pairings) {
     for (const auto& name : pairings.TeamAbbreviations)
         if (!name.IsBlank()) return true;
     return false;

@@ -1,10 +1,9 @@
 #pragma once
 
-#include <array>
-#include <cstdint>
-
 #include <QString>
 #include <QVariant>
+#include <array>
+#include <cstdint>
 
 #include "core/BracketCodes.h"
 #include "core/FixedText.h"

@@ -26,8 +26,7 @@ constexpr std::array<DefaultRoundValues, 6> kDefaults = {{
 
 // The number at the start of a stored code, the way the sort codes have always been read:
 // leading blanks skipped, digits up to the first other character, nothing = 0.
-int CodeNumber(const FixedText<2>& code)
-{
+int CodeNumber(const FixedText<2>& code) {
     const QByteArrayView text = code.TrimmedBytes();
     int value = 0;
     for (const char c : text) {
@@ -39,8 +38,7 @@ int CodeNumber(const FixedText<2>& code)
 
 }  // namespace
 
-void SetDefaultScoring(SetupRecord& setup, int defaultTieBreaker)
-{
+void SetDefaultScoring(SetupRecord& setup, int defaultTieBreaker) {
     setup.TieBreakersOff = 0;
     setup.TieBreakTiming = 0;
     setup.TieBreakers = {static_cast<int16_t>(defaultTieBreaker), 0, 0};
@@ -53,8 +51,7 @@ void SetDefaultScoring(SetupRecord& setup, int defaultTieBreaker)
     }
 }
 
-void RemoveSortKey(ReportRecord& report, int column)
-{
+void RemoveSortKey(ReportRecord& report, int column) {
     auto& keys = report.SortFields;
     const FixedText<2> none(QStringLiteral("0"));
     if (CodeNumber(keys[2]) == column) keys[2] = none;

@@ -10,73 +10,79 @@ namespace kv {
 
 namespace {
 
-bool IsAbsoluteRound(int round) { return round >= 1 && round <= kBoardRounds; }
+bool IsAbsoluteRound(int round) {
+    return round >= 1 && round <= kBoardRounds;
+}
 
 }  // namespace
 
-int AbsoluteRoundOfGame(int game) { return BoardRoundOfGame(game); }
+int AbsoluteRoundOfGame(int game) {
+    return BoardRoundOfGame(game);
+}
 
-int FirstAbsoluteRound(int poolSize) { return PoolFirstBoardRound(poolSize); }
+int FirstAbsoluteRound(int poolSize) {
+    return PoolFirstBoardRound(poolSize);
+}
 
-int RoundOffset(int poolSize)
-{
+int RoundOffset(int poolSize) {
     const int first = PoolFirstBoardRound(poolSize);
     return first ? first - 1 : -1;
 }
 
-bool IsRoundInPool(int poolSize, int round)
-{
+bool IsRoundInPool(int poolSize, int round) {
     const int first = PoolFirstBoardRound(poolSize);
     return first && IsAbsoluteRound(round) && round >= first;
 }
 
-int ScoringSeed(const PairingsRecord& pairings, int slot)
-{
+int ScoringSeed(const PairingsRecord& pairings, int slot) {
     if (slot < 1 || slot > kSlotCount) return kNoSeed;
     const int seed = pairings.TeamSeeds[slot - 1];
     return seed == 0 ? kNoSeed : seed;
 }
 
-int StandardPointsForPick(const SetupRecord& setup, int round)
-{
+int StandardPointsForPick(const SetupRecord& setup, int round) {
     if (!setup.UseStandardScoring.Is("Y") || !IsAbsoluteRound(round)) return 0;
     return setup.RoundPoints[round - 1];
 }
 
-int SeedPointsForPick(const SetupRecord& setup, int seed, int round)
-{
+int SeedPointsForPick(const SetupRecord& setup, int seed, int round) {
     if (!setup.UseSeedScoring.Is("Y") || seed == kNoSeed) return 0;
     const int method = setup.SeedScoringMethod;
     if (method == 0) return seed;
     if (!IsAbsoluteRound(round)) return 0;
     switch (method) {
-    case 1: return seed * setup.SeedPliers[round - 1];
-    case 2: return seed + setup.SeedPliers[round - 1];
-    case 3: return seed * setup.RoundPoints[round - 1];
-    case 4: return seed + setup.RoundPoints[round - 1];
-    default: return 0;
+        case 1:
+            return seed * setup.SeedPliers[round - 1];
+        case 2:
+            return seed + setup.SeedPliers[round - 1];
+        case 3:
+            return seed * setup.RoundPoints[round - 1];
+        case 4:
+            return seed + setup.RoundPoints[round - 1];
+        default:
+            return 0;
     }
 }
 
-bool UnderdogPickQualifies(const SetupRecord& setup, char gameUnderdog, char pickUnderdog)
-{
+bool UnderdogPickQualifies(const SetupRecord& setup, char gameUnderdog, char pickUnderdog) {
     if (!setup.UseUnderdogScoring.Is("Y")) return false;
     if (gameUnderdog == 'N' || (pickUnderdog != '1' && pickUnderdog != '2')) return false;
     return gameUnderdog == pickUnderdog || gameUnderdog == '3';
 }
 
-int UnderdogPointsForPick(const SetupRecord& setup, int round, int pickMargin, int gameMargin)
-{
+int UnderdogPointsForPick(const SetupRecord& setup, int round, int pickMargin, int gameMargin) {
     if (setup.UnderdogMethod.Is("R")) return IsAbsoluteRound(round) ? setup.UnderdogRoundPoints[round - 1] : 0;
     return setup.UnderdogSeedSource.Is("G") ? gameMargin : pickMargin;
 }
 
-QString PickKindText(PickKind kind)
-{
+QString PickKindText(PickKind kind) {
     switch (kind) {
-    case PickKind::NoPick: return QStringLiteral("NOPICK");
-    case PickKind::Bye: return QStringLiteral("BYE");
-    case PickKind::Pick: return QStringLiteral("PICK");
+        case PickKind::NoPick:
+            return QStringLiteral("NOPICK");
+        case PickKind::Bye:
+            return QStringLiteral("BYE");
+        case PickKind::Pick:
+            return QStringLiteral("PICK");
     }
     return {};
 }
@@ -88,8 +94,7 @@ namespace kv {
 namespace {
 
 template <std::size_t N>
-QByteArray RightTrimmedBytes(const FixedText<N>& text)
-{
+QByteArray RightTrimmedBytes(const FixedText<N>& text) {
     QByteArray bytes = text.Bytes();
     qsizetype end = bytes.size();
     while (end > 0 && bytes.at(end - 1) == ' ') --end;
@@ -98,8 +103,7 @@ QByteArray RightTrimmedBytes(const FixedText<N>& text)
 }
 
 // True when the pool's first-round game holding TeamSlot `slot` has a team named exactly "BYE".
-bool FirstRoundGameHasBye(const Pool& pool, int slot)
-{
+bool FirstRoundGameHasBye(const Pool& pool, int slot) {
     const int size = pool.Setup.PoolSize;
     if (size != 64 && size != 32 && size != 16 && size != 8) return false;  // no byes in those rounds
     const int game = PoolFirstRoundGameOfSlot(size, slot);
@@ -112,8 +116,7 @@ bool FirstRoundGameHasBye(const Pool& pool, int slot)
 
 }  // namespace
 
-PickKind GetPickKind(const Pool& pool, int code, int& region)
-{
+PickKind GetPickKind(const Pool& pool, int code, int& region) {
     if (code == kRegionalUndecided) return PickKind::NoPick;
     const int base = FirstSlotOfRegion(region);
     if (!base || code < 0 || code >= kRegionalUndecided) return PickKind::NoPick;
@@ -121,8 +124,7 @@ PickKind GetPickKind(const Pool& pool, int code, int& region)
     return FirstRoundGameHasBye(pool, code + base) ? PickKind::Bye : PickKind::Pick;
 }
 
-void GetChampionPick(const Pool& pool, int player, TeamLookupBuffers& buffers)
-{
+void GetChampionPick(const Pool& pool, int player, TeamLookupBuffers& buffers) {
     buffers.TeamNameBuffer.Set(QStringLiteral("none"));
     if (player < 1 || player > pool.Players.PlayerCount) return;
     const auto& picks = pool.Players.Picks[player];

@@ -42,7 +42,9 @@ bool IsRoundInPool(int poolSize, int round);
 // The play-in slot 65, and any slot outside 1-65, read as 999.
 int ScoringSeed(const PairingsRecord& pairings, int slot);
 // In a matchup the team with the larger seed is the underdog; equal seeds give no underdog.
-inline bool IsUnderdogSeed(int seed, int otherSeed) { return seed > otherSeed; }
+inline bool IsUnderdogSeed(int seed, int otherSeed) {
+    return seed > otherSeed;
+}
 
 // --- Points of one correct (or still possible) pick ----------------------------------------------
 

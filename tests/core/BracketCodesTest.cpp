@@ -1,9 +1,8 @@
-#include "core/BracketCodes.h"
-
 #include <gtest/gtest.h>
 
 #include <set>
 
+#include "core/BracketCodes.h"
 #include "core/BracketLookups.h"
 #include "core/Pool.h"
 
@@ -13,12 +12,12 @@ namespace {
 // ---------------------------------------------------------------------------------------------
 // Games and board rounds
 
-TEST(BracketCodes, BoardRoundBoundaries)
-{
+TEST(BracketCodes, BoardRoundBoundaries) {
     struct Row {
         int round, first, last, count;
     };
-    const Row rows[] = {{1, 1, 32, 32}, {2, 33, 48, 16}, {3, 49, 56, 8}, {4, 57, 60, 4}, {5, 61, 62, 2}, {6, 63, 63, 1}};
+    const Row rows[] = {{1, 1, 32, 32}, {2, 33, 48, 16}, {3, 49, 56, 8},
+                        {4, 57, 60, 4}, {5, 61, 62, 2},  {6, 63, 63, 1}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.round);
         EXPECT_EQ(FirstGameOfBoardRound(row.round), row.first);
@@ -35,8 +34,7 @@ TEST(BracketCodes, BoardRoundBoundaries)
     EXPECT_EQ(FirstGameOfBoardRound(7), 0);
 }
 
-TEST(BracketCodes, UndecidedCodesAndDecidedCodes)
-{
+TEST(BracketCodes, UndecidedCodesAndDecidedCodes) {
     EXPECT_EQ(UndecidedCode(1), 16);
     EXPECT_EQ(UndecidedCode(60), 16);
     EXPECT_EQ(UndecidedCode(61), 2);
@@ -53,8 +51,7 @@ TEST(BracketCodes, UndecidedCodesAndDecidedCodes)
     EXPECT_FALSE(IsDecidedCode(64, 0));  // entry 64 is the tie-breaker value
 }
 
-TEST(BracketCodes, RegionsOfGames)
-{
+TEST(BracketCodes, RegionsOfGames) {
     struct Row {
         int game, region;
     };
@@ -63,14 +60,13 @@ TEST(BracketCodes, RegionsOfGames)
     for (const Row& row : rows) EXPECT_EQ(RegionOfGame(row.game), row.region) << "game " << row.game;
 }
 
-TEST(BracketCodes, FeedersFollowTheTwoGamesBelow)
-{
+TEST(BracketCodes, FeedersFollowTheTwoGamesBelow) {
     // The k-th game of a round is fed by games 2k-1 and 2k of the round before.
     struct Row {
         int game, side1, side2;
     };
-    const Row rows[] = {{33, 1, 2},   {48, 31, 32}, {49, 33, 34}, {56, 47, 48},
-                        {57, 49, 50}, {60, 55, 56}, {61, 57, 58}, {62, 59, 60}, {63, 61, 62}};
+    const Row rows[] = {{33, 1, 2},   {48, 31, 32}, {49, 33, 34}, {56, 47, 48}, {57, 49, 50},
+                        {60, 55, 56}, {61, 57, 58}, {62, 59, 60}, {63, 61, 62}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.game);
         EXPECT_EQ(FeedingGame(row.game, 1), row.side1);
@@ -91,13 +87,12 @@ TEST(BracketCodes, FeedersFollowTheTwoGamesBelow)
     EXPECT_EQ(fed.size(), 62u);
 }
 
-TEST(BracketCodes, PositionsAndFeedersOfRegionalGames)
-{
+TEST(BracketCodes, PositionsAndFeedersOfRegionalGames) {
     struct Row {
         int game, first, count;
     };
-    const Row rows[] = {{1, 0, 2},   {2, 2, 2},   {8, 14, 2},  {9, 0, 2},   {33, 0, 4},
-                        {36, 12, 4}, {37, 0, 4},  {49, 0, 8},  {50, 8, 8},  {59, 0, 16}};
+    const Row rows[] = {{1, 0, 2},   {2, 2, 2},  {8, 14, 2}, {9, 0, 2},  {33, 0, 4},
+                        {36, 12, 4}, {37, 0, 4}, {49, 0, 8}, {50, 8, 8}, {59, 0, 16}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.game);
         EXPECT_EQ(PositionsOfGame(row.game).first, row.first);
@@ -120,8 +115,7 @@ TEST(BracketCodes, PositionsAndFeedersOfRegionalGames)
     EXPECT_EQ(FeederOfPosition(61, 0), 0);
 }
 
-TEST(BracketCodes, SlotsAndRegions)
-{
+TEST(BracketCodes, SlotsAndRegions) {
     EXPECT_EQ(RegionOfSlot(1), 1);
     EXPECT_EQ(RegionOfSlot(16), 1);
     EXPECT_EQ(RegionOfSlot(17), 2);
@@ -149,8 +143,7 @@ TEST(BracketCodes, SlotsAndRegions)
 // ---------------------------------------------------------------------------------------------
 // Pool sizes and the folded layout
 
-TEST(BracketCodes, PoolOfNTeamsPlaysTheLastNMinusOneGames)
-{
+TEST(BracketCodes, PoolOfNTeamsPlaysTheLastNMinusOneGames) {
     struct Row {
         int size, firstRound, firstGame;
     };
@@ -176,8 +169,7 @@ TEST(BracketCodes, PoolOfNTeamsPlaysTheLastNMinusOneGames)
     }
 }
 
-TEST(BracketCodes, CompactSlotsOfFoldedPools)
-{
+TEST(BracketCodes, CompactSlotsOfFoldedPools) {
     EXPECT_EQ(CompactSlot(64, 63), 64);
     EXPECT_EQ(CompactSlot(32, 1), 3);
     EXPECT_EQ(CompactSlot(32, 31), 63);
@@ -198,15 +190,14 @@ TEST(BracketCodes, CompactSlotsOfFoldedPools)
     EXPECT_FALSE(IsCompactSlot(32, 65));
 }
 
-TEST(BracketCodes, FirstRoundPairingsOfEveryPoolSize)
-{
+TEST(BracketCodes, FirstRoundPairingsOfEveryPoolSize) {
     // Game j of the pool's first round pairs pairSlots 1 + 2sj and 1 + 2sj + s (s = 64/N).
     struct Row {
         int size, j, a, b, game;
     };
-    const Row rows[] = {{64, 0, 1, 2, 1},    {64, 31, 63, 64, 32}, {32, 0, 1, 3, 33},  {32, 1, 5, 7, 34},
-                        {16, 0, 1, 5, 49},   {16, 1, 9, 13, 50},   {8, 0, 1, 9, 57},   {8, 3, 49, 57, 60},
-                        {4, 0, 1, 17, 61},   {4, 1, 33, 49, 62},   {2, 0, 1, 33, 63}};
+    const Row rows[] = {{64, 0, 1, 2, 1},  {64, 31, 63, 64, 32}, {32, 0, 1, 3, 33}, {32, 1, 5, 7, 34},
+                        {16, 0, 1, 5, 49}, {16, 1, 9, 13, 50},   {8, 0, 1, 9, 57},  {8, 3, 49, 57, 60},
+                        {4, 0, 1, 17, 61}, {4, 1, 33, 49, 62},   {2, 0, 1, 33, 63}};
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << row.size << "/" << row.j);
         const auto pairSlots = PoolFirstRoundSlots(row.size, row.j);
@@ -223,8 +214,7 @@ TEST(BracketCodes, FirstRoundPairingsOfEveryPoolSize)
     EXPECT_EQ(PoolFirstRoundGameOfSlot(2, 17), 0);
 }
 
-TEST(BracketCodes, FoldedGamesAdvanceTheCompactSlotsTeam)
-{
+TEST(BracketCodes, FoldedGamesAdvanceTheCompactSlotsTeam) {
     // Game 1 sends slot 1 on, game 2 slot 3 (position 2), game 9 region 2's slot 17 (position 0),
     // game 34 slot 5, game 58 slot 17, and the semifinals their lower region's champion.
     struct Row {
@@ -263,8 +253,7 @@ namespace {
 // A 64-team pool whose slot n holds "Team n", with `players` players whose grids are undecided.
 class BracketLookupsTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         pool.Setup.PoolSize = 64;
         for (int slot = 1; slot <= 64; ++slot)
             pool.Pairings.TeamNames[slot - 1].Set(QStringLiteral("Team %1").arg(slot));
@@ -273,14 +262,12 @@ protected:
         AddPlayers(2);
     }
 
-    static void Undecided(std::array<int16_t, 64>& grid)
-    {
+    static void Undecided(std::array<int16_t, 64>& grid) {
         for (int g = 1; g <= 63; ++g) grid[g - 1] = static_cast<int16_t>(UndecidedCode(g));
         grid[63] = 0;
     }
 
-    void AddPlayers(int count)
-    {
+    void AddPlayers(int count) {
         pool.Players.PlayerCount = count;
         pool.Players.ResetPlayerArrays();
         for (int p = 1; p <= count; ++p) Undecided(pool.Players.Picks[p]);
@@ -289,20 +276,17 @@ protected:
     Pool pool;
 };
 
-
-TEST_F(BracketLookupsTest, SlotOfPickInTheRegions)
-{
+TEST_F(BracketLookupsTest, SlotOfPickInTheRegions) {
     struct Row {
         int code, area, slot;
     };
-    const Row rows[] = {{16, 3, 64}, {2, 5, 64}, {2, 1, 2},  {5, 4, 53}, {0, 1, 0},
+    const Row rows[] = {{16, 3, 64}, {2, 5, 64},  {2, 1, 2},   {5, 4, 53}, {0, 1, 0},
                         {15, 4, 63}, {17, 1, 64}, {-1, 2, 64}, {3, 0, 64}, {3, 14, 64}};
     for (const Row& row : rows)
         EXPECT_EQ(SlotOfPick(pool, row.code, row.area), row.slot) << row.code << " in area " << row.area;
 }
 
-TEST_F(BracketLookupsTest, SemifinalAndFinalSidesResolveThroughTheSameGrid)
-{
+TEST_F(BracketLookupsTest, SemifinalAndFinalSidesResolveThroughTheSameGrid) {
     auto& results = pool.Pairings.GameResults;
     results[57 - 1] = 3;
     results[58 - 1] = 7;
@@ -345,8 +329,7 @@ TEST_F(BracketLookupsTest, SemifinalAndFinalSidesResolveThroughTheSameGrid)
     EXPECT_EQ(SlotOfPick(pool, 0, kAreaPicksSemifinal2, 0), 64);
 }
 
-TEST_F(BracketLookupsTest, SideWhoseRegionalChampionIsUndecidedNamesNoTeam)
-{
+TEST_F(BracketLookupsTest, SideWhoseRegionalChampionIsUndecidedNamesNoTeam) {
     // A semifinal side whose regional final is not decided (or holds a code no region has) has
     // no team yet; it must not resolve to a team of the next region.
     pool.Pairings.GameResults[61 - 1] = 0;
@@ -358,19 +341,18 @@ TEST_F(BracketLookupsTest, SideWhoseRegionalChampionIsUndecidedNamesNoTeam)
     EXPECT_EQ(SlotOfPick(pool, 0, kAreaResultsSemifinal1), 64);
 }
 
-TEST_F(BracketLookupsTest, SetGameWinnerWritesTheChosenGrids)
-{
+TEST_F(BracketLookupsTest, SetGameWinnerWritesTheChosenGrids) {
     struct Row {
         int target, player, game;
         bool results, defaults, player1, player2;
     };
     const Row rows[] = {
-        {1, 0, 33, true, true, true, true},      {2, 0, 33, true, false, false, false},
-        {3, 0, 33, false, true, false, false},   {4, 0, 33, false, false, true, true},
-        {4, 2, 60, false, false, false, true},   {1, 1, 1, true, true, true, false},
-        {4, 3, 33, false, false, false, false},  {4, -1, 33, false, false, false, false},
-        {4, 0, 61, false, false, false, false},  {1, 0, 63, false, false, false, false},
-        {1, 0, 0, false, false, false, false},   {5, 0, 33, false, false, false, false},
+        {1, 0, 33, true, true, true, true},     {2, 0, 33, true, false, false, false},
+        {3, 0, 33, false, true, false, false},  {4, 0, 33, false, false, true, true},
+        {4, 2, 60, false, false, false, true},  {1, 1, 1, true, true, true, false},
+        {4, 3, 33, false, false, false, false}, {4, -1, 33, false, false, false, false},
+        {4, 0, 61, false, false, false, false}, {1, 0, 63, false, false, false, false},
+        {1, 0, 0, false, false, false, false},  {5, 0, 33, false, false, false, false},
         {0, 0, 33, false, false, false, false},
     };
     for (const Row& row : rows) {
@@ -394,8 +376,7 @@ TEST_F(BracketLookupsTest, SetGameWinnerWritesTheChosenGrids)
     }
 }
 
-TEST_F(BracketLookupsTest, TeamNamesBySlot)
-{
+TEST_F(BracketLookupsTest, TeamNamesBySlot) {
     EXPECT_EQ(TeamNameOfSlot(pool.Pairings, 0), QStringLiteral("Team 1              "));
     EXPECT_EQ(TeamNameOfSlot(pool.Pairings, 63), QStringLiteral("Team 64             "));
     EXPECT_EQ(TeamNameOfSlot(pool.Pairings, 64), QString());
@@ -410,8 +391,7 @@ TEST_F(BracketLookupsTest, TeamNamesBySlot)
     EXPECT_TRUE(buffers.TeamNameBuffer.IsBlank());
 }
 
-TEST_F(BracketLookupsTest, LoadRegionTeamCountsEachLookUp)
-{
+TEST_F(BracketLookupsTest, LoadRegionTeamCountsEachLookUp) {
     TeamLookupBuffers buffers;
     LoadRegionTeam(pool.Pairings, 2, 5, buffers);
     EXPECT_EQ(buffers.TeamNameBuffer.Text(), QStringLiteral("Team 22             "));
@@ -431,19 +411,17 @@ TEST_F(BracketLookupsTest, LoadRegionTeamCountsEachLookUp)
     EXPECT_EQ(buffers.SlotPickCounts[21], 0);
 }
 
-TEST(BracketLookups, GameCodesOfEveryPoolSize)
-{
+TEST(BracketLookups, GameCodesOfEveryPoolSize) {
     struct Row {
         int size, game;
         const char* code;
     };
     const Row rows[] = {
-        {64, 1, "R1G1"},  {64, 32, "R1G32"}, {64, 33, "R2G1"}, {64, 48, "R2G16"}, {64, 49, "R3G1"},
-        {64, 56, "R3G8"}, {64, 57, "R4G1"},  {64, 60, "R4G4"}, {64, 61, "R5G1"},  {64, 62, "R5G2"},
-        {64, 63, "R6G1"}, {32, 32, ""},      {32, 33, "R1G1"}, {32, 48, "R1G16"}, {32, 63, "R5G1"},
-        {16, 48, ""},     {16, 49, "R1G1"},  {16, 56, "R1G8"}, {16, 57, "R2G1"},  {16, 60, "R2G4"},
-        {16, 61, "R3G1"}, {16, 62, "R3G2"},  {16, 63, "R4G1"}, {8, 57, "R1G1"},   {8, 61, "R2G1"},
-        {8, 63, "R3G1"},  {4, 60, ""},       {4, 61, "R1G1"},  {4, 62, "R1G2"},   {4, 63, "R2G1"},
+        {64, 1, "R1G1"},  {64, 32, "R1G32"}, {64, 33, "R2G1"}, {64, 48, "R2G16"}, {64, 49, "R3G1"}, {64, 56, "R3G8"},
+        {64, 57, "R4G1"}, {64, 60, "R4G4"},  {64, 61, "R5G1"}, {64, 62, "R5G2"},  {64, 63, "R6G1"}, {32, 32, ""},
+        {32, 33, "R1G1"}, {32, 48, "R1G16"}, {32, 63, "R5G1"}, {16, 48, ""},      {16, 49, "R1G1"}, {16, 56, "R1G8"},
+        {16, 57, "R2G1"}, {16, 60, "R2G4"},  {16, 61, "R3G1"}, {16, 62, "R3G2"},  {16, 63, "R4G1"}, {8, 57, "R1G1"},
+        {8, 61, "R2G1"},  {8, 63, "R3G1"},   {4, 60, ""},      {4, 61, "R1G1"},   {4, 62, "R1G2"},  {4, 63, "R2G1"},
         {2, 1, ""},       {2, 62, ""},       {2, 63, "R1G1"},
     };
     for (const Row& row : rows) {
@@ -462,8 +440,7 @@ TEST(BracketLookups, GameCodesOfEveryPoolSize)
     }
 }
 
-TEST(BracketLookups, GameCodesOfAnUnknownSizeStayAsTheyWere)
-{
+TEST(BracketLookups, GameCodesOfAnUnknownSizeStayAsTheyWere) {
     for (int size : {0, 12, 65, -2}) {
         GameCodes codes;
         codes.fill(FixedText<5>(QStringLiteral("old")));
@@ -473,8 +450,7 @@ TEST(BracketLookups, GameCodesOfAnUnknownSizeStayAsTheyWere)
     }
 }
 
-TEST(BracketLookups, ResultAndGameCaptions)
-{
+TEST(BracketLookups, ResultAndGameCaptions) {
     EXPECT_EQ(ResultCaption(5, QStringLiteral("Duke"), QStringLiteral("   ")), QStringLiteral("Result5"));
     EXPECT_EQ(ResultCaption(5, QString(), QStringLiteral("Duke")), QStringLiteral("Result5"));
     EXPECT_EQ(ResultCaption(7, QStringLiteral(" Duke  "), QStringLiteral("Iowa ")), QStringLiteral("Duke/Iowa"));
@@ -483,8 +459,7 @@ TEST(BracketLookups, ResultAndGameCaptions)
     EXPECT_EQ(GameCaption(12, QStringLiteral("Kansas"), QString()), QStringLiteral("Game12"));
 }
 
-TEST_F(BracketLookupsTest, PickedGameCaptionsResolveTheFeedingCodes)
-{
+TEST_F(BracketLookupsTest, PickedGameCaptionsResolveTheFeedingCodes) {
     struct Row {
         int game, area, code1, code2;
         const char* caption;
@@ -497,8 +472,8 @@ TEST_F(BracketLookupsTest, PickedGameCaptionsResolveTheFeedingCodes)
     results[61 - 1] = 1;
     results[62 - 1] = 0;
     const Row rows[] = {
-        {33, 1, 0, 2, "Team 1/Team 3"},   {37, 2, 0, 3, "Team 17/Team 20"}, {57, 4, 4, 12, "Team 53/Team 61"},
-        {40, 2, 16, 3, "Result40"},       {40, 2, 3, 16, "Result40"},       {61, 5, 3, 7, "Team 4/Team 24"},
+        {33, 1, 0, 2, "Team 1/Team 3"},    {37, 2, 0, 3, "Team 17/Team 20"}, {57, 4, 4, 12, "Team 53/Team 61"},
+        {40, 2, 16, 3, "Result40"},        {40, 2, 3, 16, "Result40"},       {61, 5, 3, 7, "Team 4/Team 24"},
         {62, 6, 2, 15, "Team 35/Team 64"}, {63, 7, 1, 0, "Team 24/Team 35"}, {63, 7, 2, 0, "Result63"},
         {33, 0, 0, 1, "Result33"},
     };
@@ -513,8 +488,7 @@ TEST_F(BracketLookupsTest, PickedGameCaptionsResolveTheFeedingCodes)
     EXPECT_EQ(PickedGameCaption(pool, 63, 7, 1, 1), QStringLiteral("Result63"));
 }
 
-TEST(BracketLookups, PlayInCaption)
-{
+TEST(BracketLookups, PlayInCaption) {
     struct Row {
         const char *short1, *short2, *name1, *name2, *caption;
     };
@@ -536,8 +510,7 @@ TEST(BracketLookups, PlayInCaption)
     }
 }
 
-TEST(BracketLookups, SeedTextForShowingAndForSorting)
-{
+TEST(BracketLookups, SeedTextForShowingAndForSorting) {
     PairingsRecord pairings;
     pairings.TeamSeeds[12 - 1] = 12;  // slot 12 has seed 12, slot 13 none
     struct Row {
@@ -546,12 +519,10 @@ TEST(BracketLookups, SeedTextForShowingAndForSorting)
         QVariant expected;
     };
     const Row rows[] = {
-        {65, true, true, true, 999},         {65, false, false, false, 999},
-        {12, true, true, true, "(12) "},     {12, true, false, true, "(12)"},
-        {12, false, true, true, "12"},       {12, false, false, false, "12"},
-        {12, true, true, false, "12"},       {13, true, true, true, ""},
-        {13, false, false, true, ""},        {13, false, false, false, 999},
-        {13, true, true, false, 999},        {0, true, true, true, ""},
+        {65, true, true, true, 999},     {65, false, false, false, 999}, {12, true, true, true, "(12) "},
+        {12, true, false, true, "(12)"}, {12, false, true, true, "12"},  {12, false, false, false, "12"},
+        {12, true, true, false, "12"},   {13, true, true, true, ""},     {13, false, false, true, ""},
+        {13, false, false, false, 999},  {13, true, true, false, 999},   {0, true, true, true, ""},
         {66, false, false, false, 999},
     };
     for (const Row& row : rows) {
@@ -562,8 +533,7 @@ TEST(BracketLookups, SeedTextForShowingAndForSorting)
     }
 }
 
-TEST(BracketLookups, LastPickRound)
-{
+TEST(BracketLookups, LastPickRound) {
     struct Row {
         const char* entryStyle;
         int poolSize, roundsAtATime, round;
@@ -579,8 +549,7 @@ TEST(BracketLookups, LastPickRound)
     }
 }
 
-TEST(BracketLookups, RegionWordAndShortNames)
-{
+TEST(BracketLookups, RegionWordAndShortNames) {
     EXPECT_EQ(RegionWord(1), QStringLiteral("Region"));
     EXPECT_EQ(RegionWord(99), QStringLiteral("Region"));
     EXPECT_EQ(RegionWord(100), QStringLiteral("Quadrant"));

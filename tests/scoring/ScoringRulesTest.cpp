@@ -1,10 +1,9 @@
-#include "scoring/ScoringRules.h"
-
 #include <gtest/gtest.h>
 
 #include "core/BracketLookups.h"
 #include "core/Pool.h"
 #include "core/ReportRecord.h"
+#include "scoring/ScoringRules.h"
 
 namespace kv {
 namespace {
@@ -14,8 +13,7 @@ using Six = std::array<int16_t, 6>;
 // ---------------------------------------------------------------------------------------------
 // Default scoring
 
-TEST(ScoringRules, SetDefaultScoringForEveryPoolSize)
-{
+TEST(ScoringRules, SetDefaultScoringForEveryPoolSize) {
     struct Row {
         int poolSize;
         Six roundPoints, underdog;
@@ -58,8 +56,7 @@ TEST(ScoringRules, SetDefaultScoringForEveryPoolSize)
     }
 }
 
-TEST(ScoringRules, SetDefaultScoringOfAnUnknownSizeStillResetsTheTieBreakers)
-{
+TEST(ScoringRules, SetDefaultScoringOfAnUnknownSizeStillResetsTheTieBreakers) {
     for (int size : {0, 12, 65, 128}) {
         SetupRecord setup;
         setup.PoolSize = static_cast<int16_t>(size);
@@ -82,8 +79,7 @@ TEST(ScoringRules, SetDefaultScoringOfAnUnknownSizeStillResetsTheTieBreakers)
 // ---------------------------------------------------------------------------------------------
 // Absolute rounds and seeds
 
-TEST(ScoringRules, AbsoluteRoundsOfEveryPoolSize)
-{
+TEST(ScoringRules, AbsoluteRoundsOfEveryPoolSize) {
     struct Row {
         int size, first, offset;
     };
@@ -102,8 +98,7 @@ TEST(ScoringRules, AbsoluteRoundsOfEveryPoolSize)
     EXPECT_EQ(AbsoluteRoundOfGame(64), 0);
 }
 
-TEST(ScoringRules, MissingSeedsReadAs999)
-{
+TEST(ScoringRules, MissingSeedsReadAs999) {
     PairingsRecord pairings;
     pairings.TeamSeeds[4] = 5;
     EXPECT_EQ(ScoringSeed(pairings, 5), 5);
@@ -119,8 +114,7 @@ TEST(ScoringRules, MissingSeedsReadAs999)
 // ---------------------------------------------------------------------------------------------
 // Points of a pick
 
-SetupRecord ScoringSetup()
-{
+SetupRecord ScoringSetup() {
     SetupRecord setup;
     setup.PoolSize = 64;
     SetDefaultScoring(setup, 1);
@@ -134,8 +128,7 @@ SetupRecord ScoringSetup()
     return setup;
 }
 
-TEST(ScoringRules, StandardPoints)
-{
+TEST(ScoringRules, StandardPoints) {
     SetupRecord setup = ScoringSetup();
     EXPECT_EQ(StandardPointsForPick(setup, 1), 1);
     EXPECT_EQ(StandardPointsForPick(setup, 6), 32);
@@ -156,15 +149,13 @@ TEST(ScoringRules, StandardPoints)
     EXPECT_EQ(two.SeedPliers[5], 1);
 }
 
-TEST(ScoringRules, SeedPointsByMethod)
-{
+TEST(ScoringRules, SeedPointsByMethod) {
     // Seed 5 in absolute round 3: SeedPliers[3] = 3, RoundPoints[3] = 4.
     struct Row {
         int method, seed, points;
     };
-    const Row rows[] = {{0, 5, 5},   {1, 5, 15}, {2, 5, 8},   {3, 5, 20},  {4, 5, 9},
-                        {5, 5, 0},   {-1, 5, 0}, {0, 999, 0}, {1, 999, 0}, {2, 999, 0},
-                        {3, 999, 0}, {4, 999, 0}};
+    const Row rows[] = {{0, 5, 5},  {1, 5, 15},  {2, 5, 8},   {3, 5, 20},  {4, 5, 9},   {5, 5, 0},
+                        {-1, 5, 0}, {0, 999, 0}, {1, 999, 0}, {2, 999, 0}, {3, 999, 0}, {4, 999, 0}};
     SetupRecord setup = ScoringSetup();
     for (const Row& row : rows) {
         setup.SeedScoringMethod = static_cast<int16_t>(row.method);
@@ -177,8 +168,7 @@ TEST(ScoringRules, SeedPointsByMethod)
     EXPECT_EQ(SeedPointsForPick(setup, 5, 3), 0);
 }
 
-TEST(ScoringRules, UnderdogQualification)
-{
+TEST(ScoringRules, UnderdogQualification) {
     struct Row {
         char game, pick;
         bool qualifies;
@@ -193,8 +183,7 @@ TEST(ScoringRules, UnderdogQualification)
     EXPECT_FALSE(UnderdogPickQualifies(setup, '1', '1'));
 }
 
-TEST(ScoringRules, UnderdogPointsByMethodAndSource)
-{
+TEST(ScoringRules, UnderdogPointsByMethodAndSource) {
     struct Row {
         const char *method, *source;
         int points;
@@ -220,8 +209,7 @@ protected:
     Pool pool;
 };
 
-TEST_F(PoolRulesTest, PickKinds)
-{
+TEST_F(PoolRulesTest, PickKinds) {
     struct Row {
         int poolSize, byeSlot;
         const char* byeName;
@@ -231,18 +219,18 @@ TEST_F(PoolRulesTest, PickKinds)
     };
     const Row rows[] = {
         {64, 0, "", 3, 2, PickKind::Pick, 17},
-        {64, 20, "BYE", 2, 2, PickKind::Bye, 17},   // slot 19 meets the bye: even the real team is a BYE
+        {64, 20, "BYE", 2, 2, PickKind::Bye, 17},  // slot 19 meets the bye: even the real team is a BYE
         {64, 20, "BYE", 3, 2, PickKind::Bye, 17},
         {64, 20, "BYE", 4, 2, PickKind::Pick, 17},
         {64, 20, "bye", 3, 2, PickKind::Pick, 17},  // only "BYE" in capitals
         {64, 20, " BYE", 3, 2, PickKind::Pick, 17},
         {64, 64, "BYE", 14, 4, PickKind::Bye, 49},
         {64, 20, "BYE", 16, 2, PickKind::NoPick, 2},  // no look at the teams
-        {32, 3, "BYE", 0, 1, PickKind::Bye, 1},      // 32 teams pair slots 1 and 3
-        {32, 3, "BYE", 1, 1, PickKind::Pick, 1},     // slot 2 is not a pool slot
-        {16, 37, "BYE", 0, 3, PickKind::Bye, 33},    // 16 teams pair 33 and 37
-        {8, 57, "BYE", 0, 4, PickKind::Bye, 49},     // 8 teams pair 49 and 57
-        {4, 17, "BYE", 0, 1, PickKind::Pick, 1},     // no byes in semifinals
+        {32, 3, "BYE", 0, 1, PickKind::Bye, 1},       // 32 teams pair slots 1 and 3
+        {32, 3, "BYE", 1, 1, PickKind::Pick, 1},      // slot 2 is not a pool slot
+        {16, 37, "BYE", 0, 3, PickKind::Bye, 33},     // 16 teams pair 33 and 37
+        {8, 57, "BYE", 0, 4, PickKind::Bye, 49},      // 8 teams pair 49 and 57
+        {4, 17, "BYE", 0, 1, PickKind::Pick, 1},      // no byes in semifinals
         {2, 33, "BYE", 0, 1, PickKind::Pick, 1},
         {64, 20, "BYE", 3, 5, PickKind::NoPick, 5},  // no such region
         {64, 20, "BYE", 17, 2, PickKind::NoPick, 2},
@@ -261,8 +249,7 @@ TEST_F(PoolRulesTest, PickKinds)
     EXPECT_EQ(PickKindText(PickKind::Pick), QStringLiteral("PICK"));
 }
 
-TEST_F(PoolRulesTest, ChampionPicks)
-{
+TEST_F(PoolRulesTest, ChampionPicks) {
     Size(64);
     for (int slot = 1; slot <= 64; ++slot) Name(slot, QStringLiteral("Team %1").arg(slot).toLatin1().constData());
     pool.Players.PlayerCount = 1;
@@ -277,9 +264,9 @@ TEST_F(PoolRulesTest, ChampionPicks)
         int countedSlot;
     };
     const Row rows[] = {
-        {2, 0, 0, 1, 1, 1, 1, "none", 0},         {0, 0, 2, 3, 7, 16, 16, "Team 4", 4},
-        {0, 1, 2, 3, 7, 16, 16, "Team 24", 24},   {1, 2, 0, 16, 16, 4, 9, "Team 37", 37},
-        {1, 2, 1, 16, 16, 4, 9, "Team 58", 58},   {5, 2, 2, 16, 16, 16, 0, "Team 49", 49},
+        {2, 0, 0, 1, 1, 1, 1, "none", 0},       {0, 0, 2, 3, 7, 16, 16, "Team 4", 4},
+        {0, 1, 2, 3, 7, 16, 16, "Team 24", 24}, {1, 2, 0, 16, 16, 4, 9, "Team 37", 37},
+        {1, 2, 1, 16, 16, 4, 9, "Team 58", 58}, {5, 2, 2, 16, 16, 16, 0, "Team 49", 49},
         {0, 0, 2, 16, 16, 16, 16, "", 0},  // a champion without a regional pick has no name
     };
     for (const Row& row : rows) {
@@ -313,20 +300,16 @@ TEST_F(PoolRulesTest, ChampionPicks)
 // ---------------------------------------------------------------------------------------------
 // Sort keys
 
-TEST(ScoringRules, RemoveSortKey)
-{
+TEST(ScoringRules, RemoveSortKey) {
     struct Row {
         const char* keys[3];
         int column;
         const char* after[3];
     };
     const Row rows[] = {
-        {{"10", "8", "15"}, 8, {"10", "15", "0"}},
-        {{"10", "8", "15"}, 15, {"10", "8", "0"}},
-        {{"10", "8", "15"}, 10, {"8", "15", "0"}},
-        {{"10", "8", "15"}, 7, {"10", "8", "15"}},
-        {{"7", "7", "7"}, 7, {"0", "0", "0"}},
-        {{" 9", "9", "0"}, 9, {"0", "0", "0"}},
+        {{"10", "8", "15"}, 8, {"10", "15", "0"}}, {{"10", "8", "15"}, 15, {"10", "8", "0"}},
+        {{"10", "8", "15"}, 10, {"8", "15", "0"}}, {{"10", "8", "15"}, 7, {"10", "8", "15"}},
+        {{"7", "7", "7"}, 7, {"0", "0", "0"}},     {{" 9", "9", "0"}, 9, {"0", "0", "0"}},
         {{"11", "0", "0"}, 11, {"0", "0", "0"}},
     };
     for (const Row& row : rows) {
