@@ -123,6 +123,8 @@ public:
     // Rows every column currently has (they all have the same number).
     int Rows() const { return PlayerID.Rows(); }
 
+    bool operator==(const PlayerTable&) const = default;
+
 private:
     template <class F>
     void ForEachColumn(F&& f);
