@@ -1,0 +1,1 @@
+kv_fuzz(poolfile SOURCE fuzz_poolfile.cpp LIBS kv_core)
