@@ -3,8 +3,10 @@
 #include <memory>
 
 #include "core/BracketLookups.h"
+#include "core/ColorTable.h"
 #include "core/Interface.h"
 #include "core/Pool.h"
+#include "core/PoolFileState.h"
 #include "core/ProgramSettings.h"
 #include "core/UserInterface.h"
 
@@ -28,6 +30,10 @@ struct AppContext {
     GameCodes gameCodes;
     // The team names last looked up and the per-team champion counts of the bracket lookups.
     TeamLookupBuffers teamLookups;
+    // State of the pool-file commands (start-up file, recent files, Save As).
+    PoolFileState files;
+    // The report colours as HTML texts and paper values, filled once at start.
+    ColorTables colorTables = InitColorTable();
 };
 
 }  // namespace kv

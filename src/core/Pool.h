@@ -6,6 +6,7 @@
 #include "core/PlayerTable.h"
 #include "core/ReportRecord.h"
 #include "core/SetupRecord.h"
+#include "core/TemplateRecord.h"
 
 namespace kv {
 
@@ -20,6 +21,8 @@ struct Pool {
     PairingsRecord Pairings;
     ReportRecord Report;
     PlayerTable Players;
+    // The pool's tournament template as last read (ReadTemplate).
+    TemplateRecord Template;
 
     // Full path of the pool file; kUntitledPool for a pool that was never saved.
     QString PoolPath = kUntitledPool;

@@ -1,0 +1,216 @@
+#include "core/BracketState.h"
+
+#include "core/BracketCodes.h"
+#include "core/Pool.h"
+#include "core/ScoringServices.h"
+
+namespace kv {
+
+namespace {
+
+bool NameIsExactlyBye(const FixedText<20>& name) {
+    // Trailing blanks aside, the name must be "BYE" as typed: leading blanks or lower case do not count.
+    QByteArrayView b(name.Data(), 20);
+    qsizetype n = b.size();
+    while (n > 0 && b[n - 1] == ' ') --n;
+    return b.first(n) == QByteArrayView("BYE");
+}
+
+// The pick-kind test of a winner code within a region: a real pick, a bye or no pick.
+enum class PickKind { NoPick, Bye, Pick };
+
+PickKind GetPickKind(const Pool& pool, int code, int region) {
+    if (code == 16) return PickKind::NoPick;
+    const int slot = code + FirstSlotOfRegion(region);
+    return IsByeGame(pool, slot) ? PickKind::Bye : PickKind::Pick;
+}
+
+// Whether one grid (64 winner codes) holds anything entered in the pool's first two rounds.
+bool GridRecorded(const Pool& pool, const std::array<int16_t, 64>& grid) {
+    const int size = pool.Setup.PoolSize;
+    if (size == 4) return grid[60] != 2 || grid[61] != 2;
+    if (size == 2) return grid[62] != 2;
+    if (size != 64 && size != 32 && size != 16 && size != 8) return false;
+    const int first = PoolFirstGame(size);
+    const int games = size / 2;
+    const int perRegion = games / 4;
+    for (int j = 0; j < games; ++j) {
+        if (GetPickKind(pool, grid[first - 1 + j], j / perRegion + 1) == PickKind::Pick) return true;
+    }
+    const int second = first + games;
+    const int undecided = size == 8 ? 2 : 16;
+    for (int g = second; g < second + games / 2; ++g) {
+        if (grid[g - 1] != undecided) return true;
+    }
+    return false;
+}
+
+int FirstBoardRound(int size) {
+    switch (size) {
+    case 64: return 1;
+    case 32: return 2;
+    case 16: return 3;
+    case 8: return 4;
+    case 4: return 5;
+    case 2: return 6;
+    default: return 0;
+    }
+}
+
+// Takes the "Pick Breakdown" column (field 8) out of a positional column layout.
+void RemovePickBreakdown(ColumnLayoutFields& g) {
+    constexpr int kField = 8;
+    const int position = g.Position[kField - 1];
+    if (position <= 0) return;
+    const int width = g.Width[kField - 1];
+    if (g.Position[1] > 0) {
+        g.Width[1] = static_cast<int16_t>(g.Width[1] + width);
+    } else {
+        // Without the player identifier column the width goes to the first shown column, so that
+        // the shown widths still add up to the same total.
+        int best = -1;
+        for (int r = 0; r < 40; ++r) {
+            if (r == kField - 1 || g.Position[r] <= 0) continue;
+            if (best < 0 || g.Position[r] < g.Position[best]) best = r;
+        }
+        if (best >= 0) g.Width[best] = static_cast<int16_t>(g.Width[best] + width);
+    }
+    for (int r = 0; r < 40; ++r) {
+        if (g.Position[r] > position) --g.Position[r];
+    }
+    g.Position[kField - 1] = 0;
+    g.Width[kField - 1] = 0;
+}
+
+}  // namespace
+
+bool IsByeGame(const Pool& pool, int slot) {
+    const int size = pool.Setup.PoolSize;
+    if (size != 64 && size != 32 && size != 16 && size != 8) return false;
+    if (slot < 1 || slot > 64) return false;
+    const int s = 64 / size;
+    const int offset = (slot - 1) % (2 * s);
+    int first = 0;
+    if (offset == 0) first = slot;
+    else if (offset == s) first = slot - s;
+    else return false;
+    const auto& names = pool.Pairings.TeamNames;
+    return NameIsExactlyBye(names[first - 1]) || NameIsExactlyBye(names[first - 1 + s]);
+}
+
+bool PicksOrResultsRecorded(const Pool& pool) {
+    if (GridRecorded(pool, pool.Pairings.GameResults)) return true;
+    if (GridRecorded(pool, pool.Setup.DefaultPicks)) return true;
+    const PlayerTable& players = pool.Players;
+    for (int p = 1; p <= players.PlayerCount && p <= players.Rows(); ++p) {
+        if (GridRecorded(pool, players.Picks[p])) return true;
+    }
+    return false;
+}
+
+QString GetTeamEntryStatus(const Pool& pool) {
+    const int size = pool.Setup.PoolSize;
+    bool allEntered = true, teamFound = false, byeFound = false;
+    const auto visit = [&](int slot) {
+        const QString name = pool.Pairings.TeamNames[slot - 1].Trimmed();
+        if (name.isEmpty()) allEntered = false;
+        else if (name.toUpper() == "BYE") byeFound = true;
+        else teamFound = true;
+    };
+    // The compact slots of the pool: every 64/size-th slot.
+    int step = 32;
+    if (size >= 4) step = 16;
+    if (size >= 8) step = 8;
+    if (size >= 16) step = 4;
+    if (size >= 32) step = 2;
+    if (size >= 64) step = 1;
+    for (int slot = 1; slot <= 64; slot += step) visit(slot);
+    if (allEntered) return "ALL";
+    if (teamFound) return "SOME";
+    if (byeFound) return "NONE-BYES";
+    return "NONE";
+}
+
+void ResetBracketForSize(Pool& pool, int newSize, int oldSize, int keepPlayersPicks, int setupSize) {
+    const int b = FirstBoardRound(newSize);
+    if (b == 0) return;
+    SetupRecord& setup = pool.Setup;
+    ReportRecord& report = pool.Report;
+    auto& results = pool.Pairings.GameResults;
+
+    // 1. Games before the pool's first round are won by the compact slot of their block.
+    for (int g = 1; g <= 62; ++g) {
+        const int round = BoardRoundOfGame(g);
+        const int index = GameIndexInRound(g);
+        int value = UndecidedCode(g);
+        if (round < b) {
+            // Position of the block's first slot within its region.
+            const int perRegion = round <= 4 ? GamesInBoardRound(round) / 4 : 1;
+            const int blockWidth = 16 / perRegion;  // region positions a game of this round spans
+            value = round <= 4 ? (index % perRegion) * blockWidth : 0;
+        }
+        results[g - 1] = static_cast<int16_t>(value);
+    }
+
+    // 2. Region names; a pool of 2 plays region 1 against region 3.
+    if (newSize == 2) {
+        setup.RegionNames[0].Set("Region1");
+        setup.RegionNames[1].Set("N/A");
+        setup.RegionNames[2].Set("Region2");
+        setup.RegionNames[3].Set("N/A");
+    } else {
+        for (int r = 0; r < 4; ++r) setup.RegionNames[r].Set("Region" + QString::number(r + 1));
+    }
+
+    // 3, 4. Default picks and (unless kept) every player's picks follow the results.
+    for (int g = 0; g < 62; ++g) setup.DefaultPicks[g] = results[g];
+    if (keepPlayersPicks == 0) {
+        PlayerTable& players = pool.Players;
+        for (int p = 1; p <= players.PlayerCount && p <= players.Rows(); ++p) {
+            for (int g = 0; g < 62; ++g) players.Picks[p][g] = results[g];
+        }
+    }
+
+    // 5. Standings sort keys of rounds the pool no longer has.
+    for (int column = 7; column <= 5 + b; ++column) RemoveSortKey(report, column);
+
+    // 6. A 2-team setup has no pick breakdown in the standings and scenario reports.
+    if (setupSize == 2) {
+        for (int k : {1, 2, 3, 8}) RemovePickBreakdown(report.ColumnLayout[k]);
+    }
+
+    // 7. Summary sort codes of rounds the pool lacks fall back to team name ascending.
+    if (report.SummarySortCode >= 3 && report.SummarySortCode <= 2 * b) report.SummarySortCode = 1;
+
+    // 8. Tournament summary: the team name, then the rounds the pool plays.
+    auto& summary = report.ColumnLayout[10];
+    summary.Position[0] = 1;
+    summary.Width[0] = static_cast<int16_t>(16 + 12 * b);
+    for (int r = 1; r <= 6; ++r) {
+        summary.Position[r] = static_cast<int16_t>(r >= b ? r - b + 2 : 0);
+        summary.Width[r] = static_cast<int16_t>(r >= b ? 12 : 0);
+    }
+
+    // 9. Player summary: the games of the pool; the final and the tie breaker are left alone.
+    auto& include = report.ColumnLayout[11].Include;
+    for (int g = 1; g <= 62; ++g) include[g - 1] = g >= 65 - newSize ? 1 : 0;
+
+    // 10. Round widths of both printed bracket layouts.
+    auto& paper = report.PaperLayout;
+    const auto resize = [&](auto& widths) {
+        if (newSize < oldSize) {
+            const int16_t firstWidth = widths[FirstBoardRound(oldSize) > 0 ? FirstBoardRound(oldSize) - 1 : 0];
+            for (int r = 1; r < b; ++r) widths[r - 1] = 0;
+            widths[b - 1] = firstWidth;
+        } else {
+            for (int r = 1; r <= 6; ++r) widths[r - 1] = static_cast<int16_t>(r < b ? 0 : r == b ? 1500 : 1000);
+        }
+    };
+    resize(paper.SingleSidedWidths);
+    resize(paper.DualSidedWidths);
+
+    // 11. Rounds picked at a time cannot exceed the rounds left.
+    if (setup.RoundsAtATime > 6 - b) setup.RoundsAtATime = static_cast<int16_t>(6 - b);
+}
+
+}  // namespace kv

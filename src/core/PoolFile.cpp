@@ -1,0 +1,440 @@
+#include "core/PoolFile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include "core/AppContext.h"
+#include "core/PoolDefaults.h"
+#include "core/PoolImage.h"
+#include "core/ScoringServices.h"
+#include "core/Templates.h"
+
+namespace kv {
+
+namespace {
+
+const QString LF = QStringLiteral("\n");
+
+// Error numbers and texts of the failures a pool file step reports.
+constexpr int kErrFileNotFound = 53;
+constexpr int kErrInputPastEnd = 62;
+constexpr int kErrPathAccess = 75;
+constexpr int kErrDeviceIO = 57;
+constexpr int kErrOverflow = 6;
+
+QString Tail(int number, const char* description) { return ErrorTail(number, QString::fromLatin1(description)); }
+
+// The error a failed open or write of a file reports.
+QString FileErrorTail(const QFileDevice& file) {
+    switch (file.error()) {
+    case QFileDevice::PermissionsError: return Tail(kErrPathAccess, "Path/File access error");
+    case QFileDevice::OpenError:
+        return Tail(kErrPathAccess, file.errorString().isEmpty() ? "Path/File access error"
+                                                                  : file.errorString().toUtf8().constData());
+    default:
+        return ErrorTail(kErrDeviceIO, file.errorString().isEmpty() ? QStringLiteral("Device I/O error")
+                                                                    : file.errorString());
+    }
+}
+
+// A pool file is at most the sections and kMaxPlayers records; a longer file is refused before it
+// is read into memory.
+constexpr qint64 kLargestPoolFile = kPoolSectionsSize + qint64(kMaxPlayers + 1) * PlayerRecord::kSize;
+
+// On Linux the read-only attribute is a file without any write permission for its owner.
+bool IsMarkedReadOnly(const QFileInfo& info) { return !(info.permissions() & QFileDevice::WriteOwner); }
+
+QString VersionMessage(const QString& path, const QString& version, bool older) {
+    const QString p = path.toUpper();
+    return p + (older ? " was created with an older version of Korvalt Pro." : " was created with a newer version of Korvalt Pro.") +
+           LF + LF + "Data File Version: " + NormalizeVersion(version) + LF + "Program Version:  " + "2002" + LF + LF +
+           (older ? "You must first convert this file using the File Upgrade Wizard before you can load it."
+                  : "This file cannot be loaded.");
+}
+
+QString NetworkFolderPath(const SetupRecord& setup) { return setup.NetworkFolder.Trimmed(); }
+
+QString JoinNetworkFile(const QString& folder, const QString& name) {
+    if (folder.endsWith('/') || folder.endsWith('\\')) return folder + name;
+    return folder + '/' + name;
+}
+
+// The copy of the setup section that leaves the pool for players: no passwords.
+void BlankSecrets(SetupRecord& setup) {
+    setup.FtpSettings.Password.Clear();
+    setup.ServicePassword.Clear();
+}
+
+bool WriteAtomically(const QString& path, QByteArrayView bytes, PoolFileWriter& writer, QString* error) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error) *error = FileErrorTail(file);
+        return false;
+    }
+    if (!writer.Write(file, bytes) || !writer.Commit(file)) {
+        if (error) *error = FileErrorTail(file);
+        file.cancelWriting();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool PoolFileWriter::Write(QSaveFile& file, QByteArrayView bytes) {
+    return file.write(bytes.data(), bytes.size()) == bytes.size();
+}
+
+bool PoolFileWriter::Commit(QSaveFile& file) { return file.commit(); }
+
+void ReadTemplate(AppContext& ctx, qint16 templateID) {
+    Pool& pool = ctx.pool;
+    const QString path = ctx.files.TemplateFile.isEmpty() ? TemplateFilePath() : ctx.files.TemplateFile;
+    pool.Setup.TemplateID = templateID;
+    qint16 id = templateID;
+    qint16 poolSize = pool.Setup.PoolSize;
+    qint16 tourneySize = pool.Setup.TourneySize;
+    pool.Template = ReadTemplateFrom(ctx.iface, path, id, poolSize, tourneySize);
+    pool.Setup.TemplateID = id;
+    pool.Setup.PoolSize = poolSize;
+    pool.Setup.TourneySize = tourneySize;
+}
+
+void ApplyTemplate(Pool& pool) {
+    const TemplateRecord& t = pool.Template;
+    SetupRecord& s = pool.Setup;
+    for (int k = 0; k < 64; ++k) pool.Pairings.TeamSeeds[k] = t.TemplateSeeds[k];
+    for (int r = 0; r < 7; ++r) s.RoundNames[r].Set(t.TemplateRoundNames[r]);
+    s.EntryStyle.Set(t.TemplateEntryStyle);
+    s.AutoReseed.Set(t.AutoReSeed);
+    s.IncludeTies.Set(t.IncludeTies);
+    s.TeamSelection.Set(t.TeamSelection);
+    s.UseTeamRecords.Set(t.TeamRecords);
+    pool.Report.IncludeRegionNames.Set(t.IncludeRegionNames);
+    pool.Report.PaperBracketStyle.Set(t.PaperBracketStyle);
+    pool.Report.WebBracketStyle.Set(t.WebBracketStyle);
+}
+
+bool LoadPoolFile(AppContext& ctx, const QString& path) {
+    Pool& pool = ctx.pool;
+    ctx.iface.SetStatusText(1, "Loading file, Please wait...");
+    pool.FileError = false;
+
+    const auto fail = [&](bool error, const QString& text) {
+        if (error) ctx.iface.ShowError(text);
+        else ctx.iface.ShowMessage(text);
+        ctx.iface.SetStatusReady();
+        pool.FileError = true;
+        return false;
+    };
+
+    // A missing file is reported, never created.
+    const QFileInfo info(path);
+    QFile file(path);
+    if (!info.exists()) return fail(true, "Error trying to open " + path + "." + Tail(kErrFileNotFound, "File not found"));
+    if (info.isDir() || !file.open(QIODevice::ReadOnly)) {
+        return fail(true, "Error trying to open " + path + "." +
+                              (info.isDir() ? Tail(kErrPathAccess, "Path/File access error") : FileErrorTail(file)));
+    }
+    if (file.size() > kLargestPoolFile) {
+        return fail(true, "Error trying to read player data from " + path + "." +
+                              Tail(kErrOverflow, "Overflow: more players than a pool can hold"));
+    }
+    const QByteArray image = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        return fail(true, "Error trying to read options data from " + path + "." + FileErrorTail(file));
+    }
+    file.close();
+
+    const PoolImageResult result = ReadPoolImage(image, pool);
+    switch (result.status) {
+    case PoolImageStatus::Ok: break;
+    case PoolImageStatus::BadSignature: return fail(false, "Data file is not in Korvalt Pro format.");
+    case PoolImageStatus::OlderVersion: return fail(false, VersionMessage(path, result.dataVersion, true));
+    case PoolImageStatus::NewerVersion: return fail(false, VersionMessage(path, result.dataVersion, false));
+    case PoolImageStatus::TooShort: {
+        // The first section that cannot be read in full names the failure.
+        const char* section = image.size() < SetupRecord::kSize                            ? "options"
+                              : image.size() < SetupRecord::kSize + PairingsRecord::kSize ? "pairings"
+                                                                                           : "report";
+        return fail(true, QString("Error trying to read %1 data from ").arg(section) + path + "." +
+                              Tail(kErrInputPastEnd, "Input past end of file"));
+    }
+    case PoolImageStatus::TooManyPlayers:
+        return fail(true, "Error trying to read player data from " + path + "." +
+                              Tail(kErrOverflow, "Overflow: more players than a pool can hold"));
+    }
+
+    pool.PoolPath = path;
+    pool.PoolChanged = false;
+    ctx.files.RoundPointsEdit = pool.Setup.RoundPoints;
+    ctx.iface.SetStatusReady();
+    // A template missing from the template file makes this a custom-template pool in memory; the
+    // file keeps its own identifier until the pool is saved.
+    ReadTemplate(ctx, pool.Setup.TemplateID);
+    CheckNetworkPath(ctx);
+    return true;
+}
+
+bool SavePoolFile(AppContext& ctx, SaveMode mode) {
+    PoolFileWriter writer;
+    return SavePoolFile(ctx, mode, writer);
+}
+
+bool SavePoolFile(AppContext& ctx, SaveMode mode, PoolFileWriter& writer) {
+    Pool& pool = ctx.pool;
+    pool.FileError = false;
+    const QString path = pool.PoolPath;
+    const QFileInfo info(path);
+    if (info.exists()) {
+        if (info.isDir()) {
+            ctx.iface.ShowError("Error trying to save " + path + "." + Tail(kErrPathAccess, "Path/File access error"));
+            pool.FileError = true;
+            return false;
+        }
+        if (IsMarkedReadOnly(info)) {
+            ctx.iface.ShowMessage(path + " is marked as read-only, hidden, or system and cannot be saved.");
+            pool.FileError = true;
+            return false;
+        }
+    }
+
+    // The old file is replaced only by a complete new one: written beside it, then renamed over it.
+    const bool forPlayers = mode == SaveMode::Temp;
+    QByteArray image = forPlayers ? PlayerCopyImage(pool) : WritePoolImage(pool, mode, ctx.files.IsRepickPool);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        ctx.iface.ShowError("Error trying to open " + path + "." + FileErrorTail(file));
+        pool.FileError = true;
+        return false;
+    }
+    struct Part {
+        qsizetype from, size;
+        const char* message;
+    };
+    const qsizetype players = image.size() - kPoolSectionsSize;
+    const Part parts[] = {
+        {0, SetupRecord::kSize, "Error trying to save options to "},
+        {SetupRecord::kSize, PairingsRecord::kSize, "Error trying to save pairings to "},
+        {SetupRecord::kSize + PairingsRecord::kSize, ReportRecord::kSize, "Error trying to save report data to "},
+        {kPoolSectionsSize, players, "Error trying to save players to "},
+    };
+    for (const Part& part : parts) {
+        if (part.size == 0) continue;
+        if (!writer.Write(file, QByteArrayView(image).sliced(part.from, part.size))) {
+            ctx.iface.ShowError(QString::fromLatin1(part.message) + path + "." + FileErrorTail(file));
+            file.cancelWriting();
+            pool.FileError = true;
+            return false;
+        }
+    }
+    if (!writer.Commit(file)) {
+        ctx.iface.ShowError("Error trying to close " + path + "." + FileErrorTail(file));
+        pool.FileError = true;
+        return false;
+    }
+
+    if (mode != SaveMode::Normal) return true;
+    pool.PoolChanged = false;
+    if (pool.Setup.NetworkEnabled.IsY()) CopyToNetworkFolder(ctx);
+    ctx.files.PlayersAddedSinceSave = 0;
+    return true;
+}
+
+QByteArray PlayerCopyImage(Pool& pool) {
+    QByteArray image = WritePoolImage(pool, SaveMode::Normal);
+    SetupRecord copy = pool.Setup;
+    BlankSecrets(copy);
+    copy.Write(image.data());
+    return image;
+}
+
+bool WritePlayerCopy(Pool& pool, const QString& path, QString* error) {
+    PoolFileWriter writer;
+    return WriteAtomically(path, PlayerCopyImage(pool), writer, error);
+}
+
+bool CopyToNetworkFolder(AppContext& ctx) {
+    const QString folder = NetworkFolderPath(ctx.pool.Setup);
+    QString error;
+    bool ok = false;
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+        error = Tail(76, "Path not found");
+    } else {
+        ok = WritePlayerCopy(ctx.pool, JoinNetworkFile(folder, "network.dat"), &error);
+    }
+    if (!ok) ctx.iface.ShowMessage("Error trying to syncronize network files to:" + LF + LF + folder + error);
+    return ok;
+}
+
+void CheckNetworkPath(AppContext& ctx) {
+    if (!ctx.pool.Setup.NetworkEnabled.IsY()) return;
+    QString folder = NetworkFolderPath(ctx.pool.Setup);
+    // Drop the trailing separator, but look a drive root up as it is.
+    if (folder.size() > 3) folder.chop(1);
+    if (!QFileInfo(folder).isDir()) {
+        ctx.iface.ShowMessage("The connection to network path could not be made." + LF + LF + folder + LF + LF +
+                              "Any changes you make will not be reflected in network files.");
+    }
+}
+
+void NewPool(AppContext& ctx) {
+    Pool& pool = ctx.pool;
+    ClearPairings(pool);
+    PlayerTable& players = pool.Players;
+    players.PlayerCount = players.PlayerCapacity;
+    players.ResetPlayerArrays();
+    players.PlayerCount = 0;
+
+    // The default template: template 1, its sizes, its settings and its default scoring.
+    ReadTemplate(ctx, 1);
+    if (pool.Setup.TemplateID != kCustomTemplateID) {
+        // Sizes come from the template file; one that no pool can have is not taken over.
+        if (pool.Template.TemplatePoolSize >= 2 && pool.Template.TemplatePoolSize <= 64) {
+            pool.Setup.PoolSize = pool.Template.TemplatePoolSize;
+        }
+        if (pool.Template.TemplateTourneySize >= 2 && pool.Template.TemplateTourneySize <= 65) {
+            pool.Setup.TourneySize = pool.Template.TemplateTourneySize;
+        }
+    }
+    ApplyTemplate(pool);
+    SetDefaultScoring(pool.Setup, pool.Template.DefaultTieBreaker);
+
+    SetPoolDefaults(pool, PoolDefaultsKind::KV, DefaultProgramFolder(), ctx.colorTables);
+    ctx.files.RoundPointsEdit = pool.Setup.RoundPoints;
+    pool.PoolPath = kUntitledPool;
+    pool.PoolChanged = false;
+}
+
+void OpenStartupFile(AppContext& ctx, const QString& startupFilePreference) {
+    QString name = ctx.files.CommandLineFile.trimmed();
+    if (name.isEmpty()) name = startupFilePreference.trimmed();
+    ctx.files.StartFileStatus = "N";
+    if (name.isEmpty()) {
+        NewPool(ctx);
+        return;
+    }
+    // A name the file system cannot hold is not a valid file name.
+    const bool validName = !name.contains(QChar(0)) && name.size() < 4096;
+    if (validName) {
+        for (const QString& candidate : {name, name + ".kv"}) {
+            if (QFileInfo(candidate).isFile()) {
+                if (!LoadPoolFile(ctx, candidate)) NewPool(ctx);
+                return;
+            }
+        }
+    }
+    ctx.files.StartFileName = name;
+    ctx.files.StartFileStatus = validName ? "Y" : "X";
+    NewPool(ctx);
+}
+
+bool SaveFileAs(AppContext& ctx, QObject* owner) {
+    ctx.files.SaveCancelled = false;
+    Pool& pool = ctx.pool;
+    const QString proposed = pool.PoolPath.compare(kUntitledPool, Qt::CaseInsensitive) == 0 ? "*.kv" : pool.PoolPath;
+    ctx.iface.SetMousePointer(PointerDefault);
+    QString chosen = ctx.iface.ShowSaveDialog(owner, "Pool Files (*.kv)|*.kv|All Files (*.*)|*.*", "Save File As",
+                                              proposed, 1);
+    ctx.iface.SetMousePointer(PointerHourglass);
+    if (chosen.isEmpty()) {
+        ctx.files.SaveCancelled = true;
+        ctx.iface.SetMousePointer(PointerDefault);
+        return false;
+    }
+    if (QFileInfo(chosen).suffix().isEmpty()) chosen += ".kv";
+    pool.PoolPath = chosen;
+    const bool saved = SavePoolFile(ctx, SaveMode::Normal);
+    ctx.files.PlayersAddedSinceSave = 0;
+    UpdateRecentFiles(ctx, "   " + pool.PoolPath);
+    ctx.iface.SetMousePointer(PointerDefault);
+    return saved;
+}
+
+void UpdateRecentFiles(AppContext& ctx, const QString& entry) {
+    QString trimmedEntry = entry;
+    while (trimmedEntry.endsWith(' ')) trimmedEntry.chop(1);
+    const QString newPath = trimmedEntry.mid(3);
+    std::array<QString, 4> updated;
+    updated[0] = newPath;
+    int next = 1;
+    for (const QString& path : ctx.files.RecentFiles) {
+        if (next > 3) break;
+        if (path == newPath) continue;
+        updated[next++] = path;
+    }
+    ctx.files.RecentFiles = updated;
+}
+
+QString PoolFileName(const QString& path) {
+    if (path.compare(kUntitledPool, Qt::CaseInsensitive) == 0) return path;
+    const qsizetype cut = std::max(path.lastIndexOf('\\'), path.lastIndexOf('/'));
+    return path.mid(cut + 1).toUpper();
+}
+
+bool RunFileUpgradeWizard(AppContext& ctx, const QString& argument, const QString& programFolder) {
+    const QString folder = programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : programFolder;
+    const QString program = QDir(folder).filePath("kvfileup");
+    const QFileInfo info(program);
+    if (!info.isFile() || !info.isExecutable()) {
+        ctx.iface.ShowError("The File Upgrade Wizard is not installed.\r\n\r\nPlease re-install Korvalt Pro.");
+        return false;
+    }
+    QStringList arguments;
+    if (!argument.trimmed().isEmpty()) arguments << argument.trimmed();
+    return ctx.ui.StartProgram(program, arguments);
+}
+
+std::optional<SetupRecord> CheckOrganizerFile(AppContext& ctx, const QString& organizerPath) {
+    ctx.pool.FileError = false;
+    const auto fail = [&](const QString& text) {
+        ctx.iface.ShowMessage(text);
+        ctx.pool.FileError = true;
+        return std::optional<SetupRecord>();
+    };
+    const QFileInfo info(organizerPath);
+    if (!info.exists()) return fail("File " + organizerPath + " was not found.");
+    QFile file(organizerPath);
+    if (info.isDir() || !file.open(QIODevice::ReadOnly)) {
+        return fail("Error trying to open " + organizerPath + "." +
+                    (info.isDir() ? Tail(kErrPathAccess, "Path/File access error") : FileErrorTail(file)));
+    }
+    const QByteArray head = file.read(SetupRecord::kSize);
+    if (file.error() != QFileDevice::NoError) return fail("Error trying to read " + organizerPath + "." + FileErrorTail(file));
+    if (!HasPoolSignature(head)) return fail("File " + organizerPath + " is not in Korvalt Pro format.");
+    SetupRecord setup;
+    if (!setup.Read(head)) {
+        return fail("Error trying to read " + organizerPath + "." + Tail(kErrInputPastEnd, "Input past end of file"));
+    }
+    return setup;
+}
+
+std::optional<QByteArray> ReadImportFile(AppContext& ctx, const QString& importFilePath) {
+    const QFileInfo info(importFilePath);
+    QFile file(importFilePath);
+    if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
+        ctx.iface.ShowError("Error trying to open " + importFilePath + "." +
+                            (!info.exists() ? Tail(kErrFileNotFound, "File not found")
+                                            : info.isDir() ? Tail(kErrPathAccess, "Path/File access error")
+                                                           : FileErrorTail(file)));
+        ctx.pool.FileError = true;
+        return std::nullopt;
+    }
+    if (file.size() > kLargestPoolFile) {
+        ctx.iface.ShowError("Error trying to open " + importFilePath + "." + Tail(kErrOverflow, "Overflow"));
+        ctx.pool.FileError = true;
+        return std::nullopt;
+    }
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        ctx.iface.ShowError("Error trying to open " + importFilePath + "." + FileErrorTail(file));
+        ctx.pool.FileError = true;
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+}  // namespace kv

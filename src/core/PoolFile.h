@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <optional>
+
+#include "core/PlayerTable.h"
+#include "core/SetupRecord.h"
+
+class QObject;
+class QSaveFile;
+
+namespace kv {
+
+struct AppContext;
+struct Pool;
+
+// The writes of a save, so that a test can make one fail. The default writes through.
+class PoolFileWriter {
+public:
+    virtual ~PoolFileWriter() = default;
+    virtual bool Write(QSaveFile& file, QByteArrayView bytes);
+    virtual bool Commit(QSaveFile& file);
+};
+
+// Reads the pool file at path into ctx.pool and reads the pool's template. On success PoolPath
+// becomes path and PoolChanged false. On failure the message of the failing step is shown,
+// FileError is set and the open pool is left exactly as it was (PoolPath included). The caller
+// lays the pool into the window afterwards.
+bool LoadPoolFile(AppContext& ctx, const QString& path);
+
+// Writes the whole pool to PoolPath in the given mode. The file is replaced only once the new one
+// is complete: a failure shows its message, sets FileError, leaves the old file whole and
+// returns false; the pool and PoolChanged stay as they were. A "NORMAL" save clears PoolChanged
+// and PlayersAddedSinceSave and refreshes the network copy when network deployment is on.
+bool SavePoolFile(AppContext& ctx, SaveMode mode = SaveMode::Normal);
+bool SavePoolFile(AppContext& ctx, SaveMode mode, PoolFileWriter& writer);
+
+// Replaces the pool in memory by a new untitled pool of template 1 with every default. The
+// caller shows the history menus, clears the board and lays the pool into the window.
+void NewPool(AppContext& ctx);
+
+// Reads the template of the given identifier into ctx.pool.Template, or the custom template
+// (TemplateID becomes 1000) after the message that says why.
+void ReadTemplate(AppContext& ctx, qint16 templateID);
+
+// Copies the template's seeds, round names and options into the pool, cut to their fields.
+void ApplyTemplate(Pool& pool);
+
+// Opens the pool start-up asks for (the command-line file, else the start-up file preference),
+// or a new pool; a pool is open afterwards. Sets StartFileStatus and StartFileName.
+void OpenStartupFile(AppContext& ctx, const QString& startupFilePreference);
+
+// Asks for a file name ("Save File As") and saves there. False when cancelled (SaveCancelled is
+// set, nothing shown) or when the save failed.
+bool SaveFileAs(AppContext& ctx, QObject* owner = nullptr);
+
+// Puts the path of entry (three characters of prefix, then the path) first in the recent files.
+void UpdateRecentFiles(AppContext& ctx, const QString& entry);
+
+// The file-name part of a pool path in capitals; "Untitled.kv" as it was given.
+QString PoolFileName(const QString& path);
+
+// Starts the upgrade wizard (kvfileup in programFolder; the program's own folder when empty)
+// with the trimmed argument when there is one. A missing wizard gives its message.
+bool RunFileUpgradeWizard(AppContext& ctx, const QString& argument, const QString& programFolder = {});
+
+// Writes network.dat, the players' copy of the pool, into the pool's network folder. A failure
+// shows its message and returns false; it does not fail the save that called it.
+bool CopyToNetworkFolder(AppContext& ctx);
+
+// After loading: warns when network deployment is on and its folder cannot be reached.
+void CheckNetworkPath(AppContext& ctx);
+
+// The file image of a copy of the pool for players (network.dat, tourney.dat, .kvr, a mailed
+// copy): the pool as saved, with the FTP and hosted-service passwords blanked.
+QByteArray PlayerCopyImage(Pool& pool);
+// Writes that copy to path (atomically); false with the reason in error when it failed.
+bool WritePlayerCopy(Pool& pool, const QString& path, QString* error = nullptr);
+
+// Checks that the Pool Organizer's file exists and is a pool file, with the messages of each
+// failure; on success the setup section is returned (the organizer reads its names and version).
+std::optional<SetupRecord> CheckOrganizerFile(AppContext& ctx, const QString& organizerPath);
+
+// Reads a pool file to import players from, or a remote-picks file, whole; a failure to open or
+// read it gives "Error trying to open <path>." and an empty result.
+std::optional<QByteArray> ReadImportFile(AppContext& ctx, const QString& importFilePath);
+
+}  // namespace kv

@@ -1,0 +1,517 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <unistd.h>
+
+#include "FakeUserInterface.h"
+#include "TestSupport.h"
+#include "core/AppContext.h"
+#include "core/PoolFile.h"
+#include "core/PoolDefaults.h"
+#include "core/PoolImage.h"
+#include "core/ScoringServices.h"
+#include "core/Templates.h"
+
+namespace kv {
+namespace {
+
+using test::FakeUserInterface;
+
+const QString LF = "\n";
+
+class PoolFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        NewPool(ctx);
+        ASSERT_TRUE(ui.Boxes().isEmpty());
+    }
+
+    // Gives the open pool n players with distinct IDs and picks.
+    void AddPlayers(int n) {
+        PlayerTable& t = ctx.pool.Players;
+        t.PlayerCount = n;
+        t.ResizePlayerArrays();
+        for (int row = 1; row <= n; ++row) {
+            t.PlayerID[row].Set(QString("Player %1").arg(row));
+            t.RouteMail[row].Set("Y");
+            for (int g = 0; g < 32; ++g) t.Picks[row][g] = static_cast<int16_t>((row + g) % 16);
+            t.Picks[row][63] = static_cast<int16_t>(100 + row);
+            t.PointAdjustments[row] = {row, -row, 0};
+        }
+    }
+
+    // Saves the open pool at path and returns the bytes written.
+    QByteArray SaveAt(const QString& path, SaveMode mode = SaveMode::Normal) {
+        ctx.pool.PoolPath = path;
+        EXPECT_TRUE(SavePoolFile(ctx, mode));
+        return test::ReadAll(path);
+    }
+
+    FakeUserInterface ui;
+    AppContext ctx{ui};
+    test::TempFolder folder;
+};
+
+TEST_F(PoolFileTest, NewPoolTakesTemplateOneAndEveryDefault) {
+    const Pool& p = ctx.pool;
+    EXPECT_EQ(p.PoolPath, "Untitled.kv");
+    EXPECT_FALSE(p.PoolChanged);
+    EXPECT_EQ(p.Setup.TemplateID, 1);
+    EXPECT_EQ(p.Template.TemplateName, "NCAA Men's Basketball (65 Teams)");
+    EXPECT_EQ(p.Setup.PoolSize, 64);
+    EXPECT_EQ(p.Setup.TourneySize, 65);
+    EXPECT_EQ(p.Setup.SetupPoolSize, 64);
+    EXPECT_EQ(p.Pairings.TeamSeeds[0], 1);
+    EXPECT_EQ(p.Pairings.TeamSeeds[1], 16);
+    EXPECT_EQ(p.Pairings.TeamSeeds[63], 15);
+    EXPECT_EQ(p.Setup.RoundNames[2].Trimmed(), "Sweet Sixteen");
+    EXPECT_EQ(p.Setup.RoundNames[6].Trimmed(), "Champion");
+    EXPECT_EQ(p.Setup.RoundPoints, (std::array<int16_t, 6>{1, 2, 4, 8, 16, 32}));
+    EXPECT_EQ(p.Setup.TieBreakers, (std::array<int16_t, 3>{1, 0, 0}));
+    EXPECT_EQ(p.Setup.RegionNames[0].Trimmed(), "Region1");
+    EXPECT_EQ(p.Setup.PlayInRegion.Trimmed(), "0");
+    EXPECT_EQ(p.Setup.DataVersion.Trimmed(), "7");
+    EXPECT_EQ(p.Setup.PoolSignature, kPoolSignature);
+    EXPECT_TRUE(p.Setup.TourneyName.Trimmed().endsWith(" Tournament"));
+    EXPECT_EQ(p.Setup.DefaultPicks[0], 16);
+    EXPECT_EQ(p.Setup.DefaultPicks[62], 2);
+    EXPECT_EQ(p.Pairings.GameResults[59], 16);
+    EXPECT_EQ(p.Pairings.GameResults[60], 2);
+    EXPECT_EQ(p.Players.PlayerCount, 0);
+    EXPECT_EQ(p.Players.Rows(), p.Players.PlayerCapacity);
+    EXPECT_EQ(p.Report.PaperBracketStyle.Trimmed(), "D");
+    EXPECT_EQ(p.Report.IncludeRegionNames.Trimmed(), "Y");
+    EXPECT_EQ(p.Setup.ReportFolder.Trimmed(), DefaultProgramFolder() + "/" + p.Setup.TourneyName.Trimmed());
+}
+
+TEST_F(PoolFileTest, EachShippedTemplateGivesItsSeedsNamesAndScoring) {
+    struct Case {
+        qint16 id;
+        int poolSize;
+        std::array<int16_t, 6> points;
+    };
+    const Case cases[] = {{1, 64, {1, 2, 4, 8, 16, 32}},   {7, 64, {1, 2, 4, 8, 16, 32}},
+                          {51, 64, {1, 2, 4, 8, 16, 32}},  {500, 16, {0, 0, 1, 2, 4, 8}},
+                          {510, 16, {0, 0, 1, 2, 4, 8}},   {600, 16, {0, 0, 1, 2, 4, 8}},
+                          {700, 16, {0, 0, 1, 2, 4, 8}},   {800, 8, {0, 0, 0, 1, 2, 4}},
+                          {900, 64, {1, 2, 4, 8, 16, 32}}, {3, 16, {0, 0, 1, 2, 4, 8}}};
+    for (const Case& c : cases) {
+        // What the tournament setup does when the organiser picks another template.
+        NewPool(ctx);
+        ReadTemplate(ctx, c.id);
+        Pool& p = ctx.pool;
+        ASSERT_EQ(p.Setup.TemplateID, c.id);
+        p.Setup.PoolSize = p.Template.TemplatePoolSize;
+        p.Setup.TourneySize = p.Template.TemplateTourneySize;
+        ApplyTemplate(p);
+        SetDefaultScoring(p.Setup, p.Template.DefaultTieBreaker);
+        EXPECT_EQ(p.Setup.PoolSize, c.poolSize) << c.id;
+        EXPECT_EQ(p.Setup.RoundPoints, c.points) << c.id;
+        EXPECT_EQ(p.Setup.TieBreakers[0], p.Template.DefaultTieBreaker) << c.id;
+        for (int k = 0; k < 64; ++k) EXPECT_EQ(p.Pairings.TeamSeeds[k], p.Template.TemplateSeeds[k]) << c.id;
+        for (int r = 0; r < 7; ++r) EXPECT_EQ(p.Setup.RoundNames[r].Trimmed(), p.Template.TemplateRoundNames[r]) << c.id;
+        EXPECT_EQ(p.Setup.IncludeTies.Trimmed(), p.Template.IncludeTies) << c.id;
+        EXPECT_EQ(p.Setup.UseTeamRecords.Trimmed(), p.Template.TeamRecords) << c.id;
+        EXPECT_EQ(p.Setup.AutoReseed.Trimmed(), p.Template.AutoReSeed) << c.id;
+        EXPECT_EQ(p.Report.WebBracketStyle.Trimmed(), p.Template.WebBracketStyle) << c.id;
+    }
+    EXPECT_TRUE(ui.Boxes().isEmpty());
+}
+
+TEST_F(PoolFileTest, ApplyTemplateCutsLongRoundNames) {
+    ctx.pool.Template.TemplateRoundNames[0] = "A very long round name";
+    ApplyTemplate(ctx.pool);
+    EXPECT_EQ(ctx.pool.Setup.RoundNames[0].Text(), "A very long rou");
+}
+
+TEST_F(PoolFileTest, NewPoolWithoutTemplateFileUsesTheCustomTemplate) {
+    ctx.files.TemplateFile = folder.Path("missing/TEMPLATE.DAT");
+    NewPool(ctx);
+    ASSERT_EQ(ui.Boxes().size(), 1);
+    EXPECT_TRUE(ui.LastBox().text.startsWith("The templates definition file (TEMPLATE.DAT) was not found"));
+    EXPECT_EQ(ctx.pool.Setup.TemplateID, 1000);
+    EXPECT_EQ(ctx.pool.Setup.PoolSize, 64);
+    EXPECT_EQ(ctx.pool.Setup.RoundNames[0].Trimmed(), "Round 1");
+    EXPECT_EQ(ctx.pool.Pairings.TeamSeeds[0], 0);
+    EXPECT_EQ(ctx.pool.Setup.RoundPoints, (std::array<int16_t, 6>{1, 2, 4, 8, 16, 32}));
+
+    ASSERT_TRUE(test::WriteAll(folder.Path("damaged.dat"), "2002.1\r\nnot a template line;\r\n"));
+    ctx.files.TemplateFile = folder.Path("damaged.dat");
+    NewPool(ctx);
+    EXPECT_EQ(ui.Boxes().size(), 2);
+    EXPECT_EQ(ui.LastBox().text,
+              "The template definition file (TEMPLATE.DAT) could not be read or you do not have appropriate "
+              "permissions to access this file.\n\nError: 13/Type mismatch");
+    EXPECT_EQ(ctx.pool.Setup.TemplateID, 1000);
+}
+
+TEST_F(PoolFileTest, PoolWhoseTemplateIsGoneLoadsAsCustomWithoutRewritingTheFile) {
+    ctx.pool.Setup.TemplateID = 77;
+    const QByteArray bytes = SaveAt(folder.Path("old.kv"));
+    NewPool(ctx);
+    ASSERT_TRUE(LoadPoolFile(ctx, folder.Path("old.kv")));
+    EXPECT_EQ(ui.LastBox().text, "The template definition could not be found so a Custom template will be used.");
+    EXPECT_EQ(ctx.pool.Setup.TemplateID, 1000);
+    EXPECT_FALSE(ctx.pool.PoolChanged);
+    EXPECT_EQ(test::ReadAll(folder.Path("old.kv")), bytes);
+}
+
+TEST_F(PoolFileTest, NormalSaveRoundTripsByteExact) {
+    AddPlayers(3);
+    ctx.pool.PoolChanged = true;
+    const QByteArray first = SaveAt(folder.Path("a.kv"));
+    EXPECT_FALSE(ctx.pool.PoolChanged);
+    ASSERT_EQ(first.size(), 35000 + 3 * 500);
+    NewPool(ctx);
+    ASSERT_TRUE(LoadPoolFile(ctx, folder.Path("a.kv")));
+    EXPECT_EQ(ctx.pool.Players.PlayerCount, 3);
+    EXPECT_EQ(ctx.pool.Players.PlayerID[2].Trimmed(), "Player 2");
+    EXPECT_EQ(ctx.pool.PoolPath, folder.Path("a.kv"));
+    EXPECT_EQ(SaveAt(folder.Path("b.kv")), first);
+    EXPECT_TRUE(ui.Boxes().isEmpty());
+}
+
+TEST_F(PoolFileTest, SaveModesWriteTheirBytes) {
+    AddPlayers(10);
+    ctx.pool.Pairings.GameResults[0] = 1;
+    ctx.pool.Setup.FtpSettings.Password.Set("secret");
+    ctx.pool.Setup.ServicePassword.Set("hosted");
+    ctx.pool.Setup.NetworkEnabled.Set("Y");
+    ctx.pool.Setup.NetworkFolder.Set(folder.Path("net") + "/");
+    ASSERT_TRUE(QDir().mkpath(folder.Path("net")));
+
+    // NORMAL: every row, passwords kept for the organiser.
+    ctx.pool.PoolChanged = true;
+    const QByteArray normal = SaveAt(folder.Path("n.kv"));
+    ASSERT_EQ(normal.size(), 35000 + 10 * 500);
+    EXPECT_EQ(normal.mid(2644, 6), "secret");
+    EXPECT_EQ(normal, WritePoolImage(ctx.pool, SaveMode::Normal));
+
+    // Fewer players make a shorter file: no bytes of the longer one remain.
+    ctx.pool.Players.PlayerCount = 8;
+    ctx.pool.Players.ResizePlayerArrays();
+    EXPECT_EQ(SaveAt(folder.Path("n.kv")).size(), 35000 + 8 * 500);
+
+    // TEMP: a copy for mailing; PoolChanged and the network copy are left alone.
+    QFile::remove(folder.Path("net/network.dat"));
+    ctx.pool.PoolChanged = true;
+    const QByteArray temp = SaveAt(folder.Path("t.kv"), SaveMode::Temp);
+    EXPECT_TRUE(ctx.pool.PoolChanged);
+    EXPECT_FALSE(QFile::exists(folder.Path("net/network.dat")));
+    EXPECT_EQ(temp.size(), 35000 + 8 * 500);
+    EXPECT_EQ(temp.mid(2644, 50), QByteArray(50, ' '));
+    EXPECT_EQ(temp.mid(5530, 10), QByteArray(10, ' '));
+
+    // MINIWITHOUTPLAYERS: the three sections only.
+    EXPECT_EQ(SaveAt(folder.Path("m0.kv"), SaveMode::MiniWithoutPlayers).size(), 35000);
+    EXPECT_TRUE(ctx.pool.PoolChanged);
+
+    // MINIWITHPLAYERS: every player starts with the results as picks; the table is unchanged.
+    const auto picksBefore = ctx.pool.Players.Picks[1];
+    const QByteArray mini = SaveAt(folder.Path("m1.kv"), SaveMode::MiniWithPlayers);
+    ASSERT_EQ(mini.size(), 35000 + 8 * 500);
+    Pool loaded;
+    ASSERT_TRUE(ReadPoolImage(mini, loaded).Ok());
+    for (int row = 1; row <= 8; ++row) {
+        for (int g = 0; g < 64; ++g) EXPECT_EQ(loaded.Players.Picks[row][g], ctx.pool.Pairings.GameResults[g]);
+    }
+    EXPECT_EQ(ctx.pool.Players.Picks[1], picksBefore);
+    EXPECT_TRUE(ui.Boxes().isEmpty());
+}
+
+TEST_F(PoolFileTest, NetworkCopyHasNoPasswordsAndItsFailureDoesNotFailTheSave) {
+    AddPlayers(2);
+    ctx.pool.Setup.FtpSettings.Password.Set("secret");
+    ctx.pool.Setup.ServicePassword.Set("hosted");
+    ctx.pool.Setup.NetworkEnabled.Set("Y");
+    ASSERT_TRUE(QDir().mkpath(folder.Path("net")));
+    ctx.pool.Setup.NetworkFolder.Set(folder.Path("net") + "/");
+    const QByteArray saved = SaveAt(folder.Path("p.kv"));
+    const QByteArray copy = test::ReadAll(folder.Path("net/network.dat"));
+    ASSERT_EQ(copy.size(), saved.size());
+    QByteArray expected = saved;
+    expected.replace(2644, 50, QByteArray(50, ' '));
+    expected.replace(5530, 10, QByteArray(10, ' '));
+    EXPECT_EQ(copy, expected);
+    EXPECT_EQ(saved.mid(5530, 6), "hosted");
+
+    ctx.pool.Setup.NetworkFolder.Set(folder.Path("gone") + "/");
+    ctx.pool.PoolPath = folder.Path("p.kv");
+    EXPECT_TRUE(SavePoolFile(ctx));
+    EXPECT_FALSE(ctx.pool.FileError);
+    EXPECT_TRUE(ui.LastBox().text.startsWith("Error trying to syncronize network files to:\n\n" + folder.Path("gone") +
+                                             "/\n\nError: "));
+}
+
+TEST_F(PoolFileTest, LoadingWarnsWhenTheNetworkFolderIsGone) {
+    ctx.pool.Setup.NetworkEnabled.Set("Y");
+    ctx.pool.Setup.NetworkFolder.Set(folder.Path("away") + "/");
+    ASSERT_TRUE(QDir().mkpath(folder.Path("away")));
+    SaveAt(folder.Path("net.kv"));
+    ASSERT_TRUE(QDir(folder.Path("away")).removeRecursively());
+    ASSERT_TRUE(LoadPoolFile(ctx, folder.Path("net.kv")));
+    ASSERT_EQ(ui.Boxes().size(), 1);
+    EXPECT_EQ(ui.LastBox().text, "The connection to network path could not be made.\n\n" + folder.Path("away") +
+                                     "\n\nAny changes you make will not be reflected in network files.");
+}
+
+// The open pool before a failed load, to compare with afterwards.
+struct Snapshot {
+    explicit Snapshot(const Pool& p)
+        : setup(p.Setup), pairings(p.Pairings), report(p.Report), path(p.PoolPath), changed(p.PoolChanged),
+          count(p.Players.PlayerCount), firstId(p.Players.PlayerID[1].Trimmed()) {}
+    bool operator==(const Snapshot&) const = default;
+    SetupRecord setup;
+    PairingsRecord pairings;
+    ReportRecord report;
+    QString path;
+    bool changed;
+    int count;
+    QString firstId;
+};
+
+TEST_F(PoolFileTest, BadFilesGiveTheirMessageAndLeaveTheOpenPoolAlone) {
+    AddPlayers(2);
+    ctx.pool.Setup.TemplateID = 1;
+    const QByteArray good = WritePoolImage(ctx.pool);
+    const auto withVersion = [&](const char* v) {
+        QByteArray b = good;
+        b.replace(75, 3, QByteArray(v).leftJustified(3, ' '));
+        return b;
+    };
+    QByteArray wrongMagic = good;
+    wrongMagic[71] = 0x17;
+
+    ctx.pool.PoolPath = folder.Path("current.kv");
+    ctx.pool.PoolChanged = true;
+    ctx.pool.Players.PlayerID[1].Set("Unsaved Player");
+    const Snapshot before(ctx.pool);
+
+    const QString tail62 = "\n\nError: 62/Input past end of file";
+    struct Case {
+        const char* name;
+        QByteArray bytes;  // null: no file
+        BoxIcon icon;
+        QString text;  // %1 = the path, %2 = the path in capitals
+    };
+    const Case cases[] = {
+        {"text.kv", "just some text, not a pool", BoxIcon::Information, "Data file is not in Korvalt Pro format."},
+        {"magic.kv", wrongMagic, BoxIcon::Information, "Data file is not in Korvalt Pro format."},
+        {"older.kv", withVersion("6"), BoxIcon::Information,
+         "%2 was created with an older version of Korvalt Pro.\n\nData File Version: 6.0\nProgram Version:  2002\n\n"
+         "You must first convert this file using the File Upgrade Wizard before you can load it."},
+        {"newer.kv", withVersion("8"), BoxIcon::Information,
+         "%2 was created with a newer version of Korvalt Pro.\n\nData File Version: 8.0\nProgram Version:  2002\n\n"
+         "This file cannot be loaded."},
+        {"short1.kv", good.left(5000), BoxIcon::Critical, "Error trying to read options data from %1." + tail62},
+        {"short2.kv", good.left(15000), BoxIcon::Critical, "Error trying to read pairings data from %1." + tail62},
+        {"short3.kv", good.left(34999), BoxIcon::Critical, "Error trying to read report data from %1." + tail62},
+        {"missing.kv", QByteArray(), BoxIcon::Critical, "Error trying to open %1.\n\nError: 53/File not found"},
+    };
+    for (const Case& c : cases) {
+        const QString path = folder.Path(c.name);
+        if (!c.bytes.isNull()) {
+            ASSERT_TRUE(test::WriteAll(path, c.bytes));
+        }
+        EXPECT_FALSE(LoadPoolFile(ctx, path)) << c.name;
+        EXPECT_TRUE(ctx.pool.FileError) << c.name;
+        ASSERT_FALSE(ui.Boxes().isEmpty());
+        EXPECT_EQ(ui.LastBox().icon, c.icon) << c.name;
+        EXPECT_EQ(ui.LastBox().text, QString(c.text).replace("%1", path).replace("%2", path.toUpper())) << c.name;
+        EXPECT_TRUE(Snapshot(ctx.pool) == before) << c.name;
+        if (!c.bytes.isNull()) {
+            EXPECT_EQ(test::ReadAll(path), c.bytes) << c.name;
+        } else {
+            EXPECT_FALSE(QFile::exists(path)) << c.name;
+        }
+    }
+    EXPECT_EQ(ui.Boxes().size(), 8);
+
+    // A folder where a file is expected cannot be opened.
+    ASSERT_TRUE(QDir().mkpath(folder.Path("dir.kv")));
+    EXPECT_FALSE(LoadPoolFile(ctx, folder.Path("dir.kv")));
+    EXPECT_EQ(ui.LastBox().text, "Error trying to open " + folder.Path("dir.kv") + ".\n\nError: 75/Path/File access error");
+    EXPECT_TRUE(Snapshot(ctx.pool) == before);
+}
+
+TEST_F(PoolFileTest, FileOfOnlyTheSectionsHasNoPlayersAndTrailingBytesAreIgnored) {
+    AddPlayers(3);
+    const QByteArray image = WritePoolImage(ctx.pool);
+    ASSERT_TRUE(test::WriteAll(folder.Path("none.kv"), image.left(35000)));
+    ASSERT_TRUE(LoadPoolFile(ctx, folder.Path("none.kv")));
+    EXPECT_EQ(ctx.pool.Players.PlayerCount, 0);
+    ASSERT_TRUE(test::WriteAll(folder.Path("part.kv"), image.left(35000 + 2 * 500 + 123)));
+    ASSERT_TRUE(LoadPoolFile(ctx, folder.Path("part.kv")));
+    EXPECT_EQ(ctx.pool.Players.PlayerCount, 2);
+    EXPECT_TRUE(ui.Boxes().isEmpty());
+}
+
+TEST_F(PoolFileTest, ReadOnlyFileLoadsButIsNotSavedOver) {
+    const QByteArray bytes = SaveAt(folder.Path("ro.kv"));
+    ASSERT_TRUE(QFile::setPermissions(folder.Path("ro.kv"), QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    ASSERT_TRUE(LoadPoolFile(ctx, folder.Path("ro.kv")));
+    AddPlayers(1);
+    ctx.pool.PoolChanged = true;
+    EXPECT_FALSE(SavePoolFile(ctx));
+    EXPECT_TRUE(ctx.pool.FileError);
+    EXPECT_TRUE(ctx.pool.PoolChanged);
+    EXPECT_EQ(ui.LastBox().icon, BoxIcon::Information);
+    EXPECT_EQ(ui.LastBox().text, folder.Path("ro.kv") + " is marked as read-only, hidden, or system and cannot be saved.");
+    EXPECT_EQ(test::ReadAll(folder.Path("ro.kv")), bytes);
+}
+
+// Fails the n-th write (1-based), or the commit when n is 0.
+class FailingWriter : public PoolFileWriter {
+public:
+    explicit FailingWriter(int failAt) : failAt_(failAt) {}
+    bool Write(QSaveFile& file, QByteArrayView bytes) override {
+        if (++writes_ == failAt_) return false;
+        return PoolFileWriter::Write(file, bytes);
+    }
+    bool Commit(QSaveFile& file) override {
+        if (failAt_ == 0) {
+            file.cancelWriting();
+            return false;
+        }
+        return PoolFileWriter::Commit(file);
+    }
+
+private:
+    int failAt_;
+    int writes_ = 0;
+};
+
+TEST_F(PoolFileTest, FailedWriteLeavesThePreviousFileWhole) {
+    AddPlayers(4);
+    const QString path = folder.Path("keep.kv");
+    const QByteArray before = SaveAt(path);
+    AddPlayers(6);
+    ctx.pool.Setup.ContactName.Set("Changed");
+    const struct {
+        int failAt;
+        const char* message;
+    } cases[] = {{1, "Error trying to save options to "},
+                 {2, "Error trying to save pairings to "},
+                 {3, "Error trying to save report data to "},
+                 {4, "Error trying to save players to "},
+                 {0, "Error trying to close "}};
+    for (const auto& c : cases) {
+        ctx.pool.PoolChanged = true;
+        FailingWriter writer(c.failAt);
+        EXPECT_FALSE(SavePoolFile(ctx, SaveMode::Normal, writer)) << c.failAt;
+        EXPECT_TRUE(ctx.pool.FileError);
+        EXPECT_TRUE(ctx.pool.PoolChanged);
+        EXPECT_EQ(ui.LastBox().icon, BoxIcon::Critical);
+        EXPECT_TRUE(ui.LastBox().text.startsWith(c.message + path + ".\n\nError: ")) << ui.LastBox().text.toStdString();
+        EXPECT_EQ(test::ReadAll(path), before) << c.failAt;
+        EXPECT_EQ(QDir(folder.Path()).entryList(QDir::Files), QStringList{"keep.kv"}) << "no temporary left behind";
+    }
+    // The next save works.
+    EXPECT_TRUE(SavePoolFile(ctx));
+    EXPECT_EQ(test::ReadAll(path).size(), 35000 + 6 * 500);
+}
+
+TEST_F(PoolFileTest, SaveIntoReadOnlyFolderFailsAndKeepsTheFile) {
+    if (geteuid() == 0) GTEST_SKIP() << "folder permissions do not bind the superuser";
+    const QByteArray before = SaveAt(folder.Path("ro/keep.kv"));
+    ASSERT_TRUE(QFile::setPermissions(folder.Path("ro"), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    EXPECT_FALSE(SavePoolFile(ctx));
+    QFile::setPermissions(folder.Path("ro"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_TRUE(ui.LastBox().text.startsWith("Error trying to open " + folder.Path("ro/keep.kv")));
+    EXPECT_EQ(test::ReadAll(folder.Path("ro/keep.kv")), before);
+}
+
+TEST_F(PoolFileTest, SaveAsProposesAndRecordsRecentFiles) {
+    ctx.files.RecentFiles = {"A", "B", "C", "D"};
+    ui.QueuePath("");
+    EXPECT_FALSE(SaveFileAs(ctx));
+    EXPECT_TRUE(ctx.files.SaveCancelled);
+    EXPECT_EQ(ui.lastChooserFolder, "*.kv");
+    EXPECT_EQ(ui.lastChooserTitle, "Save File As");
+    EXPECT_EQ(ctx.pool.PoolPath, "Untitled.kv");
+    EXPECT_EQ(ctx.files.RecentFiles, (std::array<QString, 4>{"A", "B", "C", "D"}));
+    EXPECT_TRUE(ui.Boxes().isEmpty());
+    EXPECT_EQ(ui.MousePointer(), PointerDefault);
+
+    ui.QueuePath(folder.Path("saved"));
+    EXPECT_TRUE(SaveFileAs(ctx));
+    EXPECT_EQ(ctx.pool.PoolPath, folder.Path("saved.kv"));
+    EXPECT_TRUE(QFile::exists(folder.Path("saved.kv")));
+    EXPECT_EQ(ctx.files.RecentFiles[0], folder.Path("saved.kv"));
+    EXPECT_EQ(ui.lastChooserFolder, "*.kv");
+
+    ui.QueuePath(folder.Path("again.kv"));
+    EXPECT_TRUE(SaveFileAs(ctx));
+    EXPECT_EQ(ui.lastChooserFolder, folder.Path("saved.kv"));
+}
+
+TEST_F(PoolFileTest, RecentFilesMoveToTheFront) {
+    ctx.files.RecentFiles = {"A", "B", "C", "D"};
+    UpdateRecentFiles(ctx, "   C");
+    EXPECT_EQ(ctx.files.RecentFiles, (std::array<QString, 4>{"C", "A", "B", "D"}));
+    ctx.files.RecentFiles = {"A", "B", "C", "D"};
+    UpdateRecentFiles(ctx, "&3 E   ");
+    EXPECT_EQ(ctx.files.RecentFiles, (std::array<QString, 4>{"E", "A", "B", "C"}));
+}
+
+TEST_F(PoolFileTest, StartupFileIsTriedWithTheExtension) {
+    SaveAt(folder.Path("office.kv"));
+    ctx.files.CommandLineFile = "  " + folder.Path("office") + " ";
+    OpenStartupFile(ctx, "ignored");
+    EXPECT_EQ(ctx.files.StartFileStatus, "N");
+    EXPECT_EQ(ctx.pool.PoolPath, folder.Path("office.kv"));
+
+    ctx.files.CommandLineFile.clear();
+    OpenStartupFile(ctx, folder.Path("nothing"));
+    EXPECT_EQ(ctx.files.StartFileStatus, "Y");
+    EXPECT_EQ(ctx.files.StartFileName, folder.Path("nothing"));
+    EXPECT_EQ(ctx.pool.PoolPath, "Untitled.kv");
+
+    // A start-up file that is not a pool is reported and a new pool is open all the same.
+    ASSERT_TRUE(test::WriteAll(folder.Path("junk.kv"), "junk"));
+    OpenStartupFile(ctx, folder.Path("junk.kv"));
+    EXPECT_EQ(ui.LastBox().text, "Data file is not in Korvalt Pro format.");
+    EXPECT_EQ(ctx.pool.PoolPath, "Untitled.kv");
+    EXPECT_EQ(ctx.pool.Setup.TemplateID, 1);
+}
+
+TEST_F(PoolFileTest, UpgradeWizardStartsWithThePathOrIsReportedMissing) {
+    EXPECT_FALSE(RunFileUpgradeWizard(ctx, "old.kv", folder.Path()));
+    EXPECT_EQ(ui.LastBox().icon, BoxIcon::Critical);
+    EXPECT_EQ(ui.LastBox().text, "The File Upgrade Wizard is not installed.\r\n\r\nPlease re-install Korvalt Pro.");
+    EXPECT_TRUE(ui.startedPrograms.isEmpty());
+
+    ASSERT_TRUE(test::WriteAll(folder.Path("kvfileup"), "#!/bin/sh\n"));
+    QFile::setPermissions(folder.Path("kvfileup"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    EXPECT_TRUE(RunFileUpgradeWizard(ctx, "  /pools/old pool.kv ", folder.Path()));
+    EXPECT_TRUE(RunFileUpgradeWizard(ctx, "", folder.Path()));
+    ASSERT_EQ(ui.startedPrograms.size(), 2);
+    EXPECT_EQ(ui.startedPrograms[0].first, folder.Path("kvfileup"));
+    EXPECT_EQ(ui.startedPrograms[0].second, QStringList{"/pools/old pool.kv"});
+    EXPECT_TRUE(ui.startedPrograms[1].second.isEmpty());
+}
+
+TEST_F(PoolFileTest, PoolFileNameIsTheNameInCapitals) {
+    EXPECT_EQ(PoolFileName("untitled.KV"), "untitled.KV");
+    EXPECT_EQ(PoolFileName("/home/me/Office Pool.kv"), "OFFICE POOL.KV");
+    EXPECT_EQ(PoolFileName("C:\\Pools\\a.kv"), "A.KV");
+    EXPECT_EQ(PoolFileName("plain.kv"), "PLAIN.KV");
+}
+
+TEST_F(PoolFileTest, OrganizerFileChecks) {
+    SaveAt(folder.Path("org.kv"));
+    const auto ok = CheckOrganizerFile(ctx, folder.Path("org.kv"));
+    ASSERT_TRUE(ok.has_value());
+    EXPECT_EQ(ok->TourneyName, ctx.pool.Setup.TourneyName);
+    EXPECT_FALSE(CheckOrganizerFile(ctx, folder.Path("none.kv")).has_value());
+    EXPECT_EQ(ui.LastBox().text, "File " + folder.Path("none.kv") + " was not found.");
+    ASSERT_TRUE(test::WriteAll(folder.Path("bad.kv"), QByteArray(200, 'x')));
+    EXPECT_FALSE(CheckOrganizerFile(ctx, folder.Path("bad.kv")).has_value());
+    EXPECT_EQ(ui.LastBox().text, "File " + folder.Path("bad.kv") + " is not in Korvalt Pro format.");
+    EXPECT_TRUE(ctx.pool.FileError);
+}
+
+}  // namespace
+}  // namespace kv
