@@ -1,13 +1,12 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
 #include <vector>
-
-#include <QByteArrayView>
 
 #include "core/FixedText.h"
 
@@ -146,8 +145,8 @@ std::vector<FieldInfo> ListRecord(Table&& table) {
 
 // One row of a field table: byte (1-based, as in the file layout), width, member. The width is
 // checked against the member's type when the table compiles.
-#define KV_FIELD(byte, width, member)                                                        \
-    do {                                                                                     \
-        static_assert(::kv::field::WidthOf<decltype(r.member)> == (width), #member);         \
-        v((byte), (width), #member, r.member);                                               \
+#define KV_FIELD(byte, width, member)                                                \
+    do {                                                                             \
+        static_assert(::kv::field::WidthOf<decltype(r.member)> == (width), #member); \
+        v((byte), (width), #member, r.member);                                       \
     } while (false)

@@ -1,14 +1,13 @@
 #pragma once
 
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
 #include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstring>
 #include <string_view>
-
-#include <QByteArray>
-#include <QByteArrayView>
-#include <QString>
 
 #include "core/Cp1252.h"
 
@@ -59,8 +58,7 @@ public:
     // True when the trimmed value equals the given code-page text (for codes like "Y", "C", "7").
     bool Is(std::string_view value) const {
         const QByteArrayView t = TrimmedBytes();
-        return static_cast<std::size_t>(t.size()) == value.size() &&
-               std::equal(value.begin(), value.end(), t.data());
+        return static_cast<std::size_t>(t.size()) == value.size() && std::equal(value.begin(), value.end(), t.data());
     }
 
     bool IsBlank() const { return TrimmedBytes().isEmpty(); }

@@ -35,9 +35,13 @@ const auto kTable = [](auto& r, auto&& v) { PairingsTable(r, v); };
 
 }  // namespace
 
-bool PairingsRecord::Read(QByteArrayView bytes) { return field::ReadRecord(*this, bytes, kTable); }
+bool PairingsRecord::Read(QByteArrayView bytes) {
+    return field::ReadRecord(*this, bytes, kTable);
+}
 
-void PairingsRecord::Write(char* out) const { field::WriteRecord(*this, out, kTable); }
+void PairingsRecord::Write(char* out) const {
+    field::WriteRecord(*this, out, kTable);
+}
 
 QByteArray PairingsRecord::ToBytes() const {
     QByteArray out(kSize, ' ');
@@ -45,6 +49,8 @@ QByteArray PairingsRecord::ToBytes() const {
     return out;
 }
 
-std::vector<FieldInfo> PairingsRecord::Layout() { return field::ListRecord<PairingsRecord>(kTable); }
+std::vector<FieldInfo> PairingsRecord::Layout() {
+    return field::ListRecord<PairingsRecord>(kTable);
+}
 
 }  // namespace kv

@@ -28,9 +28,13 @@ const auto kTable = [](auto& r, auto&& v) { PlayerTableFields(r, v); };
 
 }  // namespace
 
-bool PlayerRecord::Read(QByteArrayView bytes) { return field::ReadRecord(*this, bytes, kTable); }
+bool PlayerRecord::Read(QByteArrayView bytes) {
+    return field::ReadRecord(*this, bytes, kTable);
+}
 
-void PlayerRecord::Write(char* out) const { field::WriteRecord(*this, out, kTable); }
+void PlayerRecord::Write(char* out) const {
+    field::WriteRecord(*this, out, kTable);
+}
 
 QByteArray PlayerRecord::ToBytes() const {
     QByteArray out(kSize, ' ');
@@ -38,6 +42,8 @@ QByteArray PlayerRecord::ToBytes() const {
     return out;
 }
 
-std::vector<FieldInfo> PlayerRecord::Layout() { return field::ListRecord<PlayerRecord>(kTable); }
+std::vector<FieldInfo> PlayerRecord::Layout() {
+    return field::ListRecord<PlayerRecord>(kTable);
+}
 
 }  // namespace kv

@@ -1,13 +1,14 @@
 #include "core/PlayerTable.h"
 
+#include <QtGlobal>
 #include <algorithm>
 #include <cstring>
 
-#include <QtGlobal>
-
 namespace kv {
 
-void RowOutOfRange(int row, int rows) { qFatal("Player table row %d outside rows 1 to %d", row, rows); }
+void RowOutOfRange(int row, int rows) {
+    qFatal("Player table row %d outside rows 1 to %d", row, rows);
+}
 
 template <class F>
 void PlayerTable::ForEachColumn(F&& f) {
@@ -50,6 +51,14 @@ bool PlayerTable::GrowPlayerArrays() {
     PlayerCount = PlayerCapacity;
     ResizePlayerArrays();
     PlayerCount = count;
+    return true;
+}
+
+bool PlayerTable::AddPlayerRow() {
+    if (PlayerCount >= kMaxPlayers) return false;
+    ++PlayerCount;
+    if (PlayerCount >= PlayerCapacity) GrowPlayerArrays();
+    ResizePlayerArrays();
     return true;
 }
 
@@ -96,7 +105,8 @@ void PlayerTable::MovePlayerToRecord(SaveMode mode, const std::array<int16_t, 64
         p.Picks = gameResults;
         if (isRepickPool) {
             p.CarriedPoints = {StandardPoints[row], SeedPoints[row], UnderdogPoints[row]};
-            for (int r = 0; r < 5; ++r) p.CarriedCorrectPicks[static_cast<std::size_t>(r)] = CorrectPicks[row][static_cast<std::size_t>(r)];
+            for (int r = 0; r < 5; ++r)
+                p.CarriedCorrectPicks[static_cast<std::size_t>(r)] = CorrectPicks[row][static_cast<std::size_t>(r)];
         } else {
             p.CarriedPoints = {0, 0, 0};
             p.CarriedCorrectPicks = {0, 0, 0, 0, 0};

@@ -108,6 +108,11 @@ public:
     // kMaxPlayers.
     bool GrowPlayerArrays();
 
+    // Makes room for one more player at row PlayerCount + 1: the count grows by one, the table
+    // grows when the count reaches the capacity, and the new row is cleared. False, with nothing
+    // changed, when the table already holds kMaxPlayers.
+    bool AddPlayerRow();
+
     // Row PlayerRow <- LoadedPlayer.
     void MoveRecordToPlayer();
     // LoadedPlayer <- row PlayerRow, as the save mode wants it written. For MiniWithPlayers the

@@ -40,7 +40,7 @@ PoolImageResult ReadPoolImage(QByteArrayView image, Pool& pool) {
     // Versions compare as text, so "10" counts as older than "7".
     if (version != QByteArrayView(kCurrentDataVersion)) {
         return Fail(version < QByteArrayView(kCurrentDataVersion) ? PoolImageStatus::OlderVersion
-                                                                   : PoolImageStatus::NewerVersion,
+                                                                  : PoolImageStatus::NewerVersion,
                     versionText);
     }
 
@@ -106,7 +106,8 @@ QByteArray WritePoolImage(Pool& pool, SaveMode mode, bool isRepickPool) {
     for (int row = 1; row <= players; ++row) {
         table.PlayerRow = row;
         table.MovePlayerToRecord(mode, pool.Pairings.GameResults, isRepickPool);
-        table.LoadedPlayer.Write(image.data() + kPoolSectionsSize + static_cast<qsizetype>(row - 1) * PlayerRecord::kSize);
+        table.LoadedPlayer.Write(image.data() + kPoolSectionsSize +
+                                 static_cast<qsizetype>(row - 1) * PlayerRecord::kSize);
     }
     return image;
 }

@@ -22,9 +22,13 @@ const auto kTable = [](auto& r, auto&& v) { HeaderTable(r, v); };
 
 }  // namespace
 
-bool RemotePicksHeader::Read(QByteArrayView bytes) { return field::ReadRecord(*this, bytes, kTable); }
+bool RemotePicksHeader::Read(QByteArrayView bytes) {
+    return field::ReadRecord(*this, bytes, kTable);
+}
 
-void RemotePicksHeader::Write(char* out) const { field::WriteRecord(*this, out, kTable); }
+void RemotePicksHeader::Write(char* out) const {
+    field::WriteRecord(*this, out, kTable);
+}
 
 QByteArray RemotePicksHeader::ToBytes() const {
     QByteArray out(kSize, ' ');
@@ -32,6 +36,8 @@ QByteArray RemotePicksHeader::ToBytes() const {
     return out;
 }
 
-std::vector<FieldInfo> RemotePicksHeader::Layout() { return field::ListRecord<RemotePicksHeader>(kTable); }
+std::vector<FieldInfo> RemotePicksHeader::Layout() {
+    return field::ListRecord<RemotePicksHeader>(kTable);
+}
 
 }  // namespace kv

@@ -1,11 +1,10 @@
 #pragma once
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <array>
 #include <cstdint>
 #include <vector>
-
-#include <QByteArray>
-#include <QByteArrayView>
 
 #include "core/FieldTable.h"
 #include "core/FixedText.h"
@@ -44,8 +43,7 @@ struct RemotePicksHeader : RemotePicksHeaderFields {
     static std::vector<FieldInfo> Layout();
 
     bool operator==(const RemotePicksHeader& other) const {
-        return static_cast<const RemotePicksHeaderFields&>(*this) ==
-               static_cast<const RemotePicksHeaderFields&>(other);
+        return static_cast<const RemotePicksHeaderFields&>(*this) == static_cast<const RemotePicksHeaderFields&>(other);
     }
 };
 

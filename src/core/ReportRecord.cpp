@@ -210,9 +210,13 @@ const auto kTable = [](auto& r, auto&& v) { ReportTable(r, v); };
 
 }  // namespace
 
-bool ReportRecord::Read(QByteArrayView bytes) { return field::ReadRecord(*this, bytes, kTable); }
+bool ReportRecord::Read(QByteArrayView bytes) {
+    return field::ReadRecord(*this, bytes, kTable);
+}
 
-void ReportRecord::Write(char* out) const { field::WriteRecord(*this, out, kTable); }
+void ReportRecord::Write(char* out) const {
+    field::WriteRecord(*this, out, kTable);
+}
 
 QByteArray ReportRecord::ToBytes() const {
     QByteArray out(kSize, ' ');
@@ -220,6 +224,8 @@ QByteArray ReportRecord::ToBytes() const {
     return out;
 }
 
-std::vector<FieldInfo> ReportRecord::Layout() { return field::ListRecord<ReportRecord>(kTable); }
+std::vector<FieldInfo> ReportRecord::Layout() {
+    return field::ListRecord<ReportRecord>(kTable);
+}
 
 }  // namespace kv

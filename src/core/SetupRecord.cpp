@@ -138,9 +138,13 @@ const auto kTable = [](auto& r, auto&& v) { SetupTable(r, v); };
 
 }  // namespace
 
-bool SetupRecord::Read(QByteArrayView bytes) { return field::ReadRecord(*this, bytes, kTable); }
+bool SetupRecord::Read(QByteArrayView bytes) {
+    return field::ReadRecord(*this, bytes, kTable);
+}
 
-void SetupRecord::Write(char* out) const { field::WriteRecord(*this, out, kTable); }
+void SetupRecord::Write(char* out) const {
+    field::WriteRecord(*this, out, kTable);
+}
 
 QByteArray SetupRecord::ToBytes() const {
     QByteArray out(kSize, ' ');
@@ -148,6 +152,8 @@ QByteArray SetupRecord::ToBytes() const {
     return out;
 }
 
-std::vector<FieldInfo> SetupRecord::Layout() { return field::ListRecord<SetupRecord>(kTable); }
+std::vector<FieldInfo> SetupRecord::Layout() {
+    return field::ListRecord<SetupRecord>(kTable);
+}
 
 }  // namespace kv

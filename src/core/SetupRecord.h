@@ -1,11 +1,10 @@
 #pragma once
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <array>
 #include <cstdint>
 #include <vector>
-
-#include <QByteArray>
-#include <QByteArrayView>
 
 #include "core/FieldTable.h"
 #include "core/FixedText.h"

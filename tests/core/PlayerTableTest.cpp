@@ -89,6 +89,28 @@ TEST_F(PlayerTableTest, GrowStopsAtTheLargestAddressableTable) {
     EXPECT_EQ(t.PlayerCapacity, kMaxPlayers);
 }
 
+TEST_F(PlayerTableTest, AddingTheRowThatReachesCapacityGrowsFirst) {
+    t.PlayerCapacity = 1000;
+    Fill(999);
+    ASSERT_TRUE(t.AddPlayerRow());
+    EXPECT_EQ(t.PlayerCount, 1000);
+    EXPECT_EQ(t.PlayerCapacity, 2000);
+    EXPECT_EQ(t.Rows(), 1000);
+    EXPECT_TRUE(t.PlayerID[1000].IsBlank());
+    EXPECT_EQ(t.PlayerID[999].Trimmed(), "Player 999");
+}
+
+TEST_F(PlayerTableTest, AddingBeyondTheLargestTableIsRefused) {
+    t.PlayerCapacity = 32000;
+    Fill(kMaxPlayers - 1);
+    ASSERT_TRUE(t.AddPlayerRow());
+    EXPECT_EQ(t.PlayerCount, kMaxPlayers);
+    EXPECT_EQ(t.PlayerCapacity, kMaxPlayers);
+    EXPECT_FALSE(t.AddPlayerRow());
+    EXPECT_EQ(t.PlayerCount, kMaxPlayers);
+    EXPECT_EQ(t.Rows(), kMaxPlayers);
+}
+
 TEST_F(PlayerTableTest, RecordToRowAndBackKeepsEveryStoredField) {
     PlayerRecord source;
     source.Read(QByteArray(500, 'q'));  // every byte set, reserved and filler included

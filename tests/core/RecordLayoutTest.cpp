@@ -18,7 +18,7 @@ namespace {
 
 template <class Rec>
 struct Row {
-    int byte;   // 1-based, as documented (pool-file byte for the sections, record byte for players)
+    int byte;  // 1-based, as documented (pool-file byte for the sections, record byte for players)
     int width;
     const char* name;
     std::function<void(Rec&)> set;
@@ -30,8 +30,12 @@ template <std::size_t N>
 void Mark(FixedText<N>& t) {
     t.SetBytes(QByteArray(static_cast<qsizetype>(N), 'Z'));
 }
-void Mark(int16_t& v) { v = 0x5A5A; }
-void Mark(int32_t& v) { v = 0x5A5A5A5A; }
+void Mark(int16_t& v) {
+    v = 0x5A5A;
+}
+void Mark(int32_t& v) {
+    v = 0x5A5A5A5A;
+}
 template <class T, std::size_t K>
 void Mark(std::array<T, K>& a) {
     for (T& x : a) Mark(x);
@@ -138,7 +142,8 @@ const std::vector<Row<SetupRecord>>& SetupRows() {
         {2805, 100, "FtpSettings related URL", [](SetupRecord& r) { Mark(r.FtpSettings.RelatedUrl); }},
         {2905, 1, "FtpSettings launch", [](SetupRecord& r) { Mark(r.FtpSettings.Launch); }},
         {2906, 1, "FtpSettings applies: deploy via web", [](SetupRecord& r) { Mark(r.FtpSettings.ApplyDeployViaWeb); }},
-        {2907, 100, "FtpSettings remote script directory", [](SetupRecord& r) { Mark(r.FtpSettings.RemoteScriptDirectory); }},
+        {2907, 100, "FtpSettings remote script directory",
+         [](SetupRecord& r) { Mark(r.FtpSettings.RemoteScriptDirectory); }},
         {3007, 1, "EntryStyle", [](SetupRecord& r) { Mark(r.EntryStyle); }},
         {3008, 1, "AutoReseed", [](SetupRecord& r) { Mark(r.AutoReseed); }},
         {3009, 2, "GamesPlayedBefore", [](SetupRecord& r) { Mark(r.GamesPlayedBefore); }},
@@ -188,7 +193,8 @@ const std::vector<Row<PairingsRecord>>& PairingsRows() {
         {12258, 2, "PlayInTeams first team losses", [](PairingsRecord& r) { Mark(r.PlayInTeams[0].Losses); }},
         {12260, 2, "PlayInTeams first team wins", [](PairingsRecord& r) { Mark(r.PlayInTeams[0].Wins); }},
         {12262, 20, "PlayInTeams second team name", [](PairingsRecord& r) { Mark(r.PlayInTeams[1].Name); }},
-        {12282, 3, "PlayInTeams second team short name", [](PairingsRecord& r) { Mark(r.PlayInTeams[1].Abbreviation); }},
+        {12282, 3, "PlayInTeams second team short name",
+         [](PairingsRecord& r) { Mark(r.PlayInTeams[1].Abbreviation); }},
         {12285, 2, "PlayInTeams second team losses", [](PairingsRecord& r) { Mark(r.PlayInTeams[1].Losses); }},
         {12287, 2, "PlayInTeams second team wins", [](PairingsRecord& r) { Mark(r.PlayInTeams[1].Wins); }},
         {12289, 2, "PlayInWinner", [](PairingsRecord& r) { Mark(r.PlayInWinner); }},
@@ -202,7 +208,14 @@ const std::vector<Row<PairingsRecord>>& PairingsRows() {
 
 const std::vector<Row<ReportRecord>>& ReportRows() {
     static const std::vector<Row<ReportRecord>> rows = {
-        {20001, 71, "reserved", [](ReportRecord& r) { Mark(r.Reserved20001); Mark(r.Reserved20002); Mark(r.Reserved20032); Mark(r.Reserved20052); Mark(r.Reserved20062); }},
+        {20001, 71, "reserved",
+         [](ReportRecord& r) {
+             Mark(r.Reserved20001);
+             Mark(r.Reserved20002);
+             Mark(r.Reserved20032);
+             Mark(r.Reserved20052);
+             Mark(r.Reserved20062);
+         }},
         {20072, 25, "ReportTitles (1)", [](ReportRecord& r) { Mark(r.ReportTitles[1]); }},
         {20097, 25, "ReportTitles (2)", [](ReportRecord& r) { Mark(r.ReportTitles[2]); }},
         {20122, 25, "ReportTitles (3)", [](ReportRecord& r) { Mark(r.ReportTitles[3]); }},
@@ -224,7 +237,11 @@ const std::vector<Row<ReportRecord>>& ReportRows() {
         {20331, 1, "CondenseTeams", [](ReportRecord& r) { Mark(r.CondenseTeams); }},
         {20332, 1, "PageBreak (5)", [](ReportRecord& r) { Mark(r.PageBreak[5]); }},
         {20333, 1, "reserved", [](ReportRecord& r) { Mark(r.Reserved20333); }},
-        {20334, 3, "reserved", [](ReportRecord& r) { Mark(r.Reserved20334); Mark(r.Reserved20335); }},
+        {20334, 3, "reserved",
+         [](ReportRecord& r) {
+             Mark(r.Reserved20334);
+             Mark(r.Reserved20335);
+         }},
         {20337, 2, "reserved", [](ReportRecord& r) { Mark(r.Reserved20337); }},
         {20339, 25, "ReportTitles (11)", [](ReportRecord& r) { Mark(r.ReportTitles[11]); }},
         {20364, 1, "reserved", [](ReportRecord& r) { Mark(r.Reserved20364); }},
@@ -307,14 +324,17 @@ const std::vector<Row<ReportRecord>>& ReportRows() {
         {24363, 2, "ReportStyle as-of title colour", [](ReportRecord& r) { Mark(r.ReportStyle.AsOfTitle.Color); }},
         {24365, 50, "ReportStyle column heading font", [](ReportRecord& r) { Mark(r.ReportStyle.ColumnHeading.Font); }},
         {24415, 1, "ReportStyle column heading bold", [](ReportRecord& r) { Mark(r.ReportStyle.ColumnHeading.Bold); }},
-        {24416, 1, "ReportStyle column heading italic", [](ReportRecord& r) { Mark(r.ReportStyle.ColumnHeading.Italic); }},
+        {24416, 1, "ReportStyle column heading italic",
+         [](ReportRecord& r) { Mark(r.ReportStyle.ColumnHeading.Italic); }},
         {24417, 2, "ReportStyle column heading size", [](ReportRecord& r) { Mark(r.ReportStyle.ColumnHeading.Size); }},
-        {24419, 2, "ReportStyle column heading alignment", [](ReportRecord& r) { Mark(r.ReportStyle.ColumnHeadingAlignment); }},
+        {24419, 2, "ReportStyle column heading alignment",
+         [](ReportRecord& r) { Mark(r.ReportStyle.ColumnHeadingAlignment); }},
         {24421, 50, "ReportStyle data rows font", [](ReportRecord& r) { Mark(r.ReportStyle.DataRows.Font); }},
         {24471, 1, "ReportStyle data rows bold", [](ReportRecord& r) { Mark(r.ReportStyle.DataRows.Bold); }},
         {24472, 1, "ReportStyle data rows italic", [](ReportRecord& r) { Mark(r.ReportStyle.DataRows.Italic); }},
         {24473, 2, "ReportStyle data rows size", [](ReportRecord& r) { Mark(r.ReportStyle.DataRows.Size); }},
-        {24475, 2, "ReportStyle body background colour", [](ReportRecord& r) { Mark(r.ReportStyle.BodyBackgroundColor); }},
+        {24475, 2, "ReportStyle body background colour",
+         [](ReportRecord& r) { Mark(r.ReportStyle.BodyBackgroundColor); }},
         {24477, 1, "FooterMode", [](ReportRecord& r) { Mark(r.FooterMode); }},
         {24478, 200, "FooterText", [](ReportRecord& r) { Mark(r.FooterText); }},
         {24678, 2, "ReportStyle footer colour", [](ReportRecord& r) { Mark(r.ReportStyle.Footer.Color); }},
@@ -334,44 +354,63 @@ const std::vector<Row<ReportRecord>>& ReportRows() {
         {25401, 1, "ReportStyle instructions bold", [](ReportRecord& r) { Mark(r.ReportStyle.Instructions.Bold); }},
         {25402, 1, "ReportStyle instructions italic", [](ReportRecord& r) { Mark(r.ReportStyle.Instructions.Italic); }},
         {25403, 2, "ReportStyle instructions size", [](ReportRecord& r) { Mark(r.ReportStyle.Instructions.Size); }},
-        {25405, 2, "ReportStyle tie-breaker rules colour", [](ReportRecord& r) { Mark(r.ReportStyle.TieBreakerRules.Color); }},
-        {25407, 50, "ReportStyle tie-breaker rules font", [](ReportRecord& r) { Mark(r.ReportStyle.TieBreakerRules.Font); }},
-        {25457, 1, "ReportStyle tie-breaker rules bold", [](ReportRecord& r) { Mark(r.ReportStyle.TieBreakerRules.Bold); }},
-        {25458, 1, "ReportStyle tie-breaker rules italic", [](ReportRecord& r) { Mark(r.ReportStyle.TieBreakerRules.Italic); }},
-        {25459, 2, "ReportStyle tie-breaker rules size", [](ReportRecord& r) { Mark(r.ReportStyle.TieBreakerRules.Size); }},
+        {25405, 2, "ReportStyle tie-breaker rules colour",
+         [](ReportRecord& r) { Mark(r.ReportStyle.TieBreakerRules.Color); }},
+        {25407, 50, "ReportStyle tie-breaker rules font",
+         [](ReportRecord& r) { Mark(r.ReportStyle.TieBreakerRules.Font); }},
+        {25457, 1, "ReportStyle tie-breaker rules bold",
+         [](ReportRecord& r) { Mark(r.ReportStyle.TieBreakerRules.Bold); }},
+        {25458, 1, "ReportStyle tie-breaker rules italic",
+         [](ReportRecord& r) { Mark(r.ReportStyle.TieBreakerRules.Italic); }},
+        {25459, 2, "ReportStyle tie-breaker rules size",
+         [](ReportRecord& r) { Mark(r.ReportStyle.TieBreakerRules.Size); }},
         {25461, 2, "ReportStyle scoring rules colour", [](ReportRecord& r) { Mark(r.ReportStyle.ScoringRules.Color); }},
         {25463, 50, "ReportStyle scoring rules font", [](ReportRecord& r) { Mark(r.ReportStyle.ScoringRules.Font); }},
         {25513, 1, "ReportStyle scoring rules bold", [](ReportRecord& r) { Mark(r.ReportStyle.ScoringRules.Bold); }},
-        {25514, 1, "ReportStyle scoring rules italic", [](ReportRecord& r) { Mark(r.ReportStyle.ScoringRules.Italic); }},
+        {25514, 1, "ReportStyle scoring rules italic",
+         [](ReportRecord& r) { Mark(r.ReportStyle.ScoringRules.Italic); }},
         {25515, 2, "ReportStyle scoring rules size", [](ReportRecord& r) { Mark(r.ReportStyle.ScoringRules.Size); }},
         {25517, 2, "ReportStyle comments colour", [](ReportRecord& r) { Mark(r.ReportStyle.Comments.Color); }},
         {25519, 50, "ReportStyle comments font", [](ReportRecord& r) { Mark(r.ReportStyle.Comments.Font); }},
         {25569, 1, "ReportStyle comments bold", [](ReportRecord& r) { Mark(r.ReportStyle.Comments.Bold); }},
         {25570, 1, "ReportStyle comments italic", [](ReportRecord& r) { Mark(r.ReportStyle.Comments.Italic); }},
         {25571, 2, "ReportStyle comments size", [](ReportRecord& r) { Mark(r.ReportStyle.Comments.Size); }},
-        {25573, 2, "ReportStyle player information heading colour", [](ReportRecord& r) { Mark(r.ReportStyle.PlayerInfoHeading.Color); }},
-        {25575, 50, "ReportStyle player information heading font", [](ReportRecord& r) { Mark(r.ReportStyle.PlayerInfoHeading.Font); }},
-        {25625, 1, "ReportStyle player information heading bold", [](ReportRecord& r) { Mark(r.ReportStyle.PlayerInfoHeading.Bold); }},
-        {25626, 1, "ReportStyle player information heading italic", [](ReportRecord& r) { Mark(r.ReportStyle.PlayerInfoHeading.Italic); }},
-        {25627, 2, "ReportStyle player information heading size", [](ReportRecord& r) { Mark(r.ReportStyle.PlayerInfoHeading.Size); }},
-        {25629, 2, "ReportStyle player information data colour", [](ReportRecord& r) { Mark(r.ReportStyle.PlayerInfoData.Color); }},
-        {25631, 50, "ReportStyle player information data font", [](ReportRecord& r) { Mark(r.ReportStyle.PlayerInfoData.Font); }},
-        {25681, 1, "ReportStyle player information data bold", [](ReportRecord& r) { Mark(r.ReportStyle.PlayerInfoData.Bold); }},
-        {25682, 1, "ReportStyle player information data italic", [](ReportRecord& r) { Mark(r.ReportStyle.PlayerInfoData.Italic); }},
-        {25683, 2, "ReportStyle player information data size", [](ReportRecord& r) { Mark(r.ReportStyle.PlayerInfoData.Size); }},
+        {25573, 2, "ReportStyle player information heading colour",
+         [](ReportRecord& r) { Mark(r.ReportStyle.PlayerInfoHeading.Color); }},
+        {25575, 50, "ReportStyle player information heading font",
+         [](ReportRecord& r) { Mark(r.ReportStyle.PlayerInfoHeading.Font); }},
+        {25625, 1, "ReportStyle player information heading bold",
+         [](ReportRecord& r) { Mark(r.ReportStyle.PlayerInfoHeading.Bold); }},
+        {25626, 1, "ReportStyle player information heading italic",
+         [](ReportRecord& r) { Mark(r.ReportStyle.PlayerInfoHeading.Italic); }},
+        {25627, 2, "ReportStyle player information heading size",
+         [](ReportRecord& r) { Mark(r.ReportStyle.PlayerInfoHeading.Size); }},
+        {25629, 2, "ReportStyle player information data colour",
+         [](ReportRecord& r) { Mark(r.ReportStyle.PlayerInfoData.Color); }},
+        {25631, 50, "ReportStyle player information data font",
+         [](ReportRecord& r) { Mark(r.ReportStyle.PlayerInfoData.Font); }},
+        {25681, 1, "ReportStyle player information data bold",
+         [](ReportRecord& r) { Mark(r.ReportStyle.PlayerInfoData.Bold); }},
+        {25682, 1, "ReportStyle player information data italic",
+         [](ReportRecord& r) { Mark(r.ReportStyle.PlayerInfoData.Italic); }},
+        {25683, 2, "ReportStyle player information data size",
+         [](ReportRecord& r) { Mark(r.ReportStyle.PlayerInfoData.Size); }},
         {25685, 8, "PaperLayout areas", [](ReportRecord& r) { Mark(r.PaperLayout.Areas); }},
         {25693, 14, "PaperLayout single-sided widths", [](ReportRecord& r) { Mark(r.PaperLayout.SingleSidedWidths); }},
-        {25707, 2, "PaperLayout single-sided player information position", [](ReportRecord& r) { Mark(r.PaperLayout.SingleSidedPlayerInfoPosition); }},
+        {25707, 2, "PaperLayout single-sided player information position",
+         [](ReportRecord& r) { Mark(r.PaperLayout.SingleSidedPlayerInfoPosition); }},
         {25709, 6, "PaperLayout single-sided spacing", [](ReportRecord& r) { Mark(r.PaperLayout.SingleSidedSpacing); }},
         {25715, 12, "PaperLayout dual-sided widths", [](ReportRecord& r) { Mark(r.PaperLayout.DualSidedWidths); }},
         {25727, 2, "reserved", [](ReportRecord& r) { Mark(r.Reserved25727); }},
-        {25729, 2, "PaperLayout dual-sided player information position", [](ReportRecord& r) { Mark(r.PaperLayout.DualSidedPlayerInfoPosition); }},
+        {25729, 2, "PaperLayout dual-sided player information position",
+         [](ReportRecord& r) { Mark(r.PaperLayout.DualSidedPlayerInfoPosition); }},
         {25731, 6, "PaperLayout dual-sided spacing", [](ReportRecord& r) { Mark(r.PaperLayout.DualSidedSpacing); }},
         {25737, 1, "UsePhysicalPage", [](ReportRecord& r) { Mark(r.UsePhysicalPage); }},
         {25738, 1, "ShowGuides", [](ReportRecord& r) { Mark(r.ShowGuides); }},
         {25739, 1, "PageOrientations mode", [](ReportRecord& r) { Mark(r.PageOrientationsMode); }},
         {25740, 11, "PageOrientations", [](ReportRecord& r) { MarkFirst(r.PageOrientations, 11); }},
-        {25751, 1, "PageOrientations report package", [](ReportRecord& r) { Mark(r.PageOrientations[kOrientReportPackage]); }},
+        {25751, 1, "PageOrientations report package",
+         [](ReportRecord& r) { Mark(r.PageOrientations[kOrientReportPackage]); }},
         {25752, 5, "HtmlExtension", [](ReportRecord& r) { Mark(r.HtmlExtension); }},
         {25757, 2, "HyperlinkLocation", [](ReportRecord& r) { Mark(r.HyperlinkLocation); }},
         {25759, 2, "HyperlinkStyle", [](ReportRecord& r) { Mark(r.HyperlinkStyle); }},
@@ -390,7 +429,8 @@ const std::vector<Row<ReportRecord>>& ReportRows() {
         {25953, 80, "ColumnLayout 12 width", [](ReportRecord& r) { Mark(r.ColumnLayout[12].Width); }},
         {26033, 240, "ColumnLayout 12 alignment", [](ReportRecord& r) { Mark(r.ColumnLayout[12].Alignment); }},
         {26273, 2, "PageUsage (13)", [](ReportRecord& r) { Mark(r.PageUsage[13]); }},
-        {26275, 1, "PageOrientations player scenarios", [](ReportRecord& r) { Mark(r.PageOrientations[kOrientPlayerScenarios]); }},
+        {26275, 1, "PageOrientations player scenarios",
+         [](ReportRecord& r) { Mark(r.PageOrientations[kOrientPlayerScenarios]); }},
         {26276, 1, "IncludeRegionNames", [](ReportRecord& r) { Mark(r.IncludeRegionNames); }},
         {26277, 1, "CustomBracket", [](ReportRecord& r) { Mark(r.CustomBracket); }},
         {26278, 25, "ReportTitles (14)", [](ReportRecord& r) { Mark(r.ReportTitles[14]); }},
@@ -459,8 +499,8 @@ void CheckPositions(const std::vector<Row<Rec>>& rows, int fillerStart) {
             if ((bytes[i] != baseline[i]) != inside) wrong.push_back(i + Rec::kFirstByte);
             if (inside) covered[static_cast<std::size_t>(i)] = true;
         }
-        EXPECT_TRUE(wrong.empty()) << row.name << " at " << row.byte << " width " << row.width
-                                   << ": first wrong byte " << (wrong.empty() ? 0 : wrong.front());
+        EXPECT_TRUE(wrong.empty()) << row.name << " at " << row.byte << " width " << row.width << ": first wrong byte "
+                                   << (wrong.empty() ? 0 : wrong.front());
     }
     // The documented rows tile the record up to its filler.
     for (int i = 0; i < Rec::kSize; ++i)
@@ -468,11 +508,21 @@ void CheckPositions(const std::vector<Row<Rec>>& rows, int fillerStart) {
             << "byte " << i + Rec::kFirstByte;
 }
 
-TEST(RecordLayoutTest, SetupFieldsSitAtTheirBytes) { CheckPositions(SetupRows(), 6806); }
-TEST(RecordLayoutTest, PairingsFieldsSitAtTheirBytes) { CheckPositions(PairingsRows(), 12551); }
-TEST(RecordLayoutTest, ReportFieldsSitAtTheirBytes) { CheckPositions(ReportRows(), 26452); }
-TEST(RecordLayoutTest, PlayerFieldsSitAtTheirBytes) { CheckPositions(PlayerRows(), 397); }
-TEST(RecordLayoutTest, RemotePicksHeaderFieldsSitAtTheirBytes) { CheckPositions(HeaderRows(), 109); }
+TEST(RecordLayoutTest, SetupFieldsSitAtTheirBytes) {
+    CheckPositions(SetupRows(), 6806);
+}
+TEST(RecordLayoutTest, PairingsFieldsSitAtTheirBytes) {
+    CheckPositions(PairingsRows(), 12551);
+}
+TEST(RecordLayoutTest, ReportFieldsSitAtTheirBytes) {
+    CheckPositions(ReportRows(), 26452);
+}
+TEST(RecordLayoutTest, PlayerFieldsSitAtTheirBytes) {
+    CheckPositions(PlayerRows(), 397);
+}
+TEST(RecordLayoutTest, RemotePicksHeaderFieldsSitAtTheirBytes) {
+    CheckPositions(HeaderRows(), 109);
+}
 
 TEST(RecordLayoutTest, SectionSizes) {
     EXPECT_EQ(SetupRecord().ToBytes().size(), 10000);

@@ -54,11 +54,21 @@ void CheckRoundTrip(std::initializer_list<Filler> fillers) {
     }
 }
 
-TEST(RecordsTest, SetupRoundTrip) { CheckRoundTrip<SetupRecord>({{6805, 10000}}); }
-TEST(RecordsTest, PairingsRoundTrip) { CheckRoundTrip<PairingsRecord>({{2550, 10000}}); }
-TEST(RecordsTest, ReportRoundTrip) { CheckRoundTrip<ReportRecord>({{6451, 15000}}); }
-TEST(RecordsTest, PlayerRoundTrip) { CheckRoundTrip<PlayerRecord>({{396, 500}}); }
-TEST(RecordsTest, RemotePicksHeaderRoundTrip) { CheckRoundTrip<RemotePicksHeader>({{108, 200}}); }
+TEST(RecordsTest, SetupRoundTrip) {
+    CheckRoundTrip<SetupRecord>({{6805, 10000}});
+}
+TEST(RecordsTest, PairingsRoundTrip) {
+    CheckRoundTrip<PairingsRecord>({{2550, 10000}});
+}
+TEST(RecordsTest, ReportRoundTrip) {
+    CheckRoundTrip<ReportRecord>({{6451, 15000}});
+}
+TEST(RecordsTest, PlayerRoundTrip) {
+    CheckRoundTrip<PlayerRecord>({{396, 500}});
+}
+TEST(RecordsTest, RemotePicksHeaderRoundTrip) {
+    CheckRoundTrip<RemotePicksHeader>({{108, 200}});
+}
 
 TEST(RecordsTest, ShortBufferIsRefusedAndChangesNothing) {
     SetupRecord r;
