@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
+#include <string_view>
 
 #include "core/PairingsRecord.h"
 #include "core/PlayerRecord.h"
@@ -78,6 +80,46 @@ TEST(RecordsTest, ShortBufferIsRefusedAndChangesNothing) {
     PlayerRecord p;
     EXPECT_FALSE(p.Read(QByteArray(499, 'x')));
     EXPECT_TRUE(p.PlayerID.IsBlank());
+}
+
+}  // namespace
+}  // namespace kv
+
+namespace kv {
+namespace {
+
+// The field tables as listed: in order, without overlaps or gaps, up to the filler.
+template <class Rec>
+void CheckListedTable(int fillerOffset) {
+    std::vector<FieldInfo> fields = Rec::Layout();
+    std::sort(fields.begin(), fields.end(), [](const FieldInfo& a, const FieldInfo& b) { return a.offset < b.offset; });
+    int next = 0;
+    for (const FieldInfo& f : fields) {
+        EXPECT_EQ(f.offset, next) << f.name;
+        next = f.offset + f.width;
+    }
+    EXPECT_EQ(next, fillerOffset);
+}
+
+TEST(RecordsTest, ListedTablesTileTheRecords) {
+    CheckListedTable<SetupRecord>(6805);
+    CheckListedTable<PairingsRecord>(2550);
+    CheckListedTable<ReportRecord>(6451);
+    CheckListedTable<PlayerRecord>(396);
+    CheckListedTable<RemotePicksHeader>(108);
+}
+
+TEST(RecordsTest, ListedTableNamesTheMembers) {
+    const std::vector<FieldInfo> fields = SetupRecord::Layout();
+    const auto at = [&](const char* name) {
+        const auto it = std::find_if(fields.begin(), fields.end(),
+                                     [&](const FieldInfo& f) { return std::string_view(f.name) == name; });
+        return it == fields.end() ? -1 : it->offset;
+    };
+    EXPECT_EQ(at("PoolSignature"), 71);
+    EXPECT_EQ(at("RegionLocations[1]"), 155);
+    EXPECT_EQ(at("PlayerInfoCaptions[3]"), 840);
+    EXPECT_EQ(at("FtpSettings.ApplyWebSite"), 6803);
 }
 
 }  // namespace
