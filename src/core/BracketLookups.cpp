@@ -31,7 +31,8 @@ using Grid = std::array<int16_t, 64>;
 // The grid whose sides areas 5-13 resolve; null when the selected player is not in the table.
 const Grid* GridOfArea(const Pool& pool, int area, int selectedPlayer) {
     if (area >= kAreaPicksSemifinal1 && area <= kAreaPicksFinal) {
-        if (selectedPlayer < 1 || selectedPlayer > pool.Players.PlayerCount) return nullptr;
+        if (selectedPlayer < 1 || selectedPlayer > pool.Players.PlayerCount || selectedPlayer > pool.Players.Rows())
+            return nullptr;
         return &pool.Players.Picks[selectedPlayer];
     }
     if (area >= kAreaResultsSemifinal1 && area <= kAreaResultsFinal) return &pool.Pairings.GameResults;
@@ -70,8 +71,9 @@ void SetGameWinner(Pool& pool, int target, int player, int game, int code) {
     if (target == kWinnerAllGrids || target == kWinnerDefaultPicks) pool.Setup.DefaultPicks[game - 1] = value;
     if (target != kWinnerAllGrids && target != kWinnerPlayers) return;
     if (player == 0) {
-        for (int p = 1; p <= pool.Players.PlayerCount; ++p) pool.Players.Picks[p][game - 1] = value;
-    } else if (player >= 1 && player <= pool.Players.PlayerCount) {
+        for (int p = 1; p <= pool.Players.PlayerCount && p <= pool.Players.Rows(); ++p)
+            pool.Players.Picks[p][game - 1] = value;
+    } else if (player >= 1 && player <= pool.Players.PlayerCount && player <= pool.Players.Rows()) {
         pool.Players.Picks[player][game - 1] = value;
     }
 }

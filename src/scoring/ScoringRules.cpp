@@ -2,6 +2,7 @@
 
 #include "core/BracketCodes.h"
 #include "core/BracketLookups.h"
+#include "core/BracketState.h"
 #include "core/PairingsRecord.h"
 #include "core/Pool.h"
 #include "core/SetupRecord.h"
@@ -91,42 +92,17 @@ QString PickKindText(PickKind kind) {
 
 namespace kv {
 
-namespace {
-
-template <std::size_t N>
-QByteArray RightTrimmedBytes(const FixedText<N>& text) {
-    QByteArray bytes = text.Bytes();
-    qsizetype end = bytes.size();
-    while (end > 0 && bytes.at(end - 1) == ' ') --end;
-    bytes.truncate(end);
-    return bytes;
-}
-
-// True when the pool's first-round game holding TeamSlot `slot` has a team named exactly "BYE".
-bool FirstRoundGameHasBye(const Pool& pool, int slot) {
-    const int size = pool.Setup.PoolSize;
-    if (size != 64 && size != 32 && size != 16 && size != 8) return false;  // no byes in those rounds
-    const int game = PoolFirstRoundGameOfSlot(size, slot);
-    if (!game) return false;
-    const auto pairSlots = PoolFirstRoundSlots(size, game - PoolFirstGame(size));
-    for (const int s : pairSlots)
-        if (RightTrimmedBytes(pool.Pairings.TeamNames[s - 1]) == "BYE") return true;
-    return false;
-}
-
-}  // namespace
-
 PickKind GetPickKind(const Pool& pool, int code, int& region) {
     if (code == kRegionalUndecided) return PickKind::NoPick;
     const int base = FirstSlotOfRegion(region);
     if (!base || code < 0 || code >= kRegionalUndecided) return PickKind::NoPick;
     region = base;
-    return FirstRoundGameHasBye(pool, code + base) ? PickKind::Bye : PickKind::Pick;
+    return IsByeGame(pool, code + base) ? PickKind::Bye : PickKind::Pick;
 }
 
 void GetChampionPick(const Pool& pool, int player, TeamLookupBuffers& buffers) {
     buffers.TeamNameBuffer.Set(QStringLiteral("none"));
-    if (player < 1 || player > pool.Players.PlayerCount) return;
+    if (player < 1 || player > pool.Players.PlayerCount || player > pool.Players.Rows()) return;
     const auto& picks = pool.Players.Picks[player];
     const int finalPick = picks[kFinalGame - 1];
     if (finalPick == kSideUndecided) return;
