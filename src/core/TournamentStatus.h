@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <cstdint>
+
+namespace kv {
+
+struct Pool;
+
+// How far the tournament has gone, from the recorded results: the suffix that report titles
+// carry and the progress in half rounds (0, 0.5, 1, ... 5, 6; 6 once the final has a result).
+struct TournamentStatus {
+    QString Text;
+    double TournamentProgress = 0.0;
+};
+
+// gameResults: [g - 1] the WinnerCode of game g; roundNames: the names of rounds 1..5
+// ([0] = round 1), trailing blanks allowed.
+TournamentStatus ComputeTournamentStatus(const std::array<int16_t, 64>& gameResults, int poolSize, int tourneySize,
+                                         const QStringList& roundNames);
+
+// The status suffix of report titles for the open pool; sets *tournamentProgress when given.
+QString TournamentStatusText(const Pool& pool, double* tournamentProgress = nullptr);
+
+}  // namespace kv

@@ -1,0 +1,173 @@
+#include "StandingsReference.h"
+
+#include <QString>
+#include <algorithm>
+#include <utility>
+
+namespace kv::test {
+
+std::vector<int> ReferenceBuildOrder(const std::vector<int32_t>& totals) {
+    int32_t maxPoints = 0;
+    for (int32_t t : totals) maxPoints = std::max(maxPoints, t);
+    std::vector<int> rows;
+    for (int64_t v = maxPoints; v >= 0; --v)
+        for (size_t p = 0; p < totals.size(); ++p)
+            if (totals[p] == v) rows.push_back(static_cast<int>(p));
+    return rows;
+}
+
+namespace {
+
+StandingsRow& Row(std::vector<StandingsRow>& rows, int r) { return rows[static_cast<size_t>(r - 1)]; }
+
+bool Differs(const StandingsRow& a, const StandingsRow& b) {
+    return a.TieBreakValue[1] != b.TieBreakValue[1] || a.TieBreakValue[2] != b.TieBreakValue[2] ||
+           a.TieBreakValue[3] != b.TieBreakValue[3];
+}
+
+void SwapStandingsRows(std::vector<StandingsRow>& rows, int row, int offset) {
+    std::swap(Row(rows, row), Row(rows, row + offset));
+    Row(rows, row).Place = PlaceText(row, false);
+    Row(rows, row + offset).Place = PlaceText(row + offset, false);
+}
+
+void SortTieGroup(std::vector<StandingsRow>& rows, int first, int count) {
+    int p = first;
+    int remaining = count;
+    int s = first;
+    while (true) {
+        for (int i = 1; i <= remaining; ++i) {
+            const StandingsRow& a = Row(rows, p);
+            const StandingsRow& b = Row(rows, p + i);
+            bool lower = false;
+            if (a.TieBreakValue[1] != b.TieBreakValue[1]) lower = a.TieBreakValue[1] < b.TieBreakValue[1];
+            else if (a.TieBreakValue[2] != b.TieBreakValue[2]) lower = a.TieBreakValue[2] < b.TieBreakValue[2];
+            else lower = a.TieBreakValue[3] < b.TieBreakValue[3];
+            if (lower) SwapStandingsRows(rows, p, i);
+        }
+        if (p == first || Differs(Row(rows, p), Row(rows, p - 1))) {
+            Row(rows, p).Place = PlaceText(p, false);
+            s = p;
+        } else {
+            Row(rows, p - 1).Place = PlaceText(s, true);
+            Row(rows, p).Place = PlaceText(s, true);
+        }
+        ++p;
+        --remaining;
+        if (remaining == 0) {
+            if (Differs(Row(rows, p), Row(rows, p - 1))) {
+                Row(rows, p).Place = PlaceText(p, false);
+            } else {
+                Row(rows, p - 1).Place = PlaceText(s, true);
+                Row(rows, p).Place = PlaceText(s, true);
+            }
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+void ReferenceSortTiedPlayers(std::vector<StandingsRow>& rows) {
+    const int count = static_cast<int>(rows.size());
+    int r = 1;
+    int k = 0;
+    while (r < count) {
+        while (r + k + 1 <= count && Row(rows, r + k + 1).TotalPoints == Row(rows, r).TotalPoints) ++k;
+        if (k == 0) Row(rows, r).Place = PlaceText(r, false);
+        else SortTieGroup(rows, r, k);
+        r = std::min(r + k + 1, count);
+        k = 0;
+    }
+    if (r == 1) Row(rows, 1).Place = PlaceText(1, false);
+    if (r == count && r > 1 && Row(rows, r).TotalPoints != Row(rows, r - 1).TotalPoints)
+        Row(rows, r).Place = PlaceText(r, false);
+}
+
+namespace {
+
+QString Upper(const QString& s) {
+    QString u = s;
+    for (QChar& c : u) c = c.toUpper();
+    return u;
+}
+
+// A column's value: texts upper-cased, numbers as numbers; valid says whether the code names one.
+struct Value {
+    bool valid = false;
+    bool text = false;
+    QString s;
+    double n = 0;
+};
+
+Value Column(const StandingsRow& row, int code) {
+    Value v;
+    v.valid = code >= 1 && code <= 23;
+    auto text = [&](const QString& t) {
+        v.text = true;
+        v.s = Upper(t);
+    };
+    switch (code) {
+    case 1: text(row.PlayerID.Text()); break;
+    case 2: v.n = row.TotalPoints; break;
+    case 3: v.n = row.PossiblePoints; break;
+    case 4: text(row.PickedChampion.Text()); break;
+    case 5: v.n = row.PickPercentage; break;
+    case 6: v.n = row.Prediction; break;
+    case 7: case 8: case 9: case 10: case 11: v.n = row.RoundPicks[code - 6]; break;
+    case 12: v.n = row.RoundPicks[6]; break;
+    case 13: v.n = row.StandardPoints; break;
+    case 14: v.n = row.SeedPoints; break;
+    case 15: v.n = row.UnderdogPoints; break;
+    case 16: v.n = row.PossibleStandardPoints; break;
+    case 17: v.n = row.PossibleSeedPoints; break;
+    case 18: v.n = row.PossibleUnderdogPoints; break;
+    case 19: text(row.PlayerInfo1.Text()); break;
+    case 20: text(row.PlayerInfo2.Text()); break;
+    case 21: text(row.PlayerInfo3.Text()); break;
+    case 22: text(row.PlayerInfo4.Text()); break;
+    case 23: text(row.PlayerInfo5.Text()); break;
+    default: break;
+    }
+    return v;
+}
+
+bool Equal(const Value& a, const Value& b) {
+    if (!a.valid) return true;
+    return a.text ? a.s == b.s : a.n == b.n;
+}
+
+bool Less(const Value& a, const Value& b) { return a.text ? a.s < b.s : a.n < b.n; }
+
+bool CompareStandingsRows(const std::vector<StandingsRow>& rows, const StandingsSortKeys& keys, int k, int lower,
+                          int upper) {
+    const StandingsSortKey key = (k >= 1 && k <= 3) ? keys[k - 1] : StandingsSortKey{};
+    const StandingsRow& lo = rows[lower - 1];
+    const StandingsRow& up = rows[upper - 1];
+    if (k >= 2 && !Equal(Column(lo, keys[0].Code), Column(up, keys[0].Code))) return false;
+    if (k >= 3 && !Equal(Column(lo, keys[1].Code), Column(up, keys[1].Code))) return false;
+    const Value a = Column(lo, key.Code);
+    const Value b = Column(up, key.Code);
+    if (!a.valid) return false;
+    return key.Ascending ? Less(a, b) : !Less(a, b);
+}
+
+void SortStandingsByKey(std::vector<StandingsRow>& rows, const StandingsSortKeys& keys, int k) {
+    const int n = static_cast<int>(rows.size());
+    for (int i = 2; i <= n; ++i)
+        for (int j = n; j >= i; --j)
+            if (CompareStandingsRows(rows, keys, k, j, j - 1)) std::swap(rows[j - 1], rows[j - 2]);
+}
+
+}  // namespace
+
+void ReferenceSortStandings(std::vector<StandingsRow>& rows, const StandingsSortKeys& keys) {
+    if (rows.size() == 1) return;
+    if (keys[0].Code == 0) return;
+    SortStandingsByKey(rows, keys, 1);
+    if (keys[1].Code == 0) return;
+    SortStandingsByKey(rows, keys, 2);
+    if (keys[2].Code != 0) SortStandingsByKey(rows, keys, 3);
+}
+
+}  // namespace kv::test

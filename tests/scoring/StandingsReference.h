@@ -1,0 +1,24 @@
+#pragma once
+
+#include <vector>
+
+#include "scoring/PlayerScoring.h"
+#include "scoring/StandingsRows.h"
+#include "scoring/StandingsSort.h"
+
+namespace kv::test {
+
+// The ordering steps of the standings exactly as first written: slow, and kept only to check
+// the fast ones against. Rows are 1-based in the comments ([r - 1] is row r).
+
+// Counting sort over every points value from the highest down, players in index order.
+// totals[i] is the total of player i + 1; returns the player (0-based) of each row.
+std::vector<int> ReferenceBuildOrder(const std::vector<int32_t>& totals);
+
+// Orders each run of equal totals by selection with exchanges and writes every place.
+void ReferenceSortTiedPlayers(std::vector<StandingsRow>& rows);
+
+// The configurable standings' exchange sort, key by key.
+void ReferenceSortStandings(std::vector<StandingsRow>& rows, const StandingsSortKeys& keys);
+
+}  // namespace kv::test
