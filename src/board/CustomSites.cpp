@@ -1,0 +1,105 @@
+#include "board/CustomSites.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include "core/Cp1252.h"
+#include "core/Interface.h"
+#include "platform/Paths.h"
+
+namespace kv {
+namespace {
+
+QString RightTrimmed(const QString& text) {
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1).isSpace()) --end;
+    return text.left(end);
+}
+
+CustomSite Clean(const QString& name, const QString& url) {
+    return CustomSite{RightTrimmed(RightTrimmed(name).left(kCustomSiteNameWidth)),
+                      RightTrimmed(RightTrimmed(url).left(kCustomSiteUrlWidth))};
+}
+
+}  // namespace
+
+bool CustomSites::Add(const QString& name, const QString& url) {
+    if (CustomSiteCount() >= kMaxCustomSites) return false;
+    sites_.push_back(Clean(name, url));
+    return true;
+}
+
+bool CustomSites::Update(int n, const QString& name, const QString& url) {
+    if (n < 1 || n > CustomSiteCount()) return false;
+    sites_[static_cast<std::size_t>(n - 1)] = Clean(name, url);
+    return true;
+}
+
+bool CustomSites::Remove(int n) {
+    if (n < 1 || n > CustomSiteCount()) return false;
+    sites_.erase(sites_.begin() + (n - 1));
+    return true;
+}
+
+QString CustomSites::FilePath() {
+    const QString seeded = SeedUserFile(kWebSitesFileName);
+    return seeded.isEmpty() ? UserDataDir() + kWebSitesFileName : seeded;
+}
+
+bool CustomSites::ReadCustomSites(Interface& iface, const QString& path) {
+    sites_.clear();
+    const QString fullPath = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+    auto fail = [&](const QString& description) {
+        sites_.clear();
+        iface.ShowMessage("The custom web sites file (" + fullPath +
+                          ") could not be read or you do not have appropriate permissions to access this file." +
+                          ErrorTail(75, description));
+        return false;
+    };
+    QFile file(path);
+    if (!file.exists()) {
+        // A missing file is created empty, as a first start does.
+        if (!file.open(QIODevice::WriteOnly)) return fail(file.errorString());
+        file.close();
+        return true;
+    }
+    if (!file.open(QIODevice::ReadOnly)) return fail(file.errorString());
+    while (!file.atEnd()) {
+        QByteArray bytes = file.readLine();
+        if (file.error() != QFileDevice::NoError) return fail(file.errorString());
+        while (bytes.endsWith('\n') || bytes.endsWith('\r')) bytes.chop(1);
+        const QString line = FromCp1252(bytes);
+        if (RightTrimmed(line).isEmpty()) continue;
+        if (CustomSiteCount() == kMaxCustomSites) {
+            iface.ShowMessage("More than 20 custom web sites were found.  Only the first 20 will be loaded.");
+            break;
+        }
+        sites_.push_back(Clean(line.left(kCustomSiteNameWidth), line.mid(kCustomSiteNameWidth, kCustomSiteUrlWidth)));
+    }
+    return true;
+}
+
+bool CustomSites::WriteCustomSites(Interface& iface, const QString& path) const {
+    QByteArray out;
+    for (const CustomSite& site : sites_) {
+        out += ToCp1252(site.name.leftJustified(kCustomSiteNameWidth, ' ', true) +
+                        site.url.leftJustified(kCustomSiteUrlWidth, ' ', true));
+        out += "\r\n";
+    }
+    QSaveFile file(path);
+    QString error;
+    if (!file.open(QIODevice::WriteOnly)) {
+        error = file.errorString();
+    } else if (file.write(out) != out.size() || !file.commit()) {
+        error = file.errorString();
+    }
+    if (error.isEmpty()) return true;
+    iface.ShowMessage("The custom web sites file (" + kWebSitesFileName +
+                      ") could not be written to or you do not have appropriate permissions to access this file." +
+                      ErrorTail(75, error));
+    return false;
+}
+
+}  // namespace kv
