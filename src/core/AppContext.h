@@ -34,6 +34,16 @@ struct AppContext {
     PoolFileState files;
     // The report colours as HTML texts and paper values, filled once at start.
     ColorTables colorTables = InitColorTable();
+
+    // What the bracket board shows: "Results", "Default", "Picks" (the picks of player
+    // SelectedPlayer, 1 to PlayerCount), "Clear" (the pairings alone) or "WebSites" (a web-site
+    // node of the player tree is selected; the pairings alone).
+    QString CurrentGrid = "Clear";
+    int SelectedPlayer = 0;
+    // Pick verification: "NV" normally, "VP" while a wrong pick found by the verification is
+    // being flashed on the board at the place VerifyErrorCode names.
+    QString VerifyMode = "NV";
+    QString VerifyErrorCode;
 };
 
 }  // namespace kv

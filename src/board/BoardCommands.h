@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace kv {
+
+// The menu items, toolbar buttons and popup items whose state the board and the player tree
+// set, by their control names ("MNU_Players_Update", "TreeMenu_Copy", toolbar "UpdatePlayer").
+// Windows bind their actions to these entries; the board decides what is enabled, visible and
+// captioned. A command also needs a handler to run: one whose window is not part of the
+// program yet stays disabled whatever the board wants.
+class BoardCommands {
+public:
+    struct State {
+        bool wanted = true;   // what the board's rules say
+        bool visible = true;
+        QString caption;      // empty: the bound action keeps its own
+    };
+
+    void SetEnabled(const QString& name, bool enabled);
+    void SetVisible(const QString& name, bool visible);
+    void SetCaption(const QString& name, const QString& caption);
+
+    // Enabled when the board's rules want it and something can run it.
+    bool IsEnabled(const QString& name) const;
+    bool IsWanted(const QString& name) const { return state_.value(name).wanted; }
+    bool IsVisible(const QString& name) const { return state_.value(name).visible; }
+    QString Caption(const QString& name) const { return state_.value(name).caption; }
+    bool HasHandler(const QString& name) const { return handlers_.contains(name); }
+
+    void SetHandler(const QString& name, std::function<void()> handler);
+    // Runs the command when it is enabled; false otherwise.
+    bool Run(const QString& name);
+
+    // Called with the name after any change of a command's state.
+    std::function<void(const QString& name)> onStateChanged;
+
+    // Every name the board has set so far.
+    QStringList Names() const { return state_.keys(); }
+
+private:
+    void Notify(const QString& name) {
+        if (onStateChanged) onStateChanged(name);
+    }
+    QHash<QString, State> state_;
+    QHash<QString, std::function<void()>> handlers_;
+};
+
+}  // namespace kv

@@ -1,0 +1,89 @@
+#include "board/ui/frmSite.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "board/CustomSites.h"
+#include "board/ui/PlayerView.h"
+#include "core/AppContext.h"
+
+namespace kv {
+
+frmSite::frmSite(AppContext& ctx, PlayerView& tree, QWidget* parent) : QDialog(parent), ctx_(ctx), tree_(tree) {
+    setObjectName("frmSite");
+    setModal(true);
+    const bool add = tree_.SiteEditMode == "A";
+    setWindowTitle(add ? "New Web Site" : "Update Web Site");
+
+    name_ = new QLineEdit(this);
+    name_->setObjectName("TXT_Name");
+    name_->setMaxLength(kCustomSiteNameWidth);
+    url_ = new QLineEdit(this);
+    url_->setObjectName("TXT_URL");
+    url_->setMaxLength(kCustomSiteUrlWidth);
+    if (!add) {
+        index_ = tree_.GetSelectedSiteIndex();
+        if (index_ >= 1) {
+            name_->setText(tree_.Sites().CustomSiteName(index_));
+            url_->setText(tree_.Sites().CustomSiteURL(index_));
+        }
+    }
+
+    auto* ok = new QPushButton("OK", this);
+    ok->setObjectName("BUT_Ok");
+    ok->setDefault(true);
+    auto* cancel = new QPushButton("Cancel", this);
+    cancel->setObjectName("BUT_Cancel");
+    connect(ok, &QPushButton::clicked, this, &frmSite::Ok);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* form = new QFormLayout;
+    form->addRow("Web Site &Name:", name_);
+    form->addRow("Web Site &URL:", url_);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+    resize(420, sizeHint().height());
+}
+
+void frmSite::Ok() {
+    const QString name = name_->text().trimmed();
+    const QString url = url_->text().trimmed();
+    if (name.isEmpty()) {
+        ctx_.iface.ShowMessage("A web site name must be entered.");
+        name_->setFocus();
+        name_->selectAll();
+        return;
+    }
+    if (url.isEmpty()) {
+        ctx_.iface.ShowMessage("A web site URL must be entered.");
+        url_->setFocus();
+        url_->selectAll();
+        return;
+    }
+    CustomSites& sites = tree_.Sites();
+    if (tree_.SiteEditMode == "A") {
+        if (!sites.Add(name, url)) {
+            // The tree refuses the 21st site before this window opens; keep the list whole anyway.
+            reject();
+            return;
+        }
+        const int n = sites.CustomSiteCount();
+        tree_.UpdateSiteNode("A", name, url, n);
+        tree_.TreeMouseButton = 0;
+        tree_.NodeClick(tree_.NodeWithKey("W" + QString::number(n)));
+    } else if (index_ >= 1) {
+        sites.Update(index_, name, url);
+        tree_.UpdateSiteNode("U", name, url, index_);
+    }
+    accept();
+}
+
+}  // namespace kv
