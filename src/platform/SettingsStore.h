@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+class QSettings;
+
+namespace kv {
+
+// A store of named text values under key paths, kept in an INI file (our stand-in for one
+// registry root). The per-user preferences use one store; the machine-wide product key with its
+// set-up marker is a second store in a system-wide folder, which an ordinary user cannot write:
+// writes there fail silently, as they would for such a user.
+class SettingsStore {
+public:
+    explicit SettingsStore(const QString& iniPath);
+    ~SettingsStore();
+    SettingsStore(const SettingsStore&) = delete;
+    SettingsStore& operator=(const SettingsStore&) = delete;
+
+    const QString& FilePath() const { return path_; }
+
+    // The value's text up to its first zero character; defaultText when the key or value is
+    // missing or the stored value is not a plain text (a list or a typed value).
+    QString Read(const QString& keyPath, const QString& name, const QString& defaultText = {}) const;
+    bool Contains(const QString& keyPath, const QString& name) const;
+
+    // Stores the text without its trailing blanks, creating the key as needed. Nothing is
+    // reported here; Flush tells whether the file could be written.
+    void Write(const QString& keyPath, const QString& name, const QString& text);
+
+    // Writes pending values to the file. False when the file could not be read or written; the
+    // reason is left in ErrorText.
+    bool Flush();
+    // False when the file exists but could not be read as settings.
+    bool ReadOk() const;
+    QString ErrorText() const { return error_; }
+
+    // The per-user file under the user's configuration folder, and the machine-wide one
+    // (KV_MACHINE_CONFIG_DIR overrides the system folder, for tests and private installs).
+    static QString UserFilePath();
+    static QString MachineFilePath();
+
+private:
+    QString path_;
+    std::unique_ptr<QSettings> settings_;
+    QString error_;
+};
+
+}  // namespace kv

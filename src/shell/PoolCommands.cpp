@@ -1,0 +1,244 @@
+#include "shell/PoolCommands.h"
+
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include "core/AppContext.h"
+#include "core/Cp1252.h"
+
+namespace kv {
+
+namespace {
+const QString LF = QStringLiteral("\n");
+const QString kPoolFilter = QStringLiteral("Pool Files (*.kv)|*.kv|All Files (*.*)|*.*");
+}  // namespace
+
+QString RecentFileCaption(int number, const QString& path) { return "&" + QString::number(number) + " " + path; }
+
+PoolCommands::PoolCommands(AppContext& ctx, PoolSession& session) : ctx_(ctx), session_(session) {}
+
+bool PoolCommands::IsUntitled(const QString& path) {
+    return path.compare(QLatin1String(kUntitledPool), Qt::CaseInsensitive) == 0;
+}
+
+void PoolCommands::Replaced() {
+    if (poolReplaced) poolReplaced();
+}
+
+bool PoolCommands::PromptSaveChanges() {
+    SaveCancelled = "N";
+    ctx_.ui.Beep();
+    QString name = session_.TourneyName();
+    while (name.endsWith(' ')) name.chop(1);
+    const int answer = ctx_.iface.Ask("Save changes to " + name + "?", BoxButtons::YesNoCancel, BoxIcon::Question);
+    if (answer == MsgYes) {
+        const bool saved = IsUntitled(session_.PoolPath()) ? SaveFileAs() : session_.SavePoolFile();
+        // A save that did not happen must not let the caller drop the pool.
+        if (!saved) SaveCancelled = "Y";
+    } else if (answer != MsgNo) {
+        SaveCancelled = "Y";
+    }
+    return SaveCancelled != "Y";
+}
+
+bool PoolCommands::GuardedPrompt() {
+    if (!session_.PoolChanged() && !session_.PairingsChanged()) return true;
+    return PromptSaveChanges();
+}
+
+void PoolCommands::New() {
+    if (!GuardedPrompt()) return;
+    session_.NewPool();
+    Replaced();
+}
+
+void PoolCommands::Close() {
+    if (!GuardedPrompt()) return;
+    session_.NewPool();
+    Replaced();
+    ctx_.iface.SetMousePointer(PointerDefault);
+}
+
+bool PoolCommands::LoadPath(const QString& path, bool /*reportMissing*/) {
+    const QString previous = session_.PoolPath();
+    session_.SetPoolPath(path);
+    const bool ok = session_.LoadPoolFile();
+    FileError = ok ? "N" : "Y";
+    // A file that could not even be opened leaves the old pool in memory: it keeps its own
+    // name, so that a later Save cannot write it over the file that failed.
+    if (!ok && session_.PoolPath() == path) session_.SetPoolPath(previous);
+    if (ok) UpdateRecentFiles(path);
+    Replaced();
+    return ok;
+}
+
+void PoolCommands::Open() {
+    if (!GuardedPrompt()) return;
+    const QString path = ctx_.iface.ShowOpenDialog(owner, kPoolFilter, "File Open", QString());
+    ctx_.iface.SetMousePointer(PointerHourglass);
+    if (!path.isEmpty()) LoadPath(path, false);
+    ctx_.iface.SetMousePointer(PointerDefault);
+}
+
+bool PoolCommands::SavePool() {
+    ctx_.iface.SetMousePointer(PointerHourglass);
+    const bool ok = IsUntitled(session_.PoolPath()) ? SaveFileAs() : session_.SavePoolFile();
+    FileError = ok ? "N" : "Y";
+    ctx_.iface.SetMousePointer(PointerDefault);
+    return ok;
+}
+
+bool PoolCommands::SaveFileAs() {
+    SaveCancelled = "N";
+    const QString current = session_.PoolPath();
+    ctx_.iface.SetMousePointer(PointerDefault);
+    QString path = ctx_.iface.ShowSaveDialog(owner, kPoolFilter, "Save File As", IsUntitled(current) ? QString() : current, 1);
+    ctx_.iface.SetMousePointer(PointerHourglass);
+    if (path.isEmpty()) {
+        SaveCancelled = "Y";
+        ctx_.iface.SetMousePointer(PointerDefault);
+        return false;
+    }
+    if (QFileInfo(path).suffix().isEmpty()) path += ".kv";
+    session_.SetPoolPath(path);
+    const bool ok = session_.SavePoolFile();
+    FileError = ok ? "N" : "Y";
+    if (ok) {
+        UpdateRecentFiles(path);
+    } else {
+        // The pool was not written there: it keeps the name of the file that does hold it.
+        session_.SetPoolPath(current);
+    }
+    ctx_.iface.SetMousePointer(PointerDefault);
+    return ok;
+}
+
+void PoolCommands::OpenRecent(int index) {
+    const QStringList recent = RecentFiles();
+    if (index < 0 || index >= recent.size() || recent[index].trimmed().isEmpty()) return;
+    if (!GuardedPrompt()) return;
+    ctx_.iface.SetMousePointer(PointerHourglass);
+    const QString path = recent[index].trimmed();
+    if (!QFileInfo(path).isFile()) {
+        ctx_.iface.ShowMessage("Pool file: " + LF + LF + path + LF + LF + "not found.");
+    } else {
+        LoadPath(path, true);
+    }
+    ctx_.iface.SetMousePointer(PointerDefault);
+}
+
+void PoolCommands::OpenOrganizerPool(const QString& rawPath) {
+    if (!GuardedPrompt()) return;
+    ctx_.iface.SetMousePointer(PointerHourglass);
+    const QString path = rawPath.trimmed();
+    if (!QFileInfo(path).isFile()) {
+        ctx_.iface.ShowMessage("Pool file: " + LF + LF + path + LF + LF + "not found.");
+        ctx_.iface.SetMousePointer(PointerDefault);
+        return;
+    }
+    LoadPath(path, true);
+}
+
+void PoolCommands::OpenWizardPool(const QString& rawPath) {
+    OpenOrganizerPool(rawPath);
+    ctx_.iface.SetMousePointer(PointerDefault);
+}
+
+void PoolCommands::OpenStartupFile(const QString& commandLineFile) {
+    QString name = commandLineFile.trimmed();
+    if (name.isEmpty()) name = ctx_.settings.StartupFile.trimmed();
+    StartFileStatus = "N";
+    StartFileName.clear();
+    if (name.isEmpty()) {
+        session_.NewPool();
+        return;
+    }
+    // A name the file system cannot hold, or one that names a folder, is not a pool file name.
+    const auto invalid = [](const QString& n) { return n.contains(QChar(0)) || QFileInfo(n).isDir(); };
+    for (const QString& candidate : {name, name + ".kv"}) {
+        if (invalid(candidate)) continue;
+        if (QFileInfo(candidate).isFile()) {
+            session_.SetPoolPath(candidate);
+            if (!session_.LoadPoolFile()) {
+                FileError = "Y";
+                // At start-up there is no earlier pool to fall back on.
+                if (!IsUntitled(session_.PoolPath())) session_.NewPool();
+            } else {
+                FileError = "N";
+            }
+            return;
+        }
+    }
+    StartFileName = name;
+    StartFileStatus = invalid(name) ? "X" : "Y";
+    session_.NewPool();
+}
+
+QStringList PoolCommands::RecentFiles() const {
+    const ProgramSettings& s = ctx_.settings;
+    return {s.RecentFile1, s.RecentFile2, s.RecentFile3, s.RecentFile4};
+}
+
+void PoolCommands::UpdateRecentFiles(const QString& rawPath) {
+    QString path = rawPath;
+    while (path.endsWith(' ')) path.chop(1);
+    QStringList list{path};
+    for (const QString& old : RecentFiles())
+        if (old != path && list.size() < 4) list << old;
+    while (list.size() < 4) list << QString();
+    ProgramSettings& s = ctx_.settings;
+    s.RecentFile1 = list[0];
+    s.RecentFile2 = list[1];
+    s.RecentFile3 = list[2];
+    s.RecentFile4 = list[3];
+    if (recentFilesChanged) recentFilesChanged();
+}
+
+void PoolCommands::ExportEmailIds() {
+    const int field = session_.RouteUsing();
+    if (field < 0 || field > 3) {
+        ctx_.iface.ShowMessage("You have not specified which player information field represents E-mail ID's." + LF +
+                               LF + "You can set this up from the Players tab of the Options window.");
+        return;
+    }
+    QStringList ids;
+    for (int row = 1; row <= session_.PlayerCount(); ++row) {
+        if (!session_.RouteMail(row)) continue;
+        const QString id = session_.PlayerField(row, field).trimmed();
+        if (!id.isEmpty()) ids << id;
+    }
+    if (ids.isEmpty()) {
+        ctx_.iface.ShowMessage("There are no players with E-Mail ID's.");
+        return;
+    }
+    ctx_.iface.SetMousePointer(PointerDefault);
+    QString path = ctx_.iface.ShowSaveDialog(owner, "Text Files (*.txt)|*.txt|All Files (*.*)|*.*", "Export File",
+                                             QString(), 1);
+    if (path.isEmpty()) return;
+    if (QFileInfo(path).suffix().isEmpty()) path += ".txt";
+    QSaveFile file(path);
+    const QByteArray line = ToCp1252(ids.join("; ")) + "\r\n";
+    if (!file.open(QIODevice::WriteOnly) || file.write(line) != line.size() || !file.commit()) {
+        ctx_.iface.ShowError("Error trying to open " + path + "." +
+                             ErrorTail(static_cast<int>(file.error()), file.errorString()));
+        return;
+    }
+    const ProgramSettings& s = ctx_.settings;
+    if (s.TextEditorType != "C") {
+        ctx_.iface.OpenDocument(path, 1, "EXPORT");
+    } else if (!s.CustomTextEditor.trimmed().isEmpty()) {
+        const QString editor = s.CustomTextEditor.trimmed();
+        if (QFileInfo(editor).isFile()) {
+            ctx_.ui.StartProgram(editor, {path});
+        } else {
+            ctx_.iface.ShowError(
+                "The following file, specified in the preferences as your text editor, could not be found." + LF + LF +
+                editor);
+        }
+    } else if (s.NoTextEditorWarning == "Y") {
+        ctx_.iface.ShowWarning("NOTEXTEDIT");
+    }
+    ctx_.iface.SetMousePointer(PointerDefault);
+}
+
+}  // namespace kv

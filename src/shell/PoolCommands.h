@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+#include "shell/PoolSession.h"
+
+class QObject;
+
+namespace kv {
+
+struct AppContext;
+
+// The commands that act on the pool as a whole: the save prompt, New, Open, Close, Save, Save
+// As, the recent files, opening a pool chosen elsewhere, the start-up file and the export of the
+// players' e-mail IDs. A command that would drop a changed pool asks first and stops on Cancel;
+// it also stops when the save it asked for failed, so an unsaved pool is never dropped.
+class PoolCommands {
+public:
+    PoolCommands(AppContext& ctx, PoolSession& session);
+
+    // Called after a pool was opened or created (the window lays it out), and after the recent
+    // files changed (the File menu is rebuilt from the preferences).
+    std::function<void()> poolReplaced;
+    std::function<void()> recentFilesChanged;
+    // The window the choosers belong to.
+    QObject* owner = nullptr;
+
+    QString SaveCancelled = "N";
+    QString FileError = "N";
+
+    // Asks "Save changes to ...?" and saves on Yes. Returns false when the command that asked
+    // must stop: Cancel, a cancelled Save As, or a save that failed.
+    bool PromptSaveChanges();
+    // The prompt only when the pool or the pairings window holds changes.
+    bool GuardedPrompt();
+
+    void New();
+    void Close();
+    void Open();
+    bool SavePool();
+    bool SaveFileAs();
+    void OpenRecent(int index);  // 0..3
+    void OpenOrganizerPool(const QString& path);
+    void OpenWizardPool(const QString& path);
+    void ExportEmailIds();
+
+    // Start-up: the command line, else the startup file of the preferences, else a new pool;
+    // each name is also tried with ".kv" added. StartFileStatus: "N" opened or none given,
+    // "Y" not found, "X" not a valid name; StartFileName the name that failed.
+    void OpenStartupFile(const QString& commandLineFile);
+    QString StartFileStatus = "N";
+    QString StartFileName;
+
+    // Puts path first in the recent files (dropping the oldest) and stores the list.
+    void UpdateRecentFiles(const QString& path);
+    QStringList RecentFiles() const;
+
+    static bool IsUntitled(const QString& path);
+
+private:
+    bool LoadPath(const QString& path, bool reportMissing);
+    void Replaced();
+
+    AppContext& ctx_;
+    PoolSession& session_;
+};
+
+// The text of a recent-file item: "&" + number (1-4) + " " + path.
+QString RecentFileCaption(int number, const QString& path);
+
+}  // namespace kv

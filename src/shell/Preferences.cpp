@@ -1,0 +1,255 @@
+#include "shell/Preferences.h"
+
+#include <QStringList>
+#include <vector>
+
+#include "core/Interface.h"
+#include "platform/SettingsStore.h"
+
+namespace kv {
+
+namespace {
+
+const QString kMakerKey = QStringLiteral("Software/Korvalt");
+const QString kProductName = QStringLiteral("Korvalt Pro 2002");
+
+enum class Check {
+    None,
+    YesNo,        // not "Y"/"N" becomes the fallback
+    Choice,       // not one of choices becomes the fallback
+    NumericMax,   // not numeric, or above hi, becomes the fallback
+    NumericRange, // not numeric, below lo or above hi, becomes the fallback
+    Numeric,      // not numeric becomes the fallback
+    StartupIndex, // not numeric becomes "0" and empties the startup file
+    Delimiter,    // "{space}" is a blank, "{tab}" a tab
+    Separator,    // "{none}" is empty
+};
+
+struct Pref {
+    const char* name;
+    QString ProgramSettings::*member;
+    int width;  // 0 = text of any length
+    const char* defaultText;
+    Check check;
+    const char* fallback = "";
+    double lo = 0;
+    double hi = 0;
+    const char* choices = "";
+};
+
+// In the order the values are read and written.
+const std::vector<Pref>& Table() {
+    using S = ProgramSettings;
+    static const std::vector<Pref> table = {
+        {"First Time", &S::FirstTime, 1, "Y", Check::YesNo, "Y"},
+        {"Graph 3D", &S::Graph3D, 1, "Y", Check::YesNo, "Y"},
+        {"Graph Type", &S::GraphType, 1, "B", Check::Choice, "B", 0, 0, "BP"},
+        {"Import IDs Only", &S::ImportIDsOnly, 1, "N", Check::YesNo, "N"},
+        {"Recent File1", &S::RecentFile1, 0, "", Check::None},
+        {"Recent File2", &S::RecentFile2, 0, "", Check::None},
+        {"Recent File3", &S::RecentFile3, 0, "", Check::None},
+        {"Recent File4", &S::RecentFile4, 0, "", Check::None},
+        {"Startup File", &S::StartupFile, 0, "", Check::None},
+        {"Startup File Index", &S::StartupFileIndex, 3, "", Check::StartupIndex},
+        {"Tip Of The Day", &S::TipOfTheDay, 1, "Y", Check::YesNo, "Y"},
+        {"Status Bar", &S::StatusBar, 1, "Y", Check::YesNo, "Y"},
+        {"Tool Bar", &S::ToolBar, 1, "Y", Check::YesNo, "Y"},
+        {"Favorite Team", &S::FavoriteTeam, 20, "My Team", Check::None},
+        {"Favorite Team Messages", &S::FavoriteTeamMessages, 1, "Y", Check::YesNo, "Y"},
+        {"Autosave", &S::Autosave, 1, "N", Check::YesNo, "N"},
+        {"Autosave Players", &S::AutosavePlayers, 2, "10", Check::NumericMax, "10", 0, 99},
+        {"Verify Left", &S::VerifyLeft, 5, "99999", Check::NumericMax, "99999", 0, 32767},
+        {"Verify Top", &S::VerifyTop, 5, "99999", Check::NumericMax, "99999", 0, 32767},
+        {"MDI Width", &S::MDIWidth, 5, "9780", Check::NumericMax, "9780", 0, 32767},
+        {"MDI Left", &S::MDILeft, 5, "990", Check::NumericMax, "990", 0, 32767},
+        {"MDI Top", &S::MDITop, 5, "1110", Check::NumericMax, "1110", 0, 32767},
+        {"MDI Height", &S::MDIHeight, 5, "7050", Check::NumericMax, "7050", 0, 32767},
+        {"MDI State", &S::MDIState, 1, "2", Check::NumericRange, "2", 0, 2},
+        {"Player Tree Expanded", &S::PlayerTreeExpanded, 1, "Y", Check::YesNo, "Y"},
+        {"Splitter Left", &S::SplitterLeft, 5, "500", Check::NumericMax, "500", 0, 32767},
+        {"Background Color", &S::BackgroundColor, 50, "8421504", Check::Numeric, "8421504"},
+        {"Background Image", &S::BackgroundImage, 0, "", Check::None},
+        {"Background Style", &S::BackgroundStyle, 1, "D", Check::Choice, "D", 0, 0, "DIC"},
+        {"Access Type", &S::AccessType, 1, "0", Check::Choice, "0", 0, 0, "012"},
+        {"Proxy", &S::Proxy, 0, "", Check::None},
+        {"ProxyUserName", &S::ProxyUserName, 50, "", Check::None},
+        {"ProxyPassword", &S::ProxyPassword, 50, "", Check::None},
+        {"Timeout", &S::Timeout, 3, "", Check::NumericRange, "60", 1, 999},
+        {"Rotate", &S::Rotate, 3, "", Check::NumericRange, "5", 1, 999},
+        {"Tool Bar Style", &S::ToolBarStyle, 1, "1", Check::NumericRange, "1", 0, 1},
+        {"Pick Style", &S::PickStyle, 1, "0", Check::NumericRange, "0", 0, 1},
+        {"Report Default", &S::ReportDefault, 1, "0", Check::NumericRange, "0", 0, 5},
+        {"Web Display", &S::WebDisplay, 1, "0", Check::NumericRange, "0", 0, 1},
+        {"Attach Type", &S::AttachType, 1, "0", Check::NumericRange, "0", 0, 1},
+        {"Mail Type", &S::MailType, 1, "0", Check::NumericRange, "0", 0, 2},
+        {"Export Type", &S::ExportType, 1, "D", Check::Choice, "D", 0, 0, "DFXE"},
+        {"Export Field Delimiter", &S::ExportDelimiter, 10, ",", Check::Delimiter},
+        {"Export Text Separator", &S::ExportTextSeparator, 10, "\"", Check::Separator},
+        {"Launch MiniPool", &S::LaunchMiniPool, 1, "Y", Check::YesNo, "Y"},
+        {"Carry Over Players", &S::CarryOverPlayers, 1, "N", Check::YesNo, "N"},
+        {"Display Pairings", &S::DisplayPairings, 1, "Y", Check::YesNo, "Y"},
+        {"Pointer", &S::Pointer, 2, "1", Check::Numeric, "1"},
+        {"Mouse Icon", &S::MouseIcon, 0, "", Check::None},
+        {"Custom Browser", &S::CustomBrowser, 0, "", Check::None},
+        {"Browser Type", &S::BrowserType, 1, "D", Check::Choice, "D", 0, 0, "DC"},
+        {"Text Editor Type", &S::TextEditorType, 1, "D", Check::Choice, "D", 0, 0, "DC"},
+        {"Custom Text Editor", &S::CustomTextEditor, 0, "", Check::None},
+        {"Delete Player Confirmation", &S::DeletePlayerConfirmation, 1, "Y", Check::YesNo, "Y"},
+        {"Delete Site Confirmation", &S::DeleteSiteConfirmation, 1, "Y", Check::YesNo, "Y"},
+        {"Delete Network Entry Confirmation", &S::DeleteNetworkEntryConfirmation, 1, "Y", Check::YesNo, "Y"},
+        {"Delete Organizer Folder Confirmation", &S::DeleteOrganizerFolderConfirmation, 1, "Y", Check::YesNo, "Y"},
+        {"Delete Organizer Entry Confirmation", &S::DeleteOrganizerEntryConfirmation, 1, "Y", Check::YesNo, "Y"},
+        {"AutoSave Warn", &S::AutoSaveWarn, 1, "Y", Check::YesNo, "Y"},
+        {"Networker Pick Already Processed Warn", &S::NetworkerPickAlreadyProcessedWarn, 1, "Y", Check::YesNo, "Y"},
+        {"Pairings Not From Template", &S::PairingsNotFromTemplate, 1, "Y", Check::YesNo, "Y"},
+        {"Bracket Does Not Fit", &S::BracketDoesNotFit, 1, "Y", Check::YesNo, "Y"},
+        {"Remote Pick Already Processed Warn", &S::RemotePickAlreadyProcessedWarn, 1, "Y", Check::YesNo, "Y"},
+        {"Web Pick Already Processed Warn", &S::WebPickAlreadyProcessedWarn, 1, "Y", Check::YesNo, "Y"},
+        {"Import Stats Warning", &S::ImportStatsWarning, 1, "Y", Check::YesNo, "Y"},
+        {"Mail Warning", &S::MailWarning, 1, "Y", Check::YesNo, "Y"},
+        {"Attach Warning", &S::AttachWarning, 1, "Y", Check::YesNo, "Y"},
+        {"No Browser Warning", &S::NoBrowserWarning, 1, "Y", Check::YesNo, "Y"},
+        {"No Text Editor Warning", &S::NoTextEditorWarning, 1, "Y", Check::YesNo, "Y"},
+        {"Display Report Selection", &S::DisplayReportSelection, 1, "Y", Check::YesNo, "Y"},
+        {"Display Printer Setup", &S::DisplayPrinterSetup, 1, "Y", Check::YesNo, "Y"},
+        {"Standings Calculation Status", &S::StandingsCalculationStatus, 1, "Y", Check::YesNo, "Y"},
+        {"Carry Forward Wrong Picks", &S::CarryForwardWrongPicks, 1, "Y", Check::YesNo, "Y"},
+        // Addresses that are ours to choose; kept as settings so that none is built in.
+        {"Product Site Address", &S::ProductSiteAddress, 0, "", Check::None},
+        {"PDF Reader Address", &S::PdfReaderAddress, 0, "", Check::None},
+    };
+    return table;
+}
+
+bool ParseNumber(const QString& text, double* value) {
+    const QString t = text.trimmed();
+    if (t.isEmpty()) return false;
+    qsizetype i = 0;
+    if (t[0] == '+' || t[0] == '-') ++i;
+    bool digits = false;
+    bool point = false;
+    for (; i < t.size(); ++i) {
+        if (t[i].isDigit() && t[i].unicode() < 128) digits = true;
+        else if (t[i] == '.' && !point) point = true;
+        else return false;
+    }
+    if (!digits) return false;
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    if (value) *value = v;
+    return ok;
+}
+
+// Blanks only: a tab is a delimiter of its own and must survive.
+QString TrimBlanks(const QString& text) {
+    qsizetype b = 0, e = text.size();
+    while (b < e && text[b] == ' ') ++b;
+    while (e > b && text[e - 1] == ' ') --e;
+    return text.mid(b, e - b);
+}
+
+bool IsRecentOrStartup(const Pref& p) {
+    const QString name = p.name;
+    return name.startsWith("Recent File") || name == "Startup File";
+}
+
+}  // namespace
+
+bool IsNumericText(const QString& text) { return ParseNumber(text, nullptr); }
+
+QString SettingsKey() { return kMakerKey + '/' + kProductName + "/Settings"; }
+QString ProductKey() { return kMakerKey + '/' + kProductName; }
+
+bool ReadSettings(ProgramSettings& settings, const SettingsStore& user, bool full, Interface& iface) {
+    if (!user.ReadOk()) {
+        iface.ShowError("An error occurred trying to read the registry." +
+                        ErrorTail(2, "The settings file " + user.FilePath() + " is not in a readable format."));
+        return false;
+    }
+    for (const Pref& p : Table()) {
+        QString& member = settings.*p.member;
+        if (!full && IsRecentOrStartup(p)) {
+            member.clear();
+            continue;
+        }
+        if (!full && p.check == Check::StartupIndex) {
+            member = "0";
+            continue;
+        }
+        QString value = user.Read(SettingsKey(), p.name, p.defaultText);
+        if (p.width > 0) value.truncate(p.width);
+        double number = 0;
+        const bool numeric = ParseNumber(value, &number);
+        switch (p.check) {
+            case Check::None:
+                break;
+            case Check::YesNo:
+                if (value != "Y" && value != "N") value = p.fallback;
+                break;
+            case Check::Choice:
+                if (value.size() != 1 || !QString(p.choices).contains(value)) value = p.fallback;
+                break;
+            case Check::NumericMax:
+                if (!numeric || number > p.hi) value = p.fallback;
+                break;
+            case Check::NumericRange:
+                if (!numeric || number < p.lo || number > p.hi) value = p.fallback;
+                break;
+            case Check::Numeric:
+                if (!numeric) value = p.fallback;
+                break;
+            case Check::StartupIndex:
+                if (!numeric) {
+                    value = "0";
+                    settings.StartupFile.clear();
+                }
+                break;
+            case Check::Delimiter:
+                if (TrimBlanks(value) == "{space}") value = " ";
+                else if (TrimBlanks(value) == "{tab}") value = "\t";
+                break;
+            case Check::Separator:
+                if (TrimBlanks(value) == "{none}") value.clear();
+                break;
+        }
+        member = value;
+    }
+
+    const QString playerMax = user.Read(SettingsKey(), "PlayerMax", "1000");
+    double capacity = 0;
+    // The capacity sizes the player table, so only a whole number a 16-bit count can hold is
+    // taken; anything else is reported like text that is not a number.
+    if (ParseNumber(playerMax, &capacity) && capacity >= 1 && capacity <= 32767 &&
+        capacity == static_cast<int>(capacity)) {
+        settings.PlayerCapacity = static_cast<int>(capacity) == 250 ? 1000 : static_cast<int>(capacity);
+    } else {
+        iface.ShowMessage("The PLAYERMAX value is not a valid number.\n\n" + iface.ProgramName() +
+                          " is defaulting to 1000 players as the maximum.");
+        settings.PlayerCapacity = 1000;
+    }
+    return true;
+}
+
+bool WriteSettings(ProgramSettings& settings, SettingsStore& user, SettingsStore& machine, Interface& iface) {
+    for (const Pref& p : Table()) {
+        QString& member = settings.*p.member;
+        if (p.check == Check::Delimiter) {
+            const QString t = TrimBlanks(member);
+            if (t == "\t") member = "{tab}";
+            else if (t.isEmpty()) member = "{space}";
+            else member = t;
+        } else if (p.check == Check::Separator) {
+            const QString t = TrimBlanks(member);
+            member = t.isEmpty() ? QStringLiteral("{none}") : t;
+        }
+        user.Write(SettingsKey(), p.name, QString(p.name) == "First Time" ? QStringLiteral("N") : member);
+    }
+    user.Write(SettingsKey(), "PlayerMax", " " + QString::number(settings.PlayerCapacity));
+    const bool ok = user.Flush();
+    if (!ok) iface.ShowError("An error occurred trying to write to the registry." + ErrorTail(1, user.ErrorText()));
+    machine.Write(ProductKey(), kSetupMarkerName, kSetupMarkerValue);
+    machine.Flush();
+    return ok;
+}
+
+}  // namespace kv

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+
+#include "core/ProgramSettings.h"
+
+namespace kv {
+
+// What the keyed warnings need to know of the open pool and the run; the caller fills it.
+struct WarningFacts {
+    QString programName = "Korvalt Pro";
+    QString programFolder;      // where mailed copies (mypool.kv, mypool.kvr) are written, ending with "/"
+    QString warningText;        // IMPORTSTATS: the web import statistics
+    QString reportFolder;       // the pool's report destination folder
+    QString htmlExtension;      // the report settings' HTML extension, as ".htm"
+    QString reportCode;         // the two-letter report code
+    QString standingsType;      // "C", "P" or "A"
+    bool buildingReportPackage = false;
+    QString emailDeployMethod;  // "A", "L" or "W"
+    QString webDeployMethod;    // "S" simple, otherwise advanced
+    QString webFolder;          // the Deploy via Web folder
+    QString productSiteAddress;
+};
+
+// The window caption and notice of a keyed warning; an unknown key gives an empty notice.
+QString WarningCaption(const QString& key, const QString& programName);
+QString WarningNotice(const QString& key, const WarningFacts& facts);
+
+// The preference that lets the warning of key appear, or nullptr for a key without one.
+QString* WarningPreference(ProgramSettings& settings, const QString& key);
+
+// The base name of a report's files by its code ("" for an unknown code).
+QString ReportBaseName(const QString& reportCode, const QString& standingsType);
+
+// The administrator message file of a network folder: 5000 single-byte characters padded with
+// blanks, line breaks as CR LF.
+inline constexpr int kAdminMessageLength = 5000;
+QString AdminMessagePath(const QString& networkFolder);
+// The stored message without its padding, or "" when the file cannot be read.
+QString ReadAdminMessage(const QString& networkFolder);
+// Writes the message; on failure returns false with the message to show in *error.
+bool WriteAdminMessage(const QString& networkFolder, const QString& message, QString* error);
+
+}  // namespace kv
