@@ -18,7 +18,7 @@ QString RecentFileCaption(int number, const QString& path) { return "&" + QStrin
 PoolCommands::PoolCommands(AppContext& ctx, PoolSession& session) : ctx_(ctx), session_(session) {}
 
 bool PoolCommands::IsUntitled(const QString& path) {
-    return path.compare(QLatin1String(kUntitledPool), Qt::CaseInsensitive) == 0;
+    return path.compare(kUntitledPool, Qt::CaseInsensitive) == 0;
 }
 
 void PoolCommands::Replaced() {

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "core/Pool.h"
+
 namespace kv {
 
 // What the shell's pool file commands need of the open pool and its file. The program's
@@ -39,7 +41,5 @@ public:
     virtual bool RouteMail(int /*row*/) const { return false; }
     virtual QString PlayerField(int /*row*/, int /*field*/) const { return {}; }
 };
-
-inline constexpr const char* kUntitledPool = "Untitled.kv";
 
 }  // namespace kv

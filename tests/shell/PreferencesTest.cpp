@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QSettings>
+#include <QSize>
 
 #include "FakeUserInterface.h"
 #include "TestSupport.h"
@@ -116,11 +117,10 @@ TEST_F(PreferencesTest, BadStartupIndexAlsoEmptiesStartupFile) {
 
 TEST_F(PreferencesTest, ValueOfAnotherTypeReadsAsDefault) {
     Store("Graph Type", QStringList{"P", "B"});
-    Store("Favorite Team", 12);
+    Store("Favorite Team", QSize(3, 4));
     const ProgramSettings s = Read();
     EXPECT_EQ(s.GraphType, "B");
-    // An integer is written by QSettings as plain text, which is a text value again.
-    EXPECT_EQ(s.FavoriteTeam, "12");
+    EXPECT_EQ(s.FavoriteTeam, "My Team");
 }
 
 TEST_F(PreferencesTest, TextIsCutAtItsFirstZeroCharacter) {

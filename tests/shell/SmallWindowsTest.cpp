@@ -1,0 +1,259 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "FakeUserInterface.h"
+#include "TestSupport.h"
+#include "core/AppContext.h"
+#include "shell/Startup.h"
+#include "shell/Tips.h"
+#include "shell/Warnings.h"
+#include "shell/ui/SmallWindows.h"
+#include "shell/ui/Warning.h"
+
+namespace kv {
+namespace {
+
+using test::FakeUserInterface;
+using test::TempFolder;
+
+class SmallWindowsTest : public ::testing::Test {
+protected:
+    TempFolder folder;
+    FakeUserInterface ui;
+    AppContext ctx{ui};
+};
+
+TEST_F(SmallWindowsTest, WarningCaptionsAndTexts) {
+    WarningFacts f;
+    f.programFolder = "/opt/kv/";
+    f.reportFolder = "/srv/reports";
+    f.htmlExtension = ".htm";
+    f.reportCode = "ST";
+    f.standingsType = "A";
+    EXPECT_EQ(WarningCaption("IMPORTSTATS", "Korvalt Pro"), "Korvalt Pro Message");
+    EXPECT_EQ(WarningCaption("NOMAIL", "Korvalt Pro"), "Korvalt Pro Warning");
+    EXPECT_TRUE(WarningNotice("REPORTATTACH", f).endsWith("\n\n/srv/reports/configurablestandings*.htm"));
+    f.buildingReportPackage = true;
+    EXPECT_TRUE(WarningNotice("REPORTATTACH", f).endsWith("\n\n/srv/reports/reportpackage/*.htm"));
+    EXPECT_TRUE(WarningNotice("NORMALATTACH", f).endsWith("before sending: \n\n/opt/kv/mypool.kv"));
+    f.emailDeployMethod = "W";
+    f.webDeployMethod = "S";
+    EXPECT_TRUE(WarningNotice("WIZARDATTACH", f).contains("You will need to add a link to the entry page"));
+    f.webDeployMethod = "A";
+    f.webFolder = "/srv/web";
+    EXPECT_TRUE(WarningNotice("WIZARDATTACH", f).endsWith("\n\n/srv/web/tournamententry.htm"));
+    f.emailDeployMethod = "Q";
+    EXPECT_TRUE(WarningNotice("WIZARDATTACH", f).isEmpty());
+    f.warningText = "12 picks loaded   ";
+    EXPECT_EQ(WarningNotice("IMPORTSTATS", f), "12 picks loaded");
+    EXPECT_TRUE(WarningNotice("VERIFYTEMPLATE", f).contains("from the web.\r\n\r\nYou should proceed"));
+    EXPECT_TRUE(WarningNotice("SOMETHING", f).isEmpty());
+    EXPECT_EQ(ReportBaseName("ST", "C"), "currentstandings");
+    EXPECT_EQ(ReportBaseName("XX", "C"), "");
+}
+
+TEST_F(SmallWindowsTest, ClearingAlwaysDisplayTurnsTheSharedPreferenceOff) {
+    struct Case {
+        const char* key;
+        QString ProgramSettings::*pref;
+        bool clear;
+    };
+    const Case cases[] = {
+        {"NORMALATTACH", &ProgramSettings::AttachWarning, true},
+        {"NOBROWSER", &ProgramSettings::NoBrowserWarning, true},
+        {"NOTEXTEDIT", &ProgramSettings::NoTextEditorWarning, true},
+        {"NOMAIL", &ProgramSettings::MailWarning, true},
+        {"IMPORTSTATS", &ProgramSettings::ImportStatsWarning, true},
+        {"VERIFYTEMPLATE", &ProgramSettings::PairingsNotFromTemplate, true},
+        {"NOMAIL", &ProgramSettings::MailWarning, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        ctx.settings = ProgramSettings{};
+        ctx.iface.WarningKey = QString(c.key).leftJustified(20);
+        Warning w(ctx, WarningFacts{});
+        w.open();
+        EXPECT_EQ(w.windowTitle(), WarningCaption(c.key, "Korvalt Pro"));
+        auto* box = w.findChild<QCheckBox*>("C_AlwaysDisplay");
+        ASSERT_TRUE(box);
+        EXPECT_TRUE(box->isChecked());
+        EXPECT_EQ(box->text(), "Always display this message");
+        if (c.clear) box->setChecked(false);
+        QTest::mouseClick(w.findChild<QPushButton*>("But_Ok"), Qt::LeftButton);
+        EXPECT_EQ(ctx.settings.*c.pref, c.clear ? "N" : "Y");
+        EXPECT_FALSE(w.isVisible());
+    }
+    // The three attach warnings share one preference.
+    EXPECT_EQ(WarningPreference(ctx.settings, "REPORTATTACH"), &ctx.settings.AttachWarning);
+    EXPECT_EQ(WarningPreference(ctx.settings, "WIZARDATTACH"), &ctx.settings.AttachWarning);
+    EXPECT_EQ(WarningPreference(ctx.settings, "OTHER"), nullptr);
+}
+
+TEST_F(SmallWindowsTest, AdministratorMessageIsWrittenPaddedWithCrLf) {
+    const QString netFolder = folder.Path("net") + "/";
+    QDir().mkpath(netFolder);
+    Message m(ctx, netFolder, "   Hello players   ");
+    m.open();
+    auto* text = m.findChild<QPlainTextEdit*>("MsgText");
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->toPlainText(), "Hello players");
+    text->setPlainText("Line one\nLine two  ");
+    QTest::mouseClick(m.findChild<QPushButton*>("BUT_Ok"), Qt::LeftButton);
+    const QByteArray bytes = test::ReadAll(netFolder + "NETWORK.MSG");
+    ASSERT_EQ(bytes.size(), kAdminMessageLength);
+    EXPECT_TRUE(bytes.startsWith("Line one\r\nLine two "));
+    EXPECT_EQ(bytes.trimmed(), "Line one\r\nLine two");
+    EXPECT_EQ(ReadAdminMessage(netFolder), "Line one\r\nLine two");
+    EXPECT_FALSE(m.isVisible());
+}
+
+TEST_F(SmallWindowsTest, AdministratorMessageEmptyAndTooLong) {
+    const QString netFolder = folder.Path();
+    QString error;
+    ASSERT_TRUE(WriteAdminMessage(netFolder, "", &error));
+    EXPECT_EQ(test::ReadAll(AdminMessagePath(netFolder)), QByteArray(kAdminMessageLength, ' '));
+
+    Message m(ctx, netFolder, {});
+    m.open();
+    auto* text = m.findChild<QPlainTextEdit*>("MsgText");
+    text->setPlainText(QString(6000, 'x'));
+    EXPECT_EQ(text->toPlainText().size(), kAdminMessageLength);
+}
+
+TEST_F(SmallWindowsTest, AdministratorMessageWriteFailureKeepsTheWindowOpen) {
+    Message m(ctx, folder.Path("missing-folder") + "/", {});
+    m.open();
+    QTest::mouseClick(m.findChild<QPushButton*>("BUT_Ok"), Qt::LeftButton);
+    EXPECT_TRUE(ui.LastBox().text.startsWith("Error trying to save " + folder.Path("missing-folder") +
+                                             "/NETWORK.MSG.\n\nError: "));
+    EXPECT_EQ(ui.LastBox().icon, BoxIcon::Critical);
+    EXPECT_TRUE(m.isVisible());
+}
+
+TEST_F(SmallWindowsTest, TipsFileSkipsBlanksAndComments) {
+    const QString path = folder.Path("TIPS.DAT");
+    ASSERT_TRUE(test::WriteAll(path, "' comment\r\n\r\n   \r\nFirst & best\r\nSecond\n'another\nThird"));
+    TipList tips;
+    ASSERT_TRUE(tips.Load(path));
+    EXPECT_EQ(tips.TipCount(), 3);
+    tips.PickRandomTip([] { return 0.999; });
+    EXPECT_EQ(tips.TipIndex(), 3);
+    tips.NextTip();
+    EXPECT_EQ(tips.Current(), "First & best");
+    tips.PreviousTip();
+    EXPECT_EQ(tips.Current(), "Third");
+    tips.PickRandomTip([] { return 0.0; });
+    EXPECT_EQ(tips.TipIndex(), 1);
+}
+
+TEST_F(SmallWindowsTest, TipsWindowShowsATipAndStoresTheCheckBox) {
+    const QString path = folder.Path("TIPS.DAT");
+    ASSERT_TRUE(test::WriteAll(path, "Only & tip\r\n"));
+    Tips t(ctx, path, [] { return 0.5; });
+    t.open();
+    auto* label = t.findChild<QLabel*>("LAB_Tips");
+    EXPECT_EQ(label->text(), "Only & tip");
+    auto* next = t.findChild<QPushButton*>("BUT_Next");
+    ASSERT_TRUE(next->isEnabled());
+    QTest::mouseClick(next, Qt::LeftButton);
+    EXPECT_EQ(label->text(), "Only & tip");
+    auto* show = t.findChild<QCheckBox*>("TipsShow");
+    EXPECT_TRUE(show->isChecked());
+    show->setChecked(false);
+    QTest::mouseClick(t.findChild<QPushButton*>("BUT_Ok"), Qt::LeftButton);
+    EXPECT_EQ(ctx.settings.TipOfTheDay, "N");
+}
+
+TEST_F(SmallWindowsTest, TipsWindowWithoutAFileOrWithoutTips) {
+    Tips missing(ctx, folder.Path("none.dat"));
+    EXPECT_TRUE(missing.findChild<QLabel*>("LAB_Tips")->text().startsWith(
+        "The tips file (TIPS.DAT) could not be read.\n\nError: "));
+    EXPECT_FALSE(missing.findChild<QPushButton*>("BUT_Next")->isEnabled());
+    EXPECT_FALSE(missing.findChild<QPushButton*>("BUT_Prev")->isEnabled());
+    EXPECT_TRUE(ui.Boxes().isEmpty());
+
+    ASSERT_TRUE(test::WriteAll(folder.Path("empty.dat"), "' nothing but a comment\r\n"));
+    Tips empty(ctx, folder.Path("empty.dat"));
+    EXPECT_EQ(ui.LastBox().text, "Stop: Random Number Not Valid: 1");
+    EXPECT_FALSE(empty.findChild<QPushButton*>("BUT_Next")->isEnabled());
+}
+
+TEST_F(SmallWindowsTest, ShippedTipsFileHasTips) {
+    TipList tips;
+    ASSERT_TRUE(tips.Load(test::SourceDataDir() + "/TIPS.DAT"));
+    EXPECT_GE(tips.TipCount(), 20);
+}
+
+TEST_F(SmallWindowsTest, WorkingWindowRunsItsJobAndCancelsOnce) {
+    int cancels = 0;
+    bool ran = false;
+    frmWorking* self = nullptr;
+    frmWorking w(ctx, "Building Report", [&] {
+        ran = true;
+        auto* cancel = self->findChild<QPushButton*>("butCancel");
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        QTest::mouseClick(cancel, Qt::LeftButton);  // disabled after the first press
+        EXPECT_EQ(self->findChild<QLabel*>("WorkingStatus")->text(), "Cancelling...please wait.");
+    }, [&] { ++cancels; });
+    self = &w;
+    EXPECT_EQ(w.windowTitle(), "Building Report");
+    EXPECT_EQ(w.findChild<QLabel*>("WorkingStatus")->text(), "Initializing...");
+    w.open();
+    w.RunJob();
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(cancels, 1);
+    EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(SmallWindowsTest, WelcomeOffersTheWizard) {
+    Welcome w(ctx);
+    w.open();
+    EXPECT_EQ(w.findChild<QLabel*>("Greeting1")->text(), "Welcome to Korvalt Pro 2002!");
+    QTest::qWait(20);  // the TaDa timer plays the sound once
+    EXPECT_EQ(ui.playedSounds.size() + ui.beeps, 1);
+    QTest::mouseClick(w.findChild<QPushButton*>("BUT_SetupWizard"), Qt::LeftButton);
+    EXPECT_TRUE(w.SetupWizardChosen());
+    EXPECT_EQ(ui.MousePointer(), PointerHourglass);
+}
+
+TEST_F(SmallWindowsTest, AboutShowsVersionAndReportsMissingSystemInformation) {
+    About a(ctx);
+    EXPECT_EQ(a.windowTitle(), "About Korvalt Pro");
+    EXPECT_EQ(a.findChild<QLabel*>("Version")->text(), "Version 2002a");
+    ui.startResult = false;
+    a.StartSysInfo();
+    EXPECT_EQ(ui.LastBox().text, "System Information Is Unavailable At This Time");
+}
+
+TEST_F(SmallWindowsTest, StartupRules) {
+    struct Case {
+        const char* line;
+        bool refused;
+    };
+    const Case cases[] = {{"picks.kvp", true}, {"PICK0001.KVP  ", true}, {"mykvp", true},
+                          {"kvp", false},      {"pool.kv", false},       {"", false}};
+    for (const auto& c : cases) EXPECT_EQ(IsRemotePicksCommandLine(c.line), c.refused) << c.line;
+    EXPECT_EQ(RemotePicksRefusedText(),
+              "You cannot directly load Korvalt Pro 2002 Remote picks files through the command line.\n\nPlease use "
+              "the Load Player Picks option under the Remote menu item.");
+
+    ProgramSettings s;
+    StoreWindowPlacement(s, 2, 10, 20, 800, 600, 200);
+    EXPECT_EQ(s.MDIState, "2");
+    EXPECT_EQ(s.MDIWidth, "9780");  // a maximised window keeps the last normal size
+    EXPECT_EQ(s.SplitterLeft, "3000");
+    StoreWindowPlacement(s, 1, 10, 20, 800, 600, 200);
+    EXPECT_EQ(s.MDIState, "0");
+    EXPECT_EQ(s.MDIWidth, "9780");
+    StoreWindowPlacement(s, 0, 10, 20, 8000, 600, 200);
+    EXPECT_EQ(s.MDIWidth, "12000");  // 120000 twips cut to 5 characters
+    EXPECT_EQ(s.MDILeft, "150");
+}
+
+}  // namespace
+}  // namespace kv
