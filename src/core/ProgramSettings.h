@@ -92,14 +92,6 @@ struct ProgramSettings {
     // so that no address is built into the program; empty means "not configured".
     QString ProductSiteAddress;
     QString PdfReaderAddress;
-
-    // Board display and the player tree (same names and defaults as the full preference list).
-    QString BackgroundColor = "8421504";  // a Windows colour number (0x00BBGGRR)
-    QString BackgroundImage;
-    QString BackgroundStyle = "D";  // "D" built-in graphic, "I" picture file, "C" colour alone
-    QString DeleteSiteConfirmation = "Y";
-    QString StandingsCalculationStatus = "Y";
-    QString CarryForwardWrongPicks = "Y";
 };
 
 }  // namespace kv
