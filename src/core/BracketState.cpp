@@ -47,13 +47,20 @@ bool GridRecorded(const Pool& pool, const std::array<int16_t, 64>& grid) {
 
 int FirstBoardRound(int size) {
     switch (size) {
-    case 64: return 1;
-    case 32: return 2;
-    case 16: return 3;
-    case 8: return 4;
-    case 4: return 5;
-    case 2: return 6;
-    default: return 0;
+        case 64:
+            return 1;
+        case 32:
+            return 2;
+        case 16:
+            return 3;
+        case 8:
+            return 4;
+        case 4:
+            return 5;
+        case 2:
+            return 6;
+        default:
+            return 0;
     }
 }
 
@@ -91,9 +98,12 @@ bool IsByeGame(const Pool& pool, int slot) {
     const int s = 64 / size;
     const int offset = (slot - 1) % (2 * s);
     int first = 0;
-    if (offset == 0) first = slot;
-    else if (offset == s) first = slot - s;
-    else return false;
+    if (offset == 0)
+        first = slot;
+    else if (offset == s)
+        first = slot - s;
+    else
+        return false;
     const auto& names = pool.Pairings.TeamNames;
     return NameIsExactlyBye(names[first - 1]) || NameIsExactlyBye(names[first - 1 + s]);
 }
@@ -113,9 +123,12 @@ QString GetTeamEntryStatus(const Pool& pool) {
     bool allEntered = true, teamFound = false, byeFound = false;
     const auto visit = [&](int slot) {
         const QString name = pool.Pairings.TeamNames[slot - 1].Trimmed();
-        if (name.isEmpty()) allEntered = false;
-        else if (name.toUpper() == "BYE") byeFound = true;
-        else teamFound = true;
+        if (name.isEmpty())
+            allEntered = false;
+        else if (name.toUpper() == "BYE")
+            byeFound = true;
+        else
+            teamFound = true;
     };
     // The compact slots of the pool: every 64/size-th slot.
     int step = 32;

@@ -18,11 +18,13 @@ constexpr int kWidths[8] = {4, 20, 30, 20, 25, 20, 3, 3};
 // A history file holds a line per year; this is far beyond any real one.
 constexpr qint64 kMaxHistoryFileBytes = 16 * 1024 * 1024;
 
-QString Fixed(const QString& text, int width) { return text.left(width).leftJustified(width, ' '); }
+QString Fixed(const QString& text, int width) {
+    return text.left(width).leftJustified(width, ' ');
+}
 
 QString* Field(HistoryEntry& e, int i) {
-    QString* fields[8] = {&e.HistoryYear,   &e.HistoryChampion, &e.HistoryCoach,         &e.HistoryRunnerUp,
-                          &e.HistoryMVP,    &e.HistoryMVPTeam,  &e.HistoryChampionScore, &e.HistoryRunnerUpScore};
+    QString* fields[8] = {&e.HistoryYear, &e.HistoryChampion, &e.HistoryCoach,         &e.HistoryRunnerUp,
+                          &e.HistoryMVP,  &e.HistoryMVPTeam,  &e.HistoryChampionScore, &e.HistoryRunnerUpScore};
     return fields[i];
 }
 

@@ -126,12 +126,23 @@ void SetReportDefaults(ReportRecord& r) {
     const struct {
         int report;
         const char* title;
-    } titles[] = {{1, "Tournament Pick Sheet"}, {2, "Current Standings"},   {3, "Projected Standings"},
-                  {4, "Configurable Standings"}, {5, "Player Listing"},     {6, "Player Picks"},
-                  {7, "Tournament Results"},   {8, "Champions Summary"},    {9, "Tournament Scenarios"},
-                  {10, "Tournament History"},  {11, "Tournament Summary"},  {12, "Player Summary"},
-                  {13, "Player Scenarios"},    {14, "Tournament Rules"},    {15, "Tournament Prizes"},
-                  {16, "Tournament News"},     {kReportPackage, "Report Package"}};
+    } titles[] = {{1, "Tournament Pick Sheet"},
+                  {2, "Current Standings"},
+                  {3, "Projected Standings"},
+                  {4, "Configurable Standings"},
+                  {5, "Player Listing"},
+                  {6, "Player Picks"},
+                  {7, "Tournament Results"},
+                  {8, "Champions Summary"},
+                  {9, "Tournament Scenarios"},
+                  {10, "Tournament History"},
+                  {11, "Tournament Summary"},
+                  {12, "Player Summary"},
+                  {13, "Player Scenarios"},
+                  {14, "Tournament Rules"},
+                  {15, "Tournament Prizes"},
+                  {16, "Tournament News"},
+                  {kReportPackage, "Report Package"}};
     for (const auto& t : titles) r.ReportTitles[t.report].Set(t.title);
 
     for (int n : {2, 3, 4, 5, 13}) r.PageBreak[n].Set("N");
@@ -232,7 +243,9 @@ void SetPositional(ColumnLayoutFields& g, const std::initializer_list<int>& widt
     }
 }
 
-void SetColumnLayouts(Pool& pool) {
+}  // namespace
+
+void SetDefaultColumnLayouts(Pool& pool) {
     const SetupRecord& setup = pool.Setup;
     auto& grids = pool.Report.ColumnLayout;
     for (int k = 0; k < 13; ++k) {
@@ -291,6 +304,8 @@ void SetColumnLayouts(Pool& pool) {
     grids[11].Include[63] = (tb[0] == 1 || tb[1] == 1 || tb[2] == 1) ? 1 : 0;
 }
 
+namespace {
+
 void SetCustomColors(ReportRecord& r, const ColorTables& colors) {
     const auto paper = [&](int index) { return index >= 0 && index < 20 ? colors.PaperColorTable[index] : 0; };
     const auto& s = r.ReportStyle;
@@ -328,7 +343,7 @@ void SetPoolDefaults(Pool& pool, PoolDefaultsKind kind, const QString& programFo
     if (kind == PoolDefaultsKind::KV) {
         SetSetupDefaults(pool.Setup, programFolder);
         SetReportDefaults(pool.Report);
-        SetColumnLayouts(pool);
+        SetDefaultColumnLayouts(pool);
         SetCustomColors(pool.Report, colors);
     }
     pool.Setup.ReportFolder.Set(JoinFolder(programFolder, pool.Setup.TourneyName.Trimmed()));

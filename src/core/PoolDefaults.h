@@ -18,6 +18,10 @@ enum class PoolDefaultsKind {
 // paper colours of the custom colour defaults. Fields not listed for a kind are left alone.
 void SetPoolDefaults(Pool& pool, PoolDefaultsKind kind, const QString& programFolder, const ColorTables& colors);
 
+// The column layouts of a new pool, worked out from the player-information captions and the tie
+// breakers (part of the "KV" defaults).
+void SetDefaultColumnLayouts(Pool& pool);
+
 // The program folder used for new pools: the per-user data folder, without a trailing separator.
 QString DefaultProgramFolder();
 

@@ -25,18 +25,21 @@ constexpr int kErrPathAccess = 75;
 constexpr int kErrDeviceIO = 57;
 constexpr int kErrOverflow = 6;
 
-QString Tail(int number, const char* description) { return ErrorTail(number, QString::fromLatin1(description)); }
+QString Tail(int number, const char* description) {
+    return ErrorTail(number, QString::fromLatin1(description));
+}
 
 // The error a failed open or write of a file reports.
 QString FileErrorTail(const QFileDevice& file) {
     switch (file.error()) {
-    case QFileDevice::PermissionsError: return Tail(kErrPathAccess, "Path/File access error");
-    case QFileDevice::OpenError:
-        return Tail(kErrPathAccess, file.errorString().isEmpty() ? "Path/File access error"
-                                                                  : file.errorString().toUtf8().constData());
-    default:
-        return ErrorTail(kErrDeviceIO, file.errorString().isEmpty() ? QStringLiteral("Device I/O error")
-                                                                    : file.errorString());
+        case QFileDevice::PermissionsError:
+            return Tail(kErrPathAccess, "Path/File access error");
+        case QFileDevice::OpenError:
+            return Tail(kErrPathAccess, file.errorString().isEmpty() ? "Path/File access error"
+                                                                     : file.errorString().toUtf8().constData());
+        default:
+            return ErrorTail(kErrDeviceIO,
+                             file.errorString().isEmpty() ? QStringLiteral("Device I/O error") : file.errorString());
     }
 }
 
@@ -45,17 +48,23 @@ QString FileErrorTail(const QFileDevice& file) {
 constexpr qint64 kLargestPoolFile = kPoolSectionsSize + qint64(kMaxPlayers + 1) * PlayerRecord::kSize;
 
 // On Linux the read-only attribute is a file without any write permission for its owner.
-bool IsMarkedReadOnly(const QFileInfo& info) { return !(info.permissions() & QFileDevice::WriteOwner); }
+bool IsMarkedReadOnly(const QFileInfo& info) {
+    return !(info.permissions() & QFileDevice::WriteOwner);
+}
 
 QString VersionMessage(const QString& path, const QString& version, bool older) {
     const QString p = path.toUpper();
-    return p + (older ? " was created with an older version of Korvalt Pro." : " was created with a newer version of Korvalt Pro.") +
+    return p +
+           (older ? " was created with an older version of Korvalt Pro."
+                  : " was created with a newer version of Korvalt Pro.") +
            LF + LF + "Data File Version: " + NormalizeVersion(version) + LF + "Program Version:  " + "2002" + LF + LF +
            (older ? "You must first convert this file using the File Upgrade Wizard before you can load it."
                   : "This file cannot be loaded.");
 }
 
-QString NetworkFolderPath(const SetupRecord& setup) { return setup.NetworkFolder.Trimmed(); }
+QString NetworkFolderPath(const SetupRecord& setup) {
+    return setup.NetworkFolder.Trimmed();
+}
 
 QString JoinNetworkFile(const QString& folder, const QString& name) {
     if (folder.endsWith('/') || folder.endsWith('\\')) return folder + name;
@@ -88,7 +97,9 @@ bool PoolFileWriter::Write(QSaveFile& file, QByteArrayView bytes) {
     return file.write(bytes.data(), bytes.size()) == bytes.size();
 }
 
-bool PoolFileWriter::Commit(QSaveFile& file) { return file.commit(); }
+bool PoolFileWriter::Commit(QSaveFile& file) {
+    return file.commit();
+}
 
 void ReadTemplate(AppContext& ctx, qint16 templateID) {
     Pool& pool = ctx.pool;
@@ -124,8 +135,10 @@ bool LoadPoolFile(AppContext& ctx, const QString& path) {
     pool.FileError = false;
 
     const auto fail = [&](bool error, const QString& text) {
-        if (error) ctx.iface.ShowError(text);
-        else ctx.iface.ShowMessage(text);
+        if (error)
+            ctx.iface.ShowError(text);
+        else
+            ctx.iface.ShowMessage(text);
         ctx.iface.SetStatusReady();
         pool.FileError = true;
         return false;
@@ -134,7 +147,8 @@ bool LoadPoolFile(AppContext& ctx, const QString& path) {
     // A missing file is reported, never created.
     const QFileInfo info(path);
     QFile file(path);
-    if (!info.exists()) return fail(true, "Error trying to open " + path + "." + Tail(kErrFileNotFound, "File not found"));
+    if (!info.exists())
+        return fail(true, "Error trying to open " + path + "." + Tail(kErrFileNotFound, "File not found"));
     if (info.isDir() || !file.open(QIODevice::ReadOnly)) {
         return fail(true, "Error trying to open " + path + "." +
                               (info.isDir() ? Tail(kErrPathAccess, "Path/File access error") : FileErrorTail(file)));
@@ -151,21 +165,25 @@ bool LoadPoolFile(AppContext& ctx, const QString& path) {
 
     const PoolImageResult result = ReadPoolImage(image, pool);
     switch (result.status) {
-    case PoolImageStatus::Ok: break;
-    case PoolImageStatus::BadSignature: return fail(false, "Data file is not in Korvalt Pro format.");
-    case PoolImageStatus::OlderVersion: return fail(false, VersionMessage(path, result.dataVersion, true));
-    case PoolImageStatus::NewerVersion: return fail(false, VersionMessage(path, result.dataVersion, false));
-    case PoolImageStatus::TooShort: {
-        // The first section that cannot be read in full names the failure.
-        const char* section = image.size() < SetupRecord::kSize                            ? "options"
-                              : image.size() < SetupRecord::kSize + PairingsRecord::kSize ? "pairings"
-                                                                                           : "report";
-        return fail(true, QString("Error trying to read %1 data from ").arg(section) + path + "." +
-                              Tail(kErrInputPastEnd, "Input past end of file"));
-    }
-    case PoolImageStatus::TooManyPlayers:
-        return fail(true, "Error trying to read player data from " + path + "." +
-                              Tail(kErrOverflow, "Overflow: more players than a pool can hold"));
+        case PoolImageStatus::Ok:
+            break;
+        case PoolImageStatus::BadSignature:
+            return fail(false, "Data file is not in Korvalt Pro format.");
+        case PoolImageStatus::OlderVersion:
+            return fail(false, VersionMessage(path, result.dataVersion, true));
+        case PoolImageStatus::NewerVersion:
+            return fail(false, VersionMessage(path, result.dataVersion, false));
+        case PoolImageStatus::TooShort: {
+            // The first section that cannot be read in full names the failure.
+            const char* section = image.size() < SetupRecord::kSize                           ? "options"
+                                  : image.size() < SetupRecord::kSize + PairingsRecord::kSize ? "pairings"
+                                                                                              : "report";
+            return fail(true, QString("Error trying to read %1 data from ").arg(section) + path + "." +
+                                  Tail(kErrInputPastEnd, "Input past end of file"));
+        }
+        case PoolImageStatus::TooManyPlayers:
+            return fail(true, "Error trying to read player data from " + path + "." +
+                                  Tail(kErrOverflow, "Overflow: more players than a pool can hold"));
     }
 
     pool.PoolPath = path;
@@ -337,8 +355,8 @@ bool SaveFileAs(AppContext& ctx, QObject* owner) {
     Pool& pool = ctx.pool;
     const QString proposed = pool.PoolPath.compare(kUntitledPool, Qt::CaseInsensitive) == 0 ? "*.kv" : pool.PoolPath;
     ctx.iface.SetMousePointer(PointerDefault);
-    QString chosen = ctx.iface.ShowSaveDialog(owner, "Pool Files (*.kv)|*.kv|All Files (*.*)|*.*", "Save File As",
-                                              proposed, 1);
+    QString chosen =
+        ctx.iface.ShowSaveDialog(owner, "Pool Files (*.kv)|*.kv|All Files (*.*)|*.*", "Save File As", proposed, 1);
     ctx.iface.SetMousePointer(PointerHourglass);
     if (chosen.isEmpty()) {
         ctx.files.SaveCancelled = true;
@@ -403,7 +421,8 @@ std::optional<SetupRecord> CheckOrganizerFile(AppContext& ctx, const QString& or
                     (info.isDir() ? Tail(kErrPathAccess, "Path/File access error") : FileErrorTail(file)));
     }
     const QByteArray head = file.read(SetupRecord::kSize);
-    if (file.error() != QFileDevice::NoError) return fail("Error trying to read " + organizerPath + "." + FileErrorTail(file));
+    if (file.error() != QFileDevice::NoError)
+        return fail("Error trying to read " + organizerPath + "." + FileErrorTail(file));
     if (!HasPoolSignature(head)) return fail("File " + organizerPath + " is not in Korvalt Pro format.");
     SetupRecord setup;
     if (!setup.Read(head)) {
@@ -418,8 +437,8 @@ std::optional<QByteArray> ReadImportFile(AppContext& ctx, const QString& importF
     if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
         ctx.iface.ShowError("Error trying to open " + importFilePath + "." +
                             (!info.exists() ? Tail(kErrFileNotFound, "File not found")
-                                            : info.isDir() ? Tail(kErrPathAccess, "Path/File access error")
-                                                           : FileErrorTail(file)));
+                             : info.isDir() ? Tail(kErrPathAccess, "Path/File access error")
+                                            : FileErrorTail(file)));
         ctx.pool.FileError = true;
         return std::nullopt;
     }

@@ -53,47 +53,96 @@ bool ToInt16(const QString& text, qint16& value, ParseError& error) {
     return true;
 }
 
-bool IsNumberField(int field) { return field == 1 || field == 3 || field == 4 || (field >= 9 && field <= 72) || field == 99; }
+bool IsNumberField(int field) {
+    return field == 1 || field == 3 || field == 4 || (field >= 9 && field <= 72) || field == 99;
+}
 
 // Stores field k (1-based) of a template line into the record.
 bool StoreField(TemplateRecord& r, int k, const QString& raw, ParseError& error) {
     if (IsNumberField(k)) {
         qint16 v = 0;
         if (!ToInt16(raw, v, error)) return false;
-        if (k == 1) r.TemplateID = v;
-        else if (k == 3) r.TemplateTourneySize = v;
-        else if (k == 4) r.TemplatePoolSize = v;
-        else if (k == 99) r.DefaultTieBreaker = v;
-        else r.TemplateSeeds[k - 9] = v;
+        if (k == 1)
+            r.TemplateID = v;
+        else if (k == 3)
+            r.TemplateTourneySize = v;
+        else if (k == 4)
+            r.TemplatePoolSize = v;
+        else if (k == 99)
+            r.DefaultTieBreaker = v;
+        else
+            r.TemplateSeeds[k - 9] = v;
         return true;
     }
     const QString t = raw.trimmed();
     switch (k) {
-    case 2: r.TemplateName = t; break;
-    case 5: r.TemplateDescription = t; break;
-    case 6: r.PairingsDownload = t; break;
-    case 7: r.ResultsDownload = t; break;
-    case 8: r.DownloadName = t; break;
-    case 73: r.TeamListFile = t; break;
-    case 74: r.TemplatePlayIn = t; break;
-    case 75: r.FirstDownloadYear = t; break;
-    case 87: r.IncludeRegionNames = t; break;
-    case 88: r.HistoryFile = t; break;
-    case 89: r.EntryPageWhole = t; break;
-    case 90: r.EntryPageRound = t; break;
-    case 91: r.TemplateEntryStyle = t; break;
-    case 92: r.AutoReSeed = t; break;
-    case 93: r.IncludeTies = t; break;
-    case 94: r.PaperBracketStyle = t; break;
-    case 95: r.WebBracketStyle = t; break;
-    case 96: r.TeamSelection = t; break;
-    case 97: r.ScoreWord = t; break;
-    case 98: r.TeamRecords = t; break;
-    default:
-        if (k >= 76 && k <= 79) r.TemplateRegionNames[k - 76] = t;
-        else if (k >= 80 && k <= 86) r.TemplateRoundNames[k - 80] = t;
-        // Fields past 99 are read and ignored.
-        break;
+        case 2:
+            r.TemplateName = t;
+            break;
+        case 5:
+            r.TemplateDescription = t;
+            break;
+        case 6:
+            r.PairingsDownload = t;
+            break;
+        case 7:
+            r.ResultsDownload = t;
+            break;
+        case 8:
+            r.DownloadName = t;
+            break;
+        case 73:
+            r.TeamListFile = t;
+            break;
+        case 74:
+            r.TemplatePlayIn = t;
+            break;
+        case 75:
+            r.FirstDownloadYear = t;
+            break;
+        case 87:
+            r.IncludeRegionNames = t;
+            break;
+        case 88:
+            r.HistoryFile = t;
+            break;
+        case 89:
+            r.EntryPageWhole = t;
+            break;
+        case 90:
+            r.EntryPageRound = t;
+            break;
+        case 91:
+            r.TemplateEntryStyle = t;
+            break;
+        case 92:
+            r.AutoReSeed = t;
+            break;
+        case 93:
+            r.IncludeTies = t;
+            break;
+        case 94:
+            r.PaperBracketStyle = t;
+            break;
+        case 95:
+            r.WebBracketStyle = t;
+            break;
+        case 96:
+            r.TeamSelection = t;
+            break;
+        case 97:
+            r.ScoreWord = t;
+            break;
+        case 98:
+            r.TeamRecords = t;
+            break;
+        default:
+            if (k >= 76 && k <= 79)
+                r.TemplateRegionNames[k - 76] = t;
+            else if (k >= 80 && k <= 86)
+                r.TemplateRoundNames[k - 80] = t;
+            // Fields past 99 are read and ignored.
+            break;
     }
     return true;
 }
@@ -114,7 +163,9 @@ QString RightTrimmed(const QString& s) {
 
 }  // namespace
 
-QString TemplateFilePath() { return ShippedDataDir() + QString::fromLatin1(kTemplateFileName); }
+QString TemplateFilePath() {
+    return ShippedDataDir() + QString::fromLatin1(kTemplateFileName);
+}
 
 TemplateFileResult FindTemplate(QByteArrayView fileText, qint16 templateID) {
     // Lines end in CR LF; a lone CR or LF ends a line too, so files edited elsewhere still read.
@@ -177,10 +228,10 @@ TemplateFileResult FindTemplateInFile(const QString& path, qint16 templateID) {
     }
     QFile file(path);
     if (info.isDir() || !file.open(QIODevice::ReadOnly)) {
-        return Failure({file.error() == QFileDevice::PermissionsError || info.isDir() ? kErrPathAccess
-                                                                                       : kErrFileNotFound,
-                        file.error() == QFileDevice::PermissionsError || info.isDir() ? "Path/File access error"
-                                                                                       : "File not found"});
+        return Failure(
+            {file.error() == QFileDevice::PermissionsError || info.isDir() ? kErrPathAccess : kErrFileNotFound,
+             file.error() == QFileDevice::PermissionsError || info.isDir() ? "Path/File access error"
+                                                                           : "File not found"});
     }
     if (file.size() > kMaxTemplateFileBytes) return Failure({7, "Out of memory"});
     const QByteArray bytes = file.readAll();
@@ -220,22 +271,25 @@ QString TemplateFallbackMessage(const TemplateFileResult& result) {
     const QString crlf = QStringLiteral("\r\n");
     const QString file = QString::fromLatin1(kTemplateFileName);
     switch (result.status) {
-    case TemplateLookup::Found:
-        return {};
-    case TemplateLookup::FileMissing:
-        return "The templates definition file (" + file + ") was not found so the Custom template will be used instead." +
-               crlf + crlf + "Please re-install Korvalt Pro.";
-    case TemplateLookup::WrongVersion:
-        return "The template definition file version information does not match the version number of the program so "
-               "the Custom Template will be used instead.  Either the file has become corrupted or it is not intended "
-               "for use by this version of the program." +
-               crlf + crlf + "Please re-install the program and try again.";
-    case TemplateLookup::NotFound:
-        return QStringLiteral("The template definition could not be found so a Custom template will be used.");
-    case TemplateLookup::ReadFailure:
-        return "The template definition file (" + file +
-               ") could not be read or you do not have appropriate permissions to access this file." +
-               ErrorTail(result.errorNumber, result.errorDescription);
+        case TemplateLookup::Found:
+            return {};
+        case TemplateLookup::FileMissing:
+            return "The templates definition file (" + file +
+                   ") was not found so the Custom template will be used instead." + crlf + crlf +
+                   "Please re-install Korvalt Pro.";
+        case TemplateLookup::WrongVersion:
+            return "The template definition file version information does not match the version number of the program "
+                   "so "
+                   "the Custom Template will be used instead.  Either the file has become corrupted or it is not "
+                   "intended "
+                   "for use by this version of the program." +
+                   crlf + crlf + "Please re-install the program and try again.";
+        case TemplateLookup::NotFound:
+            return QStringLiteral("The template definition could not be found so a Custom template will be used.");
+        case TemplateLookup::ReadFailure:
+            return "The template definition file (" + file +
+                   ") could not be read or you do not have appropriate permissions to access this file." +
+                   ErrorTail(result.errorNumber, result.errorDescription);
     }
     return {};
 }

@@ -101,8 +101,9 @@ TEST_F(HistoryFileTest, FailedWriteShowsTheMessageAndKeepsTheOldFile) {
     ASSERT_TRUE(QDir().mkpath(UserDataDir() + "history/blocked.his"));
     table.entries = {kDuke, kMaryland};
     EXPECT_FALSE(WriteHistoryFile(ctx.iface, "blocked.his", table));
-    EXPECT_TRUE(ui.LastBox().text.startsWith("The history file (blocked.his) could not be written to or you do not "
-                                             "have appropriate permissions to access this file.\n\nError: "));
+    EXPECT_TRUE(
+        ui.LastBox().text.startsWith("The history file (blocked.his) could not be written to or you do not "
+                                     "have appropriate permissions to access this file.\n\nError: "));
     EXPECT_EQ(test::ReadAll(UserDataDir() + "history/keep.his"), before);
 }
 

@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
-#include <unistd.h>
 
 #include "FakeUserInterface.h"
 #include "TestSupport.h"
 #include "core/AppContext.h"
-#include "core/PoolFile.h"
 #include "core/PoolDefaults.h"
+#include "core/PoolFile.h"
 #include "core/PoolImage.h"
 #include "core/ScoringServices.h"
 #include "core/Templates.h"
@@ -92,11 +92,10 @@ TEST_F(PoolFileTest, EachShippedTemplateGivesItsSeedsNamesAndScoring) {
         int poolSize;
         std::array<int16_t, 6> points;
     };
-    const Case cases[] = {{1, 64, {1, 2, 4, 8, 16, 32}},   {7, 64, {1, 2, 4, 8, 16, 32}},
-                          {51, 64, {1, 2, 4, 8, 16, 32}},  {500, 16, {0, 0, 1, 2, 4, 8}},
-                          {510, 16, {0, 0, 1, 2, 4, 8}},   {600, 16, {0, 0, 1, 2, 4, 8}},
-                          {700, 16, {0, 0, 1, 2, 4, 8}},   {800, 8, {0, 0, 0, 1, 2, 4}},
-                          {900, 64, {1, 2, 4, 8, 16, 32}}, {3, 16, {0, 0, 1, 2, 4, 8}}};
+    const Case cases[] = {{1, 64, {1, 2, 4, 8, 16, 32}}, {7, 64, {1, 2, 4, 8, 16, 32}}, {51, 64, {1, 2, 4, 8, 16, 32}},
+                          {500, 16, {0, 0, 1, 2, 4, 8}}, {510, 16, {0, 0, 1, 2, 4, 8}}, {600, 16, {0, 0, 1, 2, 4, 8}},
+                          {700, 16, {0, 0, 1, 2, 4, 8}}, {800, 8, {0, 0, 0, 1, 2, 4}},  {900, 64, {1, 2, 4, 8, 16, 32}},
+                          {3, 16, {0, 0, 1, 2, 4, 8}}};
     for (const Case& c : cases) {
         // What the tournament setup does when the organiser picks another template.
         NewPool(ctx);
@@ -111,7 +110,8 @@ TEST_F(PoolFileTest, EachShippedTemplateGivesItsSeedsNamesAndScoring) {
         EXPECT_EQ(p.Setup.RoundPoints, c.points) << c.id;
         EXPECT_EQ(p.Setup.TieBreakers[0], p.Template.DefaultTieBreaker) << c.id;
         for (int k = 0; k < 64; ++k) EXPECT_EQ(p.Pairings.TeamSeeds[k], p.Template.TemplateSeeds[k]) << c.id;
-        for (int r = 0; r < 7; ++r) EXPECT_EQ(p.Setup.RoundNames[r].Trimmed(), p.Template.TemplateRoundNames[r]) << c.id;
+        for (int r = 0; r < 7; ++r)
+            EXPECT_EQ(p.Setup.RoundNames[r].Trimmed(), p.Template.TemplateRoundNames[r]) << c.id;
         EXPECT_EQ(p.Setup.IncludeTies.Trimmed(), p.Template.IncludeTies) << c.id;
         EXPECT_EQ(p.Setup.UseTeamRecords.Trimmed(), p.Template.TeamRecords) << c.id;
         EXPECT_EQ(p.Setup.AutoReseed.Trimmed(), p.Template.AutoReSeed) << c.id;
@@ -260,8 +260,13 @@ TEST_F(PoolFileTest, LoadingWarnsWhenTheNetworkFolderIsGone) {
 // The open pool before a failed load, to compare with afterwards.
 struct Snapshot {
     explicit Snapshot(const Pool& p)
-        : setup(p.Setup), pairings(p.Pairings), report(p.Report), path(p.PoolPath), changed(p.PoolChanged),
-          count(p.Players.PlayerCount), firstId(p.Players.PlayerID[1].Trimmed()) {}
+        : setup(p.Setup),
+          pairings(p.Pairings),
+          report(p.Report),
+          path(p.PoolPath),
+          changed(p.PoolChanged),
+          count(p.Players.PlayerCount),
+          firstId(p.Players.PlayerID[1].Trimmed()) {}
     bool operator==(const Snapshot&) const = default;
     SetupRecord setup;
     PairingsRecord pairings;
@@ -332,7 +337,8 @@ TEST_F(PoolFileTest, BadFilesGiveTheirMessageAndLeaveTheOpenPoolAlone) {
     // A folder where a file is expected cannot be opened.
     ASSERT_TRUE(QDir().mkpath(folder.Path("dir.kv")));
     EXPECT_FALSE(LoadPoolFile(ctx, folder.Path("dir.kv")));
-    EXPECT_EQ(ui.LastBox().text, "Error trying to open " + folder.Path("dir.kv") + ".\n\nError: 75/Path/File access error");
+    EXPECT_EQ(ui.LastBox().text,
+              "Error trying to open " + folder.Path("dir.kv") + ".\n\nError: 75/Path/File access error");
     EXPECT_TRUE(Snapshot(ctx.pool) == before);
 }
 
@@ -358,7 +364,8 @@ TEST_F(PoolFileTest, ReadOnlyFileLoadsButIsNotSavedOver) {
     EXPECT_TRUE(ctx.pool.FileError);
     EXPECT_TRUE(ctx.pool.PoolChanged);
     EXPECT_EQ(ui.LastBox().icon, BoxIcon::Information);
-    EXPECT_EQ(ui.LastBox().text, folder.Path("ro.kv") + " is marked as read-only, hidden, or system and cannot be saved.");
+    EXPECT_EQ(ui.LastBox().text,
+              folder.Path("ro.kv") + " is marked as read-only, hidden, or system and cannot be saved.");
     EXPECT_EQ(test::ReadAll(folder.Path("ro.kv")), bytes);
 }
 

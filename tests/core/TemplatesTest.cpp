@@ -16,17 +16,41 @@ QByteArray Line(int id, const QString& name, int tsize, int psize, const QString
     // A complete template line: every field given, seeds 1..64, round names R1..R6, C.
     QStringList f{QString::number(id), name, QString::number(tsize), QString::number(psize), "desc", "Y", "N", "tag"};
     for (int s = 1; s <= 64; ++s) f << QString::number(s);
-    f << "teams.txt" << "Y" << "2002" << "East" << "West" << "North" << "South";
-    f << "R1" << "R2" << "R3" << "R4" << "R5" << "R6" << "C";
-    f << "Y" << "hist.his" << "p1" << "p2" << "N" << "Y" << "N" << "D" << "S" << "P" << "Score" << "Y" << "2";
+    f << "teams.txt"
+      << "Y"
+      << "2002"
+      << "East"
+      << "West"
+      << "North"
+      << "South";
+    f << "R1"
+      << "R2"
+      << "R3"
+      << "R4"
+      << "R5"
+      << "R6"
+      << "C";
+    f << "Y"
+      << "hist.his"
+      << "p1"
+      << "p2"
+      << "N"
+      << "Y"
+      << "N"
+      << "D"
+      << "S"
+      << "P"
+      << "Score"
+      << "Y"
+      << "2";
     return (f.join(';') + ";" + tail + "<EOL>;\r\n").toLatin1();
 }
 
 const QByteArray kVersion = "2002.1 test\r\n";
 
 TEST(TemplateFileTest, FindsTemplateAndFillsEveryMember) {
-    const QByteArray file = kVersion + "' comment\r\n\r\n   \r\n#Folder;2\r\n" + Line(3, "Other", 8, 8) +
-                            Line(7, "  Seven  ", 65, 64);
+    const QByteArray file =
+        kVersion + "' comment\r\n\r\n   \r\n#Folder;2\r\n" + Line(3, "Other", 8, 8) + Line(7, "  Seven  ", 65, 64);
     const TemplateFileResult r = FindTemplate(file, 7);
     ASSERT_EQ(r.status, TemplateLookup::Found);
     const TemplateRecord& t = r.record;
@@ -63,13 +87,14 @@ TEST(TemplateFileTest, VersionLineAndBrokenLines) {
         int errorNumber;
     };
     const Case cases[] = {
-        {"2002 and anything after the full stop", "2002.whatever\r\n" + Line(1, "One", 64, 64), TemplateLookup::Found, 0},
+        {"2002 and anything after the full stop", "2002.whatever\r\n" + Line(1, "One", 64, 64), TemplateLookup::Found,
+         0},
         {"LF line ends", "2002.1\n" + Line(1, "One", 64, 64).replace("\r\n", "\n"), TemplateLookup::Found, 0},
         {"other year", "2001.1\r\n" + Line(1, "One", 64, 64), TemplateLookup::WrongVersion, 0},
         {"no full stop", "2002\r\n" + Line(1, "One", 64, 64), TemplateLookup::ReadFailure, 5},
         {"empty file", "", TemplateLookup::ReadFailure, 62},
-        {"first field not a number, before the wanted line",
-         kVersion + "x;abc;<EOL>;\r\n" + Line(1, "One", 64, 64), TemplateLookup::ReadFailure, 13},
+        {"first field not a number, before the wanted line", kVersion + "x;abc;<EOL>;\r\n" + Line(1, "One", 64, 64),
+         TemplateLookup::ReadFailure, 13},
         {"line without a separator", kVersion + "12\r\n" + Line(1, "One", 64, 64), TemplateLookup::ReadFailure, 5},
         {"number too large", kVersion + "99999;x;<EOL>;\r\n", TemplateLookup::ReadFailure, 6},
         {"seed not a number", kVersion + Line(1, "One", 64, 64).replace(";17;", ";x;"), TemplateLookup::ReadFailure,
@@ -131,7 +156,8 @@ TEST_F(ReadTemplateTest, FallbacksShowTheirMessageAndBecomeCustom) {
         QString message;
     };
     const Case cases[] = {
-        {"missing", {},
+        {"missing",
+         {},
          "The templates definition file (TEMPLATE.DAT) was not found so the Custom template will be used instead." +
              crlf + crlf + "Please re-install Korvalt Pro."},
         {"version", "2001.1\r\n",
@@ -148,7 +174,9 @@ TEST_F(ReadTemplateTest, FallbacksShowTheirMessageAndBecomeCustom) {
     for (const auto& c : cases) {
         const QString path = folder.Path(QString("%1/TEMPLATE.DAT").arg(c.name));
         QDir().mkpath(QFileInfo(path).absolutePath());
-        if (!c.file.isNull()) { ASSERT_TRUE(test::WriteAll(path, c.file)); }
+        if (!c.file.isNull()) {
+            ASSERT_TRUE(test::WriteAll(path, c.file));
+        }
         id = 1;
         const TemplateRecord t = ReadTemplateFrom(ctx.iface, path, id, poolSize, tourneySize);
         EXPECT_EQ(id, 1000) << c.name;
@@ -165,7 +193,8 @@ TEST_F(ReadTemplateTest, FallbacksShowTheirMessageAndBecomeCustom) {
 TEST_F(ReadTemplateTest, CustomIdentifierNeverOpensTheFile) {
     id = 1000;
     poolSize = 0;
-    const TemplateRecord t = ReadTemplateFrom(ctx.iface, folder.Path("nowhere/TEMPLATE.DAT"), id, poolSize, tourneySize);
+    const TemplateRecord t =
+        ReadTemplateFrom(ctx.iface, folder.Path("nowhere/TEMPLATE.DAT"), id, poolSize, tourneySize);
     EXPECT_TRUE(ui.Boxes().isEmpty());
     EXPECT_EQ(poolSize, 64);
     EXPECT_EQ(tourneySize, 64);
@@ -185,10 +214,10 @@ TEST(ShippedTemplatesTest, EveryFamilyIsThereAndWellFormed) {
         const char* round6;
     };
     const Family families[] = {
-        {1, 65, 64, "Y", "ncaamen.his", "Championship"},  {7, 64, 64, "N", "ncaamen.his", "Championship"},
-        {51, 64, 64, "N", "ncaawomen.his", "Championship"}, {500, 12, 16, "N", "nfl.his", "Super Bowl"},
-        {510, 14, 16, "N", "nfl.his", "Super Bowl"},       {600, 16, 16, "N", "nhl.his", "Stanley Cup"},
-        {700, 16, 16, "N", "nba.his", "NBA Finals"},       {800, 8, 8, "N", "mlb.his", "World Series"},
+        {1, 65, 64, "Y", "ncaamen.his", "Championship"},     {7, 64, 64, "N", "ncaamen.his", "Championship"},
+        {51, 64, 64, "N", "ncaawomen.his", "Championship"},  {500, 12, 16, "N", "nfl.his", "Super Bowl"},
+        {510, 14, 16, "N", "nfl.his", "Super Bowl"},         {600, 16, 16, "N", "nhl.his", "Stanley Cup"},
+        {700, 16, 16, "N", "nba.his", "NBA Finals"},         {800, 8, 8, "N", "mlb.his", "World Series"},
         {900, 64, 64, "N", "matchplay.his", "Championship"}, {1000, 64, 64, "N", "", "Round 6"},
     };
     for (const auto& f : families) {
@@ -233,10 +262,9 @@ TEST(ShippedTemplatesTest, MiniPoolTemplatesHaveTheirSizes) {
     const QString path = test::SourceDataDir() + "/TEMPLATE.DAT";
     const struct {
         int id, poolSize;
-    } minis[] = {{2, 32},  {3, 16},  {4, 8},   {5, 4},   {6, 2},   {52, 32}, {53, 16}, {54, 8},
-                 {55, 4},  {56, 2},  {501, 8}, {502, 4}, {503, 2}, {601, 8}, {602, 4}, {603, 2},
-                 {701, 8}, {702, 4}, {703, 2}, {801, 4}, {802, 2}, {901, 32}, {902, 16}, {903, 8},
-                 {904, 4}, {905, 2}};
+    } minis[] = {{2, 32},  {3, 16},  {4, 8},   {5, 4},    {6, 2},    {52, 32}, {53, 16}, {54, 8},  {55, 4},
+                 {56, 2},  {501, 8}, {502, 4}, {503, 2},  {601, 8},  {602, 4}, {603, 2}, {701, 8}, {702, 4},
+                 {703, 2}, {801, 4}, {802, 2}, {901, 32}, {902, 16}, {903, 8}, {904, 4}, {905, 2}};
     for (const auto& m : minis) {
         const TemplateFileResult r = FindTemplateInFile(path, static_cast<qint16>(m.id));
         ASSERT_EQ(r.status, TemplateLookup::Found) << m.id;
