@@ -500,6 +500,37 @@ TEST_F(PoolFileTest, UpgradeWizardStartsWithThePathOrIsReportedMissing) {
     EXPECT_TRUE(ui.startedPrograms[1].second.isEmpty());
 }
 
+TEST_F(PoolFileTest, NetworkFolderIsLookedUpWithoutItsTrailingSeparator) {
+    ctx.pool.Setup.NetworkEnabled.Set("Y");
+    // A root of three characters is looked up as it is; a longer folder without its last character.
+    ASSERT_TRUE(QDir().mkpath(folder.Path("abc")));
+    ctx.pool.Setup.NetworkFolder.Set("/");
+    CheckNetworkPath(ctx);
+    ctx.pool.Setup.NetworkFolder.Set(folder.Path("abc") + "/");
+    CheckNetworkPath(ctx);
+    EXPECT_TRUE(ui.Boxes().isEmpty());
+    ctx.pool.Setup.NetworkFolder.Set(folder.Path("abc") + "x");  // the last character is dropped
+    CheckNetworkPath(ctx);
+    EXPECT_TRUE(ui.Boxes().isEmpty());
+    ctx.pool.Setup.NetworkFolder.Set(folder.Path("abd") + "/");
+    CheckNetworkPath(ctx);
+    EXPECT_TRUE(ui.LastBox().text.startsWith("The connection to network path could not be made.\n\n" +
+                                             folder.Path("abd") + "\n\n"));
+    ctx.pool.Setup.NetworkEnabled.Set("N");
+    CheckNetworkPath(ctx);
+    EXPECT_EQ(ui.Boxes().size(), 1);
+}
+
+TEST_F(PoolFileTest, ImportFileIsReadWholeOrReported) {
+    ASSERT_TRUE(test::WriteAll(folder.Path("in.kvp"), QByteArray(700, 'x')));
+    const auto bytes = ReadImportFile(ctx, folder.Path("in.kvp"));
+    ASSERT_TRUE(bytes.has_value());
+    EXPECT_EQ(bytes->size(), 700);
+    EXPECT_FALSE(ReadImportFile(ctx, folder.Path("none.kvp")).has_value());
+    EXPECT_EQ(ui.LastBox().text, "Error trying to open " + folder.Path("none.kvp") + ".\n\nError: 53/File not found");
+    EXPECT_TRUE(ctx.pool.FileError);
+}
+
 TEST_F(PoolFileTest, PoolFileNameIsTheNameInCapitals) {
     EXPECT_EQ(PoolFileName("untitled.KV"), "untitled.KV");
     EXPECT_EQ(PoolFileName("/home/me/Office Pool.kv"), "OFFICE POOL.KV");
