@@ -156,7 +156,7 @@ PlayerOkResult AcceptPlayerForm(AppContext& ctx, bool addMode, int row, const Pl
             return result;
         }
         row = players.PlayerCount;
-        pool.PlayersAddedSinceSave += 1;
+        ctx.files.PlayersAddedSinceSave += 1;
         result.Added = true;
     }
     players.PlayerID[row].Set(id);

@@ -44,6 +44,8 @@ struct AppContext {
     // being flashed on the board at the place VerifyErrorCode names.
     QString VerifyMode = "NV";
     QString VerifyErrorCode;
+    // "Y" while the Pick Verification window is open; the opener shows no second one.
+    QString VerifyWindowOpen;
 };
 
 }  // namespace kv

@@ -30,8 +30,6 @@ struct Pool {
     bool PoolChanged = false;
     // The last pool-file step failed.
     bool FileError = false;
-    // Players added by the player dialog since the pool was last saved (for autosave).
-    int PlayersAddedSinceSave = 0;
 };
 
 }  // namespace kv

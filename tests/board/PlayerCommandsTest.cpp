@@ -33,7 +33,7 @@ TEST_F(PlayerCommandsTest, FirstPlayerIsStoredWithDefaultPicksAndNoCarryOver) {
     EXPECT_EQ(p.Picks[1], ctx.pool.Setup.DefaultPicks);
     EXPECT_EQ(p.PointAdjustments[1][0], 12);
     EXPECT_EQ(p.CarriedPoints[1], (std::array<int32_t, 3>{}));
-    EXPECT_EQ(ctx.pool.PlayersAddedSinceSave, 1);
+    EXPECT_EQ(ctx.files.PlayersAddedSinceSave, 1);
     EXPECT_TRUE(ctx.pool.PoolChanged);
 }
 
