@@ -1,6 +1,7 @@
 #include "board/ui/PlayerA.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
