@@ -18,7 +18,10 @@ class VerifyErrorModel : public QAbstractListModel {
     Q_OBJECT
 public:
     using QAbstractListModel::QAbstractListModel;
-    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : rows_.size(); }
+    int rowCount(const QModelIndex& parent = {}) const override {
+        if (parent.isValid()) return 0;
+        return rows_.isEmpty() && !emptyText_.isEmpty() ? 1 : static_cast<int>(rows_.size());
+    }
     QVariant data(const QModelIndex& index, int role) const override;
     void SetRows(QVector<VerifyError> rows, const QString& emptyText);
     const VerifyError* Row(int i) const { return i >= 0 && i < rows_.size() ? &rows_[i] : nullptr; }
