@@ -4,6 +4,7 @@
 
 #include "core/BracketLookups.h"
 #include "core/ColorTable.h"
+#include "core/History.h"
 #include "core/Interface.h"
 #include "core/Pool.h"
 #include "core/PoolFileState.h"
@@ -34,6 +35,8 @@ struct AppContext {
     PoolFileState files;
     // The report colours as HTML texts and paper values, filled once at start.
     ColorTables colorTables = InitColorTable();
+    // The history table of the open pool's template (ReadHistoryFile, WriteHistoryFile).
+    HistoryTable history;
 
     // What the bracket board shows: "Results", "Default", "Picks" (the picks of player
     // SelectedPlayer, 1 to PlayerCount), "Clear" (the pairings alone) or "WebSites" (a web-site

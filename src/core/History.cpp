@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include "core/AppContext.h"
 #include "core/Cp1252.h"
 #include "core/Interface.h"
 #include "platform/Paths.h"
@@ -151,6 +152,14 @@ bool WriteHistoryFile(Interface& iface, const QString& fileName, const HistoryTa
         return false;
     }
     return true;
+}
+
+bool ReadHistoryFile(AppContext& ctx) {
+    return ReadHistoryFile(ctx.iface, ctx.pool.Template.HistoryFile, ctx.history);
+}
+
+bool WriteHistoryFile(AppContext& ctx) {
+    return WriteHistoryFile(ctx.iface, ctx.pool.Template.HistoryFile, ctx.history);
 }
 
 }  // namespace kv

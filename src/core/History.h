@@ -8,6 +8,7 @@
 namespace kv {
 
 class Interface;
+struct AppContext;
 
 // One year of a tournament's history. Each field is fixed-length text of its width, padded
 // with blanks, as it stands in the file.
@@ -56,5 +57,10 @@ bool ReadHistoryFile(Interface& iface, const QString& fileName, HistoryTable& ta
 // Replaces the file by the table. The file is replaced whole or not at all; a failure shows the
 // write message, leaves the previous file as it was and returns false.
 bool WriteHistoryFile(Interface& iface, const QString& fileName, const HistoryTable& table);
+
+// The same for the history file the open pool's template names, into ctx.history. Callers use
+// these only when the template names one.
+bool ReadHistoryFile(AppContext& ctx);
+bool WriteHistoryFile(AppContext& ctx);
 
 }  // namespace kv

@@ -66,6 +66,21 @@ TEST_F(HistoryFileTest, WriteThenReadGivesTheSameTable) {
     EXPECT_TRUE(ui.Boxes().isEmpty());
 }
 
+TEST_F(HistoryFileTest, TheOpenPoolsTemplateNamesTheFile) {
+    ctx.pool.Template.HistoryFile = "ncaamen.his";
+    ASSERT_TRUE(ReadHistoryFile(ctx));
+    ASSERT_GT(ctx.history.HistoryCount(), 0);
+    ctx.history.entries.append(MakeHistoryEntry("2003", "Champion", "", "", "", "", "", ""));
+    ASSERT_TRUE(WriteHistoryFile(ctx));
+    // The edited file is the user's; the shipped one is left as it was.
+    EXPECT_TRUE(QFile::exists(UserDataDir() + "history/ncaamen.his"));
+    EXPECT_NE(test::ReadAll(UserDataDir() + "history/ncaamen.his"),
+              test::ReadAll(test::SourceDataDir() + "/history/ncaamen.his"));
+    HistoryTable back;
+    ASSERT_TRUE(ReadHistoryFile(ctx.iface, "ncaamen.his", back));
+    EXPECT_EQ(back.entries.last().HistoryYear, "2003");
+}
+
 TEST_F(HistoryFileTest, EmptyTableWritesAnEmptyFile) {
     ASSERT_TRUE(WriteHistoryFile(ctx.iface, "empty.his", HistoryTable{}));
     EXPECT_EQ(QFileInfo(UserDataDir() + "history/empty.his").size(), 0);

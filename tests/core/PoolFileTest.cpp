@@ -430,6 +430,16 @@ TEST_F(PoolFileTest, SaveIntoReadOnlyFolderFailsAndKeepsTheFile) {
     EXPECT_EQ(test::ReadAll(folder.Path("ro/keep.kv")), before);
 }
 
+TEST_F(PoolFileTest, UnreadableFileCannotBeOpened) {
+    if (geteuid() == 0) GTEST_SKIP() << "file permissions do not bind the superuser";
+    SaveAt(folder.Path("locked.kv"));
+    ASSERT_TRUE(QFile::setPermissions(folder.Path("locked.kv"), QFileDevice::WriteOwner));
+    NewPool(ctx);
+    EXPECT_FALSE(LoadPoolFile(ctx, folder.Path("locked.kv")));
+    EXPECT_TRUE(ui.LastBox().text.startsWith("Error trying to open " + folder.Path("locked.kv") + ".\n\nError: 75/"));
+    EXPECT_EQ(ctx.pool.PoolPath, "Untitled.kv");
+}
+
 TEST_F(PoolFileTest, SaveAsProposesAndRecordsRecentFiles) {
     ctx.files.RecentFiles = {"A", "B", "C", "D"};
     ui.QueuePath("");
