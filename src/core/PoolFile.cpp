@@ -31,16 +31,13 @@ QString Tail(int number, const char* description) {
 
 // The error a failed open or write of a file reports.
 QString FileErrorTail(const QFileDevice& file) {
-    switch (file.error()) {
-        case QFileDevice::PermissionsError:
-            return Tail(kErrPathAccess, "Path/File access error");
-        case QFileDevice::OpenError:
-            return Tail(kErrPathAccess, file.errorString().isEmpty() ? "Path/File access error"
-                                                                     : file.errorString().toUtf8().constData());
-        default:
-            return ErrorTail(kErrDeviceIO,
-                             file.errorString().isEmpty() ? QStringLiteral("Device I/O error") : file.errorString());
+    if (file.error() == QFileDevice::PermissionsError) return Tail(kErrPathAccess, "Path/File access error");
+    const QString description = file.errorString();
+    if (file.error() == QFileDevice::OpenError) {
+        return description.isEmpty() ? Tail(kErrPathAccess, "Path/File access error")
+                                     : ErrorTail(kErrPathAccess, description);
     }
+    return description.isEmpty() ? Tail(kErrDeviceIO, "Device I/O error") : ErrorTail(kErrDeviceIO, description);
 }
 
 // A pool file is at most the sections and kMaxPlayers records; a longer file is refused before it
