@@ -252,7 +252,6 @@ private:
         const bool inPool = in_.inPool[static_cast<size_t>(level)];
         const int64_t standard = in_.standardPoints[static_cast<size_t>(level)];
         const uint32_t bit = GameBit(game);
-        const int round = game <= 56 ? 3 : game <= 60 ? 4 : game <= 62 ? 5 : 6;
 
         // The underdog amounts of this game under this outcome, by the pick's side.
         bool qualifies1 = false, qualifies2 = false;
@@ -262,13 +261,17 @@ private:
             const GameUnderdogInfo info = in_.gameUnderdog(results, game);
             qualifies1 = info.gameUnderdog != 'N' && (info.gameUnderdog == '1' || info.gameUnderdog == '3');
             qualifies2 = info.gameUnderdog != 'N' && (info.gameUnderdog == '2' || info.gameUnderdog == '3');
-            if (in_.underdogMethod == 'R') {
-                amount1 = amount2 = in_.underdogRoundPoints[static_cast<size_t>(round)];
-            } else if (in_.underdogSeedSource == 'P') {
-                amountFromPick = true;
-            } else {
-                amount1 = info.margin1;
-                amount2 = info.margin2;
+            switch (in_.underdogAmount) {
+                case ScenarioEngineInput::UnderdogAmount::RoundPoints:
+                    amount1 = amount2 = in_.underdogRoundPoints[static_cast<size_t>(level)];
+                    break;
+                case ScenarioEngineInput::UnderdogAmount::PickMargin:
+                    amountFromPick = true;
+                    break;
+                case ScenarioEngineInput::UnderdogAmount::GameMargin:
+                    amount1 = info.margin1;
+                    amount2 = info.margin2;
+                    break;
             }
         }
 

@@ -65,10 +65,12 @@ struct ScenarioEngineInput {
     // The underdog state of game `game` under the given (fully decided up to that game) results.
     std::function<GameUnderdogInfo(const ScenarioGrid& results, int game)> gameUnderdog;
 
+    // Underdog points of a right underdog pick: the round's points, the pick's own margin or the
+    // real game's margin for the pick's side.
+    enum class UnderdogAmount { RoundPoints, PickMargin, GameMargin };
     bool useUnderdogScoring = false;
-    char underdogMethod = 'R';
-    char underdogSeedSource = 'P';
-    std::array<int64_t, 7> underdogRoundPoints{};  // [round]
+    UnderdogAmount underdogAmount = UnderdogAmount::RoundPoints;
+    std::array<int64_t, kMaxOpenGames> underdogRoundPoints{};  // per open game
 
     std::vector<ScenarioPlayer> players;
 

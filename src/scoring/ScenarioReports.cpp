@@ -3,6 +3,7 @@
 #include "core/AppContext.h"
 #include "core/Pool.h"
 #include "core/ReportRecord.h"
+#include "core/TournamentStatus.h"
 #include "scoring/ScenarioState.h"
 
 namespace kv {
@@ -168,6 +169,14 @@ bool ConfirmScenarioReports(AppContext& ctx, ScenarioState& state, double progre
                                      QStringLiteral("Scenario Warning"), decision.defaultButton);
     ctx.iface.SetMousePointer(keptPointer);
     return answer != MsgNo;
+}
+
+bool ConfirmScenarioReports(AppContext& ctx, const Pool& pool, ScenarioState& state, const QString& reportCode,
+                            const QString& standingsKind, const QString& reportList, const QString& context) {
+    double progress = 0;
+    TournamentStatusText(pool, &progress);
+    return ConfirmScenarioReports(ctx, state, progress, pool.Players.PlayerCount, reportCode, standingsKind,
+                                  reportList, context);
 }
 
 bool StandingsFieldsSelected(const ReportRecord& report, int reportNumber) {

@@ -28,8 +28,10 @@ void KeepBestFinishStep(BestFinish& b, int P, bool T, int32_t Pts, const QByteAr
                         const std::function<void(int pairIndex)>& loadTeams);
 
 // The whole calculation (CalculateBestFinish) done the straightforward way. Returns false when
-// the baseline or a scenario's calculation was cancelled.
-bool ReferenceCalculateBestFinish(AppContext& ctx, Pool& pool, StandingsState& standings, ScenarioState& state);
+// the baseline or a scenario's calculation was cancelled. `scenarioLimit` (for timing) stops
+// after that many scenarios.
+bool ReferenceCalculateBestFinish(AppContext& ctx, Pool& pool, StandingsState& standings, ScenarioState& state,
+                                  int32_t scenarioLimit = -1);
 
 }  // namespace test
 }  // namespace kv
