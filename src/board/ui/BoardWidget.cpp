@@ -78,8 +78,10 @@ void BoardWidget::mousePressEvent(QMouseEvent* event) {
 void BoardWidget::mouseReleaseEvent(QMouseEvent* event) {
     const auto pressed = pressed_;
     pressed_.reset();
-    if (!canvasEnabled_ || !pressed || event->button() != Qt::LeftButton) return;
+    if (!canvasEnabled_ || !pressed) return;
     const auto hit = HitAt(event->position().toPoint());
+    emit LabelReleased(hit, event->button());
+    if (event->button() != Qt::LeftButton) return;
     if (hit && hit->round == pressed->round && hit->index == pressed->index) emit LabelClicked(*hit);
 }
 

@@ -39,6 +39,10 @@ signals:
     // A mouse press and a completed click (press and release on the same label) on a label.
     void LabelPressed(kv::BoardHit hit, Qt::MouseButton button, QPoint pixel);
     void LabelClicked(kv::BoardHit hit);
+    // Any button released after a press on a label; hit is what lies under the release point
+    // (empty off the labels). Raised before LabelClicked, so a drop or the end of a pressed look
+    // comes first.
+    void LabelReleased(std::optional<kv::BoardHit> hit, Qt::MouseButton button);
     void LabelDoubleClicked(kv::BoardHit hit);
     // The mouse moved over the canvas; hit is empty off the labels (drag feedback).
     void MouseMovedOver(std::optional<kv::BoardHit> hit, Qt::MouseButtons buttons, QPoint pixel);

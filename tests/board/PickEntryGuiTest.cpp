@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QTest>
+
+#include "PickEntryFixture.h"
+#include "board/BoardPainter.h"
+#include "board/ui/BoardWidget.h"
+#include "board/ui/PickEntryController.h"
+
+namespace kv {
+namespace {
+
+using test::PickEntryFixture;
+
+// The board window driven offscreen with the mouse and the keyboard.
+class PickEntryGuiTest : public PickEntryFixture {
+protected:
+    void SetUp() override {
+        PickEntryFixture::SetUp();
+        board.InitBracketLabels();  // the main window's load: panel tops and fonts
+        board.SetupGrid(64);
+        pool.Setup.TieBreakers = {1, 0, 0};
+        ShowGrid("Picks", 1);
+        widget.Refresh();
+        widget.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
+    }
+
+    QPoint Centre(int round, int index) const {
+        const QPoint twips = board.model.Panel(round, index).TeamRect().center();
+        return QPoint(TwipsToPixels(twips.x()), TwipsToPixels(twips.y()));
+    }
+    void ClickLabel(int round, int index) { QTest::mouseClick(&widget, Qt::LeftButton, {}, Centre(round, index)); }
+    void Drag(int fromRound, int fromIndex, int toRound, int toIndex) {
+        QTest::mousePress(&widget, Qt::LeftButton, {}, Centre(fromRound, fromIndex));
+        QTest::mouseMove(&widget, Centre(toRound, toIndex));
+        QTest::mouseRelease(&widget, Qt::LeftButton, {}, Centre(toRound, toIndex));
+    }
+
+    BoardWidget widget{board.model, board.background};
+    PickEntryController controller{widget, board, entry, ctx};
+};
+
+TEST_F(PickEntryGuiTest, ClickOnATeamAdvancesItOnTheShownGrid) {
+    ClickLabel(1, 4);
+    EXPECT_EQ(Value("Picks", 3, 1), 4);
+    EXPECT_EQ(board.model.TeamText(2, 2), "T05");
+    ClickLabel(2, 2);
+    EXPECT_EQ(board.model.TeamText(3, 1), "T05");
+    ClickLabel(1, 4);  // back out
+    EXPECT_EQ(board.model.TeamText(2, 2), "");
+    EXPECT_EQ(board.model.TeamText(3, 1), "");
+    EXPECT_EQ(Value("Picks", 34, 1), 16);
+}
+
+TEST_F(PickEntryGuiTest, PressedLookLastsUntilTheRelease) {
+    QTest::mousePress(&widget, Qt::LeftButton, {}, Centre(1, 4));
+    EXPECT_EQ(board.model.Panel(1, 4).backColour, kLabelBlack);
+    EXPECT_EQ(board.model.Panel(1, 4).teamColour, kButtonFace);
+    QTest::mouseRelease(&widget, Qt::LeftButton, {}, Centre(1, 4));
+    EXPECT_EQ(board.model.Panel(1, 4).backColour, kButtonFace);
+    EXPECT_EQ(board.model.Panel(1, 4).teamColour, kLabelBlack);
+    EXPECT_EQ(board.model.TeamText(2, 2), "T05");
+}
+
+TEST_F(PickEntryGuiTest, LockedGridRefusesTheClickOnceWithItsMessage) {
+    pool.Setup.LockPlayers.SetFlag(true);
+    ClickLabel(1, 4);
+    ASSERT_EQ(ui.Boxes().size(), 1);
+    EXPECT_EQ(ui.LastBox().text, PickEntry::LockMessage("Picks"));
+    EXPECT_EQ(Value("Picks", 3, 1), 16);
+    EXPECT_EQ(board.model.TeamText(2, 2), "");
+}
+
+TEST_F(PickEntryGuiTest, DragOntoALaterRoundAdvancesTheTeam) {
+    ctx.settings.PickStyle = "1";
+    Drag(1, 4, 4, 3);
+    EXPECT_EQ(board.model.TeamText(4, 0), "T05");
+    EXPECT_EQ(Value("Picks", 3, 1), 4);
+    EXPECT_EQ(Value("Picks", 34, 1), 4);
+    EXPECT_EQ(Value("Picks", 49, 1), 4);
+    EXPECT_EQ(Value("Picks", 57, 1), 16);
+    EXPECT_FALSE(controller.Dragging());
+
+    // The click that follows a press and release on one label is no click in this style.
+    QTest::mouseClick(&widget, Qt::LeftButton, {}, Centre(1, 5));
+    EXPECT_EQ(Value("Picks", 3, 1), 4);
+
+    // Back onto its first-round label: out of every later round.
+    Drag(4, 0, 1, 4);
+    EXPECT_EQ(board.model.TeamText(2, 2), "");
+    EXPECT_EQ(Value("Picks", 49, 1), 16);
+}
+
+TEST_F(PickEntryGuiTest, DropOnARefusedFirstRoundLabelChangesNothing) {
+    ctx.settings.PickStyle = "1";
+    Drag(1, 4, 3, 1);
+    Drag(3, 1, 1, 6);  // T07 is not on T05's path
+    EXPECT_EQ(Value("Picks", 4, 1), 16);
+    EXPECT_EQ(board.model.TeamText(3, 1), "T05");
+}
+
+TEST_F(PickEntryGuiTest, TieBreakerBoxTakesOnlyDigitsAndNeedsAChampion) {
+    QLineEdit* box = widget.TieBreakerBox();
+    ASSERT_TRUE(box->isVisibleTo(&widget));
+    QTest::keyClicks(box, "5");
+    ASSERT_EQ(ui.Boxes().size(), 1);
+    EXPECT_EQ(ui.LastBox().text, "Tie breaker points cannot be entered without a winning team.");
+    EXPECT_EQ(box->text(), "0");
+
+    Advance(4, 1, 6);
+    widget.Refresh();
+    box->selectAll();
+    QTest::keyClicks(box, "1x2-3");
+    EXPECT_EQ(box->text(), "123");
+    EXPECT_EQ(Value("Picks", 64, 1), 123);
+    EXPECT_TRUE(pool.PoolChanged);
+
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Backspace);
+    EXPECT_EQ(box->text(), "0");
+    EXPECT_EQ(Value("Picks", 64, 1), 0);
+
+    box->setText("70000");  // pasted text that is no 16-bit number
+    EXPECT_EQ(box->text(), "0");
+    EXPECT_EQ(Value("Picks", 64, 1), 0);
+    EXPECT_EQ(ui.Boxes().size(), 1);
+}
+
+}  // namespace
+}  // namespace kv
