@@ -4,7 +4,6 @@
 
 #include "core/AppContext.h"
 #include "core/BracketCodes.h"
-#include "core/BracketState.h"
 #include "core/Pool.h"
 
 namespace kv {
@@ -65,14 +64,6 @@ bool SetGridEntry(Pool& pool, const AppContext& ctx, int entry, int value) {
     if (grid == nullptr) return false;
     (*grid)[static_cast<size_t>(entry - 1)] = static_cast<int16_t>(value);
     return true;
-}
-
-bool IsPoolByeGame(const Pool& pool, int game) {
-    const int poolSize = pool.Setup.PoolSize;
-    if (!IsValidPoolSize(poolSize)) return false;
-    const int j = game - PoolFirstGame(poolSize);
-    if (j < 0 || j >= poolSize / 2) return false;
-    return IsByeGame(pool, PoolFirstRoundSlots(poolSize, j)[0]);
 }
 
 }  // namespace kv

@@ -25,7 +25,4 @@ int GridEntry(const Pool& pool, const AppContext& ctx, int entry);
 // does not exist or a value outside 16 bits.
 bool SetGridEntry(Pool& pool, const AppContext& ctx, int entry, int value);
 
-// `game` is a first-round game of the pool in which a team named "BYE" plays.
-bool IsPoolByeGame(const Pool& pool, int game);
-
 }  // namespace kv

@@ -6,6 +6,7 @@
 #include "core/AppContext.h"
 #include "core/BracketCodes.h"
 #include "core/Pool.h"
+#include "core/TournamentStatus.h"
 
 namespace kv {
 
@@ -189,7 +190,9 @@ void PickEntry::CheckRoundByRoundLimit(int gameRound) {
     const int limit = first == 0 ? 0 : pool.Setup.RoundsAtATime + first;
     const QString n = QString::number(pool.Setup.RoundsAtATime + 1);
     if (ctx_.CurrentGrid == QLatin1String("Results") && pool.Setup.PoolSize != 2) {
-        if (ResultsProgress(pool) == static_cast<double>(limit)) {
+        double progress = 0.0;
+        TournamentStatusText(pool, &progress);
+        if (progress == static_cast<double>(limit)) {
             ctx_.iface.ShowMessage("You have selected Round-By-Round entry (" + n +
                                    " rounds at a time) so it is now time to create the Repick Pool to move on to "
                                    "the next round.\r\n\r\nThis option (Create RePick Pool) can be found under the "
@@ -251,22 +254,6 @@ void PickEntry::DropTeam(int round, int index) {
     } else {
         Click(round, index);
     }
-}
-
-double ResultsProgress(const Pool& pool) {
-    const int poolSize = pool.Setup.PoolSize;
-    for (int round = 1; round <= kBoardRounds; ++round) {
-        int counted = 0;
-        int decided = 0;
-        for (int game = FirstGameOfBoardRound(round); game <= LastGameOfBoardRound(round); ++game) {
-            if (round == PoolFirstBoardRound(poolSize) && IsPoolByeGame(pool, game)) continue;
-            ++counted;
-            if (IsDecidedCode(game, pool.Pairings.GameResults[static_cast<size_t>(game - 1)])) ++decided;
-        }
-        if (decided == counted) continue;
-        return decided == 0 ? round - 1 : round - 0.5;
-    }
-    return kBoardRounds;
 }
 
 }  // namespace kv

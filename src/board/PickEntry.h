@@ -84,9 +84,4 @@ private:
     AppContext& ctx_;
 };
 
-// Progress of the actual results by board round: 0 before any result, k - 0.5 while board round
-// k is partly decided, k when it is complete and round k + 1 has no result, 6 when the final is
-// decided. Bye games of the pool's first round are not counted.
-double ResultsProgress(const Pool& pool);
-
 }  // namespace kv

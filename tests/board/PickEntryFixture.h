@@ -28,6 +28,7 @@ protected:
 
     void MakePool(int size, int players) {
         pool.Setup.PoolSize = static_cast<int16_t>(size);
+        pool.Setup.TourneySize = static_cast<int16_t>(size);
         for (int slot = 1; slot <= kSlotCount; ++slot) {
             const bool used = IsCompactSlot(size, slot);
             pool.Pairings.TeamNames[static_cast<size_t>(slot - 1)].Set(used ? QString("T%1").arg(slot, 2, 10, QChar('0'))

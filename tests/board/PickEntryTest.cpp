@@ -2,6 +2,7 @@
 
 #include "PickEntryFixture.h"
 #include "board/PickEntry.h"
+#include "core/TournamentStatus.h"
 
 namespace kv {
 namespace {
@@ -317,7 +318,9 @@ TEST_F(PickEntryTest, RoundByRoundResultsCompleteUpToTheLimitAskForTheRepickPool
     for (int i = 0; i < 32; i += 2) entry.Click(2, i);  // every game of the pool's first round
     for (int i = 0; i < 14; i += 2) entry.Click(3, i);  // round 3 but for its last game
     EXPECT_TRUE(ui.Boxes().isEmpty());
-    EXPECT_DOUBLE_EQ(ResultsProgress(pool), 2.5);
+    double progress = 0;
+    TournamentStatusText(pool, &progress);
+    EXPECT_DOUBLE_EQ(progress, 2.5);
 
     entry.Click(3, 14);  // completes round 3: message B
     ASSERT_EQ(ui.Boxes().size(), 1);
@@ -332,26 +335,6 @@ TEST_F(PickEntryTest, RoundByRoundResultsCompleteUpToTheLimitAskForTheRepickPool
     entry.Click(4, 0);  // the first result after the limit: progress 3.5, message A
     ASSERT_EQ(ui.Boxes().size(), 3);
     EXPECT_TRUE(ui.LastBox().text.contains("beyond this number of rounds"));
-}
-
-TEST(ResultsProgressTest, CountsRoundsAndSkipsByes) {
-    test::FakeUserInterface ui;
-    AppContext ctx{ui};
-    Pool& pool = ctx.pool;
-    pool.Setup.PoolSize = 64;
-    for (int g = 1; g <= 63; ++g) pool.Pairings.GameResults[static_cast<size_t>(g - 1)] = int16_t(UndecidedCode(g));
-    EXPECT_DOUBLE_EQ(ResultsProgress(pool), 0);
-    pool.Pairings.TeamNames[1].Set("BYE");
-    pool.Pairings.GameResults[0] = 0;  // the bye game is not counted
-    EXPECT_DOUBLE_EQ(ResultsProgress(pool), 0);
-    pool.Pairings.GameResults[1] = 2;
-    EXPECT_DOUBLE_EQ(ResultsProgress(pool), 0.5);
-    for (int g = 1; g <= 32; ++g) pool.Pairings.GameResults[static_cast<size_t>(g - 1)] = 0;
-    EXPECT_DOUBLE_EQ(ResultsProgress(pool), 1);
-    for (int g = 33; g <= 62; ++g) pool.Pairings.GameResults[static_cast<size_t>(g - 1)] = 0;
-    EXPECT_DOUBLE_EQ(ResultsProgress(pool), 5);
-    pool.Pairings.GameResults[62] = 1;
-    EXPECT_DOUBLE_EQ(ResultsProgress(pool), 6);
 }
 
 // Small helpers.
