@@ -5,6 +5,7 @@
 
 #include "core/AppContext.h"
 #include "core/Cp1252.h"
+#include "core/PoolFile.h"
 
 namespace kv {
 
@@ -175,23 +176,31 @@ void PoolCommands::OpenStartupFile(const QString& commandLineFile) {
 }
 
 QStringList PoolCommands::RecentFiles() const {
-    const ProgramSettings& s = ctx_.settings;
-    return {s.RecentFile1, s.RecentFile2, s.RecentFile3, s.RecentFile4};
+    QStringList out;
+    for (const QString& path : ctx_.files.RecentFiles) out << path;
+    return out;
 }
 
-void PoolCommands::UpdateRecentFiles(const QString& rawPath) {
-    QString path = rawPath;
-    while (path.endsWith(' ')) path.chop(1);
-    QStringList list{path};
-    for (const QString& old : RecentFiles())
-        if (old != path && list.size() < 4) list << old;
-    while (list.size() < 4) list << QString();
-    ProgramSettings& s = ctx_.settings;
-    s.RecentFile1 = list[0];
-    s.RecentFile2 = list[1];
-    s.RecentFile3 = list[2];
-    s.RecentFile4 = list[3];
+void PoolCommands::UpdateRecentFiles(const QString& path) {
+    kv::UpdateRecentFiles(ctx_, "   " + path);
     if (recentFilesChanged) recentFilesChanged();
+}
+
+void PoolCommands::RecentFilesFromSettings() {
+    const ProgramSettings& s = ctx_.settings;
+    ctx_.files.RecentFiles = {QString(), QString(), QString(), QString()};
+    // Oldest first, so that each goes on top and the newest ends first.
+    for (const QString& path : {s.RecentFile4, s.RecentFile3, s.RecentFile2, s.RecentFile1})
+        if (!path.trimmed().isEmpty()) kv::UpdateRecentFiles(ctx_, "   " + path);
+    if (recentFilesChanged) recentFilesChanged();
+}
+
+void PoolCommands::RecentFilesToSettings() {
+    ProgramSettings& s = ctx_.settings;
+    s.RecentFile1 = ctx_.files.RecentFiles[0];
+    s.RecentFile2 = ctx_.files.RecentFiles[1];
+    s.RecentFile3 = ctx_.files.RecentFiles[2];
+    s.RecentFile4 = ctx_.files.RecentFiles[3];
 }
 
 void PoolCommands::ExportEmailIds() {

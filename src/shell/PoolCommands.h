@@ -53,9 +53,13 @@ public:
     QString StartFileStatus = "N";
     QString StartFileName;
 
-    // Puts path first in the recent files (dropping the oldest) and stores the list.
+    // Puts path first in the recent files (dropping the oldest).
     void UpdateRecentFiles(const QString& path);
     QStringList RecentFiles() const;
+    // The list lives in the pool-file state while the program runs and in the preferences
+    // RecentFile1 to RecentFile4 between runs.
+    void RecentFilesFromSettings();
+    void RecentFilesToSettings();
 
     static bool IsUntitled(const QString& path);
 

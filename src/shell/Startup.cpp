@@ -26,10 +26,10 @@ int TwipsToPixels(const QString& twips, int fallbackPixels) {
     bool ok = false;
     const double value = twips.trimmed().toDouble(&ok);
     if (!ok || value < -32768 || value > 32767) return fallbackPixels;
-    return static_cast<int>(value / kTwipsPerPixel);
+    return static_cast<int>(value / kShellTwipsPerPixel);
 }
 
-QString PixelsToTwips(int pixels) { return QString::number(static_cast<qint64>(pixels) * kTwipsPerPixel).left(5); }
+QString PixelsToTwips(int pixels) { return QString::number(static_cast<qint64>(pixels) * kShellTwipsPerPixel).left(5); }
 
 void StoreWindowPlacement(ProgramSettings& s, int state, int left, int top, int width, int height, int splitterLeft) {
     s.MDIState = QString::number(state).left(1);

@@ -20,7 +20,7 @@ bool TemplateFilePresent(const QString& shippedDataDir);
 QString TemplateMissingText();
 
 // Window placement in twips (1 pixel = 15 twips at the usual 96 dots per inch).
-inline constexpr int kTwipsPerPixel = 15;
+inline constexpr int kShellTwipsPerPixel = 15;
 int TwipsToPixels(const QString& twips, int fallbackPixels);
 QString PixelsToTwips(int pixels);
 

@@ -105,8 +105,7 @@ TEST_F(PoolCommandsTest, PairingsEditsAloneTriggerThePrompt) {
 }
 
 TEST_F(PoolCommandsTest, OpenLoadsTheChosenFileAndPutsItFirstInTheRecentFiles) {
-    ctx.settings.RecentFile1 = "/a.kv";
-    ctx.settings.RecentFile2 = "/b.kv";
+    ctx.files.RecentFiles = {"/a.kv", "/b.kv", "", ""};
     const QString p = Pool("family.kv", "Family");
     ui.QueuePath(p);
     commands.Open();
@@ -142,20 +141,27 @@ TEST_F(PoolCommandsTest, FileThatCannotBeOpenedKeepsTheOldPoolUnderItsOwnName) {
 TEST_F(PoolCommandsTest, RecentFilesKeepFourNewestFirst) {
     ctx.settings.RecentFile1 = "A";
     ctx.settings.RecentFile2 = "B";
-    ctx.settings.RecentFile3 = "C";
+    ctx.settings.RecentFile3 = " ";
     ctx.settings.RecentFile4 = "D";
+    commands.RecentFilesFromSettings();
+    EXPECT_EQ(commands.RecentFiles(), (QStringList{"A", "B", "D", ""}));
     commands.UpdateRecentFiles("C");
     EXPECT_EQ(commands.RecentFiles(), (QStringList{"C", "A", "B", "D"}));
+    commands.UpdateRecentFiles("B");
+    EXPECT_EQ(commands.RecentFiles(), (QStringList{"B", "C", "A", "D"}));
+    commands.UpdateRecentFiles("C");
     commands.UpdateRecentFiles("E  ");
-    EXPECT_EQ(commands.RecentFiles(), (QStringList{"E", "C", "A", "B"}));
+    EXPECT_EQ(commands.RecentFiles(), (QStringList{"E", "C", "B", "A"}));
+    commands.RecentFilesToSettings();
+    EXPECT_EQ(ctx.settings.RecentFile1, "E");
+    EXPECT_EQ(ctx.settings.RecentFile4, "A");
     EXPECT_EQ(RecentFileCaption(2, "/x/y.kv"), "&2 /x/y.kv");
 }
 
 TEST_F(PoolCommandsTest, RecentFileOpensAndMovesToTheTop) {
     const QString a = Pool("a.kv", "A");
     const QString b = Pool("b.kv", "B");
-    ctx.settings.RecentFile1 = a;
-    ctx.settings.RecentFile2 = b;
+    ctx.files.RecentFiles = {a, b, "", ""};
     commands.OpenRecent(1);
     EXPECT_EQ(session.name, "B");
     EXPECT_EQ(commands.RecentFiles()[0], b);
@@ -166,7 +172,7 @@ TEST_F(PoolCommandsTest, MissingRecentFileIsReportedAndStaysListed) {
     const QString open = Pool("open.kv", "Open");
     session.path = open;
     const QString gone = folder.Path("gone.kv");
-    ctx.settings.RecentFile1 = gone;
+    ctx.files.RecentFiles[0] = gone;
     commands.OpenRecent(0);
     EXPECT_EQ(ui.LastBox().text, "Pool file: \n\n" + gone + "\n\nnot found.");
     EXPECT_EQ(ui.LastBox().icon, BoxIcon::Information);

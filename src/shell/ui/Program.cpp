@@ -1,12 +1,20 @@
 #include "shell/ui/Program.h"
 
 #include <QApplication>
+#include <QTimer>
+#include <QWindow>
 #include <QDir>
 #include <QIcon>
 #include <QLabel>
 #include <QPointer>
 
+#include "board/Board.h"
+#include "board/BoardCommands.h"
+#include "board/CustomSites.h"
+#include "board/ui/BoardWidget.h"
+#include "board/ui/PlayerView.h"
 #include "core/ui/QtUserInterface.h"
+#include "shell/CorePoolSession.h"
 #include "platform/Paths.h"
 #include "shell/Preferences.h"
 #include "shell/Startup.h"
@@ -16,15 +24,35 @@
 
 namespace kv {
 
-Program::Program(UserInterface& ui, PoolSession& session, Options options)
+// The bracket board and the player tree that the main window hosts.
+struct Program::BoardParts {
+    explicit BoardParts(AppContext& ctx) : board(ctx) {}
+    Board board;
+    CustomSites sites;
+    BoardCommands commands;
+};
+
+namespace {
+std::unique_ptr<PoolSession> MakeSession(const Program::Options& options, AppContext& ctx) {
+    if (options.makeSession) return options.makeSession(ctx);
+    return std::make_unique<CorePoolSession>(ctx);
+}
+}  // namespace
+
+Program::Program(UserInterface& ui, Options options)
     : ctx_(ui),
-      session_(session),
       options_(std::move(options)),
+      session_(MakeSession(options_, ctx_)),
       user_(options_.userSettingsPath),
       machine_(options_.machineSettingsPath),
-      commands_(ctx_, session) {}
+      commands_(ctx_, *session_),
+      board_(std::make_unique<BoardParts>(ctx_)) {}
 
-Program::~Program() = default;
+Program::~Program() {
+    // The windows go before the board they show.
+    main_.reset();
+    splash_.reset();
+}
 
 int Program::RunModal(QDialog* dialog) {
     if (options_.showModal) return options_.showModal(dialog);
@@ -72,12 +100,34 @@ void Program::InitializeProgram() {
     if (QIcon::themeName().isEmpty() || QIcon::themeName() == "hicolor") QIcon::setThemeName("Adwaita");
     // SetupRegistry: the key paths are fixed; carrying older settings over is done elsewhere.
     if (!ReadSettings(ctx_.settings, user_, true, ctx_.iface)) FileError = "Y";
+    ctx_.pool.Players.PlayerCapacity = ctx_.settings.PlayerCapacity;
+    const QString sitesPath = options_.customSitesPath.isEmpty() ? CustomSites::FilePath() : options_.customSitesPath;
+    if (!board_->sites.ReadCustomSites(ctx_.iface, sitesPath)) FileError = "Y";
+    // The colour tables of the reports are built with the context.
     LoadMainWindow();
 }
 
+void Program::Shutdown() {
+    commands_.RecentFilesToSettings();
+    ctx_.settings.PlayerCapacity = ctx_.pool.Players.PlayerCapacity;
+    WriteSettings(ctx_.settings, user_, machine_, ctx_.iface);
+    const QString sitesPath = options_.customSitesPath.isEmpty() ? CustomSites::FilePath() : options_.customSitesPath;
+    board_->sites.WriteCustomSites(ctx_.iface, sitesPath);
+    QCoreApplication::quit();
+}
+
 void Program::LoadMainWindow() {
-    main_ = std::make_unique<frmMain>(ctx_, session_, commands_);
+    main_ = std::make_unique<frmMain>(ctx_, *session_, commands_);
     frmMain& w = *main_;
+    Board& board = board_->board;
+    auto* canvas = new BoardWidget(board.model, board.background);
+    w.SetBoardWidget(canvas);
+    board.onChanged = [canvas] { canvas->Refresh(); };
+    auto* tree = new PlayerView(ctx_, board, board_->sites, board_->commands);
+    w.SetPlayerTree(tree);
+    w.AttachBoardCommands(&board_->commands);
+    w.poolLaidOutSteps = {[&board] { board.RefreshMainWindow(); }, [this] { ShowPlayerCount(ctx_); },
+                          [tree] { tree->LoadPlayerView(); }, [&board] { board.ShowPairingsView(); }};
     w.showModal = options_.showModal;
     commands_.owner = &w;
     commands_.poolReplaced = [this] {
@@ -93,15 +143,16 @@ void Program::LoadMainWindow() {
             if (auto* label = guard->findChild<QLabel*>(QString("Panel%1").arg(panel))) label->setText(text);
         };
     }
-    w.onShutdown = [this] {
-        WriteSettings(ctx_.settings, user_, machine_, ctx_.iface);
-        QCoreApplication::quit();
-    };
+    w.onShutdown = [this] { Shutdown(); };
 
+    commands_.RecentFilesFromSettings();
     w.BuildRecentFilesMenu();
     w.SetBars();
     w.setWindowTitle(ctx_.iface.ProgramName());
     w.ApplyPlacement();
+    board.InitBracketLabels();
+    board.SetupGrid(64);
+    tree->BuildTreeRoots();
     w.show();
     w.ApplyPlacement();  // the splitter takes its place once the window has its size
 
@@ -133,6 +184,30 @@ void Program::LoadMainWindow() {
     }
     ctx_.iface.SetMousePointer(PointerDefault);
     if (options_.started) options_.started();
+}
+
+}  // namespace kv
+
+namespace kv {
+
+void Program::InstallTestExit() {
+    bool ok = false;
+    const int ms = qEnvironmentVariableIntValue("KV_EXIT_AFTER_START_MS", &ok);
+    if (!ok || ms < 0) return;
+    const QString screenshot = qEnvironmentVariable("KV_SCREENSHOT");
+    auto* timer = new QTimer(QCoreApplication::instance());
+    timer->setInterval(ms);
+    QObject::connect(timer, &QTimer::timeout, timer, [this, timer, screenshot] {
+        if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            modal->reject();
+            return;  // the main window's load goes on; the next tick closes the window
+        }
+        if (!main_) return;  // still starting
+        timer->stop();
+        if (!screenshot.isEmpty()) main_->grab().save(screenshot);
+        main_->close();
+    });
+    timer->start();
 }
 
 }  // namespace kv

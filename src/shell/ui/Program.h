@@ -32,19 +32,30 @@ public:
         std::function<double()> random;
         // Called when the main window has finished loading.
         std::function<void()> started;
+        // The open pool's session; the program's own over the pool file when not given.
+        std::function<std::unique_ptr<PoolSession>(AppContext&)> makeSession;
+        // The custom web sites file (WEBSITES.DAT in the user's data folder when empty).
+        QString customSitesPath;
     };
 
-    Program(UserInterface& ui, PoolSession& session, Options options);
+    Program(UserInterface& ui, Options options);
     ~Program();
 
     // The working window, the keyed warnings and the status bar of the desktop interface.
     void InstallWindows(QtUserInterface& qtUi);
+
+    // For the smoke tests only: KV_EXIT_AFTER_START_MS=n closes, n ms after the main window has
+    // loaded, any modal window still open and then the main window (which runs the close
+    // check); KV_SCREENSHOT=file saves a picture of the main window just before. Without these
+    // variables nothing happens.
+    void InstallTestExit();
 
     // Returns false when the program must end at once (the templates file is missing).
     bool Main(const QString& commandLine);
     void InitializeProgram();
 
     AppContext& Context() { return ctx_; }
+    PoolSession& Session() { return *session_; }
     PoolCommands& Commands() { return commands_; }
     frmMain* MainWindow() const { return main_.get(); }
     Splash* SplashWindow() const { return splash_.get(); }
@@ -60,15 +71,18 @@ public:
     std::function<WarningFacts()> warningFacts;
 
 private:
+    struct BoardParts;
     void LoadMainWindow();
     int RunModal(QDialog* dialog);
+    void Shutdown();
 
     AppContext ctx_;
-    PoolSession& session_;
     Options options_;
+    std::unique_ptr<PoolSession> session_;
     SettingsStore user_;
     SettingsStore machine_;
     PoolCommands commands_;
+    std::unique_ptr<BoardParts> board_;
     std::unique_ptr<Splash> splash_;
     std::unique_ptr<frmMain> main_;
 };

@@ -22,6 +22,7 @@
 #include <QTreeWidget>
 #include <QUrl>
 
+#include "board/BoardCommands.h"
 #include "core/AppContext.h"
 #include "platform/Paths.h"
 #include "shell/PoolCommands.h"
@@ -143,7 +144,7 @@ QIcon ToolIcon(const ToolButton& b) {
     return QIcon::fromTheme(b.themeIcon, shipped);
 }
 
-int ToPixels(int twips) { return twips / kTwipsPerPixel; }
+int ToPixels(int twips) { return twips / kShellTwipsPerPixel; }
 
 }  // namespace
 
@@ -419,8 +420,51 @@ void frmMain::BuildStatusBar() {
 
 void frmMain::SetCommand(const QString& controlName, std::function<void()> handler) {
     handlers_.insert(controlName, std::move(handler));
-    if (QAction* item = items_.value(controlName)) item->setEnabled(true);
-    if (QAction* button = toolButtons_.value(controlName)) button->setEnabled(true);
+    UpdateItemState(controlName);
+}
+
+void frmMain::UpdateItemState(const QString& name) {
+    QAction* item = items_.value(name);
+    QAction* button = toolButtons_.value(name);
+    if (!item && !button) {
+        // A toolbar key the board speaks of.
+        const QString command = toolbarCommand_.value(name);
+        if (command.isEmpty()) return;
+        button = toolButtons_.value(command);
+        if (boardCommands_ && button) {
+            button->setVisible(boardCommands_->IsVisible(name));
+            button->setEnabled(button->isEnabled() && boardCommands_->IsWanted(name));
+        }
+        return;
+    }
+    const bool runnable = handlers_.contains(name) || (boardCommands_ && boardCommands_->HasHandler(name));
+    const bool wanted = !boardCommands_ || boardCommands_->IsWanted(name);
+    for (QAction* a : {item, button}) {
+        if (!a) continue;
+        a->setEnabled(runnable && wanted);
+    }
+    if (boardCommands_ && item) {
+        if (!name.startsWith("mnuSelect(")) item->setVisible(boardCommands_->IsVisible(name));
+        const QString caption = boardCommands_->Caption(name);
+        if (!caption.isEmpty()) item->setText(caption);
+    }
+}
+
+void frmMain::AttachBoardCommands(BoardCommands* commands) {
+    boardCommands_ = commands;
+    if (!commands) return;
+    commands->onStateChanged = [this](const QString& name) { UpdateItemState(name); };
+    for (const QString& name : items_.keys()) UpdateItemState(name);
+    for (const QString& name : commands->Names()) UpdateItemState(name);
+}
+
+void frmMain::SetPlayerTree(QTreeWidget* tree) {
+    if (!tree || tree == tvPlayerView) return;
+    tree->setObjectName("tvPlayerView");
+    tree->setMinimumWidth(tvPlayerView->minimumWidth());
+    QWidget* old = imgSplitter->replaceWidget(0, tree);
+    tvPlayerView = tree;
+    if (old) old->deleteLater();
 }
 
 QStringList frmMain::CommandsWithoutHandler() const {
@@ -428,7 +472,7 @@ QStringList frmMain::CommandsWithoutHandler() const {
     for (auto it = items_.cbegin(); it != items_.cend(); ++it) {
         const QString& name = it.key();
         if (name.endsWith("_Dash") || name.startsWith("mnuSelect(") || name.startsWith("MNU_Web_Custom(")) continue;
-        if (!handlers_.contains(name)) out << name;
+        if (!handlers_.contains(name) && !(boardCommands_ && boardCommands_->HasHandler(name))) out << name;
     }
     out.sort();
     return out;
@@ -442,9 +486,13 @@ QAction* frmMain::Item(const QString& controlName) const {
 void frmMain::Dispatch(const QString& name) {
     const QString command = toolbarCommand_.value(name, name);
     auto it = handlers_.constFind(command);
-    if (it == handlers_.cend()) return;  // an unknown name, or a command not part of the program
-    const auto handler = it.value();  // a copy: the handler may replace the table
-    handler();
+    if (it != handlers_.cend()) {
+        const auto handler = it.value();  // a copy: the handler may replace the table
+        handler();
+        return;
+    }
+    // The board's own commands; an unknown name, or a command not part of the program, does nothing.
+    if (boardCommands_) boardCommands_->Run(command);
 }
 
 int frmMain::RunModal(QDialog* dialog) {

@@ -19,6 +19,7 @@ class QTreeWidget;
 namespace kv {
 
 struct AppContext;
+class BoardCommands;
 class PoolCommands;
 
 // The pool manager's main window: the player tree, the splitter and the bracket viewport, the
@@ -51,7 +52,12 @@ public:
 
     // The bracket board and player tree are hosted here; the window starts with its own.
     void SetBoardWidget(QWidget* board);
+    void SetPlayerTree(QTreeWidget* tree);
     QTreeWidget* PlayerTree() const { return tvPlayerView; }
+    // The board and the player tree decide whether their items are enabled, shown and how they
+    // read; commands they run themselves are dispatched to them.
+    void AttachBoardCommands(BoardCommands* commands);
+    void UpdateItemState(const QString& controlName);
     QScrollArea* BracketViewport() const { return frmMainPicBottom; }
 
     // Placement from the preferences, and back into them at the close.
@@ -96,6 +102,7 @@ private:
     QToolBar* Toolbar;
     QLabel* panels_[4] = {};
     QTimer clock_;
+    BoardCommands* boardCommands_ = nullptr;
 };
 
 }  // namespace kv

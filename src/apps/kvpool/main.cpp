@@ -1,0 +1,18 @@
+// The pool manager.
+#include <QApplication>
+
+#include "core/ui/QtUserInterface.h"
+#include "shell/ui/Program.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName("Korvalt");
+    QApplication::setApplicationName("kvpool");
+    kv::QtUserInterface ui;
+    kv::Program program(ui, {});
+    program.InstallWindows(ui);
+    // The platform's command line after the program's name, as one text.
+    if (!program.Main(QApplication::arguments().mid(1).join(' '))) return 1;
+    program.InstallTestExit();
+    return QApplication::exec();
+}
