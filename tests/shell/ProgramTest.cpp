@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QFile>
+#include <QLabel>
+#include <QSettings>
+#include <QStatusBar>
+#include <QTest>
+#include <QToolBar>
+
+#include "FakeUserInterface.h"
+#include "TestSupport.h"
+#include "core/AppContext.h"
+#include "core/PoolFile.h"
+#include "shell/Preferences.h"
+#include "shell/ui/Program.h"
+#include "shell/ui/SmallWindows.h"
+#include "shell/ui/frmMain.h"
+
+namespace kv {
+namespace {
+
+using test::FakeUserInterface;
+using test::TempFolder;
+
+// Writes a real pool file through the program's own writer.
+QString WritePool(const QString& path, const QString& tourney) {
+    FakeUserInterface ui;
+    AppContext ctx(ui);
+    NewPool(ctx);
+    ctx.pool.Setup.TourneyName.Set(tourney);
+    ctx.pool.PoolPath = path;
+    EXPECT_TRUE(SavePoolFile(ctx));
+    return path;
+}
+
+class ProgramTest : public ::testing::Test {
+protected:
+    TempFolder folder;
+    FakeUserInterface ui;
+    QStringList modalWindows;
+    std::unique_ptr<Program> program;
+
+    // A program whose modal windows are recorded and closed at once; the splash timer never
+    // fires by itself.
+    Program& Make(std::function<int(QDialog*)> modal = {}) {
+        Program::Options o;
+        o.splashDelayMs = 3600 * 1000;
+        o.userSettingsPath = folder.Path("config/kvpool.ini");
+        o.machineSettingsPath = folder.Path("machine/kvpool.ini");
+        o.customSitesPath = folder.Path("WEBSITES.DAT");
+        o.random = [] { return 0.0; };
+        o.showModal = modal ? modal : [this](QDialog* d) {
+            modalWindows << d->objectName();
+            d->open();
+            d->reject();
+            return 0;
+        };
+        program = std::make_unique<Program>(ui, o);
+        return *program;
+    }
+    void StoreSetting(const QString& name, const QString& value) {
+        QSettings s(folder.Path("config/kvpool.ini"), QSettings::IniFormat);
+        s.setValue(SettingsKey() + '/' + name, value);
+    }
+    // Main, then the splash timer's work at once.
+    void Start(const QString& commandLine) {
+        ASSERT_TRUE(program->Main(commandLine));
+        ASSERT_TRUE(program->SplashWindow());
+        program->SplashWindow()->STart_Timer.stop();
+        program->InitializeProgram();
+        ASSERT_TRUE(program->MainWindow());
+    }
+    QString Panel(int n) {
+        return program->MainWindow()->findChild<QLabel*>(QString("Panel%1").arg(n))->text();
+    }
+};
+
+TEST_F(ProgramTest, FirstRunOpensThePoolOnTheCommandLineAndWelcomes) {
+    const QString pool = WritePool(folder.Path("office.kv"), "Office Pool");
+    Make();
+    Start(pool);
+    EXPECT_EQ(program->Context().pool.PoolPath, pool);
+    EXPECT_EQ(program->Context().pool.Setup.TourneyName.Trimmed(), "Office Pool");
+    EXPECT_EQ(modalWindows, QStringList{"Welcome"});
+    EXPECT_FALSE(program->TipsShown);
+    EXPECT_EQ(program->StartMode, "A");
+    EXPECT_EQ(program->SplashWindow(), nullptr);
+    EXPECT_EQ(program->MainWindow()->windowTitle(), "Korvalt Pro");
+    EXPECT_EQ(program->Commands().RecentFiles()[0], "");  // start-up does not touch the recent files
+    EXPECT_TRUE(ui.Boxes().isEmpty());
+    EXPECT_EQ(ui.MousePointer(), PointerDefault);
+    EXPECT_EQ(ui.statusTexts.last(), qMakePair(1, QString(" Ready")));
+}
+
+TEST_F(ProgramTest, LaterRunShowsTheTipUnlessTurnedOff) {
+    StoreSetting("First Time", "N");
+    Make();
+    Start("");
+    EXPECT_EQ(modalWindows, QStringList{"Tips"});
+    EXPECT_EQ(program->Context().pool.PoolPath, QString(kUntitledPool));
+
+    StoreSetting("Tip Of The Day", "N");
+    modalWindows.clear();
+    program.reset();
+    Make();
+    Start("");
+    EXPECT_TRUE(modalWindows.isEmpty());
+}
+
+TEST_F(ProgramTest, RemotePicksFileOnTheCommandLineIsRefusedAndStartUpGoesOn) {
+    const QString startup = WritePool(folder.Path("startup.kv"), "Startup Pool");
+    StoreSetting("Startup File", startup);
+    StoreSetting("Startup File Index", "1");  // without its organizer entry the file is dropped
+    Make();
+    Start(folder.Path("PICK0001.KVP"));
+    ASSERT_EQ(ui.Boxes().size(), 1);
+    EXPECT_EQ(ui.LastBox().title, "Korvalt Pro Message");
+    EXPECT_EQ(ui.LastBox().icon, BoxIcon::Critical);
+    EXPECT_TRUE(ui.LastBox().text.startsWith("You cannot directly load Korvalt Pro 2002 Remote picks files"));
+    EXPECT_TRUE(program->CommandLineFile.isEmpty());
+    EXPECT_EQ(program->Context().pool.PoolPath, startup);
+}
+
+TEST_F(ProgramTest, MissingTemplatesFileEndsTheProgramBeforeAnythingElse) {
+    const QByteArray saved = qgetenv("KV_DATA_DIR");
+    qputenv("KV_DATA_DIR", folder.Path("empty-data").toUtf8());
+    Make();
+    EXPECT_FALSE(program->Main(""));
+    qputenv("KV_DATA_DIR", saved);
+    EXPECT_EQ(program->SplashWindow(), nullptr);
+    EXPECT_EQ(program->MainWindow(), nullptr);
+    EXPECT_FALSE(QFile::exists(folder.Path("config/kvpool.ini")));
+    ASSERT_EQ(ui.Boxes().size(), 1);
+    EXPECT_EQ(ui.LastBox().text,
+              "The templates definition file was not found so the program cannot continue.\r\n\r\nPlease re-install "
+              "Korvalt Pro.");
+}
+
+TEST_F(ProgramTest, StartFileNotFoundOrNotValid) {
+    struct Case {
+        QString name;
+        QString suffix;
+    };
+    const Case cases[] = {{folder.Path("gone"), " was not found."}, {folder.Path(), " is not valid."}};
+    for (const auto& c : cases) {
+        FakeUserInterface u;
+        Program::Options o;
+        o.splashDelayMs = 3600 * 1000;
+        o.userSettingsPath = folder.Path("config/kvpool.ini");
+        o.machineSettingsPath = folder.Path("machine/kvpool.ini");
+        o.customSitesPath = folder.Path("WEBSITES.DAT");
+        o.showModal = [](QDialog* d) {
+            d->open();
+            d->reject();
+            return 0;
+        };
+        Program p(u, o);
+        ASSERT_TRUE(p.Main(c.name));
+        p.SplashWindow()->STart_Timer.stop();
+        p.InitializeProgram();
+        ASSERT_EQ(u.Boxes().size(), 1);
+        EXPECT_EQ(u.LastBox().text, c.name + c.suffix);
+        EXPECT_EQ(u.LastBox().icon, BoxIcon::Information);
+        EXPECT_EQ(p.Context().pool.PoolPath, QString(kUntitledPool));
+    }
+}
+
+TEST_F(ProgramTest, SplashTimerRunsTheRestOfTheStartUp) {
+    Program::Options o;
+    o.splashDelayMs = 10;
+    o.userSettingsPath = folder.Path("config/kvpool.ini");
+    o.machineSettingsPath = folder.Path("machine/kvpool.ini");
+    o.customSitesPath = folder.Path("WEBSITES.DAT");
+    o.showModal = [](QDialog* d) {
+        d->open();
+        d->reject();
+        return 0;
+    };
+    bool started = false;
+    o.started = [&] { started = true; };
+    Program p(ui, o);
+    ASSERT_TRUE(p.Main(""));
+    EXPECT_EQ(p.MainWindow(), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return started; }, 5000));
+    EXPECT_TRUE(p.MainWindow()->isVisible());
+}
+
+TEST_F(ProgramTest, NormalCloseStoresPlacementAndPreferences) {
+    StoreSetting("MDI State", "0");
+    StoreSetting("MDI Width", "9000");
+    Make();
+    Start("");
+    frmMain* w = program->MainWindow();
+    ASSERT_TRUE(w->isVisible());
+    EXPECT_EQ(w->width(), 600);
+    // View > Tool Bar turns the toolbar off, and the choice is kept.
+    w->Item("MNU_View_Toolbar")->trigger();
+    EXPECT_FALSE(w->findChild<QToolBar*>("Toolbar")->isVisible());
+    EXPECT_TRUE(w->close());
+    QSettings s(folder.Path("config/kvpool.ini"), QSettings::IniFormat);
+    EXPECT_EQ(s.value(SettingsKey() + "/First Time").toString(), "N");
+    EXPECT_EQ(s.value(SettingsKey() + "/Tool Bar").toString(), "N");
+    EXPECT_EQ(s.value(SettingsKey() + "/MDI State").toString(), "0");
+    EXPECT_EQ(s.value(SettingsKey() + "/MDI Width").toString(), "9000");
+    QSettings m(folder.Path("machine/kvpool.ini"), QSettings::IniFormat);
+    EXPECT_EQ(m.value(ProductKey() + "/VersionLetter").toString(), "a");
+}
+
+}  // namespace
+}  // namespace kv
