@@ -35,6 +35,13 @@ public:
     // Runs the command when it is enabled; false otherwise.
     bool Run(const QString& name);
 
+    // Commands run by the window that hosts the board (its menu dispatch): whether it has a
+    // handler for a name, and running it. A popup item or toolbar key runs the menu item it
+    // stands for (Alias).
+    std::function<bool(const QString& name)> hasExternal;
+    std::function<void(const QString& name)> runExternal;
+    static QString Alias(const QString& name);
+
     // Called with the name after any change of a command's state.
     std::function<void(const QString& name)> onStateChanged;
 

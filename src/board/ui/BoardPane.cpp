@@ -1,0 +1,112 @@
+#include "board/ui/BoardPane.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QLineEdit>
+
+#include "board/ui/BoardWidget.h"
+#include "board/ui/PlayerView.h"
+#include "board/ui/frmSite.h"
+#include "core/AppContext.h"
+
+namespace kv {
+
+BoardPane::BoardPane(AppContext& ctx, QWidget* parent) : QObject(parent), board(ctx), ctx_(ctx) {
+    widget_ = new BoardWidget(board.model, board.background, parent);
+    tree_ = new PlayerView(ctx, board, sites, commands, parent);
+    showModal = [](QDialog* dialog) { return dialog->exec(); };
+
+    board.onChanged = [this] {
+        if (!widget_) return;
+        widget_->SetCanvasEnabled(board.CanvasEnabled);
+        widget_->Refresh();
+    };
+    board.focusTieBreaker = [this] {
+        if (!widget_) return;
+        widget_->TieBreakerBox()->setFocus();
+        widget_->TieBreakerBox()->selectAll();
+    };
+    tree_->openSiteWindow = [this] {
+        frmSite window(ctx_, *tree_, tree_->window());
+        showModal(&window);
+    };
+}
+
+BoardPane::~BoardPane() = default;
+
+void BoardPane::Startup() {
+    sites.ReadCustomSites(ctx_.iface);
+    board.InitBracketLabels();
+    board.SetupGrid(64);
+    tree_->BuildTreeRoots();
+}
+
+void BoardPane::Shutdown() {
+    sites.WriteCustomSites(ctx_.iface);
+}
+
+void BoardPane::RefreshMainWindow() {
+    board.RefreshMainWindow();
+}
+
+void BoardPane::ShowPlayerCount() {
+    kv::ShowPlayerCount(ctx_);
+}
+
+void BoardPane::LoadPlayerView() {
+    tree_->LoadPlayerView();
+}
+
+void BoardPane::ShowPairingsView() {
+    board.ShowPairingsView();
+}
+
+QList<std::function<void()>> BoardPane::PoolLaidOutSteps() {
+    return {[this] { RefreshMainWindow(); }, [this] { ShowPlayerCount(); }, [this] { LoadPlayerView(); },
+            [this] { ShowPairingsView(); }};
+}
+
+void BoardPane::AfterPreferences(const QString& carryForwardBefore) {
+    board.ApplyBackground();
+    if (ctx_.settings.CarryForwardWrongPicks == carryForwardBefore) return;
+    QTreeWidgetItem* last = tree_->LastPlayerNode();
+    if (!last || last->treeWidget() != tree_) return;
+    tree_->ForceNodeClick = true;
+    tree_->TreeMouseButton = 0;
+    tree_->NodeClick(last);
+}
+
+void BoardPane::SyncHostItem(const QString& name) {
+    if (!item_) return;
+    QAction* action = item_(name);
+    if (!action) return;
+    action->setEnabled(commands.IsEnabled(name));
+    action->setVisible(commands.IsVisible(name));
+    if (!commands.Caption(name).isEmpty()) action->setText(commands.Caption(name));
+}
+
+void BoardPane::BindHost(std::function<QAction*(const QString&)> item, std::function<bool(const QString&)> hasCommand,
+                         std::function<void(const QString&)> dispatch,
+                         std::function<void(const QString&, std::function<void()>)> setCommand) {
+    item_ = std::move(item);
+    commands.hasExternal = std::move(hasCommand);
+    commands.runExternal = std::move(dispatch);
+    if (setCommand) {
+        setCommand("MNU_Game_Results", [this] { tree_->SelectResultsNode(); });
+        for (const char* name : {"MNU_Web_Site_New", "MNU_Web_Site_Update", "MNU_Web_Site_Delete", "MNU_Web_Site_GoTo"}) {
+            const QString n = name;
+            setCommand(n, [this, n] { commands.Run(n); });
+        }
+        for (int i = 1; i <= kMaxCustomSites; ++i) {
+            setCommand(QString("MNU_Web_Custom(%1)").arg(i), [this, i] { tree_->OpenCustomLink(i); });
+        }
+    }
+    auto previous = commands.onStateChanged;
+    commands.onStateChanged = [this, previous](const QString& name) {
+        if (previous) previous(name);
+        SyncHostItem(name);
+    };
+    for (const QString& name : commands.Names()) SyncHostItem(name);
+}
+
+}  // namespace kv
