@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 #include "core/PlayerTable.h"
 
@@ -43,9 +44,7 @@ class Scorer {
 public:
     Scorer(const ScoringSettings& s, const GameScoringTables& games, const WinnerGrid& results, const WinnerGrid& picks,
            PickScoringTables& t, GamePointsTable* gamePoints)
-        : s_(s), games_(games), r_(results), p_(picks), t_(t), gp_(gamePoints),
-          useStandard_(s.Setup.UseStandardScoring.Is("Y")), useSeed_(s.Setup.UseSeedScoring.Is("Y")),
-          useUnderdog_(s.Setup.UseUnderdogScoring.Is("Y")) {}
+        : s_(s), games_(games), r_(results), p_(picks), t_(t), gp_(gamePoints) {}
 
     int64_t standard = 0, seed = 0, underdog = 0;
     int64_t possibleStandard = 0, possibleSeed = 0, possibleUnderdog = 0;
@@ -60,20 +59,25 @@ public:
 
     void AddPossiblePoints() {
         for (int g = 1; g <= 63; ++g) {
-            const int round = AbsoluteRoundOfGame(g);
+            const int round = L_.Round[g];
             bool earns = t_.PickAlive[g] == 'Y';
-            if (round == 1) earns = earns && s_.PoolSize == 64 && t_.PickBye[g] != 'Y';
-            else if (round == 2) earns = earns && s_.PoolSize >= 32 && t_.PickBye[g] != 'Y';
-            else if (round == 3) earns = earns && s_.PoolSize >= 16 && t_.PickBye[g] != 'Y';
-            else if (round == 4) earns = earns && s_.PoolSize >= 8 && t_.PickBye[g] != 'Y';
-            else if (round == 5) earns = earns && s_.PoolSize >= 4;
+            if (round == 1)
+                earns = earns && s_.PoolSize == 64 && t_.PickBye[g] != 'Y';
+            else if (round == 2)
+                earns = earns && s_.PoolSize >= 32 && t_.PickBye[g] != 'Y';
+            else if (round == 3)
+                earns = earns && s_.PoolSize >= 16 && t_.PickBye[g] != 'Y';
+            else if (round == 4)
+                earns = earns && s_.PoolSize >= 8 && t_.PickBye[g] != 'Y';
+            else if (round == 5)
+                earns = earns && s_.PoolSize >= 4;
             if (earns) AddPoints(g, round, /*actual*/ false);
             // Before the next round: a pick both of whose feeder picks are dead cannot win.
             if (g == 32 || g == 48 || g == 56 || g == 60 || g == 62) {
                 const int nextFirst = g + 1;
                 const int nextLast = g == 32 ? 48 : g == 48 ? 56 : g == 56 ? 60 : g == 60 ? 62 : 63;
                 for (int n = nextFirst; n <= nextLast; ++n) {
-                    const int f = FeedingGame(n, 1);
+                    const int f = L_.FirstFeeder[n];
                     if (t_.PickAlive[f] != 'Y' && t_.PickAlive[f + 1] != 'Y') t_.PickAlive[n] = 'N';
                 }
             }
@@ -83,9 +87,8 @@ public:
 private:
     // A correct pick (actual) or a live pick (possible): standard, seed and underdog in this order.
     void AddPoints(int game, int round, bool actual) {
-        const SetupRecord& setup = s_.Setup;
-        if (useStandard_) {
-            const int64_t pts = StandardPointsForPick(setup, round);
+        if (s_.UseStandard) {
+            const int64_t pts = s_.StandardPoints[round];
             if (actual) {
                 standard += pts;
                 if (gp_) gp_->Standard[game] = static_cast<int32_t>(pts);
@@ -94,8 +97,9 @@ private:
             }
         }
         const int pickSeed = t_.PickSeed[game];
-        if (useSeed_ && pickSeed != kNoSeed) {
-            const int64_t pts = SeedPointsForPick(setup, pickSeed, round);
+        if (s_.UseSeed && pickSeed != kNoSeed) {
+            const int64_t pts = (pickSeed >= 0 && pickSeed <= 64) ? s_.SeedPoints[round][pickSeed]
+                                                                  : SeedPointsForPick(s_.Setup, pickSeed, round);
             if (actual) {
                 seed += pts;
                 if (gp_) gp_->Seed[game] = static_cast<int32_t>(pts);
@@ -104,9 +108,13 @@ private:
             }
         }
         const char pickUnderdog = t_.PickUnderdog[game];
-        if (useUnderdog_ && UnderdogPickQualifies(setup, games_.GameUnderdog[game], pickUnderdog)) {
-            const int gameMargin = pickUnderdog == '1' ? games_.UnderdogMargin1[game] : games_.UnderdogMargin2[game];
-            const int64_t pts = UnderdogPointsForPick(setup, round, t_.PickMargin[game], gameMargin);
+        if (s_.UseUnderdog && (pickUnderdog == '1' || pickUnderdog == '2') &&
+            UnderdogPickQualifies(s_.Setup, games_.GameUnderdog[game], pickUnderdog)) {
+            int64_t pts = s_.UnderdogPoints[round];
+            if (s_.UnderdogPaysBy == ScoringSettings::UnderdogPays::PickMargin)
+                pts = t_.PickMargin[game];
+            else if (s_.UnderdogPaysBy == ScoringSettings::UnderdogPays::GameMargin)
+                pts = pickUnderdog == '1' ? games_.UnderdogMargin1[game] : games_.UnderdogMargin2[game];
             if (actual) {
                 underdog += pts;
                 if (gp_) gp_->Underdog[game] = static_cast<int32_t>(pts);
@@ -127,11 +135,11 @@ private:
             if (round == 1) {
                 if (pick >= 0 && pick <= 15) t_.PickAlive[g] = 'Y';
             } else {
-                MarkEliminatedPicks(pick, g, t_);
+                MarkEliminatedPicks(L_, pick, g, t_);
             }
             return;
         }
-        if (byeTest && IsByeResult(s_, result, RegionOfGame(g))) {
+        if (byeTest && IsByeResult(s_, result, L_.Region[g])) {
             t_.PickAlive[g] = 'Y';
             t_.PickBye[g] = 'Y';
             return;
@@ -152,10 +160,10 @@ private:
         const int result = R(g);
         const int pick = P(g);
         if (result == kRegionalUndecided) {
-            MarkEliminatedPicks(pick, g, t_);
+            MarkEliminatedPicks(L_, pick, g, t_);
             if (P(semi) == semiSide) {
-                MarkEliminatedPicks(P(semi), semi, t_);
-                if (P(63) == finalSide) MarkEliminatedPicks(semi == 61 ? 1 : 2, 63, t_);
+                MarkEliminatedPicks(L_, P(semi), semi, t_);
+                if (P(63) == finalSide) MarkEliminatedPicks(L_, semi == 61 ? 1 : 2, 63, t_);
             }
             return;
         }
@@ -179,8 +187,8 @@ private:
         if (P(semi) != semiSide) return;
         const int finalistSide = semi == 61 ? 1 : 2;
         if (R(semi) == kSideUndecided) {
-            MarkEliminatedPicks(P(semi), semi, t_);
-            if (P(63) == finalSide && R(63) == kSideUndecided) MarkEliminatedPicks(finalistSide, 63, t_);
+            MarkEliminatedPicks(L_, P(semi), semi, t_);
+            if (P(63) == finalSide && R(63) == kSideUndecided) MarkEliminatedPicks(L_, finalistSide, 63, t_);
         }
         if (R(semi) != semiSide) return;
         t_.PickAlive[semi] = 'Y';
@@ -190,7 +198,7 @@ private:
         }
         // Final path.
         if (P(63) != finalSide) return;
-        if (R(63) == kSideUndecided) MarkEliminatedPicks(finalistSide, 63, t_);
+        if (R(63) == kSideUndecided) MarkEliminatedPicks(L_, finalistSide, 63, t_);
         if (R(63) == finalSide) {
             t_.PickAlive[63] = 'Y';
             AddPoints(63, 6, true);
@@ -204,7 +212,7 @@ private:
     const WinnerGrid& p_;
     PickScoringTables& t_;
     GamePointsTable* gp_;
-    bool useStandard_, useSeed_, useUnderdog_;
+    const GameLayout& L_ = Layout();
 };
 
 }  // namespace
@@ -212,9 +220,9 @@ private:
 PlayerScore ScorePlayer(const ScoringSettings& s, const GameScoringTables& games, const WinnerGrid& results,
                         int playedGames, const PlayerInput& player, char standingsType, PickScoringTables* pickTables,
                         GamePointsTable* gamePoints) {
-    PickScoringTables local;
-    PickScoringTables& t = pickTables ? *pickTables : local;
-    if (pickTables) t = PickScoringTables();
+    std::optional<PickScoringTables> local;
+    PickScoringTables& t = pickTables ? *pickTables : local.emplace();
+    if (pickTables) t.Reset();
     if (gamePoints) *gamePoints = GamePointsTable();
 
     const WinnerGrid picks = NormalizedGrid(player.Picks);
@@ -246,12 +254,24 @@ PlayerScore ScorePlayer(const ScoringSettings& s, const GameScoringTables& games
 
     int lacking = 0;
     switch (s.PoolSize) {
-    case 32: lacking = 1; break;
-    case 16: lacking = 2; break;
-    case 8: lacking = 3; break;
-    case 4: lacking = 4; break;
-    case 2: lacking = 5; break;
-    default: lacking = 0; break;
+        case 32:
+            lacking = 1;
+            break;
+        case 16:
+            lacking = 2;
+            break;
+        case 8:
+            lacking = 3;
+            break;
+        case 4:
+            lacking = 4;
+            break;
+        case 2:
+            lacking = 5;
+            break;
+        default:
+            lacking = 0;
+            break;
     }
     for (int r = 1; r <= lacking; ++r) out.RoundPicks[r] = player.CarriedCorrectPicks[r - 1];
 

@@ -46,9 +46,9 @@ struct GamePointsTable {
 int CountPlayedGames(const ScoringSettings& settings, const WinnerGrid& results);
 
 // Scores one player against the given results, which must be normalized (NormalizedGrid) and
-// the ones the game tables were built from (BuildGameScoringTables). standingsType 'P' exchanges actual and possible totals.
-// pickTables and gamePoints, when given, receive the player's pick tables and per-game points.
-// Pure and cheap (63 games); safe to call for hypothetical results.
+// the ones the game tables were built from (BuildGameScoringTables). standingsType 'P' exchanges actual and possible
+// totals. pickTables and gamePoints, when given, receive the player's pick tables and per-game points. Pure and cheap
+// (63 games); safe to call for hypothetical results.
 PlayerScore ScorePlayer(const ScoringSettings& settings, const GameScoringTables& games, const WinnerGrid& results,
                         int playedGames, const PlayerInput& player, char standingsType,
                         PickScoringTables* pickTables = nullptr, GamePointsTable* gamePoints = nullptr);

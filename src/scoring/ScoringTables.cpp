@@ -6,9 +6,44 @@
 
 namespace kv {
 
+const GameLayout& Layout() {
+    static const GameLayout layout = [] {
+        GameLayout l;
+        for (int g = 1; g <= kGameCount; ++g) {
+            l.Region[g] = static_cast<int8_t>(RegionOfGame(g));
+            l.Round[g] = static_cast<int8_t>(AbsoluteRoundOfGame(g));
+            l.FirstFeeder[g] = static_cast<int8_t>(g >= 33 ? FeedingGame(g, 1) : 0);
+            for (int p = 0; p <= kRegionalUndecided; ++p)
+                l.FeederOfPosition[g][p] =
+                    static_cast<int8_t>(g >= 33 && g <= kLastRegionalGame ? FeederOfPosition(g, p) : 0);
+        }
+        return l;
+    }();
+    return layout;
+}
+
 ScoringSettings::ScoringSettings() {
     Seeds.fill(kNoSeed);
     ByeSlot.fill(false);
+    Prepare();
+}
+
+void ScoringSettings::Prepare() {
+    UseStandard = Setup.UseStandardScoring.Is("Y");
+    UseSeed = Setup.UseSeedScoring.Is("Y");
+    UseUnderdog = Setup.UseUnderdogScoring.Is("Y");
+    // Two margins no real game can have tell which one the underdog method pays.
+    constexpr int kPickProbe = -1000001;
+    constexpr int kGameProbe = -1000002;
+    const int probe = UnderdogPointsForPick(Setup, 1, kPickProbe, kGameProbe);
+    UnderdogPaysBy = probe == kPickProbe   ? UnderdogPays::PickMargin
+                     : probe == kGameProbe ? UnderdogPays::GameMargin
+                                           : UnderdogPays::RoundPoints;
+    for (int r = 1; r <= 6; ++r) {
+        StandardPoints[r] = StandardPointsForPick(Setup, r);
+        UnderdogPoints[r] = UnderdogPointsForPick(Setup, r, 0, 0);
+        for (int seed = 0; seed <= 64; ++seed) SeedPoints[r][seed] = SeedPointsForPick(Setup, seed, r);
+    }
 }
 
 ScoringSettings ScoringSettingsFromPool(const Pool& pool) {
@@ -17,6 +52,7 @@ ScoringSettings ScoringSettingsFromPool(const Pool& pool) {
     s.PoolSize = pool.Setup.PoolSize;
     s.TourneySize = pool.Setup.TourneySize;
     s.GamesPlayedBefore = pool.Setup.GamesPlayedBefore;
+    s.Prepare();
     for (int slot = 1; slot <= kSlotCount; ++slot) s.Seeds[slot] = ScoringSeed(pool.Pairings, slot);
     s.Seeds[kPlayInSlot] = kNoSeed;
     for (int region = 1; region <= kRegionCount; ++region) {
@@ -38,13 +74,14 @@ WinnerGrid NormalizedGrid(const WinnerGrid& codes) {
 }
 
 bool IsByeResult(const ScoringSettings& settings, int code, int region) {
-    const int slot = SlotOfPosition(region, code);
-    return slot != 0 && settings.ByeSlot[slot];
+    return settings.ByeSlot[SlotOfCode(code, region)];
 }
 
 namespace {
 
-int SeedOfSlot(const ScoringSettings& s, int slot) { return (slot >= 1 && slot <= 65) ? s.Seeds[slot] : kNoSeed; }
+int SeedOfSlot(const ScoringSettings& s, int slot) {
+    return (slot >= 1 && slot <= 65) ? s.Seeds[slot] : kNoSeed;
+}
 
 // The semifinal and final seeds follow the side codes back to the regional finals.
 template <typename Seeds>
@@ -68,7 +105,8 @@ void ResolveFinalFourSeeds(const WinnerGrid& codes, Seeds& seeds) {
 }  // namespace
 
 void InitGameResults(const ScoringSettings& settings, const WinnerGrid& results, GameScoringTables& t) {
-    for (int g = 1; g <= 60; ++g) t.WinnerSeed[g] = SeedOfSlot(settings, SlotOfCode(results[g - 1], RegionOfGame(g)));
+    const GameLayout& layout = Layout();
+    for (int g = 1; g <= 60; ++g) t.WinnerSeed[g] = SeedOfSlot(settings, SlotOfCode(results[g - 1], layout.Region[g]));
     t.WinnerSeed[61] = t.WinnerSeed[62] = t.WinnerSeed[63] = kNoSeed;
     ResolveFinalFourSeeds(results, t.WinnerSeed);
 
@@ -111,7 +149,7 @@ void InitGameResults(const ScoringSettings& settings, const WinnerGrid& results,
         }
     }
     for (int g = 33; g <= 63; ++g) {
-        const int f = FeedingGame(g, 1);
+        const int f = layout.FirstFeeder[g];
         if (t.WinnerSeed[g] == kNoSeed) {
             t.MaxSeed[g] = std::max(t.MaxSeed[f], t.MaxSeed[f + 1]);
             t.MinSeed[g] = std::min(t.MinSeed[f], t.MinSeed[f + 1]);
@@ -122,8 +160,9 @@ void InitGameResults(const ScoringSettings& settings, const WinnerGrid& results,
 }
 
 void FindGameUnderdogs(GameScoringTables& t) {
+    const GameLayout& layout = Layout();
     for (int g = 33; g <= 63; ++g) {
-        const int f = FeedingGame(g, 1);
+        const int f = layout.FirstFeeder[g];
         if (t.WinnerSeed[g] == kNoSeed) {
             const bool side1 = t.MinSeed[f + 1] < t.MaxSeed[f];
             const bool side2 = t.MinSeed[f] < t.MaxSeed[f + 1];
@@ -156,58 +195,48 @@ GameScoringTables BuildGameScoringTables(const ScoringSettings& settings, const 
 }
 
 void LoadPickSeeds(const ScoringSettings& settings, const WinnerGrid& picks, PickScoringTables& t) {
-    for (int g = 1; g <= 60; ++g) t.PickSeed[g] = SeedOfSlot(settings, SlotOfCode(picks[g - 1], RegionOfGame(g)));
+    const GameLayout& layout = Layout();
+    for (int g = 1; g <= 60; ++g) t.PickSeed[g] = SeedOfSlot(settings, SlotOfCode(picks[g - 1], layout.Region[g]));
     ResolveFinalFourSeeds(picks, t.PickSeed);
 }
 
 void FindPickUnderdogs(const ScoringSettings& settings, PickScoringTables& t) {
+    const GameLayout& layout = Layout();
+    // Written without branches: every player's bracket differs, so branches here mispredict.
     for (int g = 1; g <= 32; ++g) {
-        if (t.PickSeed[g] == kNoSeed) {
-            t.PickUnderdog[g] = 'N';
-            continue;
-        }
         const int a = settings.Seeds[2 * g - 1];
         const int b = settings.Seeds[2 * g];
-        if (a == t.PickSeed[g]) {
-            if (a > b) {
-                t.PickUnderdog[g] = '1';
-                t.PickMargin[g] = a - b;
-            } else {
-                t.PickUnderdog[g] = 'N';
-            }
-        } else if (b == t.PickSeed[g]) {
-            if (b > a) {
-                t.PickUnderdog[g] = '2';
-                t.PickMargin[g] = b - a;
-            } else {
-                t.PickUnderdog[g] = 'N';
-            }
-        }
+        const int pick = t.PickSeed[g];
+        const bool seeded = pick != kNoSeed;
+        const bool isA = seeded & (a == pick);
+        const bool isB = seeded & !isA & (b == pick);
+        const bool side1 = isA & (a > b);
+        const bool side2 = isB & (b > a);
+        // A pick matching neither team of the game leaves the entry as it was.
+        t.PickUnderdog[g] = side1 ? '1' : side2 ? '2' : (!seeded | isA | isB) ? 'N' : t.PickUnderdog[g];
+        t.PickMargin[g] = side1 ? a - b : side2 ? b - a : t.PickMargin[g];
     }
     for (int g = 33; g <= 63; ++g) {
-        if (t.PickSeed[g] == kNoSeed) {
-            t.PickUnderdog[g] = 'N';
-            continue;
-        }
-        const int f = FeedingGame(g, 1);
+        const int f = layout.FirstFeeder[g];
         const int s1 = t.PickSeed[f];
         const int s2 = t.PickSeed[f + 1];
-        if (s2 < s1 && t.PickSeed[g] == s1) {
-            t.PickUnderdog[g] = '1';
-            t.PickMargin[g] = s1 - s2;
-        } else if (s1 < s2 && t.PickSeed[g] == s2) {
-            t.PickUnderdog[g] = '2';
-            t.PickMargin[g] = s2 - s1;
-        } else {
-            t.PickUnderdog[g] = 'N';
-        }
+        const int pick = t.PickSeed[g];
+        const bool seeded = pick != kNoSeed;
+        const bool side1 = seeded & (s2 < s1) & (pick == s1);
+        const bool side2 = seeded & (s1 < s2) & (pick == s2);
+        t.PickUnderdog[g] = side1 ? '1' : side2 ? '2' : 'N';
+        t.PickMargin[g] = side1 ? s1 - s2 : side2 ? s2 - s1 : t.PickMargin[g];
     }
 }
 
 void MarkEliminatedPicks(int pick, int game, PickScoringTables& t) {
+    MarkEliminatedPicks(Layout(), pick, game, t);
+}
+
+void MarkEliminatedPicks(const GameLayout& layout, int pick, int game, PickScoringTables& t) {
     int feeder = 0;
     if (game >= 33 && game <= kLastRegionalGame) {
-        feeder = FeederOfPosition(game, pick);
+        feeder = (pick >= 0 && pick <= kRegionalUndecided) ? layout.FeederOfPosition[game][pick] : 0;
     } else if (game == kSemifinal1) {
         feeder = pick == 0 ? 57 : pick == 1 ? 58 : 0;
     } else if (game == kSemifinal2) {

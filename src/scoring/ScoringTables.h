@@ -28,7 +28,19 @@ struct ScoringSettings {
     // Per TeamSlot 1..64: a result naming this slot is a BYE result (GetPickKind).
     std::array<bool, 66> ByeSlot{};
 
+    // Points of one pick, taken from the rules of scoring/ScoringRules.h once per calculation:
+    // standard points per round; seed points per round for seeds 0..64 (others are worked out
+    // when met); underdog points per round, or which margin the underdog method pays.
+    std::array<int32_t, 7> StandardPoints{};
+    std::array<std::array<int32_t, 65>, 7> SeedPoints{};
+    std::array<int32_t, 7> UnderdogPoints{};
+    enum class UnderdogPays { RoundPoints, PickMargin, GameMargin } UnderdogPaysBy = UnderdogPays::RoundPoints;
+    bool UseStandard = true, UseSeed = false, UseUnderdog = false;
+
     ScoringSettings();
+    // Works out the cached points above from Setup; ScoringSettingsFromPool calls it, and so must
+    // a caller that changes Setup afterwards.
+    void Prepare();
 };
 
 // The settings of the open pool.
@@ -38,10 +50,21 @@ ScoringSettings ScoringSettingsFromPool(const Pool& pool);
 // impossible code can match another.
 WinnerGrid NormalizedGrid(const WinnerGrid& codes);
 
+// The bracket's shape as the scorers look it up for every game of every player: taken once from
+// core/BracketCodes.h into plain tables.
+struct GameLayout {
+    std::array<int8_t, 64> Region{};                            // 1..4 for games 1..60, 0 otherwise
+    std::array<int8_t, 64> Round{};                             // absolute round 1..6
+    std::array<int8_t, 64> FirstFeeder{};                       // games 33..63: the game feeding side 1
+    std::array<std::array<int8_t, 17>, 64> FeederOfPosition{};  // games 33..60, positions 0..16
+};
+const GameLayout& Layout();
+
 // Team slot of a regional WinnerCode in a region; 65 (no team) for an undecided code.
 inline int SlotOfCode(int code, int region) {
-    const int slot = SlotOfPosition(region, code);
-    return slot ? slot : kPlayInSlot;
+    return (code >= 0 && code < kSlotsPerRegion && region >= 1 && region <= kRegionCount)
+               ? kSlotsPerRegion * (region - 1) + code + 1
+               : kPlayInSlot;
 }
 
 // A result naming a slot whose first-round game holds a "BYE" team.
@@ -62,16 +85,19 @@ struct GameScoringTables {
 
 // The per-game description of one player's picks.
 struct PickScoringTables {
-    std::array<char, 64> PickAlive{};     // 'Y', 'N' or ' '
-    std::array<char, 64> PickBye{};       // 'Y' or ' '
+    std::array<char, 64> PickAlive{};  // 'Y', 'N' or ' '
+    std::array<char, 64> PickBye{};    // 'Y' or ' '
     std::array<int32_t, 64> PickSeed{};
     std::array<char, 64> PickUnderdog{};  // '1', '2', 'N' or ' '
     std::array<int32_t, 64> PickMargin{};
 
-    PickScoringTables() {
+    PickScoringTables() { Reset(); }
+    void Reset() {
         PickAlive.fill(' ');
         PickBye.fill(' ');
         PickUnderdog.fill(' ');
+        PickSeed.fill(0);
+        PickMargin.fill(0);
     }
 };
 
@@ -84,5 +110,6 @@ void LoadPickSeeds(const ScoringSettings& settings, const WinnerGrid& picks, Pic
 void FindPickUnderdogs(const ScoringSettings& settings, PickScoringTables& tables);
 // pick: the WinnerCode of the pick (for the final, the finalist's side 1 or 2); game 33..63.
 void MarkEliminatedPicks(int pick, int game, PickScoringTables& tables);
+void MarkEliminatedPicks(const GameLayout& layout, int pick, int game, PickScoringTables& tables);
 
 }  // namespace kv

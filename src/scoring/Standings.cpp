@@ -75,17 +75,32 @@ std::array<float, 4> TieBreakValues(const SetupRecord& setup, double tournamentP
     if (setup.TieBreakersOff == 1 || (setup.TieBreakTiming == 0 && tournamentProgress != 6.0)) return values;
     for (int i = 1; i <= 3; ++i) {
         switch (setup.TieBreakers[i - 1]) {
-        case 1:
-            values[i] = actualFinalTotal == 0 ? 0.0f : 1000.0f - float(std::abs(actualFinalTotal - prediction));
-            break;
-        case 2: values[i] = score.RoundPicks[6]; break;
-        case 3: values[i] = score.RoundPicks[5]; break;
-        case 4: values[i] = score.RoundPicks[4]; break;
-        case 5: values[i] = score.RoundPicks[3]; break;
-        case 6: values[i] = score.RoundPicks[2]; break;
-        case 7: values[i] = score.RoundPicks[1]; break;
-        case 8: values[i] = score.PickPercentage; break;
-        default: break;
+            case 1:
+                values[i] = actualFinalTotal == 0 ? 0.0f : 1000.0f - float(std::abs(actualFinalTotal - prediction));
+                break;
+            case 2:
+                values[i] = score.RoundPicks[6];
+                break;
+            case 3:
+                values[i] = score.RoundPicks[5];
+                break;
+            case 4:
+                values[i] = score.RoundPicks[4];
+                break;
+            case 5:
+                values[i] = score.RoundPicks[3];
+                break;
+            case 6:
+                values[i] = score.RoundPicks[2];
+                break;
+            case 7:
+                values[i] = score.RoundPicks[1];
+                break;
+            case 8:
+                values[i] = score.PickPercentage;
+                break;
+            default:
+                break;
         }
     }
     return values;
@@ -190,8 +205,12 @@ bool CalculateStandings(Pool& pool, AppContext& ctx, StandingsState& state) {
     state.MaxPoints = maxPoints;
     state.TournamentProgress = progress;
     for (int p = 1; p <= n; ++p) StoreScore(players, p, scores[p - 1]);
-    for (int r = 0; r < n; ++r) {
-        const int p = order.Rows[r] + 1;
+    // Players are read in table order (the columns are read one after the other) and each is
+    // written to its row.
+    std::vector<int> rowOf(static_cast<size_t>(n));
+    for (int r = 0; r < n; ++r) rowOf[order.Rows[r]] = r;
+    for (int p = 1; p <= n; ++p) {
+        const int r = rowOf[p - 1];
         const PlayerScore& s = scores[p - 1];
         StandingsRow& row = state.StandingsRows[r];
         row.PlayerID = players.PlayerID[p];

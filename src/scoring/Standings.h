@@ -58,8 +58,8 @@ struct StandingsState {
     int32_t MaxPoints = 0;
     double TournamentProgress = 0.0;
     GameScoringTables GameTables;
-    PickScoringTables PickTables;  // of the last player scored
-    GamePointsTable GamePoints;    // CalcMode 'I' only
+    PickScoringTables PickTables;             // of the last player scored
+    GamePointsTable GamePoints;               // CalcMode 'I' only
     std::vector<StandingsRow> StandingsRows;  // [r - 1] is row r
     std::vector<TopPlayer> TopPlayers;        // TopPlayerCount entries filled
     int TopPlayerCount = 0;

@@ -28,9 +28,10 @@ namespace {
 // Each pass that settles a better row moves at most one row of the value, by one place in
 // that value's cyclic order, so the whole sort reduces to rotations of one queue per value.
 struct ClassLayout {
-    std::vector<int> group;                // per element: better elements before it
-    std::vector<long long> better;         // per rank: elements of a higher rank
-    std::vector<std::vector<int>> members; // per rank: its elements in current order
+    std::vector<int> group;         // per element: better elements before it
+    std::vector<long long> better;  // per rank: elements of a higher rank
+    std::vector<int> start;         // per rank: where its elements begin in `members`
+    std::vector<int> members;       // the elements, by rank, each rank in current order
 };
 
 ClassLayout Layout(const std::vector<int>& ranks) {
@@ -39,21 +40,26 @@ ClassLayout Layout(const std::vector<int>& ranks) {
     int rankCount = 0;
     for (int r : ranks) rankCount = std::max(rankCount, r + 1);
     l.group.assign(n, 0);
-    l.members.assign(rankCount, {});
     std::vector<int> tree(rankCount + 1, 0);  // Fenwick tree of ranks seen so far
+    std::vector<int> count(rankCount, 0);
     for (int i = 0; i < n; ++i) {
         const int r = ranks[i];
         int atMost = 0;
         for (int j = r + 1; j > 0; j -= j & -j) atMost += tree[j];
         l.group[i] = i - atMost;
         for (int j = r + 1; j <= rankCount; j += j & -j) ++tree[j];
-        l.members[r].push_back(i);
+        ++count[r];
     }
+    l.start.assign(rankCount + 1, 0);
+    for (int r = 0; r < rankCount; ++r) l.start[r + 1] = l.start[r] + count[r];
+    l.members.assign(n, 0);
+    std::vector<int> fill(l.start.begin(), l.start.end() - 1);
+    for (int i = 0; i < n; ++i) l.members[fill[ranks[i]]++] = i;
     l.better.assign(rankCount, 0);
     long long above = 0;
     for (int r = rankCount - 1; r >= 0; --r) {
         l.better[r] = above;
-        above += static_cast<long long>(l.members[r].size());
+        above += count[r];
     }
     return l;
 }
@@ -82,18 +88,26 @@ void RotateRight(std::deque<int>& q, long long by) {
     RotateLeft(q, size - by);
 }
 
+bool AllEqual(const std::vector<int>& ranks) {
+    return std::all_of(ranks.begin(), ranks.end(), [&](int r) { return r == ranks.front(); });
+}
+
 }  // namespace
 
 std::vector<int> SelectionExchangeOrder(const std::vector<int>& ranks) {
+    std::vector<int> out(ranks.size());
+    std::iota(out.begin(), out.end(), 0);
+    if (ranks.empty() || AllEqual(ranks)) return out;  // nothing is ever exchanged
     const ClassLayout l = Layout(ranks);
-    std::vector<int> out;
-    out.reserve(ranks.size());
-    for (int r = static_cast<int>(l.members.size()) - 1; r >= 0; --r) {
+    out.clear();
+    std::deque<int> queue;
+    for (int r = static_cast<int>(l.better.size()) - 1; r >= 0; --r) {
         // Each better row settled moves this value's first row behind the others, then the
         // rows of the next group join at the end.
-        std::deque<int> queue;
+        queue.clear();
         long long current = 0;
-        for (int x : l.members[r]) {
+        for (int k = l.start[r]; k < l.start[r + 1]; ++k) {
+            const int x = l.members[k];
             if (l.group[x] > current) {
                 RotateLeft(queue, l.group[x] - current);
                 current = l.group[x];
@@ -110,14 +124,14 @@ std::vector<int> DescendingBubbleOrder(const std::vector<int>& ranks, long long 
     const ClassLayout l = Layout(ranks);
     std::vector<int> out;
     out.reserve(ranks.size());
-    for (int r = static_cast<int>(l.members.size()) - 1; r >= 0; --r) {
+    std::deque<int> queue;
+    for (int r = static_cast<int>(l.better.size()) - 1; r >= 0; --r) {
         // Passes run from the bottom: the value's last row jumps over its equals, and the
         // groups merge from the last one upwards.
-        std::deque<int> queue;
+        queue.clear();
         long long current = l.better[r];
-        const auto& members = l.members[r];
-        for (auto it = members.rbegin(); it != members.rend(); ++it) {
-            const int x = *it;
+        for (int k = l.start[r + 1] - 1; k >= l.start[r]; --k) {
+            const int x = l.members[k];
             if (l.group[x] < current) {
                 RotateRight(queue, current - l.group[x]);
                 current = l.group[x];
@@ -164,7 +178,10 @@ StandingsOrder OrderStandings(const std::vector<RankEntry>& entries) {
     while (start < n) {
         int end = start + 1;
         while (end < n && entries[rows[end]].TotalPoints == entries[rows[start]].TotalPoints) ++end;
-        if (end - start > 1) {
+        bool allEqual = true;
+        for (int i = start + 1; i < end && allEqual; ++i)
+            allEqual = TieEqual(entries[rows[i]].TieBreakValue, entries[rows[start]].TieBreakValue);
+        if (end - start > 1 && !allEqual) {
             std::vector<std::array<float, 4>> keys(end - start);
             for (int i = start; i < end; ++i) keys[i - start] = entries[rows[i]].TieBreakValue;
             const std::vector<int> ranks = DenseRanks(keys, TieLess);
@@ -188,23 +205,42 @@ StandingsOrder OrderStandings(const std::vector<RankEntry>& entries) {
 
 // ---- Configurable standings report ---------------------------------------------------------
 
-bool IsSortColumnCode(int code) { return code >= 1 && code <= 23; }
+bool IsSortColumnCode(int code) {
+    return code >= 1 && code <= 23;
+}
 
 namespace {
 
-bool IsTextColumn(int code) { return code == 1 || code == 4 || (code >= 19 && code <= 23); }
+bool IsTextColumn(int code) {
+    return code == 1 || code == 4 || (code >= 19 && code <= 23);
+}
 
 QString UpperText(const StandingsRow& row, int code) {
     QString s;
     switch (code) {
-    case 1: s = row.PlayerID.Text(); break;
-    case 4: s = row.PickedChampion.Text(); break;
-    case 19: s = row.PlayerInfo1.Text(); break;
-    case 20: s = row.PlayerInfo2.Text(); break;
-    case 21: s = row.PlayerInfo3.Text(); break;
-    case 22: s = row.PlayerInfo4.Text(); break;
-    case 23: s = row.PlayerInfo5.Text(); break;
-    default: break;
+        case 1:
+            s = row.PlayerID.Text();
+            break;
+        case 4:
+            s = row.PickedChampion.Text();
+            break;
+        case 19:
+            s = row.PlayerInfo1.Text();
+            break;
+        case 20:
+            s = row.PlayerInfo2.Text();
+            break;
+        case 21:
+            s = row.PlayerInfo3.Text();
+            break;
+        case 22:
+            s = row.PlayerInfo4.Text();
+            break;
+        case 23:
+            s = row.PlayerInfo5.Text();
+            break;
+        default:
+            break;
     }
     for (QChar& c : s) c = c.toUpper();
     return s;
@@ -212,19 +248,36 @@ QString UpperText(const StandingsRow& row, int code) {
 
 double NumberValue(const StandingsRow& row, int code) {
     switch (code) {
-    case 2: return row.TotalPoints;
-    case 3: return row.PossiblePoints;
-    case 5: return row.PickPercentage;
-    case 6: return row.Prediction;
-    case 7: case 8: case 9: case 10: case 11: return row.RoundPicks[code - 6];
-    case 12: return row.RoundPicks[6];
-    case 13: return row.StandardPoints;
-    case 14: return row.SeedPoints;
-    case 15: return row.UnderdogPoints;
-    case 16: return row.PossibleStandardPoints;
-    case 17: return row.PossibleSeedPoints;
-    case 18: return row.PossibleUnderdogPoints;
-    default: return 0.0;
+        case 2:
+            return row.TotalPoints;
+        case 3:
+            return row.PossiblePoints;
+        case 5:
+            return row.PickPercentage;
+        case 6:
+            return row.Prediction;
+        case 7:
+        case 8:
+        case 9:
+        case 10:
+        case 11:
+            return row.RoundPicks[code - 6];
+        case 12:
+            return row.RoundPicks[6];
+        case 13:
+            return row.StandardPoints;
+        case 14:
+            return row.SeedPoints;
+        case 15:
+            return row.UnderdogPoints;
+        case 16:
+            return row.PossibleStandardPoints;
+        case 17:
+            return row.PossibleSeedPoints;
+        case 18:
+            return row.PossibleUnderdogPoints;
+        default:
+            return 0.0;
     }
 }
 

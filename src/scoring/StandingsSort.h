@@ -43,8 +43,8 @@ struct RankEntry {
 // each row's place text. Equal totals are ordered by the three tie-break values as the
 // standings do; players equal in all of them share a place marked "t".
 struct StandingsOrder {
-    std::vector<int> Rows;            // Rows[r] = input index of the player in row r + 1
-    std::vector<QByteArray> Places;   // Places[r] = place text of row r + 1
+    std::vector<int> Rows;           // Rows[r] = input index of the player in row r + 1
+    std::vector<QByteArray> Places;  // Places[r] = place text of row r + 1
 };
 
 // Descending totals, players with equal totals in input order.

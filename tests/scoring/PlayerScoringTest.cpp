@@ -1,11 +1,12 @@
-#include "scoring/PlayerScoring.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 
 #include "StandingsFixture.h"
+#include "StandingsReference.h"
 #include "core/BracketCodes.h"
+#include "scoring/PlayerScoring.h"
 
 namespace kv {
 namespace {
@@ -49,8 +50,10 @@ TEST(PlayerScoring, EveryPoolSizeWithDefaultPoints) {
         WinnerGrid b = ResultsGrid(pool);
         for (int g = first; g <= 63; ++g) {
             a[g - 1] = static_cast<int16_t>(ChalkCode(g, 1));
-            if (g <= firstRoundEnd) b[g - 1] = static_cast<int16_t>(ChalkCode(g, 2));
-            else b[g - 1] = g >= 61 ? 0 : b[FeedingGame(g, 1) - 1];
+            if (g <= firstRoundEnd)
+                b[g - 1] = static_cast<int16_t>(ChalkCode(g, 2));
+            else
+                b[g - 1] = g >= 61 ? 0 : b[FeedingGame(g, 1) - 1];
         }
         for (int g = first; g <= firstRoundEnd; ++g) pool.Pairings.GameResults[g - 1] = a[g - 1];
         AddPlayer(pool, "A", a);
@@ -330,8 +333,8 @@ TEST(ScoringTables, UndecidedGamesAndUnderdogRanges) {
 TEST(ScoringTables, OutOfRangeCodesReadAsUndecided) {
     Pool pool = FinalFourPool();
     WinnerGrid picks = ResultsGrid(pool);
-    picks[60] = 7;     // no such side
-    picks[56] = -3;    // no such position
+    picks[60] = 7;   // no such side
+    picks[56] = -3;  // no such position
     picks[10] = 300;
     const WinnerGrid n = NormalizedGrid(picks);
     EXPECT_EQ(n[60], kSideUndecided);
@@ -340,6 +343,34 @@ TEST(ScoringTables, OutOfRangeCodesReadAsUndecided) {
     pool.Players.Picks[1] = picks;
     const PlayerScore s = ScoreOf(pool, 1);
     EXPECT_EQ(s.RoundPicks[5], 1);  // only game 62 still right
+}
+
+}  // namespace
+}  // namespace kv
+
+namespace kv {
+namespace {
+
+TEST(ScoringTables, PickUnderdogsMatchTheStepByStepTable) {
+    std::mt19937 rng(5);
+    for (int iteration = 0; iteration < 2000; ++iteration) {
+        ScoringSettings settings;
+        for (int slot = 1; slot <= 64; ++slot) settings.Seeds[slot] = rng() % 5 == 0 ? kNoSeed : 1 + rng() % 6;
+        PickScoringTables fast;
+        for (int g = 1; g <= 63; ++g) {
+            const int r = static_cast<int>(rng() % 8);
+            // Seeds of either team of a first-round game, other seeds, 999 and 0 (no semifinal pick).
+            fast.PickSeed[g] = r == 0             ? kNoSeed
+                               : r == 1           ? 0
+                               : g <= 32 && r < 5 ? settings.Seeds[2 * g - 1 + r % 2]
+                                                  : 1 + static_cast<int>(rng() % 6);
+        }
+        PickScoringTables slow = fast;
+        FindPickUnderdogs(settings, fast);
+        test::ReferenceFindPickUnderdogs(settings, slow);
+        ASSERT_EQ(fast.PickUnderdog, slow.PickUnderdog) << iteration;
+        ASSERT_EQ(fast.PickMargin, slow.PickMargin) << iteration;
+    }
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 
 namespace kv::test {
 
-void SetFlag(FixedText<1>& field, const char* value) { field.SetBytes(value); }
+void SetFlag(FixedText<1>& field, const char* value) {
+    field.SetBytes(value);
+}
 
 Pool MakeFixturePool(int size, int tourneySize) {
     Pool pool;
@@ -35,7 +37,9 @@ void SetTeam(Pool& pool, int slot, const char* name, int seed) {
     pool.Pairings.TeamSeeds[slot - 1] = static_cast<int16_t>(seed);
 }
 
-WinnerGrid ResultsGrid(const Pool& pool) { return pool.Pairings.GameResults; }
+WinnerGrid ResultsGrid(const Pool& pool) {
+    return pool.Pairings.GameResults;
+}
 
 int AddPlayer(Pool& pool, const char* id, const WinnerGrid& picks) {
     PlayerTable& players = pool.Players;

@@ -18,7 +18,9 @@ std::vector<int> ReferenceBuildOrder(const std::vector<int32_t>& totals) {
 
 namespace {
 
-StandingsRow& Row(std::vector<StandingsRow>& rows, int r) { return rows[static_cast<size_t>(r - 1)]; }
+StandingsRow& Row(std::vector<StandingsRow>& rows, int r) {
+    return rows[static_cast<size_t>(r - 1)];
+}
 
 bool Differs(const StandingsRow& a, const StandingsRow& b) {
     return a.TieBreakValue[1] != b.TieBreakValue[1] || a.TieBreakValue[2] != b.TieBreakValue[2] ||
@@ -40,9 +42,12 @@ void SortTieGroup(std::vector<StandingsRow>& rows, int first, int count) {
             const StandingsRow& a = Row(rows, p);
             const StandingsRow& b = Row(rows, p + i);
             bool lower = false;
-            if (a.TieBreakValue[1] != b.TieBreakValue[1]) lower = a.TieBreakValue[1] < b.TieBreakValue[1];
-            else if (a.TieBreakValue[2] != b.TieBreakValue[2]) lower = a.TieBreakValue[2] < b.TieBreakValue[2];
-            else lower = a.TieBreakValue[3] < b.TieBreakValue[3];
+            if (a.TieBreakValue[1] != b.TieBreakValue[1])
+                lower = a.TieBreakValue[1] < b.TieBreakValue[1];
+            else if (a.TieBreakValue[2] != b.TieBreakValue[2])
+                lower = a.TieBreakValue[2] < b.TieBreakValue[2];
+            else
+                lower = a.TieBreakValue[3] < b.TieBreakValue[3];
             if (lower) SwapStandingsRows(rows, p, i);
         }
         if (p == first || Differs(Row(rows, p), Row(rows, p - 1))) {
@@ -74,8 +79,10 @@ void ReferenceSortTiedPlayers(std::vector<StandingsRow>& rows) {
     int k = 0;
     while (r < count) {
         while (r + k + 1 <= count && Row(rows, r + k + 1).TotalPoints == Row(rows, r).TotalPoints) ++k;
-        if (k == 0) Row(rows, r).Place = PlaceText(r, false);
-        else SortTieGroup(rows, r, k);
+        if (k == 0)
+            Row(rows, r).Place = PlaceText(r, false);
+        else
+            SortTieGroup(rows, r, k);
         r = std::min(r + k + 1, count);
         k = 0;
     }
@@ -108,26 +115,69 @@ Value Column(const StandingsRow& row, int code) {
         v.s = Upper(t);
     };
     switch (code) {
-    case 1: text(row.PlayerID.Text()); break;
-    case 2: v.n = row.TotalPoints; break;
-    case 3: v.n = row.PossiblePoints; break;
-    case 4: text(row.PickedChampion.Text()); break;
-    case 5: v.n = row.PickPercentage; break;
-    case 6: v.n = row.Prediction; break;
-    case 7: case 8: case 9: case 10: case 11: v.n = row.RoundPicks[code - 6]; break;
-    case 12: v.n = row.RoundPicks[6]; break;
-    case 13: v.n = row.StandardPoints; break;
-    case 14: v.n = row.SeedPoints; break;
-    case 15: v.n = row.UnderdogPoints; break;
-    case 16: v.n = row.PossibleStandardPoints; break;
-    case 17: v.n = row.PossibleSeedPoints; break;
-    case 18: v.n = row.PossibleUnderdogPoints; break;
-    case 19: text(row.PlayerInfo1.Text()); break;
-    case 20: text(row.PlayerInfo2.Text()); break;
-    case 21: text(row.PlayerInfo3.Text()); break;
-    case 22: text(row.PlayerInfo4.Text()); break;
-    case 23: text(row.PlayerInfo5.Text()); break;
-    default: break;
+        case 1:
+            text(row.PlayerID.Text());
+            break;
+        case 2:
+            v.n = row.TotalPoints;
+            break;
+        case 3:
+            v.n = row.PossiblePoints;
+            break;
+        case 4:
+            text(row.PickedChampion.Text());
+            break;
+        case 5:
+            v.n = row.PickPercentage;
+            break;
+        case 6:
+            v.n = row.Prediction;
+            break;
+        case 7:
+        case 8:
+        case 9:
+        case 10:
+        case 11:
+            v.n = row.RoundPicks[code - 6];
+            break;
+        case 12:
+            v.n = row.RoundPicks[6];
+            break;
+        case 13:
+            v.n = row.StandardPoints;
+            break;
+        case 14:
+            v.n = row.SeedPoints;
+            break;
+        case 15:
+            v.n = row.UnderdogPoints;
+            break;
+        case 16:
+            v.n = row.PossibleStandardPoints;
+            break;
+        case 17:
+            v.n = row.PossibleSeedPoints;
+            break;
+        case 18:
+            v.n = row.PossibleUnderdogPoints;
+            break;
+        case 19:
+            text(row.PlayerInfo1.Text());
+            break;
+        case 20:
+            text(row.PlayerInfo2.Text());
+            break;
+        case 21:
+            text(row.PlayerInfo3.Text());
+            break;
+        case 22:
+            text(row.PlayerInfo4.Text());
+            break;
+        case 23:
+            text(row.PlayerInfo5.Text());
+            break;
+        default:
+            break;
     }
     return v;
 }
@@ -137,7 +187,9 @@ bool Equal(const Value& a, const Value& b) {
     return a.text ? a.s == b.s : a.n == b.n;
 }
 
-bool Less(const Value& a, const Value& b) { return a.text ? a.s < b.s : a.n < b.n; }
+bool Less(const Value& a, const Value& b) {
+    return a.text ? a.s < b.s : a.n < b.n;
+}
 
 bool CompareStandingsRows(const std::vector<StandingsRow>& rows, const StandingsSortKeys& keys, int k, int lower,
                           int upper) {
@@ -168,6 +220,59 @@ void ReferenceSortStandings(std::vector<StandingsRow>& rows, const StandingsSort
     if (keys[1].Code == 0) return;
     SortStandingsByKey(rows, keys, 2);
     if (keys[2].Code != 0) SortStandingsByKey(rows, keys, 3);
+}
+
+}  // namespace kv::test
+
+namespace kv::test {
+
+void ReferenceFindPickUnderdogs(const ScoringSettings& settings, PickScoringTables& t) {
+    for (int g = 1; g <= 32; ++g) {
+        if (t.PickSeed[g] == kNoSeed) {
+            t.PickUnderdog[g] = 'N';
+            continue;
+        }
+        const int a = settings.Seeds[2 * g - 1];
+        const int b = settings.Seeds[2 * g];
+        if (a == t.PickSeed[g]) {
+            if (a > b) {
+                t.PickUnderdog[g] = '1';
+                t.PickMargin[g] = a - b;
+            } else {
+                t.PickUnderdog[g] = 'N';
+            }
+        } else if (b == t.PickSeed[g]) {
+            if (b > a) {
+                t.PickUnderdog[g] = '2';
+                t.PickMargin[g] = b - a;
+            } else {
+                t.PickUnderdog[g] = 'N';
+            }
+        }
+    }
+    for (int g = 33; g <= 63; ++g) {
+        if (t.PickSeed[g] == kNoSeed) {
+            t.PickUnderdog[g] = 'N';
+            continue;
+        }
+        const int f = 2 * (g - 33) + 1;
+        const int s1 = t.PickSeed[f];
+        const int s2 = t.PickSeed[f + 1];
+        char side = 'N';
+        if (s2 < s1)
+            side = '1';
+        else if (s1 < s2)
+            side = '2';
+        if (side == '1' && t.PickSeed[g] == s1) {
+            t.PickUnderdog[g] = '1';
+            t.PickMargin[g] = s1 - s2;
+        } else if (side == '2' && t.PickSeed[g] == s2) {
+            t.PickUnderdog[g] = '2';
+            t.PickMargin[g] = s2 - s1;
+        } else {
+            t.PickUnderdog[g] = 'N';
+        }
+    }
 }
 
 }  // namespace kv::test

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "scoring/PlayerScoring.h"
+#include "scoring/ScoringTables.h"
 #include "scoring/StandingsRows.h"
 #include "scoring/StandingsSort.h"
 
@@ -20,5 +21,12 @@ void ReferenceSortTiedPlayers(std::vector<StandingsRow>& rows);
 
 // The configurable standings' exchange sort, key by key.
 void ReferenceSortStandings(std::vector<StandingsRow>& rows, const StandingsSortKeys& keys);
+
+}  // namespace kv::test
+
+namespace kv::test {
+
+// The pick underdog table filled step by step as first written.
+void ReferenceFindPickUnderdogs(const ScoringSettings& settings, PickScoringTables& t);
 
 }  // namespace kv::test

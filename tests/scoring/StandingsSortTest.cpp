@@ -1,11 +1,10 @@
-#include "scoring/StandingsSort.h"
-
 #include <gtest/gtest.h>
 
 #include <numeric>
 #include <random>
 
 #include "StandingsReference.h"
+#include "scoring/StandingsSort.h"
 
 namespace kv {
 namespace {
@@ -92,10 +91,7 @@ TEST(StandingsOrder, TableOfSmallCases) {
          {MakeRow(1, 5), MakeRow(2, 9), MakeRow(3, 5), MakeRow(4, 1)},
          {2, 1, 3, 4},
          {" 1    ", " 2t   ", " 2t   ", " 4    "}},
-        {"third value separates",
-         {MakeRow(1, 7, 1, 1, 2), MakeRow(2, 7, 1, 1, 9)},
-         {2, 1},
-         {" 1    ", " 2    "}},
+        {"third value separates", {MakeRow(1, 7, 1, 1, 2), MakeRow(2, 7, 1, 1, 9)}, {2, 1}, {" 1    ", " 2    "}},
         {"last row alone after a tie",
          {MakeRow(1, 4), MakeRow(2, 4), MakeRow(3, 2)},
          {1, 2, 3},
@@ -127,8 +123,8 @@ TEST(StandingsOrder, MatchesTheReferenceOnRandomRows) {
         std::vector<StandingsRow> players;
         for (int p = 1; p <= n; ++p) {
             const int32_t total = static_cast<int32_t>(rng() % totalRange) * (iteration % 7 == 0 ? 10000 : 1);
-            players.push_back(MakeRow(p, total, float(rng() % valueRange), float(rng() % valueRange),
-                                      float(rng() % 2) * 0.25f));
+            players.push_back(
+                MakeRow(p, total, float(rng() % valueRange), float(rng() % valueRange), float(rng() % 2) * 0.25f));
         }
         const auto fast = FastStandings(players);
         const auto ref = ReferenceStandings(players);
@@ -195,7 +191,9 @@ TEST(StandingsReportSort, TableOfCases) {
                                                ReportRow(4, "d", 5), ReportRow(5, "e", 1)};
     const Case cases[] = {
         {"one player", {ReportRow(1, "x", 3)}, {{{2, true}, {1, true}, {0, false}}}, {1}},
-        {"key 1 empty leaves the order even with key 2 set", byTotal, {{{0, false}, {1, false}, {0, false}}},
+        {"key 1 empty leaves the order even with key 2 set",
+         byTotal,
+         {{{0, false}, {1, false}, {0, false}}},
          {1, 2, 3, 4, 5}},
         {"total points descending exchanges two equal totals at the top",
          {ReportRow(1, "b", 5), ReportRow(2, "c", 5), ReportRow(3, "e", 1)},
@@ -207,10 +205,11 @@ TEST(StandingsReportSort, TableOfCases) {
          {ReportRow(1, "a", 9), ReportRow(2, "b", 5), ReportRow(3, "c", 5), ReportRow(4, "e", 1)},
          {{{2, false}, {0, false}, {0, false}}},
          {1, 2, 3, 4}},
-        {"total points descending on three equal totals", byTotal, {{{2, false}, {0, false}, {0, false}}},
+        {"total points descending on three equal totals",
+         byTotal,
+         {{{2, false}, {0, false}, {0, false}}},
          {1, 3, 2, 4, 5}},
-        {"total points ascending keeps equal totals", byTotal, {{{2, true}, {0, false}, {0, false}}},
-         {5, 2, 3, 4, 1}},
+        {"total points ascending keeps equal totals", byTotal, {{{2, true}, {0, false}, {0, false}}}, {5, 2, 3, 4, 1}},
         {"player IDs differing in case count as equal; key 2 orders them",
          {ReportRow(1, "bob", 1), ReportRow(2, "Adam", 2), ReportRow(3, "BOB", 3)},
          {{{1, true}, {2, false}, {0, false}}},
@@ -220,7 +219,9 @@ TEST(StandingsReportSort, TableOfCases) {
           ReportRow(4, "s", 0, 0.25f, "cat")},
          {{{5, false}, {19, true}, {0, false}}},
          {3, 1, 2, 4}},
-        {"a code outside the table exchanges nothing", byTotal, {{{40, false}, {0, false}, {0, false}}},
+        {"a code outside the table exchanges nothing",
+         byTotal,
+         {{{40, false}, {0, false}, {0, false}}},
          {1, 2, 3, 4, 5}},
     };
     for (const Case& c : cases) {
@@ -267,8 +268,8 @@ TEST(StandingsReportSort, MatchesTheReferenceOnRandomRows) {
         SortStandings(fast, keys);
         auto ref = rows;
         ReferenceSortStandings(ref, keys);
-        ASSERT_EQ(Indexes(fast), Indexes(ref)) << "iteration " << iteration << " keys " << keys[0].Code << ","
-                                              << keys[1].Code << "," << keys[2].Code;
+        ASSERT_EQ(Indexes(fast), Indexes(ref))
+            << "iteration " << iteration << " keys " << keys[0].Code << "," << keys[1].Code << "," << keys[2].Code;
         ASSERT_EQ(Places(fast), Places(ref));
     }
 }

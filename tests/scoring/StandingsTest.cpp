@@ -1,13 +1,12 @@
-#include "scoring/Standings.h"
-
 #include <gtest/gtest.h>
 
 #include <map>
 
+#include "FakeUserInterface.h"
 #include "StandingsFixture.h"
 #include "core/AppContext.h"
 #include "core/TournamentStatus.h"
-#include "FakeUserInterface.h"
+#include "scoring/Standings.h"
 
 namespace kv {
 namespace {
@@ -62,10 +61,10 @@ protected:
 
 TEST_F(StandingsTest, WholeStandingsFillRowsAndScoreColumns) {
     Pool pool = FinalFourPool();
-    AddFinalFourPlayer(pool, "Two right", 1, 0, 0);   // 2 points, champion Bravo
-    AddFinalFourPlayer(pool, "One right", 0, 0, 1);   // 1 point, champion Charlie
-    AddFinalFourPlayer(pool, "No pick", 0, 1, 2);     // 0 points, no champion
-    AddFinalFourPlayer(pool, "Also one", 1, 1, 1);    // 1 point, champion Delta
+    AddFinalFourPlayer(pool, "Two right", 1, 0, 0);  // 2 points, champion Bravo
+    AddFinalFourPlayer(pool, "One right", 0, 0, 1);  // 1 point, champion Charlie
+    AddFinalFourPlayer(pool, "No pick", 0, 1, 2);    // 0 points, no champion
+    AddFinalFourPlayer(pool, "Also one", 1, 1, 1);   // 1 point, champion Delta
     pool.Setup.TieBreakersOff = 1;
 
     ASSERT_TRUE(CalculateStandings(pool, ctx, state));
@@ -110,28 +109,57 @@ TEST_F(StandingsTest, TieBreakersByMethodAndTiming) {
     //   D: 61 Alpha, 62 Delta, champion Alpha, guess 150 (alive until the final is decided)
     const Case cases[] = {
         {"tie breakers off", 1, 1, {1, 2, 0}, true, 150, {1, 2, 4, 3}, {" 1t   ", " 1t   ", " 1t   ", " 4    "}},
-        {"end of tournament only, final open", 0, 0, {2, 0, 0}, false, 0, {1, 2, 4, 3},
+        {"end of tournament only, final open",
+         0,
+         0,
+         {2, 0, 0},
+         false,
+         0,
+         {1, 2, 4, 3},
          {" 1t   ", " 1t   ", " 1t   ", " 4    "}},
         // Final open, during the tournament: A's champion can still win (2), B's and D's are out.
         // A and D can still pick the champion (2), B cannot (0): the selection moves D above B.
-        {"champion still alive ranks first", 0, 1, {2, 0, 0}, false, 0, {1, 4, 2, 3},
+        {"champion still alive ranks first",
+         0,
+         1,
+         {2, 0, 0},
+         false,
+         0,
+         {1, 4, 2, 3},
          {" 1t   ", " 1t   ", " 3    ", " 4    "}},
         // Closest guess to 150: D (1000), B 140 (990), A 165 (985) once the final is in.
-        {"total points in the final", 0, 0, {1, 0, 0}, true, 150, {4, 2, 1, 3},
+        {"total points in the final",
+         0,
+         0,
+         {1, 0, 0},
+         true,
+         150,
+         {4, 2, 1, 3},
          {" 1    ", " 2    ", " 3    ", " 4    "}},
-        {"total points before the actual total is entered", 0, 1, {1, 0, 0}, false, 0, {1, 2, 4, 3},
+        {"total points before the actual total is entered",
+         0,
+         1,
+         {1, 0, 0},
+         false,
+         0,
+         {1, 2, 4, 3},
          {" 1t   ", " 1t   ", " 1t   ", " 4    "}},
         // Picked the champion, then semifinal picks: A (champion right), B and D equal.
-        {"champion then semifinals", 0, 0, {2, 3, 0}, true, 0, {1, 2, 4, 3},
-         {" 1    ", " 2t   ", " 2t   ", " 4    "}},
-        {"unknown code leaves values at 0", 0, 1, {9, 0, 0}, true, 150, {1, 2, 4, 3},
+        {"champion then semifinals", 0, 0, {2, 3, 0}, true, 0, {1, 2, 4, 3}, {" 1    ", " 2t   ", " 2t   ", " 4    "}},
+        {"unknown code leaves values at 0",
+         0,
+         1,
+         {9, 0, 0},
+         true,
+         150,
+         {1, 2, 4, 3},
          {" 1t   ", " 1t   ", " 1t   ", " 4    "}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Pool pool = FinalFourPool();
-        pool.Pairings.GameResults[60] = 0;  // 61: Alpha beats Bravo
-        pool.Pairings.GameResults[61] = 0;  // 62: Charlie
+        pool.Pairings.GameResults[60] = 0;                      // 61: Alpha beats Bravo
+        pool.Pairings.GameResults[61] = 0;                      // 62: Charlie
         if (c.finalDecided) pool.Pairings.GameResults[62] = 1;  // Charlie champion
         pool.Pairings.GameResults[63] = c.actualTotal;
         // A, B, D: one semifinal right each; C: none.

@@ -1,0 +1,151 @@
+// CalculateStandings for large pools, against the straightforward ordering it replaces.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <map>
+#include <random>
+
+#include "StandingsFixture.h"
+#include "StandingsReference.h"
+#include "core/AppContext.h"
+#include "core/BracketCodes.h"
+#include "core/TournamentStatus.h"
+#include "scoring/Standings.h"
+
+namespace kv {
+namespace {
+
+// A user interface that nobody sees: the calculation runs outside the working window.
+class SilentUserInterface : public UserInterface {
+public:
+    int MessageBox(BoxIcon, const QString&, const QString&, BoxButtons, int) override { return MsgOk; }
+    void Beep() override {}
+    int MousePointer() const override { return 0; }
+    void SetMousePointer(int) override {}
+    void SetStatusPanel(int, const QString&) override {}
+    void ProcessEvents() override {}
+    void RunWorkingWindow(const QString&, const std::function<void()>& job, const std::function<void()>&) override {
+        job();
+    }
+    bool SetWorkingText(const QString&) override { return true; }
+    void ShowWarningWindow(const QString&) override {}
+    QString OpenFileDialog(QObject*, const QList<FileFilter>&, const QString&, const QString&) override { return {}; }
+    QString SaveFileDialog(QObject*, const QList<FileFilter>&, const QString&, const QString&, bool) override {
+        return {};
+    }
+    QString FolderDialog(QObject*, const QString&) override { return {}; }
+    LaunchResult OpenTarget(const QString&) override { return LaunchResult::Ok; }
+    bool StartProgram(const QString&, const QStringList&) override { return true; }
+    bool PlaySoundFile(const QString&) override { return true; }
+    void ShowHelpPage(const QString&) override {}
+    void CloseHelp() override {}
+    void SendHelpKeyToActiveWindow() override {}
+};
+
+// A random bracket whose later picks follow its earlier ones.
+WinnerGrid RandomBracket(std::mt19937& rng, const WinnerGrid& base) {
+    WinnerGrid picks = base;
+    for (int g = 1; g <= 63; ++g) {
+        const int side = 1 + static_cast<int>(rng() % 2);
+        if (g >= 61)
+            picks[g - 1] = static_cast<int16_t>(side - 1);
+        else if (g <= 32)
+            picks[g - 1] = static_cast<int16_t>(test::ChalkCode(g, side));
+        else
+            picks[g - 1] = picks[FeedingGame(g, side) - 1];
+    }
+    return picks;
+}
+
+// 64 teams, seeds 1-16 in every region; seed and underdog scoring on, tie breakers counted
+// during the tournament. Mid-tournament: the first two rounds are played.
+Pool MakeBenchPool(int players, bool midTournament) {
+    Pool pool = test::MakeFixturePool(64);
+    const int seeds[16] = {1, 16, 8, 9, 5, 12, 4, 13, 6, 11, 3, 14, 7, 10, 2, 15};
+    for (int slot = 1; slot <= 64; ++slot) test::SetTeam(pool, slot, "Team", seeds[(slot - 1) % 16]);
+    test::SetFlag(pool.Setup.UseSeedScoring, "Y");
+    test::SetFlag(pool.Setup.UseUnderdogScoring, "Y");
+    pool.Setup.TieBreakTiming = 1;
+    pool.Setup.TieBreakers = {2, 3, 8};
+    std::mt19937 rng(2026);
+    const WinnerGrid unplayed = test::ResultsGrid(pool);
+    if (midTournament) {
+        const WinnerGrid real = RandomBracket(rng, pool.Pairings.GameResults);
+        for (int g = 1; g <= 48; ++g) pool.Pairings.GameResults[g - 1] = real[g - 1];
+    }
+    std::mt19937 same(1);
+    const WinnerGrid sameBracket = RandomBracket(same, test::ResultsGrid(pool));
+    for (int p = 0; p < players; ++p) {
+        // At the start everyone picks the same bracket: every total and tie-break value is equal.
+        const WinnerGrid picks = midTournament ? RandomBracket(rng, unplayed) : sameBracket;
+        test::AddPlayer(pool, "Player", picks);
+    }
+    return pool;
+}
+
+// The same calculation with the ordering written the straightforward way.
+double ReferenceMilliseconds(const Pool& pool) {
+    const auto t0 = std::chrono::steady_clock::now();
+    const ScoringSettings settings = ScoringSettingsFromPool(pool);
+    const WinnerGrid results = NormalizedGrid(pool.Pairings.GameResults);
+    const GameScoringTables tables = BuildGameScoringTables(settings, results);
+    const int played = CountPlayedGames(settings, results);
+    double progress = 0;
+    TournamentStatusText(pool, &progress);
+    const int n = pool.Players.PlayerCount;
+    std::vector<PlayerScore> scores(n);
+    std::vector<int32_t> totals(n);
+    for (int p = 1; p <= n; ++p) {
+        scores[p - 1] = ScorePlayer(settings, tables, results, played, PlayerInputFromTable(pool.Players, p), 'C');
+        totals[p - 1] = scores[p - 1].TotalPoints;
+    }
+    std::vector<StandingsRow> rows;
+    rows.reserve(n);
+    for (int i : test::ReferenceBuildOrder(totals)) {
+        StandingsRow row;
+        row.PlayerIndex = i + 1;
+        row.TotalPoints = totals[i];
+        row.TieBreakValue = TieBreakValues(pool.Setup, progress, results[63], pool.Players.Picks[i + 1][63], scores[i]);
+        rows.push_back(row);
+    }
+    test::ReferenceSortTiedPlayers(rows);
+    benchmark::DoNotOptimize(rows.data());
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+void BM_CalculateStandings(benchmark::State& state) {
+    const int players = static_cast<int>(state.range(0));
+    const bool mid = state.range(1) != 0;
+    Pool pool = MakeBenchPool(players, mid);
+    SilentUserInterface ui;
+    AppContext ctx(ui);
+    StandingsState standings;
+    double totalMs = 0;
+    int runs = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(CalculateStandings(pool, ctx, standings));
+        totalMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        ++runs;
+    }
+    const double fastMs = totalMs / std::max(1, runs);
+    state.counters["ms"] = fastMs;
+    state.SetLabel(mid ? "mid-tournament" : "start, everyone tied");
+    if (qEnvironmentVariableIsSet("KV_BENCH_NO_REFERENCE")) return;
+    const double referenceMs = ReferenceMilliseconds(pool);
+    state.counters["reference_ms"] = referenceMs;
+    state.counters["speedup"] = referenceMs / fastMs;
+}
+
+BENCHMARK(BM_CalculateStandings)
+    ->Args({1000, 0})
+    ->Args({1000, 1})
+    ->Args({32767, 0})
+    ->Args({32767, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+
+}  // namespace
+}  // namespace kv
+
+BENCHMARK_MAIN();

@@ -1,0 +1,167 @@
+// The fast standings order against the literal algorithms on random pools.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "FakeUserInterface.h"
+#include "StandingsFixture.h"
+#include "StandingsReference.h"
+#include "core/AppContext.h"
+#include "core/Byes.h"
+#include "core/TournamentStatus.h"
+#include "scoring/Standings.h"
+
+namespace kv {
+namespace {
+
+using test::ChalkCode;
+
+int Random(std::mt19937& rng, int n) {
+    return static_cast<int>(rng() % static_cast<unsigned>(n));
+}
+
+// The code of side `side` of game g given the codes already in the grid.
+int SideCode(const WinnerGrid& grid, int g, int side) {
+    if (g <= 32) return ChalkCode(g, side);
+    if (g >= 61) return side - 1;
+    return grid[FeedingGame(g, side) - 1];
+}
+
+bool Decided(const WinnerGrid& grid, int g) {
+    return grid[g - 1] != UndecidedCode(g);
+}
+
+// A random but consistent bracket over the pool's own games; some picks left undecided.
+WinnerGrid RandomPicks(std::mt19937& rng, const WinnerGrid& base, int first) {
+    WinnerGrid picks = base;
+    for (int g = first; g <= 63; ++g) {
+        if (Random(rng, 25) == 0) continue;  // no pick
+        picks[g - 1] = static_cast<int16_t>(SideCode(picks, g, 1 + Random(rng, 2)));
+        if (g <= 60 && picks[g - 1] == kRegionalUndecided && g > 32) picks[g - 1] = kRegionalUndecided;
+    }
+    return picks;
+}
+
+Pool RandomPool(std::mt19937& rng, bool largeTotals) {
+    const int sizes[] = {2, 4, 8, 16, 32, 64};
+    const int size = sizes[Random(rng, 6)];
+    const int first = PoolFirstGame(size);
+    const int byeGames = size >= 8 && Random(rng, 2) ? Random(rng, size / 4 + 1) : 0;
+    Pool pool = test::MakeFixturePool(size, size - byeGames);
+    for (int slot = 1; slot <= 64; ++slot)
+        if (IsCompactSlot(size, slot)) pool.Pairings.TeamSeeds[slot - 1] = static_cast<int16_t>(Random(rng, 17));
+    for (int j = 0; j < byeGames; ++j) test::SetTeam(pool, PoolFirstRoundSlots(size, j)[1], "BYE", 0);
+
+    SetupRecord& s = pool.Setup;
+    test::SetFlag(s.UseStandardScoring, Random(rng, 4) ? "Y" : "N");
+    test::SetFlag(s.UseSeedScoring, Random(rng, 2) ? "Y" : "N");
+    test::SetFlag(s.UseUnderdogScoring, Random(rng, 2) ? "Y" : "N");
+    s.SeedScoringMethod = static_cast<int16_t>(Random(rng, 6));
+    test::SetFlag(s.UnderdogMethod, Random(rng, 2) ? "R" : "S");
+    test::SetFlag(s.UnderdogSeedSource, Random(rng, 2) ? "P" : "G");
+    s.TieBreakersOff = static_cast<int16_t>(Random(rng, 4) == 0);
+    s.TieBreakTiming = static_cast<int16_t>(Random(rng, 3) != 0);
+    for (auto& code : s.TieBreakers) code = static_cast<int16_t>(Random(rng, 9));
+    s.GamesPlayedBefore = static_cast<int16_t>(size < 64 && Random(rng, 2) ? 64 - size : 0);
+
+    const int players = largeTotals ? 1 + Random(rng, 8) : 1 + Random(rng, 60);
+    const WinnerGrid base = test::ResultsGrid(pool);
+    // A few brackets shared by many players make equal totals and equal tie-break values common.
+    std::vector<WinnerGrid> brackets;
+    for (int i = 0; i < 1 + Random(rng, 5); ++i) brackets.push_back(RandomPicks(rng, base, first));
+    for (int p = 0; p < players; ++p) {
+        const WinnerGrid picks =
+            Random(rng, 3) ? brackets[Random(rng, static_cast<int>(brackets.size()))] : RandomPicks(rng, base, first);
+        const int row = test::AddPlayer(pool, "P", picks);
+        pool.Players.Picks[row][63] = static_cast<int16_t>(100 + Random(rng, 5) * 10);
+        if (Random(rng, 3) == 0)
+            pool.Players.PointAdjustments[row] = {Random(rng, 7) - 3, Random(rng, 3) - 1, Random(rng, 3)};
+        if (largeTotals) pool.Players.PointAdjustments[row][0] = 50000 + Random(rng, 3) * 25000;
+        if (s.GamesPlayedBefore > 0) {
+            pool.Players.CarriedPoints[row] = {Random(rng, 4), Random(rng, 3), Random(rng, 2)};
+            for (auto& c : pool.Players.CarriedCorrectPicks[row]) c = static_cast<int16_t>(Random(rng, 3));
+        }
+    }
+    AdvanceByes(pool, 1, 0);
+
+    // Results: a consistent bracket decided up to a random game of the pool.
+    WinnerGrid& results = pool.Pairings.GameResults;
+    const int decideUpTo = first - 1 + Random(rng, 64 - first + 1);
+    for (int g = first; g <= decideUpTo; ++g) {
+        if (Decided(results, g)) continue;  // a bye
+        if (g > 32 && (!Decided(results, FeedingGame(g, 1)) || !Decided(results, FeedingGame(g, 2)))) continue;
+        results[g - 1] = static_cast<int16_t>(SideCode(results, g, 1 + Random(rng, 2)));
+    }
+    results[63] = static_cast<int16_t>(Random(rng, 2) ? 0 : 130);
+    return pool;
+}
+
+// The reference standings: the shared scorers, the counting sort and the tie-run selection sort.
+std::vector<StandingsRow> ReferenceRows(const Pool& pool, char standingsType) {
+    const ScoringSettings settings = ScoringSettingsFromPool(pool);
+    const WinnerGrid results = NormalizedGrid(pool.Pairings.GameResults);
+    const GameScoringTables tables = BuildGameScoringTables(settings, results);
+    const int played = CountPlayedGames(settings, results);
+    double progress = 0;
+    TournamentStatusText(pool, &progress);
+    const int n = pool.Players.PlayerCount;
+    std::vector<PlayerScore> scores;
+    std::vector<int32_t> totals;
+    for (int p = 1; p <= n; ++p) {
+        scores.push_back(
+            ScorePlayer(settings, tables, results, played, PlayerInputFromTable(pool.Players, p), standingsType));
+        totals.push_back(scores.back().TotalPoints);
+    }
+    std::vector<StandingsRow> rows;
+    for (int i : test::ReferenceBuildOrder(totals)) {
+        StandingsRow row;
+        row.PlayerIndex = i + 1;
+        row.TotalPoints = totals[i];
+        row.TieBreakValue = TieBreakValues(pool.Setup, progress, results[63], pool.Players.Picks[i + 1][63], scores[i]);
+        rows.push_back(row);
+    }
+    test::ReferenceSortTiedPlayers(rows);
+    return rows;
+}
+
+TEST(StandingsDifferential, RandomPoolsMatchTheReference) {
+    test::FakeUserInterface ui;
+    AppContext ctx(ui);
+    std::mt19937 rng(20261213);
+    int tiedRows = 0;
+    for (int iteration = 0; iteration < 400; ++iteration) {
+        SCOPED_TRACE(iteration);
+        const bool large = iteration % 10 == 0;
+        Pool pool = RandomPool(rng, large);
+        const char types[] = {'C', 'P', 'A'};
+        StandingsState state;
+        state.StandingsType = types[iteration % 3];
+        ASSERT_TRUE(CalculateStandings(pool, ctx, state));
+        const std::vector<StandingsRow> ref = ReferenceRows(pool, state.StandingsType);
+        ASSERT_EQ(ref.size(), state.StandingsRows.size());
+        for (size_t r = 0; r < ref.size(); ++r) {
+            ASSERT_EQ(state.StandingsRows[r].PlayerIndex, ref[r].PlayerIndex) << "row " << r + 1;
+            ASSERT_EQ(state.StandingsRows[r].Place, ref[r].Place) << "row " << r + 1;
+            ASSERT_EQ(state.StandingsRows[r].TotalPoints, ref[r].TotalPoints);
+            if (ref[r].Place.contains('t')) ++tiedRows;
+        }
+        if (large) EXPECT_GE(state.MaxPoints, 50000);
+
+        // The configurable standings sort on the same rows.
+        StandingsSortKeys keys;
+        for (auto& key : keys) {
+            key.Code = Random(rng, 25);
+            key.Ascending = Random(rng, 2);
+        }
+        std::vector<StandingsRow> fast = state.StandingsRows;
+        std::vector<StandingsRow> slow = state.StandingsRows;
+        SortStandings(fast, keys);
+        test::ReferenceSortStandings(slow, keys);
+        for (size_t r = 0; r < fast.size(); ++r) ASSERT_EQ(fast[r].PlayerIndex, slow[r].PlayerIndex) << "row " << r + 1;
+    }
+    // The pools exercise shared places, not only distinct totals.
+    EXPECT_GT(tiedRows, 1000);
+}
+
+}  // namespace
+}  // namespace kv
