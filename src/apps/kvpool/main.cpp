@@ -11,8 +11,8 @@ int main(int argc, char** argv) {
     kv::QtUserInterface ui;
     kv::Program program(ui, {});
     program.InstallWindows(ui);
+    program.InstallTestExit();
     // The platform's command line after the program's name, as one text.
     if (!program.Main(QApplication::arguments().mid(1).join(' '))) return 1;
-    program.InstallTestExit();
     return QApplication::exec();
 }

@@ -1,6 +1,7 @@
 #include "shell/ui/Program.h"
 
 #include <QApplication>
+#include <cstdio>
 #include <QTimer>
 #include <QWindow>
 #include <QDir>
@@ -202,8 +203,10 @@ void Program::InstallTestExit() {
             modal->reject();
             return;  // the main window's load goes on; the next tick closes the window
         }
-        if (!main_) return;  // still starting
+        if (!main_ || StartMode != "A") return;  // still starting
         timer->stop();
+        std::printf("kvpool: open pool %s\n", qPrintable(ctx_.pool.PoolPath));
+        std::fflush(stdout);
         if (!screenshot.isEmpty()) main_->grab().save(screenshot);
         main_->close();
     });
