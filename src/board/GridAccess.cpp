@@ -25,8 +25,10 @@ bool PlayerExists(const Pool& pool, int player) {
 template <class P>
 auto Grid(P& pool, const AppContext& ctx) -> decltype(&pool.Pairings.GameResults) {
     switch (KindOf(ctx)) {
-        case GridKind::Results: return &pool.Pairings.GameResults;
-        case GridKind::Default: return &pool.Setup.DefaultPicks;
+        case GridKind::Results:
+            return &pool.Pairings.GameResults;
+        case GridKind::Default:
+            return &pool.Setup.DefaultPicks;
         case GridKind::Picks:
             if (!PlayerExists(pool, ctx.SelectedPlayer)) return nullptr;
             return &pool.Players.Picks[ctx.SelectedPlayer];

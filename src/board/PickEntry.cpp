@@ -26,16 +26,29 @@ PickEntry::PickEntry(Board& board, AppContext& ctx) : board_(board), ctx_(ctx) {
     board_.checkRoundByRoundLimit = [this](int gameRound) { CheckRoundByRoundLimit(gameRound); };
 }
 
+// The board may outlive the entry (a test, a rebuilt window): it must not call back into it.
+PickEntry::~PickEntry() {
+    board_.checkRoundByRoundLimit = nullptr;
+}
+
 int PickEntry::LabelCount(int round) {
     switch (round) {
-        case 1: return 64;
-        case 2: return 32;
-        case 3: return 16;
-        case 4: return 8;
-        case 5: return 4;
-        case 6: return 2;
-        case 7: return 1;
-        default: return 0;
+        case 1:
+            return 64;
+        case 2:
+            return 32;
+        case 3:
+            return 16;
+        case 4:
+            return 8;
+        case 5:
+            return 4;
+        case 6:
+            return 2;
+        case 7:
+            return 1;
+        default:
+            return 0;
     }
 }
 
@@ -44,7 +57,9 @@ int PickEntry::NextRoundSlot(int round, int index) {
     return index / 2;
 }
 
-int PickEntry::OpponentSlot(int index) { return (index % 2 != 0) ? index - 1 : index + 1; }
+int PickEntry::OpponentSlot(int index) {
+    return (index % 2 != 0) ? index - 1 : index + 1;
+}
 
 bool PickEntry::IsHiddenRound(int round) const {
     const int first = PoolFirstBoardRound(ctx_.pool.Setup.PoolSize);
@@ -61,9 +76,13 @@ bool PickEntry::InByeGame(int round, int index) const {
     return LabelText(round, index) == bye || LabelText(round, OpponentSlot(index)) == bye;
 }
 
-bool PickEntry::IsEditableGrid() const { return IsEditableGridShown(ctx_.pool, ctx_) && board_.CanvasEnabled; }
+bool PickEntry::IsEditableGrid() const {
+    return IsEditableGridShown(ctx_.pool, ctx_) && board_.CanvasEnabled;
+}
 
-bool PickEntry::IsCurrentGridLocked() const { return IsGridLocked(ctx_.pool, ctx_); }
+bool PickEntry::IsCurrentGridLocked() const {
+    return IsGridLocked(ctx_.pool, ctx_);
+}
 
 QString PickEntry::LockMessage(const QString& grid) {
     QString first;
@@ -92,7 +111,9 @@ bool PickEntry::CheckGridLocked() {
     return GridLocked;
 }
 
-bool PickEntry::DragStyle() const { return ctx_.settings.PickStyle == QLatin1String("1"); }
+bool PickEntry::DragStyle() const {
+    return ctx_.settings.PickStyle == QLatin1String("1");
+}
 
 bool PickEntry::ReplaceNoCascade(int round, int p) const {
     if (round < 1 || round > 5 || p < 0 || p >= LabelCount(round)) return true;

@@ -24,6 +24,9 @@ class PickEntry {
 public:
     // Installs itself as the board's round-by-round check.
     PickEntry(Board& board, AppContext& ctx);
+    ~PickEntry();
+    PickEntry(const PickEntry&) = delete;
+    PickEntry& operator=(const PickEntry&) = delete;
 
     // State kept between mouse events of the board.
     bool PickMade = false;    // the running click stored a new winner

@@ -8,7 +8,9 @@
 
 namespace kv {
 
-bool ChampionShown(const Board& board) { return !board.model.TeamText(7, 0).trimmed().isEmpty(); }
+bool ChampionShown(const Board& board) {
+    return !board.model.TeamText(7, 0).trimmed().isEmpty();
+}
 
 TieBreakerKey TieBreakerKeyPress(const Board& board, AppContext& ctx, QChar key) {
     const bool digitOrBackspace = (key >= QLatin1Char('0') && key <= QLatin1Char('9')) || key == QChar(8);

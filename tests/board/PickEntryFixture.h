@@ -31,8 +31,8 @@ protected:
         pool.Setup.TourneySize = static_cast<int16_t>(size);
         for (int slot = 1; slot <= kSlotCount; ++slot) {
             const bool used = IsCompactSlot(size, slot);
-            pool.Pairings.TeamNames[static_cast<size_t>(slot - 1)].Set(used ? QString("T%1").arg(slot, 2, 10, QChar('0'))
-                                                                            : QString());
+            pool.Pairings.TeamNames[static_cast<size_t>(slot - 1)].Set(
+                used ? QString("T%1").arg(slot, 2, 10, QChar('0')) : QString());
         }
         FreshGrid(pool.Pairings.GameResults);
         FreshGrid(pool.Setup.DefaultPicks);
@@ -66,10 +66,10 @@ protected:
         if (grid == "Picks") return pool.Players.Picks[player];
         return pool.Setup.DefaultPicks;
     }
-    int Value(const QString& grid, int game, int player = 0) { return Grid(grid, player)[static_cast<size_t>(game - 1)]; }
-    int Shown(int game) {
-        return Value(ctx.CurrentGrid, game, ctx.SelectedPlayer);
+    int Value(const QString& grid, int game, int player = 0) {
+        return Grid(grid, player)[static_cast<size_t>(game - 1)];
     }
+    int Shown(int game) { return Value(ctx.CurrentGrid, game, ctx.SelectedPlayer); }
 
     // Label texts of a round as the board shows them.
     QStringList Round(int round) const {

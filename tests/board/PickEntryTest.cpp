@@ -11,7 +11,9 @@ using test::PickEntryFixture;
 
 // The game whose winner label `s >> r` of round r + 1 shows, and the code it takes when the team
 // of slot index s wins it.
-int PathGame(int s, int round) { return FirstGameOfBoardRound(round) + (s >> round); }
+int PathGame(int s, int round) {
+    return FirstGameOfBoardRound(round) + (s >> round);
+}
 int PathCode(int s, int round) {
     if (round <= 4) return s % 16;
     if (round == 5) return (s >> 4) & 1;
@@ -73,10 +75,10 @@ TEST_F(PickEntryTest, ChangedFirstRoundWinnerEmptiesTheRoundsItHadWon) {
 
 TEST_F(PickEntryTest, ChangedSecondRoundWinnerCascadesFromThereOn) {
     ShowGrid("Picks", 1);
-    Advance(4, 1, 6);   // T05 is champion
-    entry.Click(1, 6);  // T07 wins game 4 (the other side of T05's round-2 game)
+    Advance(4, 1, 6);                     // T05 is champion
+    entry.Click(1, 6);                    // T07 wins game 4 (the other side of T05's round-2 game)
     EXPECT_EQ(Value("Picks", 34, 1), 4);  // game 4 does not feed anything T05 won
-    entry.Click(2, 3);  // T07 beats T05 in round 2
+    entry.Click(2, 3);                    // T07 beats T05 in round 2
     EXPECT_EQ(Value("Picks", 3, 1), 4);
     EXPECT_EQ(Value("Picks", 4, 1), 6);
     EXPECT_EQ(Value("Picks", 34, 1), 6);
@@ -98,7 +100,7 @@ TEST_F(PickEntryTest, ReplacedWinnerThatWonNothingLaterLeavesLaterRoundsAlone) {
 
 TEST_F(PickEntryTest, UnpickInTheMiddleEmptiesOnlyLaterRounds) {
     ShowGrid("Results");
-    Advance(20, 1, 5);  // T21 through the semifinal: stands in round 6
+    Advance(20, 1, 5);        // T21 through the semifinal: stands in round 6
     entry.Click(3, 20 >> 2);  // click it in round 3 where it already stands in round 4
     EXPECT_EQ(Value("Results", PathGame(20, 1)), 4);
     EXPECT_EQ(Value("Results", PathGame(20, 2)), 4);

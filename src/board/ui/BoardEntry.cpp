@@ -7,7 +7,10 @@
 namespace kv {
 
 BoardEntry::BoardEntry(BoardWidget& widget, Board& board, AppContext& ctx, QObject* parent)
-    : QObject(parent), entry(board, ctx), clipboard(board, ctx), controller(widget, board, entry, ctx, this),
+    : QObject(parent),
+      entry(board, ctx),
+      clipboard(board, ctx),
+      controller(widget, board, entry, ctx, this),
       widget_(widget) {}
 
 void BoardEntry::BindTreeCommands(BoardCommands& commands, std::function<QString()>& pasteGridName) {

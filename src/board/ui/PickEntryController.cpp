@@ -21,11 +21,16 @@ bool IsTeamLabel(const std::optional<BoardHit>& hit) {
 // The mouse pointer numbers of the preference "Pointer".
 Qt::CursorShape PointerShape(const QString& pointer) {
     switch (pointer.toInt()) {
-        case 2: return Qt::CrossCursor;
-        case 3: return Qt::IBeamCursor;
-        case 5: return Qt::SizeAllCursor;
-        case 10: return Qt::UpArrowCursor;
-        default: return Qt::ArrowCursor;
+        case 2:
+            return Qt::CrossCursor;
+        case 3:
+            return Qt::IBeamCursor;
+        case 5:
+            return Qt::SizeAllCursor;
+        case 10:
+            return Qt::UpArrowCursor;
+        default:
+            return Qt::ArrowCursor;
     }
 }
 
@@ -44,7 +49,9 @@ PickEntryController::PickEntryController(BoardWidget& widget, Board& board, Pick
     if (QLineEdit* box = widget_.TieBreakerBox()) box->installEventFilter(this);
 }
 
-void PickEntryController::Repaint() { widget_.Refresh(); }
+void PickEntryController::Repaint() {
+    widget_.Refresh();
+}
 
 void PickEntryController::Pressed(BoardHit hit, Qt::MouseButton button) {
     dragging_ = false;
@@ -85,8 +92,7 @@ void PickEntryController::PressedLook(const BoardHit& hit) {
 
 void PickEntryController::EndPressedLook(const BoardHit& hit) {
     if (hit.round < 1 || hit.round > 6) return;
-    if (entry_.LabelText(hit.round, hit.index).isEmpty() || entry_.InByeGame(hit.round, hit.index) ||
-        entry_.GridLocked)
+    if (entry_.LabelText(hit.round, hit.index).isEmpty() || entry_.InByeGame(hit.round, hit.index) || entry_.GridLocked)
         return;
     BoardPanel& panel = board_.model.Panel(hit.round, hit.index);
     if (hit.round == 1) {
@@ -176,9 +182,13 @@ bool PickEntryController::eventFilter(QObject* watched, QEvent* event) {
     else
         return false;
     switch (TieBreakerKeyPress(board_, ctx_, typed)) {
-        case TieBreakerKey::Accepted: return false;
-        case TieBreakerKey::Refused: box->selectAll(); return true;
-        case TieBreakerKey::Ignored: return true;
+        case TieBreakerKey::Accepted:
+            return false;
+        case TieBreakerKey::Refused:
+            box->selectAll();
+            return true;
+        case TieBreakerKey::Ignored:
+            return true;
     }
     return true;
 }
