@@ -10,7 +10,7 @@ BoardEntry::BoardEntry(BoardWidget& widget, Board& board, AppContext& ctx, QObje
     : QObject(parent),
       entry(board, ctx),
       clipboard(board, ctx),
-      controller(widget, board, entry, ctx, this),
+      controller(widget, board, entry, ctx),
       widget_(widget) {}
 
 void BoardEntry::BindTreeCommands(BoardCommands& commands, std::function<QString()>& pasteGridName) {

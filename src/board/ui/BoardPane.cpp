@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QLineEdit>
 
+#include "board/ui/BoardEntry.h"
 #include "board/ui/BoardWidget.h"
 #include "board/ui/PlayerView.h"
 #include "board/ui/frmSite.h"
@@ -30,6 +31,8 @@ BoardPane::BoardPane(AppContext& ctx, QWidget* parent) : QObject(parent), board(
         frmSite window(ctx_, *tree_, tree_->window());
         showModal(&window);
     };
+    entry_ = std::make_unique<BoardEntry>(*widget_, board, ctx);
+    entry_->BindTreeCommands(commands, tree_->pasteGridName);
 }
 
 BoardPane::~BoardPane() = default;

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 #include <functional>
+#include <memory>
 
 #include "board/Board.h"
 #include "board/BoardCommands.h"
@@ -16,6 +17,7 @@ class QWidget;
 namespace kv {
 
 struct AppContext;
+class BoardEntry;
 class BoardWidget;
 class PlayerView;
 
@@ -35,6 +37,8 @@ public:
     LauncherState launchers;
 
     BoardWidget* Widget() const { return widget_; }
+    // Entering picks on the board and the tree's Cut/Clear, Copy and Paste.
+    BoardEntry* Entry() const { return entry_.get(); }
     PlayerView* Tree() const { return tree_; }
 
     // Start-up: the custom web sites, the board's labels laid out for 64 teams, the tree's roots.
@@ -70,6 +74,8 @@ private:
     QPointer<BoardWidget> widget_;
     QPointer<PlayerView> tree_;
     std::function<QAction*(const QString&)> item_;
+    // Declared after the board, so it goes first: it refers to the board.
+    std::unique_ptr<BoardEntry> entry_;
 };
 
 }  // namespace kv

@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTest>
+#include <QWidget>
+
+#include "BoardFixtures.h"
+#include "FakeUserInterface.h"
+#include "board/BoardPainter.h"
+#include "board/ui/BoardEntry.h"
+#include "board/ui/BoardPane.h"
+#include "board/ui/BoardWidget.h"
+#include "board/ui/PlayerView.h"
+#include "core/AppContext.h"
+
+namespace kv {
+namespace {
+
+// The board as the main window hosts it: clicks on its canvas and the tree's popup commands
+// reach the pick entry.
+class PickEntryPaneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QFile::remove(CustomSites::FilePath());
+        test::MakeBoardPool(ctx.pool, 16, 2);
+        pane.Startup();
+        for (const auto& step : pane.PoolLaidOutSteps()) step();
+        host.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    }
+    void TearDown() override { QFile::remove(CustomSites::FilePath()); }
+
+    void ClickLabel(int round, int index) {
+        const QPoint twips = pane.board.model.Panel(round, index).TeamRect().center();
+        QTest::mouseClick(pane.Widget(), Qt::LeftButton, {},
+                          QPoint(TwipsToPixels(twips.x()), TwipsToPixels(twips.y())));
+    }
+
+    test::FakeUserInterface ui;
+    AppContext ctx{ui};
+    // The main window: it deletes the board's canvas and tree, which must not outlive the test.
+    QWidget host;
+    BoardPane pane{ctx, &host};
+};
+
+TEST_F(PickEntryPaneTest, ClicksOnTheHostedBoardEnterPicksOfTheSelectedPlayer) {
+    ASSERT_NE(pane.Entry(), nullptr);
+    pane.Tree()->SelectPlayerNode(1);
+    ASSERT_EQ(ctx.CurrentGrid, "Picks");
+    ClickLabel(3, 2);  // T9 wins game 50 in a 16-team pool
+    EXPECT_EQ(ctx.pool.Players.Picks[1][49], 8);
+    EXPECT_EQ(pane.board.model.TeamText(4, 1), "T9");
+    EXPECT_TRUE(ctx.pool.PoolChanged);
+
+    // The canvas of the pairings view takes no clicks.
+    pane.Tree()->NodeClick(pane.Tree()->topLevelItem(0));
+    ClickLabel(3, 0);
+    EXPECT_EQ(ctx.pool.Setup.DefaultPicks[48], 16);
+}
+
+TEST_F(PickEntryPaneTest, TreeCommandsCopyOnePlayerToAnother) {
+    pane.Tree()->SelectPlayerNode(1);
+    ClickLabel(3, 2);
+    ASSERT_TRUE(pane.commands.Run("TreeMenu_Copy"));
+    EXPECT_EQ(pane.Tree()->pasteGridName().trimmed(), "Player 1");
+    pane.Tree()->SelectPlayerNode(2);
+    ASSERT_TRUE(pane.commands.Run("TreeMenu_Paste"));
+    EXPECT_EQ(ctx.pool.Players.Picks[2], ctx.pool.Players.Picks[1]);
+    EXPECT_EQ(pane.board.model.TeamText(4, 1), "T9");
+}
+
+}  // namespace
+}  // namespace kv
