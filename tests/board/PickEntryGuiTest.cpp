@@ -93,6 +93,23 @@ TEST_F(PickEntryGuiTest, DragOntoALaterRoundAdvancesTheTeam) {
     EXPECT_EQ(Value("Picks", 49, 1), 16);
 }
 
+TEST_F(PickEntryGuiTest, DragIconShowsWhereTheTeamMayBeDropped) {
+    ctx.settings.PickStyle = "1";
+    QTest::mousePress(&widget, Qt::LeftButton, {}, Centre(1, 4));
+    ASSERT_TRUE(controller.Dragging());
+    QTest::mouseMove(&widget, Centre(2, 2));
+    EXPECT_EQ(widget.cursor().shape(), Qt::DragMoveCursor);
+    QTest::mouseMove(&widget, Centre(2, 3));
+    EXPECT_EQ(widget.cursor().shape(), Qt::ForbiddenCursor);
+    QTest::mouseMove(&widget, Centre(7, 0));
+    EXPECT_EQ(widget.cursor().shape(), Qt::DragMoveCursor);
+    QTest::mouseMove(&widget, QPoint(266, 33));  // the canvas off every panel
+    EXPECT_EQ(widget.cursor().shape(), Qt::ForbiddenCursor);
+    QTest::mouseRelease(&widget, Qt::LeftButton, {}, Centre(1, 4));
+    EXPECT_NE(widget.cursor().shape(), Qt::ForbiddenCursor);
+    EXPECT_EQ(Value("Picks", 3, 1), 16);
+}
+
 TEST_F(PickEntryGuiTest, DropOnARefusedFirstRoundLabelChangesNothing) {
     ctx.settings.PickStyle = "1";
     Drag(1, 4, 3, 1);
