@@ -40,6 +40,7 @@ Board::Board(AppContext& ctx) : ctx_(ctx), autoFix_(std::make_unique<QTimer>()) 
 Board::~Board() = default;
 
 void Board::Changed() {
+    model.canvasEnabled = CanvasEnabled;
     if (onChanged) onChanged();
 }
 
@@ -332,6 +333,7 @@ void Board::AutoFixTick() {
     if (verificationFinished) verificationFinished();
     if (RightTrimmed(ctx_.VerifyErrorCode) == "62") {
         model.tieBreaker.backColour = kWindowBackground;
+        model.tieBreakerFocusRequested = true;
         Changed();
         if (focusTieBreaker) focusTieBreaker();
     }

@@ -50,6 +50,9 @@ public:
     // Clicks on the canvas are taken only while true.
     bool CanvasEnabled = true;
 
+    // Tells the window that the model changed (after CanvasEnabled is copied into it).
+    void Changed();
+
     // Hooks to the parts of the program that react to the board. Empty hooks do nothing.
     std::function<void()> onChanged;                           // the model changed: repaint
     std::function<void(int gameRound)> checkRoundByRoundLimit;  // round-by-round advice
@@ -103,7 +106,6 @@ public:
 private:
     void GetRegionalPickStatus(int round, int i);
     void FillLabel(int round, int index, const std::array<int16_t, 64>& grid, int gridArea);
-    void Changed();
     QColor StatusColour() const;
 
     AppContext& ctx_;

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <vector>
 
 namespace kv {
 
@@ -42,8 +43,10 @@ public:
     std::function<void(const QString& name)> runExternal;
     static QString Alias(const QString& name);
 
-    // Called with the name after any change of a command's state.
+    // Called with the name after any change of a command's state: the host's one hook, and any
+    // number of listeners of the board's own windows (a host that sets the hook keeps them).
     std::function<void(const QString& name)> onStateChanged;
+    void AddListener(std::function<void(const QString& name)> listener) { listeners_.push_back(std::move(listener)); }
 
     // Every name the board has set so far.
     QStringList Names() const { return state_.keys(); }
@@ -51,7 +54,9 @@ public:
 private:
     void Notify(const QString& name) {
         if (onStateChanged) onStateChanged(name);
+        for (const auto& listener : listeners_) listener(name);
     }
+    std::vector<std::function<void(const QString&)>> listeners_;
     QHash<QString, State> state_;
     QHash<QString, std::function<void()>> handlers_;
 };

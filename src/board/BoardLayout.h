@@ -126,6 +126,12 @@ public:
     BoardControl updateButton; // BUT_UpdateBracket
     BoardControl banner;       // imgBanner
 
+    // Clicks on the canvas are taken only while true (the board's procedures set it).
+    bool canvasEnabled = true;
+    // Set when the tie-breaker box is to take the focus with its text selected; the window
+    // showing the board does so and clears it.
+    bool tieBreakerFocusRequested = false;
+
     QString fontFamily = "Arial";
     int fontPointSize = 8;
 

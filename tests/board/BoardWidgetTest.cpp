@@ -45,7 +45,11 @@ TEST_F(BoardCanvas, ClicksMapToTheLabelUnderTheMouse) {
     QTest::mouseRelease(&widget, Qt::LeftButton, {}, Centre(board.Panel(1, 2).TeamRect()));
     EXPECT_EQ(clicked.count(), 1);
 
-    // A disabled canvas takes no clicks.
+    // A canvas the board disabled (a root or web-site node is selected) takes no clicks.
+    board.canvasEnabled = false;
+    QTest::mouseClick(&widget, Qt::LeftButton, {}, Centre(team));
+    EXPECT_EQ(clicked.count(), 1);
+    board.canvasEnabled = true;
     widget.SetCanvasEnabled(false);
     QTest::mouseClick(&widget, Qt::LeftButton, {}, Centre(team));
     EXPECT_EQ(clicked.count(), 1);
@@ -75,6 +79,12 @@ TEST_F(BoardCanvas, LiveControlsFollowTheModel) {
     board.tieBreaker.text = "5";
     widget.Refresh();  // a fill is no edit
     EXPECT_EQ(edited.count(), 1);
+
+    // The end of a verification flash on the box leaves its text selected.
+    board.tieBreakerFocusRequested = true;
+    widget.Refresh();
+    EXPECT_FALSE(board.tieBreakerFocusRequested);
+    EXPECT_EQ(box->selectedText(), "5");
 }
 
 }  // namespace

@@ -105,6 +105,7 @@ TEST_F(PlayerTree, ClickingResultsDefaultAndAPlayerSwitchesTheBoard) {
     EXPECT_EQ(ctx.CurrentGrid, "Clear");
     EXPECT_EQ(board.model.TeamText(3, 0), "");
     EXPECT_FALSE(board.CanvasEnabled);
+    EXPECT_FALSE(board.model.canvasEnabled);
     EXPECT_FALSE(ctx.pool.PoolChanged);
     EXPECT_TRUE(tree.PopupMenu()->isHidden());
 }
@@ -124,6 +125,18 @@ TEST_F(PlayerTree, CommandsFollowTheSelectedNodeAndNeedAHandler) {
     EXPECT_TRUE(commands.IsWanted("MNU_Players_Delete"));
     EXPECT_FALSE(commands.IsEnabled("MNU_Players_Delete"));
     EXPECT_FALSE(commands.Run("MNU_Players_Delete"));
+}
+
+TEST_F(PlayerTree, PopupItemsFollowTheCommandsWhenTheHostTakesTheHook) {
+    QStringList hostSaw;
+    commands.onStateChanged = [&](const QString& name) { hostSaw << name; };
+    commands.SetHandler("TreeMenu_Copy", [] {});
+    auto* copy = tree.PopupMenu()->findChild<QAction*>("TreeMenu_Copy");
+    ClickNode(tree.TournamentNode());
+    EXPECT_FALSE(copy->isEnabled());
+    ClickNode(tree.ResultsNode());
+    EXPECT_TRUE(copy->isEnabled());
+    EXPECT_TRUE(hostSaw.contains("TreeMenu_Copy"));
 }
 
 TEST_F(PlayerTree, PoolWithoutPlayersDisablesPlayerCommandsAndPrinting) {

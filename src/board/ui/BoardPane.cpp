@@ -18,14 +18,7 @@ BoardPane::BoardPane(AppContext& ctx, QWidget* parent) : QObject(parent), board(
     showModal = [](QDialog* dialog) { return dialog->exec(); };
 
     board.onChanged = [this] {
-        if (!widget_) return;
-        widget_->SetCanvasEnabled(board.CanvasEnabled);
-        widget_->Refresh();
-    };
-    board.focusTieBreaker = [this] {
-        if (!widget_) return;
-        widget_->TieBreakerBox()->setFocus();
-        widget_->TieBreakerBox()->selectAll();
+        if (widget_) widget_->Refresh();
     };
     tree_->openSiteWindow = [this] {
         frmSite window(ctx_, *tree_, tree_->window());
@@ -104,11 +97,7 @@ void BoardPane::BindHost(std::function<QAction*(const QString&)> item, std::func
             setCommand(QString("MNU_Web_Custom(%1)").arg(i), [this, i] { tree_->OpenCustomLink(i); });
         }
     }
-    auto previous = commands.onStateChanged;
-    commands.onStateChanged = [this, previous](const QString& name) {
-        if (previous) previous(name);
-        SyncHostItem(name);
-    };
+    commands.AddListener([this](const QString& name) { SyncHostItem(name); });
     for (const QString& name : commands.Names()) SyncHostItem(name);
 }
 

@@ -53,6 +53,11 @@ void BoardWidget::Refresh() {
     tieBreaker_->setPalette(palette);
     updateButton_->setGeometry(PixelRect(board_.updateButton.rect));
     updateButton_->setVisible(board_.updateButton.visible);
+    if (board_.tieBreakerFocusRequested) {
+        board_.tieBreakerFocusRequested = false;
+        tieBreaker_->setFocus();
+        tieBreaker_->selectAll();
+    }
     syncing_ = false;
     update();
 }
@@ -68,7 +73,7 @@ void BoardWidget::paintEvent(QPaintEvent*) {
 
 void BoardWidget::mousePressEvent(QMouseEvent* event) {
     pressed_.reset();
-    if (!canvasEnabled_) return;
+    if (!CanvasEnabled()) return;
     const auto hit = HitAt(event->position().toPoint());
     if (!hit) return;
     pressed_ = hit;
@@ -78,7 +83,7 @@ void BoardWidget::mousePressEvent(QMouseEvent* event) {
 void BoardWidget::mouseReleaseEvent(QMouseEvent* event) {
     const auto pressed = pressed_;
     pressed_.reset();
-    if (!canvasEnabled_ || !pressed) return;
+    if (!CanvasEnabled() || !pressed) return;
     const auto hit = HitAt(event->position().toPoint());
     emit LabelReleased(hit, event->button());
     if (event->button() != Qt::LeftButton) return;
@@ -86,13 +91,13 @@ void BoardWidget::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void BoardWidget::mouseDoubleClickEvent(QMouseEvent* event) {
-    if (!canvasEnabled_) return;
+    if (!CanvasEnabled()) return;
     const auto hit = HitAt(event->position().toPoint());
     if (hit) emit LabelDoubleClicked(*hit);
 }
 
 void BoardWidget::mouseMoveEvent(QMouseEvent* event) {
-    if (!canvasEnabled_) return;
+    if (!CanvasEnabled()) return;
     emit MouseMovedOver(HitAt(event->position().toPoint()), event->buttons(), event->position().toPoint());
 }
 

@@ -28,7 +28,7 @@ public:
 
     // "Disable clicks on the board canvas": label events are not raised while false.
     void SetCanvasEnabled(bool enabled) { canvasEnabled_ = enabled; }
-    bool CanvasEnabled() const { return canvasEnabled_; }
+    bool CanvasEnabled() const { return canvasEnabled_ && board_.canvasEnabled; }
 
     QLineEdit* TieBreakerBox() const { return tieBreaker_; }
     QPushButton* UpdateBracketButton() const { return updateButton_; }

@@ -9,6 +9,7 @@
 
 #include "board/Board.h"
 #include "board/PlayerTreeRules.h"
+#include "board/ui/frmSite.h"
 #include "core/AppContext.h"
 
 namespace kv {
@@ -73,6 +74,11 @@ PlayerView::PlayerView(AppContext& ctx, Board& board, CustomSites& sites, BoardC
         commands_.SetHandler(QString("MNU_Web_Custom(%1)").arg(n), [this, n] { OpenCustomLink(n); });
     }
 
+    openSiteWindow = [this] {
+        frmSite window(ctx_, *this, this->window());
+        window.exec();
+    };
+
     connect(this, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int) {
         if (item == editingNode_) AfterLabelEdit(item);
     });
@@ -110,11 +116,7 @@ void PlayerView::BuildPopup() {
         action->setVisible(commands_.IsVisible(name));
         if (!commands_.Caption(name).isEmpty()) action->setText(commands_.Caption(name));
     };
-    auto previous = commands_.onStateChanged;
-    commands_.onStateChanged = [sync, previous](const QString& name) {
-        if (previous) previous(name);
-        sync(name);
-    };
+    commands_.AddListener(sync);
     for (QAction* action : popup_->actions()) sync(action->objectName());
 }
 
@@ -296,7 +298,7 @@ void PlayerView::NodeClick(QTreeWidgetItem* node) {
             ctx_.iface.SetMousePointer(PointerDefault);
         }
     }
-    if (board_.onChanged) board_.onChanged();
+    board_.Changed();
     if (TreeMouseButton == 2) ShowPopup();
 }
 
