@@ -57,14 +57,14 @@ WinnerGrid RandomBracket(std::mt19937& rng, const WinnerGrid& base) {
     return picks;
 }
 
-// 64 teams, seeds 1-16 in every region; seed and underdog scoring on, tie breakers counted
-// during the tournament. Mid-tournament: the first two rounds are played.
-Pool MakeBenchPool(int players, bool midTournament) {
+// 64 teams, seeds 1-16 in every region; standard points alone or with seed and underdog scoring,
+// tie breakers counted during the tournament. Mid-tournament: the first two rounds are played.
+Pool MakeBenchPool(int players, bool midTournament, bool allKinds) {
     Pool pool = test::MakeFixturePool(64);
     const int seeds[16] = {1, 16, 8, 9, 5, 12, 4, 13, 6, 11, 3, 14, 7, 10, 2, 15};
     for (int slot = 1; slot <= 64; ++slot) test::SetTeam(pool, slot, "Team", seeds[(slot - 1) % 16]);
-    test::SetFlag(pool.Setup.UseSeedScoring, "Y");
-    test::SetFlag(pool.Setup.UseUnderdogScoring, "Y");
+    test::SetFlag(pool.Setup.UseSeedScoring, allKinds ? "Y" : "N");
+    test::SetFlag(pool.Setup.UseUnderdogScoring, allKinds ? "Y" : "N");
     pool.Setup.TieBreakTiming = 1;
     pool.Setup.TieBreakers = {2, 3, 8};
     std::mt19937 rng(2026);
@@ -116,7 +116,8 @@ double ReferenceMilliseconds(const Pool& pool) {
 void BM_CalculateStandings(benchmark::State& state) {
     const int players = static_cast<int>(state.range(0));
     const bool mid = state.range(1) != 0;
-    Pool pool = MakeBenchPool(players, mid);
+    const bool allKinds = state.range(2) != 0;
+    Pool pool = MakeBenchPool(players, mid, allKinds);
     SilentUserInterface ui;
     AppContext ctx(ui);
     StandingsState standings;
@@ -130,7 +131,9 @@ void BM_CalculateStandings(benchmark::State& state) {
     }
     const double fastMs = totalMs / std::max(1, runs);
     state.counters["ms"] = fastMs;
-    state.SetLabel(mid ? "mid-tournament" : "start, everyone tied");
+    state.SetLabel(QByteArray(mid ? "mid-tournament" : "start, everyone tied")
+                       .append(allKinds ? ", standard+seed+underdog" : ", standard points")
+                       .toStdString());
     if (qEnvironmentVariableIsSet("KV_BENCH_NO_REFERENCE")) return;
     const double referenceMs = ReferenceMilliseconds(pool);
     state.counters["reference_ms"] = referenceMs;
@@ -138,10 +141,14 @@ void BM_CalculateStandings(benchmark::State& state) {
 }
 
 BENCHMARK(BM_CalculateStandings)
-    ->Args({1000, 0})
-    ->Args({1000, 1})
-    ->Args({32767, 0})
-    ->Args({32767, 1})
+    ->Args({1000, 0, 0})
+    ->Args({1000, 1, 0})
+    ->Args({32767, 0, 0})
+    ->Args({32767, 1, 0})
+    ->Args({1000, 0, 1})
+    ->Args({1000, 1, 1})
+    ->Args({32767, 0, 1})
+    ->Args({32767, 1, 1})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
 

@@ -44,47 +44,44 @@ class Scorer {
 public:
     Scorer(const ScoringSettings& s, const GameScoringTables& games, const WinnerGrid& results, const WinnerGrid& picks,
            PickScoringTables& t, GamePointsTable* gamePoints)
-        : s_(s), games_(games), r_(results), p_(picks), t_(t), gp_(gamePoints) {}
+        : s_(s), games_(games), r_(results), p_(picks), t_(t), gp_(gamePoints) {
+        for (int r = 1; r <= 6; ++r) standardPoints_[r] = s.UseStandard ? s.StandardPoints[r] : 0;
+        inPool_ = {false, s.PoolSize == 64, s.PoolSize >= 32, s.PoolSize >= 16, s.PoolSize >= 8, s.PoolSize >= 4, true};
+    }
 
     int64_t standard = 0, seed = 0, underdog = 0;
     int64_t possibleStandard = 0, possibleSeed = 0, possibleUnderdog = 0;
     std::array<int16_t, 7> roundPicks{};
 
     void ScoreGames() {
-        for (int g = 1; g <= 32; ++g) ScoreRoundGame(g, 1, /*byeTest*/ true, s_.PoolSize == 64);
-        for (int g = 33; g <= 48; ++g) ScoreRoundGame(g, 2, s_.PoolSize <= 32, s_.PoolSize >= 32);
-        for (int g = 49; g <= 56; ++g) ScoreRoundGame(g, 3, s_.PoolSize <= 16, s_.PoolSize >= 16);
+        for (int g = 1; g <= 32; ++g) ScoreRoundGame(g, 1, /*byeTest*/ true);
+        for (int g = 33; g <= 48; ++g) ScoreRoundGame(g, 2, s_.PoolSize <= 32);
+        for (int g = 49; g <= 56; ++g) ScoreRoundGame(g, 3, s_.PoolSize <= 16);
         for (int k = 1; k <= 4; ++k) ScoreRegionalFinal(k);
     }
 
     void AddPossiblePoints() {
+        const bool extraKinds = s_.UseSeed || s_.UseUnderdog;
         for (int g = 1; g <= 63; ++g) {
             const int round = L_.Round[g];
-            bool earns = t_.PickAlive[g] == 'Y';
-            if (round == 1)
-                earns = earns && s_.PoolSize == 64 && t_.PickBye[g] != 'Y';
-            else if (round == 2)
-                earns = earns && s_.PoolSize >= 32 && t_.PickBye[g] != 'Y';
-            else if (round == 3)
-                earns = earns && s_.PoolSize >= 16 && t_.PickBye[g] != 'Y';
-            else if (round == 4)
-                earns = earns && s_.PoolSize >= 8 && t_.PickBye[g] != 'Y';
-            else if (round == 5)
-                earns = earns && s_.PoolSize >= 4;
-            if (earns) AddPoints(g, round, /*actual*/ false);
+            // Every player's bracket differs: selects rather than branches where it can.
+            const bool earns = (t_.PickAlive[g] == 'Y') & inPool_[round] & ((round >= 5) | (t_.PickBye[g] != 'Y'));
+            possibleStandard += earns ? standardPoints_[round] : 0;
+            if (extraKinds && earns) AddSeedAndUnderdog(g, round, /*actual*/ false);
             // Before the next round: a pick both of whose feeder picks are dead cannot win.
             if (g == 32 || g == 48 || g == 56 || g == 60 || g == 62) {
-                const int nextFirst = g + 1;
                 const int nextLast = g == 32 ? 48 : g == 48 ? 56 : g == 56 ? 60 : g == 60 ? 62 : 63;
-                for (int n = nextFirst; n <= nextLast; ++n) {
+                for (int n = g + 1; n <= nextLast; ++n) {
                     const int f = L_.FirstFeeder[n];
-                    if (t_.PickAlive[f] != 'Y' && t_.PickAlive[f + 1] != 'Y') t_.PickAlive[n] = 'N';
+                    const bool dead = (t_.PickAlive[f] != 'Y') & (t_.PickAlive[f + 1] != 'Y');
+                    t_.PickAlive[n] = dead ? 'N' : t_.PickAlive[n];
                 }
             }
         }
     }
 
 private:
+    // A correct pick (actual) or a live pick (possible): standard, seed and underdog in this order.
     // A correct pick (actual) or a live pick (possible): standard, seed and underdog in this order.
     void AddPoints(int game, int round, bool actual) {
         if (s_.UseStandard) {
@@ -96,6 +93,10 @@ private:
                 possibleStandard += pts;
             }
         }
+        AddSeedAndUnderdog(game, round, actual);
+    }
+
+    void AddSeedAndUnderdog(int game, int round, bool actual) {
         const int pickSeed = t_.PickSeed[game];
         if (s_.UseSeed && pickSeed != kNoSeed) {
             const int64_t pts = (pickSeed >= 0 && pickSeed <= 64) ? s_.SeedPoints[round][pickSeed]
@@ -127,29 +128,24 @@ private:
     int R(int game) const { return r_[game - 1]; }
     int P(int game) const { return p_[game - 1]; }
 
-    // Rounds 1 to 3: a decided game's BYE test, then the pick against the result.
-    void ScoreRoundGame(int g, int round, bool byeTest, bool inPool) {
+    // Rounds 1 to 3. An undecided game's pick lives while its team can still arrive; a decided
+    // game's pick lives when it won, or when the game was a bye (which earns nothing). Each game
+    // is written once and only by its own scorer, so the tables are set outright.
+    void ScoreRoundGame(int g, int round, bool byeTest) {
         const int result = R(g);
-        const int pick = P(g);
-        if (result == kRegionalUndecided) {
-            if (round == 1) {
-                if (pick >= 0 && pick <= 15) t_.PickAlive[g] = 'Y';
-            } else {
-                MarkEliminatedPicks(L_, pick, g, t_);
-            }
-            return;
-        }
-        if (byeTest && IsByeResult(s_, result, L_.Region[g])) {
-            t_.PickAlive[g] = 'Y';
-            t_.PickBye[g] = 'Y';
-            return;
-        }
-        if (result != pick) return;
-        t_.PickAlive[g] = 'Y';
-        if (inPool) {
-            AddPoints(g, round, true);
-            ++roundPicks[round];
-        }
+        const int pick = P(g);  // 0..16
+        const bool undecided = result == kRegionalUndecided;
+        const bool bye = !undecided & byeTest & IsByeResult(s_, result, L_.Region[g]);
+        const bool correct = !undecided & !bye & (result == pick);
+        const bool arrives =
+            round == 1 ? pick != kRegionalUndecided : t_.PickAlive[L_.FeederOfPosition[g][pick]] == 'Y';
+        t_.PickAlive[g] = (undecided ? arrives : (bye | correct)) ? 'Y' : t_.PickAlive[g];
+        t_.PickBye[g] = bye ? 'Y' : t_.PickBye[g];
+        const bool counts = correct & inPool_[round];
+        roundPicks[round] = static_cast<int16_t>(roundPicks[round] + counts);
+        standard += counts ? standardPoints_[round] : 0;
+        if (counts && gp_ && s_.UseStandard) gp_->Standard[g] = standardPoints_[round];
+        if (counts && (s_.UseSeed || s_.UseUnderdog)) AddSeedAndUnderdog(g, round, /*actual*/ true);
     }
 
     void ScoreRegionalFinal(int k) {
@@ -213,6 +209,8 @@ private:
     PickScoringTables& t_;
     GamePointsTable* gp_;
     const GameLayout& L_ = Layout();
+    std::array<int64_t, 7> standardPoints_{};
+    std::array<bool, 7> inPool_{};
 };
 
 }  // namespace
@@ -226,8 +224,10 @@ PlayerScore ScorePlayer(const ScoringSettings& s, const GameScoringTables& games
     if (gamePoints) *gamePoints = GamePointsTable();
 
     const WinnerGrid picks = NormalizedGrid(player.Picks);
-    LoadPickSeeds(s, picks, t);
-    FindPickUnderdogs(s, t);
+    // Seeds are read only by seed and underdog points, pick underdogs only by underdog points;
+    // a caller that asked for the tables gets them whole.
+    if (pickTables || s.UseSeed || s.UseUnderdog) LoadPickSeeds(s, picks, t);
+    if (pickTables || s.UseUnderdog) FindPickUnderdogs(s, t);
 
     Scorer scorer(s, games, results, picks, t, gamePoints);
     scorer.ScoreGames();

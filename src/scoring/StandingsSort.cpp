@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "core/Cp1252.h"
+#include "core/ReportRecord.h"
 
 namespace kv {
 
@@ -145,7 +146,22 @@ std::vector<int> DescendingBubbleOrder(const std::vector<int>& ranks, long long 
 }
 
 std::vector<int> OrderByTotals(const std::vector<qint32>& totals) {
-    std::vector<int> order(totals.size());
+    const size_t n = totals.size();
+    std::vector<int> order(n);
+    qint32 lowest = 0, highest = 0;
+    for (qint32 t : totals) {
+        lowest = std::min(lowest, t);
+        highest = std::max(highest, t);
+    }
+    const long long span = static_cast<long long>(highest) - lowest + 1;
+    if (span <= 8 * static_cast<long long>(n) + 64) {
+        // Totals close together: a counting sort, players of equal totals in index order.
+        std::vector<int> start(static_cast<size_t>(span) + 1, 0);
+        for (qint32 t : totals) ++start[static_cast<size_t>(highest - t) + 1];
+        for (size_t v = 1; v < start.size(); ++v) start[v] += start[v - 1];
+        for (size_t i = 0; i < n; ++i) order[start[static_cast<size_t>(highest - totals[i])]++] = static_cast<int>(i);
+        return order;
+    }
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return totals[a] > totals[b]; });
     return order;
@@ -331,6 +347,24 @@ void SortStandingsByKey(std::vector<StandingsRow>& rows, const StandingsSortKeys
 }
 
 }  // namespace
+
+StandingsSortKeys SortKeysFromReport(const ReportRecord& report) {
+    StandingsSortKeys keys;
+    for (int k = 0; k < 3; ++k) {
+        // The code is read as a number the way the stored text gives it: leading digits, else 0.
+        const QByteArrayView text = report.SortFields[k].TrimmedBytes();
+        int code = 0;
+        for (qsizetype i = 0; i < text.size() && text[i] >= '0' && text[i] <= '9' && code < 1000; ++i)
+            code = code * 10 + (text[i] - '0');
+        keys[k].Code = code;
+        keys[k].Ascending = report.SortAscending[k].Is("Y");
+    }
+    return keys;
+}
+
+void SortStandings(std::vector<StandingsRow>& rows, const ReportRecord& report) {
+    SortStandings(rows, SortKeysFromReport(report));
+}
 
 void SortStandings(std::vector<StandingsRow>& rows, const StandingsSortKeys& keys) {
     if (rows.size() <= 1) return;

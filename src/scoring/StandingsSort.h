@@ -9,6 +9,8 @@
 
 namespace kv {
 
+struct ReportRecord;
+
 // The ordering steps of the standings and of the configurable standings report, each in
 // O(n log n). They give exactly the order of the straightforward algorithms they replace (a
 // counting sort over every points value, a selection sort that exchanges rows as it goes and
@@ -62,9 +64,13 @@ struct StandingsSortKey {
 };
 using StandingsSortKeys = std::array<StandingsSortKey, 3>;
 
+// The keys stored with the report settings (SortFields: codes as decimal text; SortAscending "Y").
+StandingsSortKeys SortKeysFromReport(const ReportRecord& report);
+
 // Orders the rows by up to three keys as the configurable standings report does. Place texts
 // move with their rows.
 void SortStandings(std::vector<StandingsRow>& rows, const StandingsSortKeys& keys);
+void SortStandings(std::vector<StandingsRow>& rows, const ReportRecord& report);
 
 // True when code is a column the report can sort on (1..23).
 bool IsSortColumnCode(int code);

@@ -145,7 +145,9 @@ TEST(StandingsDifferential, RandomPoolsMatchTheReference) {
             ASSERT_EQ(state.StandingsRows[r].TotalPoints, ref[r].TotalPoints);
             if (ref[r].Place.contains('t')) ++tiedRows;
         }
-        if (large) EXPECT_GE(state.MaxPoints, 50000);
+        if (large) {
+            EXPECT_GE(state.MaxPoints, 50000);
+        }
 
         // The configurable standings sort on the same rows.
         StandingsSortKeys keys;
@@ -157,10 +159,47 @@ TEST(StandingsDifferential, RandomPoolsMatchTheReference) {
         std::vector<StandingsRow> slow = state.StandingsRows;
         SortStandings(fast, keys);
         test::ReferenceSortStandings(slow, keys);
-        for (size_t r = 0; r < fast.size(); ++r) ASSERT_EQ(fast[r].PlayerIndex, slow[r].PlayerIndex) << "row " << r + 1;
+        for (size_t r = 0; r < fast.size(); ++r) {
+            ASSERT_EQ(fast[r].PlayerIndex, slow[r].PlayerIndex) << "row " << r + 1;
+        }
     }
     // The pools exercise shared places, not only distinct totals.
     EXPECT_GT(tiedRows, 1000);
+}
+
+// The branch-free scorer against the game-by-game one, tables and per-game points included.
+TEST(StandingsDifferential, ScorerMatchesTheStepByStepScorer) {
+    std::mt19937 rng(424242);
+    int players = 0;
+    for (int iteration = 0; iteration < 300; ++iteration) {
+        SCOPED_TRACE(iteration);
+        Pool pool = RandomPool(rng, false);
+        const ScoringSettings settings = ScoringSettingsFromPool(pool);
+        const WinnerGrid results = NormalizedGrid(pool.Pairings.GameResults);
+        const GameScoringTables tables = BuildGameScoringTables(settings, results);
+        const int played = CountPlayedGames(settings, results);
+        const char type = "CPA"[iteration % 3];
+        for (int p = 1; p <= pool.Players.PlayerCount; ++p, ++players) {
+            const PlayerInput input = PlayerInputFromTable(pool.Players, p);
+            PickScoringTables fastTables, slowTables;
+            GamePointsTable fastPoints, slowPoints;
+            const PlayerScore fast =
+                ScorePlayer(settings, tables, results, played, input, type, &fastTables, &fastPoints);
+            const PlayerScore slow =
+                test::ReferenceScorePlayer(settings, tables, results, played, input, type, &slowTables, &slowPoints);
+            ASSERT_EQ(fast, slow) << "player " << p;
+            ASSERT_EQ(ScorePlayer(settings, tables, results, played, input, type), slow) << "player " << p;
+            ASSERT_EQ(fastTables.PickAlive, slowTables.PickAlive) << "player " << p;
+            ASSERT_EQ(fastTables.PickBye, slowTables.PickBye) << "player " << p;
+            ASSERT_EQ(fastTables.PickSeed, slowTables.PickSeed) << "player " << p;
+            ASSERT_EQ(fastTables.PickUnderdog, slowTables.PickUnderdog) << "player " << p;
+            ASSERT_EQ(fastTables.PickMargin, slowTables.PickMargin) << "player " << p;
+            ASSERT_EQ(fastPoints.Standard, slowPoints.Standard) << "player " << p;
+            ASSERT_EQ(fastPoints.Seed, slowPoints.Seed) << "player " << p;
+            ASSERT_EQ(fastPoints.Underdog, slowPoints.Underdog) << "player " << p;
+        }
+    }
+    EXPECT_GT(players, 3000);
 }
 
 }  // namespace

@@ -30,3 +30,13 @@ namespace kv::test {
 void ReferenceFindPickUnderdogs(const ScoringSettings& settings, PickScoringTables& t);
 
 }  // namespace kv::test
+
+namespace kv::test {
+
+// ScorePlayer as first written, game by game.
+PlayerScore ReferenceScorePlayer(const ScoringSettings& settings, const GameScoringTables& games,
+                                 const WinnerGrid& results, int playedGames, const PlayerInput& player,
+                                 char standingsType, PickScoringTables* pickTables = nullptr,
+                                 GamePointsTable* gamePoints = nullptr);
+
+}  // namespace kv::test

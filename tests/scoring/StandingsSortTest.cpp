@@ -4,6 +4,7 @@
 #include <random>
 
 #include "StandingsReference.h"
+#include "core/ReportRecord.h"
 #include "scoring/StandingsSort.h"
 
 namespace kv {
@@ -235,6 +236,25 @@ TEST(StandingsReportSort, TableOfCases) {
         // Place texts travel with their rows.
         for (const auto& row : fast) EXPECT_EQ(row.Place, PlaceText(row.PlayerIndex, false));
     }
+}
+
+TEST(StandingsReportSort, KeysFromTheReportSettings) {
+    ReportRecord report;
+    report.SortFields[0].SetBytes("5");
+    report.SortFields[1].SetBytes("19");
+    report.SortFields[2].SetBytes("0");
+    report.SortAscending[0].SetBytes("N");
+    report.SortAscending[1].SetBytes("Y");
+    report.SortAscending[2].SetBytes("Y");
+    const StandingsSortKeys keys = SortKeysFromReport(report);
+    EXPECT_EQ(keys[0].Code, 5);
+    EXPECT_FALSE(keys[0].Ascending);
+    EXPECT_EQ(keys[1].Code, 19);
+    EXPECT_TRUE(keys[1].Ascending);
+    EXPECT_EQ(keys[2].Code, 0);
+    // Text that is not a number reads as no key.
+    report.SortFields[0].SetBytes("x");
+    EXPECT_EQ(SortKeysFromReport(report)[0].Code, 0);
 }
 
 TEST(StandingsReportSort, MatchesTheReferenceOnRandomRows) {

@@ -1,0 +1,266 @@
+// The player scorer exactly as first written, game by game with its branches: kept to check the
+// branch-free scorer of scoring/PlayerScoring.cpp against.
+#include <algorithm>
+#include <limits>
+#include <optional>
+
+#include "StandingsReference.h"
+#include "core/PlayerTable.h"
+
+namespace kv::test {
+
+namespace {
+
+int32_t ClampTotal(int64_t v) {
+    if (v < 0) return 0;
+    return static_cast<int32_t>(std::min<int64_t>(v, std::numeric_limits<int32_t>::max()));
+}
+
+// Scores one player: the game scorers, the point adders and the possible points.
+class Scorer {
+public:
+    Scorer(const ScoringSettings& s, const GameScoringTables& games, const WinnerGrid& results, const WinnerGrid& picks,
+           PickScoringTables& t, GamePointsTable* gamePoints)
+        : s_(s), games_(games), r_(results), p_(picks), t_(t), gp_(gamePoints) {}
+
+    int64_t standard = 0, seed = 0, underdog = 0;
+    int64_t possibleStandard = 0, possibleSeed = 0, possibleUnderdog = 0;
+    std::array<int16_t, 7> roundPicks{};
+
+    void ScoreGames() {
+        for (int g = 1; g <= 32; ++g) ScoreRoundGame(g, 1, /*byeTest*/ true, s_.PoolSize == 64);
+        for (int g = 33; g <= 48; ++g) ScoreRoundGame(g, 2, s_.PoolSize <= 32, s_.PoolSize >= 32);
+        for (int g = 49; g <= 56; ++g) ScoreRoundGame(g, 3, s_.PoolSize <= 16, s_.PoolSize >= 16);
+        for (int k = 1; k <= 4; ++k) ScoreRegionalFinal(k);
+    }
+
+    void AddPossiblePoints() {
+        for (int g = 1; g <= 63; ++g) {
+            const int round = L_.Round[g];
+            bool earns = t_.PickAlive[g] == 'Y';
+            if (round == 1)
+                earns = earns && s_.PoolSize == 64 && t_.PickBye[g] != 'Y';
+            else if (round == 2)
+                earns = earns && s_.PoolSize >= 32 && t_.PickBye[g] != 'Y';
+            else if (round == 3)
+                earns = earns && s_.PoolSize >= 16 && t_.PickBye[g] != 'Y';
+            else if (round == 4)
+                earns = earns && s_.PoolSize >= 8 && t_.PickBye[g] != 'Y';
+            else if (round == 5)
+                earns = earns && s_.PoolSize >= 4;
+            if (earns) AddPoints(g, round, /*actual*/ false);
+            // Before the next round: a pick both of whose feeder picks are dead cannot win.
+            if (g == 32 || g == 48 || g == 56 || g == 60 || g == 62) {
+                const int nextFirst = g + 1;
+                const int nextLast = g == 32 ? 48 : g == 48 ? 56 : g == 56 ? 60 : g == 60 ? 62 : 63;
+                for (int n = nextFirst; n <= nextLast; ++n) {
+                    const int f = L_.FirstFeeder[n];
+                    if (t_.PickAlive[f] != 'Y' && t_.PickAlive[f + 1] != 'Y') t_.PickAlive[n] = 'N';
+                }
+            }
+        }
+    }
+
+private:
+    // A correct pick (actual) or a live pick (possible): standard, seed and underdog in this order.
+    void AddPoints(int game, int round, bool actual) {
+        if (s_.UseStandard) {
+            const int64_t pts = s_.StandardPoints[round];
+            if (actual) {
+                standard += pts;
+                if (gp_) gp_->Standard[game] = static_cast<int32_t>(pts);
+            } else {
+                possibleStandard += pts;
+            }
+        }
+        const int pickSeed = t_.PickSeed[game];
+        if (s_.UseSeed && pickSeed != kNoSeed) {
+            const int64_t pts = (pickSeed >= 0 && pickSeed <= 64) ? s_.SeedPoints[round][pickSeed]
+                                                                  : SeedPointsForPick(s_.Setup, pickSeed, round);
+            if (actual) {
+                seed += pts;
+                if (gp_) gp_->Seed[game] = static_cast<int32_t>(pts);
+            } else {
+                possibleSeed += pts;
+            }
+        }
+        const char pickUnderdog = t_.PickUnderdog[game];
+        if (s_.UseUnderdog && (pickUnderdog == '1' || pickUnderdog == '2') &&
+            UnderdogPickQualifies(s_.Setup, games_.GameUnderdog[game], pickUnderdog)) {
+            int64_t pts = s_.UnderdogPoints[round];
+            if (s_.UnderdogPaysBy == ScoringSettings::UnderdogPays::PickMargin)
+                pts = t_.PickMargin[game];
+            else if (s_.UnderdogPaysBy == ScoringSettings::UnderdogPays::GameMargin)
+                pts = pickUnderdog == '1' ? games_.UnderdogMargin1[game] : games_.UnderdogMargin2[game];
+            if (actual) {
+                underdog += pts;
+                if (gp_) gp_->Underdog[game] = static_cast<int32_t>(pts);
+            } else {
+                possibleUnderdog += pts;
+            }
+        }
+    }
+
+    int R(int game) const { return r_[game - 1]; }
+    int P(int game) const { return p_[game - 1]; }
+
+    // Rounds 1 to 3: a decided game's BYE test, then the pick against the result.
+    void ScoreRoundGame(int g, int round, bool byeTest, bool inPool) {
+        const int result = R(g);
+        const int pick = P(g);
+        if (result == kRegionalUndecided) {
+            if (round == 1) {
+                if (pick >= 0 && pick <= 15) t_.PickAlive[g] = 'Y';
+            } else {
+                MarkEliminatedPicks(L_, pick, g, t_);
+            }
+            return;
+        }
+        if (byeTest && IsByeResult(s_, result, L_.Region[g])) {
+            t_.PickAlive[g] = 'Y';
+            t_.PickBye[g] = 'Y';
+            return;
+        }
+        if (result != pick) return;
+        t_.PickAlive[g] = 'Y';
+        if (inPool) {
+            AddPoints(g, round, true);
+            ++roundPicks[round];
+        }
+    }
+
+    void ScoreRegionalFinal(int k) {
+        const int g = 56 + k;
+        const int semi = k <= 2 ? 61 : 62;
+        const int semiSide = (k == 1 || k == 3) ? 0 : 1;
+        const int finalSide = semi == 61 ? 0 : 1;
+        const int result = R(g);
+        const int pick = P(g);
+        if (result == kRegionalUndecided) {
+            MarkEliminatedPicks(L_, pick, g, t_);
+            if (P(semi) == semiSide) {
+                MarkEliminatedPicks(L_, P(semi), semi, t_);
+                if (P(63) == finalSide) MarkEliminatedPicks(L_, semi == 61 ? 1 : 2, 63, t_);
+            }
+            return;
+        }
+        if (s_.PoolSize <= 8 && IsByeResult(s_, result, k)) {
+            t_.PickAlive[g] = 'Y';
+            t_.PickBye[g] = 'Y';
+            // The team that went through the bye can still be picked right in the semifinal.
+            ScoreSemifinalPath(semi, semiSide, finalSide);
+            return;
+        }
+        if (result != pick) return;
+        t_.PickAlive[g] = 'Y';
+        if (s_.PoolSize >= 8) {
+            AddPoints(g, 4, true);
+            ++roundPicks[4];
+        }
+        ScoreSemifinalPath(semi, semiSide, finalSide);
+    }
+
+    void ScoreSemifinalPath(int semi, int semiSide, int finalSide) {
+        if (P(semi) != semiSide) return;
+        const int finalistSide = semi == 61 ? 1 : 2;
+        if (R(semi) == kSideUndecided) {
+            MarkEliminatedPicks(L_, P(semi), semi, t_);
+            if (P(63) == finalSide && R(63) == kSideUndecided) MarkEliminatedPicks(L_, finalistSide, 63, t_);
+        }
+        if (R(semi) != semiSide) return;
+        t_.PickAlive[semi] = 'Y';
+        if (s_.PoolSize >= 4) {
+            AddPoints(semi, 5, true);
+            ++roundPicks[5];
+        }
+        // Final path.
+        if (P(63) != finalSide) return;
+        if (R(63) == kSideUndecided) MarkEliminatedPicks(L_, finalistSide, 63, t_);
+        if (R(63) == finalSide) {
+            t_.PickAlive[63] = 'Y';
+            AddPoints(63, 6, true);
+            ++roundPicks[6];
+        }
+    }
+
+    const ScoringSettings& s_;
+    const GameScoringTables& games_;
+    const WinnerGrid& r_;
+    const WinnerGrid& p_;
+    PickScoringTables& t_;
+    GamePointsTable* gp_;
+    const GameLayout& L_ = Layout();
+};
+
+}  // namespace
+
+PlayerScore ReferenceScorePlayer(const ScoringSettings& s, const GameScoringTables& games, const WinnerGrid& results,
+                                 int playedGames, const PlayerInput& player, char standingsType,
+                                 PickScoringTables* pickTables, GamePointsTable* gamePoints) {
+    std::optional<PickScoringTables> local;
+    PickScoringTables& t = pickTables ? *pickTables : local.emplace();
+    if (pickTables) t.Reset();
+    if (gamePoints) *gamePoints = GamePointsTable();
+
+    const WinnerGrid picks = NormalizedGrid(player.Picks);
+    LoadPickSeeds(s, picks, t);
+    ReferenceFindPickUnderdogs(s, t);
+
+    Scorer scorer(s, games, results, picks, t, gamePoints);
+    scorer.ScoreGames();
+
+    PlayerScore out;
+    const auto& adj = player.PointAdjustments;
+    const auto& car = player.CarriedPoints;
+    out.StandardPoints = ClampTotal(scorer.standard + adj[0] + car[0]);
+    out.SeedPoints = ClampTotal(scorer.seed + adj[1] + car[1]);
+    out.UnderdogPoints = ClampTotal(scorer.underdog + adj[2] + car[2]);
+    out.TotalPoints = ClampTotal(int64_t(out.StandardPoints) + out.SeedPoints + out.UnderdogPoints);
+
+    scorer.AddPossiblePoints();
+    out.PossibleStandardPoints = ClampTotal(scorer.possibleStandard + adj[0] + car[0]);
+    out.PossibleSeedPoints = ClampTotal(scorer.possibleSeed + adj[1] + car[1]);
+    out.PossibleUnderdogPoints = ClampTotal(scorer.possibleUnderdog + adj[2] + car[2]);
+    out.PossiblePoints =
+        ClampTotal(int64_t(out.PossibleStandardPoints) + out.PossibleSeedPoints + out.PossibleUnderdogPoints);
+
+    if (standingsType == 'P') std::swap(out.TotalPoints, out.PossiblePoints);
+
+    out.RoundPicks = scorer.roundPicks;
+    if (results[62] == kSideUndecided) out.RoundPicks[6] = t.PickAlive[63] == 'Y' ? 2 : 0;
+
+    int lacking = 0;
+    switch (s.PoolSize) {
+        case 32:
+            lacking = 1;
+            break;
+        case 16:
+            lacking = 2;
+            break;
+        case 8:
+            lacking = 3;
+            break;
+        case 4:
+            lacking = 4;
+            break;
+        case 2:
+            lacking = 5;
+            break;
+        default:
+            lacking = 0;
+            break;
+    }
+    for (int r = 1; r <= lacking; ++r) out.RoundPicks[r] = player.CarriedCorrectPicks[r - 1];
+
+    // Pick percentage.
+    const bool knownSize = s.PoolSize == 2 || s.PoolSize == 4 || s.PoolSize == 8 || s.PoolSize == 16 ||
+                           s.PoolSize == 32 || s.PoolSize == 64;
+    int correct = 0;
+    if (knownSize)
+        for (int r = 1; r <= 5; ++r) correct += out.RoundPicks[r];
+    if (out.RoundPicks[6] == 1) ++correct;
+    out.PickPercentage = playedGames == 0 ? 0.0f : static_cast<float>(double(correct) / double(playedGames));
+    return out;
+}
+
+}  // namespace kv::test
