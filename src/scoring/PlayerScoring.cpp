@@ -66,7 +66,7 @@ public:
             const int round = L_.Round[g];
             // Every player's bracket differs: selects rather than branches where it can.
             const bool earns = (t_.PickAlive[g] == 'Y') & inPool_[round] & ((round >= 5) | (t_.PickBye[g] != 'Y'));
-            possibleStandard += earns ? standardPoints_[round] : 0;
+            possibleStandard += standardPoints_[round] * earns;
             if (extraKinds && earns) AddSeedAndUnderdog(g, round, /*actual*/ false);
             // Before the next round: a pick both of whose feeder picks are dead cannot win.
             if (g == 32 || g == 48 || g == 56 || g == 60 || g == 62) {
@@ -143,9 +143,9 @@ private:
         t_.PickBye[g] = bye ? 'Y' : t_.PickBye[g];
         const bool counts = correct & inPool_[round];
         roundPicks[round] = static_cast<int16_t>(roundPicks[round] + counts);
-        standard += counts ? standardPoints_[round] : 0;
-        if (counts && gp_ && s_.UseStandard) gp_->Standard[g] = standardPoints_[round];
-        if (counts && (s_.UseSeed || s_.UseUnderdog)) AddSeedAndUnderdog(g, round, /*actual*/ true);
+        standard += standardPoints_[round] * counts;
+        if (gp_ && counts && s_.UseStandard) gp_->Standard[g] = static_cast<int32_t>(standardPoints_[round]);
+        if ((s_.UseSeed || s_.UseUnderdog) && counts) AddSeedAndUnderdog(g, round, /*actual*/ true);
     }
 
     void ScoreRegionalFinal(int k) {

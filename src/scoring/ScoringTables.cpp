@@ -213,8 +213,11 @@ void FindPickUnderdogs(const ScoringSettings& settings, PickScoringTables& t) {
         const bool side1 = isA & (a > b);
         const bool side2 = isB & (b > a);
         // A pick matching neither team of the game leaves the entry as it was.
-        t.PickUnderdog[g] = side1 ? '1' : side2 ? '2' : (!seeded | isA | isB) ? 'N' : t.PickUnderdog[g];
-        t.PickMargin[g] = side1 ? a - b : side2 ? b - a : t.PickMargin[g];
+        const bool decided = !seeded | isA | isB;  // a pick matching neither team leaves the entry alone
+        const char was = t.PickUnderdog[g];
+        t.PickUnderdog[g] =
+            static_cast<char>(side1 * '1' + side2 * '2' + (decided & !side1 & !side2) * 'N' + !decided * was);
+        t.PickMargin[g] = side1 * (a - b) + side2 * (b - a) + (!side1 & !side2) * t.PickMargin[g];
     }
     for (int g = 33; g <= 63; ++g) {
         const int f = layout.FirstFeeder[g];
@@ -224,8 +227,8 @@ void FindPickUnderdogs(const ScoringSettings& settings, PickScoringTables& t) {
         const bool seeded = pick != kNoSeed;
         const bool side1 = seeded & (s2 < s1) & (pick == s1);
         const bool side2 = seeded & (s1 < s2) & (pick == s2);
-        t.PickUnderdog[g] = side1 ? '1' : side2 ? '2' : 'N';
-        t.PickMargin[g] = side1 ? s1 - s2 : side2 ? s2 - s1 : t.PickMargin[g];
+        t.PickUnderdog[g] = static_cast<char>(side1 * '1' + side2 * '2' + (!side1 & !side2) * 'N');
+        t.PickMargin[g] = side1 * (s1 - s2) + side2 * (s2 - s1) + (!side1 & !side2) * t.PickMargin[g];
     }
 }
 

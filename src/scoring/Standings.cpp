@@ -174,8 +174,10 @@ bool CalculateStandings(Pool& pool, AppContext& ctx, StandingsState& state) {
     std::vector<PlayerScore> scores(static_cast<size_t>(n));
     for (int p = 1; p <= n; ++p) {
         if (cancelled()) return false;
-        scores[p - 1] = ScorePlayer(settings, state.GameTables, results, state.PlayedGames,
-                                    PlayerInputFromTable(players, p), state.StandingsType, &state.PickTables);
+        // Only the last player's pick tables are kept, so only that player needs them whole.
+        scores[p - 1] =
+            ScorePlayer(settings, state.GameTables, results, state.PlayedGames, PlayerInputFromTable(players, p),
+                        state.StandingsType, p == n ? &state.PickTables : nullptr);
         bars.Move(StandingsProgressBar::Points, p);
     }
     if (cancelled()) return false;
