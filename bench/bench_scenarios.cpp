@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <string>
 #include <thread>
 
 #include "ScenarioTestPools.h"
@@ -102,9 +103,20 @@ double ReferenceSeconds(int players, int32_t sample) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    // --fast_only: the engine's benchmarks without the summary against the reference.
+    bool fastOnly = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--fast_only") {
+            fastOnly = true;
+            for (int j = i; j + 1 < argc; ++j) argv[j] = argv[j + 1];
+            --argc;
+            break;
+        }
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    if (fastOnly) return 0;
 
     std::printf("\nPlayer scenarios, %d outcomes, %u hardware threads (the machine may be shared: "
                 "times are noisy)\n",

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <exception>
 #include <bit>
 #include <chrono>
 #include <condition_variable>
@@ -38,11 +39,25 @@ GameKind KindOfGame(int game) {
 }
 
 // A player's running sums along the walk: points per kind of the games fixed so far and the
-// games passed and counted.
+// games passed and counted (bits game - 49). P is 32 bits whenever no sum can leave that range,
+// which halves the memory every scenario reads.
+template <typename P>
 struct Running {
-    int64_t points[3];
-    uint32_t pass;
-    uint32_t counted;
+    P points[3];
+    uint16_t pass;
+    uint16_t counted;
+};
+
+struct PlaceFoldHot {
+    int32_t bestState = INT32_MAX;
+    int32_t bestPoints = 0;
+    int32_t worstState = -1;
+    int32_t worstPoints = 0;
+};
+struct PlaceFoldCold {
+    int32_t bestScenario = -1;
+    int32_t bestCount = 0;
+    std::array<int32_t, 8> firstBest{};
 };
 
 // Where a tie-break value comes from, and the table of its dense ranks.
@@ -85,6 +100,36 @@ public:
             if (in.knownPoolSize && in.countedRounds[static_cast<size_t>(r)]) percentMask |= roundMask[static_cast<size_t>(r)];
         }
         BuildTieBreakSlots();
+        narrow = FitsIn32Bits();
+        extras = in.useUnderdogScoring;
+        for (int64_t v : seedPoints) extras = extras || v != 0;
+        compactKeys = BitWidth(static_cast<uint64_t>(MaxTotalBound())) + tieBits <= 32;
+        if (in.forcedPath != 0) narrow = compactKeys = false;
+        seedPoints32.resize(seedPoints.size());
+        for (size_t i = 0; i < seedPoints.size(); ++i) seedPoints32[i] = static_cast<int32_t>(seedPoints[i]);
+    }
+
+    // Whether every running sum stays well inside 32 bits whatever the scenario.
+    bool FitsIn32Bits() const {
+        constexpr int64_t kLimit = int64_t{1} << 30;
+        int64_t perGame = 0;
+        for (int j = 0; j < m; ++j) {
+            perGame = std::max<int64_t>(perGame, std::abs(in_.standardPoints[static_cast<size_t>(j)]));
+            perGame = std::max<int64_t>(perGame, std::abs(in_.underdogRoundPoints[static_cast<size_t>(j)]));
+        }
+        perGame = std::max<int64_t>(perGame, 1 << 17);  // seed differences
+        for (int p = 0; p < n; ++p) {
+            const ScenarioPlayer& pl = in_.players[static_cast<size_t>(p)];
+            int64_t open = 0;
+            for (int j = 0; j < m; ++j) {
+                open += perGame + std::abs(pl.seedPoints[static_cast<size_t>(j)]) +
+                        std::abs(static_cast<int64_t>(pl.pickMargin[static_cast<size_t>(j)]));
+            }
+            for (int64_t fixed : pl.fixedPoints) {
+                if (std::abs(fixed) + open >= kLimit) return false;
+            }
+        }
+        return true;
     }
 
     const ScenarioEngineInput& in_;
@@ -93,6 +138,33 @@ public:
     std::array<GameKind, kMaxOpenGames> kind{};
     std::vector<int16_t> picks;
     std::vector<int64_t> seedPoints;
+    std::vector<int32_t> seedPoints32;
+    bool narrow = false;
+    bool extras = true;         // seed or underdog points can be earned in the open games
+    bool compactKeys = false;   // total and tie-break ranks fit 32 bits in every scenario
+
+    // No total of any scenario can exceed this.
+    int64_t MaxTotalBound() const {
+        int64_t bound = 0;
+        for (int p = 0; p < n; ++p) {
+            const ScenarioPlayer& pl = in_.players[static_cast<size_t>(p)];
+            int64_t total = 0;
+            for (size_t k = 0; k < 3; ++k) {
+                int64_t most = pl.fixedPoints[k];
+                for (int j = 0; j < m; ++j) {
+                    const size_t jj = static_cast<size_t>(j);
+                    if (k == 0) most += std::max<int64_t>(0, in_.standardPoints[jj]);
+                    if (k == 1) most += std::max<int64_t>(0, pl.seedPoints[jj]);
+                    if (k == 2) {
+                        most += std::max<int64_t>({0, in_.underdogRoundPoints[jj], pl.pickMargin[jj], int64_t{1} << 17});
+                    }
+                }
+                total += std::max<int64_t>(0, most);
+            }
+            bound = std::max(bound, total);
+        }
+        return std::min<int64_t>(bound, std::numeric_limits<int32_t>::max());
+    }
     std::vector<char> pickUnderdog;
     std::vector<int32_t> pickMargin;
     std::array<uint32_t, 7> roundMask{};
@@ -183,28 +255,56 @@ private:
 };
 
 // One worker: walks its chunks of scenarios and folds every player's places.
-class Walker {
+class WalkerBase {
 public:
+    virtual ~WalkerBase() = default;
+    virtual void Walk(int32_t first, int32_t last, const std::atomic<bool>& stop, std::atomic<int64_t>& done) = 0;
+    // The fold of player p (0-based) over the scenarios walked.
+    ScenarioPlayerSummary Summary(int p) const {
+        ScenarioPlayerSummary s;
+        const PlaceFoldHot& h = hot_[static_cast<size_t>(p)];
+        const PlaceFoldCold& c = cold_[static_cast<size_t>(p)];
+        s.bestState = h.bestState;
+        s.bestPoints = h.bestPoints;
+        s.worstState = h.worstState;
+        s.worstPoints = h.worstPoints;
+        s.bestScenario = c.bestScenario;
+        s.bestCount = c.bestCount;
+        s.firstBest = c.firstBest;
+        return s;
+    }
+    int32_t evaluated = 0;
+
+protected:
+    std::vector<PlaceFoldHot> hot_;
+    std::vector<PlaceFoldCold> cold_;
+};
+
+template <typename P>
+class Walker : public WalkerBase {
+public:
+    using Run = Running<P>;
     explicit Walker(const Prepared& pr) : pr_(pr), in_(pr.in_) {
         levels_.resize(static_cast<size_t>(pr.m) + 1);
         for (auto& l : levels_) l.resize(static_cast<size_t>(pr.n));
         auto& base = levels_[0];
         for (int p = 0; p < pr.n; ++p) {
             const ScenarioPlayer& pl = in_.players[static_cast<size_t>(p)];
-            base[static_cast<size_t>(p)] = Running{{pl.fixedPoints[0], pl.fixedPoints[1], pl.fixedPoints[2]},
-                                                   pl.fixedPass, 0};
+            base[static_cast<size_t>(p)] =
+                Run{{static_cast<P>(pl.fixedPoints[0]), static_cast<P>(pl.fixedPoints[1]), static_cast<P>(pl.fixedPoints[2])},
+                    static_cast<uint16_t>(pl.fixedPass), 0};
         }
-        summaries.resize(static_cast<size_t>(pr.n));
+        hot_.resize(static_cast<size_t>(pr.n));
+        cold_.resize(static_cast<size_t>(pr.n));
         totals_.resize(static_cast<size_t>(pr.n));
         tieRanks_.resize(static_cast<size_t>(pr.n));
+        keys_.resize(static_cast<size_t>(pr.n));
+        keys32_.resize(static_cast<size_t>(pr.n));
         states_.resize(static_cast<size_t>(pr.n));
     }
 
-    std::vector<ScenarioPlayerSummary> summaries;
-    int32_t evaluated = 0;
-
     // Scenarios [first, last) in order; stops early when `stop` is set.
-    void Walk(int32_t first, int32_t last, const std::atomic<bool>& stop, std::atomic<int64_t>& done) {
+    void Walk(int32_t first, int32_t last, const std::atomic<bool>& stop, std::atomic<int64_t>& done) override {
         const int m = pr_.m;
         ScenarioGrid results = in_.results;
         int validLevels = 0;  // levels of the running sums that belong to the current prefix
@@ -232,177 +332,286 @@ public:
                     skipped = true;
                     break;
                 }
+                // The last game's running sums are never kept: the ranking takes them as it goes.
+                if (level == m - 1) break;
                 AdvanceLevel(level, results);
                 validLevels = level + 1;
             }
             if (skipped) continue;
-            RankAndFold(s);
+            LeafRankAndFold(m - 1, results, s);
             ++evaluated;
             done.fetch_add(1, std::memory_order_relaxed);
             ++s;
         }
     }
 
-private:
-    void AdvanceLevel(int level, const ScenarioGrid& results) {
-        const int n = pr_.n;
+    // What one game's outcome means for every player.
+    struct LevelParams {
+        int code = -1;  // the winner code; -1 when undecided (no pick can match it)
+        bool bye = false;
+        bool inPool = false;
+        P standard = 0;
+        uint32_t bit = 0;
+        uint32_t feedBase = 0;  // semifinals: the bit of the first regional final feeding them
+        bool qualifies1 = false, qualifies2 = false;
+        P amount1 = 0, amount2 = 0;
+        bool amountFromPick = false;
+    };
+
+    LevelParams ParamsOf(int level, const ScenarioGrid& results) const {
+        LevelParams lp;
         const int game = in_.firstGame + level;
         const int code = results[static_cast<size_t>(game - 1)];
-        const bool bye = code >= 0 && code < 16 && in_.byeResult[static_cast<size_t>(level)][static_cast<size_t>(code)];
-        const bool inPool = in_.inPool[static_cast<size_t>(level)];
-        const int64_t standard = in_.standardPoints[static_cast<size_t>(level)];
-        const uint32_t bit = GameBit(game);
-
-        // The underdog amounts of this game under this outcome, by the pick's side.
-        bool qualifies1 = false, qualifies2 = false;
-        int64_t amount1 = 0, amount2 = 0;
-        bool amountFromPick = false;
-        if (in_.useUnderdogScoring && in_.gameUnderdog) {
+        lp.code = IsDecidedCode(game, code) ? code : -1;
+        lp.bye = lp.code >= 0 && lp.code < 16 && in_.byeResult[static_cast<size_t>(level)][static_cast<size_t>(lp.code)];
+        lp.inPool = in_.inPool[static_cast<size_t>(level)];
+        lp.standard = static_cast<P>(in_.standardPoints[static_cast<size_t>(level)]);
+        lp.bit = GameBit(game);
+        lp.feedBase = (game == 61 || game == 62) ? GameBit(57 + 2 * (game - 61)) : 0;
+        if (in_.useUnderdogScoring && in_.gameUnderdog && lp.code >= 0) {
             const GameUnderdogInfo info = in_.gameUnderdog(results, game);
-            qualifies1 = info.gameUnderdog != 'N' && (info.gameUnderdog == '1' || info.gameUnderdog == '3');
-            qualifies2 = info.gameUnderdog != 'N' && (info.gameUnderdog == '2' || info.gameUnderdog == '3');
+            lp.qualifies1 = info.gameUnderdog != 'N' && (info.gameUnderdog == '1' || info.gameUnderdog == '3');
+            lp.qualifies2 = info.gameUnderdog != 'N' && (info.gameUnderdog == '2' || info.gameUnderdog == '3');
             switch (in_.underdogAmount) {
                 case ScenarioEngineInput::UnderdogAmount::RoundPoints:
-                    amount1 = amount2 = in_.underdogRoundPoints[static_cast<size_t>(level)];
+                    lp.amount1 = lp.amount2 = static_cast<P>(in_.underdogRoundPoints[static_cast<size_t>(level)]);
                     break;
                 case ScenarioEngineInput::UnderdogAmount::PickMargin:
-                    amountFromPick = true;
+                    lp.amountFromPick = true;
                     break;
                 case ScenarioEngineInput::UnderdogAmount::GameMargin:
-                    amount1 = info.margin1;
-                    amount2 = info.margin2;
+                    lp.amount1 = static_cast<P>(info.margin1);
+                    lp.amount2 = static_cast<P>(info.margin2);
                     break;
             }
         }
+        return lp;
+    }
 
-        const Running* from = levels_[static_cast<size_t>(level)].data();
-        Running* to = levels_[static_cast<size_t>(level) + 1].data();
+    // One player's pick of one decided game, as the game scorers judge it.
+    // Extras: seed or underdog scoring is on (otherwise only standard points are added).
+    template <GameKind K, bool Extras = true>
+    static void Step(const LevelParams& lp, Run& r, int pick, P seed, char side, int32_t margin) {
+        bool right = false;
+        if constexpr (K == GameKind::Round3) {
+            right = !lp.bye && pick == lp.code;
+        } else if constexpr (K == GameKind::RegionalFinal) {
+            if (lp.bye) r.pass |= lp.bit;  // the team that went through the BYE leads on
+            right = !lp.bye && pick == lp.code;
+        } else if constexpr (K == GameKind::Semifinal) {
+            right = pick == lp.code && (pick == 0 || pick == 1) && (r.pass & (lp.feedBase << pick)) != 0;
+        } else {
+            right = pick == lp.code && (pick == 0 || pick == 1) && (r.pass & (GameBit(61) << pick)) != 0;
+        }
+        if (!right) return;
+        r.pass |= lp.bit;
+        if (!lp.inPool) return;
+        r.counted |= lp.bit;
+        r.points[0] += lp.standard;
+        if constexpr (!Extras) return;
+        r.points[1] += seed;
+        if (side == '1' && lp.qualifies1) {
+            r.points[2] += lp.amountFromPick ? static_cast<P>(margin) : lp.amount1;
+        } else if (side == '2' && lp.qualifies2) {
+            r.points[2] += lp.amountFromPick ? static_cast<P>(margin) : lp.amount2;
+        }
+    }
+
+    template <GameKind K, bool Extras>
+    void AdvanceLoop(const LevelParams& lp, int level) {
+        const int n = pr_.n;
+        const Run* from = levels_[static_cast<size_t>(level)].data();
+        Run* to = levels_[static_cast<size_t>(level) + 1].data();
         const size_t col = static_cast<size_t>(level) * n;
         const int16_t* picks = pr_.picks.data() + col;
-        const int64_t* seeds = pr_.seedPoints.data() + col;
+        const P* seeds = Seeds() + col;
         const char* sides = pr_.pickUnderdog.data() + col;
         const int32_t* margins = pr_.pickMargin.data() + col;
-        const GameKind kind = pr_.kind[static_cast<size_t>(level)];
-        const uint32_t semiFeedBase = kind == GameKind::Semifinal ? GameBit(57 + 2 * (game - 61)) : 0;
-
         for (int p = 0; p < n; ++p) {
-            Running r = from[p];
-            const int pick = picks[p];
-            bool right = false;
-            switch (kind) {
-                case GameKind::Round3:
-                    right = !bye && pick == code;
-                    break;
-                case GameKind::RegionalFinal:
-                    if (bye) {
-                        r.pass |= bit;  // the team that went through the BYE leads on
-                    } else {
-                        right = pick == code;
-                    }
-                    break;
-                case GameKind::Semifinal:
-                    right = pick == code && (pick == 0 || pick == 1) && (r.pass & (semiFeedBase << pick)) != 0;
-                    break;
-                case GameKind::Final:
-                    right = pick == code && (pick == 0 || pick == 1) && (r.pass & (GameBit(61) << pick)) != 0;
-                    break;
-            }
-            if (right) {
-                r.pass |= bit;
-                if (inPool) {
-                    r.counted |= bit;
-                    r.points[0] += standard;
-                    r.points[1] += seeds[p];
-                    const char side = sides[p];
-                    if (side == '1' && qualifies1) {
-                        r.points[2] += amountFromPick ? margins[p] : amount1;
-                    } else if (side == '2' && qualifies2) {
-                        r.points[2] += amountFromPick ? margins[p] : amount2;
-                    }
-                }
+            Run r = from[p];
+            if constexpr (Extras) {
+                Step<K, true>(lp, r, picks[p], seeds[p], sides[p], margins[p]);
+            } else {
+                Step<K, false>(lp, r, picks[p], 0, ' ', 0);
             }
             to[p] = r;
         }
     }
 
-    void RankAndFold(int32_t scenario) {
+    template <GameKind K>
+    void Advance(const LevelParams& lp, int level) {
+        if (pr_.extras) {
+            AdvanceLoop<K, true>(lp, level);
+        } else {
+            AdvanceLoop<K, false>(lp, level);
+        }
+    }
+
+    void AdvanceLevel(int level, const ScenarioGrid& results) {
+        const LevelParams lp = ParamsOf(level, results);
+        switch (pr_.kind[static_cast<size_t>(level)]) {
+            case GameKind::Round3: Advance<GameKind::Round3>(lp, level); break;
+            case GameKind::RegionalFinal: Advance<GameKind::RegionalFinal>(lp, level); break;
+            case GameKind::Semifinal: Advance<GameKind::Semifinal>(lp, level); break;
+            case GameKind::Final: Advance<GameKind::Final>(lp, level); break;
+        }
+    }
+
+    // The last open game (the final) for every player, then the ranking of the whole scenario and
+    // the fold of each player's place.
+    void LeafRankAndFold(int level, const ScenarioGrid& results, int32_t scenario) {
         const int n = pr_.n;
-        const Running* last = levels_[static_cast<size_t>(pr_.m)].data();
-        int32_t minTotal = std::numeric_limits<int32_t>::max();
-        int32_t maxTotal = 0;
-        uint64_t maxTie = 0;
+        if (n == 0) return;
+        const LevelParams lp = ParamsOf(level, results);
+        if (pr_.compactKeys) {
+            const bool done = pr_.extras ? CompactLeaf<true>(lp, level, scenario) : CompactLeaf<false>(lp, level, scenario);
+            if (done) return;
+        }
+        const Run* from = levels_[static_cast<size_t>(level)].data();
+        const size_t col = static_cast<size_t>(level) * n;
+        const int16_t* picks = pr_.picks.data() + col;
+        const P* seeds = Seeds() + col;
+        const char* sides = pr_.pickUnderdog.data() + col;
+        const int32_t* margins = pr_.pickMargin.data() + col;
+        const int tieBits = pr_.tieBits;
+        const bool packed = tieBits <= 32;
         const int b2 = pr_.slots[1].bits, b3 = pr_.slots[2].bits;
+        uint64_t minKey = std::numeric_limits<uint64_t>::max(), maxKey = 0;
         for (int p = 0; p < n; ++p) {
-            const Running& r = last[p];
+            Run r = from[p];
+            Step<GameKind::Final>(lp, r, picks[p], seeds[p], sides[p], margins[p]);
             const int32_t total = ClampTotal(int64_t{ClampTotal(r.points[0])} + ClampTotal(r.points[1]) +
                                              ClampTotal(r.points[2]));
             totals_[static_cast<size_t>(p)] = total;
-            minTotal = std::min(minTotal, total);
-            maxTotal = std::max(maxTotal, total);
             uint64_t tie = 0;
-            if (pr_.tieBits > 0) {
-                for (size_t s = 0; s < 3; ++s) {
-                    const TieBreakSlot& slot = pr_.slots[s];
+            if (tieBits > 0) {
+                for (size_t t = 0; t < 3; ++t) {
+                    const TieBreakSlot& slot = pr_.slots[t];
                     if (slot.bits == 0) continue;
                     const int v = pr_.Variant(slot, r.counted);
                     tie |= static_cast<uint64_t>(slot.rank[static_cast<size_t>(p) * slot.variants + v])
-                           << (s == 0 ? b2 + b3 : s == 1 ? b3 : 0);
+                           << (t == 0 ? b2 + b3 : t == 1 ? b3 : 0);
                 }
+                tieRanks_[static_cast<size_t>(p)] = tie;
             }
-            tieRanks_[static_cast<size_t>(p)] = tie;
-            maxTie = std::max(maxTie, tie);
+            if (packed) {
+                const uint64_t key = (static_cast<uint64_t>(total) << tieBits) | tie;
+                keys_[static_cast<size_t>(p)] = key;
+                minKey = std::min(minKey, key);
+                maxKey = std::max(maxKey, key);
+            }
         }
-        if (n == 0) return;
-        const int totalBits = BitWidth(static_cast<uint64_t>(maxTotal - minTotal));
-        const int tieBits = pr_.tieBits;
-        if (totalBits + tieBits <= 40) {
-            const uint64_t range = (static_cast<uint64_t>(maxTotal - minTotal) << tieBits) | maxTie;
-            if (range <= static_cast<uint64_t>(8) * n + 4096) {
-                RankByHistogram(minTotal, static_cast<size_t>(range));
-            } else {
-                RankBySort(minTotal, totalBits);
-            }
+        if (packed && in_.forcedPath == 0 && maxKey - minKey <= static_cast<uint64_t>(8) * n + 4096) {
+            FoldByHistogram(minKey, static_cast<size_t>(maxKey - minKey), scenario);
+            return;
+        }
+        if (packed && in_.forcedPath != 2) {
+            RankBySort(minKey, BitWidth(maxKey - minKey));
         } else {
             RankByComparison();
         }
         for (int p = 0; p < n; ++p) {
-            summaries[static_cast<size_t>(p)].Observe(states_[static_cast<size_t>(p)], totals_[static_cast<size_t>(p)],
-                                                      scenario);
+            FoldPlace(hot_[static_cast<size_t>(p)], cold_[static_cast<size_t>(p)], states_[static_cast<size_t>(p)],
+                      totals_[static_cast<size_t>(p)], scenario);
         }
     }
 
-    uint64_t Key(int p, int32_t minTotal) const {
-        return (static_cast<uint64_t>(totals_[static_cast<size_t>(p)] - minTotal) << pr_.tieBits) |
-               tieRanks_[static_cast<size_t>(p)];
+    // The usual case: total and tie-break ranks fit one 32-bit key, and the keys of a scenario
+    // lie close together. Counting them gives each key's place: one plus the players above it.
+    // False (nothing folded) when the keys spread too far for counting.
+    template <bool Extras>
+    bool CompactLeaf(const LevelParams& lp, int level, int32_t scenario) {
+        const int n = pr_.n;
+        const Run* from = levels_[static_cast<size_t>(level)].data();
+        const size_t col = static_cast<size_t>(level) * n;
+        const int16_t* picks = pr_.picks.data() + col;
+        const P* seeds = Seeds() + col;
+        const char* sides = pr_.pickUnderdog.data() + col;
+        const int32_t* margins = pr_.pickMargin.data() + col;
+        const int tieBits = pr_.tieBits;
+        const int b2 = pr_.slots[1].bits, b3 = pr_.slots[2].bits;
+        uint32_t* keys = keys32_.data();
+        uint32_t minKey = std::numeric_limits<uint32_t>::max(), maxKey = 0;
+        for (int p = 0; p < n; ++p) {
+            Run r = from[p];
+            if constexpr (Extras) {
+                Step<GameKind::Final, true>(lp, r, picks[p], seeds[p], sides[p], margins[p]);
+            } else {
+                Step<GameKind::Final, false>(lp, r, picks[p], 0, ' ', 0);
+            }
+            const int32_t total = ClampTotal(int64_t{ClampTotal(r.points[0])} + ClampTotal(r.points[1]) +
+                                             ClampTotal(r.points[2]));
+            uint32_t tie = 0;
+            if (tieBits > 0) {
+                for (size_t t = 0; t < 3; ++t) {
+                    const TieBreakSlot& slot = pr_.slots[t];
+                    if (slot.bits == 0) continue;
+                    const int v = pr_.Variant(slot, r.counted);
+                    tie |= slot.rank[static_cast<size_t>(p) * slot.variants + v] << (t == 0 ? b2 + b3 : t == 1 ? b3 : 0);
+                }
+            }
+            const uint32_t key = (static_cast<uint32_t>(total) << tieBits) | tie;
+            keys[p] = key;
+            minKey = std::min(minKey, key);
+            maxKey = std::max(maxKey, key);
+        }
+        const size_t range = maxKey - minKey;
+        if (range > static_cast<size_t>(8) * n + 4096) {
+            return false;
+        }
+        histogram_.assign(range + 1, 0);
+        uint32_t* hist = histogram_.data();
+        for (int p = 0; p < n; ++p) ++hist[keys[p] - minKey];
+        uint32_t above = 0;
+        for (size_t k = range + 1; k-- > 0;) {
+            const uint32_t c = hist[k];
+            hist[k] = (above << 1) | (c >= 2 ? 1u : 0u);
+            above += c;
+        }
+        PlaceFoldHot* hot = hot_.data();
+        for (int p = 0; p < n; ++p) {
+            // The state 2 x place + tied is 2 x (above + 1) + tied.
+            const int32_t state = static_cast<int32_t>(hist[keys[p] - minKey] + 2);
+            const int32_t total = static_cast<int32_t>(keys[p] >> tieBits);
+            PlaceFoldHot& h = hot[p];
+            if (state > h.bestState && state < h.worstState) continue;  // neither best nor worst
+            FoldPlace(h, cold_[static_cast<size_t>(p)], state, total, scenario);
+        }
+        return true;
     }
 
-    // Few distinct keys: count them, then each key's place is one plus the players above it.
-    void RankByHistogram(int32_t minTotal, size_t range) {
+    // Few distinct keys: count them; each key's place is one plus the players above it.
+    void FoldByHistogram(uint64_t minKey, size_t range, int32_t scenario) {
         const int n = pr_.n;
         histogram_.assign(range + 1, 0);
-        for (int p = 0; p < n; ++p) ++histogram_[Key(p, minTotal)];
+        for (int p = 0; p < n; ++p) ++histogram_[keys_[static_cast<size_t>(p)] - minKey];
         uint32_t above = 0;
         for (size_t k = range + 1; k-- > 0;) {
             const uint32_t c = histogram_[k];
             histogram_[k] = (above << 1) | (c >= 2 ? 1u : 0u);
             above += c;
         }
-        // 2 x (above + 1) + tied
-        for (int p = 0; p < n; ++p) states_[static_cast<size_t>(p)] = static_cast<int32_t>(histogram_[Key(p, minTotal)] + 2);
+        // The state 2 x place + tied is 2 x (above + 1) + tied.
+        for (int p = 0; p < n; ++p) {
+            const int32_t state = static_cast<int32_t>(histogram_[keys_[static_cast<size_t>(p)] - minKey] + 2);
+            FoldPlace(hot_[static_cast<size_t>(p)], cold_[static_cast<size_t>(p)], state, totals_[static_cast<size_t>(p)],
+                      scenario);
+        }
     }
 
     // Many distinct keys: a radix sort of key and player together, then runs of equal keys.
-    void RankBySort(int32_t minTotal, int totalBits) {
+    void RankBySort(uint64_t minKey, int keyBits) {
         const int n = pr_.n;
         const int idxBits = std::max(1, BitWidth(static_cast<uint64_t>(n - 1)));
-        const int keyBits = totalBits + pr_.tieBits;
         if (keyBits + idxBits > 64) {
             RankByComparison();
             return;
         }
         sortA_.resize(static_cast<size_t>(n));
         sortB_.resize(static_cast<size_t>(n));
-        for (int p = 0; p < n; ++p) sortA_[static_cast<size_t>(p)] = (Key(p, minTotal) << idxBits) | static_cast<uint64_t>(p);
+        for (int p = 0; p < n; ++p) {
+            sortA_[static_cast<size_t>(p)] = ((keys_[static_cast<size_t>(p)] - minKey) << idxBits) | static_cast<uint64_t>(p);
+        }
         constexpr int kDigit = 11;
         std::vector<uint32_t>& count = histogram_;
         for (int shift = idxBits; shift < idxBits + keyBits; shift += kDigit) {
@@ -459,9 +668,19 @@ private:
 
     const Prepared& pr_;
     const ScenarioEngineInput& in_;
-    std::vector<std::vector<Running>> levels_;
+    const P* Seeds() const {
+        if constexpr (sizeof(P) == 4) {
+            return pr_.seedPoints32.data();
+        } else {
+            return pr_.seedPoints.data();
+        }
+    }
+
+    std::vector<std::vector<Run>> levels_;
     std::vector<int32_t> totals_;
     std::vector<uint64_t> tieRanks_;
+    std::vector<uint64_t> keys_;
+    std::vector<uint32_t> keys32_;
     std::vector<int32_t> states_;
     std::vector<uint32_t> histogram_;
     std::vector<uint64_t> sortA_, sortB_;
@@ -469,35 +688,6 @@ private:
 };
 
 }  // namespace
-
-void ScenarioPlayerSummary::Observe(int32_t state, int32_t points, int32_t scenario) {
-    if (state < bestState) {
-        bestState = state;
-        bestPoints = points;
-        bestScenario = scenario;
-        bestCount = 1;
-        firstBest[0] = scenario;
-    } else if (state == bestState) {
-        const int kept = std::min<int32_t>(bestCount, 8);
-        ++bestCount;
-        if (points > bestPoints || (points == bestPoints && scenario < bestScenario)) {
-            bestPoints = points;
-            bestScenario = scenario;
-        }
-        if (kept < 8 || scenario < firstBest[7]) {
-            int at = kept < 8 ? kept : 7;
-            while (at > 0 && firstBest[static_cast<size_t>(at - 1)] > scenario) {
-                firstBest[static_cast<size_t>(at)] = firstBest[static_cast<size_t>(at - 1)];
-                --at;
-            }
-            firstBest[static_cast<size_t>(at)] = scenario;
-        }
-    }
-    if (state > worstState || (state == worstState && points < worstPoints)) {
-        worstState = state;
-        worstPoints = points;
-    }
-}
 
 void ScenarioPlayerSummary::Merge(const ScenarioPlayerSummary& o) {
     if (o.bestCount > 0) {
@@ -594,14 +784,28 @@ ScenarioEngineOutput RunScenarioEngine(const ScenarioEngineInput& input, const s
     std::atomic<bool> stop{false};
     std::atomic<int64_t> done{0};
     std::atomic<int32_t> nextChunk{0};
-    std::vector<std::unique_ptr<Walker>> walkers;
-    for (int t = 0; t < threads; ++t) walkers.push_back(std::make_unique<Walker>(prepared));
+    std::vector<std::unique_ptr<WalkerBase>> walkers;
+    for (int t = 0; t < threads; ++t) {
+        if (prepared.narrow) {
+            walkers.push_back(std::make_unique<Walker<int32_t>>(prepared));
+        } else {
+            walkers.push_back(std::make_unique<Walker<int64_t>>(prepared));
+        }
+    }
 
-    auto work = [&](Walker& w) {
-        for (;;) {
-            const int32_t c = nextChunk.fetch_add(1);
-            if (c >= chunks || stop.load(std::memory_order_relaxed)) return;
-            w.Walk(c * chunkSize, (c + 1) * chunkSize, stop, done);
+    std::mutex failureMutex;
+    std::exception_ptr failure;
+    auto work = [&](WalkerBase& w) {
+        try {
+            for (;;) {
+                const int32_t c = nextChunk.fetch_add(1);
+                if (c >= chunks || stop.load(std::memory_order_relaxed)) return;
+                w.Walk(c * chunkSize, (c + 1) * chunkSize, stop, done);
+            }
+        } catch (...) {
+            std::lock_guard<std::mutex> lock(failureMutex);
+            if (!failure) failure = std::current_exception();
+            stop = true;
         }
     };
 
@@ -637,10 +841,11 @@ ScenarioEngineOutput RunScenarioEngine(const ScenarioEngineInput& input, const s
         for (auto& th : pool) th.join();
     }
 
+    if (failure) std::rethrow_exception(failure);
     out.cancelled = stop.load();
     for (const auto& w : walkers) {
         out.evaluated += w->evaluated;
-        for (size_t p = 0; p < out.players.size(); ++p) out.players[p].Merge(w->summaries[p]);
+        for (size_t p = 0; p < out.players.size(); ++p) out.players[p].Merge(w->Summary(static_cast<int>(p)));
     }
     return out;
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -84,10 +85,44 @@ struct ScenarioEngineInput {
     bool knownPoolSize = true;  // the pick percentage counts rounds 1-5 only for a valid pool size
 
     int threads = 0;  // 0: all cores
+    // For the tests: 0 picks the fastest way; 1 forces 64-bit sums and ranking by radix sort, 2 64-bit
+    // sums and ranking by comparison. Every way gives the same results.
+    int forcedPath = 0;
 };
 
 // One player's fold over the scenarios. A place state is 2 x place + (1 when shared): a lower
 // state is a better finish, so an unshared third place (6) beats a shared third place (7).
+// `hot` holds what every scenario reads, `cold` what changes only with an equally good scenario.
+template <class Hot, class Cold>
+inline void FoldPlace(Hot& hot, Cold& cold, int32_t state, int32_t points, int32_t scenario) {
+    if (state < hot.bestState) {
+        hot.bestState = state;
+        hot.bestPoints = points;
+        cold.bestScenario = scenario;
+        cold.bestCount = 1;
+        cold.firstBest[0] = scenario;
+    } else if (state == hot.bestState) {
+        const int kept = cold.bestCount < 8 ? cold.bestCount : 8;
+        ++cold.bestCount;
+        if (points > hot.bestPoints || (points == hot.bestPoints && scenario < cold.bestScenario)) {
+            hot.bestPoints = points;
+            cold.bestScenario = scenario;
+        }
+        if (kept < 8 || scenario < cold.firstBest[7]) {
+            int at = kept < 8 ? kept : 7;
+            while (at > 0 && cold.firstBest[static_cast<size_t>(at - 1)] > scenario) {
+                cold.firstBest[static_cast<size_t>(at)] = cold.firstBest[static_cast<size_t>(at - 1)];
+                --at;
+            }
+            cold.firstBest[static_cast<size_t>(at)] = scenario;
+        }
+    }
+    if (state > hot.worstState || (state == hot.worstState && points < hot.worstPoints)) {
+        hot.worstState = state;
+        hot.worstPoints = points;
+    }
+}
+
 struct ScenarioPlayerSummary {
     int32_t bestState = INT32_MAX;
     int32_t bestPoints = 0;
@@ -97,7 +132,8 @@ struct ScenarioPlayerSummary {
     int32_t worstState = -1;
     int32_t worstPoints = 0;
 
-    void Observe(int32_t state, int32_t points, int32_t scenario);
+    // Scenarios may be observed in any order; the result is that of observing them in order.
+    void Observe(int32_t state, int32_t points, int32_t scenario) { FoldPlace(*this, *this, state, points, scenario); }
     void Merge(const ScenarioPlayerSummary& other);
     bool operator==(const ScenarioPlayerSummary&) const = default;
 };

@@ -20,6 +20,9 @@ using test::FakeUserInterface;
 struct DiffCase {
     test::ScenarioPoolOptions options;
     unsigned seed = 0;
+    // A game that feeds the open games is undecided again, as when the results changed after the
+    // scenario count was fixed: scenarios then differ in the games played.
+    bool undecidedFeeder = false;
 };
 
 // What one comparison found; empty when the fast and the straightforward results agree.
@@ -44,6 +47,11 @@ DiffOutcome RunCase(const DiffCase& c) {
     FakeUserInterface refUi, fastUi;
     AppContext refCtx(refUi), fastCtx(fastUi);
     test::FillScenarioPool(refCtx.pool, c.options, rng);
+    if (c.undecidedFeeder) {
+        const int first = test::FirstOpenGameOfProgress(c.options.progress);
+        const int feeder = FeedingGame(first, 1 + static_cast<int>(rng() % 2));
+        refCtx.pool.Pairings.GameResults[static_cast<size_t>(feeder - 1)] = static_cast<int16_t>(UndecidedCode(feeder));
+    }
     fastCtx.pool = refCtx.pool;
     const auto realResults = refCtx.pool.Pairings.GameResults;
 
@@ -66,6 +74,26 @@ DiffOutcome RunCase(const DiffCase& c) {
     }
     if (fast.PossibleScenarioCount != ref.PossibleScenarioCount) out.failure = "PossibleScenarioCount differs";
     if (!out.failure.empty()) return out;
+
+    // Every way of the engine (thread counts, 64-bit sums, each ranking) folds the same.
+    if (const auto input = BuildScenarioEngineInput(fastCtx.pool, fast.ScenarioCount)) {
+        ScenarioEngineOutput first;
+        for (int path = 0; path <= 2; ++path) {
+            for (int threads : {1, 3}) {
+                ScenarioEngineInput in = *input;
+                in.forcedPath = path;
+                in.threads = threads;
+                const ScenarioEngineOutput outcome = RunScenarioEngine(in);
+                if (path == 0 && threads == 1) {
+                    first = outcome;
+                } else if (outcome.players != first.players || outcome.evaluated != first.evaluated) {
+                    out.failure = "engine way " + std::to_string(path) + " with " + std::to_string(threads) +
+                                  " threads differs";
+                    return out;
+                }
+            }
+        }
+    }
 
     for (int p = 1; p <= c.options.players; ++p) {
         const BestFinish& a = ref.Results[p];
@@ -119,6 +147,14 @@ std::vector<DiffCase> RandomCases() {
             }
         }
     }
+    for (int size : {64, 16}) {
+        for (int progress = 3; progress <= 5; ++progress) {
+            for (int k = 0; k < 3; ++k) {
+                add(size, progress, 3 + k * 4, false, true);
+                cases.back().undecidedFeeder = true;
+            }
+        }
+    }
     // The 32,768-scenario pools take longest: start them first.
     std::stable_sort(cases.begin(), cases.end(),
                      [](const DiffCase& a, const DiffCase& b) { return a.options.progress < b.options.progress; });
@@ -143,7 +179,8 @@ TEST(ScenarioDifferentialTest, FastEngineEqualsTheStraightforwardCalculationOnRa
         const auto& o = cases[i].options;
         EXPECT_TRUE(outcomes[i].failure.empty())
             << "pool of " << o.poolSize << " at progress " << o.progress << " with " << o.players << " players"
-            << (o.byes ? ", byes" : "") << (o.wild ? ", wild" : "") << " (seed " << cases[i].seed
+            << (o.byes ? ", byes" : "") << (o.wild ? ", wild" : "")
+            << (cases[i].undecidedFeeder ? ", undecided feeder" : "") << " (seed " << cases[i].seed
             << "): " << outcomes[i].failure;
     }
 }
