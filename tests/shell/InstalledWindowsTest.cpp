@@ -29,7 +29,6 @@ protected:
         o.splashDelayMs = 3600 * 1000;
         o.userSettingsPath = folder.Path("config/kvpool.ini");
         o.machineSettingsPath = folder.Path("machine/kvpool.ini");
-        o.customSitesPath = folder.Path("WEBSITES.DAT");
         o.showModal = [this](QDialog* d) {
             modal << d->objectName() + ":" + d->windowTitle();
             d->open();

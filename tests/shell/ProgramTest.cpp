@@ -50,7 +50,6 @@ protected:
         o.splashDelayMs = 3600 * 1000;
         o.userSettingsPath = folder.Path("config/kvpool.ini");
         o.machineSettingsPath = folder.Path("machine/kvpool.ini");
-        o.customSitesPath = folder.Path("WEBSITES.DAT");
         o.random = [] { return 0.0; };
         o.showModal = modal ? modal : [this](QDialog* d) {
             modalWindows << d->objectName();
@@ -151,7 +150,6 @@ TEST_F(ProgramTest, StartFileNotFoundOrNotValid) {
         o.splashDelayMs = 3600 * 1000;
         o.userSettingsPath = folder.Path("config/kvpool.ini");
         o.machineSettingsPath = folder.Path("machine/kvpool.ini");
-        o.customSitesPath = folder.Path("WEBSITES.DAT");
         o.showModal = [](QDialog* d) {
             d->open();
             d->reject();
@@ -173,7 +171,6 @@ TEST_F(ProgramTest, SplashTimerRunsTheRestOfTheStartUp) {
     o.splashDelayMs = 10;
     o.userSettingsPath = folder.Path("config/kvpool.ini");
     o.machineSettingsPath = folder.Path("machine/kvpool.ini");
-    o.customSitesPath = folder.Path("WEBSITES.DAT");
     o.showModal = [](QDialog* d) {
         d->open();
         d->reject();

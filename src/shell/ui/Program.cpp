@@ -9,11 +9,11 @@
 #include <QLabel>
 #include <QPointer>
 
-#include "board/Board.h"
-#include "board/BoardCommands.h"
-#include "board/CustomSites.h"
+#include "board/ui/BoardPane.h"
 #include "board/ui/BoardWidget.h"
+#include "board/ui/PlayerCommandsUi.h"
 #include "board/ui/PlayerView.h"
+#include "board/ui/Verify.h"
 #include "core/ui/QtUserInterface.h"
 #include "shell/CorePoolSession.h"
 #include "platform/Paths.h"
@@ -24,14 +24,6 @@
 #include "shell/ui/frmMain.h"
 
 namespace kv {
-
-// The bracket board and the player tree that the main window hosts.
-struct Program::BoardParts {
-    explicit BoardParts(AppContext& ctx) : board(ctx) {}
-    Board board;
-    CustomSites sites;
-    BoardCommands commands;
-};
 
 namespace {
 std::unique_ptr<PoolSession> MakeSession(const Program::Options& options, AppContext& ctx) {
@@ -46,11 +38,11 @@ Program::Program(UserInterface& ui, Options options)
       session_(MakeSession(options_, ctx_)),
       user_(options_.userSettingsPath),
       machine_(options_.machineSettingsPath),
-      commands_(ctx_, *session_),
-      board_(std::make_unique<BoardParts>(ctx_)) {}
+      commands_(ctx_, *session_) {}
 
 Program::~Program() {
-    // The windows go before the board they show.
+    // The player commands go before the windows they use.
+    players_.reset();
     main_.reset();
     splash_.reset();
 }
@@ -102,9 +94,8 @@ void Program::InitializeProgram() {
     // SetupRegistry: the key paths are fixed; carrying older settings over is done elsewhere.
     if (!ReadSettings(ctx_.settings, user_, true, ctx_.iface)) FileError = "Y";
     ctx_.pool.Players.PlayerCapacity = ctx_.settings.PlayerCapacity;
-    const QString sitesPath = options_.customSitesPath.isEmpty() ? CustomSites::FilePath() : options_.customSitesPath;
-    if (!board_->sites.ReadCustomSites(ctx_.iface, sitesPath)) FileError = "Y";
-    // The colour tables of the reports are built with the context.
+    // The custom web sites are read with the board (BoardPane::Startup); the colour tables of the
+    // reports are built with the context.
     LoadMainWindow();
 }
 
@@ -112,23 +103,25 @@ void Program::Shutdown() {
     commands_.RecentFilesToSettings();
     ctx_.settings.PlayerCapacity = ctx_.pool.Players.PlayerCapacity;
     WriteSettings(ctx_.settings, user_, machine_, ctx_.iface);
-    const QString sitesPath = options_.customSitesPath.isEmpty() ? CustomSites::FilePath() : options_.customSitesPath;
-    board_->sites.WriteCustomSites(ctx_.iface, sitesPath);
+    if (pane_) pane_->Shutdown();
     QCoreApplication::quit();
 }
 
 void Program::LoadMainWindow() {
     main_ = std::make_unique<frmMain>(ctx_, *session_, commands_);
     frmMain& w = *main_;
-    Board& board = board_->board;
-    auto* canvas = new BoardWidget(board.model, board.background);
-    w.SetBoardWidget(canvas);
-    board.onChanged = [canvas] { canvas->Refresh(); };
-    auto* tree = new PlayerView(ctx_, board, board_->sites, board_->commands);
-    w.SetPlayerTree(tree);
-    w.AttachBoardCommands(&board_->commands);
-    w.poolLaidOutSteps = {[&board] { board.RefreshMainWindow(); }, [this] { ShowPlayerCount(ctx_); },
-                          [tree] { tree->LoadPlayerView(); }, [&board] { board.ShowPairingsView(); }};
+    pane_ = new BoardPane(ctx_, &w);
+    if (options_.showModal) pane_->showModal = options_.showModal;
+    w.SetBoardWidget(pane_->Widget());
+    w.SetPlayerTree(pane_->Tree());
+    players_ = std::make_unique<PlayerCommandRunner>(ctx_, *pane_->Tree(), pane_->board, &w);
+    if (options_.showModal) players_->execDialog = [this](QDialog& d) { return options_.showModal(&d); };
+    players_->Register(pane_->commands);
+    pane_->BindHost([&w](const QString& n) { return w.Item(n); }, [&w](const QString& n) { return w.HasCommand(n); },
+                    [&w](const QString& n) { w.Dispatch(n); },
+                    [&w](const QString& n, std::function<void()> f) { w.SetCommand(n, std::move(f)); });
+    w.AttachBoardCommands(&pane_->commands);
+    w.poolLaidOutSteps = pane_->PoolLaidOutSteps();
     w.showModal = options_.showModal;
     commands_.owner = &w;
     commands_.poolReplaced = [this] {
@@ -151,9 +144,7 @@ void Program::LoadMainWindow() {
     w.SetBars();
     w.setWindowTitle(ctx_.iface.ProgramName());
     w.ApplyPlacement();
-    board.InitBracketLabels();
-    board.SetupGrid(64);
-    tree->BuildTreeRoots();
+    pane_->Startup();
     w.show();
     w.ApplyPlacement();  // the splitter takes its place once the window has its size
 

@@ -13,7 +13,9 @@ class QDialog;
 
 namespace kv {
 
+class BoardPane;
 class frmMain;
+class PlayerCommandRunner;
 class QtUserInterface;
 class Splash;
 
@@ -34,8 +36,6 @@ public:
         std::function<void()> started;
         // The open pool's session; the program's own over the pool file when not given.
         std::function<std::unique_ptr<PoolSession>(AppContext&)> makeSession;
-        // The custom web sites file (WEBSITES.DAT in the user's data folder when empty).
-        QString customSitesPath;
     };
 
     Program(UserInterface& ui, Options options);
@@ -72,7 +72,6 @@ public:
     std::function<WarningFacts()> warningFacts;
 
 private:
-    struct BoardParts;
     void LoadMainWindow();
     int RunModal(QDialog* dialog);
     void Shutdown();
@@ -83,9 +82,10 @@ private:
     SettingsStore user_;
     SettingsStore machine_;
     PoolCommands commands_;
-    std::unique_ptr<BoardParts> board_;
     std::unique_ptr<Splash> splash_;
     std::unique_ptr<frmMain> main_;
+    BoardPane* pane_ = nullptr;  // owned by the main window
+    std::unique_ptr<PlayerCommandRunner> players_;
 };
 
 }  // namespace kv

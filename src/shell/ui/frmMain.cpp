@@ -437,7 +437,7 @@ void frmMain::UpdateItemState(const QString& name) {
         }
         return;
     }
-    const bool runnable = handlers_.contains(name) || (boardCommands_ && boardCommands_->HasHandler(name));
+    const bool runnable = handlers_.contains(name) || (boardCommands_ && boardCommands_->IsEnabled(name));
     const bool wanted = !boardCommands_ || boardCommands_->IsWanted(name);
     for (QAction* a : {item, button}) {
         if (!a) continue;
@@ -451,11 +451,11 @@ void frmMain::UpdateItemState(const QString& name) {
 }
 
 void frmMain::AttachBoardCommands(BoardCommands* commands) {
+    // The board keeps the items it speaks of in step itself (BoardPane::BindHost); the window
+    // asks it about the others when their handlers change.
     boardCommands_ = commands;
     if (!commands) return;
-    commands->onStateChanged = [this](const QString& name) { UpdateItemState(name); };
     for (const QString& name : items_.keys()) UpdateItemState(name);
-    for (const QString& name : commands->Names()) UpdateItemState(name);
 }
 
 void frmMain::SetPlayerTree(QTreeWidget* tree) {
