@@ -1,6 +1,7 @@
 #include "platform/SettingsStore.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
@@ -55,6 +56,8 @@ bool SettingsStore::Flush() {
     settings_->sync();
     switch (settings_->status()) {
         case QSettings::NoError:
+            // The preferences hold the proxy password: only the owner may read the file.
+            if (QFileInfo::exists(path_)) QFile::setPermissions(path_, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
             return true;
         case QSettings::AccessError:
             error_ = "The settings file " + path_ + " could not be written.";

@@ -192,6 +192,8 @@ TEST_F(PreferencesTest, RoundTripThroughTheSettingsFile) {
     EXPECT_EQ(out.ExportTextSeparator, "{none}");
 
     QSettings raw(userPath, QSettings::IniFormat);
+    EXPECT_EQ(QFile::permissions(userPath), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                                                QFileDevice::WriteUser);
     EXPECT_EQ(raw.value(SettingsKey() + "/PlayerMax").toString(), " 1500");
     EXPECT_EQ(raw.value(SettingsKey() + "/First Time").toString(), "N");
     EXPECT_EQ(raw.value(SettingsKey() + "/Favorite Team").toString(), "Wildcats");
