@@ -82,8 +82,8 @@ void BM_FastEngine(benchmark::State& state) {
         ScenarioEngineOutput out = EvaluateScenarios(pool, kScenarios);
         benchmark::DoNotOptimize(out.evaluated);
     }
-    state.counters["player_outcomes_per_s"] = benchmark::Counter(
-        static_cast<double>(state.range(0)) * kScenarios, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["player_outcomes_per_s"] = benchmark::Counter(static_cast<double>(state.range(0)) * kScenarios,
+                                                                 benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_FastEngine)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 
@@ -118,17 +118,18 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     if (fastOnly) return 0;
 
-    std::printf("\nPlayer scenarios, %d outcomes, %u hardware threads (the machine may be shared: "
-                "times are noisy)\n",
-                kScenarios, std::thread::hardware_concurrency());
+    std::printf(
+        "\nPlayer scenarios, %d outcomes, %u hardware threads (the machine may be shared: "
+        "times are noisy)\n",
+        kScenarios, std::thread::hardware_concurrency());
     std::printf("%8s %12s %22s %16s %10s\n", "players", "fast (s)", "player-outcomes/s", "reference (s)", "speed-up");
     for (int players : {1000, 10000}) {
         const Pool& pool = BenchPool(players);
         double best = 1e9;
         for (int run = 0; run < 3; ++run) best = std::min(best, Seconds([&] { EvaluateScenarios(pool, kScenarios); }));
         const double reference = ReferenceSeconds(players, players >= 10000 ? 8 : 32);
-        std::printf("%8d %12.3f %22.3e %16.1f %10.0fx\n", players, best, players * double(kScenarios) / best,
-                    reference, reference / best);
+        std::printf("%8d %12.3f %22.3e %16.1f %10.0fx\n", players, best, players * double(kScenarios) / best, reference,
+                    reference / best);
     }
     return 0;
 }

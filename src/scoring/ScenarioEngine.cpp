@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdlib>
-#include <exception>
 #include <bit>
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
+#include <exception>
 #include <limits>
 #include <memory>
 #include <mutex>
@@ -20,14 +20,18 @@ namespace {
 
 constexpr int kFirstScenarioGame = 49;  // bit (game - 49) of the pass and counted masks
 
-uint32_t GameBit(int game) { return 1u << (game - kFirstScenarioGame); }
+uint32_t GameBit(int game) {
+    return 1u << (game - kFirstScenarioGame);
+}
 
 int32_t ClampTotal(int64_t v) {
     if (v < 0) return 0;
     return static_cast<int32_t>(std::min<int64_t>(v, std::numeric_limits<int32_t>::max()));
 }
 
-int BitWidth(uint64_t v) { return static_cast<int>(std::bit_width(v)); }
+int BitWidth(uint64_t v) {
+    return static_cast<int>(std::bit_width(v));
+}
 
 enum class GameKind { Round3, RegionalFinal, Semifinal, Final };
 
@@ -63,9 +67,9 @@ struct PlaceFoldCold {
 // Where a tie-break value comes from, and the table of its dense ranks.
 struct TieBreakSlot {
     int code = 0;
-    int variants = 1;           // values of the scenario-dependent part: 0 .. variants - 1
-    int bits = 0;               // bits of the dense rank
-    std::vector<uint32_t> rank; // [player * variants + v]
+    int variants = 1;            // values of the scenario-dependent part: 0 .. variants - 1
+    int bits = 0;                // bits of the dense rank
+    std::vector<uint32_t> rank;  // [player * variants + v]
 };
 
 // Everything shared by the workers, computed once.
@@ -97,7 +101,8 @@ public:
             roundMask[round] |= GameBit(g);
         }
         for (int r = 1; r <= 5; ++r) {
-            if (in.knownPoolSize && in.countedRounds[static_cast<size_t>(r)]) percentMask |= roundMask[static_cast<size_t>(r)];
+            if (in.knownPoolSize && in.countedRounds[static_cast<size_t>(r)])
+                percentMask |= roundMask[static_cast<size_t>(r)];
         }
         BuildTieBreakSlots();
         narrow = FitsIn32Bits();
@@ -140,8 +145,8 @@ public:
     std::vector<int64_t> seedPoints;
     std::vector<int32_t> seedPoints32;
     bool narrow = false;
-    bool extras = true;         // seed or underdog points can be earned in the open games
-    bool compactKeys = false;   // total and tie-break ranks fit 32 bits in every scenario
+    bool extras = true;        // seed or underdog points can be earned in the open games
+    bool compactKeys = false;  // total and tie-break ranks fit 32 bits in every scenario
 
     // No total of any scenario can exceed this.
     int64_t MaxTotalBound() const {
@@ -156,7 +161,8 @@ public:
                     if (k == 0) most += std::max<int64_t>(0, in_.standardPoints[jj]);
                     if (k == 1) most += std::max<int64_t>(0, pl.seedPoints[jj]);
                     if (k == 2) {
-                        most += std::max<int64_t>({0, in_.underdogRoundPoints[jj], pl.pickMargin[jj], int64_t{1} << 17});
+                        most +=
+                            std::max<int64_t>({0, in_.underdogRoundPoints[jj], pl.pickMargin[jj], int64_t{1} << 17});
                     }
                 }
                 total += std::max<int64_t>(0, most);
@@ -177,7 +183,11 @@ public:
         switch (s.code) {
             case 2:
                 return (counted & GameBit(63)) ? 1 : 0;
-            case 3: case 4: case 5: case 6: case 7: {
+            case 3:
+            case 4:
+            case 5:
+            case 6:
+            case 7: {
                 const int round = 8 - s.code;
                 return in_.countedRounds[round] ? std::popcount(counted & roundMask[round]) : 0;
             }
@@ -201,7 +211,11 @@ private:
             case 2:
                 roundPicks[6] = static_cast<int16_t>(v);
                 break;
-            case 3: case 4: case 5: case 6: case 7: {
+            case 3:
+            case 4:
+            case 5:
+            case 6:
+            case 7: {
                 const size_t round = static_cast<size_t>(8 - code);
                 roundPicks[round] = static_cast<int16_t>(roundPicks[round] + v);
                 break;
@@ -213,8 +227,9 @@ private:
                 break;
         }
         const float percentage =
-            in_.playedGames == 0 ? 0.0f
-                                 : static_cast<float>(static_cast<double>(correct) / static_cast<double>(in_.playedGames));
+            in_.playedGames == 0
+                ? 0.0f
+                : static_cast<float>(static_cast<double>(correct) / static_cast<double>(in_.playedGames));
         return in_.tieBreakValues ? in_.tieBreakValues(player, roundPicks, percentage)[static_cast<size_t>(slot + 1)]
                                   : 0.0f;
     }
@@ -224,14 +239,24 @@ private:
             TieBreakSlot& slot = slots[s];
             slot.code = in_.tieBreakCodes[s];
             switch (slot.code) {
-                case 2: slot.variants = 2; break;
-                case 3: case 4: case 5: case 6: case 7: {
+                case 2:
+                    slot.variants = 2;
+                    break;
+                case 3:
+                case 4:
+                case 5:
+                case 6:
+                case 7: {
                     const int round = 8 - slot.code;
                     slot.variants = in_.countedRounds[round] ? std::popcount(roundMask[round]) + 1 : 1;
                     break;
                 }
-                case 8: slot.variants = std::popcount(percentMask) + 2; break;
-                default: slot.variants = 1; break;
+                case 8:
+                    slot.variants = std::popcount(percentMask) + 2;
+                    break;
+                default:
+                    slot.variants = 1;
+                    break;
             }
             std::vector<float> values(static_cast<size_t>(n) * slot.variants);
             for (int p = 0; p < n; ++p) {
@@ -290,9 +315,10 @@ public:
         auto& base = levels_[0];
         for (int p = 0; p < pr.n; ++p) {
             const ScenarioPlayer& pl = in_.players[static_cast<size_t>(p)];
-            base[static_cast<size_t>(p)] =
-                Run{{static_cast<P>(pl.fixedPoints[0]), static_cast<P>(pl.fixedPoints[1]), static_cast<P>(pl.fixedPoints[2])},
-                    static_cast<uint16_t>(pl.fixedPass), 0};
+            base[static_cast<size_t>(p)] = Run{{static_cast<P>(pl.fixedPoints[0]), static_cast<P>(pl.fixedPoints[1]),
+                                                static_cast<P>(pl.fixedPoints[2])},
+                                               static_cast<uint16_t>(pl.fixedPass),
+                                               0};
         }
         hot_.resize(static_cast<size_t>(pr.n));
         cold_.resize(static_cast<size_t>(pr.n));
@@ -363,7 +389,8 @@ public:
         const int game = in_.firstGame + level;
         const int code = results[static_cast<size_t>(game - 1)];
         lp.code = IsDecidedCode(game, code) ? code : -1;
-        lp.bye = lp.code >= 0 && lp.code < 16 && in_.byeResult[static_cast<size_t>(level)][static_cast<size_t>(lp.code)];
+        lp.bye =
+            lp.code >= 0 && lp.code < 16 && in_.byeResult[static_cast<size_t>(level)][static_cast<size_t>(lp.code)];
         lp.inPool = in_.inPool[static_cast<size_t>(level)];
         lp.standard = static_cast<P>(in_.standardPoints[static_cast<size_t>(level)]);
         lp.bit = GameBit(game);
@@ -450,10 +477,18 @@ public:
     void AdvanceLevel(int level, const ScenarioGrid& results) {
         const LevelParams lp = ParamsOf(level, results);
         switch (pr_.kind[static_cast<size_t>(level)]) {
-            case GameKind::Round3: Advance<GameKind::Round3>(lp, level); break;
-            case GameKind::RegionalFinal: Advance<GameKind::RegionalFinal>(lp, level); break;
-            case GameKind::Semifinal: Advance<GameKind::Semifinal>(lp, level); break;
-            case GameKind::Final: Advance<GameKind::Final>(lp, level); break;
+            case GameKind::Round3:
+                Advance<GameKind::Round3>(lp, level);
+                break;
+            case GameKind::RegionalFinal:
+                Advance<GameKind::RegionalFinal>(lp, level);
+                break;
+            case GameKind::Semifinal:
+                Advance<GameKind::Semifinal>(lp, level);
+                break;
+            case GameKind::Final:
+                Advance<GameKind::Final>(lp, level);
+                break;
         }
     }
 
@@ -464,7 +499,8 @@ public:
         if (n == 0) return;
         const LevelParams lp = ParamsOf(level, results);
         if (pr_.compactKeys) {
-            const bool done = pr_.extras ? CompactLeaf<true>(lp, level, scenario) : CompactLeaf<false>(lp, level, scenario);
+            const bool done =
+                pr_.extras ? CompactLeaf<true>(lp, level, scenario) : CompactLeaf<false>(lp, level, scenario);
             if (done) return;
         }
         const Run* from = levels_[static_cast<size_t>(level)].data();
@@ -480,8 +516,8 @@ public:
         for (int p = 0; p < n; ++p) {
             Run r = from[p];
             Step<GameKind::Final>(lp, r, picks[p], seeds[p], sides[p], margins[p]);
-            const int32_t total = ClampTotal(int64_t{ClampTotal(r.points[0])} + ClampTotal(r.points[1]) +
-                                             ClampTotal(r.points[2]));
+            const int32_t total =
+                ClampTotal(int64_t{ClampTotal(r.points[0])} + ClampTotal(r.points[1]) + ClampTotal(r.points[2]));
             totals_[static_cast<size_t>(p)] = total;
             uint64_t tie = 0;
             if (tieBits > 0) {
@@ -490,7 +526,9 @@ public:
                     if (slot.bits == 0) continue;
                     const int v = pr_.Variant(slot, r.counted);
                     tie |= static_cast<uint64_t>(slot.rank[static_cast<size_t>(p) * slot.variants + v])
-                           << (t == 0 ? b2 + b3 : t == 1 ? b3 : 0);
+                           << (t == 0   ? b2 + b3
+                               : t == 1 ? b3
+                                        : 0);
                 }
                 tieRanks_[static_cast<size_t>(p)] = tie;
             }
@@ -539,15 +577,17 @@ public:
             } else {
                 Step<GameKind::Final, false>(lp, r, picks[p], 0, ' ', 0);
             }
-            const int32_t total = ClampTotal(int64_t{ClampTotal(r.points[0])} + ClampTotal(r.points[1]) +
-                                             ClampTotal(r.points[2]));
+            const int32_t total =
+                ClampTotal(int64_t{ClampTotal(r.points[0])} + ClampTotal(r.points[1]) + ClampTotal(r.points[2]));
             uint32_t tie = 0;
             if (tieBits > 0) {
                 for (size_t t = 0; t < 3; ++t) {
                     const TieBreakSlot& slot = pr_.slots[t];
                     if (slot.bits == 0) continue;
                     const int v = pr_.Variant(slot, r.counted);
-                    tie |= slot.rank[static_cast<size_t>(p) * slot.variants + v] << (t == 0 ? b2 + b3 : t == 1 ? b3 : 0);
+                    tie |= slot.rank[static_cast<size_t>(p) * slot.variants + v] << (t == 0   ? b2 + b3
+                                                                                     : t == 1 ? b3
+                                                                                              : 0);
                 }
             }
             const uint32_t key = (static_cast<uint32_t>(total) << tieBits) | tie;
@@ -594,8 +634,8 @@ public:
         // The state 2 x place + tied is 2 x (above + 1) + tied.
         for (int p = 0; p < n; ++p) {
             const int32_t state = static_cast<int32_t>(histogram_[keys_[static_cast<size_t>(p)] - minKey] + 2);
-            FoldPlace(hot_[static_cast<size_t>(p)], cold_[static_cast<size_t>(p)], state, totals_[static_cast<size_t>(p)],
-                      scenario);
+            FoldPlace(hot_[static_cast<size_t>(p)], cold_[static_cast<size_t>(p)], state,
+                      totals_[static_cast<size_t>(p)], scenario);
         }
     }
 
@@ -610,7 +650,8 @@ public:
         sortA_.resize(static_cast<size_t>(n));
         sortB_.resize(static_cast<size_t>(n));
         for (int p = 0; p < n; ++p) {
-            sortA_[static_cast<size_t>(p)] = ((keys_[static_cast<size_t>(p)] - minKey) << idxBits) | static_cast<uint64_t>(p);
+            sortA_[static_cast<size_t>(p)] =
+                ((keys_[static_cast<size_t>(p)] - minKey) << idxBits) | static_cast<uint64_t>(p);
         }
         constexpr int kDigit = 11;
         std::vector<uint32_t>& count = histogram_;
@@ -636,7 +677,8 @@ public:
             while (begin > 0 && (sortA_[static_cast<size_t>(begin - 1)] >> idxBits) == key) --begin;
             const int32_t place = n - end + 1;
             const int32_t state = 2 * place + (end - begin >= 2 ? 1 : 0);
-            for (int i = begin; i < end; ++i) states_[static_cast<size_t>(sortA_[static_cast<size_t>(i)] & idxMask)] = state;
+            for (int i = begin; i < end; ++i)
+                states_[static_cast<size_t>(sortA_[static_cast<size_t>(i)] & idxMask)] = state;
             end = begin;
         }
     }
@@ -716,7 +758,8 @@ void ScenarioPlayerSummary::Merge(const ScenarioPlayerSummary& o) {
             bestCount += o.bestCount;
         }
     }
-    if (o.worstState >= 0 && (o.worstState > worstState || (o.worstState == worstState && o.worstPoints < worstPoints))) {
+    if (o.worstState >= 0 &&
+        (o.worstState > worstState || (o.worstState == worstState && o.worstPoints < worstPoints))) {
         worstState = o.worstState;
         worstPoints = o.worstPoints;
     }
@@ -724,15 +767,22 @@ void ScenarioPlayerSummary::Merge(const ScenarioPlayerSummary& o) {
 
 int FirstOpenGame(int32_t scenarioCount) {
     switch (scenarioCount) {
-        case 32768: return 49;
-        case 128: return 57;
-        case 8: return 61;
-        case 2: return 63;
-        default: return 0;
+        case 32768:
+            return 49;
+        case 128:
+            return 57;
+        case 8:
+            return 61;
+        case 2:
+            return 63;
+        default:
+            return 0;
     }
 }
 
-int OpenGameCount(int firstGame) { return firstGame >= 49 && firstGame <= 63 ? 64 - firstGame : 0; }
+int OpenGameCount(int firstGame) {
+    return firstGame >= 49 && firstGame <= 63 ? 64 - firstGame : 0;
+}
 
 int ScenarioWinnerCode(const ScenarioGrid& results, int game, int digit) {
     if (game >= kSemifinal1) return digit;

@@ -1,8 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
-#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -49,7 +49,7 @@ struct ScenarioPlayer {
 };
 
 struct ScenarioEngineInput {
-    int firstGame = 0;  // 49, 57, 61 or 63; the open games run to 63
+    int firstGame = 0;       // 49, 57, 61 or 63; the open games run to 63
     ScenarioGrid results{};  // the real results
     // [slot] is true when the team standing in TeamSlot slot (1-64) is a BYE.
     std::array<bool, 66> byeTeamSlot{};
@@ -126,8 +126,8 @@ inline void FoldPlace(Hot& hot, Cold& cold, int32_t state, int32_t points, int32
 struct ScenarioPlayerSummary {
     int32_t bestState = INT32_MAX;
     int32_t bestPoints = 0;
-    int32_t bestScenario = -1;  // first scenario with the best state and its highest points
-    int32_t bestCount = 0;      // scenarios with the best state
+    int32_t bestScenario = -1;           // first scenario with the best state and its highest points
+    int32_t bestCount = 0;               // scenarios with the best state
     std::array<int32_t, 8> firstBest{};  // the first eight scenarios with the best state, in order
     int32_t worstState = -1;
     int32_t worstPoints = 0;

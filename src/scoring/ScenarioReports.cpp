@@ -55,8 +55,8 @@ Wording WordingFor(const QString& reportCode, const QString& standingsKind, cons
         const QString because =
             "because you have either selected the Player Scenarios report or a report that includes a field derived "
             "from the Player Scenarios calculation";
-        w.subject = "The following reports require the calculation of the Player Scenarios " + because + ":" + LF +
-                    LF + reportList + LF + "This calculation";
+        w.subject = "The following reports require the calculation of the Player Scenarios " + because + ":" + LF + LF +
+                    reportList + LF + "This calculation";
         w.tail = ".  These reports will be skipped.";
         w.reason = because + ".";
         w.advice = " or modify the report setttings under Report Options.";
@@ -87,8 +87,8 @@ Wording WordingFor(const QString& reportCode, const QString& standingsKind, cons
 }  // namespace
 
 ScenarioConfirmation DecideScenarioConfirmation(const QString& reportCode, const QString& standingsKind,
-                                                const QString& reportList, const QString& context,
-                                                double progress, int playerCount, int32_t currentScenarioCount) {
+                                                const QString& reportList, const QString& context, double progress,
+                                                int playerCount, int32_t currentScenarioCount) {
     const Wording w = WordingFor(reportCode, standingsKind, reportList, context);
     ScenarioConfirmation result;
     result.scenarioCount = currentScenarioCount;
@@ -175,8 +175,8 @@ bool ConfirmScenarioReports(AppContext& ctx, const Pool& pool, ScenarioState& st
                             const QString& standingsKind, const QString& reportList, const QString& context) {
     double progress = 0;
     TournamentStatusText(pool, &progress);
-    return ConfirmScenarioReports(ctx, state, progress, pool.Players.PlayerCount, reportCode, standingsKind,
-                                  reportList, context);
+    return ConfirmScenarioReports(ctx, state, progress, pool.Players.PlayerCount, reportCode, standingsKind, reportList,
+                                  context);
 }
 
 bool StandingsFieldsSelected(const ReportRecord& report, int reportNumber) {

@@ -20,8 +20,8 @@ struct ScenarioConfirmation {
     };
     Outcome outcome = Outcome::Proceed;
     QString text;
-    int defaultButton = 0;     // MsgYes or MsgNo for Ask
-    int32_t scenarioCount = 0; // the ScenarioCount after the call (unchanged on a refusal)
+    int defaultButton = 0;      // MsgYes or MsgNo for Ask
+    int32_t scenarioCount = 0;  // the ScenarioCount after the call (unchanged on a refusal)
 };
 
 // The texts and questions of ConfirmScenarioReports. `reportCode` is "BF", "ST" or "RP";
@@ -29,8 +29,8 @@ struct ScenarioConfirmation {
 // that need the calculation, each followed by a line feed; `context` "REPORT" or "FIELD".
 // `progress` is TournamentProgress, `currentScenarioCount` the ScenarioCount before the call.
 ScenarioConfirmation DecideScenarioConfirmation(const QString& reportCode, const QString& standingsKind,
-                                                const QString& reportList, const QString& context,
-                                                double progress, int playerCount, int32_t currentScenarioCount);
+                                                const QString& reportList, const QString& context, double progress,
+                                                int playerCount, int32_t currentScenarioCount);
 
 // Checks the tournament's progress before a report (or a report field) that needs the player
 // scenarios, warns about long run times and fixes ScenarioCount. True when the calculation may run.

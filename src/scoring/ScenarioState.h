@@ -19,8 +19,8 @@ struct FinalPair {
 // One player's best and worst finish over every scenario still possible.
 struct BestFinish {
     // Place texts as the standings write them (" 3    ", " 3t   "); empty until set.
-    QByteArray BestPlace;   // place text of the best finish
-    QByteArray WorstPlace;  // place text of the worst finish
+    QByteArray BestPlace;          // place text of the best finish
+    QByteArray WorstPlace;         // place text of the worst finish
     int32_t BestPlaceNumber = 0;   // 0 = none yet
     int32_t WorstPlaceNumber = 0;  // 0 = none yet
     bool BestTied = false;
@@ -29,8 +29,8 @@ struct BestFinish {
     int32_t WorstPoints = 0;  // TotalPoints in the worst-finish scenario
     QByteArray CurrentPlace;  // place in the real current standings
     int32_t CurrentPoints = 0;
-    FixedText<20> RootForChampion;  // winner of the final in the best scenario
-    FixedText<20> RootForRunnerUp;  // loser of the final in the best scenario
+    FixedText<20> RootForChampion;                        // winner of the final in the best scenario
+    FixedText<20> RootForRunnerUp;                        // loser of the final in the best scenario
     std::array<FixedText<20>, 2> RootForSemifinalLosers;  // losers of games 61 and 62
     std::array<FixedText<20>, 4> RootForRegionalLosers;   // losers of games 57 to 60
     // Further scenarios that give the best place (same number and same tie state).
@@ -61,8 +61,8 @@ private:
 // State of the player and tournament scenarios between the calls of one report run.
 struct ScenarioState {
     // Player scenarios.
-    int32_t ScenarioCount = 0;    // fixed by ConfirmScenarioReports: 32768, 128, 8 or 2
-    int32_t ScenarioNumber = 0;   // scenarios evaluated so far in the current calculation
+    int32_t ScenarioCount = 0;   // fixed by ConfirmScenarioReports: 32768, 128, 8 or 2
+    int32_t ScenarioNumber = 0;  // scenarios evaluated so far in the current calculation
     // Scenarios of the last calculation that can happen: ScenarioCount less those in which a BYE
     // would win a game (a BYE never wins). "Doesn't matter" compares against it.
     int32_t PossibleScenarioCount = 0;
@@ -70,13 +70,13 @@ struct ScenarioState {
     BestFinishResults Results;
 
     // Tournament (final four) scenarios.
-    int FinalFourScenarioCount = 0;  // 8, 4 or 2
-    int DecidedSemifinal = 0;        // with 4 scenarios: 12 (game 61 decided) or 34 (game 62)
+    int FinalFourScenarioCount = 0;               // 8, 4 or 2
+    int DecidedSemifinal = 0;                     // with 4 scenarios: 12 (game 61 decided) or 34 (game 62)
     std::array<FixedText<20>, 4> FinalFourTeams;  // winners of games 57 to 60
     std::array<FixedText<20>, 2> Finalists;       // winners of games 61 and 62
     std::array<int16_t, 2> SavedSemifinalResults{};
     int16_t SavedFinalResult = 2;
-    int ScenarioIndex = 0;  // 0-based scenario being produced
+    int ScenarioIndex = 0;                        // 0-based scenario being produced
     std::array<FixedText<50>, 8> ScenarioLabels;  // [n - 1] is label n, of scenario n - 1
     FixedText<20> ScenarioChampion;
     FixedText<20> ScenarioRunnerUp;

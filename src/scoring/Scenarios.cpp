@@ -66,16 +66,24 @@ QString FailureTail(const std::exception_ptr& failure) {
     }
 }
 
-int RoundOfOpenGame(int game) { return game <= 56 ? 3 : game <= 60 ? 4 : game <= 62 ? 5 : 6; }
+int RoundOfOpenGame(int game) {
+    return game <= 56 ? 3 : game <= 60 ? 4 : game <= 62 ? 5 : 6;
+}
 
 int LackingRounds(int poolSize) {
     switch (poolSize) {
-        case 32: return 1;
-        case 16: return 2;
-        case 8: return 3;
-        case 4: return 4;
-        case 2: return 5;
-        default: return 0;
+        case 32:
+            return 1;
+        case 16:
+            return 2;
+        case 8:
+            return 3;
+        case 4:
+            return 4;
+        case 2:
+            return 5;
+        default:
+            return 0;
     }
 }
 
@@ -135,11 +143,16 @@ bool IsByeTeamSlot(const PairingsRecord& pairings, int slot) {
 
 int ScenarioRound(int32_t scenarioCount) {
     switch (scenarioCount) {
-        case 32768: return 3;
-        case 128: return 4;
-        case 8: return 5;
-        case 2: return 6;
-        default: return 0;
+        case 32768:
+            return 3;
+        case 128:
+            return 4;
+        case 8:
+            return 5;
+        case 2:
+            return 6;
+        default:
+            return 0;
     }
 }
 
@@ -328,7 +341,8 @@ std::optional<ScenarioEngineInput> BuildScenarioEngineInput(const Pool& pool, in
                 int64_t{pi.PointAdjustments[static_cast<size_t>(k)]} + pi.CarriedPoints[static_cast<size_t>(k)];
         }
         for (int r = 1; r <= 6; ++r) {
-            if (!in.countedRounds[static_cast<size_t>(r)]) sp.fixedRoundPicks[static_cast<size_t>(r)] = score.RoundPicks[static_cast<size_t>(r)];
+            if (!in.countedRounds[static_cast<size_t>(r)])
+                sp.fixedRoundPicks[static_cast<size_t>(r)] = score.RoundPicks[static_cast<size_t>(r)];
         }
         // The decided regional finals and semifinals before the open games, as the scorers pass them.
         auto code = [&](int game) { return real[static_cast<size_t>(game - 1)]; };
@@ -339,7 +353,8 @@ std::optional<ScenarioEngineInput> BuildScenarioEngineInput(const Pool& pool, in
         }
         for (int game = 61; game <= 62 && game < first; ++game) {
             const int p61 = pick(game);
-            if ((p61 == 0 || p61 == 1) && code(game) == p61 && (sp.fixedPass & (1u << (57 + 2 * (game - 61) + p61 - 49))))
+            if ((p61 == 0 || p61 == 1) && code(game) == p61 &&
+                (sp.fixedPass & (1u << (57 + 2 * (game - 61) + p61 - 49))))
                 sp.fixedPass |= 1u << (game - 49);
         }
         for (int j = 0; j < m; ++j) {
@@ -351,12 +366,13 @@ std::optional<ScenarioEngineInput> BuildScenarioEngineInput(const Pool& pool, in
             sp.pickMargin[static_cast<size_t>(j)] = picks.PickMargin[static_cast<size_t>(game)];
         }
     }
-    for (int s = 0; s < 3; ++s) in.tieBreakCodes[static_cast<size_t>(s)] = pool.Setup.TieBreakers[static_cast<size_t>(s)];
+    for (int s = 0; s < 3; ++s)
+        in.tieBreakCodes[static_cast<size_t>(s)] = pool.Setup.TieBreakers[static_cast<size_t>(s)];
     const int actualTotal = grid0[63];
     std::vector<int> predictions(players.size());
     for (size_t p = 0; p < players.size(); ++p) predictions[p] = players[p].Picks[63];
-    in.tieBreakValues = [setup = pool.Setup, progress, actualTotal, predictions](int player, const std::array<int16_t, 7>& roundPicks,
-                                                                    float percentage) {
+    in.tieBreakValues = [setup = pool.Setup, progress, actualTotal, predictions](
+                            int player, const std::array<int16_t, 7>& roundPicks, float percentage) {
         PlayerScore score;
         score.RoundPicks = roundPicks;
         score.PickPercentage = percentage;
@@ -574,7 +590,8 @@ bool RunFinalFourScenarios(AppContext& ctx, Pool& pool, StandingsState& standing
         }
     }
     for (int k = 0; k < labelCount; ++k) {
-        state.ScenarioLabels[static_cast<size_t>(k)] = Label(labels[static_cast<size_t>(k)].first, labels[static_cast<size_t>(k)].second);
+        state.ScenarioLabels[static_cast<size_t>(k)] =
+            Label(labels[static_cast<size_t>(k)].first, labels[static_cast<size_t>(k)].second);
     }
     if (n >= 0 && n < labelCount) {
         state.ScenarioChampion = labels[static_cast<size_t>(n)].first;

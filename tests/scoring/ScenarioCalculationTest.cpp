@@ -4,6 +4,7 @@
 #include "ScenarioTestPools.h"
 #include "core/AppContext.h"
 #include "core/BracketCodes.h"
+#include "scoring/ScenarioReports.h"
 #include "scoring/Scenarios.h"
 #include "scoring/Standings.h"
 
@@ -84,10 +85,10 @@ TEST_F(ScenarioCalculationTest, AByeNeverWinsAScenarioGame) {
         EXPECT_EQ(state.ScenarioNumber, 32768 >> byeGames);
         for (int p = 1; p <= 5; ++p) {
             const BestFinish& b = state.Results[p];
-            for (const auto* name : {&b.RootForChampion, &b.RootForRunnerUp, &b.RootForSemifinalLosers[0],
-                                     &b.RootForSemifinalLosers[1], &b.RootForRegionalLosers[0],
-                                     &b.RootForRegionalLosers[1], &b.RootForRegionalLosers[2],
-                                     &b.RootForRegionalLosers[3]}) {
+            for (const auto* name :
+                 {&b.RootForChampion, &b.RootForRunnerUp, &b.RootForSemifinalLosers[0], &b.RootForSemifinalLosers[1],
+                  &b.RootForRegionalLosers[0], &b.RootForRegionalLosers[1], &b.RootForRegionalLosers[2],
+                  &b.RootForRegionalLosers[3]}) {
                 EXPECT_NE(name->Trimmed().toUpper(), "BYE") << "player " << p;
             }
         }
@@ -132,8 +133,8 @@ protected:
     void SetUp() override {
         Fill(64, 4, 4, false, 21);
         for (int r = 1; r <= 4; ++r) {
-            pool.Pairings.TeamNames[static_cast<size_t>(SlotOfPosition(r, pool.Pairings.GameResults[55 + r]) - 1)]
-                .Set(QString("Champ%1").arg(r));
+            pool.Pairings.TeamNames[static_cast<size_t>(SlotOfPosition(r, pool.Pairings.GameResults[55 + r]) - 1)].Set(
+                QString("Champ%1").arg(r));
         }
     }
     QString Label(int n) const { return state.ScenarioLabels[static_cast<size_t>(n - 1)].Trimmed(); }
@@ -172,7 +173,8 @@ TEST_F(FinalFourTest, EightScenariosInTableOrderAndResultsComeBack) {
     }
     // The third scenario's progress text.
     bool found = false;
-    for (const auto& s : ui.statusTexts) found = found || s.second == " Calculating standings for scenario #3(Champ1 over Champ4)";
+    for (const auto& s : ui.statusTexts)
+        found = found || s.second == " Calculating standings for scenario #3(Champ1 over Champ4)";
     EXPECT_TRUE(found);
     RestoreFinalFourResults(pool, state);
     EXPECT_EQ(pool.Pairings.GameResults, before);
@@ -212,7 +214,8 @@ TEST_F(FinalFourTest, BothSemifinalsDecided) {
         state.ScenarioIndex = n;
         ASSERT_TRUE(RunFinalFourScenarios(ctx, pool, standings, state));
         EXPECT_EQ(pool.Pairings.GameResults[62], n);
-        for (int g = 0; g < 62; ++g) EXPECT_EQ(pool.Pairings.GameResults[static_cast<size_t>(g)], before[static_cast<size_t>(g)]);
+        for (int g = 0; g < 62; ++g)
+            EXPECT_EQ(pool.Pairings.GameResults[static_cast<size_t>(g)], before[static_cast<size_t>(g)]);
     }
     EXPECT_EQ(Label(1), "Champ1 over Champ4");
     EXPECT_EQ(Label(2), "Champ4 over Champ1");
@@ -243,6 +246,38 @@ TEST_F(FinalFourTest, ASemifinalAgainstAByeIsWonByTheTeam) {
     ASSERT_TRUE(CalculateBestFinish(ctx, pool, standings, state));
     EXPECT_EQ(state.PossibleScenarioCount, 4);
     EXPECT_EQ(pool.Pairings.GameResults, before);
+}
+
+}  // namespace
+}  // namespace kv
+
+namespace kv {
+namespace {
+
+TEST_F(ScenarioCalculationTest, ConfirmationReadsTheProgressFromThePoolsResults) {
+    struct Case {
+        int size, progress, players;
+        int32_t count;
+        bool asks;
+    };
+    for (const Case c : {Case{64, 3, 100, 128, false}, Case{16, 2, 101, 32768, true}, Case{8, 4, 5, 8, false},
+                         Case{2, 5, 300, 2, false}}) {
+        Fill(c.size, c.progress, c.players, false, 31);
+        state.ScenarioCount = 0;
+        if (c.asks) ui.QueueAnswer(MsgYes);
+        EXPECT_TRUE(ConfirmScenarioReports(ctx, pool, state, "BF", "", {}, "REPORT"));
+        EXPECT_EQ(state.ScenarioCount, c.count);
+        EXPECT_EQ(ui.Boxes().size(), c.asks ? 1 : 0);
+        if (c.asks) EXPECT_EQ(ui.LastBox().title, "Scenario Warning");
+        ui = FakeUserInterface();
+    }
+    // Round 3 under way: refused.
+    Fill(64, 2, 4, false, 32);
+    pool.Pairings.GameResults[48] = pool.Pairings.GameResults[32];
+    EXPECT_FALSE(ConfirmScenarioReports(ctx, pool, state, "BF", "", {}, "REPORT"));
+    EXPECT_EQ(ui.LastBox().text,
+              "The Player Scenarios report is only available after the completion of a full round.\n\nCurrently, "
+              "Round 3 is in-progress.");
 }
 
 }  // namespace

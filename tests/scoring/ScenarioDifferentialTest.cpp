@@ -30,16 +30,20 @@ struct DiffOutcome {
     std::string failure;
 };
 
-#define DIFF_EXPECT(cond, what)                                   \
-    do {                                                          \
-        if (!(cond)) {                                            \
+#define DIFF_EXPECT(cond, what)                                                     \
+    do {                                                                            \
+        if (!(cond)) {                                                              \
             out.failure = std::string("player ") + std::to_string(p) + ": " + what; \
-            return out;                                           \
-        }                                                         \
+            return out;                                                             \
+        }                                                                           \
     } while (0)
 
-std::string Text(const QString& s) { return s.toStdString(); }
-std::string Bytes(const QByteArray& b) { return "'" + b.toStdString() + "'"; }
+std::string Text(const QString& s) {
+    return s.toStdString();
+}
+std::string Bytes(const QByteArray& b) {
+    return "'" + b.toStdString() + "'";
+}
 
 DiffOutcome RunCase(const DiffCase& c) {
     DiffOutcome out;
@@ -70,7 +74,8 @@ DiffOutcome RunCase(const DiffCase& c) {
     if (fastCtx.pool.Pairings.GameResults != realResults) out.failure = "fast calculation changed the results";
     if (!fast.BestFinishDone) out.failure = "BestFinishDone not set";
     if (fast.ScenarioNumber != ref.ScenarioNumber) {
-        out.failure = "ScenarioNumber " + std::to_string(fast.ScenarioNumber) + " vs " + std::to_string(ref.ScenarioNumber);
+        out.failure =
+            "ScenarioNumber " + std::to_string(fast.ScenarioNumber) + " vs " + std::to_string(ref.ScenarioNumber);
     }
     if (fast.PossibleScenarioCount != ref.PossibleScenarioCount) out.failure = "PossibleScenarioCount differs";
     if (!out.failure.empty()) return out;
@@ -87,8 +92,8 @@ DiffOutcome RunCase(const DiffCase& c) {
                 if (path == 0 && threads == 1) {
                     first = outcome;
                 } else if (outcome.players != first.players || outcome.evaluated != first.evaluated) {
-                    out.failure = "engine way " + std::to_string(path) + " with " + std::to_string(threads) +
-                                  " threads differs";
+                    out.failure =
+                        "engine way " + std::to_string(path) + " with " + std::to_string(threads) + " threads differs";
                     return out;
                 }
             }

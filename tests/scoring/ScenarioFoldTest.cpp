@@ -72,7 +72,8 @@ TEST(ScenarioFoldTest, ChunkedFoldEqualsTheStepByStepBestAndWorst) {
         ASSERT_EQ(got.worstPoints, b.WorstPoints);
         if (round == 5) {
             for (int k = 0; k < std::min<int32_t>(got.bestCount, 8); ++k) {
-                ASSERT_EQ(got.firstBest[static_cast<size_t>(k)], expected.teams[static_cast<size_t>(k)]) << "pair " << k;
+                ASSERT_EQ(got.firstBest[static_cast<size_t>(k)], expected.teams[static_cast<size_t>(k)])
+                    << "pair " << k;
             }
         } else {
             ASSERT_EQ(got.bestScenario, expected.teams[0]);

@@ -35,27 +35,65 @@ struct RefusalCase {
 TEST(ScenarioConfirmationTest, RefusalTextsForEachProgressAndCaller) {
     const RefusalCase cases[] = {
         {"BF", "", {}, "REPORT", 0, "The Player Scenarios report is only available after Round 2 has been completed."},
-        {"BF", "", {}, "REPORT", 0.5, "The Player Scenarios report is only available after Round 2 has been completed."},
+        {"BF",
+         "",
+         {},
+         "REPORT",
+         0.5,
+         "The Player Scenarios report is only available after Round 2 has been completed."},
         {"BF", "", {}, "REPORT", 1, "The Player Scenarios report is only available after Round 2 has been completed."},
-        {"BF", "", {}, "REPORT", 1.5, "The Player Scenarios report is only available after Round 2 has been completed."},
-        {"BF", "", {}, "REPORT", 2.5,
+        {"BF",
+         "",
+         {},
+         "REPORT",
+         1.5,
+         "The Player Scenarios report is only available after Round 2 has been completed."},
+        {"BF",
+         "",
+         {},
+         "REPORT",
+         2.5,
          "The Player Scenarios report is only available after the completion of a full round.\n\nCurrently, Round 3 is "
          "in-progress."},
-        {"BF", "", {}, "REPORT", 3.5,
+        {"BF",
+         "",
+         {},
+         "REPORT",
+         3.5,
          "The Player Scenarios report is only available after the completion of a full round.\n\nCurrently, Round 4 is "
          "in-progress."},
-        {"BF", "", {}, "REPORT", 4.5,
+        {"BF",
+         "",
+         {},
+         "REPORT",
+         4.5,
          "The Player Scenarios report is only available after the completion of a full round.\n\nCurrently, Round 5 is "
          "in-progress."},
-        {"BF", "", {}, "REPORT", 6,
+        {"BF",
+         "",
+         {},
+         "REPORT",
+         6,
          "A tournament champion has already been selected.  The Player Scenarios report is only available if a "
          "champion has not yet been selected.\n\nNo scenarios exist anymore!"},
-        {"ST", "C", {}, "REPORT", 1,
+        {"ST",
+         "C",
+         {},
+         "REPORT",
+         1,
          "The Current Standings report is only available after Round 2 has been completed" + kStandingsTail},
-        {"ST", "P", {}, "REPORT", 3.5,
+        {"ST",
+         "P",
+         {},
+         "REPORT",
+         3.5,
          "The Projected Standings report is only available after the completion of a full round" + kStandingsTail +
              "\n\nCurrently, Round 4 is in-progress."},
-        {"ST", "A", {}, "REPORT", 6,
+        {"ST",
+         "A",
+         {},
+         "REPORT",
+         6,
          "A tournament champion has already been selected.  The Configurable Standings report is only available if a "
          "champion has not yet been selected" +
              kStandingsTail + "\n\nNo scenarios exist anymore!"},
@@ -70,14 +108,21 @@ TEST(ScenarioConfirmationTest, RefusalTextsForEachProgressAndCaller) {
              " is only available if a champion has not yet been selected.  These reports will be skipped.\n\nNo "
              "scenarios exist anymore!"},
         {"ST", "C", {}, "FIELD", 0, "This field is only available after Round 2 has been completed."},
-        {"ST", "A", {}, "FIELD", 4.5,
+        {"ST",
+         "A",
+         {},
+         "FIELD",
+         4.5,
          "This field is only available after the completion of a full round.\n\nCurrently, Round 5 is in-progress."},
-        {"ST", "P", {}, "FIELD", 6,
+        {"ST",
+         "P",
+         {},
+         "FIELD",
+         6,
          "A tournament champion has already been selected.  This field is only available if a champion has not yet "
          "been selected.\n\nNo scenarios exist anymore!"},
         // An unknown code has no report name; "The " loses its blank to the right-trim.
-        {"XX", "", {}, "REPORT", 0,
-         "The is only available after Round 2 has been completed" + kStandingsTail},
+        {"XX", "", {}, "REPORT", 0, "The is only available after Round 2 has been completed" + kStandingsTail},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.code) + "/" + c.kind + "/" + c.context + " at " + std::to_string(c.progress));
@@ -129,7 +174,8 @@ TEST(ScenarioConfirmationTest, WarningsByScenarioCountAndPlayerCount) {
         const QString number = c.count == 32768 ? "32,768" : "128";
         QString expected = "There are currently " + number +
                            " scenarios that need to be calculated for the Player Scenarios report." + c.middle;
-        if (c.defaultButton == MsgNo) expected += "\n\nWe suggest you wait and run this report after the next round instead.";
+        if (c.defaultButton == MsgNo)
+            expected += "\n\nWe suggest you wait and run this report after the next round instead.";
         expected += "\n\nDo you want to continue anyway?";
         EXPECT_EQ(d.text, expected);
     }
@@ -144,7 +190,10 @@ TEST(ScenarioConfirmationTest, WarningWordingOfEachCaller) {
         QString text;
     };
     const Case cases[] = {
-        {"ST", "C", {}, "REPORT",
+        {"ST",
+         "C",
+         {},
+         "REPORT",
          "There are currently 32,768 scenarios that need to be calculated for the Current Standings report because "
          "you have selected fields on this report that require running the Player Scenarios calculation.  Because you "
          "have more than 100 players in your pool, this may take an extremely long time (probably over an hour).\n\n"
@@ -157,7 +206,10 @@ TEST(ScenarioConfirmationTest, WarningWordingOfEachCaller) {
          "in your pool, this may take an extremely long time (probably over an hour).\n\nWe suggest you wait and run "
          "this report after the next round instead or modify the report setttings under Report Options.\n\nSelect YES "
          "to continue anyway or NO to skip these reports."},
-        {"ST", "P", {}, "FIELD",
+        {"ST",
+         "P",
+         {},
+         "FIELD",
          "There are currently 32,768 scenarios that need to be calculated for the Projected Standings report if you "
          "include this field.  Because you have more than 100 players in your pool, this may take an extremely long "
          "time (probably over an hour).\n\nWe suggest you wait and run this report after the next round instead.\n\n"

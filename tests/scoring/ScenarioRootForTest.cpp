@@ -7,7 +7,9 @@
 namespace kv {
 namespace {
 
-FixedText<20> Name(const char* text) { return FixedText<20>(QString::fromLatin1(text)); }
+FixedText<20> Name(const char* text) {
+    return FixedText<20>(QString::fromLatin1(text));
+}
 
 struct RootForCase {
     int32_t scenarioCount;
@@ -72,10 +74,18 @@ TEST(LoadScenarioTeamsTest, TeamsOfEachFirstRound) {
     ScenarioGrid grid{};
     // Round 3 of region r: games 47+2r and 48+2r; the regional final takes the second one's winner
     // in regions 1 and 3 and the first one's in regions 2 and 4.
-    grid[48] = 0;  grid[49] = 8;  grid[56] = 8;  // region 1: 49 P0, 50 P8, final P8
-    grid[50] = 4;  grid[51] = 12; grid[57] = 4;  // region 2
-    grid[52] = 3;  grid[53] = 9;  grid[58] = 9;  // region 3
-    grid[54] = 7;  grid[55] = 15; grid[59] = 7;  // region 4
+    grid[48] = 0;
+    grid[49] = 8;
+    grid[56] = 8;  // region 1: 49 P0, 50 P8, final P8
+    grid[50] = 4;
+    grid[51] = 12;
+    grid[57] = 4;  // region 2
+    grid[52] = 3;
+    grid[53] = 9;
+    grid[58] = 9;  // region 3
+    grid[54] = 7;
+    grid[55] = 15;
+    grid[59] = 7;  // region 4
     grid[60] = 1;  // game 61: region 2's champion
     grid[61] = 0;  // game 62: region 3's champion
     grid[62] = 1;  // final: the winner of 62
@@ -129,9 +139,9 @@ TEST(ScenarioEnumerationTest, DigitsFollowTheBinaryCounterInGameOrder) {
     // regional final 57 takes the hypothetical winner of 49 or 50.
     ScenarioGrid g = grid;
     ApplyScenario(g, 49, (1 << 14) | (1 << 6));  // game 49 digit 1, game 57 digit 1
-    EXPECT_EQ(g[48], grid[33]);  // winner of 34
-    EXPECT_EQ(g[49], grid[34]);  // game 50 digit 0: winner of 35
-    EXPECT_EQ(g[56], g[49]);     // 57 digit 1: the winner of 50
+    EXPECT_EQ(g[48], grid[33]);                  // winner of 34
+    EXPECT_EQ(g[49], grid[34]);                  // game 50 digit 0: winner of 35
+    EXPECT_EQ(g[56], g[49]);                     // 57 digit 1: the winner of 50
     ScenarioGrid h = grid;
     h[48] = 3;
     h[49] = 11;

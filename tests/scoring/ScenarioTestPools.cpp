@@ -11,9 +11,15 @@ namespace kv::test {
 
 namespace {
 
-int Pick(std::mt19937& rng, int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); }
-bool Chance(std::mt19937& rng, int percent) { return Pick(rng, 100) < percent; }
-int Between(std::mt19937& rng, int lo, int hi) { return lo + Pick(rng, hi - lo + 1); }
+int Pick(std::mt19937& rng, int n) {
+    return static_cast<int>(rng() % static_cast<unsigned>(n));
+}
+bool Chance(std::mt19937& rng, int percent) {
+    return Pick(rng, 100) < percent;
+}
+int Between(std::mt19937& rng, int lo, int hi) {
+    return lo + Pick(rng, hi - lo + 1);
+}
 
 // The winner code of a game after the pool's first round when side 1 or 2 wins, from the codes of
 // the games before it.
@@ -26,21 +32,31 @@ int WinnerCode(const std::array<int16_t, 64>& grid, int game, int side) {
 
 int FirstOpenGameOfProgress(int progress) {
     switch (progress) {
-        case 2: return 49;
-        case 3: return 57;
-        case 4: return 61;
-        case 5: return 63;
-        default: return 0;
+        case 2:
+            return 49;
+        case 3:
+            return 57;
+        case 4:
+            return 61;
+        case 5:
+            return 63;
+        default:
+            return 0;
     }
 }
 
 int32_t ScenarioCountOfProgress(int progress) {
     switch (progress) {
-        case 2: return 32768;
-        case 3: return 128;
-        case 4: return 8;
-        case 5: return 2;
-        default: return 0;
+        case 2:
+            return 32768;
+        case 3:
+            return 128;
+        case 4:
+            return 8;
+        case 5:
+            return 2;
+        default:
+            return 0;
     }
 }
 
@@ -61,7 +77,8 @@ void FillScenarioPool(Pool& pool, const ScenarioPoolOptions& o, std::mt19937& rn
     // Teams and seeds; a few without seed, some seeds repeated.
     for (int slot = 1; slot <= kSlotCount; ++slot) {
         pairings.TeamNames[static_cast<size_t>(slot - 1)].Set("Team " + QString::number(slot));
-        pairings.TeamSeeds[static_cast<size_t>(slot - 1)] = static_cast<int16_t>(Chance(rng, 15) ? 0 : Between(rng, 1, 16));
+        pairings.TeamSeeds[static_cast<size_t>(slot - 1)] =
+            static_cast<int16_t>(Chance(rng, 15) ? 0 : Between(rng, 1, 16));
     }
 
     // BYEs: one side of some of the pool's first-round games (never all of them).
@@ -76,8 +93,8 @@ void FillScenarioPool(Pool& pool, const ScenarioPoolOptions& o, std::mt19937& rn
             byeGame[static_cast<size_t>(j)] = true;
             byeSide[static_cast<size_t>(j)] = Pick(rng, 2);
             const auto pairSlots = PoolFirstRoundSlots(n, j);
-            pairings.TeamNames[static_cast<size_t>(pairSlots[static_cast<size_t>(byeSide[static_cast<size_t>(j)])] - 1)].Set(
-                Chance(rng, 50) ? "BYE" : "bye ");
+            pairings.TeamNames[static_cast<size_t>(pairSlots[static_cast<size_t>(byeSide[static_cast<size_t>(j)])] - 1)]
+                .Set(Chance(rng, 50) ? "BYE" : "bye ");
             ++byes;
         }
     }
@@ -119,7 +136,8 @@ void FillScenarioPool(Pool& pool, const ScenarioPoolOptions& o, std::mt19937& rn
     setup.UnderdogMethod.Set(Chance(rng, 50) ? "R" : "S");
     setup.UnderdogSeedSource.Set(Chance(rng, 50) ? "P" : "G");
     for (int r = 0; r < 6; ++r) {
-        setup.RoundPoints[static_cast<size_t>(r)] = static_cast<int16_t>(o.wild ? Between(rng, Chance(rng, 5) ? -3 : 0, 32) : 1 << r);
+        setup.RoundPoints[static_cast<size_t>(r)] =
+            static_cast<int16_t>(o.wild ? Between(rng, Chance(rng, 5) ? -3 : 0, 32) : 1 << r);
         setup.SeedPliers[static_cast<size_t>(r)] = static_cast<int16_t>(Between(rng, 0, 6));
         setup.UnderdogRoundPoints[static_cast<size_t>(r)] = static_cast<int16_t>(Between(rng, 0, 6));
     }

@@ -11,11 +11,11 @@ namespace test {
 
 // What a random scenario pool may hold.
 struct ScenarioPoolOptions {
-    int poolSize = 64;   // 64, 32, 16, 8, 4 or 2
-    int progress = 2;    // rounds complete: the real results decide every game before the open ones
+    int poolSize = 64;  // 64, 32, 16, 8, 4 or 2
+    int progress = 2;   // rounds complete: the real results decide every game before the open ones
     int players = 8;
-    bool byes = false;   // some of the pool's first-round games get a BYE (pools of 8 and more)
-    bool wild = true;    // random scoring, tie breakers, adjustments, carried values, odd picks
+    bool byes = false;  // some of the pool's first-round games get a BYE (pools of 8 and more)
+    bool wild = true;   // random scoring, tie breakers, adjustments, carried values, odd picks
 };
 
 // The first open game of a progress value: 2 -> 49, 3 -> 57, 4 -> 61, 5 -> 63.

@@ -10,7 +10,8 @@ void KeepBestFinishStep(BestFinish& b, int P, bool T, int32_t Pts, const QByteAr
         if (round == 5) loadTeams(b.OtherBestCount);
     }
     // 2. Better.
-    const bool placeBetter = b.BestPlaceNumber != 0 && (P < b.BestPlaceNumber || (P == b.BestPlaceNumber && b.BestTied && !T));
+    const bool placeBetter =
+        b.BestPlaceNumber != 0 && (P < b.BestPlaceNumber || (P == b.BestPlaceNumber && b.BestTied && !T));
     if (b.BestPlaceNumber == 0 || placeBetter || (P == b.BestPlaceNumber && T == b.BestTied && Pts > b.BestPoints)) {
         if (placeBetter) {
             // The equally good scenarios counted so far were not as good as this one.
@@ -88,11 +89,24 @@ bool ReferenceCalculateBestFinish(AppContext& ctx, Pool& pool, StandingsState& s
     int first = 0;
     int round = 0;
     switch (state.ScenarioCount) {
-        case 32768: first = 49; round = 3; break;
-        case 128: first = 57; round = 4; break;
-        case 8: first = 61; round = 5; break;
-        case 2: first = 63; round = 6; break;
-        default: break;
+        case 32768:
+            first = 49;
+            round = 3;
+            break;
+        case 128:
+            first = 57;
+            round = 4;
+            break;
+        case 8:
+            first = 61;
+            round = 5;
+            break;
+        case 2:
+            first = 63;
+            round = 6;
+            break;
+        default:
+            break;
     }
     const auto saved = pool.Pairings.GameResults;
     auto& results = pool.Pairings.GameResults;
@@ -144,9 +158,8 @@ bool ReferenceCalculateBestFinish(AppContext& ctx, Pool& pool, StandingsState& s
                 bool T = false;
                 ReadPlace(row.Place, P, T);
                 BestFinish& b = state.Results[i];
-                KeepBestFinishStep(b, P, T, row.TotalPoints, row.Place, round, [&](int pair) {
-                    LoadScenarioTeams(pool.Pairings, results, round, pair, b);
-                });
+                KeepBestFinishStep(b, P, T, row.TotalPoints, row.Place, round,
+                                   [&](int pair) { LoadScenarioTeams(pool.Pairings, results, round, pair, b); });
             }
         }
         results = saved;
