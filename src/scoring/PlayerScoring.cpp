@@ -61,21 +61,21 @@ public:
     }
 
     void AddPossiblePoints() {
+        static constexpr int kFirst[8] = {0, 1, 33, 49, 57, 61, 63, 64};
         const bool extraKinds = s_.UseSeed || s_.UseUnderdog;
-        for (int g = 1; g <= 63; ++g) {
-            const int round = L_.Round[g];
-            // Every player's bracket differs: selects rather than branches where it can.
-            const bool earns = (t_.PickAlive[g] == 'Y') & inPool_[round] & ((round >= 5) | (t_.PickBye[g] != 'Y'));
-            possibleStandard += standardPoints_[round] * earns;
-            if (extraKinds && earns) AddSeedAndUnderdog(g, round, /*actual*/ false);
+        for (int round = 1; round <= 6; ++round) {
+            // Every player's bracket differs: arithmetic rather than branches where it can.
+            for (int g = kFirst[round]; g < kFirst[round + 1]; ++g) {
+                const bool earns = (t_.PickAlive[g] == 'Y') & inPool_[round] & ((round >= 5) | (t_.PickBye[g] != 'Y'));
+                possibleStandard += standardPoints_[round] * earns;
+                if (extraKinds) AddSeedAndUnderdog(g, round, /*actual*/ false, earns);
+            }
+            if (round == 6) break;
             // Before the next round: a pick both of whose feeder picks are dead cannot win.
-            if (g == 32 || g == 48 || g == 56 || g == 60 || g == 62) {
-                const int nextLast = g == 32 ? 48 : g == 48 ? 56 : g == 56 ? 60 : g == 60 ? 62 : 63;
-                for (int n = g + 1; n <= nextLast; ++n) {
-                    const int f = L_.FirstFeeder[n];
-                    const bool dead = (t_.PickAlive[f] != 'Y') & (t_.PickAlive[f + 1] != 'Y');
-                    t_.PickAlive[n] = dead ? 'N' : t_.PickAlive[n];
-                }
+            for (int n = kFirst[round + 1]; n < kFirst[round + 2]; ++n) {
+                const int f = L_.FirstFeeder[n];
+                const bool dead = (t_.PickAlive[f] != 'Y') & (t_.PickAlive[f + 1] != 'Y');
+                t_.PickAlive[n] = static_cast<char>(dead * 'N' + !dead * t_.PickAlive[n]);
             }
         }
     }
@@ -96,29 +96,35 @@ private:
         AddSeedAndUnderdog(game, round, actual);
     }
 
-    void AddSeedAndUnderdog(int game, int round, bool actual) {
-        const int pickSeed = t_.PickSeed[game];
-        if (s_.UseSeed && pickSeed != kNoSeed) {
-            const int64_t pts = (pickSeed >= 0 && pickSeed <= 64) ? s_.SeedPoints[round][pickSeed]
-                                                                  : SeedPointsForPick(s_.Setup, pickSeed, round);
+    // Seed and underdog points of a pick, added when `take` holds. Written with selects rather
+    // than branches: whether a pick earns depends on each player's bracket.
+    void AddSeedAndUnderdog(int game, int round, bool actual, bool take = true) {
+        if (s_.UseSeed) {
+            const int pickSeed = t_.PickSeed[game];
+            const bool inTable = (pickSeed >= 0) & (pickSeed <= 64);
+            int64_t pts = s_.SeedPoints[round][inTable ? pickSeed : 0] * take;
+            if (!inTable) pts = (take && pickSeed != kNoSeed) ? SeedPointsForPick(s_.Setup, pickSeed, round) : 0;
             if (actual) {
                 seed += pts;
-                if (gp_) gp_->Seed[game] = static_cast<int32_t>(pts);
+                if (gp_ && take) gp_->Seed[game] = static_cast<int32_t>(pts);
             } else {
                 possibleSeed += pts;
             }
         }
-        const char pickUnderdog = t_.PickUnderdog[game];
-        if (s_.UseUnderdog && (pickUnderdog == '1' || pickUnderdog == '2') &&
-            UnderdogPickQualifies(s_.Setup, games_.GameUnderdog[game], pickUnderdog)) {
+        if (s_.UseUnderdog) {
+            const char pickUnderdog = t_.PickUnderdog[game];
+            const bool qualifies = take & s_.UnderdogQualifies[games_.GameUnderdog[game] & 15][pickUnderdog & 15];
             int64_t pts = s_.UnderdogPoints[round];
-            if (s_.UnderdogPaysBy == ScoringSettings::UnderdogPays::PickMargin)
+            if (s_.UnderdogPaysBy == ScoringSettings::UnderdogPays::PickMargin) {
                 pts = t_.PickMargin[game];
-            else if (s_.UnderdogPaysBy == ScoringSettings::UnderdogPays::GameMargin)
-                pts = pickUnderdog == '1' ? games_.UnderdogMargin1[game] : games_.UnderdogMargin2[game];
+            } else if (s_.UnderdogPaysBy == ScoringSettings::UnderdogPays::GameMargin) {
+                const bool first = pickUnderdog == '1';
+                pts = int64_t(games_.UnderdogMargin1[game]) * first + int64_t(games_.UnderdogMargin2[game]) * !first;
+            }
+            pts *= qualifies;
             if (actual) {
                 underdog += pts;
-                if (gp_) gp_->Underdog[game] = static_cast<int32_t>(pts);
+                if (gp_ && qualifies) gp_->Underdog[game] = static_cast<int32_t>(pts);
             } else {
                 possibleUnderdog += pts;
             }
@@ -139,13 +145,14 @@ private:
         const bool correct = !undecided & !bye & (result == pick);
         const bool arrives =
             round == 1 ? pick != kRegionalUndecided : t_.PickAlive[L_.FeederOfPosition[g][pick]] == 'Y';
-        t_.PickAlive[g] = (undecided ? arrives : (bye | correct)) ? 'Y' : t_.PickAlive[g];
-        t_.PickBye[g] = bye ? 'Y' : t_.PickBye[g];
+        const bool alive = (undecided & arrives) | (!undecided & (bye | correct));
+        t_.PickAlive[g] = static_cast<char>(alive * 'Y' + !alive * t_.PickAlive[g]);
+        t_.PickBye[g] = static_cast<char>(bye * 'Y' + !bye * t_.PickBye[g]);
         const bool counts = correct & inPool_[round];
         roundPicks[round] = static_cast<int16_t>(roundPicks[round] + counts);
         standard += standardPoints_[round] * counts;
         if (gp_ && counts && s_.UseStandard) gp_->Standard[g] = static_cast<int32_t>(standardPoints_[round]);
-        if ((s_.UseSeed || s_.UseUnderdog) && counts) AddSeedAndUnderdog(g, round, /*actual*/ true);
+        if (s_.UseSeed || s_.UseUnderdog) AddSeedAndUnderdog(g, round, /*actual*/ true, counts);
     }
 
     void ScoreRegionalFinal(int k) {

@@ -39,6 +39,10 @@ void ScoringSettings::Prepare() {
     UnderdogPaysBy = probe == kPickProbe   ? UnderdogPays::PickMargin
                      : probe == kGameProbe ? UnderdogPays::GameMargin
                                            : UnderdogPays::RoundPoints;
+    for (auto& row : UnderdogQualifies) row.fill(false);
+    for (char game : {' ', '1', '2', '3', 'N'})
+        for (char pick : {' ', '1', '2', 'N'})
+            UnderdogQualifies[game & 15][pick & 15] = UnderdogPickQualifies(Setup, game, pick);
     for (int r = 1; r <= 6; ++r) {
         StandardPoints[r] = StandardPointsForPick(Setup, r);
         UnderdogPoints[r] = UnderdogPointsForPick(Setup, r, 0, 0);

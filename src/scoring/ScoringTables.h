@@ -36,6 +36,9 @@ struct ScoringSettings {
     std::array<int32_t, 7> UnderdogPoints{};
     enum class UnderdogPays { RoundPoints, PickMargin, GameMargin } UnderdogPaysBy = UnderdogPays::RoundPoints;
     bool UseStandard = true, UseSeed = false, UseUnderdog = false;
+    // UnderdogPickQualifies for each pair of underdog marks, by the low four bits of the game's
+    // and the pick's mark (' ', '1', '2', '3' and 'N' differ there).
+    std::array<std::array<bool, 16>, 16> UnderdogQualifies{};
 
     ScoringSettings();
     // Works out the cached points above from Setup; ScoringSettingsFromPool calls it, and so must
