@@ -25,6 +25,42 @@ CustomSite Clean(const QString& name, const QString& url) {
 
 }  // namespace
 
+std::vector<CustomSite> ParseCustomSites(QByteArrayView bytes, bool* tooMany) {
+    std::vector<CustomSite> sites;
+    if (tooMany) *tooMany = false;
+    qsizetype start = 0;
+    while (start < bytes.size()) {
+        qsizetype end = bytes.indexOf('\n', start);
+        if (end < 0) end = bytes.size();
+        QByteArrayView raw = bytes.sliced(start, end - start);
+        start = end + 1;
+        while (raw.endsWith('\r')) raw.chop(1);
+        const QString line = FromCp1252(raw);
+        if (RightTrimmed(line).isEmpty()) continue;
+        if (static_cast<int>(sites.size()) == kMaxCustomSites) {
+            if (tooMany) *tooMany = true;
+            break;
+        }
+        const CustomSite site = Clean(line.left(kCustomSiteNameWidth), line.mid(kCustomSiteNameWidth, kCustomSiteUrlWidth));
+        // Text only beyond the 225 characters read gives no site at all.
+        if (site.name.isEmpty() && site.url.isEmpty()) continue;
+        sites.push_back(site);
+    }
+    return sites;
+}
+
+QByteArray FormatCustomSites(const std::vector<CustomSite>& sites) {
+    QByteArray out;
+    for (const CustomSite& site : sites) {
+        QByteArray name = ToCp1252(site.name).left(kCustomSiteNameWidth);
+        QByteArray url = ToCp1252(site.url).left(kCustomSiteUrlWidth);
+        out += name + QByteArray(kCustomSiteNameWidth - name.size(), ' ');
+        out += url + QByteArray(kCustomSiteUrlWidth - url.size(), ' ');
+        out += "\r\n";
+    }
+    return out;
+}
+
 bool CustomSites::Add(const QString& name, const QString& url) {
     if (CustomSiteCount() >= kMaxCustomSites) return false;
     sites_.push_back(Clean(name, url));
@@ -66,28 +102,16 @@ bool CustomSites::ReadCustomSites(Interface& iface, const QString& path) {
         return true;
     }
     if (!file.open(QIODevice::ReadOnly)) return fail(file.errorString());
-    while (!file.atEnd()) {
-        QByteArray bytes = file.readLine();
-        if (file.error() != QFileDevice::NoError) return fail(file.errorString());
-        while (bytes.endsWith('\n') || bytes.endsWith('\r')) bytes.chop(1);
-        const QString line = FromCp1252(bytes);
-        if (RightTrimmed(line).isEmpty()) continue;
-        if (CustomSiteCount() == kMaxCustomSites) {
-            iface.ShowMessage("More than 20 custom web sites were found.  Only the first 20 will be loaded.");
-            break;
-        }
-        sites_.push_back(Clean(line.left(kCustomSiteNameWidth), line.mid(kCustomSiteNameWidth, kCustomSiteUrlWidth)));
-    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) return fail(file.errorString());
+    bool tooMany = false;
+    sites_ = ParseCustomSites(bytes, &tooMany);
+    if (tooMany) iface.ShowMessage("More than 20 custom web sites were found.  Only the first 20 will be loaded.");
     return true;
 }
 
 bool CustomSites::WriteCustomSites(Interface& iface, const QString& path) const {
-    QByteArray out;
-    for (const CustomSite& site : sites_) {
-        out += ToCp1252(site.name.leftJustified(kCustomSiteNameWidth, ' ', true) +
-                        site.url.leftJustified(kCustomSiteUrlWidth, ' ', true));
-        out += "\r\n";
-    }
+    const QByteArray out = FormatCustomSites(sites_);
     QSaveFile file(path);
     QString error;
     if (!file.open(QIODevice::WriteOnly)) {

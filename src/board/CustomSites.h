@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <vector>
 
@@ -19,6 +21,12 @@ struct CustomSite {
     QString url;
     bool operator==(const CustomSite&) const = default;
 };
+
+// The sites of a WEBSITES.DAT text: one per non-blank line, the name from characters 1-25 and
+// the address from 26-225, both right-trimmed; at most 20 (tooMany tells that more were there).
+std::vector<CustomSite> ParseCustomSites(QByteArrayView bytes, bool* tooMany = nullptr);
+// The file's text: one line of exactly 225 characters and CR LF per site.
+QByteArray FormatCustomSites(const std::vector<CustomSite>& sites);
 
 // The custom web sites: read once at start-up, edited in memory, written back once at exit.
 class CustomSites {
@@ -45,6 +53,8 @@ public:
     bool ReadCustomSites(Interface& iface, const QString& path = FilePath());
     // Rewrites the file, one line of 225 characters (name, then address, blank padded) per site.
     bool WriteCustomSites(Interface& iface, const QString& path = FilePath()) const;
+
+    const std::vector<CustomSite>& All() const { return sites_; }
 
 private:
     std::vector<CustomSite> sites_;

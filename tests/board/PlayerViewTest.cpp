@@ -417,3 +417,23 @@ TEST(CustomSitesFile, AFileThatCannotBeReadIsReported) {
 
 }  // namespace
 }  // namespace kv
+
+namespace kv {
+namespace {
+
+TEST(CustomSitesFile, EveryByteSurvivesReadingAndWriting) {
+    QByteArray line;
+    for (int b = 0; b < 256; ++b) {
+        if (b != '\n' && b != '\r') line += static_cast<char>(b);
+    }
+    QByteArray text;
+    for (int start = 0; start < line.size(); start += 60) text += "x" + line.mid(start, 60) + "\r\n";
+    const std::vector<CustomSite> sites = ParseCustomSites(text);
+    ASSERT_EQ(sites.size(), 5u);
+    EXPECT_EQ(ParseCustomSites(FormatCustomSites(sites)), sites);
+    // Text only beyond the 225 characters that are read makes no site.
+    EXPECT_TRUE(ParseCustomSites(QByteArray(245, ' ') + "x\r\n").empty());
+}
+
+}  // namespace
+}  // namespace kv
