@@ -5,6 +5,7 @@
 #include "core/AppContext.h"
 #include "core/BracketCodes.h"
 #include "core/BracketLookups.h"
+#include "core/Templates.h"
 
 namespace kv {
 namespace {
@@ -35,9 +36,20 @@ Board::Board(AppContext& ctx) : ctx_(ctx), autoFix_(std::make_unique<QTimer>()) 
     Round6Codes.fill(2);
     autoFix_->setInterval(300);
     QObject::connect(autoFix_.get(), &QTimer::timeout, [this] { AutoFixTick(); });
+    templateNamesHistoryFile = [this] { return CurrentTemplateNamesHistoryFile(); };
 }
 
 Board::~Board() = default;
+
+bool Board::CurrentTemplateNamesHistoryFile() const {
+    const TemplateFileResult found = FindTemplateInFile(TemplateFilePath(), ctx_.pool.Setup.TemplateID);
+    return found.status == TemplateLookup::Found && !found.record.HistoryFile.trimmed().isEmpty();
+}
+
+bool Board::CurrentTemplateOffersResultDownload() const {
+    const TemplateFileResult found = FindTemplateInFile(TemplateFilePath(), ctx_.pool.Setup.TemplateID);
+    return found.status == TemplateLookup::Found && found.record.ResultsDownload.trimmed() == "Y";
+}
 
 void Board::Changed() {
     model.canvasEnabled = CanvasEnabled;

@@ -50,6 +50,11 @@ public:
     // Clicks on the canvas are taken only while true.
     bool CanvasEnabled = true;
 
+    // What the pool's tournament template says (looked up in the template file; a custom
+    // template says no to both).
+    bool CurrentTemplateNamesHistoryFile() const;
+    bool CurrentTemplateOffersResultDownload() const;
+
     // Tells the window that the model changed (after CanvasEnabled is copied into it).
     void Changed();
 
@@ -57,6 +62,7 @@ public:
     std::function<void()> onChanged;                           // the model changed: repaint
     std::function<void(int gameRound)> checkRoundByRoundLimit;  // round-by-round advice
     std::function<bool()> templateNamesHistoryFile;            // the current template has a history file
+                                                               // (default: CurrentTemplateNamesHistoryFile)
     std::function<void(const QString& champion)> offerHistoryUpdate;  // open the history editor
     std::function<void()> verificationFinished;                // the flash is over: enable its window
     std::function<void()> focusTieBreaker;                     // select the tie-breaker box's text

@@ -437,3 +437,30 @@ TEST(CustomSitesFile, EveryByteSurvivesReadingAndWriting) {
 
 }  // namespace
 }  // namespace kv
+
+namespace kv {
+namespace {
+
+TEST_F(PlayerTree, TheTemplateDecidesTheUpdateButtonAndTheHistoryOffer) {
+    ctx.pool.Setup.TemplateID = 1;  // results download and a history file
+    ClickNode(tree.ResultsNode());
+    EXPECT_TRUE(board.model.updateButton.visible);
+    EXPECT_TRUE(board.CurrentTemplateNamesHistoryFile());
+    ClickNode(tree.DefaultNode());
+    EXPECT_FALSE(board.model.updateButton.visible);
+
+    ctx.pool.Setup.TemplateID = 2;  // no download, a history file
+    ClickNode(tree.ResultsNode());
+    EXPECT_FALSE(board.model.updateButton.visible);
+    board.SetShownCode(7, 0, 0);
+    ui.QueueAnswer(MsgNo);
+    board.SetTeamText(7, 0, "T1");
+    EXPECT_EQ(ui.BoxTexts(), QStringList{"Would you like to update the Tournament History file?"});
+
+    ctx.pool.Setup.TemplateID = 1000;  // the custom template has neither
+    EXPECT_FALSE(board.CurrentTemplateNamesHistoryFile());
+    EXPECT_FALSE(board.CurrentTemplateOffersResultDownload());
+}
+
+}  // namespace
+}  // namespace kv

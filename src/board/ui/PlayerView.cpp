@@ -74,6 +74,7 @@ PlayerView::PlayerView(AppContext& ctx, Board& board, CustomSites& sites, BoardC
         commands_.SetHandler(QString("MNU_Web_Custom(%1)").arg(n), [this, n] { OpenCustomLink(n); });
     }
 
+    templateOffersResultDownload = [this] { return board_.CurrentTemplateOffersResultDownload(); };
     openSiteWindow = [this] {
         frmSite window(ctx_, *this, this->window());
         window.exec();
