@@ -254,6 +254,15 @@ TEST_F(BoardFill, RefreshStepsLayOutCaptionAndCount) {
     EXPECT_EQ(ctx.gameCodes[63].Trimmed(), "Tie");
 }
 
+TEST_F(BoardFill, AnyLayoutVoidsTheCopiedGrid) {
+    Lay(32);
+    board.PasteBufferFull = true;
+    board.SetupGrid(12);  // no such size: nothing moves, the copy is still void
+    EXPECT_FALSE(board.PasteBufferFull);
+    EXPECT_EQ(board.model.LayoutSize(), 32);
+    EXPECT_EQ(board.model.Panel(2, 16).rect.left(), 7455);
+}
+
 TEST_F(BoardFill, VerificationFlashShowsThePlaceThreeTimes) {
     Lay(64, 1);
     ctx.VerifyErrorCode = "23";
