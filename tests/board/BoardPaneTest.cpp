@@ -97,9 +97,13 @@ TEST_F(Pane, CustomSitesPersistAcrossRuns) {
 
 TEST_F(Pane, HostItemsFollowTheBoardsCommands) {
     BoardPane pane(ctx);
+    QStringList shown;
+    pane.showModal = [&shown](QDialog* dialog) {
+        shown << dialog->objectName();
+        return static_cast<int>(QDialog::Rejected);
+    };
     FakeHost host;
     pane.Startup();
-    host.handlers.insert("MNU_Players_Update", [] {});
     host.Bind(pane);
     LayPool(pane);
     EXPECT_FALSE(host.Item("MNU_Players_Update")->isEnabled());
@@ -108,12 +112,16 @@ TEST_F(Pane, HostItemsFollowTheBoardsCommands) {
     EXPECT_EQ(ctx.CurrentGrid, "Picks");
     EXPECT_TRUE(host.Item("MNU_Players_Update")->isEnabled());
     EXPECT_TRUE(host.Item("UpdatePlayer")->isEnabled());
-    // No window deletes players yet: its item stays disabled.
-    EXPECT_FALSE(host.Item("MNU_Players_Delete")->isEnabled());
+    EXPECT_TRUE(host.Item("MNU_Players_Delete")->isEnabled());
 
-    // The popup's Update runs the menu's command.
+    // The popup's Update and the host's menu item open the same player dialog.
     pane.commands.Run("TreeMenu_Players_Update");
-    EXPECT_EQ(host.dispatched, QStringList{"MNU_Players_Update"});
+    ASSERT_TRUE(host.handlers.contains("MNU_Players_Update"));
+    host.handlers.value("MNU_Players_Update")();
+    EXPECT_EQ(shown, QStringList({"PlayerA", "PlayerA"}));
+    // Entry Style and Pick Verification are the pane's too.
+    EXPECT_TRUE(host.handlers.contains("MNU_Tournament_Entry"));
+    EXPECT_TRUE(host.handlers.contains("MNU_Tools_Pick_Verify"));
 
     // Results through the host's menu item.
     ASSERT_TRUE(host.handlers.contains("MNU_Game_Results"));

@@ -6,6 +6,7 @@
 
 #include "board/ui/BoardEntry.h"
 #include "board/ui/BoardWidget.h"
+#include "board/ui/PlayerCommandsUi.h"
 #include "board/ui/PlayerView.h"
 #include "board/ui/frmSite.h"
 #include "core/AppContext.h"
@@ -26,6 +27,9 @@ BoardPane::BoardPane(AppContext& ctx, QWidget* parent) : QObject(parent), board(
     };
     entry_ = std::make_unique<BoardEntry>(*widget_, board, ctx);
     entry_->BindTreeCommands(commands, tree_->pasteGridName);
+    players_ = std::make_unique<PlayerCommandRunner>(ctx, *tree_, board, parent);
+    players_->execDialog = [this](QDialog& dialog) { return showModal(&dialog); };
+    players_->Register(commands);
 }
 
 BoardPane::~BoardPane() = default;
@@ -89,6 +93,12 @@ void BoardPane::BindHost(std::function<QAction*(const QString&)> item, std::func
     commands.runExternal = std::move(dispatch);
     if (setCommand) {
         setCommand("MNU_Game_Results", [this] { tree_->SelectResultsNode(); });
+        for (const char* name : {"MNU_Players_New", "MNU_Players_Update", "MNU_Players_Delete"}) {
+            const QString n = name;
+            setCommand(n, [this, n] { commands.Run(n); });
+        }
+        setCommand("MNU_Tournament_Entry", [this] { players_->ShowEntryStyle(); });
+        setCommand("MNU_Tools_Pick_Verify", [this] { players_->ShowVerify(); });
         for (const char* name : {"MNU_Web_Site_New", "MNU_Web_Site_Update", "MNU_Web_Site_Delete", "MNU_Web_Site_GoTo"}) {
             const QString n = name;
             setCommand(n, [this, n] { commands.Run(n); });

@@ -19,6 +19,7 @@ namespace kv {
 struct AppContext;
 class BoardEntry;
 class BoardWidget;
+class PlayerCommandRunner;
 class PlayerView;
 
 // Everything of the board that the main window hosts: the board's state and canvas, the player
@@ -40,6 +41,8 @@ public:
     // Entering picks on the board and the tree's Cut/Clear, Copy and Paste.
     BoardEntry* Entry() const { return entry_.get(); }
     PlayerView* Tree() const { return tree_; }
+    // New Player, Update, Delete, Entry Style and Pick Verification.
+    PlayerCommandRunner* Players() const { return players_.get(); }
 
     // Start-up: the custom web sites, the board's labels laid out for 64 teams, the tree's roots.
     void Startup();
@@ -76,6 +79,7 @@ private:
     std::function<QAction*(const QString&)> item_;
     // Declared after the board, so it goes first: it refers to the board.
     std::unique_ptr<BoardEntry> entry_;
+    std::unique_ptr<PlayerCommandRunner> players_;
 };
 
 }  // namespace kv

@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <functional>
 
+#include "board/ui/Verify.h"
 #include "core/AppContext.h"
 
 class QDialog;
@@ -13,7 +14,6 @@ namespace kv {
 class Board;
 class BoardCommands;
 class PlayerView;
-class Verify;
 
 // The player commands of the Players menu, the tree's popup and the toolbar: New Player, Update,
 // Delete, Entry Style and Pick Verification, acting on the node selected in the player tree.
