@@ -10,6 +10,7 @@
 #include "TestSupport.h"
 #include "board/Board.h"
 #include "board/CustomSites.h"
+#include "board/PlayerCommands.h"
 #include "board/ui/PlayerView.h"
 #include "board/ui/frmSite.h"
 #include "core/AppContext.h"
@@ -174,6 +175,14 @@ TEST_F(PlayerTree, RightClickOpensThePopupAndReclickingTheShownPlayerRedrawsNoth
     tree.NodeClick(Player(1));
     EXPECT_EQ(board.model.TeamText(2, 0), "");  // redrawn: player 1 picked nothing
     EXPECT_TRUE(tree.PopupMenu()->isHidden());
+}
+
+TEST_F(PlayerTree, LockedPlayersCannotBeRenamed) {
+    ClickNode(Player(2));
+    ctx.pool.Setup.LockPlayers.Set("Y");
+    EXPECT_FALSE(tree.BeginRename());
+    EXPECT_EQ(ui.LastBox().text, PlayersLockedMessage("rename"));
+    EXPECT_EQ(ctx.pool.Players.PlayerID[2].Trimmed(), "Amy");
 }
 
 TEST_F(PlayerTree, RenameChecksTheNewID) {

@@ -8,6 +8,7 @@
 #include <QStyle>
 
 #include "board/Board.h"
+#include "board/PlayerCommands.h"
 #include "board/PlayerTreeRules.h"
 #include "board/ui/frmSite.h"
 #include "core/AppContext.h"
@@ -456,6 +457,7 @@ bool PlayerView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* eve
     QTreeWidgetItem* node = itemFromIndex(index);
     // Only the shown player's name can be edited in place.
     if (!node || ctx_.CurrentGrid != "Picks" || node->parent() != playersNode_) return false;
+    if (RefuseWhenPlayersLocked(ctx_, "rename")) return false;
     editingNode_ = node;
     textBeforeEdit_ = node->text(0);
     return QTreeWidget::edit(index, trigger, event);
