@@ -324,51 +324,6 @@ void NewPool(AppContext& ctx) {
     pool.PoolChanged = false;
 }
 
-void OpenStartupFile(AppContext& ctx, const QString& startupFilePreference) {
-    QString name = ctx.files.CommandLineFile.trimmed();
-    if (name.isEmpty()) name = startupFilePreference.trimmed();
-    ctx.files.StartFileStatus = "N";
-    if (name.isEmpty()) {
-        NewPool(ctx);
-        return;
-    }
-    // A name the file system cannot hold is not a valid file name.
-    const bool validName = !name.contains(QChar(0)) && name.size() < 4096;
-    if (validName) {
-        for (const QString& candidate : {name, name + ".kv"}) {
-            if (QFileInfo(candidate).isFile()) {
-                if (!LoadPoolFile(ctx, candidate)) NewPool(ctx);
-                return;
-            }
-        }
-    }
-    ctx.files.StartFileName = name;
-    ctx.files.StartFileStatus = validName ? "Y" : "X";
-    NewPool(ctx);
-}
-
-bool SaveFileAs(AppContext& ctx, QObject* owner) {
-    ctx.files.SaveCancelled = false;
-    Pool& pool = ctx.pool;
-    const QString proposed = pool.PoolPath.compare(kUntitledPool, Qt::CaseInsensitive) == 0 ? "*.kv" : pool.PoolPath;
-    ctx.iface.SetMousePointer(PointerDefault);
-    QString chosen =
-        ctx.iface.ShowSaveDialog(owner, "Pool Files (*.kv)|*.kv|All Files (*.*)|*.*", "Save File As", proposed, 1);
-    ctx.iface.SetMousePointer(PointerHourglass);
-    if (chosen.isEmpty()) {
-        ctx.files.SaveCancelled = true;
-        ctx.iface.SetMousePointer(PointerDefault);
-        return false;
-    }
-    if (QFileInfo(chosen).suffix().isEmpty()) chosen += ".kv";
-    pool.PoolPath = chosen;
-    const bool saved = SavePoolFile(ctx, SaveMode::Normal);
-    ctx.files.PlayersAddedSinceSave = 0;
-    UpdateRecentFiles(ctx, "   " + pool.PoolPath);
-    ctx.iface.SetMousePointer(PointerDefault);
-    return saved;
-}
-
 void UpdateRecentFiles(AppContext& ctx, const QString& entry) {
     QString trimmedEntry = entry;
     while (trimmedEntry.endsWith(' ')) trimmedEntry.chop(1);

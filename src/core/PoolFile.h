@@ -48,14 +48,6 @@ void ReadTemplate(AppContext& ctx, qint16 templateID);
 // Copies the template's seeds, round names and options into the pool, cut to their fields.
 void ApplyTemplate(Pool& pool);
 
-// Opens the pool start-up asks for (the command-line file, else the start-up file preference),
-// or a new pool; a pool is open afterwards. Sets StartFileStatus and StartFileName.
-void OpenStartupFile(AppContext& ctx, const QString& startupFilePreference);
-
-// Asks for a file name ("Save File As") and saves there. False when cancelled (SaveCancelled is
-// set, nothing shown) or when the save failed.
-bool SaveFileAs(AppContext& ctx, QObject* owner = nullptr);
-
 // Puts the path of entry (three characters of prefix, then the path) first in the recent files.
 void UpdateRecentFiles(AppContext& ctx, const QString& entry);
 

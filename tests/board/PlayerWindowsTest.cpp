@@ -21,6 +21,7 @@
 #include "board/ui/Verify.h"
 #include "board/ui/frmDuplicate.h"
 #include "board/ui/frmEntry.h"
+#include "core/PoolFile.h"
 
 namespace kv {
 namespace {
@@ -48,6 +49,13 @@ protected:
         ctx.settings.AutoSaveWarn = "N";
         view.LoadPlayerView();
         runner.Register(commands);
+        // Save As as the File menu runs it: a name is asked, the pool saved there.
+        runner.saveFileAs = [this] {
+            const QString path = ctx.iface.ShowSaveDialog(nullptr, "Pool Files|*.kv", "Save File As", {}, 1);
+            if (path.isEmpty()) return;
+            ctx.pool.PoolPath = path;
+            SavePoolFile(ctx, SaveMode::Normal);
+        };
     }
     FakeUserInterface ui;
     AppContext ctx{ui};

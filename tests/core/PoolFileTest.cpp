@@ -440,30 +440,6 @@ TEST_F(PoolFileTest, UnreadableFileCannotBeOpened) {
     EXPECT_EQ(ctx.pool.PoolPath, "Untitled.kv");
 }
 
-TEST_F(PoolFileTest, SaveAsProposesAndRecordsRecentFiles) {
-    ctx.files.RecentFiles = {"A", "B", "C", "D"};
-    ui.QueuePath("");
-    EXPECT_FALSE(SaveFileAs(ctx));
-    EXPECT_TRUE(ctx.files.SaveCancelled);
-    EXPECT_EQ(ui.lastChooserFolder, "*.kv");
-    EXPECT_EQ(ui.lastChooserTitle, "Save File As");
-    EXPECT_EQ(ctx.pool.PoolPath, "Untitled.kv");
-    EXPECT_EQ(ctx.files.RecentFiles, (std::array<QString, 4>{"A", "B", "C", "D"}));
-    EXPECT_TRUE(ui.Boxes().isEmpty());
-    EXPECT_EQ(ui.MousePointer(), PointerDefault);
-
-    ui.QueuePath(folder.Path("saved"));
-    EXPECT_TRUE(SaveFileAs(ctx));
-    EXPECT_EQ(ctx.pool.PoolPath, folder.Path("saved.kv"));
-    EXPECT_TRUE(QFile::exists(folder.Path("saved.kv")));
-    EXPECT_EQ(ctx.files.RecentFiles[0], folder.Path("saved.kv"));
-    EXPECT_EQ(ui.lastChooserFolder, "*.kv");
-
-    ui.QueuePath(folder.Path("again.kv"));
-    EXPECT_TRUE(SaveFileAs(ctx));
-    EXPECT_EQ(ui.lastChooserFolder, folder.Path("saved.kv"));
-}
-
 TEST_F(PoolFileTest, RecentFilesMoveToTheFront) {
     ctx.files.RecentFiles = {"A", "B", "C", "D"};
     UpdateRecentFiles(ctx, "   C");
@@ -471,27 +447,6 @@ TEST_F(PoolFileTest, RecentFilesMoveToTheFront) {
     ctx.files.RecentFiles = {"A", "B", "C", "D"};
     UpdateRecentFiles(ctx, "&3 E   ");
     EXPECT_EQ(ctx.files.RecentFiles, (std::array<QString, 4>{"E", "A", "B", "C"}));
-}
-
-TEST_F(PoolFileTest, StartupFileIsTriedWithTheExtension) {
-    SaveAt(folder.Path("office.kv"));
-    ctx.files.CommandLineFile = "  " + folder.Path("office") + " ";
-    OpenStartupFile(ctx, "ignored");
-    EXPECT_EQ(ctx.files.StartFileStatus, "N");
-    EXPECT_EQ(ctx.pool.PoolPath, folder.Path("office.kv"));
-
-    ctx.files.CommandLineFile.clear();
-    OpenStartupFile(ctx, folder.Path("nothing"));
-    EXPECT_EQ(ctx.files.StartFileStatus, "Y");
-    EXPECT_EQ(ctx.files.StartFileName, folder.Path("nothing"));
-    EXPECT_EQ(ctx.pool.PoolPath, "Untitled.kv");
-
-    // A start-up file that is not a pool is reported and a new pool is open all the same.
-    ASSERT_TRUE(test::WriteAll(folder.Path("junk.kv"), "junk"));
-    OpenStartupFile(ctx, folder.Path("junk.kv"));
-    EXPECT_EQ(ui.LastBox().text, "Data file is not in Korvalt Pro format.");
-    EXPECT_EQ(ctx.pool.PoolPath, "Untitled.kv");
-    EXPECT_EQ(ctx.pool.Setup.TemplateID, 1);
 }
 
 TEST_F(PoolFileTest, UpgradeWizardStartsWithThePathOrIsReportedMissing) {

@@ -91,6 +91,10 @@ void BoardPane::BindHost(std::function<QAction*(const QString&)> item, std::func
     item_ = std::move(item);
     commands.hasExternal = std::move(hasCommand);
     commands.runExternal = std::move(dispatch);
+    // The autosave of an untitled pool runs the host's Save As.
+    players_->saveFileAs = [this] {
+        if (commands.hasExternal && commands.hasExternal("MNU_Game_SaveAs")) commands.runExternal("MNU_Game_SaveAs");
+    };
     if (setCommand) {
         setCommand("MNU_Game_Results", [this] { tree_->SelectResultsNode(); });
         for (const char* name : {"MNU_Players_New", "MNU_Players_Update", "MNU_Players_Delete"}) {

@@ -54,7 +54,7 @@ void PlayerCommandRunner::Autosave() {
     ctx_.iface.SetMousePointer(PointerHourglass);
     if (ctx_.pool.PoolPath.compare(kUntitledPool, Qt::CaseInsensitive) == 0) {
         ctx_.iface.ShowMessage(kAutosaveUntitled);
-        SaveFileAs(ctx_, parent_);
+        if (saveFileAs) saveFileAs();
     } else {
         SavePoolFile(ctx_, SaveMode::Normal);
     }

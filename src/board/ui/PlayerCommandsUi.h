@@ -32,6 +32,8 @@ public:
 
     // How a modal dialog is run; tests drive the dialog and return its result instead.
     std::function<int(QDialog&)> execDialog;
+    // The File menu's Save As, which the autosave of an untitled pool runs.
+    std::function<void()> saveFileAs;
     // The Options button of the player dialog (the tournament settings window, when it exists).
     std::function<void()> openPlayerOptions;
 
