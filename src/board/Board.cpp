@@ -10,12 +10,6 @@
 namespace kv {
 namespace {
 
-QString RightTrimmed(const QString& text) {
-    qsizetype end = text.size();
-    while (end > 0 && text.at(end - 1) == QChar(' ')) --end;
-    return text.left(end);
-}
-
 constexpr int kFirstGameOfLabelRound[8] = {0, 0, 1, 33, 49, 57, 61, 63};
 
 // The tie-breaker box shows while any tie breaker is "total points in the final game".

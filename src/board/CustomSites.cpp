@@ -12,15 +12,15 @@
 namespace kv {
 namespace {
 
-QString RightTrimmed(const QString& text) {
+QString WithoutTrailingWhiteSpace(const QString& text) {
     qsizetype end = text.size();
     while (end > 0 && text.at(end - 1).isSpace()) --end;
     return text.left(end);
 }
 
 CustomSite Clean(const QString& name, const QString& url) {
-    return CustomSite{RightTrimmed(RightTrimmed(name).left(kCustomSiteNameWidth)),
-                      RightTrimmed(RightTrimmed(url).left(kCustomSiteUrlWidth))};
+    return CustomSite{WithoutTrailingWhiteSpace(WithoutTrailingWhiteSpace(name).left(kCustomSiteNameWidth)),
+                      WithoutTrailingWhiteSpace(WithoutTrailingWhiteSpace(url).left(kCustomSiteUrlWidth))};
 }
 
 }  // namespace
@@ -36,7 +36,7 @@ std::vector<CustomSite> ParseCustomSites(QByteArrayView bytes, bool* tooMany) {
         start = end + 1;
         while (raw.endsWith('\r')) raw.chop(1);
         const QString line = FromCp1252(raw);
-        if (RightTrimmed(line).isEmpty()) continue;
+        if (WithoutTrailingWhiteSpace(line).isEmpty()) continue;
         if (static_cast<int>(sites.size()) == kMaxCustomSites) {
             if (tooMany) *tooMany = true;
             break;

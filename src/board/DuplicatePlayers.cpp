@@ -2,22 +2,13 @@
 
 namespace kv {
 
-namespace {
-
-QString WithoutTrailingBlanks(QString s) {
-    while (s.endsWith(' ')) s.chop(1);
-    return s;
-}
-
-}  // namespace
-
 DuplicateDecision CheckDuplicatePlayer(AppContext& ctx, const PlayerIdIndex& index, const QString& /*context*/,
                                        const DuplicateDialog& dialog) {
     Pool& pool = ctx.pool;
     SetupRecord& setup = pool.Setup;
     for (;;) {
         DuplicateDecision decision;
-        const QString incoming = WithoutTrailingBlanks(pool.Players.LoadedPlayer.PlayerID.Text());
+        const QString incoming = RightTrimmed(pool.Players.LoadedPlayer.PlayerID.Text());
         const bool found = index.Contains(incoming);
         const int action = found ? setup.DuplicatePlayerAction : setup.NoDuplicatePlayerAction;
         auto update = [&] {
@@ -58,7 +49,7 @@ DuplicateDecision CheckDuplicatePlayer(AppContext& ctx, const PlayerIdIndex& ind
                 continue;
             }
             ctx.iface.SetMousePointer(PointerHourglass);
-            pool.Players.LoadedPlayer.PlayerID.Set(WithoutTrailingBlanks(answer.newPlayerId));
+            pool.Players.LoadedPlayer.PlayerID.Set(RightTrimmed(answer.newPlayerId));
             break;  // decide again for the new ID
         }
     }
@@ -106,7 +97,7 @@ QString DuplicateDialogCaption(bool found) { return found ? "Duplicate Found" : 
 
 QString DuplicateDialogMessage(bool found, const QString& idCaption, const QString& incomingId) {
     const QString c = idCaption.trimmed();
-    const QString id = WithoutTrailingBlanks(incomingId);
+    const QString id = RightTrimmed(incomingId);
     if (!found) {
         return "There is not a player on file with the " + c + " of: \n\n" + id + "\n\nPlease enter a different " + c +
                " to try and match with and then select Try Again.  You may also select Skip to skip this player "

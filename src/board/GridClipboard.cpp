@@ -23,12 +23,6 @@ QString SecondSentence(const QString& grid) {
     return {};
 }
 
-QString RightTrimmed(const QString& text) {
-    qsizetype n = text.size();
-    while (n > 0 && text.at(n - 1) == QLatin1Char(' ')) --n;
-    return text.left(n);
-}
-
 void ClearScores(Pool& pool, int fromGame) {
     for (auto& side : pool.Pairings.GameScores)
         for (int game = fromGame; game <= kGameCount; ++game) side[static_cast<size_t>(game - 1)].Clear();

@@ -14,12 +14,6 @@ namespace {
 
 constexpr int kNotOnPath = 99;
 
-QString RightTrimmed(const QString& text) {
-    qsizetype n = text.size();
-    while (n > 0 && text.at(n - 1) == QLatin1Char(' ')) --n;
-    return text.left(n);
-}
-
 }  // namespace
 
 PickEntry::PickEntry(Board& board, AppContext& ctx) : board_(board), ctx_(ctx) {

@@ -2,15 +2,11 @@
 
 #include "core/BracketCodes.h"
 #include "core/BracketLookups.h"
+#include "core/Interface.h"
 
 namespace kv {
 
 namespace {
-
-QString WithoutTrailingBlanks(QString s) {
-    while (s.endsWith(' ')) s.chop(1);
-    return s;
-}
 
 bool Add(VerifyRun& run, int maxRows, int row, const QString& code, const QString& text) {
     if (run.Stopped) return false;
@@ -25,7 +21,7 @@ bool Add(VerifyRun& run, int maxRows, int row, const QString& code, const QStrin
 }  // namespace
 
 QString VerifyPlayerLabel(const QString& playerId) {
-    const QString id = WithoutTrailingBlanks(playerId);
+    const QString id = RightTrimmed(playerId);
     return id.size() > 20 ? id.left(17) + "..." : id;
 }
 
@@ -52,7 +48,7 @@ void VerifyPlayer(const Pool& pool, int row, VerifyRun& run, int maxRows) {
                 }
             }
         } else if (round == 5) {
-            const QString name = WithoutTrailingBlanks(setup.RoundNames[4].Text());
+            const QString name = RightTrimmed(setup.RoundNames[4].Text());
             if (picks[kSemifinal1 - 1] == kSideUndecided &&
                 !Add(run, maxRows, row, "51", label + "-No " + name + "/Game1 pick)"))
                 return;
@@ -60,7 +56,7 @@ void VerifyPlayer(const Pool& pool, int row, VerifyRun& run, int maxRows) {
                 !Add(run, maxRows, row, "52", label + "-No " + name + "/Game2 pick "))
                 return;
         } else {
-            const QString name = WithoutTrailingBlanks(setup.RoundNames[5].Text());
+            const QString name = RightTrimmed(setup.RoundNames[5].Text());
             if (picks[kFinalGame - 1] == kSideUndecided && !Add(run, maxRows, row, "61", label + "-No " + name + " pick"))
                 return;
             const bool usesFinalTotal =

@@ -7,15 +7,6 @@
 
 namespace kv {
 
-namespace {
-
-QString WithoutTrailingBlanks(QString s) {
-    while (s.endsWith(' ')) s.chop(1);
-    return s;
-}
-
-}  // namespace
-
 const char* const kAutosaveAdvice =
     "Before adding your first player you may want to set AUTOSAVE on.\n\nThis feature will allow you to specify a "
     "number of players that you want to add and then have the system AUTOSAVE them.  If you are going to be entering "
@@ -59,10 +50,10 @@ PlayerForm LoadPlayerForm(const Pool& pool, bool addMode, int row) {
         return f;
     }
     const PlayerTable& p = pool.Players;
-    f.PlayerID = WithoutTrailingBlanks(p.PlayerID[row].Text());
-    f.PlayerInfo1 = WithoutTrailingBlanks(p.PlayerInfo1[row].Text());
-    f.PlayerInfo2 = WithoutTrailingBlanks(p.PlayerInfo2[row].Text());
-    f.PlayerInfo3 = WithoutTrailingBlanks(p.PlayerInfo3[row].Text());
+    f.PlayerID = RightTrimmed(p.PlayerID[row].Text());
+    f.PlayerInfo1 = RightTrimmed(p.PlayerInfo1[row].Text());
+    f.PlayerInfo2 = RightTrimmed(p.PlayerInfo2[row].Text());
+    f.PlayerInfo3 = RightTrimmed(p.PlayerInfo3[row].Text());
     f.RouteMail = p.RouteMail[row].IsY();
     f.PlayerInfo4 = p.PlayerInfo4[row].IsY();
     f.PlayerInfo5 = p.PlayerInfo5[row].IsY();
@@ -124,7 +115,7 @@ PlayerOkResult AcceptPlayerForm(AppContext& ctx, bool addMode, int row, const Pl
         result.Focus = PlayerField::PlayerID;
         return result;
     }
-    const QString id = WithoutTrailingBlanks(form.PlayerID);
+    const QString id = RightTrimmed(form.PlayerID);
     if (id.trimmed().isEmpty()) {
         result.Focus = PlayerField::PlayerID;
         return result;

@@ -5,7 +5,7 @@
 namespace kv {
 namespace {
 
-QString RightTrimmed(const QString& text) {
+QString WithoutTrailingWhiteSpace(const QString& text) {
     qsizetype end = text.size();
     while (end > 0 && text.at(end - 1).isSpace()) --end;
     return text.left(end);
@@ -18,12 +18,12 @@ QString CheckPlayerRename(const Pool& pool, int selected, const QString& newText
     const PlayerTable& players = pool.Players;
     for (int n = 1; n <= players.PlayerCount && n <= players.PlayerID.Rows(); ++n) {
         if (n == selected) continue;
-        if (players.PlayerID[n].Trimmed().toUpper() == wanted) return RightTrimmed(newText) + " is already on file.";
+        if (players.PlayerID[n].Trimmed().toUpper() == wanted) return WithoutTrailingWhiteSpace(newText) + " is already on file.";
     }
     // An empty ID would leave a player that nobody can tell apart or find again.
     if (wanted.isEmpty()) return "The " + pool.Setup.PlayerIDCaption.Trimmed() + " cannot be blank.";
-    if (RightTrimmed(newText).size() > 50) {
-        return RightTrimmed(newText) + " contains too many characters. (limit=50)";
+    if (WithoutTrailingWhiteSpace(newText).size() > 50) {
+        return WithoutTrailingWhiteSpace(newText) + " contains too many characters. (limit=50)";
     }
     return {};
 }
@@ -33,7 +33,7 @@ QString PlayerRenameRefusal(const Pool& pool, const QString& message) {
 }
 
 int SiteIndexOfKey(const QString& key, int count) {
-    const QString digits = RightTrimmed(key).mid(1, 2);
+    const QString digits = WithoutTrailingWhiteSpace(key).mid(1, 2);
     int found = 0;
     for (int n = 1; n <= count; ++n) {
         if (digits == QString::number(n)) found = n;

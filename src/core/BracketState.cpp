@@ -16,15 +16,6 @@ bool NameIsExactlyBye(const FixedText<20>& name) {
     return b.first(n) == QByteArrayView("BYE");
 }
 
-// The pick-kind test of a winner code within a region: a real pick, a bye or no pick.
-enum class PickKind { NoPick, Bye, Pick };
-
-PickKind GetPickKind(const Pool& pool, int code, int region) {
-    if (code == 16) return PickKind::NoPick;
-    const int slot = code + FirstSlotOfRegion(region);
-    return IsByeGame(pool, slot) ? PickKind::Bye : PickKind::Pick;
-}
-
 // Whether one grid (64 winner codes) holds anything entered in the pool's first two rounds.
 bool GridRecorded(const Pool& pool, const std::array<int16_t, 64>& grid) {
     const int size = pool.Setup.PoolSize;
@@ -35,7 +26,8 @@ bool GridRecorded(const Pool& pool, const std::array<int16_t, 64>& grid) {
     const int games = size / 2;
     const int perRegion = games / 4;
     for (int j = 0; j < games; ++j) {
-        if (GetPickKind(pool, grid[first - 1 + j], j / perRegion + 1) == PickKind::Pick) return true;
+        int region = j / perRegion + 1;
+        if (GetPickKind(pool, grid[first - 1 + j], region) == PickKind::Pick) return true;
     }
     const int second = first + games;
     const int undecided = size == 8 ? 2 : 16;
@@ -43,25 +35,6 @@ bool GridRecorded(const Pool& pool, const std::array<int16_t, 64>& grid) {
         if (grid[g - 1] != undecided) return true;
     }
     return false;
-}
-
-int FirstBoardRound(int size) {
-    switch (size) {
-        case 64:
-            return 1;
-        case 32:
-            return 2;
-        case 16:
-            return 3;
-        case 8:
-            return 4;
-        case 4:
-            return 5;
-        case 2:
-            return 6;
-        default:
-            return 0;
-    }
 }
 
 // Takes the "Pick Breakdown" column (field 8) out of a positional column layout.
@@ -90,6 +63,26 @@ void RemovePickBreakdown(ColumnLayoutFields& g) {
 }
 
 }  // namespace
+
+QString PickKindText(PickKind kind) {
+    switch (kind) {
+        case PickKind::NoPick:
+            return QStringLiteral("NOPICK");
+        case PickKind::Bye:
+            return QStringLiteral("BYE");
+        case PickKind::Pick:
+            return QStringLiteral("PICK");
+    }
+    return {};
+}
+
+PickKind GetPickKind(const Pool& pool, int code, int& region) {
+    if (code == kRegionalUndecided) return PickKind::NoPick;
+    const int base = FirstSlotOfRegion(region);
+    if (!base || code < 0 || code >= kRegionalUndecided) return PickKind::NoPick;
+    region = base;
+    return IsByeGame(pool, code + base) ? PickKind::Bye : PickKind::Pick;
+}
 
 bool IsByeGame(const Pool& pool, int slot) {
     const int size = pool.Setup.PoolSize;
@@ -145,7 +138,7 @@ QString GetTeamEntryStatus(const Pool& pool) {
 }
 
 void ResetBracketForSize(Pool& pool, int newSize, int oldSize, int keepPlayersPicks, int setupSize) {
-    const int b = FirstBoardRound(newSize);
+    const int b = PoolFirstBoardRound(newSize);
     if (b == 0) return;
     SetupRecord& setup = pool.Setup;
     ReportRecord& report = pool.Report;
@@ -212,7 +205,7 @@ void ResetBracketForSize(Pool& pool, int newSize, int oldSize, int keepPlayersPi
     auto& paper = report.PaperLayout;
     const auto resize = [&](auto& widths) {
         if (newSize < oldSize) {
-            const int16_t firstWidth = widths[FirstBoardRound(oldSize) > 0 ? FirstBoardRound(oldSize) - 1 : 0];
+            const int16_t firstWidth = widths[PoolFirstBoardRound(oldSize) > 0 ? PoolFirstBoardRound(oldSize) - 1 : 0];
             for (int r = 1; r < b; ++r) widths[r - 1] = 0;
             widths[b - 1] = firstWidth;
         } else {

@@ -224,9 +224,14 @@ void Interface::PlaySound(const QString& name) {
     ui_.SetMousePointer(remembered);
 }
 
+QString RightTrimmed(const QString& text) {
+    qsizetype n = text.size();
+    while (n > 0 && text.at(n - 1) == QLatin1Char(' ')) --n;
+    return text.left(n);
+}
+
 QString EscapeAmpersands(const QString& text) {
-    QString trimmedRight = text;
-    while (trimmedRight.endsWith(' ')) trimmedRight.chop(1);
+    const QString trimmedRight = RightTrimmed(text);
     QString out;
     out.reserve(trimmedRight.size() + 4);
     for (QChar c : trimmedRight) {

@@ -87,6 +87,8 @@ private:
 QList<FileFilter> ParseFileFilter(const QString& filter);
 
 QString EscapeAmpersands(const QString& text);
+// The text without its trailing blanks (only blanks: other white space stays).
+QString RightTrimmed(const QString& text);
 QString NormalizeVersion(const QString& version);
 QString BoolToYN(int flag);
 bool YNToBool(const QString& text);

@@ -155,12 +155,6 @@ TemplateFileResult Failure(const ParseError& e) {
     return r;
 }
 
-QString RightTrimmed(const QString& s) {
-    qsizetype n = s.size();
-    while (n > 0 && s[n - 1] == ' ') --n;
-    return s.left(n);
-}
-
 }  // namespace
 
 QString TemplateFilePath() {

@@ -76,30 +76,6 @@ int UnderdogPointsForPick(const SetupRecord& setup, int round, int pickMargin, i
     return setup.UnderdogSeedSource.Is("G") ? gameMargin : pickMargin;
 }
 
-QString PickKindText(PickKind kind) {
-    switch (kind) {
-        case PickKind::NoPick:
-            return QStringLiteral("NOPICK");
-        case PickKind::Bye:
-            return QStringLiteral("BYE");
-        case PickKind::Pick:
-            return QStringLiteral("PICK");
-    }
-    return {};
-}
-
-}  // namespace kv
-
-namespace kv {
-
-PickKind GetPickKind(const Pool& pool, int code, int& region) {
-    if (code == kRegionalUndecided) return PickKind::NoPick;
-    const int base = FirstSlotOfRegion(region);
-    if (!base || code < 0 || code >= kRegionalUndecided) return PickKind::NoPick;
-    region = base;
-    return IsByeGame(pool, code + base) ? PickKind::Bye : PickKind::Pick;
-}
-
 void GetChampionPick(const Pool& pool, int player, TeamLookupBuffers& buffers) {
     buffers.TeamNameBuffer.Set(QStringLiteral("none"));
     if (player < 1 || player > pool.Players.PlayerCount || player > pool.Players.Rows()) return;

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "core/BracketState.h"
 #include "core/ScoringServices.h"
 
 namespace kv {
@@ -74,19 +75,6 @@ bool UnderdogPickQualifies(const SetupRecord& setup, char gameUnderdog, char pic
 int UnderdogPointsForPick(const SetupRecord& setup, int round, int pickMargin, int gameMargin);
 
 // --- Shared lookups ------------------------------------------------------------------------------
-
-// Whether a recorded winner of a regional game is a real pick, a bye or no pick.
-enum class PickKind { NoPick, Bye, Pick };
-
-// "NOPICK", "BYE" or "PICK".
-QString PickKindText(PickKind kind);
-
-// The pick-kind test: code 16 is NoPick without looking at the teams. Otherwise `region` (1-4)
-// is overwritten with the region's first TeamSlot (1, 17, 33, 49), and the result is Bye when
-// IsByeGame(code + that slot) holds (the pool's first-round game of that slot has a team named
-// "BYE"), else Pick. A region outside 1-4 or a code outside 0-15 names no team: NoPick, and the
-// region is left as it was.
-PickKind GetPickKind(const Pool& pool, int code, int& region);
 
 // The champion pick of player `player` (1 to PlayerCount): its team name goes into
 // buffers.TeamNameBuffer and its SlotPickCounts entry goes up by one (LoadRegionTeam). A final

@@ -14,11 +14,6 @@ namespace {
 const QString LF = QStringLiteral("\n");
 const QString CRLF = QStringLiteral("\r\n");
 
-QString RightTrimmed(QString text) {
-    while (text.endsWith(' ')) text.chop(1);
-    return text;
-}
-
 QString MailNote() {
     return QStringLiteral(
         "Your internet mail program will now be started and will be pre-loaded with the e-mail id's of your players.");

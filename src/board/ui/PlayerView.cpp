@@ -16,7 +16,7 @@
 namespace kv {
 namespace {
 
-QString RightTrimmed(const QString& text) {
+QString WithoutTrailingWhiteSpace(const QString& text) {
     qsizetype end = text.size();
     while (end > 0 && text.at(end - 1).isSpace()) --end;
     return text.left(end);
@@ -319,7 +319,7 @@ void PlayerView::ShowPopup() {
     commands_.SetVisible("TreeMenu_Results_Print", ctx_.CurrentGrid == "Results");
     if (commands_.IsWanted("TreeMenu_Paste")) {
         if (board_.PasteBufferFull) {
-            const QString name = pasteGridName ? RightTrimmed(pasteGridName()) : QString();
+            const QString name = pasteGridName ? WithoutTrailingWhiteSpace(pasteGridName()) : QString();
             commands_.SetCaption("TreeMenu_Paste", "Paste (" + name + ")");
         } else {
             commands_.SetEnabled("TreeMenu_Paste", false);
@@ -370,7 +370,7 @@ int PlayerView::GetSelectedSiteIndex() const {
 
 void PlayerView::UpdateSiteNode(const QString& action, const QString& name, const QString& url, int n) {
     Q_UNUSED(url);
-    const QString caption = RightTrimmed(name);
+    const QString caption = WithoutTrailingWhiteSpace(name);
     const QString link = QString("MNU_Web_Custom(%1)").arg(n);
     if (n < 1 || n > kMaxCustomSites || !tournamentNode_) {
         ctx_.iface.ShowMessage("An error occurred trying to add/update/delete a custom web site." +
@@ -435,12 +435,12 @@ void PlayerView::GoToCustomSite() {
     }
     const int n = GetSelectedSiteIndex();
     if (n == 0) return;
-    ctx_.iface.OpenInBrowser(RightTrimmed(sites_.CustomSiteURL(n)));
+    ctx_.iface.OpenInBrowser(WithoutTrailingWhiteSpace(sites_.CustomSiteURL(n)));
 }
 
 void PlayerView::OpenCustomLink(int n) {
     if (n < 1 || n > sites_.CustomSiteCount()) return;
-    ctx_.iface.OpenInBrowser(RightTrimmed(sites_.CustomSiteURL(n)));
+    ctx_.iface.OpenInBrowser(WithoutTrailingWhiteSpace(sites_.CustomSiteURL(n)));
 }
 
 bool PlayerView::BeginRename() {
@@ -476,7 +476,7 @@ void PlayerView::AfterLabelEdit(QTreeWidgetItem* item) {
         return;
     }
     const int n = ctx_.SelectedPlayer;
-    item->setText(0, RightTrimmed(text));
+    item->setText(0, WithoutTrailingWhiteSpace(text));
     playersNode_->sortChildren(0, Qt::AscendingOrder);
     if (n >= 1 && n <= pool.Players.PlayerCount) {
         pool.Players.PlayerID[n].Set(text.trimmed());
