@@ -1,5 +1,8 @@
 #include "scoring/Standings.h"
 
+#include <algorithm>
+#include <thread>
+
 #include <QElapsedTimer>
 #include <cstdlib>
 
@@ -12,6 +15,9 @@ namespace kv {
 namespace {
 
 constexpr qint64 kPollIntervalMs = 50;
+// Pools of at least this many players are scored on several threads, a block at a time.
+constexpr int kParallelFrom = 2048;
+constexpr int kScoreBlock = 4096;
 
 // The cancellation test: only while the working window is up, window events run at most every
 // 50 ms so that its Cancel button can be handled.
@@ -172,13 +178,36 @@ bool CalculateStandings(Pool& pool, AppContext& ctx, StandingsState& state) {
     // Scores and tie-break values are worked out first and stored only at the end, so that a
     // cancelled calculation leaves the player table as it was.
     std::vector<PlayerScore> scores(static_cast<size_t>(n));
-    for (int p = 1; p <= n; ++p) {
-        if (cancelled()) return false;
+    const auto scoreOne = [&](int p) {
         // Only the last player's pick tables are kept, so only that player needs them whole.
         scores[p - 1] =
             ScorePlayer(settings, state.GameTables, results, state.PlayedGames, PlayerInputFromTable(players, p),
                         state.StandingsType, p == n ? &state.PickTables : nullptr);
-        bars.Move(StandingsProgressBar::Points, p);
+    };
+    // Players score independently of one another: large pools are scored in blocks spread over
+    // the cores, and Cancel is looked at between blocks.
+    const int threads = n >= kParallelFrom ? static_cast<int>(std::max(1u, std::thread::hardware_concurrency())) : 1;
+    for (int first = 1; first <= n; first += kScoreBlock) {
+        if (cancelled()) return false;
+        const int last = std::min(n, first + kScoreBlock - 1);
+        if (threads <= 1) {
+            for (int p = first; p <= last; ++p) scoreOne(p);
+        } else {
+            const int count = last - first + 1;
+            const int per = (count + threads - 1) / threads;
+            std::vector<std::thread> workers;
+            for (int t = 1; t < threads; ++t) {
+                const int from = first + t * per;
+                const int to = std::min(last, from + per - 1);
+                if (from > to) break;
+                workers.emplace_back([&scoreOne, from, to] {
+                    for (int p = from; p <= to; ++p) scoreOne(p);
+                });
+            }
+            for (int p = first; p <= std::min(last, first + per - 1); ++p) scoreOne(p);
+            for (std::thread& w : workers) w.join();
+        }
+        bars.Move(StandingsProgressBar::Points, last);
     }
     if (cancelled()) return false;
 
