@@ -191,7 +191,10 @@ bool CalculateStandings(Pool& pool, AppContext& ctx, StandingsState& state) {
         if (cancelled()) return false;
         const int last = std::min(n, first + kScoreBlock - 1);
         if (threads <= 1) {
-            for (int p = first; p <= last; ++p) scoreOne(p);
+            for (int p = first; p <= last; ++p) {
+                if (p > first && cancelled()) return false;
+                scoreOne(p);
+            }
         } else {
             const int count = last - first + 1;
             const int per = (count + threads - 1) / threads;
