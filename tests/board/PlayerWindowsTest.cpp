@@ -203,6 +203,29 @@ TEST_F(PlayerWindowsTest, LockedPlayersRefuseDeleteAndUpdateBeforeAnyDialog) {
     EXPECT_EQ(ctx.pool.Players.PlayerCount, 2);
 }
 
+TEST_F(PlayerWindowsTest, SendEMailFollowsTheRoutingField) {
+    test::MakeBoardPool(ctx.pool, 16, 2);
+    ctx.pool.Players.PlayerInfo2[1].Set("one@example.com");
+    ctx.settings.MailType = "1";
+    view.LoadPlayerView();
+
+    ctx.pool.Setup.RouteUsing = 4;
+    view.SelectPlayerNode(1);
+    commands.Run("MNU_Players_EMail");
+    EXPECT_EQ(ui.LastBox().text,
+              "You have not selected which player field to use as an E-mail address.\n\nPlease go to the Tournament "
+              "Options and select which player field to use as the E-mail address.");
+
+    ctx.pool.Setup.RouteUsing = 2;
+    commands.Run("TreeMenu_Players_EMail");
+    EXPECT_EQ(ui.openedTargets, QStringList({"mailto:one@example.com"}));
+
+    view.SelectPlayerNode(2);
+    commands.Run("MNU_Players_EMail");
+    EXPECT_EQ(ui.LastBox().text, "Player 2 does not have an E-mail address entered.");
+    EXPECT_EQ(ui.openedTargets.size(), 1);
+}
+
 TEST_F(PlayerWindowsTest, UpdateRenamesTheNode) {
     test::MakeBoardPool(ctx.pool, 16, 2);
     view.LoadPlayerView();

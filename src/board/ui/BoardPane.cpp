@@ -97,7 +97,7 @@ void BoardPane::BindHost(std::function<QAction*(const QString&)> item, std::func
     };
     if (setCommand) {
         setCommand("MNU_Game_Results", [this] { tree_->SelectResultsNode(); });
-        for (const char* name : {"MNU_Players_New", "MNU_Players_Update", "MNU_Players_Delete"}) {
+        for (const char* name : {"MNU_Players_New", "MNU_Players_Update", "MNU_Players_Delete", "MNU_Players_EMail"}) {
             const QString n = name;
             setCommand(n, [this, n] { commands.Run(n); });
         }

@@ -9,6 +9,7 @@
 #include "board/ui/PlayerView.h"
 #include "board/ui/Verify.h"
 #include "board/ui/frmEntry.h"
+#include "core/Mail.h"
 #include "core/PoolFile.h"
 
 namespace kv {
@@ -108,6 +109,25 @@ void PlayerCommandRunner::DeleteSelectedPlayer() {
     ctx_.iface.SetMousePointer(pointer);
 }
 
+void PlayerCommandRunner::MailSelectedPlayer() {
+    if (ctx_.pool.Setup.RouteUsing == 4) {
+        ctx_.iface.ShowMessage(kNoRoutingMessage);
+        return;
+    }
+    const int row = SelectedPlayerRow();
+    if (row == 0) return;
+    const QString address = PlayerMailAddress(ctx_.pool, row);
+    if (address.isEmpty()) {
+        ctx_.iface.ShowMessage(RightTrimmed(ctx_.pool.Players.PlayerID[row].Text()) +
+                               " does not have an E-mail address entered.");
+        return;
+    }
+    const int pointer = ctx_.iface.MousePointer();
+    ctx_.iface.SetMousePointer(PointerHourglass);
+    SendPlayerMail(ctx_, address);
+    ctx_.iface.SetMousePointer(pointer);
+}
+
 void PlayerCommandRunner::ShowEntryStyle() {
     frmEntry dialog(ctx_, parent_);
     execDialog(dialog);
@@ -135,6 +155,8 @@ void PlayerCommandRunner::Register(BoardCommands& commands) {
         commands.SetHandler(name, [this] { UpdateSelectedPlayer(); });
     for (const char* name : {"MNU_Players_Delete", "TreeMenu_Players_Delete", "DeletePlayer"})
         commands.SetHandler(name, [this] { DeleteSelectedPlayer(); });
+    for (const char* name : {"MNU_Players_EMail", "TreeMenu_Players_EMail"})
+        commands.SetHandler(name, [this] { MailSelectedPlayer(); });
 }
 
 }  // namespace kv

@@ -24,6 +24,7 @@ public:
     void NewPlayer();
     void UpdateSelectedPlayer();
     void DeleteSelectedPlayer();
+    void MailSelectedPlayer();
     void ShowEntryStyle();
     void ShowVerify();
 
