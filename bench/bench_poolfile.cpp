@@ -4,45 +4,11 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
+#include "SilentUserInterface.h"
 #include "core/AppContext.h"
 #include "core/PoolFile.h"
 
 namespace {
-
-// A user interface that shows nothing: the benchmark measures the file work alone.
-class SilentUserInterface : public kv::UserInterface {
-public:
-    int MessageBox(kv::BoxIcon, const QString&, const QString& text, kv::BoxButtons, int) override {
-        std::fprintf(stderr, "unexpected box: %s\n", qPrintable(text));
-        return kv::MsgOk;
-    }
-    void Beep() override {}
-    int MousePointer() const override { return pointer_; }
-    void SetMousePointer(int pointer) override { pointer_ = pointer; }
-    void SetStatusPanel(int, const QString&) override {}
-    void ProcessEvents() override {}
-    void RunWorkingWindow(const QString&, const std::function<void()>& job, const std::function<void()>&) override {
-        job();
-    }
-    bool SetWorkingText(const QString&) override { return true; }
-    void ShowWarningWindow(const QString&) override {}
-    QString OpenFileDialog(QObject*, const QList<kv::FileFilter>&, const QString&, const QString&) override {
-        return {};
-    }
-    QString SaveFileDialog(QObject*, const QList<kv::FileFilter>&, const QString&, const QString&, bool) override {
-        return {};
-    }
-    QString FolderDialog(QObject*, const QString&) override { return {}; }
-    kv::LaunchResult OpenTarget(const QString&) override { return kv::LaunchResult::Ok; }
-    bool StartProgram(const QString&, const QStringList&) override { return true; }
-    bool PlaySoundFile(const QString&) override { return true; }
-    void ShowHelpPage(const QString&) override {}
-    void CloseHelp() override {}
-    void SendHelpKeyToActiveWindow() override {}
-
-private:
-    int pointer_ = 0;
-};
 
 constexpr int kPlayers = kv::kMaxPlayers;
 
@@ -62,7 +28,7 @@ struct LargePool {
         ctx.pool.PoolPath = path;
         if (!kv::SavePoolFile(ctx)) std::abort();
     }
-    SilentUserInterface ui;
+    kv::bench::SilentUserInterface ui;
     kv::AppContext ctx{ui};
     QTemporaryDir dir;
     QString path;

@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "SilentUserInterface.h"
 #include "ScenarioTestPools.h"
 #include "ScenariosReference.h"
 #include "core/AppContext.h"
@@ -20,36 +21,6 @@
 namespace {
 
 using namespace kv;
-
-// Answers nothing and shows nothing: the calculations here ask no questions.
-class SilentUi : public UserInterface {
-public:
-    int MessageBox(BoxIcon, const QString&, const QString&, BoxButtons, int) override { return MsgOk; }
-    void Beep() override {}
-    int MousePointer() const override { return pointer_; }
-    void SetMousePointer(int pointer) override { pointer_ = pointer; }
-    void SetStatusPanel(int, const QString&) override {}
-    void ProcessEvents() override {}
-    void RunWorkingWindow(const QString&, const std::function<void()>& job, const std::function<void()>&) override {
-        job();
-    }
-    bool SetWorkingText(const QString&) override { return true; }
-    void ShowWarningWindow(const QString&) override {}
-    QString OpenFileDialog(QObject*, const QList<FileFilter>&, const QString&, const QString&) override { return {}; }
-    QString SaveFileDialog(QObject*, const QList<FileFilter>&, const QString&, const QString&, bool) override {
-        return {};
-    }
-    QString FolderDialog(QObject*, const QString&) override { return {}; }
-    LaunchResult OpenTarget(const QString&) override { return LaunchResult::Ok; }
-    bool StartProgram(const QString&, const QStringList&) override { return true; }
-    bool PlaySoundFile(const QString&) override { return true; }
-    void ShowHelpPage(const QString&) override {}
-    void CloseHelp() override {}
-    void SendHelpKeyToActiveWindow() override {}
-
-private:
-    int pointer_ = PointerDefault;
-};
 
 constexpr int32_t kScenarios = 32768;
 
@@ -89,7 +60,7 @@ BENCHMARK(BM_FastEngine)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->
 
 // Straightforward calculation on `sample` outcomes, scaled to all of them.
 double ReferenceSeconds(int players, int32_t sample) {
-    SilentUi ui;
+    kv::bench::SilentUserInterface ui;
     AppContext ctx(ui);
     ctx.pool = BenchPool(players);
     StandingsState standings;

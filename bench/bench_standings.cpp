@@ -5,6 +5,7 @@
 #include <map>
 #include <random>
 
+#include "SilentUserInterface.h"
 #include "StandingsFixture.h"
 #include "StandingsReference.h"
 #include "core/AppContext.h"
@@ -14,33 +15,6 @@
 
 namespace kv {
 namespace {
-
-// A user interface that nobody sees: the calculation runs outside the working window.
-class SilentUserInterface : public UserInterface {
-public:
-    int MessageBox(BoxIcon, const QString&, const QString&, BoxButtons, int) override { return MsgOk; }
-    void Beep() override {}
-    int MousePointer() const override { return 0; }
-    void SetMousePointer(int) override {}
-    void SetStatusPanel(int, const QString&) override {}
-    void ProcessEvents() override {}
-    void RunWorkingWindow(const QString&, const std::function<void()>& job, const std::function<void()>&) override {
-        job();
-    }
-    bool SetWorkingText(const QString&) override { return true; }
-    void ShowWarningWindow(const QString&) override {}
-    QString OpenFileDialog(QObject*, const QList<FileFilter>&, const QString&, const QString&) override { return {}; }
-    QString SaveFileDialog(QObject*, const QList<FileFilter>&, const QString&, const QString&, bool) override {
-        return {};
-    }
-    QString FolderDialog(QObject*, const QString&) override { return {}; }
-    LaunchResult OpenTarget(const QString&) override { return LaunchResult::Ok; }
-    bool StartProgram(const QString&, const QStringList&) override { return true; }
-    bool PlaySoundFile(const QString&) override { return true; }
-    void ShowHelpPage(const QString&) override {}
-    void CloseHelp() override {}
-    void SendHelpKeyToActiveWindow() override {}
-};
 
 // A random bracket whose later picks follow its earlier ones.
 WinnerGrid RandomBracket(std::mt19937& rng, const WinnerGrid& base) {
@@ -118,7 +92,7 @@ void BM_CalculateStandings(benchmark::State& state) {
     const bool mid = state.range(1) != 0;
     const bool allKinds = state.range(2) != 0;
     Pool pool = MakeBenchPool(players, mid, allKinds);
-    SilentUserInterface ui;
+    kv::bench::SilentUserInterface ui;
     AppContext ctx(ui);
     StandingsState standings;
     double totalMs = 0;
