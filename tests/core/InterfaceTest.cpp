@@ -22,19 +22,19 @@ protected:
 
 TEST_F(InterfaceTest, MessageBoxesHaveTheirTitlesIconsAndBeep) {
     struct Case {
-        void (Interface::*show)(const QString&);
+        std::function<void(Interface&, const QString&)> show;
         BoxIcon icon;
         const char* title;
     };
     const Case cases[] = {
-        {&Interface::ShowMessage, BoxIcon::Information, "Korvalt Pro Message"},
-        {&Interface::ShowError, BoxIcon::Critical, "Korvalt Pro Error"},
-        {&Interface::ShowStartupError, BoxIcon::Critical, "Korvalt Pro Message"},
+        {[](Interface& i, const QString& t) { i.ShowMessage(t); }, BoxIcon::Information, "Korvalt Pro Message"},
+        {[](Interface& i, const QString& t) { i.ShowError(t); }, BoxIcon::Critical, "Korvalt Pro Error"},
+        {[](Interface& i, const QString& t) { i.ShowStartupError(t); }, BoxIcon::Critical, "Korvalt Pro Message"},
     };
     for (const auto& c : cases) {
         const int beepsBefore = ui.beeps;
         iface.MessageResult = 0;
-        (iface.*c.show)("Something failed.");
+        c.show(iface, "Something failed.");
         const auto& box = ui.LastBox();
         EXPECT_EQ(box.icon, c.icon);
         EXPECT_EQ(box.title, c.title);

@@ -29,13 +29,15 @@ TEST(QtUserInterface, HelperBoxesHaveTitleIconAndOk) {
     QtUserInterface ui;
     AppContext ctx(ui);
     struct Case {
-        void (Interface::*show)(const QString&);
+        std::function<void(Interface&, const QString&)> show;
         QMessageBox::Icon icon;
         QString title;
     };
-    const Case cases[] = {{&Interface::ShowMessage, QMessageBox::Information, "Korvalt Pro Message"},
-                          {&Interface::ShowError, QMessageBox::Critical, "Korvalt Pro Error"},
-                          {&Interface::ShowStartupError, QMessageBox::Critical, "Korvalt Pro Message"}};
+    const Case cases[] = {
+        {[](Interface& i, const QString& t) { i.ShowMessage(t); }, QMessageBox::Information, "Korvalt Pro Message"},
+        {[](Interface& i, const QString& t) { i.ShowError(t); }, QMessageBox::Critical, "Korvalt Pro Error"},
+        {[](Interface& i, const QString& t) { i.ShowStartupError(t); }, QMessageBox::Critical,
+         "Korvalt Pro Message"}};
     for (const auto& c : cases) {
         bool checked = false;
         WhenBoxShows(
@@ -48,7 +50,7 @@ TEST(QtUserInterface, HelperBoxesHaveTitleIconAndOk) {
             },
             QMessageBox::Ok);
         ctx.iface.MessageResult = 0;
-        (ctx.iface.*c.show)("Text of the box");
+        c.show(ctx.iface, "Text of the box");
         EXPECT_TRUE(checked);
         EXPECT_EQ(ctx.iface.MessageResult, MsgOk);
     }
