@@ -60,29 +60,7 @@ Pool MakeBenchPool(int players, bool midTournament, bool allKinds) {
 // The same calculation with the ordering written the straightforward way.
 double ReferenceMilliseconds(const Pool& pool) {
     const auto t0 = std::chrono::steady_clock::now();
-    const ScoringSettings settings = ScoringSettingsFromPool(pool);
-    const WinnerGrid results = NormalizedGrid(pool.Pairings.GameResults);
-    const GameScoringTables tables = BuildGameScoringTables(settings, results);
-    const int played = CountPlayedGames(settings, results);
-    double progress = 0;
-    TournamentStatusText(pool, &progress);
-    const int n = pool.Players.PlayerCount;
-    std::vector<PlayerScore> scores(n);
-    std::vector<int32_t> totals(n);
-    for (int p = 1; p <= n; ++p) {
-        scores[p - 1] = ScorePlayer(settings, tables, results, played, PlayerInputFromTable(pool.Players, p), 'C');
-        totals[p - 1] = scores[p - 1].TotalPoints;
-    }
-    std::vector<StandingsRow> rows;
-    rows.reserve(n);
-    for (int i : test::ReferenceBuildOrder(totals)) {
-        StandingsRow row;
-        row.PlayerIndex = i + 1;
-        row.TotalPoints = totals[i];
-        row.TieBreakValue = TieBreakValues(pool.Setup, progress, results[63], pool.Players.Picks[i + 1][63], scores[i]);
-        rows.push_back(row);
-    }
-    test::ReferenceSortTiedPlayers(rows);
+    const std::vector<StandingsRow> rows = test::ReferenceRows(pool, 'C');
     benchmark::DoNotOptimize(rows.data());
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 }

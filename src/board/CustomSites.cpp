@@ -10,13 +10,8 @@
 #include "platform/Paths.h"
 
 namespace kv {
-namespace {
 
-QString WithoutTrailingWhiteSpace(const QString& text) {
-    qsizetype end = text.size();
-    while (end > 0 && text.at(end - 1).isSpace()) --end;
-    return text.left(end);
-}
+namespace {
 
 CustomSite Clean(const QString& name, const QString& url) {
     return CustomSite{WithoutTrailingWhiteSpace(WithoutTrailingWhiteSpace(name).left(kCustomSiteNameWidth)),

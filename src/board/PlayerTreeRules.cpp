@@ -1,17 +1,9 @@
 #include "board/PlayerTreeRules.h"
 
+#include "core/Interface.h"
 #include "core/Pool.h"
 
 namespace kv {
-namespace {
-
-QString WithoutTrailingWhiteSpace(const QString& text) {
-    qsizetype end = text.size();
-    while (end > 0 && text.at(end - 1).isSpace()) --end;
-    return text.left(end);
-}
-
-}  // namespace
 
 QString CheckPlayerRename(const Pool& pool, int selected, const QString& newText) {
     const QString wanted = newText.trimmed().toUpper();

@@ -230,6 +230,12 @@ QString RightTrimmed(const QString& text) {
     return text.left(n);
 }
 
+QString WithoutTrailingWhiteSpace(const QString& text) {
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1).isSpace()) --end;
+    return text.left(end);
+}
+
 QString EscapeAmpersands(const QString& text) {
     const QString trimmedRight = RightTrimmed(text);
     QString out;

@@ -89,6 +89,8 @@ QList<FileFilter> ParseFileFilter(const QString& filter);
 QString EscapeAmpersands(const QString& text);
 // The text without its trailing blanks (only blanks: other white space stays).
 QString RightTrimmed(const QString& text);
+// The text without any trailing white space (blanks, tabs, line ends).
+QString WithoutTrailingWhiteSpace(const QString& text);
 QString NormalizeVersion(const QString& version);
 QString BoolToYN(int flag);
 bool YNToBool(const QString& text);

@@ -53,6 +53,20 @@ bool ByeWins(const std::array<bool, 66>& byes, const ScenarioGrid& results, int 
     return byes[static_cast<size_t>(WinnerSlot(results, game))];
 }
 
+// Outcome s of the m open games from `first` played on top of the real results, game by game in
+// enumeration order. False when a BYE would win one of them: that outcome cannot happen.
+bool OutcomeGrid(const ScenarioGrid& real, int first, int m, int32_t s, const std::array<bool, 66>& byes,
+                 ScenarioGrid& grid) {
+    grid = real;
+    for (int j = 0; j < m; ++j) {
+        const int game = first + j;
+        grid[static_cast<size_t>(game - 1)] =
+            static_cast<int16_t>(ScenarioWinnerCode(grid, game, (s >> (m - 1 - j)) & 1));
+        if (ByeWins(byes, grid, game)) return false;
+    }
+    return true;
+}
+
 // "VB error" numbers for what can go wrong in C++ here.
 QString FailureTail(const std::exception_ptr& failure) {
     try {
@@ -110,15 +124,8 @@ ScenarioEngineOutput RankEveryScenario(const Pool& pool, int32_t scenarioCount,
                 return out;
             }
         }
-        ScenarioGrid grid = real;
-        bool byeWins = false;
-        for (int j = 0; j < m && !byeWins; ++j) {
-            const int game = first + j;
-            grid[static_cast<size_t>(game - 1)] =
-                static_cast<int16_t>(ScenarioWinnerCode(grid, game, (s >> (m - 1 - j)) & 1));
-            byeWins = ByeWins(byes, grid, game);
-        }
-        if (byeWins) continue;
+        ScenarioGrid grid;
+        if (!OutcomeGrid(real, first, m, s, byes, grid)) continue;
         std::vector<PlayerScore> scores;
         const StandingsOrder order = RankPlayers(settings, grid, players, &scores);
         for (size_t row = 0; row < order.Rows.size(); ++row) {
@@ -165,15 +172,8 @@ int32_t CountPossibleScenarios(const Pool& pool, int32_t scenarioCount) {
     const ScenarioGrid real = NormalizedGrid(pool.Pairings.GameResults);
     int32_t possible = 0;
     for (int32_t s = 0; s < (int32_t{1} << m); ++s) {
-        ScenarioGrid grid = real;
-        bool byeWins = false;
-        for (int j = 0; j < m && !byeWins; ++j) {
-            const int game = first + j;
-            grid[static_cast<size_t>(game - 1)] =
-                static_cast<int16_t>(ScenarioWinnerCode(grid, game, (s >> (m - 1 - j)) & 1));
-            byeWins = ByeWins(byes, grid, game);
-        }
-        if (!byeWins) ++possible;
+        ScenarioGrid grid;
+        if (OutcomeGrid(real, first, m, s, byes, grid)) ++possible;
     }
     return possible;
 }

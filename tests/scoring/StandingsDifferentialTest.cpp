@@ -96,34 +96,6 @@ Pool RandomPool(std::mt19937& rng, bool largeTotals) {
     return pool;
 }
 
-// The reference standings: the shared scorers, the counting sort and the tie-run selection sort.
-std::vector<StandingsRow> ReferenceRows(const Pool& pool, char standingsType) {
-    const ScoringSettings settings = ScoringSettingsFromPool(pool);
-    const WinnerGrid results = NormalizedGrid(pool.Pairings.GameResults);
-    const GameScoringTables tables = BuildGameScoringTables(settings, results);
-    const int played = CountPlayedGames(settings, results);
-    double progress = 0;
-    TournamentStatusText(pool, &progress);
-    const int n = pool.Players.PlayerCount;
-    std::vector<PlayerScore> scores;
-    std::vector<int32_t> totals;
-    for (int p = 1; p <= n; ++p) {
-        scores.push_back(
-            ScorePlayer(settings, tables, results, played, PlayerInputFromTable(pool.Players, p), standingsType));
-        totals.push_back(scores.back().TotalPoints);
-    }
-    std::vector<StandingsRow> rows;
-    for (int i : test::ReferenceBuildOrder(totals)) {
-        StandingsRow row;
-        row.PlayerIndex = i + 1;
-        row.TotalPoints = totals[i];
-        row.TieBreakValue = TieBreakValues(pool.Setup, progress, results[63], pool.Players.Picks[i + 1][63], scores[i]);
-        rows.push_back(row);
-    }
-    test::ReferenceSortTiedPlayers(rows);
-    return rows;
-}
-
 TEST(StandingsDifferential, RandomPoolsMatchTheReference) {
     test::FakeUserInterface ui;
     AppContext ctx(ui);
@@ -137,7 +109,7 @@ TEST(StandingsDifferential, RandomPoolsMatchTheReference) {
         StandingsState state;
         state.StandingsType = types[iteration % 3];
         ASSERT_TRUE(CalculateStandings(pool, ctx, state));
-        const std::vector<StandingsRow> ref = ReferenceRows(pool, state.StandingsType);
+        const std::vector<StandingsRow> ref = test::ReferenceRows(pool, state.StandingsType);
         ASSERT_EQ(ref.size(), state.StandingsRows.size());
         for (size_t r = 0; r < ref.size(); ++r) {
             ASSERT_EQ(state.StandingsRows[r].PlayerIndex, ref[r].PlayerIndex) << "row " << r + 1;

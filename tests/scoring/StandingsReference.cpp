@@ -4,6 +4,10 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/Pool.h"
+#include "core/TournamentStatus.h"
+#include "scoring/Standings.h"
+
 namespace kv::test {
 
 std::vector<int> ReferenceBuildOrder(const std::vector<int32_t>& totals) {
@@ -273,6 +277,34 @@ void ReferenceFindPickUnderdogs(const ScoringSettings& settings, PickScoringTabl
             t.PickUnderdog[g] = 'N';
         }
     }
+}
+
+// The reference standings: the shared scorers, the counting sort and the tie-run selection sort.
+std::vector<StandingsRow> ReferenceRows(const Pool& pool, char standingsType) {
+    const ScoringSettings settings = ScoringSettingsFromPool(pool);
+    const WinnerGrid results = NormalizedGrid(pool.Pairings.GameResults);
+    const GameScoringTables tables = BuildGameScoringTables(settings, results);
+    const int played = CountPlayedGames(settings, results);
+    double progress = 0;
+    TournamentStatusText(pool, &progress);
+    const int n = pool.Players.PlayerCount;
+    std::vector<PlayerScore> scores;
+    std::vector<int32_t> totals;
+    for (int p = 1; p <= n; ++p) {
+        scores.push_back(
+            ScorePlayer(settings, tables, results, played, PlayerInputFromTable(pool.Players, p), standingsType));
+        totals.push_back(scores.back().TotalPoints);
+    }
+    std::vector<StandingsRow> rows;
+    for (int i : ReferenceBuildOrder(totals)) {
+        StandingsRow row;
+        row.PlayerIndex = i + 1;
+        row.TotalPoints = totals[i];
+        row.TieBreakValue = TieBreakValues(pool.Setup, progress, results[63], pool.Players.Picks[i + 1][63], scores[i]);
+        rows.push_back(row);
+    }
+    ReferenceSortTiedPlayers(rows);
+    return rows;
 }
 
 }  // namespace kv::test

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/Pool.h"
 #include "scoring/PlayerScoring.h"
 #include "scoring/ScoringTables.h"
 #include "scoring/StandingsRows.h"
@@ -18,6 +19,10 @@ std::vector<int> ReferenceBuildOrder(const std::vector<int32_t>& totals);
 
 // Orders each run of equal totals by selection with exchanges and writes every place.
 void ReferenceSortTiedPlayers(std::vector<StandingsRow>& rows);
+
+// The whole standings the reference way: every player scored, then the counting sort and the
+// tie-run selection sort.
+std::vector<StandingsRow> ReferenceRows(const Pool& pool, char standingsType);
 
 // The configurable standings' exchange sort, key by key.
 void ReferenceSortStandings(std::vector<StandingsRow>& rows, const StandingsSortKeys& keys);

@@ -14,13 +14,8 @@
 #include "core/AppContext.h"
 
 namespace kv {
-namespace {
 
-QString WithoutTrailingWhiteSpace(const QString& text) {
-    qsizetype end = text.size();
-    while (end > 0 && text.at(end - 1).isSpace()) --end;
-    return text.left(end);
-}
+namespace {
 
 // Player nodes sort by their text without regard to case, as the tree's sorted branch does.
 class PlayerNode : public QTreeWidgetItem {
