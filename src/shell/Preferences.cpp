@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/Interface.h"
+#include "core/NumericText.h"
 #include "platform/SettingsStore.h"
 
 namespace kv {
@@ -121,25 +122,6 @@ const std::vector<Pref>& Table() {
     return table;
 }
 
-bool ParseNumber(const QString& text, double* value) {
-    const QString t = text.trimmed();
-    if (t.isEmpty()) return false;
-    qsizetype i = 0;
-    if (t[0] == '+' || t[0] == '-') ++i;
-    bool digits = false;
-    bool point = false;
-    for (; i < t.size(); ++i) {
-        if (t[i].isDigit() && t[i].unicode() < 128) digits = true;
-        else if (t[i] == '.' && !point) point = true;
-        else return false;
-    }
-    if (!digits) return false;
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    if (value) *value = v;
-    return ok;
-}
-
 // Blanks only: a tab is a delimiter of its own and must survive.
 QString TrimBlanks(const QString& text) {
     qsizetype b = 0, e = text.size();
@@ -154,8 +136,6 @@ bool IsRecentOrStartup(const Pref& p) {
 }
 
 }  // namespace
-
-bool IsNumericText(const QString& text) { return ParseNumber(text, nullptr); }
 
 QString SettingsKey() { return kMakerKey + '/' + kProductName + "/Settings"; }
 QString ProductKey() { return kMakerKey + '/' + kProductName; }
@@ -179,7 +159,7 @@ bool ReadSettings(ProgramSettings& settings, const SettingsStore& user, bool ful
         QString value = user.Read(SettingsKey(), p.name, p.defaultText);
         if (p.width > 0) value.truncate(p.width);
         double number = 0;
-        const bool numeric = ParseNumber(value, &number);
+        const bool numeric = ParseNumericText(value, &number);
         switch (p.check) {
             case Check::None:
                 break;
@@ -219,7 +199,7 @@ bool ReadSettings(ProgramSettings& settings, const SettingsStore& user, bool ful
     double capacity = 0;
     // The capacity sizes the player table, so only a whole number a 16-bit count can hold is
     // taken; anything else is reported like text that is not a number.
-    if (ParseNumber(playerMax, &capacity) && capacity >= 1 && capacity <= 32767 &&
+    if (ParseNumericText(playerMax, &capacity) && capacity >= 1 && capacity <= 32767 &&
         capacity == static_cast<int>(capacity)) {
         settings.PlayerCapacity = static_cast<int>(capacity) == 250 ? 1000 : static_cast<int>(capacity);
     } else {

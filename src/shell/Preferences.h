@@ -28,8 +28,4 @@ bool ReadSettings(ProgramSettings& settings, const SettingsStore& user, bool ful
 // returns false; the machine-wide marker fails silently.
 bool WriteSettings(ProgramSettings& settings, SettingsStore& user, SettingsStore& machine, Interface& iface);
 
-// True when text reads as a number (blanks around it, an optional sign, digits and at most one
-// decimal point).
-bool IsNumericText(const QString& text);
-
 }  // namespace kv
