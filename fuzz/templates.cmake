@@ -1,1 +1,1 @@
-kv_fuzz(templates SOURCE fuzz_templates.cpp LIBS kv_core)
+kv_fuzz(templates SOURCE fuzz_templates.cpp LIBS kv_core kv_setup)

@@ -22,10 +22,7 @@ constexpr int kErrPathAccess = 75;
 // A template file is a few kilobytes; anything this large is not one.
 constexpr qint64 kMaxTemplateFileBytes = 16 * 1024 * 1024;
 
-struct ParseError {
-    int number;
-    const char* description;
-};
+using ParseError = TemplateLineError;
 
 // Whole numbers with an optional sign, blanks around them allowed; anything else does not
 // convert, and values beyond 16 bits overflow.
@@ -147,13 +144,14 @@ bool StoreField(TemplateRecord& r, int k, const QString& raw, ParseError& error)
     return true;
 }
 
-TemplateFileResult Failure(const ParseError& e) {
+TemplateFileResult Failure(const TemplateLineError& e) {
     TemplateFileResult r;
     r.status = TemplateLookup::ReadFailure;
     r.errorNumber = e.number;
-    r.errorDescription = QString::fromLatin1(e.description);
+    r.errorDescription = e.description;
     return r;
 }
+
 
 }  // namespace
 
@@ -161,29 +159,70 @@ QString TemplateFilePath() {
     return ShippedDataDir() + QString::fromLatin1(kTemplateFileName);
 }
 
-TemplateFileResult FindTemplate(QByteArrayView fileText, qint16 templateID) {
+QStringList TemplateFileLines(QByteArrayView fileText) {
     // Lines end in CR LF; a lone CR or LF ends a line too, so files edited elsewhere still read.
-    QList<QString> lines;
-    {
-        const QString text = FromCp1252(fileText);
-        qsizetype start = 0;
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            if (text[i] == '\r' || text[i] == '\n') {
-                lines.append(text.mid(start, i - start));
-                if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-                start = i + 1;
-            }
+    QStringList lines;
+    const QString text = FromCp1252(fileText);
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' || text[i] == '\n') {
+            lines.append(text.mid(start, i - start));
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            start = i + 1;
         }
-        if (start < text.size()) lines.append(text.mid(start));
     }
+    if (start < text.size()) lines.append(text.mid(start));
+    return lines;
+}
+
+TemplateVersionCheck CheckTemplateVersion(const QString& versionLine, TemplateLineError* error) {
+    const qsizetype dot = versionLine.indexOf('.');
+    if (dot < 0) {
+        if (error) *error = {kErrInvalidArgument, "Invalid procedure call or argument"};
+        return TemplateVersionCheck::Unreadable;
+    }
+    return versionLine.left(dot) == "2002" ? TemplateVersionCheck::Matches : TemplateVersionCheck::Other;
+}
+
+TemplateLineKind ClassifyTemplateLine(const QString& line) {
+    if (line.startsWith('\'')) return TemplateLineKind::Comment;
+    if (RightTrimmed(line).isEmpty()) return TemplateLineKind::Blank;
+    if (line.startsWith('#')) return TemplateLineKind::Folder;
+    return TemplateLineKind::Template;
+}
+
+bool ReadTemplateLine(const QString& line, TemplateRecord& record, TemplateLineError& error,
+                      const std::function<bool(int)>& wanted) {
+    qsizetype pos = 0;
+    for (int k = 1;; ++k) {
+        const qsizetype next = line.indexOf(';', pos);
+        if (next < 0) {
+            error = {kErrInvalidArgument, "Invalid procedure call or argument"};
+            return false;
+        }
+        const QString field = line.mid(pos, next - pos);
+        pos = next + 1;
+        if (field.trimmed() == "<EOL>") return true;
+        if (wanted && !wanted(k)) continue;
+        if (!StoreField(record, k, field, error)) return false;
+    }
+}
+
+TemplateFileResult FindTemplate(QByteArrayView fileText, qint16 templateID) {
+    const QStringList lines = TemplateFileLines(fileText);
     if (lines.isEmpty()) return Failure({kErrInputPastEnd, "Input past end of file"});
 
-    const qsizetype dot = lines[0].indexOf('.');
-    if (dot < 0) return Failure({kErrInvalidArgument, "Invalid procedure call or argument"});
-    if (lines[0].left(dot) != "2002") {
-        TemplateFileResult r;
-        r.status = TemplateLookup::WrongVersion;
-        return r;
+    TemplateLineError lineError;
+    switch (CheckTemplateVersion(lines[0], &lineError)) {
+        case TemplateVersionCheck::Matches:
+            break;
+        case TemplateVersionCheck::Other: {
+            TemplateFileResult r;
+            r.status = TemplateLookup::WrongVersion;
+            return r;
+        }
+        case TemplateVersionCheck::Unreadable:
+            return Failure(lineError);
     }
 
     TemplateFileResult result;
@@ -191,7 +230,7 @@ TemplateFileResult FindTemplate(QByteArrayView fileText, qint16 templateID) {
     ParseError error{};
     for (qsizetype n = 1; n < lines.size(); ++n) {
         const QString& line = lines[n];
-        if (RightTrimmed(line).isEmpty() || line.startsWith('\'') || line.startsWith('#')) continue;
+        if (ClassifyTemplateLine(line) != TemplateLineKind::Template) continue;
         const qsizetype first = line.indexOf(';');
         if (first < 0) return Failure({kErrInvalidArgument, "Invalid procedure call or argument"});
         qint16 id = 0;
@@ -199,38 +238,50 @@ TemplateFileResult FindTemplate(QByteArrayView fileText, qint16 templateID) {
         if (id != templateID) continue;
 
         // A later line with the same identifier is read over the earlier one.
-        qsizetype pos = 0;
-        for (int k = 1;; ++k) {
-            const qsizetype next = line.indexOf(';', pos);
-            if (next < 0) return Failure({kErrInvalidArgument, "Invalid procedure call or argument"});
-            const QString field = line.mid(pos, next - pos);
-            pos = next + 1;
-            if (field.trimmed() == "<EOL>") break;
-            if (!StoreField(result.record, k, field, error)) return Failure(error);
-        }
+        if (!ReadTemplateLine(line, result.record, lineError)) return Failure(lineError);
         result.status = TemplateLookup::Found;
     }
     return result;
 }
 
-TemplateFileResult FindTemplateInFile(const QString& path, qint16 templateID) {
+TemplateFileBytes ReadTemplateFileBytes(const QString& path) {
+    TemplateFileBytes out;
     const QFileInfo info(path);
     if (!info.exists()) {
+        out.status = TemplateLookup::FileMissing;
+        return out;
+    }
+    out.status = TemplateLookup::ReadFailure;
+    QFile file(path);
+    if (info.isDir() || !file.open(QIODevice::ReadOnly)) {
+        const bool access = file.error() == QFileDevice::PermissionsError || info.isDir();
+        out.error = access ? TemplateLineError{kErrPathAccess, "Path/File access error"}
+                           : TemplateLineError{kErrFileNotFound, "File not found"};
+        return out;
+    }
+    if (file.size() > kMaxTemplateFileBytes) {
+        out.error = {7, "Out of memory"};
+        return out;
+    }
+    out.bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        out.error = {kErrPathAccess, "Path/File access error"};
+        out.bytes.clear();
+        return out;
+    }
+    out.status = TemplateLookup::Found;
+    return out;
+}
+
+TemplateFileResult FindTemplateInFile(const QString& path, qint16 templateID) {
+    const TemplateFileBytes file = ReadTemplateFileBytes(path);
+    if (file.status == TemplateLookup::FileMissing) {
         TemplateFileResult r;
         r.status = TemplateLookup::FileMissing;
         return r;
     }
-    QFile file(path);
-    if (info.isDir() || !file.open(QIODevice::ReadOnly)) {
-        return Failure(
-            {file.error() == QFileDevice::PermissionsError || info.isDir() ? kErrPathAccess : kErrFileNotFound,
-             file.error() == QFileDevice::PermissionsError || info.isDir() ? "Path/File access error"
-                                                                           : "File not found"});
-    }
-    if (file.size() > kMaxTemplateFileBytes) return Failure({7, "Out of memory"});
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) return Failure({kErrPathAccess, "Path/File access error"});
-    return FindTemplate(bytes, templateID);
+    if (file.status != TemplateLookup::Found) return Failure(file.error);
+    return FindTemplate(file.bytes, templateID);
 }
 
 TemplateRecord CustomTemplate(qint16 poolSize) {

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QByteArrayView>
+#include <QByteArray>
 #include <QString>
+#include <QStringList>
+#include <functional>
 
 #include "core/TemplateRecord.h"
 
@@ -26,6 +29,42 @@ struct TemplateFileResult {
 };
 
 inline constexpr const char* kTemplateFileName = "TEMPLATE.DAT";
+
+// The one reader of the template file's text, shared by the look-up below and the list of the
+// tournament setup window.
+
+// A failure while reading a line: its error number and description.
+struct TemplateLineError {
+    int number = 0;
+    QString description;
+};
+
+// The lines of the file's text; CR LF, a lone CR and a lone LF each end a line.
+QStringList TemplateFileLines(QByteArrayView fileText);
+
+// The first line: the text before its first "." must be "2002"; a line without "." is unreadable
+// (error filled).
+enum class TemplateVersionCheck { Matches, Other, Unreadable };
+TemplateVersionCheck CheckTemplateVersion(const QString& versionLine, TemplateLineError* error = nullptr);
+
+// What a line after the version line is: "'" comment, blank (after trailing blanks), "#" folder,
+// or a template line.
+enum class TemplateLineKind { Comment, Blank, Folder, Template };
+TemplateLineKind ClassifyTemplateLine(const QString& line);
+
+// Reads the ";"-separated fields of a template line up to the field "<EOL>" into record; only
+// the fields for which wanted(k) holds (every field when wanted is empty) are converted. False
+// with the error when a wanted number does not convert or the line has no "<EOL>".
+bool ReadTemplateLine(const QString& line, TemplateRecord& record, TemplateLineError& error,
+                      const std::function<bool(int)>& wanted = {});
+
+// The whole file at path: status Found with its bytes, FileMissing, or ReadFailure with the error.
+struct TemplateFileBytes {
+    TemplateLookup status = TemplateLookup::NotFound;
+    QByteArray bytes;
+    TemplateLineError error;
+};
+TemplateFileBytes ReadTemplateFileBytes(const QString& path);
 
 // The template file the programs use: TEMPLATE.DAT in the shipped data folder.
 QString TemplateFilePath();
