@@ -127,8 +127,7 @@ void Board::MovePairingsToScreen() {
     const int poolSize = pool.Setup.PoolSize;
     FillingBoard = "Y";
 
-    const bool tie = TieBreakerShown(pool.Setup);
-    model.tieBreaker.visible = model.tieBreak1.visible = model.tieBreak2.visible = model.tieBreak3.visible = tie;
+    model.SetTieBreakerVisible(TieBreakerShown(pool.Setup));
 
     for (int s = 1; s <= 64; ++s) {
         // Labels keep the name as it reads; the painter shows an ampersand as it is.
@@ -212,8 +211,7 @@ void Board::ClearBracket(const QString& mode) {
         }
     }
     SetTeamText(7, 0, QString());
-    const bool tie = TieBreakerShown(ctx_.pool.Setup);
-    model.tieBreaker.visible = model.tieBreak1.visible = model.tieBreak2.visible = model.tieBreak3.visible = tie;
+    model.SetTieBreakerVisible(TieBreakerShown(ctx_.pool.Setup));
     model.tieBreaker.text = "0";
     FillingBoard = "N";
     Changed();
@@ -235,6 +233,11 @@ void Board::ShowPairingsView() {
 
 void Board::SetChampionCaption() {
     model.champion.text = RightTrimmed(ctx_.pool.Setup.RoundNames[6].Text());
+    Changed();
+}
+
+void Board::ShowTieBreakerBox(bool shown) {
+    model.SetTieBreakerVisible(shown);
     Changed();
 }
 

@@ -79,6 +79,9 @@ public:
     void ShowSelectedGrid();
     void ShowPairingsView();
     void SetChampionCaption();
+    // The tie-breaker box (TieBreaker and its three labels), shown or hidden together.
+    bool TieBreakerBoxShown() const { return model.tieBreaker.visible; }
+    void ShowTieBreakerBox(bool shown);
     // The board's part of laying a pool into the window: champion caption and layout.
     void RefreshMainWindow();
 

@@ -123,6 +123,10 @@ public:
     BoardControl tieBreak1;    // LAB_TieBreak1
     BoardControl tieBreak2;    // LAB_TieBreak2
     BoardControl tieBreak3;    // LAB_TieBreak3
+    // The tie-breaker box and its three labels show or hide together.
+    void SetTieBreakerVisible(bool shown) {
+        tieBreaker.visible = tieBreak1.visible = tieBreak2.visible = tieBreak3.visible = shown;
+    }
     BoardControl updateButton; // BUT_UpdateBracket
     BoardControl banner;       // imgBanner
 

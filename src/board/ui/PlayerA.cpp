@@ -1,40 +1,26 @@
 #include "board/ui/PlayerA.h"
 
 #include <QCheckBox>
-#include <QEvent>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "core/ui/QtUserInterface.h"
+#include "core/ui/SelectOnFocus.h"
 
 namespace kv {
 
 namespace {
 
-// Selects the box's text whenever it gets the focus.
-class SelectOnFocus : public QObject {
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::FocusIn) {
-            if (auto* box = qobject_cast<QLineEdit*>(watched))
-                QTimer::singleShot(0, box, [box] { SelectAllText(box); });
-        }
-        return false;
-    }
-};
-
-QLineEdit* MakeBox(QWidget* parent, const char* name, int maxLength, QObject* focusFilter) {
+QLineEdit* MakeBox(QWidget* parent, const char* name, int maxLength) {
     auto* box = new QLineEdit(parent);
     box->setObjectName(name);
     box->setMaxLength(maxLength);
-    box->installEventFilter(focusFilter);
+    SelectTextOnFocus(box);
     return box;
 }
 
@@ -43,7 +29,6 @@ QLineEdit* MakeBox(QWidget* parent, const char* name, int maxLength, QObject* fo
 PlayerA::PlayerA(AppContext& ctx, bool addMode, int row, QWidget* parent)
     : QDialog(parent), ctx_(ctx), addMode_(addMode), row_(row) {
     setObjectName("PlayerA");
-    auto* focus = new SelectOnFocus(this);
 
     auto* info = new QGroupBox("Player Information", this);
     auto* form = new QFormLayout(info);
@@ -55,10 +40,10 @@ PlayerA::PlayerA(AppContext& ctx, bool addMode, int row, QWidget* parent)
     labInfo2_->setObjectName("LAB_PlayerInfo2");
     labInfo3_ = new QLabel(info);
     labInfo3_->setObjectName("LAB_PlayerInfo3");
-    playerId_ = MakeBox(info, "PlayerID", 50, focus);
-    info1_ = MakeBox(info, "PlayerInfo1", 50, focus);
-    info2_ = MakeBox(info, "PlayerInfo2", 50, focus);
-    info3_ = MakeBox(info, "PlayerInfo3", 50, focus);
+    playerId_ = MakeBox(info, "PlayerID", 50);
+    info1_ = MakeBox(info, "PlayerInfo1", 50);
+    info2_ = MakeBox(info, "PlayerInfo2", 50);
+    info3_ = MakeBox(info, "PlayerInfo3", 50);
     info4_ = new QCheckBox(info);
     info4_->setObjectName("PlayerInfo4");
     info5_ = new QCheckBox(info);
@@ -81,9 +66,9 @@ PlayerA::PlayerA(AppContext& ctx, bool addMode, int row, QWidget* parent)
 
     auto* adjust = new QGroupBox("Point Adjustments", this);
     auto* adjustForm = new QFormLayout(adjust);
-    standard_ = MakeBox(adjust, "txt_StandardPointAdjust", 5, focus);
-    seed_ = MakeBox(adjust, "txt_SeedPointAdjust", 5, focus);
-    underdog_ = MakeBox(adjust, "txt_UnderdogPointAdjust", 5, focus);
+    standard_ = MakeBox(adjust, "txt_StandardPointAdjust", 5);
+    seed_ = MakeBox(adjust, "txt_SeedPointAdjust", 5);
+    underdog_ = MakeBox(adjust, "txt_UnderdogPointAdjust", 5);
     adjustForm->addRow("Standard Points:", standard_);
     adjustForm->addRow("Seed Points:", seed_);
     adjustForm->addRow("Underdog Points:", underdog_);

@@ -17,6 +17,7 @@
 #include "core/ui/QtUserInterface.h"
 #include "shell/CorePoolSession.h"
 #include "platform/Paths.h"
+#include "setup/ui/Setup.h"
 #include "shell/Preferences.h"
 #include "shell/Startup.h"
 #include "shell/ui/SmallWindows.h"
@@ -29,6 +30,16 @@ namespace {
 std::unique_ptr<PoolSession> MakeSession(const Program::Options& options, AppContext& ctx) {
     if (options.makeSession) return options.makeSession(ctx);
     return std::make_unique<CorePoolSession>(ctx);
+}
+
+// What the Options dialog changes on the main window and its board.
+OptionsHooks MainWindowOptionsHooks(AppContext& ctx, frmMain& w, Board& board) {
+    OptionsHooks h;
+    h.setMainCaption = [&ctx, &w] { w.setWindowTitle(MainCaption(ctx.iface.ProgramName(), ctx)); };
+    h.setChampionCaption = [&board] { board.SetChampionCaption(); };
+    h.tieBreakerBoxShown = [&board] { return board.TieBreakerBoxShown(); };
+    h.showTieBreakerBox = [&board](bool shown) { board.ShowTieBreakerBox(shown); };
+    return h;
 }
 }  // namespace
 
@@ -121,6 +132,15 @@ void Program::LoadMainWindow() {
                     [&w](const QString& n) { w.Dispatch(n); },
                     [&w](const QString& n, std::function<void()> f) { w.SetCommand(n, std::move(f)); });
     w.AttachBoardCommands(&pane_->commands);
+    // Tournament > Options (F2) and its toolbar button open on General, the player dialog's Options
+    // button on Players.
+    const auto options = [this, &w](const QString& startTab) {
+        pane_->launchers.SetupStartTab = startTab;
+        ShowTournamentOptions(ctx_, startTab, MainWindowOptionsHooks(ctx_, w, pane_->board),
+                              [this](QDialog* d) { return RunModal(d); }, &w);
+    };
+    w.SetCommand("MNU_Tournament_Options", [options] { options("A"); });
+    pane_->Players()->openPlayerOptions = players_->openPlayerOptions = [options] { options("P"); };
     w.poolLaidOutSteps = pane_->PoolLaidOutSteps();
     w.showModal = options_.showModal;
     commands_.owner = &w;
