@@ -2,7 +2,6 @@
 
 #include <QEvent>
 #include <QLineEdit>
-#include <QPointer>
 #include <QTimer>
 
 #include "core/ui/QtUserInterface.h"

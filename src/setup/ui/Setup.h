@@ -4,6 +4,7 @@
 #include <array>
 #include <functional>
 
+#include "setup/PlayerFields.h"
 #include "setup/ScoringOptions.h"
 #include "setup/TieBreakerLists.h"
 
@@ -122,6 +123,7 @@ private:
     void ShowRoundNameRows(const std::array<QString, 7>& texts, const std::array<QString, 7>& labels,
                            const std::array<bool, 7>& shown);
 
+    void ShowPlayerFields(const PlayerFieldsForm& form);
     void LoadPlayerTab();
     bool ValidatePlayerTab();
     void SavePlayerTab();

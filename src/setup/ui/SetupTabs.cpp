@@ -396,14 +396,17 @@ void Setup::SetDefaultRoundNames() {
 
 // --- Players -------------------------------------------------------------------------------------
 
-void Setup::LoadPlayerTab() {
-    const PlayerFieldsForm f = LoadPlayerFieldsForm(ctx_.pool.Setup);
+void Setup::ShowPlayerFields(const PlayerFieldsForm& f) {
     playerId_->setText(f.playerId);
     for (std::size_t j = 0; j < 5; ++j) playerInfo_[j]->setText(f.info[j]);
     routeUsing_->setCurrentIndex(f.routeUsing);
     routeDefault_->setCurrentIndex(f.routeMailDefault);
     info4Default_->setCurrentIndex(f.info4Default);
     info5Default_->setCurrentIndex(f.info5Default);
+}
+
+void Setup::LoadPlayerTab() {
+    ShowPlayerFields(LoadPlayerFieldsForm(ctx_.pool.Setup));
 }
 
 bool Setup::ValidatePlayerTab() {
@@ -426,13 +429,7 @@ void Setup::SavePlayerTab() {
 }
 
 void Setup::SetDefaultPlayerFields() {
-    const PlayerFieldsForm f = DefaultPlayerFieldsForm();
-    playerId_->setText(f.playerId);
-    for (std::size_t j = 0; j < 5; ++j) playerInfo_[j]->setText(f.info[j]);
-    routeUsing_->setCurrentIndex(f.routeUsing);
-    routeDefault_->setCurrentIndex(f.routeMailDefault);
-    info4Default_->setCurrentIndex(f.info4Default);
-    info5Default_->setCurrentIndex(f.info5Default);
+    ShowPlayerFields(DefaultPlayerFieldsForm());
 }
 
 }  // namespace kv
