@@ -373,6 +373,7 @@ QWidget* Setup::BuildMatchups() {
         grid->addWidget(roundNames_[at], i, 1);
         if (i < 6) {
             multipliers_[at] = Box(names, "Round" + n + "_SeedPlier", 2);
+            multipliers_[at]->setMaximumWidth(multipliers_[at]->fontMetrics().horizontalAdvance("0000") + 12);
             grid->addWidget(multipliers_[at], i, 2);
         }
     }
