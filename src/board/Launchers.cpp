@@ -35,6 +35,18 @@ void ShowStandings(AppContext& ctx, LauncherState& state, bool projected, const 
     open();
 }
 
+void ShowGameInfo(AppContext& ctx, LauncherState& state, int index, const std::function<void()>& open) {
+    if (ctx.CurrentGrid != QLatin1String("Results")) {
+        ctx.iface.ShowMessage("You must be in the results screen for this option");
+        return;
+    }
+    if (!open) return;
+    ctx.iface.SetMousePointer(PointerHourglass);
+    state.GameInfoIndex = index;
+    open();
+    ctx.iface.SetMousePointer(PointerDefault);
+}
+
 void ShowDeployWeb(AppContext& ctx, LauncherState& state, const std::function<void()>& open) {
     if (!open) return;
     state.PairingsIncomplete = GetTeamEntryStatus(ctx.pool) != "ALL";

@@ -17,6 +17,8 @@ struct LauncherState {
     QString ReportOptionsStartTab;  // "A" likewise for the report options
     QString TournamentTextKind;     // "R" rules, "P" prizes, "N" news
     QString StandingsType = "C";    // "C" current, "P" projected
+    int GameInfoRound = 0;          // the game summary's game: board round 1-6
+    int GameInfoIndex = 0;          // and 0-based index within the round
     bool PairingsIncomplete = false;
 };
 
@@ -30,6 +32,9 @@ void EditTournamentText(AppContext& ctx, LauncherState& state, const QString& ki
 // then the standings window.
 void ShowStandings(AppContext& ctx, LauncherState& state, bool projected, const std::function<void()>& progress,
                    const std::function<void()>& calculate, const std::function<void()>& open);
+
+// The game summary of game `index` of round GameInfoRound, only while the results are shown.
+void ShowGameInfo(AppContext& ctx, LauncherState& state, int index, const std::function<void()>& open);
 
 // The deploy-via-web wizard learns whether every team of the pairings is entered.
 void ShowDeployWeb(AppContext& ctx, LauncherState& state, const std::function<void()>& open);

@@ -271,4 +271,44 @@ void PickEntry::DropTeam(int round, int index) {
     }
 }
 
+std::optional<PickEntry::GameSummaryTarget> PickEntry::GameSummaryFromLabel(int round, int index,
+                                                                          bool rightButton) const {
+    static const QString hint = QStringLiteral("To see the game summary, right click on the winner of this game.");
+    static const QString notDetermined = QStringLiteral(
+        "The teams for this game have not yet been determined.\n\nOnce the two teams that play have been entered, this "
+        "option will be available.");
+    if (index < 0 || index >= LabelCount(round)) return std::nullopt;
+    if (round == 7) {
+        if (!rightButton) return std::nullopt;
+        if (LabelText(6, 0).isEmpty() || LabelText(6, 1).isEmpty()) {
+            ctx_.iface.ShowMessage(notDetermined);
+            return std::nullopt;
+        }
+        return GameSummaryTarget{6, 0};
+    }
+    if (IsHiddenRound(round)) return std::nullopt;
+    if (round == 1) {
+        const bool otherGrid = ctx_.CurrentGrid == QLatin1String("Picks") || ctx_.CurrentGrid == QLatin1String("Default");
+        ctx_.iface.ShowMessage(otherGrid ? QStringLiteral("You must be in the results screen for this option") : hint);
+        return std::nullopt;
+    }
+    if (round == PoolFirstBoardRound(ctx_.pool.Setup.PoolSize)) {
+        ctx_.iface.ShowMessage(hint);
+        return std::nullopt;
+    }
+    // GameStatus: "N" when a team is not known yet, then "B" when one is a BYE.
+    const QString team1 = LabelText(round - 1, 2 * index);
+    const QString team2 = LabelText(round - 1, 2 * index + 1);
+    static const QString bye = QStringLiteral("BYE");
+    if (team1 == bye || team2 == bye) {
+        ctx_.iface.ShowMessage(QStringLiteral("This game is a BYE game.\n\nThis option is not applicable for BYE games."));
+        return std::nullopt;
+    }
+    if (team1.isEmpty() || team2.isEmpty()) {
+        ctx_.iface.ShowMessage(notDetermined);
+        return std::nullopt;
+    }
+    return GameSummaryTarget{round - 1, index};
+}
+
 }  // namespace kv

@@ -3,6 +3,7 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <optional>
 
 namespace kv {
 
@@ -74,6 +75,16 @@ public:
 
     // Round-by-round advice after a decided pick of a game of board round `gameRound`.
     void CheckRoundByRoundLimit(int gameRound);
+
+    // The game summary asked for by a press of another button than the left one on label `index`
+    // of round 1 to 6, or of the right button on the champion label (round 7). A game without a
+    // summary (a first-round team, teams not yet known, a BYE game) gets its message and no
+    // target; otherwise the target is the game's board round (1-6) and index within it.
+    struct GameSummaryTarget {
+        int round = 0;
+        int index = 0;
+    };
+    std::optional<GameSummaryTarget> GameSummaryFromLabel(int round, int index, bool rightButton) const;
 
 private:
     bool DragStyle() const;

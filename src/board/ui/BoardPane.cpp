@@ -27,6 +27,13 @@ BoardPane::BoardPane(AppContext& ctx, QWidget* parent) : QObject(parent), board(
     };
     entry_ = std::make_unique<BoardEntry>(*widget_, board, ctx);
     entry_->BindTreeCommands(commands, tree_->pasteGridName);
+    connect(widget_, &BoardWidget::LabelPressed, this, [this](BoardHit hit, Qt::MouseButton button, QPoint) {
+        if (button == Qt::LeftButton || hit.kind != BoardHit::Kind::TeamLabel) return;
+        const auto target = entry_->entry.GameSummaryFromLabel(hit.round, hit.index, button == Qt::RightButton);
+        if (!target) return;
+        launchers.GameInfoRound = target->round;
+        ShowGameInfo(ctx_, launchers, target->index, showGameInfo);
+    });
     players_ = std::make_unique<PlayerCommandRunner>(ctx, *tree_, board, parent);
     players_->execDialog = [this](QDialog& dialog) { return showModal(&dialog); };
     players_->Register(commands);

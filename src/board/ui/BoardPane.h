@@ -69,6 +69,9 @@ public:
 
     // Opens a modal window; tests replace it so that nothing blocks.
     std::function<int(QDialog*)> showModal;
+    // Opens the game summary of launchers.GameInfoRound / GameInfoIndex (the right button on a
+    // game's winner while the results are shown); installed by the program.
+    std::function<void()> showGameInfo;
 
 private:
     void SyncHostItem(const QString& name);

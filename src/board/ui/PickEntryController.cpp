@@ -58,7 +58,7 @@ void PickEntryController::Pressed(BoardHit hit, Qt::MouseButton button) {
     dropped_ = false;
     pressedLook_.reset();
     if (!IsTeamLabel(hit)) return;
-    // Other buttons ask for the game's summary window, which this program does not have yet.
+    // Other buttons ask for the game's summary (BoardPane).
     if (button != Qt::LeftButton) return;
     const bool dragStyle = ctx_.settings.PickStyle == QLatin1String("1");
     if (hit.round == 7) {

@@ -15,11 +15,13 @@
 #include "board/ui/PlayerView.h"
 #include "board/ui/Verify.h"
 #include "core/ui/QtUserInterface.h"
+#include "scoring/ui/ScoringWindows.h"
 #include "shell/CorePoolSession.h"
 #include "platform/Paths.h"
 #include "setup/ui/Setup.h"
 #include "shell/Preferences.h"
 #include "shell/Startup.h"
+#include "shell/ui/ScoringCommands.h"
 #include "shell/ui/SmallWindows.h"
 #include "shell/ui/Warning.h"
 #include "shell/ui/frmMain.h"
@@ -54,6 +56,7 @@ Program::Program(UserInterface& ui, Options options)
 Program::~Program() {
     // The player commands go before the windows they use.
     players_.reset();
+    scoringWindows_.reset();
     main_.reset();
     splash_.reset();
 }
@@ -128,6 +131,9 @@ void Program::LoadMainWindow() {
     players_ = std::make_unique<PlayerCommandRunner>(ctx_, *pane_->Tree(), pane_->board, &w);
     if (options_.showModal) players_->execDialog = [this](QDialog& d) { return options_.showModal(&d); };
     players_->Register(pane_->commands);
+    scoringWindows_ = std::make_unique<ScoringWindows>(ctx_, scoring_, &w);
+    scoringWindows_->showModal = options_.showModal;
+    InstallScoringCommands(ctx_, w, *pane_, *scoringWindows_);
     pane_->BindHost([&w](const QString& n) { return w.Item(n); }, [&w](const QString& n) { return w.HasCommand(n); },
                     [&w](const QString& n) { w.Dispatch(n); },
                     [&w](const QString& n, std::function<void()> f) { w.SetCommand(n, std::move(f)); });

@@ -6,6 +6,7 @@
 
 #include "core/AppContext.h"
 #include "platform/SettingsStore.h"
+#include "scoring/ScoringContext.h"
 #include "shell/PoolCommands.h"
 #include "shell/Warnings.h"
 
@@ -17,6 +18,7 @@ class BoardPane;
 class frmMain;
 class PlayerCommandRunner;
 class QtUserInterface;
+class ScoringWindows;
 class Splash;
 
 // The pool manager's start-up and shut-down. Main checks the command line and the templates
@@ -60,6 +62,9 @@ public:
     PoolCommands& Commands() { return commands_; }
     frmMain* MainWindow() const { return main_.get(); }
     Splash* SplashWindow() const { return splash_.get(); }
+    // The standings and scenario state shared by the scoring windows and the reports.
+    ScoringContext& Scoring() { return scoring_; }
+    ScoringWindows* ScoringWindowsHost() const { return scoringWindows_.get(); }
 
     QString CommandLineFile;
     QString StartMode;
@@ -86,6 +91,8 @@ private:
     std::unique_ptr<frmMain> main_;
     BoardPane* pane_ = nullptr;  // owned by the main window
     std::unique_ptr<PlayerCommandRunner> players_;
+    ScoringContext scoring_;
+    std::unique_ptr<ScoringWindows> scoringWindows_;
 };
 
 }  // namespace kv

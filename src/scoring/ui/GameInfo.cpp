@@ -1,0 +1,164 @@
+#include "scoring/ui/GameInfo.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "core/AppContext.h"
+#include "core/BracketLookups.h"
+#include "core/ui/Cp1252Validator.h"
+#include "core/ui/QtUserInterface.h"
+
+namespace kv {
+
+namespace {
+
+QLabel* PlainLabel(const QString& name, const QString& text, QWidget* parent, const QColor& colour = {}) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);
+    if (colour.isValid()) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, colour);
+        label->setPalette(palette);
+    }
+    return label;
+}
+
+const QColor kDarkBlue(0, 0, 128);
+const QColor kRed(255, 0, 0);
+const QColor kPurple(128, 0, 128);
+
+}  // namespace
+
+GameInfo::GameInfo(AppContext& ctx, int round, int index, QWidget* parent)
+    : ScoringDialog(ctx, "GameInfo", parent), game_(DescribeGame(ctx.pool, round, index)) {
+    const Pool& pool = ctx.pool;
+    const GamePickers pickers = ListGamePickers(pool, game_.Game);
+    setWindowTitle(game_.Team1 + " vs. " + game_.Team2);
+
+    auto* frame = new QGroupBox("Game Summary", this);
+    frame->setObjectName("Frame2");
+    auto* info = new QGridLayout;
+    info->addWidget(PlainLabel("LAB_Assignment", RegionWord(pool.Setup.TemplateID) + ":", frame), 0, 0);
+    info->addWidget(PlainLabel("LAB_Region", game_.RegionText, frame, kDarkBlue), 0, 1);
+    info->addWidget(PlainLabel("Label2", "Round:", frame), 1, 0);
+    info->addWidget(PlainLabel("LAB_Round", game_.RoundName, frame, kDarkBlue), 1, 1);
+    info->addWidget(PlainLabel("Label4", "Winner:", frame), 2, 0);
+    info->addWidget(PlainLabel("Winner", game_.Winner.isEmpty() ? "Not yet played" : game_.Winner, frame, kDarkBlue), 2, 1);
+
+    // One column per side: name over a rule, seed, pick count, score and the pickers' list.
+    auto* sides = new QGridLayout;
+    const QString names[2] = {game_.Team1, game_.Team2};
+    const QString seeds[2] = {game_.Team1Seed, game_.Team2Seed};
+    const QStringList* lists[2] = {&pickers.Team1, &pickers.Team2};
+    const auto [score1, score2] = LoadGameScores(pool, game_.Game);
+    const QString scores[2] = {score1, score2};
+    auto* scoreLabel = PlainLabel("LAB_ScoreLabel", pool.Template.ScoreWord + ":", frame);
+    scoreLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    sides->addWidget(scoreLabel, 4, 0);
+    QHBoxLayout* listsRow = new QHBoxLayout;
+    for (int s = 0; s < 2; ++s) {
+        const QString n = QString::number(s + 1);
+        auto* name = PlainLabel("Team" + n + "_Name", names[s], frame);
+        name->setAlignment(Qt::AlignCenter);
+        auto* rule = new QFrame(frame);
+        rule->setFrameShape(QFrame::HLine);
+        auto* seed = PlainLabel("Team" + n + "_Seed", "#" + seeds[s] + " seed", frame, kRed);
+        seed->setAlignment(Qt::AlignCenter);
+        auto* count = PlainLabel("Team" + n + "_Picked", PickedByText(static_cast<int>(lists[s]->size())), frame, kPurple);
+        count->setAlignment(Qt::AlignCenter);
+        auto* box = new QLineEdit(scores[s], frame);
+        box->setObjectName("TXT_Team" + n + "Score");
+        RestrictToField(box, 3);
+        box->installEventFilter(this);
+        (s == 0 ? team1Score_ : team2Score_) = box;
+        sides->addWidget(name, 0, s + 1);
+        sides->addWidget(rule, 1, s + 1);
+        sides->addWidget(seed, 2, s + 1);
+        sides->addWidget(count, 3, s + 1);
+        sides->addWidget(box, 4, s + 1);
+
+        auto* listFrame = new QGroupBox("Players who picked " + EscapeAmpersands(names[s]), this);
+        listFrame->setObjectName("Frame_Team" + n);
+        auto* list = new QListWidget(listFrame);
+        list->setObjectName("Team" + n + "_List");
+        list->addItems(lists[s]->isEmpty() ? QStringList{"None"} : *lists[s]);
+        auto* listLayout = new QVBoxLayout(listFrame);
+        listLayout->addWidget(list);
+        listsRow->addWidget(listFrame);
+    }
+    auto* frameLayout = new QVBoxLayout(frame);
+    frameLayout->addLayout(info);
+    frameLayout->addLayout(sides);
+
+    // Scores of a locked results grid are shown but not edited.
+    const bool locked = pool.Setup.LockResults.IsY();
+    for (QLineEdit* box : {team1Score_, team2Score_}) {
+        box->setReadOnly(locked);
+        connect(box, &QLineEdit::textChanged, this, [this] { scoresChanged_ = true; });
+    }
+
+    auto* ok = new QPushButton("&Ok", this);
+    ok->setObjectName("BUT_OK");
+    ok->setDefault(true);
+    auto* cancel = new QPushButton("&Cancel", this);
+    cancel->setObjectName("BUT_Cancel");
+    auto* help = new QPushButton("&Help", this);
+    help->setObjectName("BUT_Help");
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    for (QPushButton* b : {ok, cancel, help}) {
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    }
+    ok->setAutoDefault(true);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->addWidget(frame);
+    layout->addLayout(listsRow);
+    layout->addLayout(buttons);
+
+    connect(ok, &QPushButton::clicked, this, &GameInfo::Ok);
+    connect(cancel, &QPushButton::clicked, this, [this] {
+        ctx_.iface.SetMousePointer(PointerDefault);
+        reject();
+    });
+    connect(help, &QPushButton::clicked, this, [this] { ctx_.iface.ShowHelp("Context"); });
+
+    scoresChanged_ = false;  // filling the boxes is no edit
+    ctx_.iface.SetMousePointer(PointerDefault);
+}
+
+void GameInfo::Ok() {
+    const GameScoreResult result =
+        SaveGameScores(ctx_.pool, game_.Game, team1Score_->text(), team2Score_->text(), scoresChanged_);
+    if (result == GameScoreResult::Team1NotNumeric || result == GameScoreResult::Team2NotNumeric) {
+        ctx_.iface.ShowMessage("Team score must be numeric.");
+        QLineEdit* box = result == GameScoreResult::Team1NotNumeric ? team1Score_ : team2Score_;
+        SelectAllText(box);
+        ctx_.iface.SetMousePointer(PointerDefault);
+        return;
+    }
+    ctx_.iface.SetMousePointer(PointerDefault);
+    accept();
+}
+
+bool GameInfo::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn && (watched == team1Score_ || watched == team2Score_)) {
+        auto* box = static_cast<QLineEdit*>(watched);
+        // Selected once the focus change is complete, so that a click into the box keeps it.
+        QTimer::singleShot(0, box, [box] { SelectAllText(box); });
+    }
+    return ScoringDialog::eventFilter(watched, event);
+}
+
+}  // namespace kv

@@ -1,0 +1,99 @@
+#include "scoring/ui/Standings.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include "core/AppContext.h"
+#include "scoring/ScenarioReports.h"
+#include "scoring/ScoringContext.h"
+#include "scoring/ui/PlyrSumm.h"
+#include "scoring/ui/StandingsListModel.h"
+
+namespace kv {
+
+Standings::Standings(AppContext& ctx, ScoringContext& scoring, char standingsType, bool printAvailable,
+                     QWidget* parent)
+    : ScoringDialog(ctx, "Standings", parent), scoring_(scoring), standingsType_(standingsType) {
+    showModal = [](QDialog* dialog) { return dialog->exec(); };
+    setWindowTitle(StandingsCaption(standingsType));
+    SetHelpTopic(StandingsHelpTopic(standingsType));
+
+    model_ = new StandingsListModel(scoring_.Standings.StandingsRows, ctx.pool.Players.PlayerCount,
+                                    StandingsColumns(ctx.pool.Setup, standingsType), this);
+    list_ = new QTreeView(this);
+    list_->setObjectName("Standings_List");
+    list_->setRootIsDecorated(false);
+    list_->setItemsExpandable(false);
+    list_->setUniformRowHeights(true);
+    list_->setAllColumnsShowFocus(true);
+    list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    list_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list_->setModel(model_);
+    list_->header()->setStretchLastSection(false);
+    for (int c = 0; c < model_->columnCount(); ++c)
+        list_->setColumnWidth(c, Twips(model_->Columns()[static_cast<size_t>(c)].Width));
+    list_->setFixedSize(Twips(8000), Twips(3945));
+
+    summary_ = new QPushButton("&Summary...", this);
+    summary_->setObjectName("BUT_Summary");
+    summary_->setEnabled(false);
+    auto* ok = new QPushButton("&Ok", this);
+    ok->setObjectName("BUT_Ok");
+    ok->setDefault(true);
+    auto* print = new QPushButton("&Print...", this);
+    print->setObjectName("Print_Standings");
+    print->setEnabled(printAvailable);
+    auto* help = new QPushButton("&Help", this);
+    help->setObjectName("BUT_Help");
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {summary_, ok, print, help}) {
+        b->setFixedSize(Twips(1400), Twips(375));
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    }
+    ok->setAutoDefault(true);
+    auto* layout = new QVBoxLayout(this);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->addWidget(list_);
+    layout->addLayout(buttons);
+
+    connect(list_, &QTreeView::clicked, this, [this] {
+        if (!summary_->isEnabled()) summary_->setEnabled(true);
+    });
+    connect(list_, &QTreeView::doubleClicked, this, &Standings::ShowSummary);
+    connect(summary_, &QPushButton::clicked, this, &Standings::ShowSummary);
+    connect(print, &QPushButton::clicked, this, &Standings::Print);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(help, &QPushButton::clicked, this, [this] { ctx_.iface.ShowHelp("Context"); });
+
+    if (model_->rowCount() > 0) list_->setCurrentIndex(model_->index(0, 0));
+    ctx_.iface.SetMousePointer(PointerDefault);
+}
+
+void Standings::ShowSummary() {
+    const QModelIndex current = list_->currentIndex();
+    if (!current.isValid()) return;
+    ctx_.iface.SetMousePointer(PointerHourglass);
+    PlyrSumm summary(ctx_, scoring_.Standings.StandingsRows[static_cast<size_t>(current.row())], standingsType_, this);
+    showModal(&summary);
+    ctx_.iface.SetMousePointer(PointerDefault);
+}
+
+void Standings::Print() {
+    const int report = standingsType_ == 'C' ? kCurrentStandingsReport : kProjectedStandingsReport;
+    if (StandingsFieldsSelected(ctx_.pool.Report, report) &&
+        !ConfirmScenarioReports(ctx_, ctx_.pool, scoring_.Scenarios, "ST", QString(QLatin1Char(standingsType_)), {},
+                                "REPORT")) {
+        ctx_.iface.SetMousePointer(PointerDefault);
+        return;
+    }
+    ctx_.iface.SetMousePointer(PointerHourglass);
+    printRequested_ = true;
+    accept();
+}
+
+}  // namespace kv

@@ -1,0 +1,252 @@
+#include "scoring/ui/Summary.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QCheckBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QImageWriter>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPieSeries>
+#include <QPieSlice>
+#include <QPushButton>
+#include <QRadialGradient>
+#include <QRadioButton>
+#include <QSaveFile>
+#include <QValueAxis>
+#include <QVBoxLayout>
+
+#include "core/AppContext.h"
+#include "platform/Paths.h"
+#include "scoring/ScoringContext.h"
+
+namespace kv {
+
+namespace {
+
+// The series colours of the chart, in point order.
+QColor PointColour(int i) {
+    static const QColor colours[] = {QColor(0, 0, 255),   QColor(255, 0, 0),     QColor(0, 160, 0),
+                                     QColor(255, 200, 0), QColor(160, 0, 160),   QColor(0, 170, 170),
+                                     QColor(255, 120, 0), QColor(120, 120, 120), QColor(120, 60, 0),
+                                     QColor(0, 0, 120)};
+    return colours[i % static_cast<int>(std::size(colours))];
+}
+
+// The shaded look that stands in for the 3D effect: a light-to-dark gradient over each colour.
+QBrush ShadedBrush(const QColor& colour, bool radial) {
+    if (radial) {
+        QRadialGradient g(QPointF(0.5, 0.5), 0.7);
+        g.setCoordinateMode(QGradient::ObjectBoundingMode);
+        g.setColorAt(0.0, colour.lighter(160));
+        g.setColorAt(1.0, colour.darker(150));
+        return QBrush(g);
+    }
+    QLinearGradient g(QPointF(0, 0), QPointF(1, 0));
+    g.setCoordinateMode(QGradient::ObjectBoundingMode);
+    g.setColorAt(0.0, colour.lighter(150));
+    g.setColorAt(0.5, colour);
+    g.setColorAt(1.0, colour.darker(170));
+    return QBrush(g);
+}
+
+}  // namespace
+
+bool WriteFileAtomically(const QString& path, const std::function<bool(QIODevice&)>& write, int* error,
+                         QString* errorText) {
+    QSaveFile file(path);
+    const auto fail = [&] {
+        if (error) *error = file.error() == QFileDevice::NoError ? QFileDevice::WriteError : file.error();
+        if (errorText) *errorText = file.errorString();
+        file.cancelWriting();
+        return false;
+    };
+    if (!file.open(QIODevice::WriteOnly)) return fail();
+    if (!write(file)) return fail();
+    if (!file.commit()) {
+        if (error) *error = file.error();
+        if (errorText) *errorText = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+Summary::Summary(AppContext& ctx, ScoringContext& scoring, QWidget* parent)
+    : ScoringDialog(ctx, "Summary", parent), pictureFolder(UserDataDir()), scoring_(scoring) {
+    setWindowTitle("Tournament Summary");
+    scoring_.SummaryWindowOpen = true;
+    scoring_.RepaintSummaryWindow = [this] { Draw(); };
+    champions_ = CountChampionPicks(ctx.pool);
+
+    auto* frame = new QGroupBox("Predicted Champions", this);
+    frame->setObjectName("Frame2");
+    chart_ = new QChart;
+    chart_->legend()->hide();
+    view_ = new QChartView(chart_, frame);  // the view owns the chart
+    view_->setObjectName("Graph");
+    view_->setRenderHint(QPainter::Antialiasing);
+    view_->setMinimumSize(480, 320);
+    noTeams_ = new QLabel("(There are no teams predicted to be champion.)", frame);
+    noTeams_->setObjectName("NoTeams");
+    noTeams_->setAlignment(Qt::AlignCenter);
+    noTeams_->hide();
+    auto* frameLayout = new QVBoxLayout(frame);
+    frameLayout->addWidget(view_);
+    frameLayout->addWidget(noTeams_);
+
+    auto* style = new QGroupBox("Style", this);
+    style->setObjectName("StyleFrame");
+    pie_ = new QRadioButton("Pie Chart", style);
+    pie_->setObjectName("Pie");
+    bar_ = new QRadioButton("Bar Chart", style);
+    bar_->setObjectName("Bar");
+    effects_ = new QCheckBox("3D Effect", style);
+    effects_->setObjectName("Effects");
+    auto* styleLayout = new QVBoxLayout(style);
+    for (QWidget* w : std::initializer_list<QWidget*>{pie_, bar_, effects_}) styleLayout->addWidget(w);
+
+    makeBmp_ = new QPushButton("&Make BMP", this);
+    makeBmp_->setObjectName("MakeBMP");
+    makeBmp_->setAutoDefault(false);
+    auto* ok = new QPushButton("&Ok", this);
+    ok->setObjectName("BUT_Ok");
+    ok->setDefault(true);
+    auto* help = new QPushButton("&Help", this);
+    help->setObjectName("BUT_Help");
+    help->setAutoDefault(false);
+    auto* side = new QVBoxLayout;
+    side->addWidget(style);
+    side->addStretch();
+    for (QPushButton* b : {makeBmp_, ok, help}) side->addWidget(b);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->addWidget(frame);
+    layout->addLayout(side);
+
+    effects_->setChecked(GraphIs3D(ctx.settings.Graph3D));
+    (GraphIsBar(ctx.settings.GraphType) ? bar_ : pie_)->setChecked(true);
+    if (champions_.ChampionCount == 0) {
+        view_->hide();
+        noTeams_->show();
+        for (QWidget* w : std::initializer_list<QWidget*>{makeBmp_, effects_, bar_, pie_}) w->setEnabled(false);
+    }
+    setWindowTitle(ctx.pool.Setup.TournamentYear.Text() + " Champions Summary");
+    Draw();
+
+    connect(pie_, &QRadioButton::clicked, this, &Summary::StyleChanged);
+    connect(bar_, &QRadioButton::clicked, this, &Summary::StyleChanged);
+    connect(effects_, &QCheckBox::clicked, this, &Summary::StyleChanged);
+    connect(makeBmp_, &QPushButton::clicked, this, &Summary::MakeBMP);
+    connect(ok, &QPushButton::clicked, this, [this] {
+        ctx_.iface.SetMousePointer(PointerHourglass);
+        accept();
+    });
+    connect(help, &QPushButton::clicked, this, [this] { ctx_.iface.ShowHelp("Context"); });
+    ctx_.iface.SetMousePointer(PointerDefault);
+}
+
+Summary::~Summary() {
+    scoring_.SummaryWindowOpen = false;
+    scoring_.RepaintSummaryWindow = nullptr;
+}
+
+void Summary::StyleChanged() {
+    ctx_.iface.SetMousePointer(PointerHourglass);
+    Draw();
+    ctx_.iface.SetMousePointer(PointerDefault);
+}
+
+void Summary::Draw() {
+    const bool bar = bar_->isChecked();
+    const bool shaded = effects_->isChecked();
+    chartType_ = ChampionChartType(bar, shaded);
+    chart_->removeAllSeries();
+    for (QAbstractAxis* axis : chart_->axes()) {
+        chart_->removeAxis(axis);
+        delete axis;
+    }
+    // Every team is a point, also a single one.
+    const int points = champions_.ChampionCount;
+    QStringList labels;
+    for (int i = 0; i < points; ++i)
+        labels << ChampionLabel(champions_.ChampionTeams[static_cast<size_t>(i)],
+                                champions_.ChampionCounts[static_cast<size_t>(i)]);
+    if (bar) {
+        auto* series = new QBarSeries;
+        auto* set = new QBarSet("Picks");
+        int most = 0;
+        for (int i = 0; i < points; ++i) {
+            *set << champions_.PickCounts[static_cast<size_t>(i)];
+            most = std::max(most, champions_.PickCounts[static_cast<size_t>(i)]);
+        }
+        set->setBrush(shaded ? ShadedBrush(PointColour(0), false) : QBrush(PointColour(0)));
+        series->append(set);
+        chart_->addSeries(series);
+        auto* categories = new QBarCategoryAxis;
+        categories->append(labels);
+        chart_->addAxis(categories, Qt::AlignBottom);
+        series->attachAxis(categories);
+        auto* values = new QValueAxis;
+        values->setRange(0, std::max(1, most));
+        values->setLabelFormat("%d");
+        chart_->addAxis(values, Qt::AlignLeft);
+        series->attachAxis(values);
+    } else {
+        auto* series = new QPieSeries;
+        for (int i = 0; i < points; ++i) {
+            QPieSlice* slice = series->append(labels[i], champions_.PickCounts[static_cast<size_t>(i)]);
+            slice->setLabelVisible(true);
+            slice->setBrush(shaded ? ShadedBrush(PointColour(i), true) : QBrush(PointColour(i)));
+            if (shaded) {
+                slice->setExploded(true);
+                slice->setExplodeDistanceFactor(0.04);
+            }
+        }
+        series->setPieSize(0.6);
+        chart_->addSeries(series);
+    }
+    chart_->setDropShadowEnabled(shaded);
+    chart_->setBackgroundBrush(shaded ? ShadedBrush(QColor(235, 235, 235), false) : QBrush(Qt::white));
+}
+
+void Summary::MakeBMP() {
+    ctx_.iface.SetMousePointer(PointerHourglass);
+    const QString path = QDir(pictureFolder).filePath("SUMMARY.BMP");
+    const QImage picture = view_->grab().toImage();
+    int error = 0;
+    QString errorText;
+    const bool saved = WriteFileAtomically(
+        path,
+        [&picture](QIODevice& device) {
+            QImageWriter writer(&device, "bmp");
+            return writer.write(picture);
+        },
+        &error, &errorText);
+    if (saved) {
+        ctx_.iface.ShowMessage("The graph has been saved as " + QDir::toNativeSeparators(path));
+    } else {
+        ctx_.iface.ShowMessage("The graph could not not be saved as a BMP." + ErrorTail(error, errorText));
+    }
+    ctx_.iface.SetMousePointer(PointerDefault);
+}
+
+void Summary::done(int result) {
+    // Ok and the close box alike keep the chosen style.
+    if (!stored_) {
+        stored_ = true;
+        ctx_.settings.Graph3D = effects_->isChecked() ? "Y" : "N";
+        ctx_.settings.GraphType = bar_->isChecked() ? "B" : "P";
+        scoring_.SummaryWindowOpen = false;
+        scoring_.RepaintSummaryWindow = nullptr;
+    }
+    ScoringDialog::done(result);
+}
+
+}  // namespace kv
