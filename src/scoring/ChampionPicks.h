@@ -31,7 +31,11 @@ QString ChampionLabel(const FixedText<20>& team, const QString& count);
 // The graph's chart type: 1 flat pie, 2 three-dimensional pie, 3 flat bar, 4 three-dimensional bar.
 int ChampionChartType(bool bar, bool threeD);
 // The preferences' choices: "B" is a bar chart (anything else a pie), "Y" the 3D look.
-inline bool GraphIsBar(const QString& graphType) { return graphType == QLatin1String("B"); }
-inline bool GraphIs3D(const QString& graph3D) { return graph3D == QLatin1String("Y"); }
+inline bool GraphIsBar(const QString& graphType) {
+    return graphType == QLatin1String("B");
+}
+inline bool GraphIs3D(const QString& graph3D) {
+    return graph3D == QLatin1String("Y");
+}
 
 }  // namespace kv

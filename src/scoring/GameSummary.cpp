@@ -119,7 +119,8 @@ GamePickers ListGamePickers(const Pool& pool, int game) {
 }
 
 QString PickedByText(int count) {
-    return QStringLiteral("Picked by ") + (count < 0 ? QString::number(count) : QLatin1Char(' ') + QString::number(count));
+    return QStringLiteral("Picked by ") +
+           (count < 0 ? QString::number(count) : QLatin1Char(' ') + QString::number(count));
 }
 
 std::pair<QString, QString> LoadGameScores(const Pool& pool, int game) {

@@ -14,13 +14,13 @@ struct Pool;
 int GameOfRoundIndex(int round, int index);
 
 struct GameDescription {
-    int Game = 0;               // 0 for a round and index that name no game
-    QString RoundName;          // the round's name, right-trimmed
-    QString RegionText;         // the region(s) the game belongs to
-    QString Team1, Team2;       // the two teams' names, right-trimmed; "" while not known
-    int Team1Slot = 0;          // TeamSlot of each team, 0 while not known
+    int Game = 0;          // 0 for a round and index that name no game
+    QString RoundName;     // the round's name, right-trimmed
+    QString RegionText;    // the region(s) the game belongs to
+    QString Team1, Team2;  // the two teams' names, right-trimmed; "" while not known
+    int Team1Slot = 0;     // TeamSlot of each team, 0 while not known
     int Team2Slot = 0;
-    QString Winner;             // the team the result names, "" while undecided
+    QString Winner;                // the team the result names, "" while undecided
     QString Team1Seed, Team2Seed;  // the seed as a bare number, "" without a seed
 };
 GameDescription DescribeGame(const Pool& pool, int round, int index);
@@ -43,7 +43,7 @@ enum class GameScoreResult {
     Stored,           // both cells written (PoolChanged set when scoresChanged)
     Team1NotNumeric,  // "Team score must be numeric."; nothing stored
     Team2NotNumeric,
-    Locked,           // Lock Results is on: nothing stored
+    Locked,  // Lock Results is on: nothing stored
 };
 // Stores the two score texts as typed (blank-padded to three characters) into the cells of
 // `game`. A text that is not blank must be a number (sign, digits, one decimal point); team 1 is

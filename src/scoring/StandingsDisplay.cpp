@@ -95,12 +95,24 @@ std::array<PickedCorrectlyRow, 6> PickedCorrectlyRows(int originalPoolSize, cons
     std::array<PickedCorrectlyRow, 6> rows;
     int firstRound = 0;  // the first round whose count is shown
     switch (originalPoolSize) {
-        case 64: firstRound = 1; break;
-        case 32: firstRound = 2; break;
-        case 16: firstRound = 3; break;
-        case 8: firstRound = 4; break;
-        case 4: firstRound = 5; break;
-        case 2: firstRound = 6; break;
+        case 64:
+            firstRound = 1;
+            break;
+        case 32:
+            firstRound = 2;
+            break;
+        case 16:
+            firstRound = 3;
+            break;
+        case 8:
+            firstRound = 4;
+            break;
+        case 4:
+            firstRound = 5;
+            break;
+        case 2:
+            firstRound = 6;
+            break;
         default: {
             const char* design[6] = {"First Round:", "Second Round:", "Regionals:", "Semifinals:", "Finals:", "Final:"};
             for (int i = 0; i < 6; ++i) rows[static_cast<size_t>(i)] = {design[i], i < 5 ? "0" : "??", true};
@@ -111,8 +123,8 @@ std::array<PickedCorrectlyRow, 6> PickedCorrectlyRows(int originalPoolSize, cons
     size_t next = 0;
     for (int round = firstRound; round <= 5; ++round)
         rows[next++] = {kCaptions[round - 1], QString::number(roundPicks[static_cast<size_t>(round)]), true};
-    rows[next] = {QStringLiteral("Picked ") + RightTrimmed(championCaption) + QLatin1Char(':'), ChampionMark(roundPicks[6]),
-                  true};
+    rows[next] = {QStringLiteral("Picked ") + RightTrimmed(championCaption) + QLatin1Char(':'),
+                  ChampionMark(roundPicks[6]), true};
     return rows;
 }
 

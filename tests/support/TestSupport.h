@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
+#include <array>
+#include <cstdint>
 
 #include "QtPrinters.h"
 
@@ -21,6 +23,10 @@ private:
 
 QByteArray ReadAll(const QString& path);
 bool WriteAll(const QString& path, const QByteArray& bytes);
+
+// In a grid of winner codes, the team of TeamSlot `slot` wins every game of its path from the
+// first round up to and including `lastGame`.
+void WinThrough(std::array<int16_t, 64>& grid, int slot, int lastGame);
 
 // The folder of the shipped data in the source tree and of the test fixtures.
 QString SourceDataDir();

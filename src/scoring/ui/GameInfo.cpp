@@ -52,7 +52,8 @@ GameInfo::GameInfo(AppContext& ctx, int round, int index, QWidget* parent)
     info->addWidget(PlainLabel("Label2", "Round:", frame), 1, 0);
     info->addWidget(PlainLabel("LAB_Round", game_.RoundName, frame, kDarkBlue), 1, 1);
     info->addWidget(PlainLabel("Label4", "Winner:", frame), 2, 0);
-    info->addWidget(PlainLabel("Winner", game_.Winner.isEmpty() ? "Not yet played" : game_.Winner, frame, kDarkBlue), 2, 1);
+    info->addWidget(PlainLabel("Winner", game_.Winner.isEmpty() ? "Not yet played" : game_.Winner, frame, kDarkBlue), 2,
+                    1);
 
     // One column per side: name over a rule, seed, pick count, score and the pickers' list.
     auto* sides = new QGridLayout;
@@ -73,7 +74,8 @@ GameInfo::GameInfo(AppContext& ctx, int round, int index, QWidget* parent)
         rule->setFrameShape(QFrame::HLine);
         auto* seed = PlainLabel("Team" + n + "_Seed", "#" + seeds[s] + " seed", frame, kRed);
         seed->setAlignment(Qt::AlignCenter);
-        auto* count = PlainLabel("Team" + n + "_Picked", PickedByText(static_cast<int>(lists[s]->size())), frame, kPurple);
+        auto* count =
+            PlainLabel("Team" + n + "_Picked", PickedByText(static_cast<int>(lists[s]->size())), frame, kPurple);
         count->setAlignment(Qt::AlignCenter);
         auto* box = new QLineEdit(scores[s], frame);
         box->setObjectName("TXT_Team" + n + "Score");

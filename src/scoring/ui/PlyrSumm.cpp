@@ -75,8 +75,10 @@ PlyrSumm::PlyrSumm(AppContext& ctx, const StandingsRow& row, char standingsType,
     const auto pointsFrame = [&](const QString& title, const QString& prefix, int standard, int seed, int underdog) {
         auto* frame = new QGroupBox(title, scoring);
         auto* grid = new QGridLayout(frame);
-        AddRow(grid, new QLabel("Standard Points:", frame), PlainLabel(prefix + "StandardPoints", QString::number(standard), frame));
-        AddRow(grid, new QLabel("Seed Points:", frame), PlainLabel(prefix + "SeedPoints", QString::number(seed), frame));
+        AddRow(grid, new QLabel("Standard Points:", frame),
+               PlainLabel(prefix + "StandardPoints", QString::number(standard), frame));
+        AddRow(grid, new QLabel("Seed Points:", frame),
+               PlainLabel(prefix + "SeedPoints", QString::number(seed), frame));
         AddRow(grid, new QLabel("Underdog Points:", frame),
                PlainLabel(prefix + "UnderdogPoints", QString::number(underdog), frame));
         scoringRow->addWidget(frame);

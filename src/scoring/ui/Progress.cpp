@@ -102,8 +102,10 @@ void Progress::reject() {
 }
 
 void Progress::closeEvent(QCloseEvent* event) {
-    if (!finished_) event->ignore();
-    else ScoringDialog::closeEvent(event);
+    if (!finished_)
+        event->ignore();
+    else
+        ScoringDialog::closeEvent(event);
 }
 
 }  // namespace kv

@@ -67,7 +67,8 @@ void ScoringWindows::ShowChampionsSummary() {
         RunModal(&window);
     } catch (const std::exception& e) {
         ctx_.iface.SetMousePointer(PointerDefault);
-        ctx_.iface.ShowMessage("The Champions Summary graph could not be shown.\n\n" + QString::fromLocal8Bit(e.what()));
+        ctx_.iface.ShowMessage("The Champions Summary graph could not be shown.\n\n" +
+                               QString::fromLocal8Bit(e.what()));
     }
     ctx_.iface.SetMousePointer(PointerDefault);
 }

@@ -14,8 +14,7 @@
 
 namespace kv {
 
-Standings::Standings(AppContext& ctx, ScoringContext& scoring, char standingsType, bool printAvailable,
-                     QWidget* parent)
+Standings::Standings(AppContext& ctx, ScoringContext& scoring, char standingsType, bool printAvailable, QWidget* parent)
     : ScoringDialog(ctx, "Standings", parent), scoring_(scoring), standingsType_(standingsType) {
     showModal = [](QDialog* dialog) { return dialog->exec(); };
     setWindowTitle(StandingsCaption(standingsType));

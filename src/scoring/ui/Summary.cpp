@@ -19,8 +19,8 @@
 #include <QRadialGradient>
 #include <QRadioButton>
 #include <QSaveFile>
-#include <QValueAxis>
 #include <QVBoxLayout>
+#include <QValueAxis>
 
 #include "core/AppContext.h"
 #include "platform/Paths.h"
@@ -32,10 +32,9 @@ namespace {
 
 // The series colours of the chart, in point order.
 QColor PointColour(int i) {
-    static const QColor colours[] = {QColor(0, 0, 255),   QColor(255, 0, 0),     QColor(0, 160, 0),
-                                     QColor(255, 200, 0), QColor(160, 0, 160),   QColor(0, 170, 170),
-                                     QColor(255, 120, 0), QColor(120, 120, 120), QColor(120, 60, 0),
-                                     QColor(0, 0, 120)};
+    static const QColor colours[] = {
+        QColor(0, 0, 255),   QColor(255, 0, 0),   QColor(0, 160, 0),     QColor(255, 200, 0), QColor(160, 0, 160),
+        QColor(0, 170, 170), QColor(255, 120, 0), QColor(120, 120, 120), QColor(120, 60, 0),  QColor(0, 0, 120)};
     return colours[i % static_cast<int>(std::size(colours))];
 }
 
