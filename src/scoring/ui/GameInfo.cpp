@@ -20,18 +20,6 @@ namespace kv {
 
 namespace {
 
-QLabel* PlainLabel(const QString& name, const QString& text, QWidget* parent, const QColor& colour = {}) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
-    if (colour.isValid()) {
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, colour);
-        label->setPalette(palette);
-    }
-    return label;
-}
-
 const QColor kDarkBlue(0, 0, 128);
 const QColor kRed(255, 0, 0);
 const QColor kPurple(128, 0, 128);
@@ -108,20 +96,11 @@ GameInfo::GameInfo(AppContext& ctx, int round, int index, QWidget* parent)
         connect(box, &QLineEdit::textChanged, this, [this] { scoresChanged_ = true; });
     }
 
-    auto* ok = new QPushButton("&Ok", this);
-    ok->setObjectName("BUT_OK");
-    ok->setDefault(true);
-    auto* cancel = new QPushButton("&Cancel", this);
-    cancel->setObjectName("BUT_Cancel");
-    auto* help = new QPushButton("&Help", this);
-    help->setObjectName("BUT_Help");
+    QPushButton* ok = AddButton("BUT_OK", "&Ok", true);
+    QPushButton* cancel = AddButton("BUT_Cancel", "&Cancel");
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    for (QPushButton* b : {ok, cancel, help}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
-    ok->setAutoDefault(true);
+    for (QPushButton* b : {ok, cancel, AddHelpButton()}) buttons->addWidget(b);
 
     auto* layout = new QVBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetFixedSize);
@@ -134,7 +113,6 @@ GameInfo::GameInfo(AppContext& ctx, int round, int index, QWidget* parent)
         ctx_.iface.SetMousePointer(PointerDefault);
         reject();
     });
-    connect(help, &QPushButton::clicked, this, [this] { ctx_.iface.ShowHelp("Context"); });
 
     scoresChanged_ = false;  // filling the boxes is no edit
     ctx_.iface.SetMousePointer(PointerDefault);

@@ -14,14 +14,6 @@ namespace kv {
 
 namespace {
 
-// A label whose text shows as it stands: names and IDs may hold "&" or "<".
-QLabel* PlainLabel(const QString& name, const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
-
 // Adds caption / value rows to a frame's grid.
 void AddRow(QGridLayout* grid, QLabel* caption, QLabel* value) {
     const int row = grid->rowCount();
@@ -86,16 +78,11 @@ PlyrSumm::PlyrSumm(AppContext& ctx, const StandingsRow& row, char standingsType,
     pointsFrame("Total Points", "", row.StandardPoints, row.SeedPoints, row.UnderdogPoints);
     pointsFrame("Possible Points", "P", row.PossibleStandardPoints, row.PossibleSeedPoints, row.PossibleUnderdogPoints);
 
-    auto* ok = new QPushButton("&Ok", this);
-    ok->setObjectName("OK_But");
-    ok->setDefault(true);
-    auto* help = new QPushButton("&Help", this);
-    help->setObjectName("BUT_Help");
-    help->setAutoDefault(false);
+    QPushButton* ok = AddButton("OK_But", "&Ok", true);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(ok);
-    buttons->addWidget(help);
+    buttons->addWidget(AddHelpButton());
 
     auto* top = new QHBoxLayout;
     top->addWidget(general);
@@ -110,7 +97,6 @@ PlyrSumm::PlyrSumm(AppContext& ctx, const StandingsRow& row, char standingsType,
         ctx_.iface.SetMousePointer(PointerHourglass);
         accept();
     });
-    connect(help, &QPushButton::clicked, this, [this] { ctx_.iface.ShowHelp("Context"); });
     ctx_.iface.SetMousePointer(PointerDefault);
 }
 

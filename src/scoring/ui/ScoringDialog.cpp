@@ -1,6 +1,8 @@
 #include "scoring/ui/ScoringDialog.h"
 
 #include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
 
 #include "core/AppContext.h"
 
@@ -24,6 +26,32 @@ void ScoringDialog::keyPressEvent(QKeyEvent* event) {
     }
     ctx_.iface.HelpContextID = helpTopic_;
     ctx_.iface.ShowHelp("Sensative");
+}
+
+QPushButton* ScoringDialog::AddButton(const QString& name, const QString& caption, bool isDefault) {
+    auto* button = new QPushButton(caption, this);
+    button->setObjectName(name);
+    button->setAutoDefault(isDefault);
+    button->setDefault(isDefault);
+    return button;
+}
+
+QPushButton* ScoringDialog::AddHelpButton() {
+    QPushButton* help = AddButton("BUT_Help", "&Help");
+    connect(help, &QPushButton::clicked, this, [this] { ctx_.iface.ShowHelp("Context"); });
+    return help;
+}
+
+QLabel* ScoringDialog::PlainLabel(const QString& name, const QString& text, QWidget* parent, const QColor& colour) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);
+    if (colour.isValid()) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, colour);
+        label->setPalette(palette);
+    }
+    return label;
 }
 
 }  // namespace kv

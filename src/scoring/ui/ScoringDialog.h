@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QColor>
 #include <QDialog>
+
+class QLabel;
+class QPushButton;
 
 namespace kv {
 
@@ -20,6 +24,12 @@ public:
 protected:
     void SetHelpTopic(int topic) { helpTopic_ = topic; }
     void keyPressEvent(QKeyEvent* event) override;
+    // A button of the window; only the default one is pressed by Enter.
+    QPushButton* AddButton(const QString& name, const QString& caption, bool isDefault = false);
+    // "&Help": ShowHelp "Context", which reaches this window's F1.
+    QPushButton* AddHelpButton();
+    // A label that shows its text as it stands (names and IDs may hold "&" or "<").
+    static QLabel* PlainLabel(const QString& name, const QString& text, QWidget* parent, const QColor& colour = {});
     // Pixels of a length in twips at 96 dots per inch.
     static int Twips(int twips) { return twips / 15; }
 

@@ -37,24 +37,16 @@ Standings::Standings(AppContext& ctx, ScoringContext& scoring, char standingsTyp
         list_->setColumnWidth(c, Twips(model_->Columns()[static_cast<size_t>(c)].Width));
     list_->setFixedSize(Twips(8000), Twips(3945));
 
-    summary_ = new QPushButton("&Summary...", this);
-    summary_->setObjectName("BUT_Summary");
+    summary_ = AddButton("BUT_Summary", "&Summary...");
     summary_->setEnabled(false);
-    auto* ok = new QPushButton("&Ok", this);
-    ok->setObjectName("BUT_Ok");
-    ok->setDefault(true);
-    auto* print = new QPushButton("&Print...", this);
-    print->setObjectName("Print_Standings");
+    QPushButton* ok = AddButton("BUT_Ok", "&Ok", true);
+    QPushButton* print = AddButton("Print_Standings", "&Print...");
     print->setEnabled(printAvailable);
-    auto* help = new QPushButton("&Help", this);
-    help->setObjectName("BUT_Help");
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {summary_, ok, print, help}) {
+    for (QPushButton* b : {summary_, ok, print, AddHelpButton()}) {
         b->setFixedSize(Twips(1400), Twips(375));
-        b->setAutoDefault(false);
         buttons->addWidget(b);
     }
-    ok->setAutoDefault(true);
     auto* layout = new QVBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(list_);
@@ -67,7 +59,6 @@ Standings::Standings(AppContext& ctx, ScoringContext& scoring, char standingsTyp
     connect(summary_, &QPushButton::clicked, this, &Standings::ShowSummary);
     connect(print, &QPushButton::clicked, this, &Standings::Print);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(help, &QPushButton::clicked, this, [this] { ctx_.iface.ShowHelp("Context"); });
 
     if (model_->rowCount() > 0) list_->setCurrentIndex(model_->index(0, 0));
     ctx_.iface.SetMousePointer(PointerDefault);

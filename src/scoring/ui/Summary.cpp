@@ -110,19 +110,12 @@ Summary::Summary(AppContext& ctx, ScoringContext& scoring, QWidget* parent)
     auto* styleLayout = new QVBoxLayout(style);
     for (QWidget* w : std::initializer_list<QWidget*>{pie_, bar_, effects_}) styleLayout->addWidget(w);
 
-    makeBmp_ = new QPushButton("&Make BMP", this);
-    makeBmp_->setObjectName("MakeBMP");
-    makeBmp_->setAutoDefault(false);
-    auto* ok = new QPushButton("&Ok", this);
-    ok->setObjectName("BUT_Ok");
-    ok->setDefault(true);
-    auto* help = new QPushButton("&Help", this);
-    help->setObjectName("BUT_Help");
-    help->setAutoDefault(false);
+    makeBmp_ = AddButton("MakeBMP", "&Make BMP");
+    QPushButton* ok = AddButton("BUT_Ok", "&Ok", true);
     auto* side = new QVBoxLayout;
     side->addWidget(style);
     side->addStretch();
-    for (QPushButton* b : {makeBmp_, ok, help}) side->addWidget(b);
+    for (QPushButton* b : {makeBmp_, ok, AddHelpButton()}) side->addWidget(b);
 
     auto* layout = new QHBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetFixedSize);
@@ -147,7 +140,6 @@ Summary::Summary(AppContext& ctx, ScoringContext& scoring, QWidget* parent)
         ctx_.iface.SetMousePointer(PointerHourglass);
         accept();
     });
-    connect(help, &QPushButton::clicked, this, [this] { ctx_.iface.ShowHelp("Context"); });
     ctx_.iface.SetMousePointer(PointerDefault);
 }
 
