@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <ctime>
 
 #include "SilentUserInterface.h"
 #include "ScenarioTestPools.h"
@@ -41,22 +42,36 @@ const Pool& BenchPool(int players) {
     return *slot;
 }
 
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+std::string Rate(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3e", v);
+    return text;
+}
+
 double Seconds(const std::function<void()>& f) {
     const auto start = std::chrono::steady_clock::now();
     f();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// Arguments: players, threads (0: all cores).
 void BM_FastEngine(benchmark::State& state) {
     const Pool& pool = BenchPool(static_cast<int>(state.range(0)));
+    const int threads = static_cast<int>(state.range(1));
     for (auto _ : state) {
-        ScenarioEngineOutput out = EvaluateScenarios(pool, kScenarios);
+        ScenarioEngineOutput out = EvaluateScenarios(pool, kScenarios, threads);
         benchmark::DoNotOptimize(out.evaluated);
     }
     state.counters["player_outcomes_per_s"] = benchmark::Counter(static_cast<double>(state.range(0)) * kScenarios,
                                                                  benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_FastEngine)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK(BM_FastEngine)->ArgsProduct({{1000, 10000}, {1, 0}})->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 
 // Straightforward calculation on `sample` outcomes, scaled to all of them.
 double ReferenceSeconds(int players, int32_t sample) {
@@ -89,18 +104,50 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     if (fastOnly) return 0;
 
-    std::printf(
-        "\nPlayer scenarios, %d outcomes, %u hardware threads (the machine may be shared: "
-        "times are noisy)\n",
-        kScenarios, std::thread::hardware_concurrency());
-    std::printf("%8s %12s %22s %16s %10s\n", "players", "fast (s)", "player-outcomes/s", "reference (s)", "speed-up");
-    for (int players : {1000, 10000}) {
+    // Best of several runs: the machine may be shared. On one thread the work runs on this thread,
+    // so its CPU time leaves out the time other programs held the core.
+    constexpr int kRuns = 5;
+    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    struct Timing {
+        double wall = 1e9;
+        double cpu = 1e9;
+    };
+    auto time = [&](int players, int threads) {
         const Pool& pool = BenchPool(players);
-        double best = 1e9;
-        for (int run = 0; run < 3; ++run) best = std::min(best, Seconds([&] { EvaluateScenarios(pool, kScenarios); }));
+        Timing t;
+        for (int run = 0; run < kRuns; ++run) {
+            const double cpu0 = ThreadCpuSeconds();
+            t.wall = std::min(t.wall, Seconds([&] { EvaluateScenarios(pool, kScenarios, threads); }));
+            t.cpu = std::min(t.cpu, ThreadCpuSeconds() - cpu0);
+        }
+        return t;
+    };
+    std::printf("\nPlayer scenarios, %d outcomes, best of %d runs\n", kScenarios, kRuns);
+    std::printf("%8s %8s %10s %10s %22s %22s\n", "players", "threads", "wall (s)", "cpu (s)", "player-outcomes/s",
+                "per thread (cpu)");
+    std::map<int, Timing> oneThread;
+    for (int players : {1000, 10000}) {
+        for (int threads : {1, cores}) {
+            const Timing t = time(players, threads);
+            if (threads == 1) oneThread[players] = t;
+            const double outcomes = players * double(kScenarios);
+            std::printf("%8d %8d %10.4f %10s %22.3e %22s\n", players, threads, t.wall,
+                        threads == 1 ? std::to_string(t.cpu).substr(0, 6).c_str() : "-", outcomes / t.wall,
+                        threads == 1 ? Rate(outcomes / t.cpu).c_str() : "-");
+        }
+    }
+    std::printf("One thread: %s player-outcomes/s with 1,000 players, %s with 10,000 (cpu; goal at least 4e8)\n",
+                Rate(1000 * double(kScenarios) / oneThread[1000].cpu).c_str(),
+                Rate(10000 * double(kScenarios) / oneThread[10000].cpu).c_str());
+    std::printf("One thread: 10,000-player time / 1,000-player time = %.2f wall, %.2f cpu (goal at most 12)\n",
+                oneThread[10000].wall / oneThread[1000].wall, oneThread[10000].cpu / oneThread[1000].cpu);
+
+    std::printf("\nAgainst the straightforward calculation (one full standings run per outcome, timed on a "
+                "sample)\n");
+    std::printf("%8s %16s %10s\n", "players", "reference (s)", "speed-up");
+    for (int players : {1000, 10000}) {
         const double reference = ReferenceSeconds(players, players >= 10000 ? 8 : 32);
-        std::printf("%8d %12.3f %22.3e %16.1f %10.0fx\n", players, best, players * double(kScenarios) / best, reference,
-                    reference / best);
+        std::printf("%8d %16.1f %9.0fx\n", players, reference, reference / oneThread[players].wall);
     }
     return 0;
 }

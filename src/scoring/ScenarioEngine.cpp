@@ -5,6 +5,7 @@
 #include <bit>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <cstdlib>
 #include <exception>
 #include <limits>
@@ -28,6 +29,20 @@ int32_t ClampTotal(int64_t v) {
     if (v < 0) return 0;
     return static_cast<int32_t>(std::min<int64_t>(v, std::numeric_limits<int32_t>::max()));
 }
+
+// The packed walk keeps the passed regional finals and semifinals (games 57-62) in its low bits.
+constexpr int kPassBits = 6;
+uint32_t PassBit(int game) {
+    return game >= 57 && game <= 62 ? 1u << (game - 57) : 0u;
+}
+// A pick that is no decided code, and a winner code that no pick matches.
+constexpr uint32_t kNoPick = 255;
+constexpr uint32_t kNoCode = 254;
+// Underdog points by the real game's margin are a seed difference.
+constexpr int64_t kMaxGameMargin = int64_t{1} << 17;
+
+// Four words, on whatever vectors the target has.
+using U32x4 = uint32_t __attribute__((vector_size(16)));
 
 int BitWidth(uint64_t v) {
     return static_cast<int>(std::bit_width(v));
@@ -63,6 +78,51 @@ struct PlaceFoldCold {
     int32_t bestCount = 0;
     std::array<int32_t, 8> firstBest{};
 };
+
+// What one game's outcome means for every player.
+template <typename P>
+struct LevelParams {
+    int code = -1;  // the winner code; -1 when undecided (no pick can match it)
+    bool bye = false;
+    bool inPool = false;
+    P standard = 0;
+    uint32_t bit = 0;
+    uint32_t feedBase = 0;  // semifinals: the bit of the first regional final feeding them
+    bool qualifies1 = false, qualifies2 = false;
+    P amount1 = 0, amount2 = 0;
+    bool amountFromPick = false;
+};
+
+template <typename P>
+LevelParams<P> ParamsOf(const ScenarioEngineInput& in, int level, const ScenarioGrid& results) {
+    LevelParams<P> lp;
+    const int game = in.firstGame + level;
+    const int code = results[static_cast<size_t>(game - 1)];
+    lp.code = IsDecidedCode(game, code) ? code : -1;
+    lp.bye = lp.code >= 0 && lp.code < 16 && in.byeResult[static_cast<size_t>(level)][static_cast<size_t>(lp.code)];
+    lp.inPool = in.inPool[static_cast<size_t>(level)];
+    lp.standard = static_cast<P>(in.standardPoints[static_cast<size_t>(level)]);
+    lp.bit = GameBit(game);
+    lp.feedBase = (game == 61 || game == 62) ? GameBit(57 + 2 * (game - 61)) : 0;
+    if (in.useUnderdogScoring && in.gameUnderdog && lp.code >= 0) {
+        const GameUnderdogInfo info = in.gameUnderdog(results, game);
+        lp.qualifies1 = info.gameUnderdog != 'N' && (info.gameUnderdog == '1' || info.gameUnderdog == '3');
+        lp.qualifies2 = info.gameUnderdog != 'N' && (info.gameUnderdog == '2' || info.gameUnderdog == '3');
+        switch (in.underdogAmount) {
+            case ScenarioEngineInput::UnderdogAmount::RoundPoints:
+                lp.amount1 = lp.amount2 = static_cast<P>(in.underdogRoundPoints[static_cast<size_t>(level)]);
+                break;
+            case ScenarioEngineInput::UnderdogAmount::PickMargin:
+                lp.amountFromPick = true;
+                break;
+            case ScenarioEngineInput::UnderdogAmount::GameMargin:
+                lp.amount1 = static_cast<P>(info.margin1);
+                lp.amount2 = static_cast<P>(info.margin2);
+                break;
+        }
+    }
+    return lp;
+}
 
 // Where a tie-break value comes from, and the table of its dense ranks.
 struct TieBreakSlot {
@@ -112,6 +172,195 @@ public:
         if (in.forcedPath != 0) narrow = compactKeys = false;
         seedPoints32.resize(seedPoints.size());
         for (size_t i = 0; i < seedPoints.size(); ++i) seedPoints32[i] = static_cast<int32_t>(seedPoints[i]);
+        if (in.forcedPath == 0) BuildPackedPlan();
+        anyBye = std::find(in.byeTeamSlot.begin(), in.byeTeamSlot.end(), true) != in.byeTeamSlot.end();
+    }
+
+    bool anyBye = false;
+    // Whether a BYE wins `game` under `results`.
+    bool ByeWins(const ScenarioGrid& results, int game) const {
+        return anyBye && in_.byeTeamSlot[static_cast<size_t>(WinnerSlot(results, game))];
+    }
+
+    // The packed walk: when no clip at 0 can act and every tie-break rank grows by one with each
+    // right pick it counts, a player's total, tie-break ranks and passed games are one number
+    // that each right pick raises by an amount known per game (and per player for seed and
+    // underdog points). The key that ranks a scenario is then that number shifted.
+    struct PackedPlan {
+        bool ok = false;
+        bool wide = false;   // the number needs 64 bits
+        int totalShift = 0;  // kPassBits + tieBits
+        std::vector<uint64_t> base;                     // per player, before the open games
+        // [level * n + p]: a decided code or kNoPick, as wide as the sums so that a game's loop
+        // over the players runs on vectors.
+        std::vector<uint32_t> picks;
+        std::array<uint64_t, kMaxOpenGames> tieStep{};  // per open game, a right counted pick
+        // With seed or underdog points ([level * n + p]): the standard and seed points and tie
+        // step of a right counted pick, shifted; the underdog side (0, 1 or 2) and pick margin.
+        std::vector<uint64_t> pickStep;
+        std::vector<uint8_t> side;
+        std::vector<uint64_t> margin;
+        std::array<uint64_t, kMaxOpenGames> mostPickStep{}, mostMargin{};  // per open game
+    };
+    PackedPlan packed;
+
+    // Whether kind k (0 standard, 1 seed, 2 underdog) can earn player p points in the open games,
+    // and whether those points are never negative.
+    bool MayEarn(int p, int k) const {
+        const ScenarioPlayer& pl = in_.players[static_cast<size_t>(p)];
+        for (int j = 0; j < m; ++j) {
+            const size_t jj = static_cast<size_t>(j);
+            if (!in_.inPool[jj]) continue;
+            if (k == 0 && in_.standardPoints[jj] != 0) return true;
+            if (k == 1 && pl.seedPoints[jj] != 0) return true;
+            if (k == 2 && in_.useUnderdogScoring && (pl.pickUnderdog[jj] == '1' || pl.pickUnderdog[jj] == '2')) {
+                switch (in_.underdogAmount) {
+                    case ScenarioEngineInput::UnderdogAmount::RoundPoints:
+                        if (in_.underdogRoundPoints[jj] != 0) return true;
+                        break;
+                    case ScenarioEngineInput::UnderdogAmount::PickMargin:
+                        if (pl.pickMargin[jj] != 0) return true;
+                        break;
+                    case ScenarioEngineInput::UnderdogAmount::GameMargin:
+                        return true;
+                }
+            }
+        }
+        return false;
+    }
+    bool EarnsNoNegative(int p) const {
+        const ScenarioPlayer& pl = in_.players[static_cast<size_t>(p)];
+        for (int j = 0; j < m; ++j) {
+            const size_t jj = static_cast<size_t>(j);
+            if (!in_.inPool[jj]) continue;
+            if (in_.standardPoints[jj] < 0 || pl.seedPoints[jj] < 0) return false;
+            if (!in_.useUnderdogScoring || (pl.pickUnderdog[jj] != '1' && pl.pickUnderdog[jj] != '2')) continue;
+            if (in_.underdogAmount == ScenarioEngineInput::UnderdogAmount::RoundPoints && in_.underdogRoundPoints[jj] < 0)
+                return false;
+            if (in_.underdogAmount == ScenarioEngineInput::UnderdogAmount::PickMargin && pl.pickMargin[jj] < 0)
+                return false;
+        }
+        return true;
+    }
+
+    void BuildPackedPlan() {
+        PackedPlan& pp = packed;
+        // Each slot's rank must be its rank without the open games plus the right picks it counts
+        // (or, when the value does not depend on them, plus nothing).
+        std::array<bool, 3> counts{};
+        for (size_t t = 0; t < 3; ++t) {
+            const TieBreakSlot& slot = slots[t];
+            bool plusPicks = true, plusNothing = true;
+            for (int p = 0; p < n; ++p) {
+                const size_t at = static_cast<size_t>(p) * slot.variants;
+                for (int v = 1; v < slot.variants; ++v) {
+                    const uint32_t r = slot.rank[at + static_cast<size_t>(v)];
+                    plusPicks = plusPicks && r == slot.rank[at] + static_cast<uint32_t>(v);
+                    plusNothing = plusNothing && r == slot.rank[at];
+                }
+            }
+            if (!plusPicks && !plusNothing) return;
+            counts[t] = !plusNothing;
+        }
+        int64_t maxTotal = 0;
+        std::vector<int64_t> fixedTotal(static_cast<size_t>(n));
+        for (int p = 0; p < n; ++p) {
+            const ScenarioPlayer& pl = in_.players[static_cast<size_t>(p)];
+            if (!EarnsNoNegative(p)) return;
+            int64_t total = 0;
+            for (int k = 0; k < 3; ++k) {
+                const int64_t fixed = pl.fixedPoints[static_cast<size_t>(k)];
+                if (fixed < 0 && MayEarn(p, k)) return;  // the clip at 0 could act
+                total += std::max<int64_t>(fixed, 0);
+            }
+            fixedTotal[static_cast<size_t>(p)] = total;
+            for (int j = 0; j < m; ++j) {
+                const size_t jj = static_cast<size_t>(j);
+                if (!in_.inPool[jj]) continue;
+                int64_t underdog = 0;
+                if (in_.useUnderdogScoring) {
+                    underdog = in_.underdogAmount == ScenarioEngineInput::UnderdogAmount::RoundPoints
+                                   ? in_.underdogRoundPoints[jj]
+                               : in_.underdogAmount == ScenarioEngineInput::UnderdogAmount::PickMargin
+                                   ? pl.pickMargin[jj]
+                                   : kMaxGameMargin;
+                }
+                total += in_.standardPoints[jj] + pl.seedPoints[jj] + std::max<int64_t>(underdog, 0);
+            }
+            maxTotal = std::max(maxTotal, total);
+        }
+        if (maxTotal >= std::numeric_limits<int32_t>::max()) return;
+        pp.totalShift = kPassBits + tieBits;
+        // The walk compares the numbers as signed words.
+        const int bits = BitWidth(static_cast<uint64_t>(maxTotal)) + pp.totalShift;
+        if (bits > 63) return;
+        pp.wide = bits > 31;
+
+        // Tie-break ranks: slot 0 highest, as the general keys pack them.
+        std::array<int, 3> shift{};
+        shift[2] = kPassBits;
+        shift[1] = kPassBits + slots[2].bits;
+        shift[0] = kPassBits + slots[2].bits + slots[1].bits;
+        for (int j = 0; j < m; ++j) {
+            const uint32_t bit = GameBit(in_.firstGame + j);
+            for (size_t t = 0; t < 3; ++t) {
+                if (counts[t] && (SlotMask(slots[t]) & bit) != 0)
+                    pp.tieStep[static_cast<size_t>(j)] += uint64_t{1} << shift[t];
+            }
+        }
+        pp.base.resize(static_cast<size_t>(n));
+        for (int p = 0; p < n; ++p) {
+            uint64_t v = static_cast<uint64_t>(fixedTotal[static_cast<size_t>(p)]) << pp.totalShift;
+            for (size_t t = 0; t < 3; ++t) {
+                if (slots[t].bits > 0) v += uint64_t{slots[t].rank[static_cast<size_t>(p) * slots[t].variants]} << shift[t];
+            }
+            v |= (in_.players[static_cast<size_t>(p)].fixedPass >> (57 - kFirstScenarioGame)) & ((1u << kPassBits) - 1);
+            pp.base[static_cast<size_t>(p)] = v;
+        }
+        pp.picks.resize(picks.size());
+        for (size_t i = 0; i < picks.size(); ++i) {
+            pp.picks[i] = picks[i] >= 0 && picks[i] < kRegionalUndecided ? static_cast<uint32_t>(picks[i]) : kNoPick;
+        }
+        if (extras) {
+            pp.pickStep.resize(picks.size());
+            pp.side.resize(picks.size());
+            pp.margin.resize(picks.size());
+            for (int j = 0; j < m; ++j) {
+                const size_t jj = static_cast<size_t>(j);
+                for (int p = 0; p < n; ++p) {
+                    const size_t at = jj * static_cast<size_t>(n) + static_cast<size_t>(p);
+                    if (in_.inPool[jj]) {
+                        pp.pickStep[at] = (static_cast<uint64_t>(in_.standardPoints[jj] + seedPoints[at]) << pp.totalShift) +
+                                          pp.tieStep[jj];
+                    }
+                    pp.side[at] = pickUnderdog[at] == '1' ? 1 : pickUnderdog[at] == '2' ? 2 : 0;
+                    pp.margin[at] = static_cast<uint64_t>(std::max(pickMargin[at], 0)) << pp.totalShift;
+                    pp.mostPickStep[jj] = std::max(pp.mostPickStep[jj], pp.pickStep[at]);
+                    if (pp.side[at] != 0) pp.mostMargin[jj] = std::max(pp.mostMargin[jj], pp.margin[at]);
+                }
+            }
+        }
+        pp.ok = true;
+    }
+
+    // The open games whose right counted picks raise the tie-break value of slot s by one.
+    uint32_t SlotMask(const TieBreakSlot& s) const {
+        switch (s.code) {
+            case 2:
+                return GameBit(63);
+            case 3:
+            case 4:
+            case 5:
+            case 6:
+            case 7: {
+                const int round = 8 - s.code;
+                return in_.countedRounds[static_cast<size_t>(round)] ? roundMask[static_cast<size_t>(round)] : 0;
+            }
+            case 8:
+                return percentMask | GameBit(63);
+            default:
+                return 0;
+        }
     }
 
     // Whether every running sum stays well inside 32 bits whatever the scenario.
@@ -122,7 +371,7 @@ public:
             perGame = std::max<int64_t>(perGame, std::abs(in_.standardPoints[static_cast<size_t>(j)]));
             perGame = std::max<int64_t>(perGame, std::abs(in_.underdogRoundPoints[static_cast<size_t>(j)]));
         }
-        perGame = std::max<int64_t>(perGame, 1 << 17);  // seed differences
+        perGame = std::max<int64_t>(perGame, kMaxGameMargin);
         for (int p = 0; p < n; ++p) {
             const ScenarioPlayer& pl = in_.players[static_cast<size_t>(p)];
             int64_t open = 0;
@@ -162,7 +411,7 @@ public:
                     if (k == 1) most += std::max<int64_t>(0, pl.seedPoints[jj]);
                     if (k == 2) {
                         most +=
-                            std::max<int64_t>({0, in_.underdogRoundPoints[jj], pl.pickMargin[jj], int64_t{1} << 17});
+                            std::max<int64_t>({0, in_.underdogRoundPoints[jj], pl.pickMargin[jj], kMaxGameMargin});
                     }
                 }
                 total += std::max<int64_t>(0, most);
@@ -282,8 +531,18 @@ private:
 // One worker: walks its chunks of scenarios and folds every player's places.
 class WalkerBase {
 public:
+    explicit WalkerBase(int n)
+        : n_(n),
+          hot_(static_cast<size_t>(n)),
+          cold_(static_cast<size_t>(n)),
+          totals_(static_cast<size_t>(n)),
+          tieRanks_(static_cast<size_t>(n)),
+          keys_(static_cast<size_t>(n)),
+          states_(static_cast<size_t>(n)) {}
     virtual ~WalkerBase() = default;
     virtual void Walk(int32_t first, int32_t last, const std::atomic<bool>& stop, std::atomic<int64_t>& done) = 0;
+    // True when the walk met what its way of summing cannot hold (its results are then void).
+    virtual bool Overflowed() const { return false; }
     // The fold of player p (0-based) over the scenarios walked.
     ScenarioPlayerSummary Summary(int p) const {
         ScenarioPlayerSummary s;
@@ -301,347 +560,36 @@ public:
     int32_t evaluated = 0;
 
 protected:
-    std::vector<PlaceFoldHot> hot_;
-    std::vector<PlaceFoldCold> cold_;
-};
+    // Every player's place state from keys_ (or, when keys do not pack, totals_ then tieRanks_)
+    // into states_.
+    // Few distinct keys: count them; each key's place is one plus the players above it.
+    // Whether keys spread over range + 1 values are ranked faster by counting them.
+    bool CountingFits(uint64_t range) const { return range <= static_cast<uint64_t>(8) * n_ + 4096; }
 
-template <typename P>
-class Walker : public WalkerBase {
-public:
-    using Run = Running<P>;
-    explicit Walker(const Prepared& pr) : pr_(pr), in_(pr.in_) {
-        levels_.resize(static_cast<size_t>(pr.m) + 1);
-        for (auto& l : levels_) l.resize(static_cast<size_t>(pr.n));
-        auto& base = levels_[0];
-        for (int p = 0; p < pr.n; ++p) {
-            const ScenarioPlayer& pl = in_.players[static_cast<size_t>(p)];
-            base[static_cast<size_t>(p)] = Run{{static_cast<P>(pl.fixedPoints[0]), static_cast<P>(pl.fixedPoints[1]),
-                                                static_cast<P>(pl.fixedPoints[2])},
-                                               static_cast<uint16_t>(pl.fixedPass),
-                                               0};
-        }
-        hot_.resize(static_cast<size_t>(pr.n));
-        cold_.resize(static_cast<size_t>(pr.n));
-        totals_.resize(static_cast<size_t>(pr.n));
-        tieRanks_.resize(static_cast<size_t>(pr.n));
-        keys_.resize(static_cast<size_t>(pr.n));
-        keys32_.resize(static_cast<size_t>(pr.n));
-        states_.resize(static_cast<size_t>(pr.n));
-    }
-
-    // Scenarios [first, last) in order; stops early when `stop` is set.
-    void Walk(int32_t first, int32_t last, const std::atomic<bool>& stop, std::atomic<int64_t>& done) override {
-        const int m = pr_.m;
-        ScenarioGrid results = in_.results;
-        int validLevels = 0;  // levels of the running sums that belong to the current prefix
-        int32_t prev = first;
-        int32_t s = first;
-        while (s < last) {
-            if (stop.load(std::memory_order_relaxed)) return;
-            if (s != prev) {
-                const int highest = BitWidth(static_cast<uint32_t>(s ^ prev)) - 1;
-                validLevels = std::min(validLevels, m - 1 - highest);
-            }
-            prev = s;
-            bool skipped = false;
-            for (int level = validLevels; level < m; ++level) {
-                const int game = in_.firstGame + level;
-                const int digit = (s >> (m - 1 - level)) & 1;
-                results[static_cast<size_t>(game - 1)] = static_cast<int16_t>(ScenarioWinnerCode(results, game, digit));
-                if (in_.byeTeamSlot[static_cast<size_t>(WinnerSlot(results, game))]) {
-                    // A BYE never wins: no scenario below this outcome is possible.
-                    const int shift = m - 1 - level;
-                    done.fetch_add((int64_t{1} << shift) - (s & ((int32_t{1} << shift) - 1)),
-                                   std::memory_order_relaxed);
-                    validLevels = level;
-                    s = ((s >> shift) + 1) << shift;
-                    skipped = true;
-                    break;
-                }
-                // The last game's running sums are never kept: the ranking takes them as it goes.
-                if (level == m - 1) break;
-                AdvanceLevel(level, results);
-                validLevels = level + 1;
-            }
-            if (skipped) continue;
-            LeafRankAndFold(m - 1, results, s);
-            ++evaluated;
-            done.fetch_add(1, std::memory_order_relaxed);
-            ++s;
-        }
-    }
-
-    // What one game's outcome means for every player.
-    struct LevelParams {
-        int code = -1;  // the winner code; -1 when undecided (no pick can match it)
-        bool bye = false;
-        bool inPool = false;
-        P standard = 0;
-        uint32_t bit = 0;
-        uint32_t feedBase = 0;  // semifinals: the bit of the first regional final feeding them
-        bool qualifies1 = false, qualifies2 = false;
-        P amount1 = 0, amount2 = 0;
-        bool amountFromPick = false;
-    };
-
-    LevelParams ParamsOf(int level, const ScenarioGrid& results) const {
-        LevelParams lp;
-        const int game = in_.firstGame + level;
-        const int code = results[static_cast<size_t>(game - 1)];
-        lp.code = IsDecidedCode(game, code) ? code : -1;
-        lp.bye =
-            lp.code >= 0 && lp.code < 16 && in_.byeResult[static_cast<size_t>(level)][static_cast<size_t>(lp.code)];
-        lp.inPool = in_.inPool[static_cast<size_t>(level)];
-        lp.standard = static_cast<P>(in_.standardPoints[static_cast<size_t>(level)]);
-        lp.bit = GameBit(game);
-        lp.feedBase = (game == 61 || game == 62) ? GameBit(57 + 2 * (game - 61)) : 0;
-        if (in_.useUnderdogScoring && in_.gameUnderdog && lp.code >= 0) {
-            const GameUnderdogInfo info = in_.gameUnderdog(results, game);
-            lp.qualifies1 = info.gameUnderdog != 'N' && (info.gameUnderdog == '1' || info.gameUnderdog == '3');
-            lp.qualifies2 = info.gameUnderdog != 'N' && (info.gameUnderdog == '2' || info.gameUnderdog == '3');
-            switch (in_.underdogAmount) {
-                case ScenarioEngineInput::UnderdogAmount::RoundPoints:
-                    lp.amount1 = lp.amount2 = static_cast<P>(in_.underdogRoundPoints[static_cast<size_t>(level)]);
-                    break;
-                case ScenarioEngineInput::UnderdogAmount::PickMargin:
-                    lp.amountFromPick = true;
-                    break;
-                case ScenarioEngineInput::UnderdogAmount::GameMargin:
-                    lp.amount1 = static_cast<P>(info.margin1);
-                    lp.amount2 = static_cast<P>(info.margin2);
-                    break;
-            }
-        }
-        return lp;
-    }
-
-    // One player's pick of one decided game, as the game scorers judge it.
-    // Extras: seed or underdog scoring is on (otherwise only standard points are added).
-    template <GameKind K, bool Extras = true>
-    static void Step(const LevelParams& lp, Run& r, int pick, P seed, char side, int32_t margin) {
-        bool right = false;
-        if constexpr (K == GameKind::Round3) {
-            right = !lp.bye && pick == lp.code;
-        } else if constexpr (K == GameKind::RegionalFinal) {
-            if (lp.bye) r.pass |= lp.bit;  // the team that went through the BYE leads on
-            right = !lp.bye && pick == lp.code;
-        } else if constexpr (K == GameKind::Semifinal) {
-            right = pick == lp.code && (pick == 0 || pick == 1) && (r.pass & (lp.feedBase << pick)) != 0;
-        } else {
-            right = pick == lp.code && (pick == 0 || pick == 1) && (r.pass & (GameBit(61) << pick)) != 0;
-        }
-        if (!right) return;
-        r.pass |= lp.bit;
-        if (!lp.inPool) return;
-        r.counted |= lp.bit;
-        r.points[0] += lp.standard;
-        if constexpr (!Extras) return;
-        r.points[1] += seed;
-        if (side == '1' && lp.qualifies1) {
-            r.points[2] += lp.amountFromPick ? static_cast<P>(margin) : lp.amount1;
-        } else if (side == '2' && lp.qualifies2) {
-            r.points[2] += lp.amountFromPick ? static_cast<P>(margin) : lp.amount2;
-        }
-    }
-
-    template <GameKind K, bool Extras>
-    void AdvanceLoop(const LevelParams& lp, int level) {
-        const int n = pr_.n;
-        const Run* from = levels_[static_cast<size_t>(level)].data();
-        Run* to = levels_[static_cast<size_t>(level) + 1].data();
-        const size_t col = static_cast<size_t>(level) * n;
-        const int16_t* picks = pr_.picks.data() + col;
-        const P* seeds = Seeds() + col;
-        const char* sides = pr_.pickUnderdog.data() + col;
-        const int32_t* margins = pr_.pickMargin.data() + col;
-        for (int p = 0; p < n; ++p) {
-            Run r = from[p];
-            if constexpr (Extras) {
-                Step<K, true>(lp, r, picks[p], seeds[p], sides[p], margins[p]);
-            } else {
-                Step<K, false>(lp, r, picks[p], 0, ' ', 0);
-            }
-            to[p] = r;
-        }
-    }
-
-    template <GameKind K>
-    void Advance(const LevelParams& lp, int level) {
-        if (pr_.extras) {
-            AdvanceLoop<K, true>(lp, level);
-        } else {
-            AdvanceLoop<K, false>(lp, level);
-        }
-    }
-
-    void AdvanceLevel(int level, const ScenarioGrid& results) {
-        const LevelParams lp = ParamsOf(level, results);
-        switch (pr_.kind[static_cast<size_t>(level)]) {
-            case GameKind::Round3:
-                Advance<GameKind::Round3>(lp, level);
-                break;
-            case GameKind::RegionalFinal:
-                Advance<GameKind::RegionalFinal>(lp, level);
-                break;
-            case GameKind::Semifinal:
-                Advance<GameKind::Semifinal>(lp, level);
-                break;
-            case GameKind::Final:
-                Advance<GameKind::Final>(lp, level);
-                break;
-        }
-    }
-
-    // The last open game (the final) for every player, then the ranking of the whole scenario and
-    // the fold of each player's place.
-    void LeafRankAndFold(int level, const ScenarioGrid& results, int32_t scenario) {
-        const int n = pr_.n;
-        if (n == 0) return;
-        const LevelParams lp = ParamsOf(level, results);
-        if (pr_.compactKeys) {
-            const bool done =
-                pr_.extras ? CompactLeaf<true>(lp, level, scenario) : CompactLeaf<false>(lp, level, scenario);
-            if (done) return;
-        }
-        const Run* from = levels_[static_cast<size_t>(level)].data();
-        const size_t col = static_cast<size_t>(level) * n;
-        const int16_t* picks = pr_.picks.data() + col;
-        const P* seeds = Seeds() + col;
-        const char* sides = pr_.pickUnderdog.data() + col;
-        const int32_t* margins = pr_.pickMargin.data() + col;
-        const int tieBits = pr_.tieBits;
-        const bool packed = tieBits <= 32;
-        const int b2 = pr_.slots[1].bits, b3 = pr_.slots[2].bits;
-        uint64_t minKey = std::numeric_limits<uint64_t>::max(), maxKey = 0;
-        for (int p = 0; p < n; ++p) {
-            Run r = from[p];
-            Step<GameKind::Final>(lp, r, picks[p], seeds[p], sides[p], margins[p]);
-            const int32_t total =
-                ClampTotal(int64_t{ClampTotal(r.points[0])} + ClampTotal(r.points[1]) + ClampTotal(r.points[2]));
-            totals_[static_cast<size_t>(p)] = total;
-            uint64_t tie = 0;
-            if (tieBits > 0) {
-                for (size_t t = 0; t < 3; ++t) {
-                    const TieBreakSlot& slot = pr_.slots[t];
-                    if (slot.bits == 0) continue;
-                    const int v = pr_.Variant(slot, r.counted);
-                    tie |= static_cast<uint64_t>(slot.rank[static_cast<size_t>(p) * slot.variants + v])
-                           << (t == 0   ? b2 + b3
-                               : t == 1 ? b3
-                                        : 0);
-                }
-                tieRanks_[static_cast<size_t>(p)] = tie;
-            }
-            if (packed) {
-                const uint64_t key = (static_cast<uint64_t>(total) << tieBits) | tie;
-                keys_[static_cast<size_t>(p)] = key;
-                minKey = std::min(minKey, key);
-                maxKey = std::max(maxKey, key);
-            }
-        }
-        if (packed && in_.forcedPath == 0 && maxKey - minKey <= static_cast<uint64_t>(8) * n + 4096) {
-            FoldByHistogram(minKey, static_cast<size_t>(maxKey - minKey), scenario);
-            return;
-        }
-        if (packed && in_.forcedPath != 2) {
-            RankBySort(minKey, BitWidth(maxKey - minKey));
-        } else {
-            RankByComparison();
-        }
-        for (int p = 0; p < n; ++p) {
-            FoldPlace(hot_[static_cast<size_t>(p)], cold_[static_cast<size_t>(p)], states_[static_cast<size_t>(p)],
-                      totals_[static_cast<size_t>(p)], scenario);
-        }
-    }
-
-    // The usual case: total and tie-break ranks fit one 32-bit key, and the keys of a scenario
-    // lie close together. Counting them gives each key's place: one plus the players above it.
-    // False (nothing folded) when the keys spread too far for counting.
-    template <bool Extras>
-    bool CompactLeaf(const LevelParams& lp, int level, int32_t scenario) {
-        const int n = pr_.n;
-        const Run* from = levels_[static_cast<size_t>(level)].data();
-        const size_t col = static_cast<size_t>(level) * n;
-        const int16_t* picks = pr_.picks.data() + col;
-        const P* seeds = Seeds() + col;
-        const char* sides = pr_.pickUnderdog.data() + col;
-        const int32_t* margins = pr_.pickMargin.data() + col;
-        const int tieBits = pr_.tieBits;
-        const int b2 = pr_.slots[1].bits, b3 = pr_.slots[2].bits;
-        uint32_t* keys = keys32_.data();
-        uint32_t minKey = std::numeric_limits<uint32_t>::max(), maxKey = 0;
-        for (int p = 0; p < n; ++p) {
-            Run r = from[p];
-            if constexpr (Extras) {
-                Step<GameKind::Final, true>(lp, r, picks[p], seeds[p], sides[p], margins[p]);
-            } else {
-                Step<GameKind::Final, false>(lp, r, picks[p], 0, ' ', 0);
-            }
-            const int32_t total =
-                ClampTotal(int64_t{ClampTotal(r.points[0])} + ClampTotal(r.points[1]) + ClampTotal(r.points[2]));
-            uint32_t tie = 0;
-            if (tieBits > 0) {
-                for (size_t t = 0; t < 3; ++t) {
-                    const TieBreakSlot& slot = pr_.slots[t];
-                    if (slot.bits == 0) continue;
-                    const int v = pr_.Variant(slot, r.counted);
-                    tie |= slot.rank[static_cast<size_t>(p) * slot.variants + v] << (t == 0   ? b2 + b3
-                                                                                     : t == 1 ? b3
-                                                                                              : 0);
-                }
-            }
-            const uint32_t key = (static_cast<uint32_t>(total) << tieBits) | tie;
-            keys[p] = key;
-            minKey = std::min(minKey, key);
-            maxKey = std::max(maxKey, key);
-        }
-        const size_t range = maxKey - minKey;
-        if (range > static_cast<size_t>(8) * n + 4096) {
-            return false;
-        }
-        histogram_.assign(range + 1, 0);
-        uint32_t* hist = histogram_.data();
-        for (int p = 0; p < n; ++p) ++hist[keys[p] - minKey];
+    // Turns the count of each key into the place state of that key: a key's place is one plus
+    // the players above it, so the state 2 x place + tied is 2 x above + 2 + tied.
+    static void PlacesFromCounts(uint32_t* counts, size_t span) {
         uint32_t above = 0;
-        for (size_t k = range + 1; k-- > 0;) {
-            const uint32_t c = hist[k];
-            hist[k] = (above << 1) | (c >= 2 ? 1u : 0u);
+        for (size_t k = span; k-- > 0;) {
+            const uint32_t c = counts[k];
+            counts[k] = 2 * above + 2 + (c >= 2 ? 1u : 0u);
             above += c;
         }
-        PlaceFoldHot* hot = hot_.data();
-        for (int p = 0; p < n; ++p) {
-            // The state 2 x place + tied is 2 x (above + 1) + tied.
-            const int32_t state = static_cast<int32_t>(hist[keys[p] - minKey] + 2);
-            const int32_t total = static_cast<int32_t>(keys[p] >> tieBits);
-            PlaceFoldHot& h = hot[p];
-            if (state > h.bestState && state < h.worstState) continue;  // neither best nor worst
-            FoldPlace(h, cold_[static_cast<size_t>(p)], state, total, scenario);
-        }
-        return true;
     }
 
-    // Few distinct keys: count them; each key's place is one plus the players above it.
-    void FoldByHistogram(uint64_t minKey, size_t range, int32_t scenario) {
-        const int n = pr_.n;
+    void RankByHistogram(uint64_t minKey, size_t range) {
+        const int n = n_;
         histogram_.assign(range + 1, 0);
         for (int p = 0; p < n; ++p) ++histogram_[keys_[static_cast<size_t>(p)] - minKey];
-        uint32_t above = 0;
-        for (size_t k = range + 1; k-- > 0;) {
-            const uint32_t c = histogram_[k];
-            histogram_[k] = (above << 1) | (c >= 2 ? 1u : 0u);
-            above += c;
-        }
-        // The state 2 x place + tied is 2 x (above + 1) + tied.
+        PlacesFromCounts(histogram_.data(), range + 1);
         for (int p = 0; p < n; ++p) {
-            const int32_t state = static_cast<int32_t>(histogram_[keys_[static_cast<size_t>(p)] - minKey] + 2);
-            FoldPlace(hot_[static_cast<size_t>(p)], cold_[static_cast<size_t>(p)], state,
-                      totals_[static_cast<size_t>(p)], scenario);
+            states_[static_cast<size_t>(p)] = static_cast<int32_t>(histogram_[keys_[static_cast<size_t>(p)] - minKey]);
         }
     }
 
     // Many distinct keys: a radix sort of key and player together, then runs of equal keys.
     void RankBySort(uint64_t minKey, int keyBits) {
-        const int n = pr_.n;
+        const int n = n_;
         const int idxBits = std::max(1, BitWidth(static_cast<uint64_t>(n - 1)));
         if (keyBits + idxBits > 64) {
             RankByComparison();
@@ -685,7 +633,7 @@ public:
 
     // Keys too wide to pack: sort by total, then tie-break ranks.
     void RankByComparison() {
-        const int n = pr_.n;
+        const int n = n_;
         order_.resize(static_cast<size_t>(n));
         for (int p = 0; p < n; ++p) order_[static_cast<size_t>(p)] = p;
         auto better = [&](int a, int b) {
@@ -708,6 +656,276 @@ public:
         }
     }
 
+
+    int n_;
+    std::vector<PlaceFoldHot> hot_;
+    std::vector<PlaceFoldCold> cold_;
+    std::vector<int32_t> totals_;
+    std::vector<uint64_t> tieRanks_;
+    std::vector<uint64_t> keys_;
+    std::vector<int32_t> states_;
+    std::vector<uint32_t> histogram_;
+    std::vector<uint64_t> sortA_, sortB_;
+    std::vector<int> order_;
+};
+
+template <typename P>
+class Walker : public WalkerBase {
+public:
+    using Run = Running<P>;
+    explicit Walker(const Prepared& pr) : WalkerBase(pr.n), pr_(pr), in_(pr.in_) {
+        levels_.resize(static_cast<size_t>(pr.m) + 1);
+        for (auto& l : levels_) l.resize(static_cast<size_t>(pr.n));
+        auto& base = levels_[0];
+        for (int p = 0; p < pr.n; ++p) {
+            const ScenarioPlayer& pl = in_.players[static_cast<size_t>(p)];
+            base[static_cast<size_t>(p)] = Run{{static_cast<P>(pl.fixedPoints[0]), static_cast<P>(pl.fixedPoints[1]),
+                                                static_cast<P>(pl.fixedPoints[2])},
+                                               static_cast<uint16_t>(pl.fixedPass),
+                                               0};
+        }
+        keys32_.resize(static_cast<size_t>(pr.n));
+    }
+
+    // Scenarios [first, last) in order; stops early when `stop` is set.
+    void Walk(int32_t first, int32_t last, const std::atomic<bool>& stop, std::atomic<int64_t>& done) override {
+        const int m = pr_.m;
+        ScenarioGrid results = in_.results;
+        int validLevels = 0;  // levels of the running sums that belong to the current prefix
+        int32_t prev = first;
+        int32_t s = first;
+        while (s < last) {
+            if (stop.load(std::memory_order_relaxed)) return;
+            if (s != prev) {
+                const int highest = BitWidth(static_cast<uint32_t>(s ^ prev)) - 1;
+                validLevels = std::min(validLevels, m - 1 - highest);
+            }
+            prev = s;
+            bool skipped = false;
+            for (int level = validLevels; level < m; ++level) {
+                const int game = in_.firstGame + level;
+                const int digit = (s >> (m - 1 - level)) & 1;
+                results[static_cast<size_t>(game - 1)] = static_cast<int16_t>(ScenarioWinnerCode(results, game, digit));
+                if (pr_.ByeWins(results, game)) {
+                    // A BYE never wins: no scenario below this outcome is possible.
+                    const int shift = m - 1 - level;
+                    done.fetch_add((int64_t{1} << shift) - (s & ((int32_t{1} << shift) - 1)),
+                                   std::memory_order_relaxed);
+                    validLevels = level;
+                    s = ((s >> shift) + 1) << shift;
+                    skipped = true;
+                    break;
+                }
+                // The last game's running sums are never kept: the ranking takes them as it goes.
+                if (level == m - 1) break;
+                AdvanceLevel(level, results);
+                validLevels = level + 1;
+            }
+            if (skipped) continue;
+            LeafRankAndFold(m - 1, results, s);
+            ++evaluated;
+            done.fetch_add(1, std::memory_order_relaxed);
+            ++s;
+        }
+    }
+
+    // One player's pick of one decided game, as the game scorers judge it.
+    // Extras: seed or underdog scoring is on (otherwise only standard points are added).
+    using Params = LevelParams<P>;
+
+    template <GameKind K, bool Extras = true>
+    static void Step(const Params& lp, Run& r, int pick, P seed, char side, int32_t margin) {
+        bool right = false;
+        if constexpr (K == GameKind::Round3) {
+            right = !lp.bye && pick == lp.code;
+        } else if constexpr (K == GameKind::RegionalFinal) {
+            if (lp.bye) r.pass |= lp.bit;  // the team that went through the BYE leads on
+            right = !lp.bye && pick == lp.code;
+        } else if constexpr (K == GameKind::Semifinal) {
+            right = pick == lp.code && (pick == 0 || pick == 1) && (r.pass & (lp.feedBase << pick)) != 0;
+        } else {
+            right = pick == lp.code && (pick == 0 || pick == 1) && (r.pass & (GameBit(61) << pick)) != 0;
+        }
+        if (!right) return;
+        r.pass |= lp.bit;
+        if (!lp.inPool) return;
+        r.counted |= lp.bit;
+        r.points[0] += lp.standard;
+        if constexpr (!Extras) return;
+        r.points[1] += seed;
+        if (side == '1' && lp.qualifies1) {
+            r.points[2] += lp.amountFromPick ? static_cast<P>(margin) : lp.amount1;
+        } else if (side == '2' && lp.qualifies2) {
+            r.points[2] += lp.amountFromPick ? static_cast<P>(margin) : lp.amount2;
+        }
+    }
+
+    template <GameKind K, bool Extras>
+    void AdvanceLoop(const Params& lp, int level) {
+        const int n = pr_.n;
+        const Run* from = levels_[static_cast<size_t>(level)].data();
+        Run* to = levels_[static_cast<size_t>(level) + 1].data();
+        const size_t col = static_cast<size_t>(level) * n;
+        const int16_t* picks = pr_.picks.data() + col;
+        const P* seeds = Seeds() + col;
+        const char* sides = pr_.pickUnderdog.data() + col;
+        const int32_t* margins = pr_.pickMargin.data() + col;
+        for (int p = 0; p < n; ++p) {
+            Run r = from[p];
+            if constexpr (Extras) {
+                Step<K, true>(lp, r, picks[p], seeds[p], sides[p], margins[p]);
+            } else {
+                Step<K, false>(lp, r, picks[p], 0, ' ', 0);
+            }
+            to[p] = r;
+        }
+    }
+
+    template <GameKind K>
+    void Advance(const Params& lp, int level) {
+        if (pr_.extras) {
+            AdvanceLoop<K, true>(lp, level);
+        } else {
+            AdvanceLoop<K, false>(lp, level);
+        }
+    }
+
+    void AdvanceLevel(int level, const ScenarioGrid& results) {
+        const Params lp = ParamsOf<P>(in_, level, results);
+        switch (pr_.kind[static_cast<size_t>(level)]) {
+            case GameKind::Round3:
+                Advance<GameKind::Round3>(lp, level);
+                break;
+            case GameKind::RegionalFinal:
+                Advance<GameKind::RegionalFinal>(lp, level);
+                break;
+            case GameKind::Semifinal:
+                Advance<GameKind::Semifinal>(lp, level);
+                break;
+            case GameKind::Final:
+                Advance<GameKind::Final>(lp, level);
+                break;
+        }
+    }
+
+    // The last open game (the final) for every player, then the ranking of the whole scenario and
+    // the fold of each player's place.
+    void LeafRankAndFold(int level, const ScenarioGrid& results, int32_t scenario) {
+        const int n = pr_.n;
+        if (n == 0) return;
+        const Params lp = ParamsOf<P>(in_, level, results);
+        if (pr_.compactKeys) {
+            const bool done =
+                pr_.extras ? CompactLeaf<true>(lp, level, scenario) : CompactLeaf<false>(lp, level, scenario);
+            if (done) return;
+        }
+        const Run* from = levels_[static_cast<size_t>(level)].data();
+        const size_t col = static_cast<size_t>(level) * n;
+        const int16_t* picks = pr_.picks.data() + col;
+        const P* seeds = Seeds() + col;
+        const char* sides = pr_.pickUnderdog.data() + col;
+        const int32_t* margins = pr_.pickMargin.data() + col;
+        const int tieBits = pr_.tieBits;
+        const bool packed = tieBits <= 32;
+        const int b2 = pr_.slots[1].bits, b3 = pr_.slots[2].bits;
+        uint64_t minKey = std::numeric_limits<uint64_t>::max(), maxKey = 0;
+        for (int p = 0; p < n; ++p) {
+            Run r = from[p];
+            Step<GameKind::Final>(lp, r, picks[p], seeds[p], sides[p], margins[p]);
+            const int32_t total =
+                ClampTotal(int64_t{ClampTotal(r.points[0])} + ClampTotal(r.points[1]) + ClampTotal(r.points[2]));
+            totals_[static_cast<size_t>(p)] = total;
+            uint64_t tie = 0;
+            if (tieBits > 0) {
+                for (size_t t = 0; t < 3; ++t) {
+                    const TieBreakSlot& slot = pr_.slots[t];
+                    if (slot.bits == 0) continue;
+                    const int v = pr_.Variant(slot, r.counted);
+                    tie |= static_cast<uint64_t>(slot.rank[static_cast<size_t>(p) * slot.variants + v])
+                           << (t == 0   ? b2 + b3
+                               : t == 1 ? b3
+                                        : 0);
+                }
+                tieRanks_[static_cast<size_t>(p)] = tie;
+            }
+            if (packed) {
+                const uint64_t key = (static_cast<uint64_t>(total) << tieBits) | tie;
+                keys_[static_cast<size_t>(p)] = key;
+                minKey = std::min(minKey, key);
+                maxKey = std::max(maxKey, key);
+            }
+        }
+        if (packed && in_.forcedPath == 0 && CountingFits(maxKey - minKey)) {
+            RankByHistogram(minKey, static_cast<size_t>(maxKey - minKey));
+        } else if (packed && in_.forcedPath != 2) {
+            RankBySort(minKey, BitWidth(maxKey - minKey));
+        } else {
+            RankByComparison();
+        }
+        for (int p = 0; p < n; ++p) {
+            FoldPlace(hot_[static_cast<size_t>(p)], cold_[static_cast<size_t>(p)], states_[static_cast<size_t>(p)],
+                      totals_[static_cast<size_t>(p)], scenario);
+        }
+    }
+
+    // The usual case: total and tie-break ranks fit one 32-bit key, and the keys of a scenario
+    // lie close together. Counting them gives each key's place: one plus the players above it.
+    // False (nothing folded) when the keys spread too far for counting.
+    template <bool Extras>
+    bool CompactLeaf(const Params& lp, int level, int32_t scenario) {
+        const int n = pr_.n;
+        const Run* from = levels_[static_cast<size_t>(level)].data();
+        const size_t col = static_cast<size_t>(level) * n;
+        const int16_t* picks = pr_.picks.data() + col;
+        const P* seeds = Seeds() + col;
+        const char* sides = pr_.pickUnderdog.data() + col;
+        const int32_t* margins = pr_.pickMargin.data() + col;
+        const int tieBits = pr_.tieBits;
+        const int b2 = pr_.slots[1].bits, b3 = pr_.slots[2].bits;
+        uint32_t* keys = keys32_.data();
+        uint32_t minKey = std::numeric_limits<uint32_t>::max(), maxKey = 0;
+        for (int p = 0; p < n; ++p) {
+            Run r = from[p];
+            if constexpr (Extras) {
+                Step<GameKind::Final, true>(lp, r, picks[p], seeds[p], sides[p], margins[p]);
+            } else {
+                Step<GameKind::Final, false>(lp, r, picks[p], 0, ' ', 0);
+            }
+            const int32_t total =
+                ClampTotal(int64_t{ClampTotal(r.points[0])} + ClampTotal(r.points[1]) + ClampTotal(r.points[2]));
+            uint32_t tie = 0;
+            if (tieBits > 0) {
+                for (size_t t = 0; t < 3; ++t) {
+                    const TieBreakSlot& slot = pr_.slots[t];
+                    if (slot.bits == 0) continue;
+                    const int v = pr_.Variant(slot, r.counted);
+                    tie |= slot.rank[static_cast<size_t>(p) * slot.variants + v] << (t == 0   ? b2 + b3
+                                                                                     : t == 1 ? b3
+                                                                                              : 0);
+                }
+            }
+            const uint32_t key = (static_cast<uint32_t>(total) << tieBits) | tie;
+            keys[p] = key;
+            minKey = std::min(minKey, key);
+            maxKey = std::max(maxKey, key);
+        }
+        const size_t range = maxKey - minKey;
+        if (!CountingFits(range)) return false;
+        histogram_.assign(range + 1, 0);
+        uint32_t* hist = histogram_.data();
+        for (int p = 0; p < n; ++p) ++hist[keys[p] - minKey];
+        PlacesFromCounts(hist, range + 1);
+        PlaceFoldHot* hot = hot_.data();
+        for (int p = 0; p < n; ++p) {
+            const int32_t state = static_cast<int32_t>(hist[keys[p] - minKey]);
+            const int32_t total = static_cast<int32_t>(keys[p] >> tieBits);
+            PlaceFoldHot& h = hot[p];
+            if (state > h.bestState && state < h.worstState) continue;  // neither best nor worst
+            FoldPlace(h, cold_[static_cast<size_t>(p)], state, total, scenario);
+        }
+        return true;
+    }
+
     const Prepared& pr_;
     const ScenarioEngineInput& in_;
     const P* Seeds() const {
@@ -719,14 +937,334 @@ public:
     }
 
     std::vector<std::vector<Run>> levels_;
-    std::vector<int32_t> totals_;
-    std::vector<uint64_t> tieRanks_;
-    std::vector<uint64_t> keys_;
     std::vector<uint32_t> keys32_;
-    std::vector<int32_t> states_;
-    std::vector<uint32_t> histogram_;
-    std::vector<uint64_t> sortA_, sortB_;
-    std::vector<int> order_;
+};
+
+
+// The packed walk (see PackedPlan): one number per player and open game, the last game's two
+// outcomes ranked together from one pass over the players. A is uint32_t or uint64_t; Extras:
+// seed or underdog points can be earned in the open games.
+template <typename A, bool Extras>
+class PackedWalker : public WalkerBase {
+public:
+    explicit PackedWalker(const Prepared& pr)
+        : WalkerBase(pr.n),
+          pr_(pr),
+          in_(pr.in_),
+          plan_(pr.packed),
+          sums_(static_cast<size_t>(pr.m) * static_cast<size_t>(pr.n)),
+          above_(static_cast<size_t>(pr.n)),
+          between_(static_cast<size_t>(pr.n)),
+          pairStates_(2 * static_cast<size_t>(pr.n)),
+          pairKeys_(2 * static_cast<size_t>(pr.n)) {
+        for (size_t p = 0; p < static_cast<size_t>(pr.n); ++p) sums_[p] = static_cast<A>(plan_.base[p]);
+    }
+
+    bool Overflowed() const override { return overflowed_; }
+
+    // Scenarios [first, last) in order, taken by pairs that differ in the last game only.
+    void Walk(int32_t first, int32_t last, const std::atomic<bool>& stop, std::atomic<int64_t>& done) override {
+        const int m = pr_.m;
+        ScenarioGrid results = in_.results;
+        const int32_t pairEnd = (last + 1) >> 1;
+        int validLevels = 0;  // open games whose sums belong to the current pair
+        int32_t prev = first >> 1;
+        int32_t q = prev;
+        while (q < pairEnd) {
+            if (stop.load(std::memory_order_relaxed) || overflowed_) return;
+            if (q != prev) {
+                const int highest = BitWidth(static_cast<uint32_t>(q ^ prev)) - 1;
+                validLevels = std::min(validLevels, m - 2 - highest);
+            }
+            prev = q;
+            bool skipped = false;
+            for (int level = validLevels; level < m - 1; ++level) {
+                const int game = in_.firstGame + level;
+                const int digit = (q >> (m - 2 - level)) & 1;
+                results[static_cast<size_t>(game - 1)] = static_cast<int16_t>(ScenarioWinnerCode(results, game, digit));
+                if (pr_.ByeWins(results, game)) {
+                    // A BYE never wins: no scenario below this outcome is possible.
+                    const int shift = m - 2 - level;
+                    const int32_t next = ((q >> shift) + 1) << shift;
+                    done.fetch_add(std::min(2 * next, last) - std::max(2 * q, first), std::memory_order_relaxed);
+                    validLevels = level;
+                    q = next;
+                    skipped = true;
+                    break;
+                }
+                Advance(level, results);
+                validLevels = level + 1;
+            }
+            if (skipped) continue;
+            LastGame(q, first, last, results, done);
+            ++q;
+        }
+    }
+
+private:
+    // One open game's outcome for every player: a pick equal to `code` whose feeding games were
+    // passed (`need`) is right, passes the game (`pass`) and, counted, adds `step`.
+    struct Move {
+        uint32_t code = kNoCode;
+        A need = 0;
+        A pass = 0;
+        A passAll = 0;  // a regional final decided by a BYE: every player's pick leads on
+        A step = 0;
+        bool inPool = false;
+        bool qualifies1 = false, qualifies2 = false, fromPick = false;
+        A amount1 = 0, amount2 = 0;
+        A most = 0;  // the most a right pick can add
+    };
+
+    Move MoveOf(int level, const ScenarioGrid& results) {
+        const LevelParams<int64_t> lp = ParamsOf<int64_t>(in_, level, results);
+        const int game = in_.firstGame + level;
+        const GameKind kind = pr_.kind[static_cast<size_t>(level)];
+        Move mv;
+        if (lp.bye) {
+            if (kind == GameKind::RegionalFinal) mv.passAll = static_cast<A>(PassBit(game));
+            return mv;
+        }
+        if (lp.code < 0) return mv;
+        mv.code = static_cast<uint32_t>(lp.code);
+        if (kind == GameKind::Semifinal) mv.need = static_cast<A>(PassBit(57 + 2 * (game - 61) + lp.code));
+        if (kind == GameKind::Final) mv.need = static_cast<A>(PassBit(61 + lp.code));
+        mv.pass = static_cast<A>(PassBit(game));
+        mv.inPool = lp.inPool;
+        if (!lp.inPool) return mv;
+        mv.step = static_cast<A>((static_cast<uint64_t>(lp.standard) << plan_.totalShift) +
+                                 plan_.tieStep[static_cast<size_t>(level)]);
+        mv.qualifies1 = lp.qualifies1;
+        mv.qualifies2 = lp.qualifies2;
+        mv.fromPick = lp.amountFromPick;
+        // Amounts outside what the plan allowed for would break the packing: the walk is void.
+        auto amount = [&](bool qualifies, int64_t v) {
+            if (qualifies && !lp.amountFromPick && (v < 0 || v > kMaxGameMargin)) overflowed_ = true;
+            return static_cast<A>(static_cast<uint64_t>(std::clamp<int64_t>(v, 0, kMaxGameMargin)) << plan_.totalShift);
+        };
+        mv.amount1 = amount(lp.qualifies1, lp.amount1);
+        mv.amount2 = amount(lp.qualifies2, lp.amount2);
+        mv.most = mv.step;
+        if constexpr (Extras) {
+            mv.most = static_cast<A>(plan_.mostPickStep[static_cast<size_t>(level)] +
+                                     (mv.fromPick ? plan_.mostMargin[static_cast<size_t>(level)]
+                                                  : std::max(mv.amount1, mv.amount2)));
+        }
+        return mv;
+    }
+
+    // What a right pick of player p (at index `at` of the level's columns) adds.
+    A StepOf(const Move& mv, size_t at) const {
+        if constexpr (!Extras) {
+            return mv.step;
+        } else {
+            if (!mv.inPool) return 0;
+            A step = static_cast<A>(plan_.pickStep[at]);
+            const uint8_t side = plan_.side[at];
+            if ((side == 1 && mv.qualifies1) || (side == 2 && mv.qualifies2)) {
+                step += mv.fromPick ? static_cast<A>(plan_.margin[at]) : side == 1 ? mv.amount1 : mv.amount2;
+            }
+            return step;
+        }
+    }
+
+    // Player p's number after the move.
+    A Moved(const Move& mv, A a, uint32_t pick, size_t at) const {
+        const A hit = static_cast<A>(A{0} - static_cast<A>((pick == mv.code) & ((a & mv.need) == mv.need)));
+        return static_cast<A>(((a | (mv.pass & hit)) + (StepOf(mv, at) & hit)) | mv.passAll);
+    }
+
+    // The numbers after open game `level` from those before it. Without seed and underdog points
+    // the loop has no branch, so that the compiler runs it on vectors; before the last game it also
+    // finds the least and the greatest number, which bound the keys of the last game.
+    void Advance(int level, const ScenarioGrid& results) {
+        const Move mv = MoveOf(level, results);
+        const size_t n = static_cast<size_t>(pr_.n);
+        const size_t col = static_cast<size_t>(level) * n;
+        const A* __restrict from = sums_.data() + col;
+        A* __restrict to = sums_.data() + col + n;
+        const uint32_t* __restrict picks = plan_.picks.data() + col;
+        rangeKnown_ = false;
+        if (Extras || mv.passAll != 0) {
+            for (size_t p = 0; p < n; ++p) to[p] = Moved(mv, from[p], picks[p], col + p);
+            return;
+        }
+        const A code = mv.code, need = mv.need, pass = mv.pass, step = mv.step;
+        if (level + 2 < pr_.m) {
+            for (size_t p = 0; p < n; ++p) {
+                const A a = from[p];
+                const A hit = static_cast<A>(A{0} - static_cast<A>((picks[p] == code) & ((a & need) == need)));
+                to[p] = static_cast<A>((a | (pass & hit)) + (step & hit));
+            }
+            return;
+        }
+        S least = std::numeric_limits<S>::max(), most = 0;
+        for (size_t p = 0; p < n; ++p) {
+            const A a = from[p];
+            const A hit = static_cast<A>(A{0} - static_cast<A>((picks[p] == code) & ((a & need) == need)));
+            const A v = static_cast<A>((a | (pass & hit)) + (step & hit));
+            to[p] = v;
+            least = std::min(least, static_cast<S>(v));
+            most = std::max(most, static_cast<S>(v));
+        }
+        least_ = least;
+        most_ = most;
+        rangeKnown_ = true;
+    }
+
+    // The last game: both outcomes of pair q that lie in [first, last) and that no BYE wins.
+    void LastGame(int32_t q, int32_t first, int32_t last, ScenarioGrid& results, std::atomic<int64_t>& done) {
+        const int level = pr_.m - 1;
+        const int game = in_.firstGame + level;
+        std::array<Move, 2> mv;
+        std::array<bool, 2> open{};
+        for (int d = 0; d < 2; ++d) {
+            const int32_t s = 2 * q + d;
+            if (s < first || s >= last) continue;
+            done.fetch_add(1, std::memory_order_relaxed);
+            results[static_cast<size_t>(game - 1)] = static_cast<int16_t>(ScenarioWinnerCode(results, game, d));
+            if (pr_.ByeWins(results, game)) continue;
+            open[static_cast<size_t>(d)] = true;
+            mv[static_cast<size_t>(d)] = MoveOf(level, results);
+            ++evaluated;
+        }
+        if (open[0] && open[1] && RankPairByCounting(level, mv, 2 * q)) return;
+        const size_t n = static_cast<size_t>(pr_.n);
+        for (int d = 0; d < 2; ++d) {
+            if (!open[static_cast<size_t>(d)]) continue;
+            const size_t col = static_cast<size_t>(level) * n;
+            const A* sums = sums_.data() + col;
+            const uint32_t* picks = plan_.picks.data() + col;
+            for (size_t p = 0; p < n; ++p) {
+                keys_[p] = static_cast<uint64_t>(Moved(mv[static_cast<size_t>(d)], sums[p], picks[p], col + p)) >> kPassBits;
+            }
+            RankKeysAndFold(2 * q + d);
+        }
+    }
+
+    // Both outcomes at once: keys, then one count of each key per outcome, then each player's two
+    // places. False (nothing folded) when the keys spread too far for counting.
+    bool RankPairByCounting(int level, const std::array<Move, 2>& mv, int32_t scenario) {
+        const size_t n = static_cast<size_t>(pr_.n);
+        const size_t col = static_cast<size_t>(level) * n;
+        const A* __restrict sums = sums_.data() + col;
+        const uint32_t* __restrict picks = plan_.picks.data() + col;
+        // The keys lie between the least number before the game and the greatest plus the most a
+        // right pick adds.
+        if (!rangeKnown_) {
+            least_ = std::numeric_limits<S>::max();
+            most_ = 0;
+            for (size_t p = 0; p < n; ++p) {
+                least_ = std::min(least_, static_cast<S>(sums[p]));
+                most_ = std::max(most_, static_cast<S>(sums[p]));
+            }
+            rangeKnown_ = true;
+        }
+        const A lo = static_cast<A>(least_) >> kPassBits;
+        const A hi = static_cast<A>(static_cast<A>(most_) + std::max(mv[0].most, mv[1].most)) >> kPassBits;
+        if (!CountingFits(static_cast<uint64_t>(hi - lo))) return false;
+        A* __restrict k0 = pairKeys_.data();
+        A* __restrict k1 = k0 + n;
+        if constexpr (Extras) {
+            for (size_t p = 0; p < n; ++p) {
+                k0[p] = static_cast<A>((Moved(mv[0], sums[p], picks[p], col + p) >> kPassBits) - lo);
+                k1[p] = static_cast<A>((Moved(mv[1], sums[p], picks[p], col + p) >> kPassBits) - lo);
+            }
+        } else {
+            // The passes a pick adds lie below the key.
+            const A code0 = mv[0].code, need0 = mv[0].need, step0 = mv[0].step;
+            const A code1 = mv[1].code, need1 = mv[1].need, step1 = mv[1].step;
+            for (size_t p = 0; p < n; ++p) {
+                const A a = sums[p];
+                const A pick = picks[p];
+                const A hit0 = static_cast<A>(A{0} - static_cast<A>((pick == code0) & ((a & need0) == need0)));
+                const A hit1 = static_cast<A>(A{0} - static_cast<A>((pick == code1) & ((a & need1) == need1)));
+                k0[p] = static_cast<A>(((a + (step0 & hit0)) >> kPassBits) - lo);
+                k1[p] = static_cast<A>(((a + (step1 & hit1)) >> kPassBits) - lo);
+            }
+        }
+        const size_t span = static_cast<size_t>(hi - lo) + 1;
+        histogram_.assign(2 * span, 0);
+        uint32_t* h0 = histogram_.data();
+        uint32_t* h1 = h0 + span;
+        for (size_t p = 0; p < n; ++p) {
+            ++h0[k0[p]];
+            ++h1[k1[p]];
+        }
+        PlacesFromCounts(h0, span);
+        PlacesFromCounts(h1, span);
+        // Each player's two states, then a check of four players at a time (vectors of the
+        // compiler's generic kind): most states lie strictly between the player's best and worst
+        // and change nothing.
+        uint32_t* s0 = pairStates_.data();
+        uint32_t* s1 = s0 + n;
+        for (size_t p = 0; p < n; ++p) {
+            s0[p] = h0[k0[p]];
+            s1[p] = h1[k1[p]];
+        }
+        const int tieBits = pr_.tieBits;
+        auto fold = [&](size_t p) {
+            if (s0[p] - above_[p] < between_[p] && s1[p] - above_[p] < between_[p]) return;
+            Fold(p, static_cast<int32_t>(s0[p]), static_cast<int32_t>((k0[p] + lo) >> tieBits), scenario);
+            Fold(p, static_cast<int32_t>(s1[p]), static_cast<int32_t>((k1[p] + lo) >> tieBits), scenario + 1);
+        };
+        size_t p = 0;
+        for (; p + 4 <= n; p += 4) {
+            U32x4 a0, a1, ab, bw;
+            std::memcpy(&a0, s0 + p, sizeof a0);
+            std::memcpy(&a1, s1 + p, sizeof a1);
+            std::memcpy(&ab, above_.data() + p, sizeof ab);
+            std::memcpy(&bw, between_.data() + p, sizeof bw);
+            const U32x4 outside = ((a0 - ab) >= bw) | ((a1 - ab) >= bw);
+            uint64_t half[2];
+            std::memcpy(half, &outside, sizeof half);
+            if ((half[0] | half[1]) == 0) continue;
+            for (size_t i = p; i < p + 4; ++i) fold(i);
+        }
+        for (; p < n; ++p) fold(p);
+        return true;
+    }
+
+    // keys_ holds one scenario's keys.
+    void RankKeysAndFold(int32_t scenario) {
+        const size_t n = static_cast<size_t>(pr_.n);
+        const int tieBits = pr_.tieBits;
+        uint64_t lo = std::numeric_limits<uint64_t>::max(), hi = 0;
+        for (size_t p = 0; p < n; ++p) {
+            lo = std::min(lo, keys_[p]);
+            hi = std::max(hi, keys_[p]);
+            totals_[p] = static_cast<int32_t>(keys_[p] >> tieBits);
+            tieRanks_[p] = keys_[p] & ((uint64_t{1} << tieBits) - 1);
+        }
+        if (CountingFits(hi - lo)) {
+            RankByHistogram(lo, static_cast<size_t>(hi - lo));
+        } else {
+            RankBySort(lo, BitWidth(hi - lo));
+        }
+        for (size_t p = 0; p < n; ++p) Fold(p, states_[p], totals_[p], scenario);
+    }
+
+    void Fold(size_t p, int32_t state, int32_t points, int32_t scenario) {
+        PlaceFoldHot& h = hot_[p];
+        FoldPlace(h, cold_[p], state, points, scenario);
+        above_[p] = static_cast<uint32_t>(h.bestState) + 1;
+        between_[p] = h.worstState > h.bestState ? static_cast<uint32_t>(h.worstState - h.bestState - 1) : 0;
+    }
+
+    const Prepared& pr_;
+    const ScenarioEngineInput& in_;
+    const Prepared::PackedPlan& plan_;
+    std::vector<A> sums_;  // [level * n + p]: player p's number before open game `level`
+    // The states strictly between a player's best and worst (those that change nothing) are
+    // above_ .. above_ + between_ - 1.
+    std::vector<uint32_t> above_, between_;
+    std::vector<uint32_t> pairStates_;
+    std::vector<A> pairKeys_;
+    // The numbers are below 2^63 (2^31 when 32 bits), so they compare as signed words.
+    using S = std::make_signed_t<A>;
+    bool rangeKnown_ = false;  // least_ and most_ hold for the numbers before the last game
+    S least_ = 0, most_ = 0;
+    bool overflowed_ = false;
 };
 
 }  // namespace
@@ -813,6 +1351,23 @@ int WinnerSlot(const ScenarioGrid& results, int game) {
     return 0;
 }
 
+namespace {
+
+std::unique_ptr<WalkerBase> MakeWalker(const Prepared& pr, bool packed) {
+    if (packed) {
+        if (pr.packed.wide) {
+            if (pr.extras) return std::make_unique<PackedWalker<uint64_t, true>>(pr);
+            return std::make_unique<PackedWalker<uint64_t, false>>(pr);
+        }
+        if (pr.extras) return std::make_unique<PackedWalker<uint32_t, true>>(pr);
+        return std::make_unique<PackedWalker<uint32_t, false>>(pr);
+    }
+    if (pr.narrow) return std::make_unique<Walker<int32_t>>(pr);
+    return std::make_unique<Walker<int64_t>>(pr);
+}
+
+}  // namespace
+
 ScenarioEngineOutput RunScenarioEngine(const ScenarioEngineInput& input, const std::function<bool(int64_t)>& poll) {
     ScenarioEngineOutput out;
     const Prepared prepared(input);
@@ -831,73 +1386,85 @@ ScenarioEngineOutput RunScenarioEngine(const ScenarioEngineInput& input, const s
     const int32_t chunks = int32_t{1} << chunkBits;
     const int32_t chunkSize = total / chunks;
 
-    std::atomic<bool> stop{false};
-    std::atomic<int64_t> done{0};
-    std::atomic<int32_t> nextChunk{0};
-    std::vector<std::unique_ptr<WalkerBase>> walkers;
-    for (int t = 0; t < threads; ++t) {
-        if (prepared.narrow) {
-            walkers.push_back(std::make_unique<Walker<int32_t>>(prepared));
-        } else {
-            walkers.push_back(std::make_unique<Walker<int64_t>>(prepared));
-        }
-    }
+    // Should the packed walk meet an underdog amount its plan did not allow for, all is walked
+    // again the general way.
+    bool packed = prepared.packed.ok;
+    bool cancelled = false;
+    for (;;) {
+        std::atomic<bool> stop{false};
+        std::atomic<bool> overflowed{false};
+        std::atomic<int64_t> done{0};
+        std::atomic<int32_t> nextChunk{0};
+        std::vector<std::unique_ptr<WalkerBase>> walkers;
+        for (int t = 0; t < threads; ++t) walkers.push_back(MakeWalker(prepared, packed));
 
-    std::mutex failureMutex;
-    std::exception_ptr failure;
-    auto work = [&](WalkerBase& w) {
-        try {
-            for (;;) {
-                const int32_t c = nextChunk.fetch_add(1);
-                if (c >= chunks || stop.load(std::memory_order_relaxed)) return;
-                w.Walk(c * chunkSize, (c + 1) * chunkSize, stop, done);
+        std::mutex failureMutex;
+        std::exception_ptr failure;
+        auto work = [&](WalkerBase& w) {
+            try {
+                for (;;) {
+                    const int32_t c = nextChunk.fetch_add(1);
+                    if (c >= chunks || stop.load(std::memory_order_relaxed)) return;
+                    w.Walk(c * chunkSize, (c + 1) * chunkSize, stop, done);
+                    if (w.Overflowed()) {
+                        overflowed = true;
+                        stop = true;
+                    }
+                }
+            } catch (...) {
+                std::lock_guard<std::mutex> lock(failureMutex);
+                if (!failure) failure = std::current_exception();
+                stop = true;
             }
-        } catch (...) {
-            std::lock_guard<std::mutex> lock(failureMutex);
-            if (!failure) failure = std::current_exception();
-            stop = true;
-        }
-    };
+        };
 
-    if (threads == 1 && !poll) {
-        work(*walkers[0]);
-    } else {
-        std::mutex mutex;
-        std::condition_variable finished;
-        int running = threads;
-        std::vector<std::thread> pool;
-        pool.reserve(static_cast<size_t>(threads));
-        for (int t = 0; t < threads; ++t) {
-            pool.emplace_back([&, t] {
-                work(*walkers[static_cast<size_t>(t)]);
-                std::lock_guard<std::mutex> lock(mutex);
-                --running;
-                finished.notify_all();
-            });
-        }
-        {
-            std::unique_lock<std::mutex> lock(mutex);
-            while (running > 0) {
-                finished.wait_for(lock, std::chrono::milliseconds(50));
-                if (running == 0) break;
-                if (poll) {
-                    lock.unlock();
-                    const bool cancel = poll(done.load());
-                    lock.lock();
-                    if (cancel) stop = true;
+        if (threads == 1 && !poll) {
+            work(*walkers[0]);
+        } else {
+            std::mutex mutex;
+            std::condition_variable finished;
+            int running = threads;
+            std::vector<std::thread> pool;
+            pool.reserve(static_cast<size_t>(threads));
+            for (int t = 0; t < threads; ++t) {
+                pool.emplace_back([&, t] {
+                    work(*walkers[static_cast<size_t>(t)]);
+                    std::lock_guard<std::mutex> lock(mutex);
+                    --running;
+                    finished.notify_all();
+                });
+            }
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                while (running > 0) {
+                    finished.wait_for(lock, std::chrono::milliseconds(50));
+                    if (running == 0) break;
+                    if (poll) {
+                        lock.unlock();
+                        const bool cancel = poll(done.load());
+                        lock.lock();
+                        if (cancel) {
+                            cancelled = true;
+                            stop = true;
+                        }
+                    }
                 }
             }
+            for (auto& th : pool) th.join();
         }
-        for (auto& th : pool) th.join();
-    }
 
-    if (failure) std::rethrow_exception(failure);
-    out.cancelled = stop.load();
-    for (const auto& w : walkers) {
-        out.evaluated += w->evaluated;
-        for (size_t p = 0; p < out.players.size(); ++p) out.players[p].Merge(w->Summary(static_cast<int>(p)));
+        if (failure) std::rethrow_exception(failure);
+        if (overflowed && packed && !cancelled) {
+            packed = false;
+            continue;
+        }
+        out.cancelled = stop.load();
+        for (const auto& w : walkers) {
+            out.evaluated += w->evaluated;
+            for (size_t p = 0; p < out.players.size(); ++p) out.players[p].Merge(w->Summary(static_cast<int>(p)));
+        }
+        return out;
     }
-    return out;
 }
 
 }  // namespace kv
