@@ -41,9 +41,6 @@ constexpr uint32_t kNoCode = 254;
 // Underdog points by the real game's margin are a seed difference.
 constexpr int64_t kMaxGameMargin = int64_t{1} << 17;
 
-// Four words, on whatever vectors the target has.
-using U32x4 = uint32_t __attribute__((vector_size(16)));
-
 int BitWidth(uint64_t v) {
     return static_cast<int>(std::bit_width(v));
 }
@@ -941,6 +938,92 @@ public:
 };
 
 
+// ---- The packed walk's loops over the players ----
+// They have no branches, so that the compiler runs them on vectors; with the GNU compiler on
+// x86-64 each is also built for AVX2, which the processor picks at start-up when it has it.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+#define KV_VECTOR_LOOP __attribute__((target_clones("avx2", "default")))
+#else
+#define KV_VECTOR_LOOP
+#endif
+
+// One open game for players without seed or underdog points: a pick equal to `code` whose feeding
+// games were passed (`need`) is right, passes the game (`pass`) and, counted, adds `step`.
+template <typename A>
+struct Play {
+    A code = 0, need = 0, pass = 0, step = 0;
+    A Hit(A a, uint32_t pick) const { return static_cast<A>(A{0} - static_cast<A>((pick == code) & ((a & need) == need))); }
+    A After(A a, uint32_t pick) const {
+        const A hit = Hit(a, pick);
+        return static_cast<A>((a | (pass & hit)) + (step & hit));
+    }
+};
+
+template <typename A>
+KV_VECTOR_LOOP void PlayGame(const A* __restrict from, A* __restrict to, const uint32_t* __restrict picks, size_t n,
+                             Play<A> g) {
+    for (size_t p = 0; p < n; ++p) to[p] = g.After(from[p], picks[p]);
+}
+
+// The same, with the least and the greatest number after the game (compared as signed words).
+template <typename A, typename S = std::make_signed_t<A>>
+KV_VECTOR_LOOP void PlayGameWithRange(const A* __restrict from, A* __restrict to, const uint32_t* __restrict picks,
+                                      size_t n, Play<A> g, S* least, S* most) {
+    S lo = std::numeric_limits<S>::max(), hi = 0;
+    for (size_t p = 0; p < n; ++p) {
+        const A v = g.After(from[p], picks[p]);
+        to[p] = v;
+        lo = std::min(lo, static_cast<S>(v));
+        hi = std::max(hi, static_cast<S>(v));
+    }
+    *least = lo;
+    *most = hi;
+}
+
+// The keys of both outcomes of the last game, less `lo` (the passes a pick adds lie below them).
+template <typename A>
+KV_VECTOR_LOOP void LastGameKeys(const A* __restrict sums, const uint32_t* __restrict picks, size_t n, Play<A> g0,
+                                 Play<A> g1, A lo, A* __restrict k0, A* __restrict k1) {
+    for (size_t p = 0; p < n; ++p) {
+        const A a = sums[p];
+        k0[p] = static_cast<A>(((a + (g0.step & g0.Hit(a, picks[p]))) >> kPassBits) - lo);
+        k1[p] = static_cast<A>(((a + (g1.step & g1.Hit(a, picks[p]))) >> kPassBits) - lo);
+    }
+}
+
+// Each player's state in both outcomes from the states of the keys.
+template <typename A>
+KV_VECTOR_LOOP void StatesOfKeys(const uint32_t* __restrict h0, const uint32_t* __restrict h1, const A* __restrict k0,
+                                 const A* __restrict k1, size_t n, uint32_t* __restrict s0, uint32_t* __restrict s1) {
+    for (size_t p = 0; p < n; ++p) {
+        s0[p] = h0[k0[p]];
+        s1[p] = h1[k1[p]];
+    }
+}
+
+// Lists in `blocks` the first players of the blocks of eight in which some state is not strictly
+// between the player's best and worst (the states above .. above + between - 1 change nothing);
+// returns how many. Players after the last whole block are left to the caller.
+using U32x8 = uint32_t __attribute__((vector_size(32)));
+KV_VECTOR_LOOP size_t BlocksToFold(const uint32_t* s0, const uint32_t* s1, const uint32_t* above,
+                                   const uint32_t* between, size_t n, uint32_t* blocks) {
+    size_t count = 0;
+    for (size_t b = 0; b + 8 <= n; b += 8) {
+        U32x8 a0, a1, ab, bw;
+        std::memcpy(&a0, s0 + b, sizeof a0);
+        std::memcpy(&a1, s1 + b, sizeof a1);
+        std::memcpy(&ab, above + b, sizeof ab);
+        std::memcpy(&bw, between + b, sizeof bw);
+        const U32x8 outside = ((a0 - ab) >= bw) | ((a1 - ab) >= bw);
+        uint64_t parts[4];
+        std::memcpy(parts, &outside, sizeof parts);
+        blocks[count] = static_cast<uint32_t>(b);
+        count += ((parts[0] | parts[1]) | (parts[2] | parts[3])) != 0;
+    }
+    return count;
+}
+
+
 // The packed walk (see PackedPlan): one number per player and open game, the last game's two
 // outcomes ranked together from one pass over the players. A is uint32_t or uint64_t; Extras:
 // seed or underdog points can be earned in the open games.
@@ -956,6 +1039,7 @@ public:
           above_(static_cast<size_t>(pr.n)),
           between_(static_cast<size_t>(pr.n)),
           pairStates_(2 * static_cast<size_t>(pr.n)),
+          blocks_(static_cast<size_t>(pr.n) / 8 + 1),
           pairKeys_(2 * static_cast<size_t>(pr.n)) {
         for (size_t p = 0; p < static_cast<size_t>(pr.n); ++p) sums_[p] = static_cast<A>(plan_.base[p]);
     }
@@ -1087,30 +1171,15 @@ private:
         rangeKnown_ = false;
         if (Extras || mv.passAll != 0) {
             for (size_t p = 0; p < n; ++p) to[p] = Moved(mv, from[p], picks[p], col + p);
-            return;
+        } else if (level + 2 < pr_.m) {
+            PlayGame<A>(from, to, picks, n, PlayOf(mv));
+        } else {
+            PlayGameWithRange<A>(from, to, picks, n, PlayOf(mv), &least_, &most_);
+            rangeKnown_ = true;
         }
-        const A code = mv.code, need = mv.need, pass = mv.pass, step = mv.step;
-        if (level + 2 < pr_.m) {
-            for (size_t p = 0; p < n; ++p) {
-                const A a = from[p];
-                const A hit = static_cast<A>(A{0} - static_cast<A>((picks[p] == code) & ((a & need) == need)));
-                to[p] = static_cast<A>((a | (pass & hit)) + (step & hit));
-            }
-            return;
-        }
-        S least = std::numeric_limits<S>::max(), most = 0;
-        for (size_t p = 0; p < n; ++p) {
-            const A a = from[p];
-            const A hit = static_cast<A>(A{0} - static_cast<A>((picks[p] == code) & ((a & need) == need)));
-            const A v = static_cast<A>((a | (pass & hit)) + (step & hit));
-            to[p] = v;
-            least = std::min(least, static_cast<S>(v));
-            most = std::max(most, static_cast<S>(v));
-        }
-        least_ = least;
-        most_ = most;
-        rangeKnown_ = true;
     }
+
+    static Play<A> PlayOf(const Move& mv) { return Play<A>{mv.code, mv.need, mv.pass, mv.step}; }
 
     // The last game: both outcomes of pair q that lie in [first, last) and that no BYE wins.
     void LastGame(int32_t q, int32_t first, int32_t last, ScenarioGrid& results, std::atomic<int64_t>& done) {
@@ -1171,17 +1240,7 @@ private:
                 k1[p] = static_cast<A>((Moved(mv[1], sums[p], picks[p], col + p) >> kPassBits) - lo);
             }
         } else {
-            // The passes a pick adds lie below the key.
-            const A code0 = mv[0].code, need0 = mv[0].need, step0 = mv[0].step;
-            const A code1 = mv[1].code, need1 = mv[1].need, step1 = mv[1].step;
-            for (size_t p = 0; p < n; ++p) {
-                const A a = sums[p];
-                const A pick = picks[p];
-                const A hit0 = static_cast<A>(A{0} - static_cast<A>((pick == code0) & ((a & need0) == need0)));
-                const A hit1 = static_cast<A>(A{0} - static_cast<A>((pick == code1) & ((a & need1) == need1)));
-                k0[p] = static_cast<A>(((a + (step0 & hit0)) >> kPassBits) - lo);
-                k1[p] = static_cast<A>(((a + (step1 & hit1)) >> kPassBits) - lo);
-            }
+            LastGameKeys<A>(sums, picks, n, PlayOf(mv[0]), PlayOf(mv[1]), lo, k0, k1);
         }
         const size_t span = static_cast<size_t>(hi - lo) + 1;
         histogram_.assign(2 * span, 0);
@@ -1193,35 +1252,22 @@ private:
         }
         PlacesFromCounts(h0, span);
         PlacesFromCounts(h1, span);
-        // Each player's two states, then a check of four players at a time (vectors of the
-        // compiler's generic kind): most states lie strictly between the player's best and worst
-        // and change nothing.
+        // Each player's two states, then a check of eight players at a time: most states lie
+        // strictly between the player's best and worst and change nothing.
         uint32_t* s0 = pairStates_.data();
         uint32_t* s1 = s0 + n;
-        for (size_t p = 0; p < n; ++p) {
-            s0[p] = h0[k0[p]];
-            s1[p] = h1[k1[p]];
-        }
+        StatesOfKeys<A>(h0, h1, k0, k1, n, s0, s1);
         const int tieBits = pr_.tieBits;
         auto fold = [&](size_t p) {
             if (s0[p] - above_[p] < between_[p] && s1[p] - above_[p] < between_[p]) return;
             Fold(p, static_cast<int32_t>(s0[p]), static_cast<int32_t>((k0[p] + lo) >> tieBits), scenario);
             Fold(p, static_cast<int32_t>(s1[p]), static_cast<int32_t>((k1[p] + lo) >> tieBits), scenario + 1);
         };
-        size_t p = 0;
-        for (; p + 4 <= n; p += 4) {
-            U32x4 a0, a1, ab, bw;
-            std::memcpy(&a0, s0 + p, sizeof a0);
-            std::memcpy(&a1, s1 + p, sizeof a1);
-            std::memcpy(&ab, above_.data() + p, sizeof ab);
-            std::memcpy(&bw, between_.data() + p, sizeof bw);
-            const U32x4 outside = ((a0 - ab) >= bw) | ((a1 - ab) >= bw);
-            uint64_t half[2];
-            std::memcpy(half, &outside, sizeof half);
-            if ((half[0] | half[1]) == 0) continue;
-            for (size_t i = p; i < p + 4; ++i) fold(i);
+        const size_t blocks = BlocksToFold(s0, s1, above_.data(), between_.data(), n, blocks_.data());
+        for (size_t i = 0; i < blocks; ++i) {
+            for (size_t p = blocks_[i]; p < blocks_[i] + 8; ++p) fold(p);
         }
-        for (; p < n; ++p) fold(p);
+        for (size_t p = n / 8 * 8; p < n; ++p) fold(p);
         return true;
     }
 
@@ -1259,6 +1305,7 @@ private:
     // above_ .. above_ + between_ - 1.
     std::vector<uint32_t> above_, between_;
     std::vector<uint32_t> pairStates_;
+    std::vector<uint32_t> blocks_;
     std::vector<A> pairKeys_;
     // The numbers are below 2^63 (2^31 when 32 bits), so they compare as signed words.
     using S = std::make_signed_t<A>;
