@@ -100,6 +100,8 @@ inline void FoldPlace(Hot& hot, Cold& cold, int32_t state, int32_t points, int32
         hot.bestPoints = points;
         cold.bestScenario = scenario;
         cold.bestCount = 1;
+        // Slots past the count stay 0, as a merge leaves them: equal folds compare equal.
+        cold.firstBest = {};
         cold.firstBest[0] = scenario;
     } else if (state == hot.bestState) {
         const int kept = cold.bestCount < 8 ? cold.bestCount : 8;
