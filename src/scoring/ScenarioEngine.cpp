@@ -185,46 +185,62 @@ public:
     // underdog points). The key that ranks a scenario is then that number shifted.
     struct PackedPlan {
         bool ok = false;
-        bool wide = false;   // the number needs 64 bits
+        bool wide = false;      // the number needs 64 bits
+        bool ownSteps = false;  // seed or underdog points, or a player's dead kind: steps per player
         int totalShift = 0;  // kPassBits + tieBits
         std::vector<uint64_t> base;                     // per player, before the open games
         // [level * n + p]: a decided code or kNoPick, as wide as the sums so that a game's loop
         // over the players runs on vectors.
         std::vector<uint32_t> picks;
         std::array<uint64_t, kMaxOpenGames> tieStep{};  // per open game, a right counted pick
-        // With seed or underdog points ([level * n + p]): the standard and seed points and tie
-        // step of a right counted pick, shifted; the underdog side (0, 1 or 2) and pick margin.
-        std::vector<uint64_t> pickStep;
-        std::vector<uint8_t> side;
-        std::vector<uint64_t> margin;
+        // With steps per player ([level * n + p]): the standard and seed points and tie step of a
+        // right counted pick, shifted; the underdog side (0, 1 or 2) and pick margin.
+        template <typename A>
+        struct Columns {
+            std::vector<A> steps, sides, margins;
+        };
+        Columns<uint32_t> own32;  // as wide as the numbers
+        Columns<uint64_t> own64;
+        template <typename A>
+        const Columns<A>& Own() const {
+            if constexpr (sizeof(A) == 4) {
+                return own32;
+            } else {
+                return own64;
+            }
+        }
         std::array<uint64_t, kMaxOpenGames> mostPickStep{}, mostMargin{};  // per open game
     };
     PackedPlan packed;
 
-    // Whether kind k (0 standard, 1 seed, 2 underdog) can earn player p points in the open games,
-    // and whether those points are never negative.
-    bool MayEarn(int p, int k) const {
+    // The most points of kind k (0 standard, 1 seed, 2 underdog) player p can earn in the open
+    // games.
+    int64_t MostEarned(int p, int k) const {
         const ScenarioPlayer& pl = in_.players[static_cast<size_t>(p)];
+        int64_t most = 0;
         for (int j = 0; j < m; ++j) {
             const size_t jj = static_cast<size_t>(j);
             if (!in_.inPool[jj]) continue;
-            if (k == 0 && in_.standardPoints[jj] != 0) return true;
-            if (k == 1 && pl.seedPoints[jj] != 0) return true;
+            if (k == 0) most += std::max<int64_t>(in_.standardPoints[jj], 0);
+            if (k == 1) most += std::max<int64_t>(pl.seedPoints[jj], 0);
             if (k == 2 && in_.useUnderdogScoring && (pl.pickUnderdog[jj] == '1' || pl.pickUnderdog[jj] == '2')) {
                 switch (in_.underdogAmount) {
                     case ScenarioEngineInput::UnderdogAmount::RoundPoints:
-                        if (in_.underdogRoundPoints[jj] != 0) return true;
+                        most += std::max<int64_t>(in_.underdogRoundPoints[jj], 0);
                         break;
                     case ScenarioEngineInput::UnderdogAmount::PickMargin:
-                        if (pl.pickMargin[jj] != 0) return true;
+                        most += std::max<int64_t>(pl.pickMargin[jj], 0);
                         break;
                     case ScenarioEngineInput::UnderdogAmount::GameMargin:
-                        return true;
+                        most += kMaxGameMargin;
+                        break;
                 }
             }
         }
-        return false;
+        return most;
     }
+
+    // Whether the points player p earns in the open games are never negative.
     bool EarnsNoNegative(int p) const {
         const ScenarioPlayer& pl = in_.players[static_cast<size_t>(p)];
         for (int j = 0; j < m; ++j) {
@@ -259,32 +275,30 @@ public:
             if (!plusPicks && !plusNothing) return;
             counts[t] = !plusNothing;
         }
+        // The clip at 0 of each kind: a kind that stays at or below 0 whatever the open games
+        // give counts 0 and earns the player nothing (dead); a kind that starts below 0 and may
+        // end above it cannot be packed.
         int64_t maxTotal = 0;
         std::vector<int64_t> fixedTotal(static_cast<size_t>(n));
+        std::vector<std::array<bool, 3>> dead(static_cast<size_t>(n));
         for (int p = 0; p < n; ++p) {
             const ScenarioPlayer& pl = in_.players[static_cast<size_t>(p)];
             if (!EarnsNoNegative(p)) return;
-            int64_t total = 0;
+            int64_t total = 0, most = 0;
             for (int k = 0; k < 3; ++k) {
                 const int64_t fixed = pl.fixedPoints[static_cast<size_t>(k)];
-                if (fixed < 0 && MayEarn(p, k)) return;  // the clip at 0 could act
+                const int64_t earned = MostEarned(p, k);
+                if (fixed < 0 && fixed + earned > 0) return;
+                if (fixed < 0 && earned > 0) {
+                    dead[static_cast<size_t>(p)][static_cast<size_t>(k)] = true;
+                    pp.ownSteps = true;
+                    continue;
+                }
                 total += std::max<int64_t>(fixed, 0);
+                most += earned;
             }
             fixedTotal[static_cast<size_t>(p)] = total;
-            for (int j = 0; j < m; ++j) {
-                const size_t jj = static_cast<size_t>(j);
-                if (!in_.inPool[jj]) continue;
-                int64_t underdog = 0;
-                if (in_.useUnderdogScoring) {
-                    underdog = in_.underdogAmount == ScenarioEngineInput::UnderdogAmount::RoundPoints
-                                   ? in_.underdogRoundPoints[jj]
-                               : in_.underdogAmount == ScenarioEngineInput::UnderdogAmount::PickMargin
-                                   ? pl.pickMargin[jj]
-                                   : kMaxGameMargin;
-                }
-                total += in_.standardPoints[jj] + pl.seedPoints[jj] + std::max<int64_t>(underdog, 0);
-            }
-            maxTotal = std::max(maxTotal, total);
+            maxTotal = std::max(maxTotal, total + most);
         }
         if (maxTotal >= std::numeric_limits<int32_t>::max()) return;
         pp.totalShift = kPassBits + tieBits;
@@ -318,26 +332,42 @@ public:
         for (size_t i = 0; i < picks.size(); ++i) {
             pp.picks[i] = picks[i] >= 0 && picks[i] < kRegionalUndecided ? static_cast<uint32_t>(picks[i]) : kNoPick;
         }
-        if (extras) {
-            pp.pickStep.resize(picks.size());
-            pp.side.resize(picks.size());
-            pp.margin.resize(picks.size());
-            for (int j = 0; j < m; ++j) {
-                const size_t jj = static_cast<size_t>(j);
-                for (int p = 0; p < n; ++p) {
-                    const size_t at = jj * static_cast<size_t>(n) + static_cast<size_t>(p);
-                    if (in_.inPool[jj]) {
-                        pp.pickStep[at] = (static_cast<uint64_t>(in_.standardPoints[jj] + seedPoints[at]) << pp.totalShift) +
-                                          pp.tieStep[jj];
-                    }
-                    pp.side[at] = pickUnderdog[at] == '1' ? 1 : pickUnderdog[at] == '2' ? 2 : 0;
-                    pp.margin[at] = static_cast<uint64_t>(std::max(pickMargin[at], 0)) << pp.totalShift;
-                    pp.mostPickStep[jj] = std::max(pp.mostPickStep[jj], pp.pickStep[at]);
-                    if (pp.side[at] != 0) pp.mostMargin[jj] = std::max(pp.mostMargin[jj], pp.margin[at]);
-                }
+        pp.ownSteps = pp.ownSteps || extras;
+        if (pp.ownSteps) {
+            if (pp.wide) {
+                FillOwnColumns(pp.own64, dead);
+            } else {
+                FillOwnColumns(pp.own32, dead);
             }
         }
         pp.ok = true;
+    }
+
+    template <typename Columns>
+    void FillOwnColumns(Columns& own, const std::vector<std::array<bool, 3>>& dead) {
+        PackedPlan& pp = packed;
+        own.steps.assign(picks.size(), 0);
+        own.sides.assign(picks.size(), 0);
+        own.margins.assign(picks.size(), 0);
+        for (int j = 0; j < m; ++j) {
+            const size_t jj = static_cast<size_t>(j);
+            for (int p = 0; p < n; ++p) {
+                const size_t at = jj * static_cast<size_t>(n) + static_cast<size_t>(p);
+                const std::array<bool, 3>& off = dead[static_cast<size_t>(p)];
+                uint64_t step = 0;
+                if (in_.inPool[jj]) {
+                    const int64_t points = (off[0] ? 0 : in_.standardPoints[jj]) + (off[1] ? 0 : seedPoints[at]);
+                    step = (static_cast<uint64_t>(points) << pp.totalShift) + pp.tieStep[jj];
+                }
+                const int side = off[2] ? 0 : pickUnderdog[at] == '1' ? 1 : pickUnderdog[at] == '2' ? 2 : 0;
+                const uint64_t margin = static_cast<uint64_t>(std::max(pickMargin[at], 0)) << pp.totalShift;
+                own.steps[at] = static_cast<typename decltype(own.steps)::value_type>(step);
+                own.sides[at] = static_cast<typename decltype(own.sides)::value_type>(side);
+                own.margins[at] = static_cast<typename decltype(own.margins)::value_type>(margin);
+                pp.mostPickStep[jj] = std::max(pp.mostPickStep[jj], step);
+                if (side != 0) pp.mostMargin[jj] = std::max(pp.mostMargin[jj], margin);
+            }
+        }
     }
 
     // The open games whose right counted picks raise the tie-break value of slot s by one.
@@ -947,31 +977,69 @@ public:
 #define KV_VECTOR_LOOP
 #endif
 
-// One open game for players without seed or underdog points: a pick equal to `code` whose feeding
-// games were passed (`need`) is right, passes the game (`pass`) and, counted, adds `step`.
+// Each player's own step per open game, and what decides the underdog points of a right pick: the
+// pick's side (0, 1 or 2) and margin. The game's column of each, as wide as the numbers; empty when
+// every player's step is the same.
 template <typename A>
-struct Play {
+struct StepColumns {
+    const A* steps = nullptr;
+    const A* sides = nullptr;
+    const A* margins = nullptr;
+};
+
+// What one open game does to a player's number: a pick equal to `code` whose feeding games were
+// passed (`need`) is right; a right pick passes the game (`pass`) and, counted, adds its step.
+template <typename A>
+struct EqualSteps {  // the same step for every player
     A code = 0, need = 0, pass = 0, step = 0;
-    A Hit(A a, uint32_t pick) const { return static_cast<A>(A{0} - static_cast<A>((pick == code) & ((a & need) == need))); }
-    A After(A a, uint32_t pick) const {
-        const A hit = Hit(a, pick);
-        return static_cast<A>((a | (pass & hit)) + (step & hit));
+    A Step(const A*, const A*, const A*, size_t) const { return step; }
+};
+template <typename A>
+struct PlayerSteps {  // each player's own step, and underdog points where the pick's side qualifies
+    A code = 0, need = 0, pass = 0;
+    A qualifies1 = 0, qualifies2 = 0;  // all ones when that side earns underdog points
+    A fromPick = 0;                    // all ones when the amount is the pick's own margin
+    A amount1 = 0, amount2 = 0;
+    A Step(const A* steps, const A* sides, const A* margins, size_t p) const {
+        const A margin = margins[p], side = sides[p];
+        const A underdog1 = qualifies1 & static_cast<A>(A{0} - static_cast<A>(side == 1)) &
+                            static_cast<A>((margin & fromPick) | (amount1 & ~fromPick));
+        const A underdog2 = qualifies2 & static_cast<A>(A{0} - static_cast<A>(side == 2)) &
+                            static_cast<A>((margin & fromPick) | (amount2 & ~fromPick));
+        return static_cast<A>(steps[p] + (underdog1 | underdog2));
     }
 };
 
-template <typename A>
-KV_VECTOR_LOOP void PlayGame(const A* __restrict from, A* __restrict to, const uint32_t* __restrict picks, size_t n,
-                             Play<A> g) {
-    for (size_t p = 0; p < n; ++p) to[p] = g.After(from[p], picks[p]);
+// All ones when the pick is right.
+template <typename G, typename A>
+inline A Hit(const G& g, A a, uint32_t pick) {
+    return static_cast<A>(A{0} - static_cast<A>((pick == g.code) & ((a & g.need) == g.need)));
+}
+
+// The loops below take the step columns as separate restricted pointers, so that the compiler
+// needs no overlap checks before it vectorizes them.
+#define KV_STEP_COLUMNS const A *__restrict steps, const A *__restrict sides, const A *__restrict margins
+#define KV_STEP_OF(g, p) (g).Step(steps, sides, margins, p)
+
+template <typename G, typename A>
+KV_VECTOR_LOOP void PlayGame(const A* __restrict from, A* __restrict to, const uint32_t* __restrict picks,
+                             KV_STEP_COLUMNS, size_t n, G g) {
+    for (size_t p = 0; p < n; ++p) {
+        const A a = from[p];
+        const A hit = Hit(g, a, picks[p]);
+        to[p] = static_cast<A>((a | (g.pass & hit)) + (KV_STEP_OF(g, p) & hit));
+    }
 }
 
 // The same, with the least and the greatest number after the game (compared as signed words).
-template <typename A, typename S = std::make_signed_t<A>>
+template <typename G, typename A, typename S = std::make_signed_t<A>>
 KV_VECTOR_LOOP void PlayGameWithRange(const A* __restrict from, A* __restrict to, const uint32_t* __restrict picks,
-                                      size_t n, Play<A> g, S* least, S* most) {
+                                      KV_STEP_COLUMNS, size_t n, G g, S* least, S* most) {
     S lo = std::numeric_limits<S>::max(), hi = 0;
     for (size_t p = 0; p < n; ++p) {
-        const A v = g.After(from[p], picks[p]);
+        const A a = from[p];
+        const A hit = Hit(g, a, picks[p]);
+        const A v = static_cast<A>((a | (g.pass & hit)) + (KV_STEP_OF(g, p) & hit));
         to[p] = v;
         lo = std::min(lo, static_cast<S>(v));
         hi = std::max(hi, static_cast<S>(v));
@@ -981,13 +1049,13 @@ KV_VECTOR_LOOP void PlayGameWithRange(const A* __restrict from, A* __restrict to
 }
 
 // The keys of both outcomes of the last game, less `lo` (the passes a pick adds lie below them).
-template <typename A>
-KV_VECTOR_LOOP void LastGameKeys(const A* __restrict sums, const uint32_t* __restrict picks, size_t n, Play<A> g0,
-                                 Play<A> g1, A lo, A* __restrict k0, A* __restrict k1) {
+template <typename G, typename A>
+KV_VECTOR_LOOP void LastGameKeys(const A* __restrict sums, const uint32_t* __restrict picks, KV_STEP_COLUMNS,
+                                 size_t n, G g0, G g1, A lo, A* __restrict k0, A* __restrict k1) {
     for (size_t p = 0; p < n; ++p) {
         const A a = sums[p];
-        k0[p] = static_cast<A>(((a + (g0.step & g0.Hit(a, picks[p]))) >> kPassBits) - lo);
-        k1[p] = static_cast<A>(((a + (g1.step & g1.Hit(a, picks[p]))) >> kPassBits) - lo);
+        k0[p] = static_cast<A>(((a + (KV_STEP_OF(g0, p) & Hit(g0, a, picks[p]))) >> kPassBits) - lo);
+        k1[p] = static_cast<A>(((a + (KV_STEP_OF(g1, p) & Hit(g1, a, picks[p]))) >> kPassBits) - lo);
     }
 }
 
@@ -1025,9 +1093,9 @@ KV_VECTOR_LOOP size_t BlocksToFold(const uint32_t* s0, const uint32_t* s1, const
 
 
 // The packed walk (see PackedPlan): one number per player and open game, the last game's two
-// outcomes ranked together from one pass over the players. A is uint32_t or uint64_t; Extras:
-// seed or underdog points can be earned in the open games.
-template <typename A, bool Extras>
+// outcomes ranked together from one pass over the players. A is uint32_t or uint64_t; PerPlayer:
+// what a right pick adds differs between players (seed or underdog points, dead kinds).
+template <typename A, bool PerPlayer>
 class PackedWalker : public WalkerBase {
 public:
     explicit PackedWalker(const Prepared& pr)
@@ -1129,7 +1197,7 @@ private:
         mv.amount1 = amount(lp.qualifies1, lp.amount1);
         mv.amount2 = amount(lp.qualifies2, lp.amount2);
         mv.most = mv.step;
-        if constexpr (Extras) {
+        if constexpr (PerPlayer) {
             mv.most = static_cast<A>(plan_.mostPickStep[static_cast<size_t>(level)] +
                                      (mv.fromPick ? plan_.mostMargin[static_cast<size_t>(level)]
                                                   : std::max(mv.amount1, mv.amount2)));
@@ -1137,49 +1205,44 @@ private:
         return mv;
     }
 
-    // What a right pick of player p (at index `at` of the level's columns) adds.
-    A StepOf(const Move& mv, size_t at) const {
-        if constexpr (!Extras) {
-            return mv.step;
+    // The game's effect on the players.
+    auto GameOf(const Move& mv) const {
+        if constexpr (PerPlayer) {
+            auto all = [](bool on) { return static_cast<A>(on ? ~A{0} : A{0}); };
+            return PlayerSteps<A>{static_cast<A>(mv.code), mv.need, mv.pass, all(mv.qualifies1), all(mv.qualifies2),
+                                  all(mv.fromPick), mv.amount1, mv.amount2};
         } else {
-            if (!mv.inPool) return 0;
-            A step = static_cast<A>(plan_.pickStep[at]);
-            const uint8_t side = plan_.side[at];
-            if ((side == 1 && mv.qualifies1) || (side == 2 && mv.qualifies2)) {
-                step += mv.fromPick ? static_cast<A>(plan_.margin[at]) : side == 1 ? mv.amount1 : mv.amount2;
-            }
-            return step;
+            return EqualSteps<A>{static_cast<A>(mv.code), mv.need, mv.pass, mv.step};
         }
     }
-
-    // Player p's number after the move.
-    A Moved(const Move& mv, A a, uint32_t pick, size_t at) const {
-        const A hit = static_cast<A>(A{0} - static_cast<A>((pick == mv.code) & ((a & mv.need) == mv.need)));
-        return static_cast<A>(((a | (mv.pass & hit)) + (StepOf(mv, at) & hit)) | mv.passAll);
+    // The step columns of the game at `col`.
+    StepColumns<A> ColumnsAt(size_t col) const {
+        if constexpr (!PerPlayer) return {};
+        const auto& own = plan_.template Own<A>();
+        return {own.steps.data() + col, own.sides.data() + col, own.margins.data() + col};
     }
 
-    // The numbers after open game `level` from those before it. Without seed and underdog points
-    // the loop has no branch, so that the compiler runs it on vectors; before the last game it also
-    // finds the least and the greatest number, which bound the keys of the last game.
+    // The numbers after open game `level` from those before it; before the last game also the
+    // least and the greatest number, which bound the keys of the last game.
     void Advance(int level, const ScenarioGrid& results) {
         const Move mv = MoveOf(level, results);
         const size_t n = static_cast<size_t>(pr_.n);
         const size_t col = static_cast<size_t>(level) * n;
-        const A* __restrict from = sums_.data() + col;
-        A* __restrict to = sums_.data() + col + n;
-        const uint32_t* __restrict picks = plan_.picks.data() + col;
+        const A* from = sums_.data() + col;
+        A* to = sums_.data() + col + n;
+        const uint32_t* picks = plan_.picks.data() + col;
         rangeKnown_ = false;
-        if (Extras || mv.passAll != 0) {
-            for (size_t p = 0; p < n; ++p) to[p] = Moved(mv, from[p], picks[p], col + p);
+        if (mv.passAll != 0) {
+            for (size_t p = 0; p < n; ++p) to[p] = static_cast<A>(from[p] | mv.passAll);
         } else if (level + 2 < pr_.m) {
-            PlayGame<A>(from, to, picks, n, PlayOf(mv));
+            const StepColumns<A> c = ColumnsAt(col);
+            PlayGame(from, to, picks, c.steps, c.sides, c.margins, n, GameOf(mv));
         } else {
-            PlayGameWithRange<A>(from, to, picks, n, PlayOf(mv), &least_, &most_);
+            const StepColumns<A> c = ColumnsAt(col);
+            PlayGameWithRange(from, to, picks, c.steps, c.sides, c.margins, n, GameOf(mv), &least_, &most_);
             rangeKnown_ = true;
         }
     }
-
-    static Play<A> PlayOf(const Move& mv) { return Play<A>{mv.code, mv.need, mv.pass, mv.step}; }
 
     // The last game: both outcomes of pair q that lie in [first, last) and that no BYE wins.
     void LastGame(int32_t q, int32_t first, int32_t last, ScenarioGrid& results, std::atomic<int64_t>& done) {
@@ -1204,8 +1267,11 @@ private:
             const size_t col = static_cast<size_t>(level) * n;
             const A* sums = sums_.data() + col;
             const uint32_t* picks = plan_.picks.data() + col;
+            const auto g = GameOf(mv[static_cast<size_t>(d)]);
+            const StepColumns<A> c = ColumnsAt(col);
             for (size_t p = 0; p < n; ++p) {
-                keys_[p] = static_cast<uint64_t>(Moved(mv[static_cast<size_t>(d)], sums[p], picks[p], col + p)) >> kPassBits;
+                const A added = static_cast<A>(g.Step(c.steps, c.sides, c.margins, p) & Hit(g, sums[p], picks[p]));
+                keys_[p] = static_cast<uint64_t>(sums[p] + added) >> kPassBits;
             }
             RankKeysAndFold(2 * q + d);
         }
@@ -1232,16 +1298,10 @@ private:
         const A lo = static_cast<A>(least_) >> kPassBits;
         const A hi = static_cast<A>(static_cast<A>(most_) + std::max(mv[0].most, mv[1].most)) >> kPassBits;
         if (!CountingFits(static_cast<uint64_t>(hi - lo))) return false;
-        A* __restrict k0 = pairKeys_.data();
-        A* __restrict k1 = k0 + n;
-        if constexpr (Extras) {
-            for (size_t p = 0; p < n; ++p) {
-                k0[p] = static_cast<A>((Moved(mv[0], sums[p], picks[p], col + p) >> kPassBits) - lo);
-                k1[p] = static_cast<A>((Moved(mv[1], sums[p], picks[p], col + p) >> kPassBits) - lo);
-            }
-        } else {
-            LastGameKeys<A>(sums, picks, n, PlayOf(mv[0]), PlayOf(mv[1]), lo, k0, k1);
-        }
+        A* k0 = pairKeys_.data();
+        A* k1 = k0 + n;
+        const StepColumns<A> c = ColumnsAt(col);
+        LastGameKeys(sums, picks, c.steps, c.sides, c.margins, n, GameOf(mv[0]), GameOf(mv[1]), lo, k0, k1);
         const size_t span = static_cast<size_t>(hi - lo) + 1;
         histogram_.assign(2 * span, 0);
         uint32_t* h0 = histogram_.data();
@@ -1403,10 +1463,10 @@ namespace {
 std::unique_ptr<WalkerBase> MakeWalker(const Prepared& pr, bool packed) {
     if (packed) {
         if (pr.packed.wide) {
-            if (pr.extras) return std::make_unique<PackedWalker<uint64_t, true>>(pr);
+            if (pr.packed.ownSteps) return std::make_unique<PackedWalker<uint64_t, true>>(pr);
             return std::make_unique<PackedWalker<uint64_t, false>>(pr);
         }
-        if (pr.extras) return std::make_unique<PackedWalker<uint32_t, true>>(pr);
+        if (pr.packed.ownSteps) return std::make_unique<PackedWalker<uint32_t, true>>(pr);
         return std::make_unique<PackedWalker<uint32_t, false>>(pr);
     }
     if (pr.narrow) return std::make_unique<Walker<int32_t>>(pr);

@@ -56,6 +56,16 @@ std::vector<EdgeCase> EdgeCases() {
              for (auto& p : in.players) p.fixedPoints[2] += 10;
          }},
         {"a game margin past any seed difference", 3, 200, {}, gameMargin(1 << 20)},
+        // The clip at 0: points that stay below 0 whatever the open games give count nothing; points
+        // that may climb above 0 count from 0 on.
+        {"standard points that stay below 0", 3, 200, {},
+         [](ScenarioEngineInput& in) {
+             for (size_t p = 0; p < in.players.size(); p += 2) in.players[p].fixedPoints[0] = -1000;
+         }},
+        {"standard points that may climb above 0", 3, 200, {},
+         [](ScenarioEngineInput& in) {
+             for (size_t p = 0; p < in.players.size(); p += 2) in.players[p].fixedPoints[0] = -3;
+         }},
         {"tie breakers counting the open games", 3, 200,
          [](Pool& pool) {
              pool.Setup.TieBreakersOff = 0;
