@@ -296,8 +296,9 @@ TEST_F(ScoringWindowsTest, SummaryChartFollowsThePreferencesAndTheClicks) {
     auto* pie = qobject_cast<QPieSeries*>(window->Chart()->series()[0]);
     ASSERT_NE(pie, nullptr);
     ASSERT_EQ(pie->count(), 3);
-    EXPECT_EQ(pie->slices()[0]->label(), "T1(    1)");
-    EXPECT_EQ(pie->slices()[2]->label(), "T33(    1)");
+    // The label's blanks are kept from folding.
+    EXPECT_EQ(pie->slices()[0]->label(), QString("T1(    1)").replace(' ', QChar(0x00A0)));
+    EXPECT_EQ(pie->slices()[2]->label(), QString("T33(    1)").replace(' ', QChar(0x00A0)));
     QTest::mouseClick(Child<QRadioButton>(*window, "Bar"), Qt::LeftButton);
     EXPECT_EQ(window->ChartType(), 3);
     QTest::mouseClick(Child<QCheckBox>(*window, "Effects"), Qt::LeftButton);
@@ -315,7 +316,7 @@ TEST_F(ScoringWindowsTest, SummaryOfOneChampionDrawsOneSlice) {
     auto* pie = qobject_cast<QPieSeries*>(window.Chart()->series().value(0));
     ASSERT_NE(pie, nullptr);
     ASSERT_EQ(pie->count(), 1);
-    EXPECT_EQ(pie->slices()[0]->label(), "T1(    1)");
+    EXPECT_EQ(pie->slices()[0]->label(), QString("T1(    1)").replace(' ', QChar(0x00A0)));
     EXPECT_EQ(window.ChartType(), 2);
 }
 

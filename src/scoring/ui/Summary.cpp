@@ -55,6 +55,13 @@ QBrush ShadedBrush(const QColor& colour, bool radial) {
     return QBrush(g);
 }
 
+// The chart draws its labels as rich text, which would fold the count's leading blanks.
+QString ShownLabel(const QString& label) {
+    QString shown = label;
+    shown.replace(QLatin1Char(' '), QChar(0x00A0));
+    return shown;
+}
+
 }  // namespace
 
 bool WriteFileAtomically(const QString& path, const std::function<bool(QIODevice&)>& write, int* error,
@@ -90,7 +97,7 @@ Summary::Summary(AppContext& ctx, ScoringContext& scoring, QWidget* parent)
     view_ = new QChartView(chart_, frame);  // the view owns the chart
     view_->setObjectName("Graph");
     view_->setRenderHint(QPainter::Antialiasing);
-    view_->setMinimumSize(480, 320);
+    view_->setMinimumSize(560, 400);
     noTeams_ = new QLabel("(There are no teams predicted to be champion.)", frame);
     noTeams_->setObjectName("NoTeams");
     noTeams_->setAlignment(Qt::AlignCenter);
@@ -167,8 +174,8 @@ void Summary::Draw() {
     const int points = champions_.ChampionCount;
     QStringList labels;
     for (int i = 0; i < points; ++i)
-        labels << ChampionLabel(champions_.ChampionTeams[static_cast<size_t>(i)],
-                                champions_.ChampionCounts[static_cast<size_t>(i)]);
+        labels << ShownLabel(ChampionLabel(champions_.ChampionTeams[static_cast<size_t>(i)],
+                                           champions_.ChampionCounts[static_cast<size_t>(i)]));
     if (bar) {
         auto* series = new QBarSeries;
         auto* set = new QBarSet("Picks");
@@ -182,10 +189,18 @@ void Summary::Draw() {
         chart_->addSeries(series);
         auto* categories = new QBarCategoryAxis;
         categories->append(labels);
+        // Whole names, upright once they no longer fit side by side.
+        categories->setTruncateLabels(false);
+        if (points > 3) categories->setLabelsAngle(-90);
         chart_->addAxis(categories, Qt::AlignBottom);
         series->attachAxis(categories);
         auto* values = new QValueAxis;
+        // Whole numbers of picks on the scale.
         values->setRange(0, std::max(1, most));
+        if (most <= 10)
+            values->setTickCount(std::max(1, most) + 1);
+        else
+            values->applyNiceNumbers();
         values->setLabelFormat("%d");
         chart_->addAxis(values, Qt::AlignLeft);
         series->attachAxis(values);
@@ -200,11 +215,16 @@ void Summary::Draw() {
                 slice->setExplodeDistanceFactor(0.04);
             }
         }
-        series->setPieSize(0.6);
+        // Room around the pie for whole labels.
+        series->setPieSize(0.5);
         chart_->addSeries(series);
     }
     chart_->setDropShadowEnabled(shaded);
-    chart_->setBackgroundBrush(shaded ? ShadedBrush(QColor(235, 235, 235), false) : QBrush(Qt::white));
+    QLinearGradient background(QPointF(0, 0), QPointF(0, 1));
+    background.setCoordinateMode(QGradient::ObjectBoundingMode);
+    background.setColorAt(0.0, Qt::white);
+    background.setColorAt(1.0, QColor(215, 220, 230));
+    chart_->setBackgroundBrush(shaded ? QBrush(background) : QBrush(Qt::white));
 }
 
 void Summary::MakeBMP() {
