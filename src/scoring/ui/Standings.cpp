@@ -1,7 +1,6 @@
 #include "scoring/ui/Standings.h"
 
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QPushButton>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -23,19 +22,7 @@ Standings::Standings(AppContext& ctx, ScoringContext& scoring, char standingsTyp
     model_ = new StandingsListModel(scoring_.Standings.StandingsRows, ctx.pool.Players.PlayerCount,
                                     StandingsColumns(ctx.pool.Setup, standingsType), this);
     list_ = new QTreeView(this);
-    list_->setObjectName("Standings_List");
-    list_->setRootIsDecorated(false);
-    list_->setItemsExpandable(false);
-    list_->setUniformRowHeights(true);
-    list_->setAllColumnsShowFocus(true);
-    list_->setSelectionMode(QAbstractItemView::SingleSelection);
-    list_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list_->setModel(model_);
-    list_->header()->setStretchLastSection(false);
-    for (int c = 0; c < model_->columnCount(); ++c)
-        list_->setColumnWidth(c, Twips(model_->Columns()[static_cast<size_t>(c)].Width));
-    list_->setFixedSize(Twips(8000), Twips(3945));
+    FillStandingsList(*list_, *model_);
 
     summary_ = AddButton("BUT_Summary", "&Summary...");
     summary_->setEnabled(false);
@@ -60,7 +47,6 @@ Standings::Standings(AppContext& ctx, ScoringContext& scoring, char standingsTyp
     connect(print, &QPushButton::clicked, this, &Standings::Print);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 
-    if (model_->rowCount() > 0) list_->setCurrentIndex(model_->index(0, 0));
     ctx_.iface.SetMousePointer(PointerDefault);
 }
 

@@ -1,5 +1,7 @@
 #include "scoring/ui/StandingsListModel.h"
 
+#include <QHeaderView>
+#include <QTreeView>
 #include <algorithm>
 
 namespace kv {
@@ -29,6 +31,24 @@ QVariant StandingsListModel::headerData(int section, Qt::Orientation orientation
         section >= static_cast<int>(columns_.size()))
         return {};
     return columns_[static_cast<size_t>(section)].Caption;
+}
+
+void FillStandingsList(QTreeView& list, StandingsListModel& model) {
+    list.setObjectName("Standings_List");
+    list.setRootIsDecorated(false);
+    list.setItemsExpandable(false);
+    list.setUniformRowHeights(true);
+    list.setAllColumnsShowFocus(true);
+    list.setSelectionMode(QAbstractItemView::SingleSelection);
+    list.setSelectionBehavior(QAbstractItemView::SelectRows);
+    list.setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list.setModel(&model);
+    list.header()->setStretchLastSection(false);
+    // Widths in twips, at 96 dots per inch.
+    for (int c = 0; c < model.columnCount(); ++c)
+        list.setColumnWidth(c, model.Columns()[static_cast<size_t>(c)].Width / 15);
+    list.setFixedSize(8000 / 15, 3945 / 15);
+    if (model.rowCount() > 0) list.setCurrentIndex(model.index(0, 0));
 }
 
 }  // namespace kv

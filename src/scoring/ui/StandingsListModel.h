@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QAbstractTableModel>
+
+class QTreeView;
 #include <vector>
 
 #include "scoring/StandingsDisplay.h"
@@ -27,5 +29,9 @@ private:
     int rowCount_;
     std::vector<StandingsColumn> columns_;
 };
+
+// Sets the Standings window's list up over the model: a report view with the columns' widths,
+// whole rows selected one at a time, the first row selected.
+void FillStandingsList(QTreeView& list, StandingsListModel& model);
 
 }  // namespace kv
