@@ -1,6 +1,7 @@
-// Player scenarios with 15 open games (32,768 outcomes) for large pools: the fast engine on all
-// cores against the straightforward calculation (one full standings run per outcome), which is
-// timed on a sample of outcomes and scaled to all of them.
+// Player scenarios with 15 open games (32,768 outcomes) for large pools: the fast engine on one
+// thread and on all cores (player-outcomes per second, and how the time grows from 1,000 to
+// 10,000 players), against the straightforward calculation (one full standings run per outcome),
+// which is timed on a sample of outcomes and scaled to all of them.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -42,15 +43,15 @@ const Pool& BenchPool(int players) {
     return *slot;
 }
 
-double ThreadCpuSeconds() {
+double CpuSeconds(clockid_t clock) {
     timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    clock_gettime(clock, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-std::string Rate(double v) {
+std::string Text(const char* format, double v) {
     char text[32];
-    std::snprintf(text, sizeof text, "%.3e", v);
+    std::snprintf(text, sizeof text, format, v);
     return text;
 }
 
@@ -105,40 +106,51 @@ int main(int argc, char** argv) {
     if (fastOnly) return 0;
 
     // Best of several runs: the machine may be shared. On one thread the work runs on this thread,
-    // so its CPU time leaves out the time other programs held the core.
-    constexpr int kRuns = 5;
+    // so its CPU time leaves out the time other programs held the core; on all threads the cores
+    // the run got are its CPU time over its wall time.
+    constexpr int kRuns = 5;  // at least; more while the runs of one row took less than a second
+    constexpr int kMostRuns = 40;
+    constexpr auto kBudget = std::chrono::seconds(1);
     const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     struct Timing {
         double wall = 1e9;
         double cpu = 1e9;
+        double coresUsed = 0;
     };
     auto time = [&](int players, int threads) {
         const Pool& pool = BenchPool(players);
         Timing t;
-        for (int run = 0; run < kRuns; ++run) {
-            const double cpu0 = ThreadCpuSeconds();
-            t.wall = std::min(t.wall, Seconds([&] { EvaluateScenarios(pool, kScenarios, threads); }));
-            t.cpu = std::min(t.cpu, ThreadCpuSeconds() - cpu0);
+        const auto start = std::chrono::steady_clock::now();
+        for (int run = 0; run < kMostRuns && (run < kRuns || std::chrono::steady_clock::now() - start < kBudget); ++run) {
+            const double thread0 = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+            const double process0 = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+            const double wall = Seconds([&] { EvaluateScenarios(pool, kScenarios, threads); });
+            const double process = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - process0;
+            t.cpu = std::min(t.cpu, CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - thread0);
+            if (wall < t.wall) {
+                t.wall = wall;
+                t.coresUsed = process / wall;
+            }
         }
         return t;
     };
-    std::printf("\nPlayer scenarios, %d outcomes, best of %d runs\n", kScenarios, kRuns);
-    std::printf("%8s %8s %10s %10s %22s %22s\n", "players", "threads", "wall (s)", "cpu (s)", "player-outcomes/s",
-                "per thread (cpu)");
+    std::printf("\nPlayer scenarios, %d outcomes, best of %d or more runs\n", kScenarios, kRuns);
+    std::printf("%8s %8s %10s %10s %11s %22s %22s\n", "players", "threads", "wall (s)", "cpu (s)", "cores used",
+                "player-outcomes/s", "on one thread (cpu)");
     std::map<int, Timing> oneThread;
     for (int players : {1000, 10000}) {
         for (int threads : {1, cores}) {
             const Timing t = time(players, threads);
             if (threads == 1) oneThread[players] = t;
             const double outcomes = players * double(kScenarios);
-            std::printf("%8d %8d %10.4f %10s %22.3e %22s\n", players, threads, t.wall,
-                        threads == 1 ? std::to_string(t.cpu).substr(0, 6).c_str() : "-", outcomes / t.wall,
-                        threads == 1 ? Rate(outcomes / t.cpu).c_str() : "-");
+            std::printf("%8d %8d %10.4f %10s %11.1f %22.3e %22s\n", players, threads, t.wall,
+                        threads == 1 ? Text("%.4f", t.cpu).c_str() : "-", t.coresUsed, outcomes / t.wall,
+                        threads == 1 ? Text("%.3e", outcomes / t.cpu).c_str() : "-");
         }
     }
     std::printf("One thread: %s player-outcomes/s with 1,000 players, %s with 10,000 (cpu; goal at least 4e8)\n",
-                Rate(1000 * double(kScenarios) / oneThread[1000].cpu).c_str(),
-                Rate(10000 * double(kScenarios) / oneThread[10000].cpu).c_str());
+                Text("%.3e", 1000 * double(kScenarios) / oneThread[1000].cpu).c_str(),
+                Text("%.3e", 10000 * double(kScenarios) / oneThread[10000].cpu).c_str());
     std::printf("One thread: 10,000-player time / 1,000-player time = %.2f wall, %.2f cpu (goal at most 12)\n",
                 oneThread[10000].wall / oneThread[1000].wall, oneThread[10000].cpu / oneThread[1000].cpu);
 

@@ -587,9 +587,9 @@ public:
     int32_t evaluated = 0;
 
 protected:
-    // Every player's place state from keys_ (or, when keys do not pack, totals_ then tieRanks_)
-    // into states_.
-    // Few distinct keys: count them; each key's place is one plus the players above it.
+    // The rankings below put every player's place state into states_, from keys_ (or, when keys
+    // do not pack, from totals_ then tieRanks_).
+
     // Whether keys spread over range + 1 values are ranked faster by counting them.
     bool CountingFits(uint64_t range) const { return range <= static_cast<uint64_t>(8) * n_ + 4096; }
 
@@ -604,6 +604,7 @@ protected:
         }
     }
 
+    // Few distinct keys: count them.
     void RankByHistogram(uint64_t minKey, size_t range) {
         const int n = n_;
         histogram_.assign(range + 1, 0);
@@ -683,7 +684,6 @@ protected:
         }
     }
 
-
     int n_;
     std::vector<PlaceFoldHot> hot_;
     std::vector<PlaceFoldCold> cold_;
@@ -756,10 +756,10 @@ public:
         }
     }
 
-    // One player's pick of one decided game, as the game scorers judge it.
-    // Extras: seed or underdog scoring is on (otherwise only standard points are added).
     using Params = LevelParams<P>;
 
+    // One player's pick of one decided game, as the game scorers judge it.
+    // Extras: seed or underdog scoring is on (otherwise only standard points are added).
     template <GameKind K, bool Extras = true>
     static void Step(const Params& lp, Run& r, int pick, P seed, char side, int32_t margin) {
         bool right = false;
@@ -967,7 +967,6 @@ public:
     std::vector<uint32_t> keys32_;
 };
 
-
 // ---- The packed walk's loops over the players ----
 // They have no branches, so that the compiler runs them on vectors; with the GNU compiler on
 // x86-64 each is also built for AVX2, which the processor picks at start-up when it has it.
@@ -1082,7 +1081,7 @@ KV_VECTOR_LOOP size_t BlocksToFold(const uint32_t* s0, const uint32_t* s1, const
         std::memcpy(&a1, s1 + b, sizeof a1);
         std::memcpy(&ab, above + b, sizeof ab);
         std::memcpy(&bw, between + b, sizeof bw);
-        const U32x8 outside = ((a0 - ab) >= bw) | ((a1 - ab) >= bw);
+        const U32x8 outside = reinterpret_cast<U32x8>(((a0 - ab) >= bw) | ((a1 - ab) >= bw));
         uint64_t parts[4];
         std::memcpy(parts, &outside, sizeof parts);
         blocks[count] = static_cast<uint32_t>(b);
@@ -1090,7 +1089,6 @@ KV_VECTOR_LOOP size_t BlocksToFold(const uint32_t* s0, const uint32_t* s1, const
     }
     return count;
 }
-
 
 // The packed walk (see PackedPlan): one number per player and open game, the last game's two
 // outcomes ranked together from one pass over the players. A is uint32_t or uint64_t; PerPlayer:
@@ -1154,15 +1152,13 @@ public:
     }
 
 private:
-    // One open game's outcome for every player: a pick equal to `code` whose feeding games were
-    // passed (`need`) is right, passes the game (`pass`) and, counted, adds `step`.
+    // One open game's outcome (see EqualSteps and PlayerSteps).
     struct Move {
         uint32_t code = kNoCode;
         A need = 0;
         A pass = 0;
         A passAll = 0;  // a regional final decided by a BYE: every player's pick leads on
         A step = 0;
-        bool inPool = false;
         bool qualifies1 = false, qualifies2 = false, fromPick = false;
         A amount1 = 0, amount2 = 0;
         A most = 0;  // the most a right pick can add
@@ -1182,7 +1178,6 @@ private:
         if (kind == GameKind::Semifinal) mv.need = static_cast<A>(PassBit(57 + 2 * (game - 61) + lp.code));
         if (kind == GameKind::Final) mv.need = static_cast<A>(PassBit(61 + lp.code));
         mv.pass = static_cast<A>(PassBit(game));
-        mv.inPool = lp.inPool;
         if (!lp.inPool) return mv;
         mv.step = static_cast<A>((static_cast<uint64_t>(lp.standard) << plan_.totalShift) +
                                  plan_.tieStep[static_cast<size_t>(level)]);
