@@ -124,6 +124,7 @@ LevelParams<P> ParamsOf(const ScenarioEngineInput& in, int level, const Scenario
 // Where a tie-break value comes from, and the table of its dense ranks.
 struct TieBreakSlot {
     int code = 0;
+    uint32_t mask = 0;           // open games (bits game - 49) whose right counted picks add one
     int variants = 1;            // values of the scenario-dependent part: 0 .. variants - 1
     int bits = 0;                // bits of the dense rank
     std::vector<uint32_t> rank;  // [player * variants + v]
@@ -315,7 +316,7 @@ public:
         for (int j = 0; j < m; ++j) {
             const uint32_t bit = GameBit(in_.firstGame + j);
             for (size_t t = 0; t < 3; ++t) {
-                if (counts[t] && (SlotMask(slots[t]) & bit) != 0)
+                if (counts[t] && (slots[t].mask & bit) != 0)
                     pp.tieStep[static_cast<size_t>(j)] += uint64_t{1} << shift[t];
             }
         }
@@ -370,9 +371,9 @@ public:
         }
     }
 
-    // The open games whose right counted picks raise the tie-break value of slot s by one.
-    uint32_t SlotMask(const TieBreakSlot& s) const {
-        switch (s.code) {
+    // The open games whose right counted picks raise the tie-break value of code `code` by one.
+    uint32_t SlotMask(int code) const {
+        switch (code) {
             case 2:
                 return GameBit(63);
             case 3:
@@ -380,7 +381,7 @@ public:
             case 5:
             case 6:
             case 7: {
-                const int round = 8 - s.code;
+                const int round = 8 - code;
                 return in_.countedRounds[static_cast<size_t>(round)] ? roundMask[static_cast<size_t>(round)] : 0;
             }
             case 8:
@@ -455,24 +456,7 @@ public:
     int tieBits = 0;
 
     // The scenario-dependent part of tie-break slot s for a player's counted games.
-    int Variant(const TieBreakSlot& s, uint32_t counted) const {
-        switch (s.code) {
-            case 2:
-                return (counted & GameBit(63)) ? 1 : 0;
-            case 3:
-            case 4:
-            case 5:
-            case 6:
-            case 7: {
-                const int round = 8 - s.code;
-                return in_.countedRounds[round] ? std::popcount(counted & roundMask[round]) : 0;
-            }
-            case 8:
-                return std::popcount(counted & percentMask) + ((counted & GameBit(63)) ? 1 : 0);
-            default:
-                return 0;
-        }
-    }
+    int Variant(const TieBreakSlot& s, uint32_t counted) const { return std::popcount(counted & s.mask); }
 
 private:
     // The tie-break value of slot `slot` for a player whose scenario-dependent part is v.
@@ -514,26 +498,8 @@ private:
         for (size_t s = 0; s < 3; ++s) {
             TieBreakSlot& slot = slots[s];
             slot.code = in_.tieBreakCodes[s];
-            switch (slot.code) {
-                case 2:
-                    slot.variants = 2;
-                    break;
-                case 3:
-                case 4:
-                case 5:
-                case 6:
-                case 7: {
-                    const int round = 8 - slot.code;
-                    slot.variants = in_.countedRounds[round] ? std::popcount(roundMask[round]) + 1 : 1;
-                    break;
-                }
-                case 8:
-                    slot.variants = std::popcount(percentMask) + 2;
-                    break;
-                default:
-                    slot.variants = 1;
-                    break;
-            }
+            slot.mask = SlotMask(slot.code);
+            slot.variants = std::popcount(slot.mask) + 1;
             std::vector<float> values(static_cast<size_t>(n) * slot.variants);
             for (int p = 0; p < n; ++p) {
                 for (int v = 0; v < slot.variants; ++v) {
