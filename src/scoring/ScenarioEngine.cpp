@@ -1246,7 +1246,7 @@ private:
         const A* __restrict sums = sums_.data() + col;
         const uint32_t* __restrict picks = plan_.picks.data() + col;
         // The keys lie between the least number before the game and the greatest plus the most a
-        // right pick adds.
+        // right pick adds; `lo` starts a total.
         if (!rangeKnown_) {
             least_ = std::numeric_limits<S>::max();
             most_ = 0;
@@ -1256,29 +1256,37 @@ private:
             }
             rangeKnown_ = true;
         }
-        const A lo = static_cast<A>(least_) >> kPassBits;
+        const int tieBits = pr_.tieBits;
+        const A lo = static_cast<A>(static_cast<A>(static_cast<A>(least_) >> pr_.packed.totalShift) << tieBits);
         const A hi = static_cast<A>(static_cast<A>(most_) + std::max(mv[0].most, mv[1].most)) >> kPassBits;
-        if (!CountingFits(static_cast<uint64_t>(hi - lo))) return false;
+        // Otherwise by totals, while they are no more spread than the players.
+        const bool byKeys = CountingFits(static_cast<uint64_t>(hi - lo));
+        if (!byKeys && (static_cast<uint64_t>(hi - lo) >> tieBits) > 2 * n) return false;
         A* k0 = pairKeys_.data();
         A* k1 = k0 + n;
         const StepColumns<A> c = ColumnsAt(col);
         LastGameKeys(sums, picks, c.steps, c.sides, c.margins, n, GameOf(mv[0]), GameOf(mv[1]), lo, k0, k1);
-        const size_t span = static_cast<size_t>(hi - lo) + 1;
-        histogram_.assign(2 * span, 0);
-        uint32_t* h0 = histogram_.data();
-        uint32_t* h1 = h0 + span;
-        for (size_t p = 0; p < n; ++p) {
-            ++h0[k0[p]];
-            ++h1[k1[p]];
-        }
-        PlacesFromCounts(h0, span);
-        PlacesFromCounts(h1, span);
-        // Each player's two states, then a check of eight players at a time: most states lie
-        // strictly between the player's best and worst and change nothing.
         uint32_t* s0 = pairStates_.data();
         uint32_t* s1 = s0 + n;
-        StatesOfKeys<A>(h0, h1, k0, k1, n, s0, s1);
-        const int tieBits = pr_.tieBits;
+        if (byKeys) {
+            const size_t span = static_cast<size_t>(hi - lo) + 1;
+            histogram_.assign(2 * span, 0);
+            uint32_t* h0 = histogram_.data();
+            uint32_t* h1 = h0 + span;
+            for (size_t p = 0; p < n; ++p) {
+                ++h0[k0[p]];
+                ++h1[k1[p]];
+            }
+            PlacesFromCounts(h0, span);
+            PlacesFromCounts(h1, span);
+            StatesOfKeys<A>(h0, h1, k0, k1, n, s0, s1);
+        } else {
+            const size_t totals = static_cast<size_t>((hi - lo) >> tieBits) + 1;
+            RankByTotals(k0, totals, s0);
+            RankByTotals(k1, totals, s1);
+        }
+        // A check of eight players at a time: most states lie strictly between the player's best
+        // and worst and change nothing.
         auto fold = [&](size_t p) {
             if (s0[p] - above_[p] < between_[p] && s1[p] - above_[p] < between_[p]) return;
             Fold(p, static_cast<int32_t>(s0[p]), static_cast<int32_t>((k0[p] + lo) >> tieBits), scenario);
@@ -1290,6 +1298,48 @@ private:
         }
         for (size_t p = n / 8 * 8; p < n; ++p) fold(p);
         return true;
+    }
+
+    // Keys spread too far for one count, as with tie breakers, but totals that are not: the
+    // players by total, best first, by counting; then each total's players by key, and the runs
+    // of equal keys. `totals` bounds the totals of keys (relative to a key that starts a total).
+    void RankByTotals(const A* keys, size_t totals, uint32_t* states) {
+        const size_t n = static_cast<size_t>(pr_.n);
+        const int tieBits = pr_.tieBits;
+        histogram_.assign(totals, 0);
+        uint32_t* start = histogram_.data();
+        for (size_t p = 0; p < n; ++p) ++start[keys[p] >> tieBits];
+        uint32_t above = 0;
+        for (size_t t = totals; t-- > 0;) {
+            const uint32_t count = start[t];
+            start[t] = above;
+            above += count;
+        }
+        byTotal_.resize(n);
+        for (size_t p = 0; p < n; ++p) byTotal_[start[keys[p] >> tieBits]++] = KeyOf{keys[p], static_cast<uint32_t>(p)};
+        KeyOf* order = byTotal_.data();
+        for (size_t i = 0; i < n;) {
+            // Players i .. end - 1 share a total: order them by key, best first.
+            const A total = order[i].key >> tieBits;
+            size_t end = i + 1;
+            while (end < n && (order[end].key >> tieBits) == total) ++end;
+            if (end - i <= 16) {
+                for (size_t k = i + 1; k < end; ++k) {
+                    const KeyOf x = order[k];
+                    size_t at = k;
+                    for (; at > i && order[at - 1].key < x.key; --at) order[at] = order[at - 1];
+                    order[at] = x;
+                }
+            } else {
+                std::sort(order + i, order + end, [](const KeyOf& x, const KeyOf& y) { return x.key > y.key; });
+            }
+            while (i < end) {
+                size_t j = i + 1;
+                while (j < end && order[j].key == order[i].key) ++j;
+                const uint32_t state = static_cast<uint32_t>(2 * i + 2 + (j - i >= 2 ? 1 : 0));
+                for (; i < j; ++i) states[order[i].player] = state;
+            }
+        }
     }
 
     // keys_ holds one scenario's keys.
@@ -1327,6 +1377,11 @@ private:
     std::vector<uint32_t> above_, between_;
     std::vector<uint32_t> pairStates_;
     std::vector<uint32_t> blocks_;
+    struct KeyOf {
+        A key;
+        uint32_t player;
+    };
+    std::vector<KeyOf> byTotal_;
     std::vector<A> pairKeys_;
     // The numbers are below 2^63 (2^31 when 32 bits), so they compare as signed words.
     using S = std::make_signed_t<A>;
