@@ -1,0 +1,31 @@
+"""An FTP server on 127.0.0.1 for the upload tests: one user, one home folder.
+The first line on standard output is "PORT <n>"."""
+import argparse
+import logging
+import sys
+
+from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.servers import FTPServer
+
+
+def main():
+    p = argparse.ArgumentParser()
+    p.add_argument("--home", required=True)
+    p.add_argument("--user", required=True)
+    p.add_argument("--password", required=True)
+    args = p.parse_args()
+    logging.disable(logging.CRITICAL)
+    authorizer = DummyAuthorizer()
+    authorizer.add_user(args.user, args.password, args.home, perm="elradfmw")
+    handler = FTPHandler
+    handler.authorizer = authorizer
+    handler.passive_ports = None
+    handler.auth_failed_timeout = 0
+    server = FTPServer(("127.0.0.1", 0), handler)
+    print("PORT %d" % server.socket.getsockname()[1], flush=True)
+    server.serve_forever()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
