@@ -92,6 +92,9 @@ struct ProgramSettings {
     // so that no address is built into the program; empty means "not configured".
     QString ProductSiteAddress;
     QString PdfReaderAddress;
+    // The download server (template brackets and the version file; also the host of the hosted
+    // entry service): https, or http on this machine's loopback addresses only.
+    QString DownloadServerAddress;
 };
 
 }  // namespace kv

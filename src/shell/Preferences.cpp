@@ -117,6 +117,7 @@ const std::vector<Pref>& Table() {
         {"Carry Forward Wrong Picks", &S::CarryForwardWrongPicks, 1, "Y", Check::YesNo, "Y"},
         // Addresses that are ours to choose; kept as settings so that none is built in.
         {"Product Site Address", &S::ProductSiteAddress, 0, "", Check::None},
+        {"Download Server Address", &S::DownloadServerAddress, 0, "", Check::None},
         {"PDF Reader Address", &S::PdfReaderAddress, 0, "", Check::None},
     };
     return table;

@@ -46,6 +46,7 @@ TEST(QtUserInterface, HelperBoxesHaveTitleIconAndOk) {
                 EXPECT_EQ(box->icon(), c.icon);
                 EXPECT_EQ(box->text(), "Text of the box");
                 EXPECT_EQ(box->standardButtons(), QMessageBox::Ok);
+                EXPECT_EQ(box->textFormat(), Qt::PlainText);  // a server's "<b>" shows as typed
                 checked = true;
             },
             QMessageBox::Ok);

@@ -182,6 +182,7 @@ TEST_F(PreferencesTest, RoundTripThroughTheSettingsFile) {
     out.ProxyPassword = "p\"w=;x";
     out.PlayerCapacity = 1500;
     out.ProductSiteAddress = "https://example.org";
+    out.DownloadServerAddress = "https://downloads.example.org/kv";
     {
         SettingsStore user(userPath);
         SettingsStore machine(machinePath);
@@ -212,6 +213,7 @@ TEST_F(PreferencesTest, RoundTripThroughTheSettingsFile) {
     EXPECT_EQ(in.ProxyPassword, "p\"w=;x");
     EXPECT_EQ(in.PlayerCapacity, 1500);
     EXPECT_EQ(in.ProductSiteAddress, "https://example.org");
+    EXPECT_EQ(in.DownloadServerAddress, "https://downloads.example.org/kv");
 }
 
 TEST_F(PreferencesTest, BlankDelimiterIsWrittenAsSpaceAndReadBackAsBlank) {

@@ -31,6 +31,8 @@ int QtUserInterface::MessageBox(BoxIcon icon, const QString& title, const QStrin
                                 int defaultButton) {
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(title);
+    // Texts can carry what a file or a server sent: never read as markup.
+    box.setTextFormat(Qt::PlainText);
     box.setText(text);
     switch (icon) {
         case BoxIcon::None: box.setIcon(QMessageBox::NoIcon); break;

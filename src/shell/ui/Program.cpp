@@ -25,6 +25,8 @@
 #include "shell/ui/SmallWindows.h"
 #include "shell/ui/Warning.h"
 #include "shell/ui/frmMain.h"
+#include "web/Downloads.h"
+#include "web/ui/frmInet.h"
 
 namespace kv {
 
@@ -51,7 +53,8 @@ Program::Program(UserInterface& ui, Options options)
       session_(MakeSession(options_, ctx_)),
       user_(options_.userSettingsPath),
       machine_(options_.machineSettingsPath),
-      commands_(ctx_, *session_) {}
+      commands_(ctx_, *session_),
+      internet_(std::make_unique<Internet>(ctx_)) {}
 
 Program::~Program() {
     // The player commands go before the windows they use.
@@ -164,6 +167,8 @@ void Program::LoadMainWindow() {
         };
     }
     w.onShutdown = [this] { Shutdown(); };
+    InstallInternetWindows(*internet_, ctx_, options_.showModal);
+    w.SetCommand("MNU_Help_Updates", [this] { CheckForUpdates(ctx_, *internet_); });
 
     commands_.RecentFilesFromSettings();
     w.BuildRecentFilesMenu();

@@ -15,6 +15,7 @@ class QDialog;
 namespace kv {
 
 class BoardPane;
+class Internet;
 class frmMain;
 class PlayerCommandRunner;
 class QtUserInterface;
@@ -60,6 +61,7 @@ public:
     AppContext& Context() { return ctx_; }
     PoolSession& Session() { return *session_; }
     PoolCommands& Commands() { return commands_; }
+    Internet& Net() { return *internet_; }
     frmMain* MainWindow() const { return main_.get(); }
     Splash* SplashWindow() const { return splash_.get(); }
     // The standings and scenario state shared by the scoring windows and the reports.
@@ -93,6 +95,7 @@ private:
     std::unique_ptr<PlayerCommandRunner> players_;
     ScoringContext scoring_;
     std::unique_ptr<ScoringWindows> scoringWindows_;
+    std::unique_ptr<Internet> internet_;
 };
 
 }  // namespace kv

@@ -1,0 +1,256 @@
+#include "web/Internet.h"
+
+#include <QMutexLocker>
+#include <QSaveFile>
+#include <QUrl>
+
+#include "core/AppContext.h"
+#include "core/Cp1252.h"
+#include "platform/Paths.h"
+
+namespace kv {
+
+namespace {
+
+const QString CRLF = QStringLiteral("\r\n");
+constexpr const char* kServiceVersion = "2002";
+constexpr qsizetype kSystemTextMax = 256;
+constexpr qsizetype kExtendedTextMax = 2048;
+
+const char* const kCouldNotConnect = "Could not connect to server.  Please try again later.";
+
+// This machine's own loopback addresses: localhost, 127.0.0.0/8 and ::1.
+bool IsLoopbackHost(const QString& host) {
+    if (host.compare("localhost", Qt::CaseInsensitive) == 0 || host == "::1") return true;
+    const QStringList parts = host.split('.');
+    if (parts.size() != 4 || parts[0] != "127") return false;
+    for (const QString& p : parts) {
+        bool ok = false;
+        const int n = p.toInt(&ok);
+        if (!ok || n < 0 || n > 255 || p.size() > 3) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void InternetStatus::SetStatusText(const QString& text) {
+    QMutexLocker lock(&mutex_);
+    status_ = text;
+}
+QString InternetStatus::StatusText() const {
+    QMutexLocker lock(&mutex_);
+    return status_;
+}
+void InternetStatus::SetOverall(const QString& text, qint64 done, qint64 total) {
+    QMutexLocker lock(&mutex_);
+    overall_ = text;
+    overallDone_ = done;
+    overallTotal_ = total;
+}
+QString InternetStatus::OverallText() const {
+    QMutexLocker lock(&mutex_);
+    return overall_;
+}
+qint64 InternetStatus::OverallDone() const {
+    QMutexLocker lock(&mutex_);
+    return overallDone_;
+}
+qint64 InternetStatus::OverallTotal() const {
+    QMutexLocker lock(&mutex_);
+    return overallTotal_;
+}
+
+QString InternetStatusText(TransferControl::Stage stage, bool sendingData) {
+    switch (stage) {
+        case TransferControl::Stage::Idle: return QStringLiteral("Contacting server...");
+        case TransferControl::Stage::Connecting: return QStringLiteral("Connecting to server...");
+        case TransferControl::Stage::Requesting:
+            return sendingData ? QStringLiteral("Sending...") : QStringLiteral("Requesting page...");
+        case TransferControl::Stage::Sending: return QStringLiteral("Sending...");
+        case TransferControl::Stage::Retrieving: return QStringLiteral("Retrieving...");
+        case TransferControl::Stage::Finished: return QStringLiteral("Ready");
+    }
+    return {};
+}
+
+std::optional<QString> ServerBaseAddress(const QString& setting, QString* problem) {
+    const QString text = setting.trimmed();
+    auto refuse = [&](const QString& why) -> std::optional<QString> {
+        if (problem) *problem = why;
+        return std::nullopt;
+    };
+    if (text.isEmpty()) return refuse(QStringLiteral("No server address has been set."));
+    const QUrl url(text, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || url.host().isEmpty() || (scheme != "https" && scheme != "http"))
+        return refuse("The server address " + text + " is not a web address.");
+    if (scheme == "http" && !IsLoopbackHost(url.host()))
+        return refuse("The server address " + text + " must begin with https://.");
+    if (!url.userInfo().isEmpty() || url.hasQuery() || url.hasFragment())
+        return refuse("The server address " + text + " may not hold a user name, password, query or fragment.");
+    QString base = url.toString(QUrl::FullyEncoded);
+    while (base.endsWith('/')) base.chop(1);
+    return base;
+}
+
+TransferSettings TransferSettingsFrom(const ProgramSettings& settings) {
+    TransferSettings t;
+    const QString access = settings.AccessType.trimmed().left(1);
+    t.access = access == "1"   ? TransferSettings::Access::Direct
+               : access == "2" ? TransferSettings::Access::NamedProxy
+                               : TransferSettings::Access::Environment;
+    t.proxy = settings.Proxy.trimmed();
+    t.proxyUserName = settings.ProxyUserName.trimmed();
+    t.proxyPassword = settings.ProxyPassword.trimmed();
+    bool ok = false;
+    const int seconds = settings.Timeout.trimmed().toInt(&ok);
+    t.timeoutSeconds = ok && seconds >= 1 && seconds <= 999 ? seconds : 60;
+    return t;
+}
+
+// What a request's work produced: the reply, and the failure to show once the window is gone.
+struct Internet::Outcome {
+    QByteArray reply;
+    bool failed = false;
+    int number = 0;
+    QString message;
+    QString systemText;
+    QString extended;
+
+    static Outcome Reply(QByteArray reply) {
+        Outcome o;
+        o.reply = std::move(reply);
+        return o;
+    }
+    static Outcome Failure(int number, const QString& message, const QString& systemText = {},
+                           const QString& extended = {}) {
+        Outcome o;
+        o.reply = ReplyTag(kReplyFailed);
+        o.failed = true;
+        o.number = number;
+        o.message = message;
+        o.systemText = systemText;
+        o.extended = extended;
+        return o;
+    }
+};
+
+Internet::Internet(AppContext& ctx) : ctx_(ctx) {}
+
+QString Internet::ErrorLogPath() { return UserDataDir() + QStringLiteral("kv_error.txt"); }
+
+QByteArray Internet::LocalErrorReply(const QString& message) { return ReplyTag(kReplyLocalError) + ToCp1252(message); }
+
+Internet::Outcome Internet::Execute(const InternetRequestSpec& request, const TransferSettings& settings,
+                                    const QString& base, InternetStatus& status) const {
+    if (request.kind != RequestKind::ServicePost && request.kind != RequestKind::ServiceGet)
+        return Outcome::Reply(LocalErrorReply("Transfers of kind " + QString::number(static_cast<int>(request.kind)) +
+                                " are not available in this program."));
+    HttpRequest http;
+    QString page = request.page.trimmed();
+    if (!page.startsWith('/')) page.prepend('/');
+    http.url = base + page;
+    http.post = request.kind == RequestKind::ServicePost;
+    if (http.post) http.body = QByteArray("Valid=TRUE&Version=") + kServiceVersion + request.body;
+    http.headers = {"Accept-Language: en", "Content-Type: application/x-www-form-urlencoded"};
+
+    Transfer transfer(settings, &status.control);
+    const TransferResult r = transfer.Http(http);
+    using O = TransferResult::Outcome;
+    switch (r.outcome) {
+        case O::Cancelled:
+            return Outcome::Reply(ReplyTag(kReplyCancelled));
+        case O::Failed:
+            return Outcome::Failure(r.code, kCouldNotConnect, r.detail);
+        case O::ProxyRefused:
+        case O::AuthRequired:
+            return Outcome::Failure(0, kCouldNotConnect);
+        case O::HttpError:
+            return Outcome::Failure(0,
+                                    "The server answered " + QString::number(r.status) +
+                                        (r.reason.isEmpty() ? QString() : " " + QString::fromLatin1(r.reason)) + ".",
+                                    {}, FromCp1252(r.body.left(kExtendedTextMax)));
+        case O::TooLarge:
+            return Outcome::Failure(0, QStringLiteral("The reply from the server is larger than this program takes."));
+        case O::Ok:
+            break;
+    }
+    if (r.body.isEmpty()) return Outcome::Failure(0, "Nothing was returned from the server.  Please try again later.");
+    if (status.control.Cancelled()) return Outcome::Reply(ReplyTag(kReplyCancelled));
+    return Outcome::Reply(r.body);
+}
+
+QByteArray Internet::InternetRequest(const InternetRequestSpec& request) {
+    QString problem;
+    const std::optional<QString> base = ServerBaseAddress(ctx_.settings.DownloadServerAddress, &problem);
+    const bool http = request.kind == RequestKind::ServicePost || request.kind == RequestKind::ServiceGet;
+    if (http && !base) return LocalErrorReply(problem);
+
+    TransferSettings settings = TransferSettingsFrom(ctx_.settings);
+    settings.caFile = testCaFile;
+    InternetStatus status;
+    status.control.Reset();
+    Outcome outcome;
+    // The job runs on the window's worker thread: it touches nothing but its own copies.
+    const auto job = [&] { outcome = Execute(request, settings, base.value_or(QString()), status); };
+    if (request.quiet && http) {
+        quiet_ = true;
+        job();
+    } else if (runWindow) {
+        const bool overall = request.kind == RequestKind::FtpUploadMany || request.kind == RequestKind::HttpUploadMany;
+        runWindow({request.caption, overall}, status, job);
+    } else {
+        job();
+    }
+    if (outcome.failed) ShowInternetError(outcome.number, outcome.message, outcome.systemText, outcome.extended);
+    quiet_ = false;
+    return outcome.reply;
+}
+
+int Internet::CheckReplyCode(QByteArrayView reply, bool missingTagAllowed) {
+    const int code = ParseReplyCode(reply, missingTagAllowed);
+    if (code == kReplyNoTag) LogUnknownReply(reply);
+    else if (code != kReplyOk && code != kReplyCancelled && code != kReplyFailed) ShowServerError(reply, code);
+    return code;
+}
+
+void Internet::ShowServerError(QByteArrayView reply, int code) {
+    const qsizetype close = reply.indexOf('>');
+    const QString text = close < 0 ? QString() : FromCp1252(reply.sliced(close + 1));
+    ctx_.iface.ShowError("Error Code: " + QString(" ") + QString::number(code) + CRLF + CRLF + text);
+}
+
+void Internet::LogUnknownReply(QByteArrayView reply) {
+    static constexpr QByteArrayView kMarker = "<!--Problem-->";
+    QString detail = QStringLiteral("Unknown Error");
+    const qsizetype marker = reply.indexOf(kMarker);
+    if (marker >= 0) {
+        const QByteArrayView rest = reply.sliced(marker + kMarker.size());
+        const qsizetype end = rest.indexOf('<');
+        detail = FromCp1252(end < 0 ? rest : rest.first(end));
+    }
+    const QString path = ErrorLogPath();
+    QSaveFile file(path);
+    const bool written = file.open(QIODevice::WriteOnly) && file.write(reply.data(), reply.size()) == reply.size() &&
+                         file.commit();
+    QString text = "A serious error has occured." + CRLF + CRLF + detail + CRLF + CRLF;
+    if (written) {
+        text += "A detailed error message has been written to:" + CRLF + CRLF + path + CRLF + CRLF +
+                "Please send this file to technical support for assistance.";
+    } else {
+        text += "The detailed error message could not be written to:" + CRLF + CRLF + path + CRLF + CRLF +
+                file.errorString();
+    }
+    ctx_.iface.ShowError(text);
+}
+
+void Internet::ShowInternetError(int number, const QString& message, const QString& systemText,
+                                 const QString& extended) {
+    if (quiet_) return;
+    if (number == 0) ctx_.iface.ShowError("Error: " + message);
+    else ctx_.iface.ShowError("Error: " + QString::number(number) + CRLF + CRLF + systemText.left(kSystemTextMax));
+    if (!extended.trimmed().isEmpty() && showExtendedError) showExtendedError(extended.left(kExtendedTextMax));
+}
+
+}  // namespace kv
