@@ -1221,6 +1221,7 @@ private:
             mv[static_cast<size_t>(d)] = MoveOf(level, results);
             ++evaluated;
         }
+        if (pr_.n == 0) return;
         if (open[0] && open[1] && RankPairByCounting(level, mv, 2 * q)) return;
         const size_t n = static_cast<size_t>(pr_.n);
         for (int d = 0; d < 2; ++d) {

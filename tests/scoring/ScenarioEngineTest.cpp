@@ -73,6 +73,7 @@ std::vector<EdgeCase> EdgeCases() {
              pool.Setup.TieBreakers = {2, 3, 8};
          },
          {}},
+        {"no players", 3, 0, {}, {}},
         // Small runs on three threads: chunks of one outcome, so the last game's two outcomes are
         // walked apart.
         {"three open games on three threads", 4, 3000, {}, {}},
