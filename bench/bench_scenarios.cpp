@@ -7,15 +7,15 @@
 #include <QCoreApplication>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <string>
 #include <thread>
-#include <ctime>
 
-#include "SilentUserInterface.h"
 #include "ScenarioTestPools.h"
 #include "ScenariosReference.h"
+#include "SilentUserInterface.h"
 #include "core/AppContext.h"
 #include "scoring/Scenarios.h"
 #include "scoring/Standings.h"
@@ -72,7 +72,11 @@ void BM_FastEngine(benchmark::State& state) {
     state.counters["player_outcomes_per_s"] = benchmark::Counter(static_cast<double>(state.range(0)) * kScenarios,
                                                                  benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_FastEngine)->ArgsProduct({{1000, 10000}, {1, 0}})->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK(BM_FastEngine)
+    ->ArgsProduct({{1000, 10000}, {1, 0}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(1.0);
 
 // Straightforward calculation on `sample` outcomes, scaled to all of them.
 double ReferenceSeconds(int players, int32_t sample) {
@@ -121,7 +125,8 @@ int main(int argc, char** argv) {
         const Pool& pool = BenchPool(players);
         Timing t;
         const auto start = std::chrono::steady_clock::now();
-        for (int run = 0; run < kMostRuns && (run < kRuns || std::chrono::steady_clock::now() - start < kBudget); ++run) {
+        for (int run = 0; run < kMostRuns && (run < kRuns || std::chrono::steady_clock::now() - start < kBudget);
+             ++run) {
             const double thread0 = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
             const double process0 = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
             const double wall = Seconds([&] { EvaluateScenarios(pool, kScenarios, threads); });
@@ -154,8 +159,9 @@ int main(int argc, char** argv) {
     std::printf("One thread: 10,000-player time / 1,000-player time = %.2f wall, %.2f cpu (goal at most 12)\n",
                 oneThread[10000].wall / oneThread[1000].wall, oneThread[10000].cpu / oneThread[1000].cpu);
 
-    std::printf("\nAgainst the straightforward calculation (one full standings run per outcome, timed on a "
-                "sample)\n");
+    std::printf(
+        "\nAgainst the straightforward calculation (one full standings run per outcome, timed on a "
+        "sample)\n");
     std::printf("%8s %16s %10s\n", "players", "reference (s)", "speed-up");
     for (int players : {1000, 10000}) {
         const double reference = ReferenceSeconds(players, players >= 10000 ? 8 : 32);

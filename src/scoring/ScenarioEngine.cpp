@@ -5,8 +5,8 @@
 #include <bit>
 #include <chrono>
 #include <condition_variable>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <limits>
 #include <memory>
@@ -186,10 +186,10 @@ public:
     // underdog points). The key that ranks a scenario is then that number shifted.
     struct PackedPlan {
         bool ok = false;
-        bool wide = false;      // the number needs 64 bits
-        bool ownSteps = false;  // seed or underdog points, or a player's dead kind: steps per player
-        int totalShift = 0;  // kPassBits + tieBits
-        std::vector<uint64_t> base;                     // per player, before the open games
+        bool wide = false;           // the number needs 64 bits
+        bool ownSteps = false;       // seed or underdog points, or a player's dead kind: steps per player
+        int totalShift = 0;          // kPassBits + tieBits
+        std::vector<uint64_t> base;  // per player, before the open games
         // [level * n + p]: a decided code or kNoPick, as wide as the sums so that a game's loop
         // over the players runs on vectors.
         std::vector<uint32_t> picks;
@@ -249,7 +249,8 @@ public:
             if (!in_.inPool[jj]) continue;
             if (in_.standardPoints[jj] < 0 || pl.seedPoints[jj] < 0) return false;
             if (!in_.useUnderdogScoring || (pl.pickUnderdog[jj] != '1' && pl.pickUnderdog[jj] != '2')) continue;
-            if (in_.underdogAmount == ScenarioEngineInput::UnderdogAmount::RoundPoints && in_.underdogRoundPoints[jj] < 0)
+            if (in_.underdogAmount == ScenarioEngineInput::UnderdogAmount::RoundPoints &&
+                in_.underdogRoundPoints[jj] < 0)
                 return false;
             if (in_.underdogAmount == ScenarioEngineInput::UnderdogAmount::PickMargin && pl.pickMargin[jj] < 0)
                 return false;
@@ -324,7 +325,8 @@ public:
         for (int p = 0; p < n; ++p) {
             uint64_t v = static_cast<uint64_t>(fixedTotal[static_cast<size_t>(p)]) << pp.totalShift;
             for (size_t t = 0; t < 3; ++t) {
-                if (slots[t].bits > 0) v += uint64_t{slots[t].rank[static_cast<size_t>(p) * slots[t].variants]} << shift[t];
+                if (slots[t].bits > 0)
+                    v += uint64_t{slots[t].rank[static_cast<size_t>(p) * slots[t].variants]} << shift[t];
             }
             v |= (in_.players[static_cast<size_t>(p)].fixedPass >> (57 - kFirstScenarioGame)) & ((1u << kPassBits) - 1);
             pp.base[static_cast<size_t>(p)] = v;
@@ -438,8 +440,7 @@ public:
                     if (k == 0) most += std::max<int64_t>(0, in_.standardPoints[jj]);
                     if (k == 1) most += std::max<int64_t>(0, pl.seedPoints[jj]);
                     if (k == 2) {
-                        most +=
-                            std::max<int64_t>({0, in_.underdogRoundPoints[jj], pl.pickMargin[jj], kMaxGameMargin});
+                        most += std::max<int64_t>({0, in_.underdogRoundPoints[jj], pl.pickMargin[jj], kMaxGameMargin});
                     }
                 }
                 total += std::max<int64_t>(0, most);
@@ -983,28 +984,28 @@ inline A Hit(const G& g, A a, uint32_t pick) {
 
 // The loops below take the step columns as separate restricted pointers, so that the compiler
 // needs no overlap checks before it vectorizes them.
-#define KV_STEP_COLUMNS const A *__restrict steps, const A *__restrict sides, const A *__restrict margins
-#define KV_STEP_OF(g, p) (g).Step(steps, sides, margins, p)
 
 template <typename G, typename A>
 KV_VECTOR_LOOP void PlayGame(const A* __restrict from, A* __restrict to, const uint32_t* __restrict picks,
-                             KV_STEP_COLUMNS, size_t n, G g) {
+                             const A* __restrict steps, const A* __restrict sides, const A* __restrict margins,
+                             size_t n, G g) {
     for (size_t p = 0; p < n; ++p) {
         const A a = from[p];
         const A hit = Hit(g, a, picks[p]);
-        to[p] = static_cast<A>((a | (g.pass & hit)) + (KV_STEP_OF(g, p) & hit));
+        to[p] = static_cast<A>((a | (g.pass & hit)) + (g.Step(steps, sides, margins, p) & hit));
     }
 }
 
 // The same, with the least and the greatest number after the game (compared as signed words).
 template <typename G, typename A, typename S = std::make_signed_t<A>>
 KV_VECTOR_LOOP void PlayGameWithRange(const A* __restrict from, A* __restrict to, const uint32_t* __restrict picks,
-                                      KV_STEP_COLUMNS, size_t n, G g, S* least, S* most) {
+                                      const A* __restrict steps, const A* __restrict sides, const A* __restrict margins,
+                                      size_t n, G g, S* least, S* most) {
     S lo = std::numeric_limits<S>::max(), hi = 0;
     for (size_t p = 0; p < n; ++p) {
         const A a = from[p];
         const A hit = Hit(g, a, picks[p]);
-        const A v = static_cast<A>((a | (g.pass & hit)) + (KV_STEP_OF(g, p) & hit));
+        const A v = static_cast<A>((a | (g.pass & hit)) + (g.Step(steps, sides, margins, p) & hit));
         to[p] = v;
         lo = std::min(lo, static_cast<S>(v));
         hi = std::max(hi, static_cast<S>(v));
@@ -1015,12 +1016,13 @@ KV_VECTOR_LOOP void PlayGameWithRange(const A* __restrict from, A* __restrict to
 
 // The keys of both outcomes of the last game, less `lo` (the passes a pick adds lie below them).
 template <typename G, typename A>
-KV_VECTOR_LOOP void LastGameKeys(const A* __restrict sums, const uint32_t* __restrict picks, KV_STEP_COLUMNS,
-                                 size_t n, G g0, G g1, A lo, A* __restrict k0, A* __restrict k1) {
+KV_VECTOR_LOOP void LastGameKeys(const A* __restrict sums, const uint32_t* __restrict picks, const A* __restrict steps,
+                                 const A* __restrict sides, const A* __restrict margins, size_t n, G g0, G g1, A lo,
+                                 A* __restrict k0, A* __restrict k1) {
     for (size_t p = 0; p < n; ++p) {
         const A a = sums[p];
-        k0[p] = static_cast<A>(((a + (KV_STEP_OF(g0, p) & Hit(g0, a, picks[p]))) >> kPassBits) - lo);
-        k1[p] = static_cast<A>(((a + (KV_STEP_OF(g1, p) & Hit(g1, a, picks[p]))) >> kPassBits) - lo);
+        k0[p] = static_cast<A>(((a + (g0.Step(steps, sides, margins, p) & Hit(g0, a, picks[p]))) >> kPassBits) - lo);
+        k1[p] = static_cast<A>(((a + (g1.Step(steps, sides, margins, p) & Hit(g1, a, picks[p]))) >> kPassBits) - lo);
     }
 }
 
@@ -1159,9 +1161,9 @@ private:
         mv.amount2 = amount(lp.qualifies2, lp.amount2);
         mv.most = mv.step;
         if constexpr (PerPlayer) {
-            mv.most = static_cast<A>(plan_.mostPickStep[static_cast<size_t>(level)] +
-                                     (mv.fromPick ? plan_.mostMargin[static_cast<size_t>(level)]
-                                                  : std::max(mv.amount1, mv.amount2)));
+            mv.most = static_cast<A>(
+                plan_.mostPickStep[static_cast<size_t>(level)] +
+                (mv.fromPick ? plan_.mostMargin[static_cast<size_t>(level)] : std::max(mv.amount1, mv.amount2)));
         }
         return mv;
     }
@@ -1170,8 +1172,8 @@ private:
     auto GameOf(const Move& mv) const {
         if constexpr (PerPlayer) {
             auto all = [](bool on) { return static_cast<A>(on ? ~A{0} : A{0}); };
-            return PlayerSteps<A>{static_cast<A>(mv.code), mv.need, mv.pass, all(mv.qualifies1), all(mv.qualifies2),
-                                  all(mv.fromPick), mv.amount1, mv.amount2};
+            return PlayerSteps<A>{static_cast<A>(mv.code), mv.need,          mv.pass,    all(mv.qualifies1),
+                                  all(mv.qualifies2),      all(mv.fromPick), mv.amount1, mv.amount2};
         } else {
             return EqualSteps<A>{static_cast<A>(mv.code), mv.need, mv.pass, mv.step};
         }

@@ -3,6 +3,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ScenarioTestPools.h"
@@ -17,11 +18,31 @@ namespace {
 // sums with a radix sort, 64-bit sums with comparisons; one and three threads) must fold the same.
 struct EdgeCase {
     std::string name;
+    std::function<void(ScenarioEngineInput&)> setInput;
+    std::function<void(Pool&)> setPool;
     int progress = 3;  // 7 open games: regional finals, semifinals and final
     int players = 200;
-    std::function<void(Pool&)> setPool;
-    std::function<void(ScenarioEngineInput&)> setInput;
 };
+
+EdgeCase InputCase(std::string name, std::function<void(ScenarioEngineInput&)> setInput) {
+    EdgeCase c;
+    c.name = std::move(name);
+    c.setInput = std::move(setInput);
+    return c;
+}
+EdgeCase PoolCase(std::string name, std::function<void(Pool&)> setPool) {
+    EdgeCase c;
+    c.name = std::move(name);
+    c.setPool = std::move(setPool);
+    return c;
+}
+EdgeCase SizeCase(std::string name, int progress, int players) {
+    EdgeCase c;
+    c.name = std::move(name);
+    c.progress = progress;
+    c.players = players;
+    return c;
+}
 
 GameUnderdogInfo FirstSideUnderdog(int32_t margin) {
     GameUnderdogInfo info;
@@ -39,45 +60,44 @@ std::vector<EdgeCase> EdgeCases() {
         };
     };
     return {
-        {"sums past 32 bits", 3, 200, {},
-         [](ScenarioEngineInput& in) {
-             for (auto& p : in.players) p.fixedPoints[0] += int64_t{1} << 29;
-         }},
-        {"totals too far apart to be counted", 3, 200, {},
-         [](ScenarioEngineInput& in) {
-             int64_t k = 0;
-             for (auto& p : in.players) p.fixedPoints[0] += 100000 * k++;
-         }},
-        {"game margins", 3, 200, {}, gameMargin(3)},
+        InputCase("sums past 32 bits",
+                  [](ScenarioEngineInput& in) {
+                      for (auto& p : in.players) p.fixedPoints[0] += int64_t{1} << 29;
+                  }),
+        InputCase("totals too far apart to be counted",
+                  [](ScenarioEngineInput& in) {
+                      int64_t k = 0;
+                      for (auto& p : in.players) p.fixedPoints[0] += 100000 * k++;
+                  }),
+        InputCase("game margins", gameMargin(3)),
         // With underdog points in hand, so that a negative margin takes some away.
-        {"a negative game margin", 3, 200, {},
-         [gameMargin](ScenarioEngineInput& in) {
-             gameMargin(-4)(in);
-             for (auto& p : in.players) p.fixedPoints[2] += 10;
-         }},
-        {"a game margin past any seed difference", 3, 200, {}, gameMargin(1 << 20)},
+        InputCase("a negative game margin",
+                  [gameMargin](ScenarioEngineInput& in) {
+                      gameMargin(-4)(in);
+                      for (auto& p : in.players) p.fixedPoints[2] += 10;
+                  }),
+        InputCase("a game margin past any seed difference", gameMargin(1 << 20)),
         // The clip at 0: points that stay below 0 whatever the open games give count nothing; points
         // that may climb above 0 count from 0 on.
-        {"standard points that stay below 0", 3, 200, {},
-         [](ScenarioEngineInput& in) {
-             for (size_t p = 0; p < in.players.size(); p += 2) in.players[p].fixedPoints[0] = -1000;
-         }},
-        {"standard points that may climb above 0", 3, 200, {},
-         [](ScenarioEngineInput& in) {
-             for (size_t p = 0; p < in.players.size(); p += 2) in.players[p].fixedPoints[0] = -3;
-         }},
-        {"tie breakers counting the open games", 3, 200,
-         [](Pool& pool) {
-             pool.Setup.TieBreakersOff = 0;
-             pool.Setup.TieBreakTiming = 1;
-             pool.Setup.TieBreakers = {2, 3, 8};
-         },
-         {}},
-        {"no players", 3, 0, {}, {}},
+        InputCase("standard points that stay below 0",
+                  [](ScenarioEngineInput& in) {
+                      for (size_t p = 0; p < in.players.size(); p += 2) in.players[p].fixedPoints[0] = -1000;
+                  }),
+        InputCase("standard points that may climb above 0",
+                  [](ScenarioEngineInput& in) {
+                      for (size_t p = 0; p < in.players.size(); p += 2) in.players[p].fixedPoints[0] = -3;
+                  }),
+        PoolCase("tie breakers counting the open games",
+                 [](Pool& pool) {
+                     pool.Setup.TieBreakersOff = 0;
+                     pool.Setup.TieBreakTiming = 1;
+                     pool.Setup.TieBreakers = {2, 3, 8};
+                 }),
+        SizeCase("no players", 3, 0),
         // Small runs on three threads: chunks of one outcome, so the last game's two outcomes are
         // walked apart.
-        {"three open games on three threads", 4, 3000, {}, {}},
-        {"the final alone on three threads", 5, 10000, {}, {}},
+        SizeCase("three open games on three threads", 4, 3000),
+        SizeCase("the final alone on three threads", 5, 10000),
     };
 }
 
