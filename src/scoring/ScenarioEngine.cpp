@@ -1241,8 +1241,8 @@ private:
         }
     }
 
-    // Both outcomes at once: keys, then one count of each key per outcome, then each player's two
-    // places. False (nothing folded) when the keys spread too far for counting.
+    // Both outcomes at once: keys, then each player's place in each outcome by counting, then the
+    // fold. False (nothing folded) when the keys spread too far for counting.
     bool RankPairByCounting(int level, const std::array<Move, 2>& mv, int32_t scenario) {
         const size_t n = static_cast<size_t>(pr_.n);
         const size_t col = static_cast<size_t>(level) * n;
@@ -1262,9 +1262,12 @@ private:
         const int tieBits = pr_.tieBits;
         const A lo = static_cast<A>(static_cast<A>(static_cast<A>(least_) >> pr_.packed.totalShift) << tieBits);
         const A hi = static_cast<A>(static_cast<A>(most_) + std::max(mv[0].most, mv[1].most)) >> kPassBits;
-        // Otherwise by totals, while they are no more spread than the players.
-        const bool byKeys = CountingFits(static_cast<uint64_t>(hi - lo));
-        if (!byKeys && (static_cast<uint64_t>(hi - lo) >> tieBits) > 2 * n) return false;
+        // The keys are counted while they are little more spread than the players; otherwise the
+        // players are ordered by tie-break ranks and totals, while the totals are no more spread
+        // than the players and the ranks can be counted; else a sort, one outcome at a time.
+        const bool byKeys = static_cast<uint64_t>(hi - lo) <= 2 * n + 1024;
+        if (!byKeys && ((static_cast<uint64_t>(hi - lo) >> tieBits) > 2 * n || !CountingFits(uint64_t{1} << tieBits)))
+            return false;
         A* k0 = pairKeys_.data();
         A* k1 = k0 + n;
         const StepColumns<A> c = ColumnsAt(col);
@@ -1303,45 +1306,40 @@ private:
         return true;
     }
 
-    // Keys spread too far for one count, as with tie breakers, but totals that are not: the
-    // players by total, best first, by counting; then each total's players by key, and the runs
-    // of equal keys. `totals` bounds the totals of keys (relative to a key that starts a total).
+    // Keys spread too far for one count, as with tie breakers, but whose totals and tie-break
+    // ranks are not: the players ordered by tie-break ranks, then, keeping that order, by total
+    // (two counts), best first; then the runs of equal keys. `totals` bounds the totals of keys
+    // (relative to a key that starts a total).
     void RankByTotals(const A* keys, size_t totals, uint32_t* states) {
         const size_t n = static_cast<size_t>(pr_.n);
         const int tieBits = pr_.tieBits;
-        histogram_.assign(totals, 0);
-        uint32_t* start = histogram_.data();
-        for (size_t p = 0; p < n; ++p) ++start[keys[p] >> tieBits];
-        uint32_t above = 0;
-        for (size_t t = totals; t-- > 0;) {
-            const uint32_t count = start[t];
-            start[t] = above;
-            above += count;
+        const A tieMask = static_cast<A>((A{1} << tieBits) - 1);
+        const size_t ties = size_t{1} << tieBits;
+        histogram_.assign(ties + totals, 0);
+        uint32_t* byTie = histogram_.data();
+        uint32_t* byTotal = byTie + ties;
+        for (size_t p = 0; p < n; ++p) {
+            ++byTie[keys[p] & tieMask];
+            ++byTotal[keys[p] >> tieBits];
         }
+        // Each count becomes the number of players before its value, best first.
+        for (uint32_t* count : {byTie, byTotal}) {
+            uint32_t before = 0;
+            for (size_t v = count == byTie ? ties : totals; v-- > 0;) {
+                const uint32_t c = count[v];
+                count[v] = before;
+                before += c;
+            }
+        }
+        byTie_.resize(n);
         byTotal_.resize(n);
-        for (size_t p = 0; p < n; ++p) byTotal_[start[keys[p] >> tieBits]++] = KeyOf{keys[p], static_cast<uint32_t>(p)};
-        KeyOf* order = byTotal_.data();
+        for (size_t p = 0; p < n; ++p) byTie_[byTie[keys[p] & tieMask]++] = KeyOf{keys[p], static_cast<uint32_t>(p)};
+        for (const KeyOf& k : byTie_) byTotal_[byTotal[k.key >> tieBits]++] = k;
         for (size_t i = 0; i < n;) {
-            // Players i .. end - 1 share a total: order them by key, best first.
-            const A total = order[i].key >> tieBits;
-            size_t end = i + 1;
-            while (end < n && (order[end].key >> tieBits) == total) ++end;
-            if (end - i <= 16) {
-                for (size_t k = i + 1; k < end; ++k) {
-                    const KeyOf x = order[k];
-                    size_t at = k;
-                    for (; at > i && order[at - 1].key < x.key; --at) order[at] = order[at - 1];
-                    order[at] = x;
-                }
-            } else {
-                std::sort(order + i, order + end, [](const KeyOf& x, const KeyOf& y) { return x.key > y.key; });
-            }
-            while (i < end) {
-                size_t j = i + 1;
-                while (j < end && order[j].key == order[i].key) ++j;
-                const uint32_t state = static_cast<uint32_t>(2 * i + 2 + (j - i >= 2 ? 1 : 0));
-                for (; i < j; ++i) states[order[i].player] = state;
-            }
+            size_t j = i + 1;
+            while (j < n && byTotal_[j].key == byTotal_[i].key) ++j;
+            const uint32_t state = static_cast<uint32_t>(2 * i + 2 + (j - i >= 2 ? 1 : 0));
+            for (; i < j; ++i) states[byTotal_[i].player] = state;
         }
     }
 
@@ -1384,7 +1382,7 @@ private:
         A key;
         uint32_t player;
     };
-    std::vector<KeyOf> byTotal_;
+    std::vector<KeyOf> byTie_, byTotal_;
     std::vector<A> pairKeys_;
     // The numbers are below 2^63 (2^31 when 32 bits), so they compare as signed words.
     using S = std::make_signed_t<A>;
