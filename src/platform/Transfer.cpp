@@ -1,9 +1,9 @@
 #include "platform/Transfer.h"
 
-#include <QStringList>
-#include <QUrl>
 #include <curl/curl.h>
 
+#include <QStringList>
+#include <QUrl>
 #include <algorithm>
 #include <chrono>
 #include <cstring>
@@ -65,8 +65,10 @@ struct Transfer::Impl {
     // averages over several seconds, far longer than a short time-out).
     static int Progress(void* p, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t ulTotal, curl_off_t ulNow) {
         auto* d = static_cast<Impl*>(p);
-        if (d->uploading) d->control->SetProgress(ulNow, ulTotal);
-        else d->control->SetProgress(dlNow, dlTotal);
+        if (d->uploading)
+            d->control->SetProgress(ulNow, ulTotal);
+        else
+            d->control->SetProgress(dlNow, dlTotal);
         if (d->control->Cancelled()) return 1;
         const auto now = std::chrono::steady_clock::now();
         const curl_off_t moved = dlNow + ulNow;
@@ -142,7 +144,8 @@ struct Transfer::Impl {
         curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, seconds);
         curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
         curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-        if (!settings.caFile.isEmpty()) curl_easy_setopt(easy, CURLOPT_CAINFO, settings.caFile.toLocal8Bit().constData());
+        if (!settings.caFile.isEmpty())
+            curl_easy_setopt(easy, CURLOPT_CAINFO, settings.caFile.toLocal8Bit().constData());
         switch (settings.access) {
             case TransferSettings::Access::Environment:
                 break;  // libcurl reads the proxy variables of the environment
@@ -202,7 +205,9 @@ Transfer::~Transfer() {
     delete d_;
 }
 
-QString Transfer::CodeText(int code) { return QString::fromUtf8(curl_easy_strerror(static_cast<CURLcode>(code))); }
+QString Transfer::CodeText(int code) {
+    return QString::fromUtf8(curl_easy_strerror(static_cast<CURLcode>(code)));
+}
 
 TransferResult Transfer::Http(const HttpRequest& request) {
     if (!d_->easy) return d_->Finish(CURLE_FAILED_INIT);
@@ -226,8 +231,10 @@ TransferResult Transfer::Http(const HttpRequest& request) {
             curl_easy_setopt(d_->easy, CURLOPT_REDIR_PROTOCOLS_STR, "https");
         }
         if (withProxyCredentials) {
-            curl_easy_setopt(d_->easy, CURLOPT_PROXYUSERNAME, d_->settings.proxyUserName.trimmed().toUtf8().constData());
-            curl_easy_setopt(d_->easy, CURLOPT_PROXYPASSWORD, d_->settings.proxyPassword.trimmed().toUtf8().constData());
+            curl_easy_setopt(d_->easy, CURLOPT_PROXYUSERNAME,
+                             d_->settings.proxyUserName.trimmed().toUtf8().constData());
+            curl_easy_setopt(d_->easy, CURLOPT_PROXYPASSWORD,
+                             d_->settings.proxyPassword.trimmed().toUtf8().constData());
             curl_easy_setopt(d_->easy, CURLOPT_PROXYAUTH, static_cast<long>(CURLAUTH_ANY));
         }
         return curl_easy_perform(d_->easy);

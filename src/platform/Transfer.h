@@ -62,11 +62,11 @@ struct TransferResult {
         TooLarge,      // the reply passed the size a reply may have
     };
     Outcome outcome = Outcome::Failed;
-    int code = 0;        // libcurl's result code (0 when libcurl itself succeeded)
-    QString detail;      // libcurl's text for the failure, with its own details
-    long status = 0;     // HTTP status, or the FTP server's last reply code
-    QByteArray reason;   // HTTP reason phrase of the status line
-    QByteArray body;     // the reply's body as received
+    int code = 0;       // libcurl's result code (0 when libcurl itself succeeded)
+    QString detail;     // libcurl's text for the failure, with its own details
+    long status = 0;    // HTTP status, or the FTP server's last reply code
+    QByteArray reason;  // HTTP reason phrase of the status line
+    QByteArray body;    // the reply's body as received
     bool Ok() const { return outcome == Outcome::Ok; }
 };
 

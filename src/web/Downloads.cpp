@@ -21,13 +21,6 @@ bool IsAsciiAlnum(QChar c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
 }
 
-bool IsValidYear(const QString& year) {
-    if (year.size() != 4) return false;
-    for (QChar c : year)
-        if (c < '0' || c > '9') return false;
-    return true;
-}
-
 bool IsValidDownloadName(const QString& name) {
     if (name.isEmpty()) return false;
     for (QChar c : name)
@@ -61,22 +54,34 @@ void ReportLocalFailure(AppContext& ctx, DownloadKind kind, const QString& descr
             tail);
         return;
     }
-    const int answer = iface.Ask("An error has occurred trying to download the template file.  Make sure your "
-                                 "computer is connected to the internet and try again." +
-                                     tail + LF + LF + "Would you like to download the template file manually?",
-                                 BoxButtons::YesNo, BoxIcon::Question, "Download Template File");
+    const int answer = iface.Ask(
+        "An error has occurred trying to download the template file.  Make sure your "
+        "computer is connected to the internet and try again." +
+            tail + LF + LF + "Would you like to download the template file manually?",
+        BoxButtons::YesNo, BoxIcon::Question, "Download Template File");
     if (answer == MsgYes) iface.OpenProductPage("TEMPLATES");
 }
 
-const char* const kYearNeeded =
-    "You must enter a valid tournament year before you can download the template information.";
-
 }  // namespace
 
-QString DownloadFilePath() { return UserDataDir() + QStringLiteral("tempftp.dat"); }
+bool IsTournamentYear(const QString& year) {
+    if (year.size() != 4) return false;
+    for (QChar c : year)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+QString TournamentYearMessage() {
+    return "You must enter a valid tournament year before you can download the template information." + LF + LF +
+           "You can do this from the Tournament Options window.";
+}
+
+QString DownloadFilePath() {
+    return UserDataDir() + QStringLiteral("tempftp.dat");
+}
 
 QString TemplateDownloadPath(const QString& downloadName, const QString& year) {
-    if (!IsValidDownloadName(downloadName) || !IsValidYear(year)) return {};
+    if (!IsValidDownloadName(downloadName) || !IsTournamentYear(year)) return {};
     return "/" + QString::fromLatin1(QUrl::toPercentEncoding(downloadName)) + "_" +
            QString::fromLatin1(QUrl::toPercentEncoding(year)) + ".kvb";
 }
@@ -96,7 +101,8 @@ bool DownloadFile(AppContext& ctx, Internet& net, DownloadKind kind) {
         return false;
     }
     if (!ServerBaseAddress(address, &problem)) {
-        iface.ShowMessage(problem + LF + LF + "Nothing can be downloaded until the download server address is corrected.");
+        iface.ShowMessage(problem + LF + LF +
+                          "Nothing can be downloaded until the download server address is corrected.");
         return false;
     }
 
@@ -104,8 +110,8 @@ bool DownloadFile(AppContext& ctx, Internet& net, DownloadKind kind) {
     if (kind == DownloadKind::Template) {
         const QString year = ctx.pool.Setup.TournamentYear.Trimmed();
         const QString name = ctx.pool.Template.DownloadName.trimmed();
-        if (!IsValidYear(year)) {
-            iface.ShowMessage(QString(kYearNeeded) + LF + LF + "You can do this from the Tournament Options window.");
+        if (!IsTournamentYear(year)) {
+            iface.ShowMessage(TournamentYearMessage());
             return false;
         }
         page = TemplateDownloadPath(name, year);
@@ -137,9 +143,10 @@ bool DownloadFile(AppContext& ctx, Internet& net, DownloadKind kind) {
             ReportLocalFailure(ctx, kind, error);
             return false;
         }
-        iface.ShowMessage("The download site sent a web page instead of the requested file.  The page has been "
-                          "saved as:" +
-                          LF + LF + pagePath);
+        iface.ShowMessage(
+            "The download site sent a web page instead of the requested file.  The page has been "
+            "saved as:" +
+            LF + LF + pagePath);
         return false;
     }
     return true;
@@ -180,8 +187,9 @@ void CheckForUpdates(AppContext& ctx, Internet& net) {
     const std::optional<QString> latest = TextBetweenMarkers(line, "<LATESTVERSION>", "</LATESTVERSION>");
     if (!version || !latest) {
         iface.SetMousePointer(PointerDefault);
-        iface.ShowMessage("An error has occurred trying to download the update file.  Make sure your computer is "
-                          "connected to the internet and try again.");
+        iface.ShowMessage(
+            "An error has occurred trying to download the update file.  Make sure your computer is "
+            "connected to the internet and try again.");
         return;
     }
 

@@ -17,6 +17,11 @@ enum class DownloadKind { Template, Update };
 inline constexpr const char* kProgramVersion = "2002";
 inline constexpr const char* kUpdateLetter = "a";
 
+// A tournament year a template file can be asked for: exactly four ASCII digits.
+bool IsTournamentYear(const QString& year);
+// The refusal of a template download without such a year.
+QString TournamentYearMessage();
+
 // tempftp.dat in the per-user data folder: the body of the last download.
 QString DownloadFilePath();
 

@@ -63,13 +63,18 @@ qint64 InternetStatus::OverallTotal() const {
 
 QString InternetStatusText(TransferControl::Stage stage, bool sendingData) {
     switch (stage) {
-        case TransferControl::Stage::Idle: return QStringLiteral("Contacting server...");
-        case TransferControl::Stage::Connecting: return QStringLiteral("Connecting to server...");
+        case TransferControl::Stage::Idle:
+            return QStringLiteral("Contacting server...");
+        case TransferControl::Stage::Connecting:
+            return QStringLiteral("Connecting to server...");
         case TransferControl::Stage::Requesting:
             return sendingData ? QStringLiteral("Sending...") : QStringLiteral("Requesting page...");
-        case TransferControl::Stage::Sending: return QStringLiteral("Sending...");
-        case TransferControl::Stage::Retrieving: return QStringLiteral("Retrieving...");
-        case TransferControl::Stage::Finished: return QStringLiteral("Ready");
+        case TransferControl::Stage::Sending:
+            return QStringLiteral("Sending...");
+        case TransferControl::Stage::Retrieving:
+            return QStringLiteral("Retrieving...");
+        case TransferControl::Stage::Finished:
+            return QStringLiteral("Ready");
     }
     return {};
 }
@@ -138,15 +143,19 @@ struct Internet::Outcome {
 
 Internet::Internet(AppContext& ctx) : ctx_(ctx) {}
 
-QString Internet::ErrorLogPath() { return UserDataDir() + QStringLiteral("kv_error.txt"); }
+QString Internet::ErrorLogPath() {
+    return UserDataDir() + QStringLiteral("kv_error.txt");
+}
 
-QByteArray Internet::LocalErrorReply(const QString& message) { return ReplyTag(kReplyLocalError) + ToCp1252(message); }
+QByteArray Internet::LocalErrorReply(const QString& message) {
+    return ReplyTag(kReplyLocalError) + ToCp1252(message);
+}
 
 Internet::Outcome Internet::Execute(const InternetRequestSpec& request, const TransferSettings& settings,
                                     const QString& base, InternetStatus& status) const {
     if (request.kind != RequestKind::ServicePost && request.kind != RequestKind::ServiceGet)
         return Outcome::Reply(LocalErrorReply("Transfers of kind " + QString::number(static_cast<int>(request.kind)) +
-                                " are not available in this program."));
+                                              " are not available in this program."));
     HttpRequest http;
     QString page = request.page.trimmed();
     if (!page.startsWith('/')) page.prepend('/');
@@ -210,8 +219,10 @@ QByteArray Internet::InternetRequest(const InternetRequestSpec& request) {
 
 int Internet::CheckReplyCode(QByteArrayView reply, bool missingTagAllowed) {
     const int code = ParseReplyCode(reply, missingTagAllowed);
-    if (code == kReplyNoTag) LogUnknownReply(reply);
-    else if (code != kReplyOk && code != kReplyCancelled && code != kReplyFailed) ShowServerError(reply, code);
+    if (code == kReplyNoTag)
+        LogUnknownReply(reply);
+    else if (code != kReplyOk && code != kReplyCancelled && code != kReplyFailed)
+        ShowServerError(reply, code);
     return code;
 }
 
@@ -232,8 +243,8 @@ void Internet::LogUnknownReply(QByteArrayView reply) {
     }
     const QString path = ErrorLogPath();
     QSaveFile file(path);
-    const bool written = file.open(QIODevice::WriteOnly) && file.write(reply.data(), reply.size()) == reply.size() &&
-                         file.commit();
+    const bool written =
+        file.open(QIODevice::WriteOnly) && file.write(reply.data(), reply.size()) == reply.size() && file.commit();
     QString text = "A serious error has occured." + CRLF + CRLF + detail + CRLF + CRLF;
     if (written) {
         text += "A detailed error message has been written to:" + CRLF + CRLF + path + CRLF + CRLF +
@@ -248,8 +259,10 @@ void Internet::LogUnknownReply(QByteArrayView reply) {
 void Internet::ShowInternetError(int number, const QString& message, const QString& systemText,
                                  const QString& extended) {
     if (quiet_) return;
-    if (number == 0) ctx_.iface.ShowError("Error: " + message);
-    else ctx_.iface.ShowError("Error: " + QString::number(number) + CRLF + CRLF + systemText.left(kSystemTextMax));
+    if (number == 0)
+        ctx_.iface.ShowError("Error: " + message);
+    else
+        ctx_.iface.ShowError("Error: " + QString::number(number) + CRLF + CRLF + systemText.left(kSystemTextMax));
     if (!extended.trimmed().isEmpty() && showExtendedError) showExtendedError(extended.left(kExtendedTextMax));
 }
 

@@ -29,18 +29,18 @@ enum class RequestKind : int {
 // One request as InternetRequest receives it. Kinds use what they need of it.
 struct InternetRequestSpec {
     RequestKind kind = RequestKind::ServicePost;
-    bool quiet = false;   // no window and no boxes (kinds 1 and 3)
-    QString caption;      // the status window's caption
-    QString page;         // the page ("/cgi-bin/..."), or the remote folder of an upload
-    QByteArray body;      // form fields of a POST
-    QString transferMode; // "C" in chunks, else whole
-    QString localPath;    // file or pattern of an upload
+    bool quiet = false;    // no window and no boxes (kinds 1 and 3)
+    QString caption;       // the status window's caption
+    QString page;          // the page ("/cgi-bin/..."), or the remote folder of an upload
+    QByteArray body;       // form fields of a POST
+    QString transferMode;  // "C" in chunks, else whole
+    QString localPath;     // file or pattern of an upload
     QString remoteName;
     qint32 chunkSize = 1;
     qint32 poolId = 1;
     QString userName;
     QString password;
-    QString host;         // FTP host of an upload
+    QString host;  // FTP host of an upload
 };
 
 // What the status window shows besides the transfer's own stage and bytes: a status text set by

@@ -28,11 +28,15 @@ std::optional<int> TagCodeAt(QByteArrayView reply, qsizetype at, qsizetype* end)
     return reply.sliced(digitsStart, digits).toInt();
 }
 
-bool IsTrailingSpace(char c) { return c == ' ' || c == '\r' || c == '\n' || c == '\t'; }
+bool IsTrailingSpace(char c) {
+    return c == ' ' || c == '\r' || c == '\n' || c == '\t';
+}
 
 }  // namespace
 
-QByteArray ReplyTag(int code) { return "<KVRC=" + QByteArray::number(code) + ">"; }
+QByteArray ReplyTag(int code) {
+    return "<KVRC=" + QByteArray::number(code) + ">";
+}
 
 int ParseReplyCode(QByteArrayView reply, bool missingTagAllowed) {
     const int none = missingTagAllowed ? kReplyOk : kReplyNoTag;

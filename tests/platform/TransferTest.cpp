@@ -45,10 +45,10 @@ protected:
     void StartOrigin(const QJsonObject& routes, const QStringList& extra = {}) {
         ASSERT_TRUE(test::WriteRoutes(folder.Path("routes.json"), routes));
         QDir().mkpath(folder.Path("root"));
-        ASSERT_TRUE(origin.Start("http_stand_in.py", QStringList{"origin", "--routes", folder.Path("routes.json"),
-                                                                 "--root", folder.Path("root"), "--log",
-                                                                 folder.Path("origin.log")} +
-                                                         extra))
+        ASSERT_TRUE(
+            origin.Start("http_stand_in.py", QStringList{"origin", "--routes", folder.Path("routes.json"), "--root",
+                                                         folder.Path("root"), "--log", folder.Path("origin.log")} +
+                                                 extra))
             << origin.Error().toStdString();
     }
 };
@@ -108,7 +108,9 @@ TEST_F(TransferTest, RepliesAreFramedByLibcurl) {
 TEST_F(TransferTest, PostSendsBodyAndHeaders) {
     StartOrigin({{"/cgi-bin/servlet2002.asp", Route(200, "a^{^{^^^^<KVRC=0>")}});
     Transfer t(Direct());
-    const TransferResult r = t.Http({origin.Url("/cgi-bin/servlet2002.asp"), true, "Valid=TRUE&Version=2002&A=%20",
+    const TransferResult r = t.Http({origin.Url("/cgi-bin/servlet2002.asp"),
+                                     true,
+                                     "Valid=TRUE&Version=2002&A=%20",
                                      {"Accept-Language: en", "Content-Type: application/x-www-form-urlencoded"}});
     ASSERT_EQ(r.outcome, Outcome::Ok);
     EXPECT_EQ(r.body, "a^{^{^^^^<KVRC=0>");
@@ -166,8 +168,8 @@ TEST_F(TransferTest, CancelFromAnotherThreadEndsTheTransfer) {
 TEST_F(TransferTest, ProxyGetsItsCredentialsAfter407AndTheOriginNever) {
     StartOrigin({{"/version2002pro.dat", Route(200, "<VERSION>a</VERSION>")}});
     LoopbackServer proxy;
-    ASSERT_TRUE(proxy.Start("http_stand_in.py", {"proxy", "--proxy-auth", "proxyuser:proxy-secret", "--log",
-                                                 folder.Path("proxy.log")}));
+    ASSERT_TRUE(proxy.Start("http_stand_in.py",
+                            {"proxy", "--proxy-auth", "proxyuser:proxy-secret", "--log", folder.Path("proxy.log")}));
     TransferSettings s = Direct();
     s.access = TransferSettings::Access::NamedProxy;
     s.proxy = "127.0.0.1:" + QString::number(proxy.Port());
@@ -255,8 +257,8 @@ protected:
     LoopbackServer ftp;
     void SetUp() override {
         QDir().mkpath(folder.Path("home/reports"));
-        ASSERT_TRUE(ftp.Start("ftp_stand_in.py", {"--home", folder.Path("home"), "--user", "organiser", "--password",
-                                                 "ftp-secret"}))
+        ASSERT_TRUE(ftp.Start("ftp_stand_in.py",
+                              {"--home", folder.Path("home"), "--user", "organiser", "--password", "ftp-secret"}))
             << ftp.Error().toStdString();
     }
     FtpTarget Target(const QString& remoteFolder) const {

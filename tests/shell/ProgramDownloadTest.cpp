@@ -1,15 +1,27 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QDialog>
 #include <QDir>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
 
+#include "BracketFileFixture.h"
 #include "FakeUserInterface.h"
 #include "LoopbackServer.h"
 #include "TestSupport.h"
+#include "board/ui/BoardPane.h"
+#include "board/ui/BoardWidget.h"
+#include "board/ui/PlayerView.h"
+#include "core/PoolFile.h"
+#include "core/PoolImage.h"
+#include "setup/ui/LoadPair.h"
 #include "shell/ui/Program.h"
 #include "shell/ui/SmallWindows.h"
 #include "shell/ui/frmMain.h"
+#include "web/Downloads.h"
 
 namespace kv {
 namespace {
@@ -22,6 +34,9 @@ protected:
     test::FakeUserInterface ui;
     test::LoopbackServer server;
     std::unique_ptr<Program> program;
+    // What the test does in the Load Pairings/Results and Verify Matchups windows.
+    std::function<void(LoadPair&)> inLoadPair;
+    std::function<void(frmMatchups&)> inMatchups;
 
     void SetUp() override {
         QDir().mkpath(folder.Path("root/download"));
@@ -32,10 +47,12 @@ protected:
         o.userSettingsPath = folder.Path("config/kvpool.ini");
         o.machineSettingsPath = folder.Path("machine/kvpool.ini");
         o.random = [] { return 0.0; };
-        o.showModal = [](QDialog* d) {
+        o.showModal = [this](QDialog* d) {
             d->open();
-            d->reject();
-            return 0;
+            if (auto* w = qobject_cast<LoadPair*>(d); w && inLoadPair) inLoadPair(*w);
+            if (auto* m = qobject_cast<frmMatchups*>(d); m && inMatchups) inMatchups(*m);
+            if (d->isVisible()) d->reject();
+            return d->result();
         };
         program = std::make_unique<Program>(ui, o);
         ASSERT_TRUE(program->Main(""));
@@ -47,6 +64,15 @@ protected:
         ctx.settings.AccessType = "1";
         ctx.settings.DownloadServerAddress = server.Url();
         ctx.settings.ProductSiteAddress = "https://maker.example";
+    }
+    BoardPane& Pane() { return *program->MainWindow()->findChild<BoardPane*>(); }
+    // A bracket file of the tournament, as our own writer makes it.
+    QByteArray BracketFile() {
+        test::FakeUserInterface fileUi;
+        AppContext fileCtx(fileUi);
+        NewPool(fileCtx);
+        test::FillBracket(fileCtx.pool);
+        return WritePoolImage(fileCtx.pool);
     }
     void Click(const QString& item) {
         QAction* a = program->MainWindow()->Item(item);
@@ -63,8 +89,9 @@ TEST_F(ProgramDownloadTest, HelpChecksForProductUpdates) {
     Click("MNU_Help_Updates");
     ASSERT_EQ(ui.Boxes().size(), 1);
     EXPECT_EQ(ui.LastBox().title, "Check For Updates");
-    EXPECT_EQ(ui.LastBox().text, "There are updates available for your version of Korvalt Pro 2002\n\n"
-                                 "Would you like to visit the Korvalt Pro updates web page?");
+    EXPECT_EQ(ui.LastBox().text,
+              "There are updates available for your version of Korvalt Pro 2002\n\n"
+              "Would you like to visit the Korvalt Pro updates web page?");
     EXPECT_EQ(ui.openedTargets, QStringList{"https://maker.example/updates.html"});
     EXPECT_EQ(ui.MousePointer(), PointerDefault);
     ui.ExpectQueuesEmpty();
@@ -77,6 +104,121 @@ TEST_F(ProgramDownloadTest, UpdateCheckWithoutServerAddressSaysSo) {
     EXPECT_EQ(ui.LastBox().text,
               "The address of the Korvalt Pro download server has not been set, so nothing can be downloaded.\n\n"
               "Enter the address under Preferences to use this command.");
+}
+
+TEST_F(ProgramDownloadTest, ToolsLoadsPairingsFromABracketFileOntoTheBoard) {
+    ASSERT_TRUE(test::WriteAll(folder.Path("ncaa.kvb"), BracketFile()));
+    ui.QueuePath(folder.Path("ncaa.kvb"));
+    ui.QueueAnswer(MsgYes);  // the file's 65 teams against the new pool's count
+    program->Context().pool.Setup.TourneySize = 64;
+    inLoadPair = [](LoadPair& w) {
+        EXPECT_TRUE(w.RB_Pairings->isChecked());
+        w.Flop->click();
+        w.BUT_Ok->click();
+    };
+    QAction* item = program->MainWindow()->Item("MNU_Tools_Pairings_Results");
+    EXPECT_EQ(item->text(), "&Load Pairings/Results...");
+    EXPECT_EQ(item->shortcut(), QKeySequence("Ctrl+L"));
+    Click("MNU_Tools_Pairings_Results");
+    ASSERT_EQ(ui.Boxes().size(), 1);
+    const Pool& pool = program->Context().pool;
+    EXPECT_EQ(pool.Pairings.TeamNames[0].Trimmed(), "Team 33");
+    EXPECT_EQ(pool.Setup.TourneySize, 65);
+    EXPECT_TRUE(pool.PoolChanged);
+    EXPECT_EQ(Pane().board.model.TeamText(1, 0), "Team 33");
+    EXPECT_EQ(Pane().board.model.TeamText(1, 32), "Team 1");
+    EXPECT_EQ(ui.MousePointer(), PointerDefault);
+    ui.ExpectQueuesEmpty();
+}
+
+TEST_F(ProgramDownloadTest, ToolbarButtonLoadsResultsListingTheMismatchAndCancelLoadsNothing) {
+    ASSERT_TRUE(test::WriteAll(folder.Path("ncaa.kvb"), BracketFile()));
+    Pool& pool = program->Context().pool;
+    test::FillBracket(pool);
+    pool.Pairings.GameResults.fill(16);
+    pool.Pairings.TeamNames[9].Set("Rivertown");
+    pool.PoolChanged = false;
+    const QByteArray before = WritePoolImage(pool);
+
+    // Cancel in the window: nothing loaded, the board redrawn all the same.
+    ui.QueuePath(folder.Path("ncaa.kvb"));
+    inLoadPair = [](LoadPair& w) { w.findChild<QPushButton*>("BUT_Cancel")->click(); };
+    program->MainWindow()->Dispatch("LoadPairingsResults");
+    EXPECT_EQ(WritePoolImage(pool), before);
+    EXPECT_FALSE(pool.PoolChanged);
+
+    QStringList listed;
+    inMatchups = [&](frmMatchups& m) {
+        for (int i = 2; i < m.Matchups->count(); ++i) listed << m.Matchups->item(i)->text();
+        m.findChild<QPushButton*>("BUT_Ok")->click();
+    };
+    inLoadPair = [](LoadPair& w) {
+        w.RB_Results->click();
+        w.BUT_Ok->click();
+    };
+    ui.QueuePath(folder.Path("ncaa.kvb"));
+    ui.QueueAnswer(MsgYes);  // overlay the results
+    program->MainWindow()->Dispatch("LoadPairingsResults");
+    EXPECT_EQ(listed, QStringList{"(10) Rivertown           <--->(10) Team 10             "});
+    EXPECT_EQ(pool.Pairings.GameResults[0], 3);
+    EXPECT_TRUE(pool.PoolChanged);
+    EXPECT_EQ(ui.warningsShown, QStringList{"VERIFYTEMPLATE"});  // results not from the template's pairings
+    ui.Boxes();
+    ui.ExpectQueuesEmpty();
+}
+
+TEST_F(ProgramDownloadTest, UpdateButtonDownloadsTheTemplatesResults) {
+    ASSERT_TRUE(test::WriteAll(folder.Path("root/ncaam_2002.kvb"), BracketFile()));
+    Pool& pool = program->Context().pool;
+    test::FillBracket(pool);
+    pool.Pairings.GameResults.fill(16);
+    pool.Setup.TournamentYear.Set("2002");
+    pool.Setup.PairingsLoaded.Set("Y");  // set up from the template: no warning
+    Pane().Tree()->SelectResultsNode();
+    QPushButton* update = Pane().Widget()->UpdateBracketButton();
+    EXPECT_EQ(update->text(), "Update...");
+    EXPECT_TRUE(update->isVisibleTo(Pane().Widget()));
+    bool resultsChosen = false;
+    inLoadPair = [&](LoadPair& w) {
+        resultsChosen = w.RB_Results->isChecked();
+        w.BUT_Ok->click();
+    };
+    ui.QueueAnswer(MsgYes);  // overlay the results
+    update->click();
+    EXPECT_TRUE(resultsChosen);
+    EXPECT_EQ(test::ReadAll(DownloadFilePath()), BracketFile());
+    EXPECT_EQ(pool.Pairings.GameResults[0], 3);
+    EXPECT_EQ(pool.Pairings.GameResults[62], 1);
+    EXPECT_EQ(Pane().board.model.TeamText(2, 0), "Team 4");  // game 1's winner: position 3 of region 1
+    ASSERT_EQ(ui.Boxes().size(), 1);
+    EXPECT_EQ(ui.LastBox().title, "Load Results");
+    EXPECT_TRUE(ui.warningsShown.isEmpty());
+    ui.ExpectQueuesEmpty();
+}
+
+TEST_F(ProgramDownloadTest, UpdateRefusesABadYearAndAFailedDownloadOpensNothing) {
+    Pool& pool = program->Context().pool;
+    pool.Setup.PairingsLoaded.Set("Y");
+    int windows = 0;
+    inLoadPair = [&](LoadPair&) { ++windows; };
+    pool.Setup.TournamentYear.Set("02");
+    Pane().Widget()->UpdateBracketButton()->click();
+    EXPECT_EQ(ui.LastBox().text, TournamentYearMessage());
+    pool.Setup.TournamentYear.Set("2001");
+    Pane().Widget()->UpdateBracketButton()->click();
+    EXPECT_EQ(ui.LastBox().text,
+              "The year of your tournament is 2001, which is earlier than when the first template "
+              "was made available for this version of Korvalt Pro.\n\nTemplates for this version "
+              "are available starting with the year 2002.");
+    pool.Setup.TournamentYear.Set("2002");  // nothing served: 404
+    Pane().Widget()->UpdateBracketButton()->click();
+    EXPECT_EQ(ui.LastBox().text, "Error: The server answered 404 Not Found.");
+    ASSERT_TRUE(test::WriteAll(folder.Path("root/ncaam_2002.kvb"), "<html>Come back on Sunday</html>"));
+    Pane().Widget()->UpdateBracketButton()->click();
+    EXPECT_TRUE(ui.LastBox().text.startsWith("The download site sent a web page instead of the requested file."));
+    EXPECT_EQ(ui.Boxes().size(), 4);
+    EXPECT_EQ(windows, 0);
+    EXPECT_TRUE(ui.openedTargets.isEmpty());
 }
 
 }  // namespace

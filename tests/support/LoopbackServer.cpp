@@ -8,7 +8,9 @@ namespace kv::test {
 
 namespace {
 
-QString ServersDir() { return QStringLiteral(KV_TEST_SERVERS); }
+QString ServersDir() {
+    return QStringLiteral(KV_TEST_SERVERS);
+}
 
 bool RunOpenssl(const QStringList& arguments, const QString& folder, QString* error) {
     QProcess p;
@@ -24,7 +26,9 @@ bool RunOpenssl(const QStringList& arguments, const QString& folder, QString* er
 
 }  // namespace
 
-LoopbackServer::~LoopbackServer() { Stop(); }
+LoopbackServer::~LoopbackServer() {
+    Stop();
+}
 
 bool LoopbackServer::Start(const QString& script, const QStringList& arguments) {
     process_.setProcessChannelMode(QProcess::SeparateChannels);
@@ -80,12 +84,12 @@ bool MakeTestCertificates(const QString& folder, QString* error) {
     if (!ext.open(QIODevice::WriteOnly)) return false;
     ext.write("basicConstraints=CA:FALSE\nsubjectAltName=IP:127.0.0.1\nextendedKeyUsage=serverAuth\n");
     ext.close();
-    return RunOpenssl({"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-keyout", "ca.key", "-out", "ca.pem",
-                       "-days", "2", "-subj", "/CN=Loopback Test CA", "-addext", "basicConstraints=critical,CA:TRUE",
-                       "-addext", "keyUsage=critical,keyCertSign,cRLSign"},
+    return RunOpenssl({"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-keyout",
+                       "ca.key", "-out", "ca.pem", "-days", "2", "-subj", "/CN=Loopback Test CA", "-addext",
+                       "basicConstraints=critical,CA:TRUE", "-addext", "keyUsage=critical,keyCertSign,cRLSign"},
                       folder, error) &&
-           RunOpenssl({"req", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-keyout", "server.key", "-out", "server.csr",
-                       "-subj", "/CN=127.0.0.1"},
+           RunOpenssl({"req", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-keyout",
+                       "server.key", "-out", "server.csr", "-subj", "/CN=127.0.0.1"},
                       folder, error) &&
            RunOpenssl({"x509", "-req", "-in", "server.csr", "-CA", "ca.pem", "-CAkey", "ca.key", "-CAcreateserial",
                        "-out", "server.pem", "-days", "2", "-extfile", "server.ext"},
@@ -93,9 +97,10 @@ bool MakeTestCertificates(const QString& folder, QString* error) {
 }
 
 bool MakeSelfSignedCertificate(const QString& folder, QString* error) {
-    return RunOpenssl({"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-keyout", "other.key", "-out", "other.pem",
-                       "-days", "2", "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"},
-                      folder, error);
+    return RunOpenssl(
+        {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-keyout", "other.key",
+         "-out", "other.pem", "-days", "2", "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"},
+        folder, error);
 }
 
 }  // namespace kv::test

@@ -46,7 +46,8 @@ TEST_F(DownloadsTest, TemplateFileIsWrittenAsReceived) {
     EXPECT_EQ(test::ReadAll(DownloadFilePath()), bracket);
     EXPECT_EQ(DownloadFilePath(), UserDataDir() + "tempftp.dat");
     EXPECT_EQ(RequestedTargets(), QStringList{"/ncaam_2002.kvb"});
-    EXPECT_EQ(ui.statusTexts.first(), qMakePair(1, QString(" Connecting to Korvalt Pro download site, Please wait...")));
+    EXPECT_EQ(ui.statusTexts.first(),
+              qMakePair(1, QString(" Connecting to Korvalt Pro download site, Please wait...")));
     EXPECT_TRUE(ui.Boxes().isEmpty());
 }
 
@@ -117,9 +118,9 @@ TEST_F(DownloadsTest, PageIsKeptAndNamedButNotOpened) {
     const QString page = DownloadFilePath() + ".html";
     EXPECT_EQ(test::ReadAll(page), "<HTML><body>Templates for 2002 come soon</body></HTML>");
     ASSERT_EQ(ui.Boxes().size(), 1);
-    EXPECT_EQ(ui.LastBox().text,
-              "The download site sent a web page instead of the requested file.  The page has been saved as:\n\n" +
-                  page);
+    EXPECT_EQ(
+        ui.LastBox().text,
+        "The download site sent a web page instead of the requested file.  The page has been saved as:\n\n" + page);
     EXPECT_TRUE(ui.openedTargets.isEmpty());
 
     CheckForUpdates(ctx, net);  // a page ends the update check with no further message
@@ -151,8 +152,9 @@ TEST_F(DownloadsTest, FileThatCannotBeWrittenIsReportedWithTheTemplatesOffer) {
 
     CheckForUpdates(ctx, net);
     ASSERT_EQ(ui.Boxes().size(), 2);
-    EXPECT_TRUE(ui.LastBox().text.startsWith("An error has occurred trying to download the file.  Make sure your "
-                                             "computer is connected to the internet and try again.\n\nError: 75/"));
+    EXPECT_TRUE(
+        ui.LastBox().text.startsWith("An error has occurred trying to download the file.  Make sure your "
+                                     "computer is connected to the internet and try again.\n\nError: 75/"));
     QDir(DownloadFilePath()).removeRecursively();
     ui.ExpectQueuesEmpty();
 }
@@ -162,8 +164,8 @@ TEST_F(DownloadsTest, UpdateCheckByVersionFile) {
     struct Case {
         QByteArray file;
         QString text;
-        int answer;     // 0: an information box
-        QString opened; // what Yes opens
+        int answer;      // 0: an information box
+        QString opened;  // what Yes opens
     };
     const QString program = "Korvalt Pro 2002";
     const Case cases[] = {

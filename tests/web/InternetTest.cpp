@@ -187,9 +187,10 @@ TEST_F(InternetTest, ReplyWithoutTagIsLoggedReplacingTheOldLog) {
     EXPECT_EQ(net.CheckReplyCode(reply, false), 9999);
     EXPECT_EQ(test::ReadAll(log), reply);
     ASSERT_EQ(ui.Boxes().size(), 1);
-    EXPECT_EQ(ui.LastBox().text, "A serious error has occured.\r\n\r\nDatabase offline\r\n\r\n"
-                                 "A detailed error message has been written to:\r\n\r\n" +
-                                     log + "\r\n\r\nPlease send this file to technical support for assistance.");
+    EXPECT_EQ(ui.LastBox().text,
+              "A serious error has occured.\r\n\r\nDatabase offline\r\n\r\n"
+              "A detailed error message has been written to:\r\n\r\n" +
+                  log + "\r\n\r\nPlease send this file to technical support for assistance.");
 
     net.LogUnknownReply("no marker here");
     EXPECT_TRUE(ui.LastBox().text.startsWith("A serious error has occured.\r\n\r\nUnknown Error\r\n\r\n"));

@@ -12,24 +12,24 @@ TEST(ServiceReplyTest, ReplyCodes) {
         int code;
     };
     const Case cases[] = {
-        {"<KVRC=0>", false, 0},                       // exactly the tag (8 characters)
-        {"<KVRC=0", false, 9999},                     // 7 characters: too short to hold one
+        {"<KVRC=0>", false, 0},    // exactly the tag (8 characters)
+        {"<KVRC=0", false, 9999},  // 7 characters: too short to hold one
         {"<KVRC=0", true, 0},
         {"", false, 9999},
         {"", true, 0},
-        {"a^{^{b^{^{^^^^<kvrc=0>", false, 0},        // any letter case, after the records
-        {"a^{^{^^^^<KVRC=0>\r\n", false, 0},          // line ends after the tag
+        {"a^{^{b^{^{^^^^<kvrc=0>", false, 0},  // any letter case, after the records
+        {"a^{^{^^^^<KVRC=0>\r\n", false, 0},   // line ends after the tag
         {"<KVRC=12>The pool was not found.", false, 12},
         {"<KVRC=9996>An error occurred in the execHttpPost.", false, 9996},
         {"plain text without a tag", false, 9999},
-        {"plain text without a tag", true, 0},        // a downloaded file
+        {"plain text without a tag", true, 0},                       // a downloaded file
         {"a player wrote <KVRC=5> here^{^{^^^^<KVRC=0>", false, 0},  // data holding a tag stays data
         {"comment <KVRC=5> in data", true, 0},
         {"comment <KVRC=5> in data", false, 9999},
-        {"<KVRC=>message", false, 9999},              // malformed tags count as no tag
+        {"<KVRC=>message", false, 9999},  // malformed tags count as no tag
         {"<KVRC=1x>message", true, 9999},
         {"<KVRC=12 message without end", false, 9999},
-        {"records^^^^<KVRC=0", true, 9999},           // cut off at the end
+        {"records^^^^<KVRC=0", true, 9999},  // cut off at the end
         {"records^^^^<KVRC=zero>", false, 9999},
         {"<KVRC=1234567890>too many digits", false, 9999},
     };
@@ -56,11 +56,8 @@ TEST(ServiceReplyTest, RecordsAndFields) {
         QByteArray field;
     };
     const Case fields[] = {
-        {"x^{^{y^^^^", 2, "y"},
-        {"x^{^{y", 2, ""},  // nothing ends it
-        {"x^{^{", 1, "x"},
-        {"", 1, ""},
-        {"^{^{^{^{z^{^{", 3, "z"},
+        {"x^{^{y^^^^", 2, "y"}, {"x^{^{y", 2, ""},  // nothing ends it
+        {"x^{^{", 1, "x"},      {"", 1, ""},       {"^{^{^{^{z^{^{", 3, "z"},
     };
     for (const Case& c : fields) {
         SCOPED_TRACE(c.record.toStdString());

@@ -8,6 +8,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 
 #include "board/ui/BoardPane.h"
 #include "board/ui/BoardWidget.h"
@@ -18,6 +19,8 @@
 #include "scoring/ui/ScoringWindows.h"
 #include "shell/CorePoolSession.h"
 #include "platform/Paths.h"
+#include "setup/TemplateDownload.h"
+#include "setup/ui/LoadPair.h"
 #include "setup/ui/Setup.h"
 #include "shell/Preferences.h"
 #include "shell/Startup.h"
@@ -124,6 +127,14 @@ void Program::Shutdown() {
     QCoreApplication::quit();
 }
 
+bool Program::LoadPairingsResults(LoadPairingsMode mode) {
+    LoadPairingsHooks board;
+    board.movePairingsToScreen = [this] { pane_->board.MovePairingsToScreen(); };
+    board.clearPasteBuffer = [this] { pane_->board.PasteBufferFull = false; };
+    board.warnPairingsNotFromTemplate = [this] { WarnPairingsNotFromTemplate(ctx_); };
+    return RunLoadPairingsResults(ctx_, mode, std::move(board), options_.showModal, main_.get());
+}
+
 void Program::LoadMainWindow() {
     main_ = std::make_unique<frmMain>(ctx_, *session_, commands_);
     frmMain& w = *main_;
@@ -169,6 +180,12 @@ void Program::LoadMainWindow() {
     w.onShutdown = [this] { Shutdown(); };
     InstallInternetWindows(*internet_, ctx_, options_.showModal);
     w.SetCommand("MNU_Help_Updates", [this] { CheckForUpdates(ctx_, *internet_); });
+    w.SetCommand("MNU_Tools_Pairings_Results", [this] { LoadPairingsResults(LoadPairingsMode::Local); });
+    QObject::connect(pane_->Widget()->UpdateBracketButton(), &QPushButton::clicked, &w, [this] {
+        UpdateBracketFromWeb(
+            ctx_, *internet_, [this] { WarnPairingsNotFromTemplate(ctx_); },
+            [this](LoadPairingsMode mode) { return LoadPairingsResults(mode); });
+    });
 
     commands_.RecentFilesFromSettings();
     w.BuildRecentFilesMenu();

@@ -16,6 +16,7 @@ namespace kv {
 
 class BoardPane;
 class Internet;
+enum class LoadPairingsMode;
 class frmMain;
 class PlayerCommandRunner;
 class QtUserInterface;
@@ -80,6 +81,8 @@ public:
 
 private:
     void LoadMainWindow();
+    // Load Pairings/Results with its windows over the board; returns PairingsLoadDone.
+    bool LoadPairingsResults(LoadPairingsMode mode);
     int RunModal(QDialog* dialog);
     void Shutdown();
 

@@ -160,8 +160,10 @@ void InstallInternetWindows(Internet& net, AppContext& ctx, std::function<int(QD
         const int kept = ctx.iface.MousePointer();
         ctx.iface.SetMousePointer(PointerDefault);
         frmInetError window(text, QApplication::activeWindow());
-        if (showModal) showModal(&window);
-        else window.exec();
+        if (showModal)
+            showModal(&window);
+        else
+            window.exec();
         ctx.iface.SetMousePointer(kept);
     };
 }

@@ -1,0 +1,1 @@
+kv_fuzz(pairingsfile SOURCE fuzz_pairingsfile.cpp LIBS kv_setup)
