@@ -59,10 +59,14 @@ void WarnPairingsNotFromTemplate(AppContext& ctx) {
     ctx.iface.ShowWarning("VERIFYTEMPLATE");
 }
 
-void ShowHistoryMenus(AppContext& ctx, BoardCommands& commands, bool templateNamesHistoryFile) {
+void ShowHistoryItems(BoardCommands& commands, bool templateNamesHistoryFile) {
     for (const char* name : {"MNU_Print_Tournament_History", "MNU_Tools_Dash2", "MNU_Tools_History"}) {
         commands.SetVisible(name, templateNamesHistoryFile);
     }
+}
+
+void ShowHistoryMenus(AppContext& ctx, BoardCommands& commands, bool templateNamesHistoryFile) {
+    ShowHistoryItems(commands, templateNamesHistoryFile);
     QByteArray flags = ctx.pool.Report.ReportPackageFlags.Text().toLatin1();
     if (flags.size() >= 10) {
         flags[9] = templateNamesHistoryFile ? 'Y' : 'N';

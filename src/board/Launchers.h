@@ -45,5 +45,8 @@ void WarnPairingsNotFromTemplate(AppContext& ctx);
 // History items of the menus visible exactly when the current template names a history file;
 // the history report joins the report package then (character 10 of ReportPackageFlags).
 void ShowHistoryMenus(AppContext& ctx, BoardCommands& commands, bool templateNamesHistoryFile);
+// Only the items' visibility: every pool laid into the window shows them for its own template,
+// while its stored report package is left as it was saved.
+void ShowHistoryItems(BoardCommands& commands, bool templateNamesHistoryFile);
 
 }  // namespace kv

@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QFileInfo>
+#include <QPixmap>
 #include <QLineEdit>
 
 #include "board/ui/BoardEntry.h"
@@ -46,6 +48,7 @@ void BoardPane::Startup() {
     board.InitBracketLabels();
     board.SetupGrid(64);
     tree_->BuildTreeRoots();
+    SetBracketCursor();
 }
 
 void BoardPane::Shutdown() {
@@ -54,6 +57,7 @@ void BoardPane::Shutdown() {
 
 void BoardPane::RefreshMainWindow() {
     board.RefreshMainWindow();
+    ShowHistoryItems(commands, board.templateNamesHistoryFile && board.templateNamesHistoryFile());
 }
 
 void BoardPane::ShowPlayerCount() {
@@ -81,6 +85,14 @@ void BoardPane::AfterPreferences(const QString& carryForwardBefore) {
     tree_->ForceNodeClick = true;
     tree_->TreeMouseButton = 0;
     tree_->NodeClick(last);
+}
+
+void BoardPane::SetBracketCursor() {
+    const QString path = ctx_.settings.MouseIcon.trimmed();
+    if (path.isEmpty() || !QFileInfo(path).isFile() || !widget_) return;
+    const QPixmap picture(path);
+    if (picture.isNull()) return;
+    widget_->SetCustomPointer(QCursor(picture));
 }
 
 void BoardPane::SyncHostItem(const QString& name) {

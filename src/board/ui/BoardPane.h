@@ -59,6 +59,9 @@ public:
     // After the Preferences window: the background again, and the last player's picks
     // recoloured when "Carry Forward Wrong Picks" changed.
     void AfterPreferences(const QString& carryForwardBefore);
+    // Loads the preference "Mouse Icon" as the team labels' custom pointer. A blank name, a
+    // missing file or a file that is no picture Qt reads (ICO, CUR, PNG, XPM...) changes nothing.
+    void SetBracketCursor();
 
     // Ties the board's commands to the host's menu items and toolbar buttons: item(name) finds
     // an action (nullptr when the host has none), hasCommand and dispatch run the host's

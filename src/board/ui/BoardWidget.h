@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCursor>
 #include <QWidget>
 #include <optional>
 
@@ -35,6 +36,10 @@ public:
 
     QSize sizeHint() const override;
 
+    // The custom pointer (preference "Pointer" 99) of the team labels; none until one is loaded.
+    void SetCustomPointer(std::optional<QCursor> pointer) { customPointer_ = std::move(pointer); }
+    const std::optional<QCursor>& CustomPointer() const { return customPointer_; }
+
 signals:
     // A mouse press and a completed click (press and release on the same label) on a label.
     void LabelPressed(kv::BoardHit hit, Qt::MouseButton button, QPoint pixel);
@@ -63,6 +68,7 @@ private:
     std::optional<BoardHit> pressed_;
     bool canvasEnabled_ = true;
     bool syncing_ = false;
+    std::optional<QCursor> customPointer_;
 };
 
 }  // namespace kv

@@ -26,6 +26,7 @@
 #include "shell/Startup.h"
 #include "shell/ui/ScoringCommands.h"
 #include "shell/ui/SmallWindows.h"
+#include "shell/ui/ToolCommands.h"
 #include "shell/ui/Warning.h"
 #include "shell/ui/frmMain.h"
 #include "web/Downloads.h"
@@ -63,6 +64,7 @@ Program::~Program() {
     // The player commands go before the windows they use.
     players_.reset();
     scoringWindows_.reset();
+    tools_.reset();
     main_.reset();
     splash_.reset();
 }
@@ -148,6 +150,9 @@ void Program::LoadMainWindow() {
     scoringWindows_ = std::make_unique<ScoringWindows>(ctx_, scoring_, &w);
     scoringWindows_->showModal = options_.showModal;
     InstallScoringCommands(ctx_, w, *pane_, *scoringWindows_);
+    tools_ = std::make_unique<ToolCommands>(ctx_, w, *pane_, commands_);
+    tools_->showModal = options_.showModal;
+    tools_->Install();
     pane_->BindHost([&w](const QString& n) { return w.Item(n); }, [&w](const QString& n) { return w.HasCommand(n); },
                     [&w](const QString& n) { w.Dispatch(n); },
                     [&w](const QString& n, std::function<void()> f) { w.SetCommand(n, std::move(f)); });

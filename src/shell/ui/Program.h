@@ -22,6 +22,7 @@ class PlayerCommandRunner;
 class QtUserInterface;
 class ScoringWindows;
 class Splash;
+class ToolCommands;
 
 // The pool manager's start-up and shut-down. Main checks the command line and the templates
 // file and shows the splash window; the splash timer runs InitializeProgram, which reads the
@@ -68,6 +69,8 @@ public:
     // The standings and scenario state shared by the scoring windows and the reports.
     ScoringContext& Scoring() { return scoring_; }
     ScoringWindows* ScoringWindowsHost() const { return scoringWindows_.get(); }
+    // Preferences, Pool Organizer, History and Import.
+    ToolCommands* Tools() const { return tools_.get(); }
 
     QString CommandLineFile;
     QString StartMode;
@@ -98,6 +101,7 @@ private:
     std::unique_ptr<PlayerCommandRunner> players_;
     ScoringContext scoring_;
     std::unique_ptr<ScoringWindows> scoringWindows_;
+    std::unique_ptr<ToolCommands> tools_;
     std::unique_ptr<Internet> internet_;
 };
 

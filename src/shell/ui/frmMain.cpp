@@ -308,7 +308,9 @@ void frmMain::BuildMenus() {
     tools->addSeparator();
     AddItem(tools, "MNU_Tools_2nd_Chance_Pool", "Create &2nd Chance Pool...", "Ctrl+C");
     AddItem(tools, "MNU_Tools_Repick_Pool", "Create &Repick Pool...", "Ctrl+R");
-    tools->addSeparator();
+    QAction* historyDash = tools->addSeparator();
+    historyDash->setObjectName("MNU_Tools_Dash2");
+    items_.insert("MNU_Tools_Dash2", historyDash);
     AddItem(tools, "MNU_Tools_History", "Hi&story...", "F4");
 
     QMenu* remote = menu("MNU_Remote", "R&emote");
@@ -471,7 +473,7 @@ QStringList frmMain::CommandsWithoutHandler() const {
     QStringList out;
     for (auto it = items_.cbegin(); it != items_.cend(); ++it) {
         const QString& name = it.key();
-        if (name.endsWith("_Dash") || name.startsWith("mnuSelect(") || name.startsWith("MNU_Web_Custom(")) continue;
+        if (name.contains("_Dash") || name.startsWith("mnuSelect(") || name.startsWith("MNU_Web_Custom(")) continue;
         if (!handlers_.contains(name) && !(boardCommands_ && boardCommands_->HasHandler(name))) out << name;
     }
     out.sort();

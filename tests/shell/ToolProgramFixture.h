@@ -1,0 +1,68 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDialog>
+#include <QHash>
+#include <QSettings>
+
+#include "FakeUserInterface.h"
+#include "TestSupport.h"
+#include "core/AppContext.h"
+#include "shell/Preferences.h"
+#include "shell/ui/Program.h"
+#include "shell/ui/SmallWindows.h"
+#include "shell/ui/frmMain.h"
+
+namespace kv::test {
+
+// The real program, started offscreen past its first run, whose modal windows are handed to the
+// test by object name: drive[name] works the window through its controls and returns its
+// result; a window nobody drives is closed.
+class ToolProgramFixture : public ::testing::Test {
+protected:
+    TempFolder folder;
+    FakeUserInterface ui;
+    std::unique_ptr<Program> program;
+    QHash<QString, std::function<int(QDialog*)>> drive;
+    QStringList shown;
+
+    void StoreSetting(const QString& name, const QString& value) {
+        QSettings s(folder.Path("config/kvpool.ini"), QSettings::IniFormat);
+        s.setValue(SettingsKey() + '/' + name, value);
+        s.sync();
+    }
+    void Start(const QString& commandLine = {}) {
+        StoreSetting("First Time", "N");
+        StoreSetting("Tip Of The Day", "N");
+        Program::Options o;
+        o.splashDelayMs = 3600 * 1000;
+        o.userSettingsPath = folder.Path("config/kvpool.ini");
+        o.machineSettingsPath = folder.Path("machine/kvpool.ini");
+        o.showModal = [this](QDialog* d) {
+            shown << d->objectName();
+            d->show();
+            if (drive.contains(d->objectName())) return drive[d->objectName()](d);
+            d->reject();
+            return 0;
+        };
+        program = std::make_unique<Program>(ui, o);
+        ASSERT_TRUE(program->Main(commandLine));
+        program->SplashWindow()->STart_Timer.stop();
+        program->InitializeProgram();
+        ASSERT_TRUE(program->MainWindow());
+    }
+    AppContext& Ctx() { return program->Context(); }
+    frmMain& Main() { return *program->MainWindow(); }
+    // A menu item or toolbar button by its name, triggered as a click would.
+    QAction* Item(const QString& name) { return Main().findChild<QAction*>(name); }
+    void Trigger(const QString& name) {
+        QAction* a = Item(name);
+        ASSERT_TRUE(a) << name.toStdString();
+        ASSERT_TRUE(a->isEnabled()) << name.toStdString();
+        a->trigger();
+    }
+};
+
+}  // namespace kv::test
