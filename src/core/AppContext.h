@@ -49,6 +49,9 @@ struct AppContext {
     QString VerifyErrorCode;
     // "Y" while the Pick Verification window is open; the opener shows no second one.
     QString VerifyWindowOpen;
+    // The Pairings window was left holding edits it did not store (its close box); the save
+    // prompt counts them like unsaved changes of the pool.
+    bool PairingsEdited = false;
 };
 
 }  // namespace kv

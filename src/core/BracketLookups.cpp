@@ -149,8 +149,10 @@ QString GameCaption(int game, const QString& team1, const QString& team2) {
 }
 
 QString PlayInCaption(const PairingsRecord& pairings) {
-    const auto& first = pairings.PlayInTeams[0];
-    const auto& second = pairings.PlayInTeams[1];
+    return PlayInCaption(pairings.PlayInTeams[0], pairings.PlayInTeams[1]);
+}
+
+QString PlayInCaption(const PlayInTeamFields& first, const PlayInTeamFields& second) {
     const QString short1 = RightTrimmed(first.Abbreviation);
     const QString short2 = RightTrimmed(second.Abbreviation);
     if (!short1.isEmpty() && !short2.isEmpty()) return short1 + QLatin1Char('/') + short2;

@@ -12,6 +12,7 @@ namespace kv {
 
 struct Pool;
 struct PairingsRecord;
+struct PlayInTeamFields;
 struct SetupRecord;
 
 // Lookups on the open pool's bracket: resolving winner codes to teams, writing a winner into the
@@ -95,6 +96,7 @@ QString GameCaption(int game, const QString& team1, const QString& team2);
 // The name shown for the play-in game's winner while it is undecided: the two short names joined
 // by "/", else the first four characters of each name, else "64/65 Winner".
 QString PlayInCaption(const PairingsRecord& pairings);
+QString PlayInCaption(const PlayInTeamFields& team64, const PlayInTeamFields& team65);
 
 // The seed of TeamSlot `slot` (1-64; 65 = a play-in team) as text or number. Slot 65 gives the
 // number 999 whatever the flags. With `display` true: "(" seed ")" when `parenthesised` and the
