@@ -52,6 +52,8 @@ struct AppContext {
     // The Pairings window was left holding edits it did not store (its close box); the save
     // prompt counts them like unsaved changes of the pool.
     bool PairingsEdited = false;
+    // The advice against ampersands in team names comes once a program run.
+    bool AmpersandAdviceShown = false;
 };
 
 }  // namespace kv

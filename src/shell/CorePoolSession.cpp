@@ -10,9 +10,26 @@ void CorePoolSession::SetPoolPath(const QString& path) { ctx_.pool.PoolPath = pa
 bool CorePoolSession::PoolChanged() const { return ctx_.pool.PoolChanged; }
 void CorePoolSession::SetPoolChanged(bool changed) { ctx_.pool.PoolChanged = changed; }
 QString CorePoolSession::TourneyName() const { return ctx_.pool.Setup.TourneyName.Text(); }
-void CorePoolSession::NewPool() { kv::NewPool(ctx_); }
-bool CorePoolSession::LoadPoolFile() { return kv::LoadPoolFile(ctx_, ctx_.pool.PoolPath); }
-bool CorePoolSession::SavePoolFile() { return kv::SavePoolFile(ctx_, SaveMode::Normal); }
+bool CorePoolSession::PairingsChanged() const { return ctx_.PairingsEdited; }
+
+// Pairings edits left in a closed Pairings window belong to the pool that was open: once that
+// pool is saved or replaced there is nothing of them left to save.
+void CorePoolSession::NewPool() {
+    kv::NewPool(ctx_);
+    ctx_.PairingsEdited = false;
+}
+
+bool CorePoolSession::LoadPoolFile() {
+    const bool ok = kv::LoadPoolFile(ctx_, ctx_.pool.PoolPath);
+    if (ok) ctx_.PairingsEdited = false;
+    return ok;
+}
+
+bool CorePoolSession::SavePoolFile() {
+    const bool ok = kv::SavePoolFile(ctx_, SaveMode::Normal);
+    if (ok) ctx_.PairingsEdited = false;
+    return ok;
+}
 
 QString CorePoolSession::LockFlag(Lock which) const {
     const SetupRecord& s = ctx_.pool.Setup;

@@ -15,6 +15,7 @@ public:
     void SetPoolPath(const QString& path) override;
     bool PoolChanged() const override;
     void SetPoolChanged(bool changed) override;
+    bool PairingsChanged() const override;
     QString TourneyName() const override;
     void NewPool() override;
     bool LoadPoolFile() override;

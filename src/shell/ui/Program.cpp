@@ -22,6 +22,7 @@
 #include "setup/TemplateDownload.h"
 #include "setup/ui/LoadPair.h"
 #include "setup/ui/Setup.h"
+#include "setup/ui/SetupLaunchers.h"
 #include "shell/Preferences.h"
 #include "shell/Startup.h"
 #include "shell/ui/ScoringCommands.h"
@@ -137,6 +138,26 @@ bool Program::LoadPairingsResults(LoadPairingsMode mode) {
     return RunLoadPairingsResults(ctx_, mode, std::move(board), options_.showModal, main_.get());
 }
 
+SetupWindowHooks Program::SetupWindows() {
+    SetupWindowHooks h;
+    BoardPane& pane = *pane_;
+    h.setup.showHistoryMenus = [this, &pane] {
+        ShowHistoryMenus(ctx_, pane.commands, pane.board.CurrentTemplateNamesHistoryFile());
+    };
+    // Laid out for the new size with the new template's champion caption.
+    h.setup.setupGrid = [&pane](int) { pane.RefreshMainWindow(); };
+    h.setup.showPairingsView = [&pane] { pane.ShowPairingsView(); };
+    h.setup.selectTournamentNode = [&pane] {
+        pane.Tree()->TreeMouseButton = 0;
+        pane.Tree()->NodeClick(pane.Tree()->TournamentNode());
+    };
+    h.pairings.clearPasteBuffer = [&pane] { pane.board.PasteBufferFull = false; };
+    h.pairings.movePairingsToScreen = [&pane] { pane.board.MovePairingsToScreen(); };
+    h.showModal = options_.showModal;
+    h.parent = main_.get();
+    return h;
+}
+
 void Program::LoadMainWindow() {
     main_ = std::make_unique<frmMain>(ctx_, *session_, commands_);
     frmMain& w = *main_;
@@ -153,6 +174,8 @@ void Program::LoadMainWindow() {
     tools_ = std::make_unique<ToolCommands>(ctx_, w, *pane_, commands_);
     tools_->showModal = options_.showModal;
     tools_->Install();
+    w.SetCommand("MNU_Tournament_Setup", [this] { ShowTournamentSetup(ctx_, SetupWindows()); });
+    w.SetCommand("MNU_Enter_Pairings", [this] { ShowPairings(ctx_, SetupWindows()); });
     pane_->BindHost([&w](const QString& n) { return w.Item(n); }, [&w](const QString& n) { return w.HasCommand(n); },
                     [&w](const QString& n) { w.Dispatch(n); },
                     [&w](const QString& n, std::function<void()> f) { w.SetCommand(n, std::move(f)); });

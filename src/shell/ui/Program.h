@@ -88,6 +88,8 @@ private:
     bool LoadPairingsResults(LoadPairingsMode mode);
     int RunModal(QDialog* dialog);
     void Shutdown();
+    // The board steps and modal display the Tournament Setup and Pairings windows use.
+    struct SetupWindowHooks SetupWindows();
 
     AppContext ctx_;
     Options options_;

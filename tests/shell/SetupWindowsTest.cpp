@@ -1,0 +1,245 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "FakeUserInterface.h"
+#include "TestSupport.h"
+#include "board/ui/BoardPane.h"
+#include "board/ui/BoardWidget.h"
+#include "board/ui/PlayerView.h"
+#include "shell/ui/SmallWindows.h"
+#include "core/AppContext.h"
+#include "core/PoolImage.h"
+#include "shell/Preferences.h"
+#include "shell/ui/Program.h"
+#include "shell/ui/frmMain.h"
+#include "setup/ui/Pairings.h"
+#include "setup/ui/frmSetup.h"
+
+namespace kv {
+namespace {
+
+using test::FakeUserInterface;
+using test::TempFolder;
+
+QString Indexed(const char* name, int row) {
+    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(row);
+}
+
+// The pool manager started on a new pool; each modal window runs the script the test set for it.
+class SetupWindowsTest : public ::testing::Test {
+protected:
+    TempFolder folder;
+    FakeUserInterface ui;
+    std::unique_ptr<Program> program;
+    std::function<void(QDialog*)> script;
+    QStringList shown;
+
+    void SetUp() override {
+        QSettings s(folder.Path("config/kvpool.ini"), QSettings::IniFormat);
+        s.setValue(SettingsKey() + "/First Time", "N");
+        s.setValue(SettingsKey() + "/Tip Of The Day", "N");
+        s.sync();
+        Program::Options o;
+        o.splashDelayMs = 3600 * 1000;
+        o.userSettingsPath = folder.Path("config/kvpool.ini");
+        o.machineSettingsPath = folder.Path("machine/kvpool.ini");
+        o.random = [] { return 0.0; };
+        o.showModal = [this](QDialog* d) {
+            shown << d->objectName();
+            d->open();
+            d->activateWindow();
+            (void)QTest::qWaitForWindowActive(d);
+            if (script) script(d);
+            if (d->isVisible()) d->reject();
+            return d->result();
+        };
+        program = std::make_unique<Program>(ui, o);
+        ASSERT_TRUE(program->Main(""));
+        program->SplashWindow()->STart_Timer.stop();
+        program->InitializeProgram();
+        ASSERT_TRUE(program->MainWindow());
+    }
+    void TearDown() override {
+        ui.allowUnseenBoxes = true;
+        program->Context().pool.PoolChanged = false;
+        program->Context().PairingsEdited = false;
+    }
+    AppContext& Ctx() { return program->Context(); }
+    QByteArray ReadPoolBytes() { return WritePoolImage(Ctx().pool); }
+    Board& TheBoard() { return program->MainWindow()->findChild<BoardPane*>()->board; }
+    QAction* Item(const QString& name) { return program->MainWindow()->Item(name); }
+
+    static QLineEdit* Box(QDialog* d, const char* name, int row) { return d->findChild<QLineEdit*>(Indexed(name, row)); }
+    static void Type(QLineEdit* box, const QString& text) {
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, text);
+    }
+    static void Region(QDialog* d, int k) { d->findChild<QRadioButton*>(QString("But_Region%1").arg(k))->click(); }
+};
+
+TEST_F(SetupWindowsTest, TournamentMenuAndToolbarReachTheWindows) {
+    for (const char* name : {"MNU_Tournament_Setup", "MNU_Enter_Pairings"}) {
+        ASSERT_TRUE(Item(name));
+        EXPECT_TRUE(Item(name)->isEnabled()) << name;
+    }
+    program->MainWindow()->Dispatch("Setup");
+    program->MainWindow()->Dispatch("Pairings");
+    EXPECT_EQ(shown, (QStringList{"frmSetup", "Pairings"}));
+    EXPECT_EQ(Item("MNU_Tournament_Setup")->text(), "&Setup...");
+    EXPECT_EQ(Item("MNU_Enter_Pairings")->text(), "P&airings...");
+}
+
+TEST_F(SetupWindowsTest, SixtyFourTeamsAndThePlayInGameReachTheBoardAndTheFile) {
+    ASSERT_EQ(Ctx().pool.Setup.PoolSize, 64);
+    ASSERT_EQ(Ctx().pool.Setup.TourneySize, 65);
+    QStringList fromList;
+    script = [&](QDialog* d) {
+        ASSERT_EQ(d->objectName(), "Pairings");
+        auto* list = d->findChild<QListWidget*>("TeamList");
+        for (int page = 1; page <= 4; ++page) {
+            Region(d, page);
+            for (int r = 0; r < 16; ++r) {
+                QLineEdit* team = Box(d, "Round1_Team", r);
+                if (page == 3 && r == 1) {
+                    // The play-in game's slot: the game's two teams, without short names.
+                    d->findChild<QCheckBox*>("Use65Teams")->click();
+                    Type(Box(d, "Round1_Team", 16), "Alpha");
+                    Type(Box(d, "Round1_Team", 17), "Bravo State");
+                    continue;
+                }
+                if (page <= 2) {
+                    // Half the teams from the team list: the first letters, then Enter takes the entry.
+                    team->setFocus();
+                    QTest::keyClicks(team, QString(QChar('A' + (page - 1) * 8 + r / 2)));
+                    if (r % 2) QTest::keyClick(team, Qt::Key_Down);
+                    QTest::keyClick(team, Qt::Key_Return);
+                    fromList << team->text();
+                    EXPECT_EQ(team->text(), list->currentItem()->text());
+                } else {
+                    Type(team, QString("Team P%1R%2").arg(page).arg(r));
+                }
+                Type(Box(d, "TXT_ShortName", r), page == 1 && r < 2 ? QString("DUP") : QString("%1%2").arg(page).arg(r, 2, 10, QChar('0')));
+            }
+        }
+        d->findChild<QPushButton*>("BUT_Ok")->click();
+    };
+    program->MainWindow()->Dispatch("MNU_Enter_Pairings");
+    ASSERT_EQ(shown, QStringList{"Pairings"});
+    // The two DUP boxes of page 1 warn once each when the page is left.
+    const QString warn = "A team with the same short name as DUP was found.\n\nYou should probably change this short "
+                         "name to avoid confusion.";
+    EXPECT_EQ(ui.BoxTexts(), (QStringList{warn, warn}));
+    EXPECT_EQ(fromList.size(), 32);
+    EXPECT_FALSE(fromList.contains(""));
+
+    const auto checkBoard = [&] {
+        const BracketBoard& board = TheBoard().model;
+        EXPECT_EQ(board.TeamText(1, 0), fromList[0]);
+        EXPECT_EQ(board.TeamText(1, 17), fromList[17]);
+        EXPECT_EQ(board.TeamText(1, 32), "Team P3R0");
+        EXPECT_EQ(board.TeamText(1, 33), "Alph/Brav");
+        EXPECT_EQ(board.TeamText(1, 63), "Team P4R15");
+        EXPECT_TRUE(Ctx().pool.Setup.PlayInRegion.Is("3"));
+        EXPECT_EQ(Ctx().pool.Pairings.PlayInTeams[1].Name.Trimmed(), "Bravo State");
+        EXPECT_EQ(Ctx().pool.Pairings.TeamAbbreviations[33].Trimmed(), "16?");
+        EXPECT_EQ(Ctx().pool.Setup.TourneySize, 65);
+    };
+    checkBoard();
+    EXPECT_TRUE(Ctx().pool.PoolChanged);
+    EXPECT_FALSE(Ctx().PairingsEdited);
+
+    // Save, then open the file again.
+    const QString path = folder.Path("office.kv");
+    ui.QueuePath(path);
+    program->MainWindow()->Dispatch("MNU_Game_Save");
+    ASSERT_FALSE(Ctx().pool.PoolChanged);
+    program->MainWindow()->Dispatch("MNU_Game_Close");
+    EXPECT_TRUE(Ctx().pool.Pairings.TeamNames[0].IsBlank());
+    ui.QueuePath(path);
+    program->MainWindow()->Dispatch("MNU_Game_Open");
+    ASSERT_EQ(Ctx().pool.PoolPath, path);
+    checkBoard();
+    ui.ExpectQueuesEmpty();
+}
+
+TEST_F(SetupWindowsTest, CustomTwentyTeamsPutTwelveByesOnTheBoard) {
+    script = [&](QDialog* d) {
+        auto* setup = qobject_cast<frmSetup*>(d);
+        ASSERT_TRUE(setup);
+        (void)QTest::qWaitFor([&] { return !setup->AfterLoad.isActive(); });
+        auto* tree = d->findChild<QTreeWidget*>("TourneyTree");
+        const auto custom = tree->findItems("Custom Tournament", Qt::MatchExactly | Qt::MatchRecursive);
+        ASSERT_EQ(custom.size(), 1);
+        tree->setCurrentItem(custom[0]);
+        auto* size = d->findChild<QLineEdit*>("TXT_TourneySize");
+        EXPECT_TRUE(size->isEnabled());
+        size->setText("20");
+        d->findChild<QPushButton*>("BUT_Ok")->click();
+    };
+    program->MainWindow()->Dispatch("MNU_Tournament_Setup");
+    EXPECT_TRUE(ui.BoxTexts().isEmpty()) << "no teams entered: no question";
+    const Pool& pool = Ctx().pool;
+    ASSERT_EQ(pool.Setup.PoolSize, 32);
+    EXPECT_EQ(pool.Setup.TourneySize, 20);
+    EXPECT_EQ(pool.Setup.TemplateID, 1000);
+    EXPECT_EQ(TheBoard().model.LayoutSize(), 32);
+    int byes = 0;
+    for (int k = 0; k < 64; ++k) byes += TheBoard().model.TeamText(1, k) == "BYE" ? 1 : 0;
+    EXPECT_EQ(byes, 12);
+    EXPECT_EQ(TheBoard().model.TeamText(1, 2), "BYE");
+
+    // Their opponents are through in the results: game 33 (slots 1 and 3) goes to slot 1.
+    program->MainWindow()->Dispatch("MNU_Game_Results");
+    ASSERT_EQ(Ctx().CurrentGrid, "Results");
+    for (int j : {0, 1, 2}) EXPECT_EQ(TheBoard().ShownCode(3, j), (4 * j) % 16) << j;
+    EXPECT_EQ(TheBoard().ShownCode(3, 3), 16) << "game 36 has no BYE";
+    EXPECT_TRUE(pool.PoolChanged);
+}
+
+TEST_F(SetupWindowsTest, PairingsLeftByTheCloseBoxMakeExitAsk) {
+    const QByteArray before = ReadPoolBytes();
+    script = [&](QDialog* d) {
+        Type(Box(d, "Round1_Team", 0), "Edited");
+        d->close();
+    };
+    program->MainWindow()->Dispatch("MNU_Enter_Pairings");
+    EXPECT_TRUE(Ctx().PairingsEdited);
+    EXPECT_FALSE(Ctx().pool.PoolChanged);
+    EXPECT_EQ(ReadPoolBytes(), before);
+
+    ui.QueueAnswer(MsgCancel);
+    program->MainWindow()->close();
+    EXPECT_TRUE(ui.LastBox().text.startsWith("Save changes to"));
+    EXPECT_TRUE(program->MainWindow()->isVisible()) << "Cancel keeps the program running";
+}
+
+TEST_F(SetupWindowsTest, CancelAfterEditsOnTwoPagesStoresNothing) {
+    const QByteArray before = ReadPoolBytes();
+    script = [&](QDialog* d) {
+        Type(Box(d, "Round1_Team", 0), "First");
+        Region(d, 2);
+        Type(Box(d, "Round1_Team", 0), "Second");
+        d->findChild<QPushButton*>("But_Cancel")->click();
+    };
+    program->MainWindow()->Dispatch("MNU_Enter_Pairings");
+    EXPECT_FALSE(Ctx().PairingsEdited);
+    EXPECT_FALSE(Ctx().pool.PoolChanged);
+    EXPECT_EQ(ReadPoolBytes(), before);
+    program->MainWindow()->close();
+    EXPECT_TRUE(ui.Boxes().isEmpty()) << "nothing to save";
+}
+
+}  // namespace
+}  // namespace kv
