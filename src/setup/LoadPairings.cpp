@@ -256,7 +256,10 @@ bool LoadPairingsCommand::CheckPairingsFile(QByteArrayView bytes) {
             iface.ShowMessage("Pairings file is not in " + iface.ProgramName() + " format.");
             return false;
         case PairingsFileStatus::OtherVersion: {
-            const QString word = check.version < QString(kCurrentDataVersion) ? "older" : "newer";
+            // Versions compare as numbers ("10" is newer than "7"); text that is no number is not older.
+            bool numeric = false;
+            const double version = check.version.toDouble(&numeric);
+            const QString word = numeric && version < QString(kCurrentDataVersion).toDouble() ? "older" : "newer";
             iface.ShowMessage(upper + " was created with a " + word + " version of " + iface.ProgramName() + "." + LF +
                               LF + "Pairings File Version: " + NormalizeVersion(check.version) + LF +
                               "Program Version:  " + "2002" + LF + LF + "This file cannot be loaded.");

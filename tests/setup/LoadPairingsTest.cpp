@@ -101,7 +101,7 @@ TEST_F(LoadPairingsTest, RefusedFilesLeaveThePoolAsItWas) {
     QByteArray older = fileBytes;
     older.replace(75, 3, "6  ");
     QByteArray newer = fileBytes;
-    newer.replace(75, 3, "8  ");
+    newer.replace(75, 3, "10 ");  // as text "10" sorts before "7"
     const QString upper = folder.Path("BAD.KVB").toUpper();
     struct Case {
         QByteArray bytes;
@@ -116,7 +116,7 @@ TEST_F(LoadPairingsTest, RefusedFilesLeaveThePoolAsItWas) {
          upper + " was created with a older version of Korvalt Pro.\n\nPairings File Version: 6.0\n"
                  "Program Version:  2002\n\nThis file cannot be loaded."},
         {newer, BoxIcon::Information,
-         upper + " was created with a newer version of Korvalt Pro.\n\nPairings File Version: 8.0\n"
+         upper + " was created with a newer version of Korvalt Pro.\n\nPairings File Version: 10.0\n"
                  "Program Version:  2002\n\nThis file cannot be loaded."},
         {poke(fileBytes, 79, 32), BoxIcon::Information,
          upper + " is intended for a 32 team pool so it cannot be used for this pool."},
