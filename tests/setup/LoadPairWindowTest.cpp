@@ -35,18 +35,14 @@ protected:
     int redrawn = 0;
 
     void SetUp() override {
-        FakeUserInterface fileUi;
-        AppContext fileCtx(fileUi);
-        NewPool(fileCtx);
-        test::FillBracket(fileCtx.pool);
-        WriteFile(fileCtx.pool);
+        WriteFile();
         NewPool(ctx);
         ctx.pool.Setup.TourneySize = 65;
         for (int r = 0; r < 4; ++r) ctx.pool.Setup.RegionNames[r].Set(QString("Pool %1").arg(r + 1));
     }
-    void WriteFile(Pool& p) {
+    void WriteFile(const std::function<void(Pool&)>& change = {}) {
         path = folder.Path("bracket.kvb");
-        ASSERT_TRUE(test::WriteAll(path, WritePoolImage(p)));
+        ASSERT_TRUE(test::WriteAll(path, test::BracketFileBytes(change)));
     }
     bool Run(LoadPairingsMode mode = LoadPairingsMode::Local) {
         if (mode == LoadPairingsMode::Local) ui.QueuePath(path);
@@ -131,14 +127,7 @@ TEST_F(LoadPairWindowTest, MatchupsAdviceComesOnceAWindow) {
 }
 
 TEST_F(LoadPairWindowTest, WhatTheFileAndTemplateLackIsOff) {
-    {
-        FakeUserInterface fileUi;
-        AppContext fileCtx(fileUi);
-        NewPool(fileCtx);
-        test::FillBracket(fileCtx.pool);
-        fileCtx.pool.Setup.UseTeamRecords.Set("N");
-        WriteFile(fileCtx.pool);
-    }
+    WriteFile([](Pool& p) { p.Setup.UseTeamRecords.Set("N"); });
     ctx.pool.Template.TemplatePlayIn = "N";
     inWindow = [&](LoadPair& w) {
         EXPECT_FALSE(w.LoadRecords->isEnabled());
@@ -150,15 +139,10 @@ TEST_F(LoadPairWindowTest, WhatTheFileAndTemplateLackIsOff) {
 }
 
 TEST_F(LoadPairWindowTest, TwoTeamPoolHasNoFlips) {
-    {
-        FakeUserInterface fileUi;
-        AppContext fileCtx(fileUi);
-        NewPool(fileCtx);
-        test::FillBracket(fileCtx.pool);
-        fileCtx.pool.Setup.PoolSize = 2;
-        fileCtx.pool.Setup.TourneySize = 2;
-        WriteFile(fileCtx.pool);
-    }
+    WriteFile([](Pool& p) {
+        p.Setup.PoolSize = 2;
+        p.Setup.TourneySize = 2;
+    });
     ctx.pool.Setup.PoolSize = 2;
     ctx.pool.Setup.TourneySize = 2;
     inWindow = [&](LoadPair& w) {

@@ -33,11 +33,7 @@ protected:
     std::function<void(LoadPairingsCommand&)> window;  // what the test does in the window
 
     void SetUp() override {
-        FakeUserInterface fileUi;
-        AppContext fileCtx(fileUi);
-        NewPool(fileCtx);
-        test::FillBracket(fileCtx.pool);
-        fileBytes = WritePoolImage(fileCtx.pool);
+        fileBytes = test::BracketFileBytes();
         path = folder.Path("ncaa2002.kvb");
         ASSERT_TRUE(test::WriteAll(path, fileBytes));
         NewPool(ctx);
@@ -270,12 +266,7 @@ TEST_F(LoadPairingsTest, StartLoadingRefusalsKeepTheWindowAndThePool) {
 }
 
 TEST_F(LoadPairingsTest, ByesOfNewTeamNamesMayNotReachALockedGrid) {
-    FakeUserInterface fileUi;
-    AppContext fileCtx(fileUi);
-    NewPool(fileCtx);
-    test::FillBracket(fileCtx.pool);
-    fileCtx.pool.Pairings.TeamNames[1].Set("BYE");
-    ASSERT_TRUE(test::WriteAll(path, WritePoolImage(fileCtx.pool)));
+    ASSERT_TRUE(test::WriteAll(path, test::BracketFileBytes([](Pool& p) { p.Pairings.TeamNames[1].Set("BYE"); })));
     ctx.pool.Setup.LockDefaultPicks.SetFlag(true);
     const QByteArray before = PoolImage();
     bool loaded = true;

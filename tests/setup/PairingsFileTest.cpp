@@ -16,15 +16,12 @@ using test::FakeUserInterface;
 class PairingsFileTest : public ::testing::Test {
 protected:
     FakeUserInterface ui;
-    AppContext fileCtx{ui};
     AppContext poolCtx{ui};
     QByteArray bytes;
     PairingsFileImage file;
 
     void SetUp() override {
-        NewPool(fileCtx);
-        test::FillBracket(fileCtx.pool);
-        bytes = WritePoolImage(fileCtx.pool);
+        bytes = test::BracketFileBytes();
         const PairingsFileCheck check = ReadPairingsFile(bytes, 64);
         ASSERT_EQ(check.status, PairingsFileStatus::Ok) << check.text.toStdString();
         file = check.image;

@@ -66,14 +66,6 @@ protected:
         ctx.settings.ProductSiteAddress = "https://maker.example";
     }
     BoardPane& Pane() { return *program->MainWindow()->findChild<BoardPane*>(); }
-    // A bracket file of the tournament, as our own writer makes it.
-    QByteArray BracketFile() {
-        test::FakeUserInterface fileUi;
-        AppContext fileCtx(fileUi);
-        NewPool(fileCtx);
-        test::FillBracket(fileCtx.pool);
-        return WritePoolImage(fileCtx.pool);
-    }
     void Click(const QString& item) {
         QAction* a = program->MainWindow()->Item(item);
         ASSERT_TRUE(a);
@@ -107,7 +99,7 @@ TEST_F(ProgramDownloadTest, UpdateCheckWithoutServerAddressSaysSo) {
 }
 
 TEST_F(ProgramDownloadTest, ToolsLoadsPairingsFromABracketFileOntoTheBoard) {
-    ASSERT_TRUE(test::WriteAll(folder.Path("ncaa.kvb"), BracketFile()));
+    ASSERT_TRUE(test::WriteAll(folder.Path("ncaa.kvb"), test::BracketFileBytes()));
     ui.QueuePath(folder.Path("ncaa.kvb"));
     ui.QueueAnswer(MsgYes);  // the file's 65 teams against the new pool's count
     program->Context().pool.Setup.TourneySize = 64;
@@ -132,7 +124,7 @@ TEST_F(ProgramDownloadTest, ToolsLoadsPairingsFromABracketFileOntoTheBoard) {
 }
 
 TEST_F(ProgramDownloadTest, ToolbarButtonLoadsResultsListingTheMismatchAndCancelLoadsNothing) {
-    ASSERT_TRUE(test::WriteAll(folder.Path("ncaa.kvb"), BracketFile()));
+    ASSERT_TRUE(test::WriteAll(folder.Path("ncaa.kvb"), test::BracketFileBytes()));
     Pool& pool = program->Context().pool;
     test::FillBracket(pool);
     pool.Pairings.GameResults.fill(16);
@@ -168,7 +160,7 @@ TEST_F(ProgramDownloadTest, ToolbarButtonLoadsResultsListingTheMismatchAndCancel
 }
 
 TEST_F(ProgramDownloadTest, UpdateButtonDownloadsTheTemplatesResults) {
-    ASSERT_TRUE(test::WriteAll(folder.Path("root/ncaam_2002.kvb"), BracketFile()));
+    ASSERT_TRUE(test::WriteAll(folder.Path("root/ncaam_2002.kvb"), test::BracketFileBytes()));
     Pool& pool = program->Context().pool;
     test::FillBracket(pool);
     pool.Pairings.GameResults.fill(16);
@@ -186,7 +178,7 @@ TEST_F(ProgramDownloadTest, UpdateButtonDownloadsTheTemplatesResults) {
     ui.QueueAnswer(MsgYes);  // overlay the results
     update->click();
     EXPECT_TRUE(resultsChosen);
-    EXPECT_EQ(test::ReadAll(DownloadFilePath()), BracketFile());
+    EXPECT_EQ(test::ReadAll(DownloadFilePath()), test::BracketFileBytes());
     EXPECT_EQ(pool.Pairings.GameResults[0], 3);
     EXPECT_EQ(pool.Pairings.GameResults[62], 1);
     EXPECT_EQ(Pane().board.model.TeamText(2, 0), "Team 4");  // game 1's winner: position 3 of region 1

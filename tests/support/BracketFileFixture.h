@@ -1,8 +1,13 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+#include <functional>
 
-#include "core/Pool.h"
+#include "FakeUserInterface.h"
+#include "core/AppContext.h"
+#include "core/PoolFile.h"
+#include "core/PoolImage.h"
 
 namespace kv::test {
 
@@ -51,6 +56,17 @@ inline void FillBracket(Pool& p) {
         q.GameScores[0][g - 1].Set(QString::number(g + 50));
         q.GameScores[1][g - 1].Set(QString::number(g + 10));
     }
+}
+
+// The bytes of a bracket file made by our own writer: a new pool filled as FillBracket, then
+// changed as the test needs.
+inline QByteArray BracketFileBytes(const std::function<void(Pool&)>& change = {}) {
+    FakeUserInterface ui;
+    AppContext ctx(ui);
+    NewPool(ctx);
+    FillBracket(ctx.pool);
+    if (change) change(ctx.pool);
+    return WritePoolImage(ctx.pool);
 }
 
 }  // namespace kv::test
