@@ -63,7 +63,6 @@ public:
     AppContext& Context() { return ctx_; }
     PoolSession& Session() { return *session_; }
     PoolCommands& Commands() { return commands_; }
-    Internet& Net() { return *internet_; }
     frmMain* MainWindow() const { return main_.get(); }
     Splash* SplashWindow() const { return splash_.get(); }
     // The standings and scenario state shared by the scoring windows and the reports.
