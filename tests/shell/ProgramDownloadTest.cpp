@@ -4,9 +4,11 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QDir>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 #include "BracketFileFixture.h"
 #include "FakeUserInterface.h"
@@ -18,6 +20,7 @@
 #include "core/PoolFile.h"
 #include "core/PoolImage.h"
 #include "setup/ui/LoadPair.h"
+#include "setup/ui/Pairings.h"
 #include "shell/ui/Program.h"
 #include "shell/ui/SmallWindows.h"
 #include "shell/ui/frmMain.h"
@@ -37,6 +40,7 @@ protected:
     // What the test does in the Load Pairings/Results and Verify Matchups windows.
     std::function<void(LoadPair&)> inLoadPair;
     std::function<void(frmMatchups&)> inMatchups;
+    std::function<void(Pairings&)> inPairings;
 
     void SetUp() override {
         QDir().mkpath(folder.Path("root/download"));
@@ -51,6 +55,7 @@ protected:
             d->open();
             if (auto* w = qobject_cast<LoadPair*>(d); w && inLoadPair) inLoadPair(*w);
             if (auto* m = qobject_cast<frmMatchups*>(d); m && inMatchups) inMatchups(*m);
+            if (auto* p = qobject_cast<Pairings*>(d); p && inPairings) inPairings(*p);
             if (d->isVisible()) d->reject();
             return d->result();
         };
@@ -211,6 +216,62 @@ TEST_F(ProgramDownloadTest, UpdateRefusesABadYearAndAFailedDownloadOpensNothing)
     EXPECT_EQ(ui.Boxes().size(), 4);
     EXPECT_EQ(windows, 0);
     EXPECT_TRUE(ui.openedTargets.isEmpty());
+}
+
+TEST_F(ProgramDownloadTest, PairingsWindowDownloadsTheTemplatesPairings) {
+    Pool& pool = program->Context().pool;
+    pool.Setup.TournamentYear.Set("2002");
+    int loadWindows = 0;
+    inLoadPair = [&](LoadPair& w) {
+        ++loadWindows;
+        EXPECT_TRUE(w.RB_Pairings->isChecked());
+        w.BUT_Ok->click();
+    };
+    bool checked = false;
+    inPairings = [&](Pairings& p) {
+        auto* download = p.findChild<QPushButton*>("BUT_Download");
+        ASSERT_TRUE(download->isVisibleTo(&p));
+        EXPECT_EQ(download->text(), "&Download from the Web...");
+        auto* team = p.findChild<QLineEdit*>("Round1_Team(0)");
+        QTest::keyClicks(team, "Rivertown");
+        ASSERT_TRUE(program->Context().PairingsEdited);
+
+        // Cancel keeps the edit and downloads nothing.
+        ui.QueueAnswer(MsgCancel);
+        download->click();
+        EXPECT_EQ(ui.LastBox().title, "Download from the Web");
+        EXPECT_EQ(ui.LastBox().buttons, BoxButtons::YesNoCancel);
+        EXPECT_EQ(team->text(), "Rivertown");
+        EXPECT_EQ(loadWindows, 0);
+
+        // No discards it; the download loads the template's teams into the window.
+        ASSERT_TRUE(test::WriteAll(folder.Path("root/ncaam_2002.kvb"), test::BracketFileBytes()));
+        ui.QueueAnswer(MsgNo);
+        download->click();
+        EXPECT_EQ(loadWindows, 1);
+        EXPECT_EQ(team->text(), "Team 1");
+        EXPECT_EQ(pool.Pairings.TeamNames[0].Trimmed(), "Team 1");
+        EXPECT_FALSE(program->Context().PairingsEdited);
+
+        // Yes stores the edit first; the download then finds team names and asks to replace them.
+        team->clear();
+        QTest::keyClicks(team, "Rivertown");
+        ui.QueueAnswer(MsgYes);
+        ui.QueueAnswer(MsgYes);
+        download->click();
+        EXPECT_EQ(loadWindows, 2);
+        EXPECT_TRUE(ui.LastBox().text.startsWith("Team names have been found in your pool's pairings information."));
+        EXPECT_EQ(team->text(), "Team 1");
+        checked = true;
+        p.findChild<QPushButton*>("But_Cancel")->click();
+    };
+    Click("MNU_Enter_Pairings");
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(pool.Pairings.TeamNames[0].Trimmed(), "Team 1");  // what was loaded stays after Cancel
+    EXPECT_TRUE(pool.Setup.PairingsLoaded.IsY());
+    EXPECT_TRUE(pool.PoolChanged);
+    ui.Boxes();
+    ui.ExpectQueuesEmpty();
 }
 
 }  // namespace

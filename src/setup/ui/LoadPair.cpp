@@ -14,6 +14,8 @@
 #include <QVBoxLayout>
 
 #include "core/AppContext.h"
+#include "setup/TemplateDownload.h"
+#include "setup/ui/Pairings.h"
 #include "web/Downloads.h"
 
 namespace kv {
@@ -336,6 +338,24 @@ bool RunLoadPairingsResults(AppContext& ctx, LoadPairingsMode mode, LoadPairings
     LoadPairingsCommand command(ctx, mode, std::move(board),
                                 mode == LoadPairingsMode::Local ? QString() : DownloadFilePath());
     return command.Run();
+}
+
+void DownloadPairingsIntoWindow(AppContext& ctx, Internet& net, Pairings& window,
+                                const std::function<bool(LoadPairingsMode)>& load) {
+    if (ctx.PairingsEdited) {
+        const int answer = ctx.iface.Ask(
+            "The pairings window holds changes that have not been stored." + QString("\n\n") +
+                "Yes stores them before the download, No discards them, Cancel returns to the pairings window.",
+            BoxButtons::YesNoCancel, BoxIcon::Question, "Download from the Web");
+        if (answer == MsgYes) {
+            if (window.Store() != PairingsOkResult::Stored) return;
+        } else if (answer == MsgNo) {
+            window.RefreshFromRecords();
+        } else {
+            return;
+        }
+    }
+    if (DownloadPairingsFromWeb(ctx, net, load)) window.RefreshFromRecords();
 }
 
 }  // namespace kv

@@ -17,6 +17,8 @@ class QRadioButton;
 namespace kv {
 
 struct AppContext;
+class Internet;
+class Pairings;
 
 // "Load Pairings/Results": what to load from the checked file and which of its regions goes into
 // which region of the pool. Start Loading hands the choice to the command; the window closes
@@ -81,5 +83,12 @@ public:
 // hooks; the window hooks are filled here. Returns PairingsLoadDone.
 bool RunLoadPairingsResults(AppContext& ctx, LoadPairingsMode mode, LoadPairingsHooks board,
                             std::function<int(QDialog*)> showModal = {}, QWidget* parent = nullptr);
+
+// The Pairings window's "&Download from the Web...": edits the window has not stored are first
+// stored, discarded or kept (and nothing downloaded), as the organiser answers; then the
+// template's pairings are downloaded and loaded, and the window refills from the records when
+// something was loaded. load runs Load Pairings/Results in a mode.
+void DownloadPairingsIntoWindow(AppContext& ctx, Internet& net, Pairings& window,
+                                const std::function<bool(LoadPairingsMode)>& load);
 
 }  // namespace kv

@@ -713,7 +713,7 @@ bool Pairings::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-void Pairings::Ok() {
+PairingsOkResult Pairings::Store() {
     CheckDuplicateShortNames();
     SaveRegionPage();
     PairingsOkState state;
@@ -727,7 +727,11 @@ void Pairings::Ok() {
     state.playInWinner = chosen == 1 ? 64 : chosen == 2 ? 65 : 0;
     state.team64 = PlayInRowTexts(kPlayIn64);
     state.team65 = PlayInRowTexts(kPlayIn65);
-    switch (StorePairings(ctx_, state, hooks_)) {
+    return StorePairings(ctx_, state, hooks_);
+}
+
+void Pairings::Ok() {
+    switch (Store()) {
         case PairingsOkResult::Stored:
             done(QDialog::Accepted);
             break;

@@ -48,6 +48,8 @@ public:
     bool ByesMayChange() const { return byesMayChange_; }
 
     void SelectRegion(int region);
+    // Ok's storing without closing the window: the shown page saved, then StorePairings.
+    PairingsOkResult Store();
     void Ok();
     void Cancel();
 
