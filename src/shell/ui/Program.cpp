@@ -154,7 +154,8 @@ SetupWindowHooks Program::SetupWindows() {
     h.pairings.clearPasteBuffer = [&pane] { pane.board.PasteBufferFull = false; };
     h.pairings.movePairingsToScreen = [&pane] { pane.board.MovePairingsToScreen(); };
     h.downloadPairings = [this](Pairings& window) {
-        DownloadPairingsIntoWindow(ctx_, *internet_, window, [this](LoadPairingsMode m) { return LoadPairingsResults(m); });
+        DownloadPairingsIntoWindow(ctx_, *internet_, window,
+                                   [this](LoadPairingsMode m) { return LoadPairingsResults(m); });
     };
     h.showModal = options_.showModal;
     h.parent = main_.get();
