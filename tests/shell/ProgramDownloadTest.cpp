@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QAction>
-#include <QCheckBox>
-#include <QDialog>
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
@@ -11,19 +8,13 @@
 #include <QTest>
 
 #include "BracketFileFixture.h"
-#include "FakeUserInterface.h"
 #include "LoopbackServer.h"
-#include "TestSupport.h"
+#include "ToolProgramFixture.h"
 #include "board/ui/BoardPane.h"
 #include "board/ui/BoardWidget.h"
 #include "board/ui/PlayerView.h"
-#include "core/PoolFile.h"
-#include "core/PoolImage.h"
 #include "setup/ui/LoadPair.h"
 #include "setup/ui/Pairings.h"
-#include "shell/ui/Program.h"
-#include "shell/ui/SmallWindows.h"
-#include "shell/ui/frmMain.h"
 #include "web/Downloads.h"
 
 namespace kv {
@@ -31,52 +22,36 @@ namespace {
 
 // The running program with its download server on 127.0.0.1: the commands that reach the
 // server, driven through the main window's items and the board.
-class ProgramDownloadTest : public ::testing::Test {
+class ProgramDownloadTest : public test::ToolProgramFixture {
 protected:
-    test::TempFolder folder;
-    test::FakeUserInterface ui;
     test::LoopbackServer server;
-    std::unique_ptr<Program> program;
-    // What the test does in the Load Pairings/Results and Verify Matchups windows.
+    // What the test does in the Load Pairings/Results, Verify Matchups and Pairings windows.
     std::function<void(LoadPair&)> inLoadPair;
     std::function<void(frmMatchups&)> inMatchups;
     std::function<void(Pairings&)> inPairings;
 
+    template <class Window>
+    void Drive(const char* name, std::function<void(Window&)>& script) {
+        drive[name] = [&script](QDialog* d) {
+            if (script) script(*qobject_cast<Window*>(d));
+            if (d->isVisible()) d->reject();
+            return d->result();
+        };
+    }
     void SetUp() override {
         QDir().mkpath(folder.Path("root/download"));
         ASSERT_TRUE(server.Start("http_stand_in.py", {"origin", "--root", folder.Path("root")}))
             << server.Error().toStdString();
-        Program::Options o;
-        o.splashDelayMs = 3600 * 1000;
-        o.userSettingsPath = folder.Path("config/kvpool.ini");
-        o.machineSettingsPath = folder.Path("machine/kvpool.ini");
-        o.random = [] { return 0.0; };
-        o.showModal = [this](QDialog* d) {
-            d->open();
-            if (auto* w = qobject_cast<LoadPair*>(d); w && inLoadPair) inLoadPair(*w);
-            if (auto* m = qobject_cast<frmMatchups*>(d); m && inMatchups) inMatchups(*m);
-            if (auto* p = qobject_cast<Pairings*>(d); p && inPairings) inPairings(*p);
-            if (d->isVisible()) d->reject();
-            return d->result();
-        };
-        program = std::make_unique<Program>(ui, o);
-        ASSERT_TRUE(program->Main(""));
-        program->SplashWindow()->STart_Timer.stop();
-        program->InitializeProgram();
-        ASSERT_TRUE(program->MainWindow());
-        ui.Boxes();  // the start-up's own boxes are not this test's
-        AppContext& ctx = program->Context();
-        ctx.settings.AccessType = "1";
-        ctx.settings.DownloadServerAddress = server.Url();
-        ctx.settings.ProductSiteAddress = "https://maker.example";
+        Drive("LoadPair", inLoadPair);
+        Drive("frmMatchups", inMatchups);
+        Drive("Pairings", inPairings);
+        Start();
+        Ctx().settings.AccessType = "1";
+        Ctx().settings.DownloadServerAddress = server.Url();
+        Ctx().settings.ProductSiteAddress = "https://maker.example";
     }
-    BoardPane& Pane() { return *program->MainWindow()->findChild<BoardPane*>(); }
-    void Click(const QString& item) {
-        QAction* a = program->MainWindow()->Item(item);
-        ASSERT_TRUE(a);
-        ASSERT_TRUE(a->isEnabled()) << item.toStdString();
-        a->trigger();
-    }
+    BoardPane& Pane() { return *Main().findChild<BoardPane*>(); }
+    void Click(const QString& item) { Trigger(item); }
 };
 
 TEST_F(ProgramDownloadTest, HelpChecksForProductUpdates) {
@@ -95,7 +70,7 @@ TEST_F(ProgramDownloadTest, HelpChecksForProductUpdates) {
 }
 
 TEST_F(ProgramDownloadTest, UpdateCheckWithoutServerAddressSaysSo) {
-    program->Context().settings.DownloadServerAddress.clear();
+    Ctx().settings.DownloadServerAddress.clear();
     Click("MNU_Help_Updates");
     ASSERT_EQ(ui.Boxes().size(), 1);
     EXPECT_EQ(ui.LastBox().text,
@@ -107,18 +82,18 @@ TEST_F(ProgramDownloadTest, ToolsLoadsPairingsFromABracketFileOntoTheBoard) {
     ASSERT_TRUE(test::WriteAll(folder.Path("ncaa.kvb"), test::BracketFileBytes()));
     ui.QueuePath(folder.Path("ncaa.kvb"));
     ui.QueueAnswer(MsgYes);  // the file's 65 teams against the new pool's count
-    program->Context().pool.Setup.TourneySize = 64;
+    Ctx().pool.Setup.TourneySize = 64;
     inLoadPair = [](LoadPair& w) {
         EXPECT_TRUE(w.RB_Pairings->isChecked());
         w.Flop->click();
         w.BUT_Ok->click();
     };
-    QAction* item = program->MainWindow()->Item("MNU_Tools_Pairings_Results");
+    QAction* item = Main().Item("MNU_Tools_Pairings_Results");
     EXPECT_EQ(item->text(), "&Load Pairings/Results...");
     EXPECT_EQ(item->shortcut(), QKeySequence("Ctrl+L"));
     Click("MNU_Tools_Pairings_Results");
     ASSERT_EQ(ui.Boxes().size(), 1);
-    const Pool& pool = program->Context().pool;
+    const Pool& pool = Ctx().pool;
     EXPECT_EQ(pool.Pairings.TeamNames[0].Trimmed(), "Team 33");
     EXPECT_EQ(pool.Setup.TourneySize, 65);
     EXPECT_TRUE(pool.PoolChanged);
@@ -130,7 +105,7 @@ TEST_F(ProgramDownloadTest, ToolsLoadsPairingsFromABracketFileOntoTheBoard) {
 
 TEST_F(ProgramDownloadTest, ToolbarButtonLoadsResultsListingTheMismatchAndCancelLoadsNothing) {
     ASSERT_TRUE(test::WriteAll(folder.Path("ncaa.kvb"), test::BracketFileBytes()));
-    Pool& pool = program->Context().pool;
+    Pool& pool = Ctx().pool;
     test::FillBracket(pool);
     pool.Pairings.GameResults.fill(16);
     pool.Pairings.TeamNames[9].Set("Rivertown");
@@ -140,7 +115,7 @@ TEST_F(ProgramDownloadTest, ToolbarButtonLoadsResultsListingTheMismatchAndCancel
     // Cancel in the window: nothing loaded, the board redrawn all the same.
     ui.QueuePath(folder.Path("ncaa.kvb"));
     inLoadPair = [](LoadPair& w) { w.findChild<QPushButton*>("BUT_Cancel")->click(); };
-    program->MainWindow()->Dispatch("LoadPairingsResults");
+    Main().Dispatch("LoadPairingsResults");
     EXPECT_EQ(WritePoolImage(pool), before);
     EXPECT_FALSE(pool.PoolChanged);
 
@@ -155,7 +130,7 @@ TEST_F(ProgramDownloadTest, ToolbarButtonLoadsResultsListingTheMismatchAndCancel
     };
     ui.QueuePath(folder.Path("ncaa.kvb"));
     ui.QueueAnswer(MsgYes);  // overlay the results
-    program->MainWindow()->Dispatch("LoadPairingsResults");
+    Main().Dispatch("LoadPairingsResults");
     EXPECT_EQ(listed, QStringList{"(10) Rivertown           <--->(10) Team 10             "});
     EXPECT_EQ(pool.Pairings.GameResults[0], 3);
     EXPECT_TRUE(pool.PoolChanged);
@@ -166,7 +141,7 @@ TEST_F(ProgramDownloadTest, ToolbarButtonLoadsResultsListingTheMismatchAndCancel
 
 TEST_F(ProgramDownloadTest, UpdateButtonDownloadsTheTemplatesResults) {
     ASSERT_TRUE(test::WriteAll(folder.Path("root/ncaam_2002.kvb"), test::BracketFileBytes()));
-    Pool& pool = program->Context().pool;
+    Pool& pool = Ctx().pool;
     test::FillBracket(pool);
     pool.Pairings.GameResults.fill(16);
     pool.Setup.TournamentYear.Set("2002");
@@ -194,7 +169,7 @@ TEST_F(ProgramDownloadTest, UpdateButtonDownloadsTheTemplatesResults) {
 }
 
 TEST_F(ProgramDownloadTest, UpdateRefusesABadYearAndAFailedDownloadOpensNothing) {
-    Pool& pool = program->Context().pool;
+    Pool& pool = Ctx().pool;
     pool.Setup.PairingsLoaded.Set("Y");
     int windows = 0;
     inLoadPair = [&](LoadPair&) { ++windows; };
@@ -219,7 +194,7 @@ TEST_F(ProgramDownloadTest, UpdateRefusesABadYearAndAFailedDownloadOpensNothing)
 }
 
 TEST_F(ProgramDownloadTest, PairingsWindowDownloadsTheTemplatesPairings) {
-    Pool& pool = program->Context().pool;
+    Pool& pool = Ctx().pool;
     pool.Setup.TournamentYear.Set("2002");
     int loadWindows = 0;
     inLoadPair = [&](LoadPair& w) {
@@ -234,7 +209,7 @@ TEST_F(ProgramDownloadTest, PairingsWindowDownloadsTheTemplatesPairings) {
         EXPECT_EQ(download->text(), "&Download from the Web...");
         auto* team = p.findChild<QLineEdit*>("Round1_Team(0)");
         QTest::keyClicks(team, "Rivertown");
-        ASSERT_TRUE(program->Context().PairingsEdited);
+        ASSERT_TRUE(Ctx().PairingsEdited);
 
         // Cancel keeps the edit and downloads nothing.
         ui.QueueAnswer(MsgCancel);
@@ -251,7 +226,7 @@ TEST_F(ProgramDownloadTest, PairingsWindowDownloadsTheTemplatesPairings) {
         EXPECT_EQ(loadWindows, 1);
         EXPECT_EQ(team->text(), "Team 1");
         EXPECT_EQ(pool.Pairings.TeamNames[0].Trimmed(), "Team 1");
-        EXPECT_FALSE(program->Context().PairingsEdited);
+        EXPECT_FALSE(Ctx().PairingsEdited);
 
         // Yes stores the edit first; the download then finds team names and asks to replace them.
         team->clear();
