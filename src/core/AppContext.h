@@ -6,10 +6,12 @@
 #include "core/ColorTable.h"
 #include "core/History.h"
 #include "core/Interface.h"
+#include "core/PaperRun.h"
 #include "core/Pool.h"
 #include "core/PoolFileState.h"
 #include "core/ProgramSettings.h"
 #include "core/UserInterface.h"
+#include "platform/PaperDocument.h"
 
 namespace kv {
 
@@ -37,6 +39,11 @@ struct AppContext {
     ColorTables colorTables = InitColorTable();
     // The history table of the open pool's template (ReadHistoryFile, WriteHistoryFile).
     HistoryTable history;
+    // The paper document of the reports, with the page setup (paper, orientation, margins) that
+    // File > Page Setup edits; it keeps the last report until the next one starts.
+    PaperDocument paper;
+    // What the paper layer reads and writes of the running report.
+    PaperRun paperRun;
 
     // What the bracket board shows: "Results", "Default", "Picks" (the picks of player
     // SelectedPlayer, 1 to PlayerCount), "Clear" (the pairings alone) or "WebSites" (a web-site

@@ -36,4 +36,10 @@ ColorTables InitColorTable() {
     return t;
 }
 
+qint32 ColorValue(const ColorTables& tables, int index, qint32 custom) {
+    if (index == 20) return custom;
+    if (index < 0 || index >= 20) return 0;
+    return tables.PaperColorTable[static_cast<std::size_t>(index)];
+}
+
 }  // namespace kv

@@ -16,4 +16,8 @@ struct ColorTables {
 // HTML pages and black on paper).
 ColorTables InitColorTable();
 
+// The paper colour value of a colour setting: the custom value for index 20 ("Custom"), else
+// the table's entry. An index outside the list (a damaged pool) gives black.
+qint32 ColorValue(const ColorTables& tables, int index, qint32 custom);
+
 }  // namespace kv

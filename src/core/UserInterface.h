@@ -7,8 +7,11 @@
 #include "platform/Launcher.h"
 
 class QObject;
+class QPrinter;
 
 namespace kv {
+
+struct PageSetup;
 
 // Button codes a box answers with (the values callers compare MessageResult against).
 enum MessageCode : int {
@@ -33,7 +36,6 @@ struct FileFilter {
     QString patterns;  // "*.kv" or "*.txt;*.csv"
     bool operator==(const FileFilter&) const = default;
 };
-
 
 // Everything the program shows the user or asks of the desktop goes through this seam. The
 // Qt implementation lives in core/ui; tests install a scripted fake.
@@ -71,6 +73,18 @@ public:
     virtual QString SaveFileDialog(QObject* owner, const QList<FileFilter>& filters, const QString& title,
                                    const QString& initialFolder, bool overwritePrompt) = 0;
     virtual QString FolderDialog(QObject* owner, const QString& title) = 0;
+    // The print dialog over a printer the caller prepared; false when the user cancelled.
+    virtual bool PrintDialog(QObject* owner, QPrinter& printer) {
+        (void)owner;
+        (void)printer;
+        return false;
+    }
+    // The page setup dialog (paper, orientation, margins); false when cancelled, setup unchanged.
+    virtual bool PageSetupDialog(QObject* owner, PageSetup& setup) {
+        (void)owner;
+        (void)setup;
+        return false;
+    }
 
     // Hands a checked target (an absolute file path or a URL) to the desktop.
     virtual LaunchResult OpenTarget(const QString& target) = 0;

@@ -10,7 +10,7 @@ echo 'QMessageBox box; QFileDialog d;' > "$tree/src/core/ui/Ok.cpp"
 echo 'QColorDialog c;' > "$tree/src/platform/Ok.cpp"
 echo 'int x;' > "$tree/src/board/Clean.cpp"
 if ! "$script" "$tree" >/dev/null 2>&1; then echo "FAIL: clean tree refused"; exit 1; fi
-for cls in QMessageBox QFileDialog QInputDialog QColorDialog QFontDialog; do
+for cls in QMessageBox QFileDialog QInputDialog QColorDialog QFontDialog QPrintDialog QPageSetupDialog; do
     echo "void f() { $cls::getSomething(); }" > "$tree/src/board/Planted.h"
     if "$script" "$tree" >/dev/null 2>&1; then echo "FAIL: planted $cls not caught"; exit 1; fi
 done

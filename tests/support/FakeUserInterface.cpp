@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QPrinter>
+
 namespace kv::test {
 
 FakeUserInterface::~FakeUserInterface() {
@@ -46,6 +48,35 @@ int FakeUserInterface::MessageBox(BoxIcon icon, const QString& title, const QStr
     const int answer = answers_.front();
     answers_.pop_front();
     return answer;
+}
+
+bool FakeUserInterface::PrintDialog(QObject*, QPrinter& printer) {
+    ++printDialogsShown;
+    if (answers_.empty()) {
+        ADD_FAILURE() << "the print dialog was shown with no answer queued";
+        return false;
+    }
+    const int answer = answers_.front();
+    answers_.pop_front();
+    if (answer != MsgOk) return false;
+    if (!printerOutputFile.isEmpty()) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printerOutputFile);
+    }
+    return true;
+}
+
+bool FakeUserInterface::PageSetupDialog(QObject*, PageSetup& setup) {
+    ++pageSetupDialogsShown;
+    if (answers_.empty()) {
+        ADD_FAILURE() << "the page setup dialog was shown with no answer queued";
+        return false;
+    }
+    const int answer = answers_.front();
+    answers_.pop_front();
+    if (answer != MsgOk) return false;
+    setup = pageSetupAnswer;
+    return true;
 }
 
 void FakeUserInterface::SetMousePointer(int pointer) {

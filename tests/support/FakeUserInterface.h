@@ -6,8 +6,8 @@
 #include <deque>
 
 #include "QtPrinters.h"
-
 #include "core/UserInterface.h"
+#include "platform/PaperDocument.h"
 
 namespace kv::test {
 
@@ -78,6 +78,15 @@ public:
     QString SaveFileDialog(QObject*, const QList<FileFilter>& filters, const QString& title,
                            const QString& initialFolder, bool overwritePrompt) override;
     QString FolderDialog(QObject*, const QString& title) override;
+    // The print and page setup dialogs answer MsgOk or MsgCancel from the answer queue. An Ok
+    // print dialog sends the printer's output into printerOutputFile (a PDF) when it is set; an
+    // Ok page setup dialog leaves pageSetupAnswer in the setup.
+    bool PrintDialog(QObject*, QPrinter& printer) override;
+    bool PageSetupDialog(QObject*, PageSetup& setup) override;
+    QString printerOutputFile;
+    PageSetup pageSetupAnswer;
+    int printDialogsShown = 0;
+    int pageSetupDialogsShown = 0;
     LaunchResult OpenTarget(const QString& target) override;
     bool StartProgram(const QString& program, const QStringList& arguments) override;
     bool PlaySoundFile(const QString& path) override;

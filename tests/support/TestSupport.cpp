@@ -1,10 +1,18 @@
 #include "TestSupport.h"
 
 #include <QFile>
+#include <QProcess>
 
 #include "core/BracketCodes.h"
 
 namespace kv::test {
+
+QString RunTool(const QString& program, const QStringList& arguments) {
+    QProcess p;
+    p.start(program, arguments);
+    if (!p.waitForFinished(20000)) return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
 
 TempFolder::TempFolder() = default;
 

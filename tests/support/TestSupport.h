@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <array>
 #include <cstdint>
@@ -22,6 +23,8 @@ private:
 };
 
 QByteArray ReadAll(const QString& path);
+// Runs a program of the machine (pdfinfo, pdftotext...) and returns what it printed.
+QString RunTool(const QString& program, const QStringList& arguments);
 bool WriteAll(const QString& path, const QByteArray& bytes);
 
 // In a grid of winner codes, the team of TeamSlot `slot` wins every game of its path from the

@@ -35,6 +35,8 @@ public:
     QString SaveFileDialog(QObject* owner, const QList<FileFilter>& filters, const QString& title,
                            const QString& initialFolder, bool overwritePrompt) override;
     QString FolderDialog(QObject* owner, const QString& title) override;
+    bool PrintDialog(QObject* owner, QPrinter& printer) override;
+    bool PageSetupDialog(QObject* owner, PageSetup& setup) override;
     LaunchResult OpenTarget(const QString& target) override;
     bool StartProgram(const QString& program, const QStringList& arguments) override;
     bool PlaySoundFile(const QString& path) override;

@@ -1,0 +1,344 @@
+#include <algorithm>
+#include <limits>
+
+#include "core/AppContext.h"
+#include "core/TournamentStatus.h"
+#include "output/PaperReport.h"
+
+// The frame of every paper page: header, footer, page breaks, row colours and alignment, and the
+// check that a bracket page's title fits beside the player information.
+
+namespace kv {
+
+namespace {
+
+const QString CRLF = QStringLiteral("\r\n");
+
+bool IsTabular(const QString& code) {
+    static const QStringList kCodes = {"PL", "ST", "F4", "TS", "SU", "TH", "RP", "PX", "BF", "RU", "PZ", "NW"};
+    return kCodes.contains(code);
+}
+
+bool IsBracket(const QString& code) {
+    return code == "PS" || code == "TR" || code == "PP" || code == "TE";
+}
+
+// The comments of a bracket page in at most three lines: up to the first line feed, up to the
+// second, and the rest.
+std::array<QString, 3> CommentLines(const QString& text) {
+    std::array<QString, 3> lines;
+    const qsizetype first = text.indexOf(QLatin1Char('\n'));
+    if (first < 0) {
+        lines[0] = text.trimmed();
+        return lines;
+    }
+    auto withoutCr = [](QString s) {
+        if (s.endsWith(QLatin1Char('\r'))) s.chop(1);
+        return s;
+    };
+    lines[0] = withoutCr(text.left(first));
+    const qsizetype second = text.indexOf(QLatin1Char('\n'), first + 1);
+    if (second < 0) {
+        lines[1] = text.mid(first + 1);
+    } else {
+        lines[1] = withoutCr(text.mid(first + 1, second - first - 1));
+        lines[2] = text.mid(second + 1);
+    }
+    return lines;
+}
+
+// The number a colour text stands for: its leading digits (with a sign), else 0.
+qint32 ColourNumber(const QString& text) {
+    const QString t = text.trimmed();
+    qsizetype end = 0;
+    if (end < t.size() && (t[end] == '-' || t[end] == '+')) ++end;
+    while (end < t.size() && t[end].isDigit()) ++end;
+    bool ok = false;
+    const qint64 v = t.left(end).toLongLong(&ok);
+    return ok ? static_cast<qint32>(v & 0xFFFFFFFF) : 0;
+}
+
+}  // namespace
+
+double PaperReport::CenterOffset(const QString& text, qint32 left) {
+    PaperDocument& doc = Document();
+    const double right = doc.PageWidth() - doc.MarginRight();
+    return left + (right - left) / 2 - doc.TextWidth(text.trimmed()) / 2;
+}
+
+void PaperReport::DrawRule(double y) {
+    PaperDocument& doc = Document();
+    const ReportRecord& report = ctx_.pool.Report;
+    doc.SetPenWidth(15 * report.LineSize);
+    doc.SetPenColor(Color(report.LineColor, 15));
+    doc.DrawLine(PaperTitleLeft, y, doc.LineRight(), y);
+    doc.SetPenWidth(1);
+    doc.SetPenColor(0);
+}
+
+void PaperReport::WritePaperHeader(const QString& code) {
+    PaperDocument& doc = Document();
+    const ReportRecord& report = ctx_.pool.Report;
+    const ReportStyleFields& styles = report.ReportStyle;
+    const SetupRecord& setup = ctx_.pool.Setup;
+    const auto& areas = report.PaperLayout.Areas;
+    const QString title = run_.ReportTitle.trimmed();
+    const QString tourney = RightTrimmed(setup.TourneyName.Text());
+
+    OddRow = -1;
+    PaperTitleTop = RoundLong(areas[0] + static_cast<double>(doc.MarginTop()));
+    PaperTitleLeft = RoundLong(areas[1] + static_cast<double>(doc.MarginLeft()));
+    PaperRowTop = areas[2];
+    PaperBodyLeft = RoundLong(areas[3] + static_cast<double>(doc.MarginLeft()));
+
+    if (IsTabular(code)) {
+        ApplyStyle(styles.Title, report.ReportColors[6], 7);
+        doc.CurrentX = CenterOffset(title, PaperTitleLeft);
+        doc.CurrentY = PaperTitleTop;
+        doc.PrintText(title);
+        doc.CurrentY += H();
+        doc.SetFontName("Arial");
+        doc.SetFontSize(10);
+        doc.CurrentY += H();
+        ApplyStyle(styles.SubTitle, styles.SubTitle.Color, 11);
+        doc.CurrentX = CenterOffset(tourney, PaperTitleLeft);
+        doc.PrintText(tourney);
+        doc.CurrentY += H();
+        ApplyStyle(styles.AsOfTitle, styles.AsOfTitle.Color, 12);
+        QString asOf;
+        if (code == "ST" || code == "BF") {
+            asOf = RightTrimmed("As of " + today().toString("MM/dd/yyyy") + TournamentStatusText(ctx_.pool));
+        } else if (code == "F4") {
+            asOf = RightTrimmed("If " + RightTrimmed(ScenarioWinner) + " beats " + RightTrimmed(ScenarioLoser));
+        }
+        if (!asOf.isEmpty()) {
+            doc.CurrentX = CenterOffset(asOf, PaperTitleLeft);
+            doc.PrintText(asOf);
+        }
+        doc.SetFontName("Arial");
+        doc.SetFontSize(12);
+        PaperLineHeight = H();
+        PaperRowTop = RoundLong(PaperRowTop + doc.CurrentY + PaperLineHeight);
+    } else if (IsBracket(code)) {
+        const BracketPageHeader& page = bracketHeader;
+        const double right = doc.PageWidth() - doc.MarginRight();
+        // Instructions.
+        ApplyStyle(styles.Instructions, styles.Instructions.Color, 16);
+        double h = H();
+        doc.CurrentX = PaperTitleLeft;
+        doc.CurrentY = PaperTitleTop;
+        if (!RightTrimmed(page.InstructionLines[0]).isEmpty()) doc.PrintText(RightTrimmed(page.InstructionLines[0]));
+        doc.CurrentX = PaperTitleLeft;
+        doc.CurrentY += h;
+        if (!RightTrimmed(page.InstructionLines[1]).isEmpty()) doc.PrintText(RightTrimmed(page.InstructionLines[1]));
+        // Tie breaks and scoring, their lines set off by the width of the longer label.
+        ApplyStyle(styles.TieBreakerRules, styles.TieBreakerRules.Color, 17);
+        h = H();
+        const double labelWidth = doc.TextWidth("Tie Breaks:  ");
+        auto labelledLines = [&](const QString& label, const std::array<QString, 3>& lines) {
+            doc.CurrentX = PaperTitleLeft;
+            doc.CurrentY += 2 * h;
+            if (!RightTrimmed(lines[0]).isEmpty()) {
+                doc.PrintText(label);
+                doc.CurrentX = PaperTitleLeft + labelWidth;
+                doc.PrintText(RightTrimmed(lines[0]));
+            }
+            for (int i = 1; i < 3; ++i) {
+                doc.CurrentX = PaperTitleLeft + labelWidth;
+                doc.CurrentY += h;
+                if (!RightTrimmed(lines[static_cast<std::size_t>(i)]).isEmpty())
+                    doc.PrintText(RightTrimmed(lines[static_cast<std::size_t>(i)]));
+            }
+        };
+        labelledLines("Tie Breaks:", page.TieBreakLines);
+        ApplyStyle(styles.ScoringRules, styles.ScoringRules.Color, 18);
+        h = H();
+        labelledLines("Scoring:", page.ScoringLines);
+        double bottom = doc.CurrentY;
+
+        // Player information: captions end at the anchor, values start there.
+        const int infoLeft = report.PaperBracketStyle.Is("S") ? report.PaperLayout.SingleSidedPlayerInfoPosition
+                                                              : report.PaperLayout.DualSidedPlayerInfoPosition;
+        const double anchor = right - infoLeft;
+        ApplyStyle(styles.PlayerInfoHeading, styles.PlayerInfoHeading.Color, 20);
+        const double hh = H();
+        doc.CurrentY = PaperTitleTop;
+        double leftmost = std::numeric_limits<double>::max();
+        double lastLine = doc.CurrentY;
+        for (int i = 0; i < 6; ++i) {
+            const QString caption = page.HeaderCaptions[static_cast<std::size_t>(i)].trimmed();
+            doc.CurrentX = anchor - doc.TextWidth(caption + " ");
+            leftmost = std::min(leftmost, doc.CurrentX);
+            const double lineY = doc.CurrentY;
+            const double ch = doc.TextHeight(caption);
+            doc.PrintText(caption);
+            ApplyStyle(styles.PlayerInfoData, styles.PlayerInfoData.Color, 21);
+            const QString value = page.HeaderValues[static_cast<std::size_t>(i)].trimmed();
+            const double vh = doc.TextHeight(value);
+            doc.TextBox(value, anchor, lineY + (ch - vh) / 2, doc.TextWidth(value), 0, false, false, false);
+            lastLine = lineY;
+            if (i < 5) {
+                doc.CurrentY = lineY;
+                ApplyStyle(styles.PlayerInfoHeading, styles.PlayerInfoHeading.Color, 20);
+                doc.CurrentY += hh;
+            }
+        }
+
+        // Title and tournament name, centred.
+        ApplyStyle(styles.Title, report.ReportColors[6], 7);
+        doc.CurrentX = CenterOffset(title, PaperTitleLeft);
+        doc.CurrentY = PaperTitleTop;
+        VerifyTitleFits(leftmost);
+        doc.PrintText(title);
+        ApplyStyle(styles.SubTitle, styles.SubTitle.Color, 11);
+        doc.CurrentX = CenterOffset(tourney, PaperTitleLeft);
+        PaperLineHeight = 2 * H();
+        doc.CurrentY = PaperTitleTop + PaperLineHeight;
+        doc.PrintText(tourney);
+        bottom = std::max(bottom, doc.CurrentY);
+
+        // The comments box below the player information.
+        doc.CurrentY = lastLine;
+        if (page.CommentsShown == -1) {
+            const std::array<QString, 3> lines = CommentLines(setup.ReportComments.Text());
+            const double xc = PaperTitleLeft + (right - PaperTitleLeft) / 2;
+            ApplyStyle(styles.Comments, styles.Comments.Color, 19);
+            const double hc = H();
+            doc.SetFillStyle(FillNone);
+            doc.DrawRectangle(xc, lastLine + 2 * hc, right, lastLine + 5 * hc);
+            for (int i = 0; i < 3; ++i) {
+                doc.CurrentX = xc;
+                doc.CurrentY = lastLine + (2 + i) * hc;
+                doc.PrintText(lines[static_cast<std::size_t>(i)].trimmed());
+            }
+        }
+        doc.SetFontName("Arial");
+        doc.SetFontSize(12);
+        bottom = std::max(bottom, doc.CurrentY);
+        PaperLineHeight = H();
+        bottom += PaperLineHeight;
+        if (report.LineOn.IsY()) DrawRule(bottom);
+        PaperRowTop = RoundLong(bottom + PaperRowTop);
+        if (StepFailed("An error occurred writing the paper header.")) return;
+        SetupPickSheetHeadings();
+        return;
+    }
+    if (StepFailed("An error occurred writing the paper header.")) return;
+
+    if (code == "ST" || code == "F4")
+        SetupStandingsHeadings();
+    else if (code == "PL")
+        SetupPlayerListingHeadings();
+    else if (code == "SU")
+        SetupChampionSummaryHeadings();
+    else if (code == "TH")
+        SetupTournamentHistoryHeadings();
+    else if (code == "TS")
+        SetupTournamentSummaryHeadings();
+    else if (code == "PX")
+        SetupPlayerSummaryHeadings();
+    else if (code == "BF")
+        SetupPlayerScenarioHeadings();
+    else if (code == "RU" || code == "PZ" || code == "NW")
+        SetupTournamentTextHeadings();
+    else if (code == "RP")
+        SetupReportPackageHeadings();
+}
+
+void PaperReport::VerifyTitleFits(double limit) {
+    if (TitleFitChecked == -1 || !FitQuestionsAllowed()) return;
+    PaperDocument& doc = Document();
+    ReportFontStyle& style = ctx_.pool.Report.ReportStyle.Title;
+    const QString title = run_.ReportTitle.trimmed();
+    bool asked = false;
+    bool shrunk = false;
+    while (doc.CurrentX + doc.TextWidth(title) > limit - 100) {
+        // Below the smallest size the title stays as it is.
+        if (style.Size - 1 < kSmallestFontSize) break;
+        if (!asked) {
+            asked = true;
+            const int answer =
+                ctx_.iface.Ask("It appears that your current title font size is too large to fit in the heading area." +
+                                   CRLF + CRLF + "Would you like " + ctx_.iface.ProgramName() +
+                                   " to automatically adjust the title font size in order to fit correctly?",
+                               BoxButtons::YesNo, BoxIcon::Question, "Adjust Title Font Size?");
+            if (answer == MsgNo) {
+                TitleFitChecked = -1;
+                return;
+            }
+        }
+        style.Size = static_cast<int16_t>(style.Size - 1);
+        doc.SetFontSize(style.Size);
+        doc.CurrentX = CenterOffset(title, PaperTitleLeft);
+        shrunk = true;
+    }
+    if (shrunk) ctx_.pool.PoolChanged = true;
+    TitleFitChecked = -1;
+}
+
+void PaperReport::WritePaperFooter(const QString&) {
+    PaperDocument& doc = Document();
+    const ReportRecord& report = ctx_.pool.Report;
+    doc.CurrentX = PaperTitleLeft;
+    doc.CurrentY = PaperNextRowBottom;
+    if (report.LineOn.IsY()) DrawRule(doc.CurrentY);
+    ApplyStyle(report.ReportStyle.Footer, report.ReportStyle.Footer.Color, 14);
+    const QString text = footerText ? footerText() : QString();
+    if (!text.isEmpty()) doc.PrintText(text);
+    StepFailed("An error occurred writing the paper footer.");
+}
+
+void PaperReport::NewReportPage() {
+    Document().NewPage();
+    if (Document().ErrorNumber() != 0) run_.ReportStatus = "Y";
+}
+
+qint32 PaperReport::UsablePageHeight() {
+    const PaperDocument& doc = Document();
+    return RoundLong(doc.PageHeight() - doc.MarginBottom() - PaperFooterHeight);
+}
+
+void PaperReport::AdvancePaperRow() {
+    PaperDocument& doc = Document();
+    PaperRowTop = RoundLong(PaperRowTop + PaperRowHeight);
+    PaperLineHeight = H();
+    PaperNextRowBottom = RoundLong(PaperRowTop + PaperLineHeight);
+    doc.SetTextAlign(AlignLeftMiddle);
+    if (StepFailed("An error occurred trying to adjust the bottom paper margins.")) return;
+    if (UsablePageHeight() < PaperNextRowBottom) {
+        WritePaperFooter(run_.ReportCode);
+        if (run_.ReportStatus == "Y") return;
+        NewReportPage();
+        if (run_.ReportStatus == "Y") return;
+        WritePaperHeader(run_.ReportCode);
+    }
+}
+
+void PaperReport::SetRowColors() {
+    const auto& colors = ctx_.pool.Report.ReportColors;
+    PaperDocument& doc = Document();
+    if (OddRow == -1) {
+        doc.SetTextColor(Color(colors[2], 3));
+        doc.SetFillColor(Color(colors[3], 4));
+    } else {
+        doc.SetTextColor(Color(colors[4], 5));
+        doc.SetFillColor(Color(colors[5], 6));
+    }
+}
+
+void PaperReport::SetTextAlignment(const QString& alignment) {
+    const QString a = alignment.trimmed();
+    if (a == "Left")
+        Document().SetTextAlign(AlignLeftMiddle);
+    else if (a == "Right")
+        Document().SetTextAlign(AlignRightMiddle);
+    else if (a == "Center")
+        Document().SetTextAlign(AlignCenterMiddle);
+}
+
+void PaperReport::SetStrikeFont(const QString& prefix, const QString& color) {
+    Document().SetFontStrikethru(prefix.trimmed() == "<strike>");
+    Document().SetTextColor(ColourNumber(color));
+}
+
+}  // namespace kv

@@ -1,0 +1,162 @@
+#include "output/PaperReport.h"
+
+#include <cmath>
+
+#include "core/AppContext.h"
+#include "core/ColorTable.h"
+
+// The paper document's life: start, a new part of a package, close, print, the orientation
+// around a run and the footer's room.
+
+namespace kv {
+
+qint32 RoundLong(double value) {
+    if (!std::isfinite(value)) return 0;
+    const double r = std::nearbyint(value);
+    if (r > 2147483647.0) return 2147483647;
+    if (r < -2147483648.0) return -2147483647 - 1;
+    return static_cast<qint32>(r);
+}
+
+PaperReport::PaperReport(AppContext& ctx, PaperRun& run) : ctx_(ctx), run_(run) {}
+
+PaperDocument& PaperReport::Document() {
+    return ctx_.paper;
+}
+
+// --- helpers shared by the frame and the headings
+
+qint32 PaperReport::Color(int colorIndex, int customEntry) const {
+    const auto& custom = ctx_.pool.Report.CustomColors;
+    const qint32 value = customEntry >= 1 && customEntry <= static_cast<int>(custom.size())
+                             ? custom[static_cast<std::size_t>(customEntry - 1)]
+                             : 0;
+    return ColorValue(ctx_.colorTables, colorIndex, value);
+}
+
+void PaperReport::ApplyFont(const ReportFontStyle& style) {
+    PaperDocument& doc = Document();
+    doc.SetFontName(RightTrimmed(style.Font.Text()));
+    if (style.Size < 1 || style.Size > 500) {
+        badValue_ = true;
+    } else {
+        doc.SetFontSize(style.Size);
+    }
+    doc.SetFontBold(style.Bold.IsY());
+    doc.SetFontItalic(style.Italic.IsY());
+}
+
+void PaperReport::ApplyStyle(const ReportFontStyle& style, int colorIndex, int customEntry) {
+    Document().SetTextColor(Color(colorIndex, customEntry));
+    ApplyFont(style);
+}
+
+double PaperReport::H() {
+    return Document().TextHeight(QStringLiteral("X"));
+}
+
+void PaperReport::ReportBadValue(const QString& sentence) {
+    // The error a bad stored value stands for (a font size no font has, a pool size no pool has).
+    ctx_.iface.ShowMessage(sentence + ErrorTail(380, "Invalid property value"));
+}
+
+bool PaperReport::StepFailed(const QString& sentence) {
+    if (badValue_) {
+        badValue_ = false;
+        ReportBadValue(sentence);
+        run_.ReportStatus = "Y";
+        return true;
+    }
+    // The document's own failures were reported by its error event.
+    if (Document().ErrorNumber() != 0) {
+        run_.ReportStatus = "Y";
+        return true;
+    }
+    return false;
+}
+
+bool PaperReport::FitQuestionsAllowed() const {
+    // An export run lays its pages out unseen: nothing to ask about them.
+    return run_.OutputChoice != 2 && ctx_.settings.BracketDoesNotFit != "N";
+}
+
+// --- the document
+
+void PaperReport::StartPaperReport() {
+    run_.SavedOrientation = Document().Orientation() == 1 ? "L" : "P";
+    InitPaperReport("START");
+}
+
+void PaperReport::InitPaperReport(const QString& action) {
+    PaperDocument& doc = Document();
+    const ReportRecord& report = ctx_.pool.Report;
+    const QString what = RightTrimmed(action);
+    auto orientation = [&] {
+        if (report.PageOrientationsMode.Is("R")) doc.SetOrientation(run_.ReportOrientation == "L" ? 1 : 0);
+    };
+    auto drawingDefaults = [&] {
+        doc.SetFillStyle(FillNone);
+        doc.SetPenStyle(PenSolid);
+        doc.SetPenWidth(1);
+        doc.SetPenColor(0);
+    };
+    if (what == "START") {
+        BracketFitChecked = 0;
+        TitleFitChecked = 0;
+        tooWideShown_ = false;
+        tooManyPlayersShown_ = false;
+        orientation();
+        doc.PhysicalPage = report.UsePhysicalPage.IsY();
+        doc.ShowGuides = report.ShowGuides.IsY() && run_.ReportCode != "RP";
+        doc.DocName = run_.ReportTitle.trimmed();
+        drawingDefaults();
+        doc.StartDoc();
+        if (doc.ErrorNumber() == 0) CalculateFooterHeight();
+    } else if (what == "NEW") {
+        orientation();
+        drawingDefaults();
+        doc.NewPage();
+    } else if (what == "CLOSE") {
+        if (run_.ReportStatus != "Y")
+            doc.EndDoc();
+        else
+            doc.KillDoc();
+    }
+    if (doc.ErrorNumber() != 0) run_.ReportStatus = "Y";
+}
+
+void PaperReport::CalculateFooterHeight() {
+    const ReportRecord& report = ctx_.pool.Report;
+    PaperFooterHeight = 250;
+    if (report.LineOn.IsY()) PaperFooterHeight += 15;
+    ApplyFont(report.ReportStyle.Footer);
+    if (badValue_) {
+        badValue_ = false;
+        ReportBadValue("An error occurred trying to calculate the paper footer height.");
+        PaperFooterHeight = 720;
+        return;
+    }
+    PaperFooterHeight += H();
+}
+
+void PaperReport::PrintPaperReport() {
+    PaperDocument& doc = Document();
+    std::function<bool(QPrinter&)> dialog;
+    if (ctx_.settings.DisplayPrinterSetup == "Y") {
+        dialog = [this](QPrinter& printer) {
+            const int pointer = ctx_.iface.MousePointer();
+            ctx_.iface.SetMousePointer(PointerDefault);
+            const bool ok = ctx_.ui.PrintDialog(nullptr, printer);
+            ctx_.iface.SetMousePointer(ok ? PointerHourglass : pointer);
+            return ok;
+        };
+    }
+    doc.Print(dialog);
+    RestoreOrientation();
+}
+
+void PaperReport::RestoreOrientation() {
+    Document().SetOrientation(run_.SavedOrientation == "L" ? 1 : 0);
+}
+
+}  // namespace kv

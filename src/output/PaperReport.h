@@ -1,0 +1,174 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <functional>
+
+#include "core/PaperRun.h"
+
+namespace kv {
+
+struct AppContext;
+class PaperDocument;
+struct ReportFontStyle;
+
+// One answer of a report's column getter for a heading: the field at the asked position (0 when
+// none holds it), its heading text and its width in percent of the table, as text.
+struct HeadingColumn {
+    int field = 0;
+    QString text;
+    QString width;
+};
+
+// Geometry of the printed bracket, in twips. RoundColumnWidths: rounds 1 to 5 of the 64-team
+// numbering, the centre column and the champion column.
+struct BracketMetrics {
+    std::array<qint32, 7> RoundColumnWidths{};
+    qint32 GameHeight = 0;
+    qint32 GameSpacing = 0;
+    qint32 RegionSpacing = 0;
+    double RegionColumnWidth = 0;
+    double RegionHeight = 0;
+    double RegionGamesHeight = 0;
+};
+
+// What the header of a bracket page (pick sheet, results, player picks, entry page) shows.
+struct BracketPageHeader {
+    std::array<QString, 2> InstructionLines;
+    int CommentsShown = 0;  // -1: the comments box is drawn
+    // The player ID and player information fields 1 to 5: captions and values.
+    std::array<QString, 6> HeaderCaptions;
+    std::array<QString, 6> HeaderValues;
+    std::array<QString, 3> TieBreakLines;
+    std::array<QString, 3> ScoringLines;
+};
+
+// The paper side of every report: the document's life (start, new part, close, print, the
+// saved orientation, the footer's room), the page frame (header, footer, page breaks, row
+// colours and alignment, the title fit) and the column headings (table placement, the heading
+// rows of every report, the pick sheet's round columns and bracket geometry, the bracket fit).
+//
+// How a report writer uses it: the run calls StartPaperReport; the writer sets what its pages
+// need (headingColumn, footerText, bracketHeader, FirstRoundTeams, the player summary page, the
+// scenario's teams), then per page: WritePaperHeader(code), its rows (SetRowColors,
+// SetTextAlignment and the document's TextBox at PaperTableLeft/PaperRowTop, then
+// AdvancePaperRow, which breaks the page and repeats the header when the next row would not fit),
+// WritePaperFooter(code), NewReportPage before a page it begins itself. The run closes with
+// InitPaperReport("CLOSE") and, when the run was written, PrintPaperReport, the preview or the
+// PDF. Failures show their message and set the run's ReportStatus to "Y"; writers test it.
+class PaperReport {
+public:
+    PaperReport(AppContext& ctx, PaperRun& run);
+
+    PaperDocument& Document();
+
+    // --- what the writer provides
+    // The report's column getter for headings (position 1..n).
+    std::function<HeadingColumn(int position)> headingColumn;
+    // The footer line (the report engine's footer text on paper).
+    std::function<QString()> footerText;
+    // Today's date for the as-of lines.
+    std::function<QDate()> today = [] { return QDate::currentDate(); };
+    // The current Tournament Scenarios scenario (F4 headers).
+    QString ScenarioWinner;
+    QString ScenarioLoser;
+    BracketPageHeader bracketHeader;
+    // The first-round team texts by slot ([0] = slot 1), for the pick sheet's column widths.
+    std::array<QString, 64> FirstRoundTeams;
+    // Player summary pages: the report's player IDs in print order, the first player of the
+    // page (1-based position), and the report's page break setting.
+    QStringList SummaryPlayerIds;
+    int SummaryPageFirst = 1;
+    QString PageBreakOn = "N";
+    int PageBreakEvery = 0;
+
+    // --- the document (run order: StartPaperReport, pages, InitPaperReport "CLOSE")
+    void StartPaperReport();
+    void InitPaperReport(const QString& action);
+    void PrintPaperReport();
+    void RestoreOrientation();
+    void CalculateFooterHeight();
+
+    // --- the page frame
+    void WritePaperHeader(const QString& code);
+    void WritePaperFooter(const QString& code);
+    void NewReportPage();
+    void AdvancePaperRow();
+    qint32 UsablePageHeight();
+    void SetRowColors();
+    void SetTextAlignment(const QString& alignment);
+    double CenterOffset(const QString& text, qint32 left);
+    void SetStrikeFont(const QString& prefix, const QString& color);
+    void VerifyTitleFits(double limit);
+
+    // --- the column headings
+    void PlaceReportTable(int usage, int wide, double required);
+    void SetupPlayerListingHeadings();
+    void SetupPlayerScenarioHeadings();
+    void SetupTournamentSummaryHeadings();
+    void SetupChampionSummaryHeadings();
+    void SetupTournamentHistoryHeadings();
+    void SetupTournamentTextHeadings();
+    void SetupReportPackageHeadings();
+    void SetupPlayerSummaryHeadings();
+    void SetupStandingsHeadings();
+    void SetupPickSheetHeadings();
+    void PrintPackageHeading(const QString& name);
+    void BracketMetricsByOrientation(const QString& kind);
+    void BracketRowHeight();
+    void BracketColumnWidths();
+    void VerifyBracketFits();
+
+    // --- the paper layer state (twips)
+    qint32 PaperTitleTop = 0;
+    qint32 PaperTitleLeft = 0;
+    qint32 PaperRowTop = 0;
+    qint32 PaperNextRowBottom = 0;
+    qint32 PaperBodyLeft = 0;
+    double PaperRowHeight = 0;
+    double PaperLineHeight = 0;
+    double PaperFooterHeight = 0;
+    int OddRow = -1;
+    int TitleFitChecked = 0;
+    int BracketFitChecked = 0;
+    double PaperTableLeft = 0;
+    double PaperTableWidth = 0;
+    double PaperCharWidth = 0;
+    BracketMetrics Bracket;
+    double DataLineHeight = 0;
+    int SummaryPageLast = 0;
+    double SummaryColumnWidth = 0;
+    double SummaryColumnLeft = 0;
+
+    // The smallest size (points) the fit checks shrink a font to.
+    static constexpr int kSmallestFontSize = 4;
+
+private:
+    void ApplyStyle(const ReportFontStyle& style, int colorIndex, int customEntry);
+    void ApplyFont(const ReportFontStyle& style);
+    qint32 Color(int colorIndex, int customEntry) const;
+    double H();  // height of "X" in the current font
+    // After a step: a bad stored value shows the step's message; a failure of the document (its
+    // error event has reported it) only marks the run failed. True when the step failed.
+    bool StepFailed(const QString& sentence);
+    void ReportBadValue(const QString& sentence);
+    void DrawRule(double y);
+    void FamilyHeadings(int reportNumber, int positions, const QString& failure);
+    void FinishHeadingRow(double height);
+    bool FitQuestionsAllowed() const;
+
+    AppContext& ctx_;
+    PaperRun& run_;
+    // The too-wide and too-many-players warnings are shown once per document.
+    bool tooWideShown_ = false;
+    bool tooManyPlayersShown_ = false;
+    // A stored font size no font can have was met since the last step's check.
+    bool badValue_ = false;
+};
+
+// A value stored into a whole-twip position: rounded to the nearest, halves to the even one.
+qint32 RoundLong(double value);
+
+}  // namespace kv

@@ -1,0 +1,415 @@
+#include "platform/PaperDocument.h"
+
+#include <QFontMetricsF>
+#include <cmath>
+
+#include "platform/PaperFonts.h"
+
+namespace kv {
+
+namespace {
+
+// Positions are kept in whole twips, halves to the even neighbour.
+qint32 Twips(double v) {
+    if (!std::isfinite(v)) return 0;
+    const double r = std::nearbyint(v);
+    if (r > 2147483000.0) return 2147483000;
+    if (r < -2147483000.0) return -2147483000;
+    return static_cast<qint32>(r);
+}
+
+// The text's lines: line feeds break them, carriage returns are dropped.
+QStringList Paragraphs(const QString& text) {
+    QString t = text;
+    t.remove(QLatin1Char('\r'));
+    return t.split(QLatin1Char('\n'));
+}
+
+}  // namespace
+
+QSize PaperSizeTwips(QPageSize::PageSizeId paper) {
+    const QSizeF points = QPageSize(paper).size(QPageSize::Point);
+    return QSize(static_cast<int>(std::lround(points.width() * 20)),
+                 static_cast<int>(std::lround(points.height() * 20)));
+}
+
+PaperDocument::PaperDocument() = default;
+PaperDocument::~PaperDocument() = default;
+
+// --- drawing state
+
+void PaperDocument::SetFontName(const QString& name) {
+    if (name == fontName_) return;
+    fontName_ = name;
+    fontIndex_ = -1;
+}
+
+void PaperDocument::SetFontSize(double points) {
+    if (!std::isfinite(points) || points <= 0) points = 1;
+    if (points > 1000) points = 1000;
+    if (points == fontSize_) return;
+    fontSize_ = points;
+    fontIndex_ = -1;
+}
+
+void PaperDocument::SetFontBold(bool on) {
+    if (on == bold_) return;
+    bold_ = on;
+    fontIndex_ = -1;
+}
+
+void PaperDocument::SetFontItalic(bool on) {
+    if (on == italic_) return;
+    italic_ = on;
+    fontIndex_ = -1;
+}
+
+void PaperDocument::SetFontStrikethru(bool on) {
+    if (on == strike_) return;
+    strike_ = on;
+    fontIndex_ = -1;
+}
+
+void PaperDocument::SetTextAlign(int align) {
+    if (align == AlignLeftMiddle || align == AlignCenterMiddle || align == AlignRightMiddle) style_.align = align;
+}
+
+// --- page metrics
+
+int PaperDocument::PageWidth() const {
+    if (state_ == State::Drawing && !pages_.empty()) return pages_.back().Width();
+    const QSize s = PaperSizeTwips(setup_.paper);
+    return setup_.orientation == 1 ? s.height() : s.width();
+}
+
+int PaperDocument::PageHeight() const {
+    if (state_ == State::Drawing && !pages_.empty()) return pages_.back().Height();
+    const QSize s = PaperSizeTwips(setup_.paper);
+    return setup_.orientation == 1 ? s.width() : s.height();
+}
+
+int PaperDocument::MarginLeft() const {
+    return state_ == State::Drawing && !pages_.empty() ? pages_.back().marginLeft : setup_.marginLeft;
+}
+int PaperDocument::MarginTop() const {
+    return state_ == State::Drawing && !pages_.empty() ? pages_.back().marginTop : setup_.marginTop;
+}
+int PaperDocument::MarginRight() const {
+    return state_ == State::Drawing && !pages_.empty() ? pages_.back().marginRight : setup_.marginRight;
+}
+int PaperDocument::MarginBottom() const {
+    return state_ == State::Drawing && !pages_.empty() ? pages_.back().marginBottom : setup_.marginBottom;
+}
+
+// --- errors
+
+bool PaperDocument::Fail(int number, const QString& text) {
+    errorNumber_ = number;
+    errorText_ = text;
+    if (onError) onError();
+    return false;
+}
+
+void PaperDocument::ClearError() {
+    errorNumber_ = 0;
+    errorText_.clear();
+}
+
+bool PaperDocument::RequireDrawing() {
+    ClearError();
+    if (state_ != State::Drawing) return Fail(PaperNoDocument, QStringLiteral("No document is being drawn."));
+    return true;
+}
+
+// --- the document
+
+void PaperDocument::ClearContent() {
+    pages_.clear();
+    strings_.clear();
+    stringIndex_.clear();
+    fonts_.clear();
+    resolved_.clear();
+    styles_.clear();
+    layouts_.clear();
+    layoutIndex_.clear();
+    widthCache_.clear();
+    fontIndex_ = -1;
+    styleIndex_ = -1;
+    previewPage_ = 1;
+}
+
+void PaperDocument::AddPage() {
+    PaperPage page;
+    const QSize s = PaperSizeTwips(setup_.paper);
+    page.paperWidth = s.width();
+    page.paperHeight = s.height();
+    page.orientation = setup_.orientation;
+    page.marginLeft = setup_.marginLeft;
+    page.marginTop = setup_.marginTop;
+    page.marginRight = setup_.marginRight;
+    page.marginBottom = setup_.marginBottom;
+    pages_.push_back(std::move(page));
+    CurrentX = MarginLeft();
+    CurrentY = MarginTop();
+}
+
+void PaperDocument::StartDoc() {
+    ClearError();
+    ClearContent();
+    state_ = State::Drawing;
+    AddPage();
+}
+
+void PaperDocument::NewPage() {
+    if (!RequireDrawing()) return;
+    AddPage();
+}
+
+void PaperDocument::EndDoc() {
+    if (!RequireDrawing()) return;
+    state_ = State::Ended;
+    previewPage_ = 1;
+}
+
+void PaperDocument::KillDoc() {
+    ClearError();
+    ClearContent();
+    state_ = State::Empty;
+}
+
+void PaperDocument::SetPreviewPage(int page) {
+    previewPage_ = std::clamp(page, 1, std::max(1, PageCount()));
+}
+
+// --- tables
+
+int PaperDocument::Intern(const QString& text) {
+    const auto it = stringIndex_.constFind(text);
+    if (it != stringIndex_.cend()) return it.value();
+    const int index = static_cast<int>(strings_.size());
+    strings_.append(text);
+    stringIndex_.insert(text, index);
+    return index;
+}
+
+QString PaperDocument::String(int index) const {
+    return index >= 0 && index < strings_.size() ? strings_.at(index) : QString();
+}
+
+int PaperDocument::CurrentFont() {
+    if (fontIndex_ >= 0) return fontIndex_;
+    const PaperFontSpec spec{Intern(fontName_), fontSize_, bold_, italic_, strike_};
+    for (std::size_t i = 0; i < fonts_.size(); ++i) {
+        if (fonts_[i] == spec) return fontIndex_ = static_cast<int>(i);
+    }
+    fonts_.push_back(spec);
+    resolved_.emplace_back();
+    return fontIndex_ = static_cast<int>(fonts_.size() - 1);
+}
+
+int PaperDocument::CurrentStyle() {
+    PaperStyle s = style_;
+    s.font = CurrentFont();
+    if (styleIndex_ >= 0 && s == lastStyle_) return styleIndex_;
+    lastStyle_ = s;
+    for (std::size_t i = styles_.size(); i-- > 0;) {
+        if (styles_[i] == s) return styleIndex_ = static_cast<int>(i);
+    }
+    styles_.push_back(s);
+    return styleIndex_ = static_cast<int>(styles_.size() - 1);
+}
+
+const PaperDocument::ResolvedFont& PaperDocument::Resolved(int font) const {
+    if (resolved_.size() < fonts_.size()) resolved_.resize(fonts_.size());
+    ResolvedFont& r = resolved_[static_cast<std::size_t>(font)];
+    if (!r.ready) {
+        const PaperFontSpec& spec = fonts_[static_cast<std::size_t>(font)];
+        r.font = PaperFont(String(spec.name), spec.size, spec.bold, spec.italic, spec.strike);
+        const QFontMetricsF m = PaperMetrics(r.font);
+        r.ascent = m.ascent();
+        r.height = m.height();
+        r.ready = true;
+    }
+    return r;
+}
+
+double PaperDocument::MeasureWidth(int font, const QString& text) {
+    if (text.isEmpty()) return 0;
+    if (caching_) {
+        const auto key = qMakePair(font, text);
+        const auto it = widthCache_.constFind(key);
+        if (it != widthCache_.cend()) return it.value();
+        const double w = PaperMetrics(Resolved(font).font).horizontalAdvance(text);
+        widthCache_.insert(key, w);
+        return w;
+    }
+    return PaperMetrics(Resolved(font).font).horizontalAdvance(text);
+}
+
+// Greedy breaking: as many words as fit on a line; a word wider than the box is cut where it
+// stops fitting (one character at least, so every line moves on).
+std::vector<PaperTextLine> PaperDocument::BreakLines(int font, const QString& text, double width, bool wrap) {
+    std::vector<PaperTextLine> lines;
+    int offset = 0;
+    const QStringList paragraphs = text.split(QLatin1Char('\n'));
+    for (const QString& raw : paragraphs) {
+        const int paraStart = offset;
+        offset += static_cast<int>(raw.size()) + 1;
+        int end = static_cast<int>(raw.size());
+        if (end > 0 && raw.at(end - 1) == QLatin1Char('\r')) --end;
+        auto lineOf = [&](int from, int to) {
+            PaperTextLine l;
+            l.start = paraStart + from;
+            l.length = to - from;
+            l.width = MeasureWidth(font, raw.mid(from, to - from));
+            return l;
+        };
+        if (!wrap || end == 0) {
+            lines.push_back(lineOf(0, end));
+            continue;
+        }
+        int pos = 0;
+        while (pos < end) {
+            // Leading blanks of a wrapped line are dropped.
+            if (pos > 0) {
+                while (pos < end && raw.at(pos) == QLatin1Char(' ')) ++pos;
+                if (pos >= end) break;
+            }
+            int fit = pos;  // end of the longest run of whole words that fits
+            int scan = pos;
+            while (scan < end) {
+                int wordEnd = scan;
+                while (wordEnd < end && raw.at(wordEnd) == QLatin1Char(' ')) ++wordEnd;
+                while (wordEnd < end && raw.at(wordEnd) != QLatin1Char(' ')) ++wordEnd;
+                if (MeasureWidth(font, raw.mid(pos, wordEnd - pos)) <= width) {
+                    fit = wordEnd;
+                    scan = wordEnd;
+                } else {
+                    break;
+                }
+            }
+            if (fit == pos) {
+                // Not even the first word fits: cut it where it stops fitting.
+                int cut = pos + 1;
+                while (cut < end && raw.at(cut) != QLatin1Char(' ') &&
+                       MeasureWidth(font, raw.mid(pos, cut + 1 - pos)) <= width)
+                    ++cut;
+                fit = cut;
+            }
+            int lineEnd = fit;
+            while (lineEnd > pos && raw.at(lineEnd - 1) == QLatin1Char(' ')) --lineEnd;
+            lines.push_back(lineOf(pos, lineEnd));
+            pos = fit;
+        }
+        if (lines.empty() || lines.back().start < paraStart) lines.push_back(lineOf(0, 0));
+    }
+    return lines;
+}
+
+int PaperDocument::LayoutFor(int font, int textIndex, const QString& text, double width, bool wrap) {
+    const LayoutKey key{font, textIndex, wrap ? static_cast<int>(std::floor(width)) : -1, wrap};
+    if (caching_) {
+        const auto it = layoutIndex_.constFind(key);
+        if (it != layoutIndex_.cend()) return it.value();
+    }
+    layouts_.push_back(BreakLines(font, text, width, wrap));
+    const int index = static_cast<int>(layouts_.size() - 1);
+    if (caching_) layoutIndex_.insert(key, index);
+    return index;
+}
+
+void PaperDocument::Record(PaperOp op) {
+    pages_.back().ops.push_back(op);
+}
+
+// --- drawing and measuring
+
+void PaperDocument::PrintText(const QString& text) {
+    if (!RequireDrawing()) return;
+    PaperOp op;
+    op.kind = PaperOp::Text;
+    const int font = CurrentFont();
+    op.style = CurrentStyle();
+    QString line = text;
+    line.remove(QLatin1Char('\r'));
+    line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    op.text = Intern(line);
+    const double width = MeasureWidth(font, line);
+    op.x1 = Twips(CurrentX);
+    op.y1 = Twips(CurrentY);
+    op.x2 = Twips(width);
+    op.y2 = Twips(Resolved(font).height);
+    Record(op);
+    CurrentX += width;
+}
+
+double PaperDocument::TextWidth(const QString& text) {
+    const int font = CurrentFont();
+    double widest = 0;
+    for (const QString& line : Paragraphs(text)) widest = std::max(widest, MeasureWidth(font, line));
+    return widest;
+}
+
+double PaperDocument::TextHeight(const QString& text) {
+    return Resolved(CurrentFont()).height * static_cast<double>(Paragraphs(text).size());
+}
+
+void PaperDocument::TextBox(const QString& text, double left, double top, double width, double height, bool wordWrap,
+                            bool measureOnly, bool cellFill) {
+    if (!RequireDrawing()) return;
+    const int font = CurrentFont();
+    const double inset = cellFill ? kPaperCellInset : 0;
+    const double room = std::max(0.0, width - 2 * inset);
+    const int textIndex = Intern(text);
+    const int layout = LayoutFor(font, textIndex, text, room, wordWrap);
+    const double lineHeight = Resolved(font).height;
+    const double textHeight = lineHeight * static_cast<double>(layouts_[static_cast<std::size_t>(layout)].size());
+    lastBoxHeight_ = height > 0 ? height : textHeight;
+    if (measureOnly) return;
+    PaperOp op;
+    op.kind = PaperOp::TextBox;
+    op.flags = static_cast<uint8_t>((wordWrap ? BoxWordWrap : 0) | (cellFill ? BoxCellFill : 0));
+    op.style = CurrentStyle();
+    op.text = textIndex;
+    op.layout = layout;
+    op.x1 = Twips(left);
+    op.y1 = Twips(top);
+    op.x2 = Twips(width);
+    op.y2 = Twips(lastBoxHeight_);
+    Record(op);
+}
+
+void PaperDocument::DrawLine(double x1, double y1, double x2, double y2) {
+    if (!RequireDrawing()) return;
+    PaperOp op;
+    op.kind = PaperOp::Line;
+    op.style = CurrentStyle();
+    op.x1 = Twips(x1);
+    op.y1 = Twips(y1);
+    op.x2 = Twips(x2);
+    op.y2 = Twips(y2);
+    Record(op);
+}
+
+void PaperDocument::DrawRectangle(double x1, double y1, double x2, double y2) {
+    if (!RequireDrawing()) return;
+    PaperOp op;
+    op.kind = PaperOp::Rectangle;
+    op.style = CurrentStyle();
+    op.x1 = Twips(x1);
+    op.y1 = Twips(y1);
+    op.x2 = Twips(x2);
+    op.y2 = Twips(y2);
+    Record(op);
+}
+
+QStringList PaperDocument::PageTexts(int pageIndex) const {
+    QStringList out;
+    if (pageIndex < 0 || pageIndex >= PageCount()) return out;
+    for (const PaperOp& op : pages_[static_cast<std::size_t>(pageIndex)].ops) {
+        if (op.kind == PaperOp::Text || op.kind == PaperOp::TextBox) out << String(op.text);
+    }
+    return out;
+}
+
+}  // namespace kv

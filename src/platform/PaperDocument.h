@@ -1,0 +1,309 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QFont>
+#include <QHash>
+#include <QPageSize>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class QPainter;
+class QPrinter;
+
+namespace kv {
+
+// A paper document: the pages a report draws, kept as operations in twips (1/1440 inch) so that
+// the preview, the printer, a PDF file and a saved report document all show the same pages.
+//
+// How a report writer uses it: StartDoc; set the drawing state (font, colours, pen, fill,
+// alignment, cursor); draw with PrintText, TextBox, DrawLine and DrawRectangle; measure with
+// TextWidth, TextHeight and a measure-only TextBox; NewPage between pages; EndDoc (or KillDoc
+// when the run failed). Every failing call leaves ErrorNumber and ErrorText set and calls
+// onError. The ended document stays until the next StartDoc or Load: RenderPage draws a page on
+// any QPainter whose unit is the twip, Print sends it to a printer, WritePdf to a PDF file, Save
+// and Load keep it as a report document (.kvd).
+//
+// Text is laid out once, against one fixed 1440-dpi device, and the line breaks are kept with the
+// page: every device draws the same lines.
+
+// The printer's page as the page setup leaves it: paper, orientation and margins in twips.
+struct PageSetup {
+    QPageSize::PageSizeId paper = QPageSize::Letter;
+    int orientation = 0;  // 0 portrait, 1 landscape
+    int marginLeft = 1440;
+    int marginTop = 1440;
+    int marginRight = 1440;
+    int marginBottom = 1440;
+    bool operator==(const PageSetup&) const = default;
+};
+
+// Width and height of the setup's paper in twips, portrait.
+QSize PaperSizeTwips(QPageSize::PageSizeId paper);
+
+// Text alignment inside a text box (each vertically centred in the box).
+enum PaperAlign : int { AlignLeftMiddle = 6, AlignCenterMiddle = 7, AlignRightMiddle = 8 };
+enum PaperFill : int { FillSolid = 0, FillNone = 1 };
+enum PaperPen : int { PenSolid = 0, PenDash = 1, PenDot = 2, PenDashDot = 3, PenDashDotDot = 4, PenNone = 5 };
+
+// The document's error numbers (0 = no error).
+enum PaperError : int {
+    PaperNoError = 0,
+    PaperNoDocument = 1,      // a drawing or output call without a document to work on
+    PaperFileFailed = 3,      // a file could not be written or read
+    PaperPrinterFailed = 4,   // the printer could not be started
+    PaperPrintCancelled = 5,  // the print job was cancelled on the way: not a failure to report
+    PaperNotADocument = 6,    // a file of another kind
+    PaperDamaged = 7,         // a report document cut short or with values out of range
+    PaperNewerVersion = 8,    // a report document of a later version of the program
+};
+
+// A filled cell keeps its text this far (twips) from its left and right edges.
+inline constexpr double kPaperCellInset = 45;
+
+// Flags of a text box.
+enum PaperBoxFlag : uint8_t { BoxWordWrap = 1, BoxCellFill = 2 };
+
+// One font of the document; name is an index into its strings.
+struct PaperFontSpec {
+    int name = 0;
+    double size = 10;
+    bool bold = false;
+    bool italic = false;
+    bool strike = false;
+    bool operator==(const PaperFontSpec&) const = default;
+};
+
+// The drawing state an operation was recorded with. Colours are RGB values with red in the
+// lowest byte.
+struct PaperStyle {
+    int font = 0;
+    qint32 textColor = 0;
+    qint32 fillColor = 0xFFFFFF;
+    qint32 penColor = 0;
+    int fillStyle = FillNone;
+    int penStyle = PenSolid;
+    int penWidth = 1;
+    int align = AlignLeftMiddle;
+    bool operator==(const PaperStyle&) const = default;
+};
+
+// One line of laid-out text: a range of the operation's text and its width in twips.
+struct PaperTextLine {
+    int start = 0;
+    int length = 0;
+    double width = 0;
+    bool operator==(const PaperTextLine&) const = default;
+};
+
+struct PaperOp {
+    enum Kind : uint8_t { Text = 1, TextBox = 2, Line = 3, Rectangle = 4 };
+    Kind kind = Text;
+    uint8_t flags = 0;  // PaperBoxFlag of a text box
+    int style = 0;
+    int text = -1;    // index into the strings; -1 for lines and rectangles
+    int layout = -1;  // index into the text layouts; text boxes only
+    // Text: left, top, width, height. Text box: left, top, width, height. Line and rectangle:
+    // the two corners.
+    qint32 x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    bool operator==(const PaperOp&) const = default;
+};
+
+struct PaperPage {
+    int paperWidth = 12240;  // portrait paper size in twips
+    int paperHeight = 15840;
+    int orientation = 0;
+    int marginLeft = 1440, marginTop = 1440, marginRight = 1440, marginBottom = 1440;
+    std::vector<PaperOp> ops;
+
+    int Width() const { return orientation == 1 ? paperHeight : paperWidth; }
+    int Height() const { return orientation == 1 ? paperWidth : paperHeight; }
+    bool operator==(const PaperPage&) const = default;
+};
+
+class PaperDocument {
+public:
+    PaperDocument();
+    ~PaperDocument();
+    PaperDocument(const PaperDocument&) = delete;
+    PaperDocument& operator=(const PaperDocument&) = delete;
+
+    // --- page setup and document properties
+    PageSetup& Setup() { return setup_; }
+    const PageSetup& Setup() const { return setup_; }
+    int Orientation() const { return setup_.orientation; }
+    void SetOrientation(int orientation) { setup_.orientation = orientation == 1 ? 1 : 0; }
+    // Coordinates start at the paper's corner (true) or at the corner of what the printer can
+    // print (false); only a printer with unprintable edges tells them apart.
+    bool PhysicalPage = false;
+    // The preview draws the margins as guides.
+    bool ShowGuides = false;
+    QString DocName;
+
+    // --- drawing state
+    void SetFontName(const QString& name);
+    QString FontName() const { return fontName_; }
+    void SetFontSize(double points);
+    double FontSize() const { return fontSize_; }
+    void SetFontBold(bool on);
+    bool FontBold() const { return bold_; }
+    void SetFontItalic(bool on);
+    bool FontItalic() const { return italic_; }
+    void SetFontStrikethru(bool on);
+    bool FontStrikethru() const { return strike_; }
+    void SetTextColor(qint32 color) { style_.textColor = color; }
+    qint32 TextColor() const { return style_.textColor; }
+    void SetFillColor(qint32 color) { style_.fillColor = color; }
+    qint32 FillColor() const { return style_.fillColor; }
+    void SetFillStyle(int style) { style_.fillStyle = style == FillSolid ? FillSolid : FillNone; }
+    int FillStyle() const { return style_.fillStyle; }
+    void SetPenStyle(int style) { style_.penStyle = style >= PenSolid && style <= PenNone ? style : PenSolid; }
+    int PenStyle() const { return style_.penStyle; }
+    void SetPenWidth(int twips) { style_.penWidth = twips < 0 ? 0 : twips; }
+    int PenWidth() const { return style_.penWidth; }
+    void SetPenColor(qint32 color) { style_.penColor = color; }
+    qint32 PenColor() const { return style_.penColor; }
+    void SetTextAlign(int align);
+    int TextAlign() const { return style_.align; }
+    double CurrentX = 0;
+    double CurrentY = 0;
+
+    // --- the page being drawn (the page setup when no document is open), in twips
+    int PageWidth() const;
+    int PageHeight() const;
+    int MarginLeft() const;
+    int MarginTop() const;
+    int MarginRight() const;
+    int MarginBottom() const;
+    // Where horizontal rules end: the right margin.
+    double LineRight() const { return PageWidth() - MarginRight(); }
+
+    // --- the document
+    void StartDoc();
+    void NewPage();
+    void EndDoc();
+    void KillDoc();
+    bool IsDrawing() const { return state_ == State::Drawing; }
+    bool HasDocument() const { return state_ == State::Ended; }
+    int PageCount() const { return static_cast<int>(pages_.size()); }
+
+    // --- drawing and measuring (in the current font)
+    // Prints one line of text with its top at the cursor; the cursor moves right by its width.
+    void PrintText(const QString& text);
+    // Width of the widest line and height of all lines of the text (lines end at line feeds).
+    double TextWidth(const QString& text);
+    double TextHeight(const QString& text);
+    // A text box: height 0 makes the box as high as its text. Word wrap breaks lines at blanks
+    // (and inside a word too long for the box); measure only lays the box out without drawing it;
+    // cell fill paints the box with the fill colour when the fill style is solid and keeps the text
+    // a little off the box's edges. TextBoxHeight then gives the box's height.
+    void TextBox(const QString& text, double left, double top, double width, double height, bool wordWrap,
+                 bool measureOnly, bool cellFill);
+    double TextBoxHeight() const { return lastBoxHeight_; }
+    void DrawLine(double x1, double y1, double x2, double y2);
+    void DrawRectangle(double x1, double y1, double x2, double y2);
+
+    // --- errors
+    int ErrorNumber() const { return errorNumber_; }
+    QString ErrorText() const { return errorText_; }
+    // Called whenever a call fails, after ErrorNumber and ErrorText are set.
+    std::function<void()> onError;
+
+    // --- the preview's page, 1-based; kept within the document
+    int PreviewPage() const { return previewPage_; }
+    void SetPreviewPage(int page);
+    int PreviewPageStep() const { return 1; }
+
+    // --- output of the ended document
+    // Draws page index (0-based) on a painter whose unit is the twip, origin at the paper corner.
+    void RenderPage(QPainter& painter, int pageIndex) const;
+    enum class PrintOutcome { Printed, Cancelled, Failed };
+    // Prints on the system printer; dialog (when given) may change the printer and answers false
+    // to cancel, which prints nothing and is not a failure.
+    PrintOutcome Print(const std::function<bool(QPrinter&)>& dialog);
+    // Writes every page into a PDF file (fonts embedded, text searchable, the name as title);
+    // the file is replaced only when the whole PDF was written.
+    bool WritePdf(const QString& path);
+    // The report document file: written whole or not at all; a file that is not one, is damaged or
+    // comes from a later version is refused and the shown document stays.
+    bool Save(const QString& path);
+    bool Load(const QString& path);
+    QByteArray ToBytes() const;
+    bool FromBytes(QByteArrayView bytes);
+
+    // --- what was drawn
+    const std::vector<PaperPage>& Pages() const { return pages_; }
+    QString String(int index) const;
+    const PaperStyle& Style(int index) const { return styles_.at(static_cast<std::size_t>(index)); }
+    const PaperFontSpec& Font(int index) const { return fonts_.at(static_cast<std::size_t>(index)); }
+    const std::vector<PaperTextLine>& Layout(int index) const { return layouts_.at(static_cast<std::size_t>(index)); }
+    // The texts of a page's text operations in drawing order.
+    QStringList PageTexts(int pageIndex) const;
+
+    // Layouts are kept per font, text and width; turned off only to measure what that saves.
+    void SetLayoutCaching(bool on) { caching_ = on; }
+
+private:
+    enum class State { Empty, Drawing, Ended };
+    struct ResolvedFont {
+        QFont font;
+        double ascent = 0;
+        double height = 0;
+        bool ready = false;
+    };
+    struct LayoutKey {
+        int font;
+        int text;
+        int width;
+        bool wrap;
+        bool operator==(const LayoutKey&) const = default;
+    };
+    friend size_t qHash(const LayoutKey& k, size_t seed) { return qHashMulti(seed, k.font, k.text, k.width, k.wrap); }
+
+    void ClearContent();
+    bool Fail(int number, const QString& text);
+    void ClearError();
+    bool RequireDrawing();
+    void AddPage();
+    int Intern(const QString& text);
+    int CurrentFont();
+    int CurrentStyle();
+    const ResolvedFont& Resolved(int font) const;
+    double MeasureWidth(int font, const QString& text);
+    std::vector<PaperTextLine> BreakLines(int font, const QString& text, double width, bool wrap);
+    int LayoutFor(int font, int textIndex, const QString& text, double width, bool wrap);
+    void Record(PaperOp op);
+
+    PageSetup setup_;
+    State state_ = State::Empty;
+    std::vector<PaperPage> pages_;
+    QStringList strings_;
+    QHash<QString, int> stringIndex_;
+    std::vector<PaperFontSpec> fonts_;
+    mutable std::vector<ResolvedFont> resolved_;
+    std::vector<PaperStyle> styles_;
+    std::vector<std::vector<PaperTextLine>> layouts_;
+    QHash<LayoutKey, int> layoutIndex_;
+    QHash<QPair<int, QString>, double> widthCache_;
+
+    QString fontName_ = QStringLiteral("Arial");
+    double fontSize_ = 10;
+    bool bold_ = false;
+    bool italic_ = false;
+    bool strike_ = false;
+    int fontIndex_ = -1;  // -1: the font changed since it was last looked up
+    PaperStyle style_;
+    int styleIndex_ = -1;
+    PaperStyle lastStyle_;
+    double lastBoxHeight_ = 0;
+    int errorNumber_ = 0;
+    QString errorText_;
+    int previewPage_ = 1;
+    bool caching_ = true;
+};
+
+}  // namespace kv

@@ -1,0 +1,184 @@
+#include <QCoreApplication>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QSaveFile>
+
+#include "platform/PaperDocument.h"
+
+// Drawing the recorded pages on a painter: the preview widget, a printer and a PDF file all go
+// through RenderPage, so they show the same lines at the same places.
+
+namespace kv {
+
+namespace {
+
+QColor ToColor(qint32 rgb) {
+    return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
+}
+
+QPen PenOf(const PaperStyle& s) {
+    if (s.penStyle == PenNone) return QPen(Qt::NoPen);
+    // A pen of one twip is a hairline on every device.
+    QPen pen(ToColor(s.penColor), s.penWidth <= 1 ? 0.0 : static_cast<double>(s.penWidth));
+    static const Qt::PenStyle kStyles[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine, Qt::DashDotLine,
+                                           Qt::DashDotDotLine};
+    pen.setStyle(kStyles[std::clamp(s.penStyle, 0, 4)]);
+    pen.setCapStyle(Qt::FlatCap);
+    return pen;
+}
+
+QPageLayout LayoutOf(const PaperPage& page) {
+    const QPageSize size(QSizeF(page.paperWidth / 20.0, page.paperHeight / 20.0), QPageSize::Point, QString(),
+                         QPageSize::FuzzyMatch);
+    return QPageLayout(size, page.orientation == 1 ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       QMarginsF(0, 0, 0, 0), QPageLayout::Point);
+}
+
+}  // namespace
+
+void PaperDocument::RenderPage(QPainter& painter, int pageIndex) const {
+    if (pageIndex < 0 || pageIndex >= PageCount()) return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    for (const PaperOp& op : pages_[static_cast<std::size_t>(pageIndex)].ops) {
+        const PaperStyle& style = styles_[static_cast<std::size_t>(op.style)];
+        switch (op.kind) {
+            case PaperOp::Text: {
+                const ResolvedFont& font = Resolved(style.font);
+                painter.setFont(font.font);
+                painter.setPen(ToColor(style.textColor));
+                painter.drawText(QPointF(op.x1, op.y1 + font.ascent), String(op.text));
+                break;
+            }
+            case PaperOp::TextBox: {
+                const bool cell = (op.flags & BoxCellFill) != 0;
+                if (cell && style.fillStyle == FillSolid)
+                    painter.fillRect(QRectF(op.x1, op.y1, op.x2, op.y2), ToColor(style.fillColor));
+                const ResolvedFont& font = Resolved(style.font);
+                const std::vector<PaperTextLine>& lines = layouts_[static_cast<std::size_t>(op.layout)];
+                const double total = font.height * static_cast<double>(lines.size());
+                const double top = op.y1 + (total <= op.y2 ? (op.y2 - total) / 2 : 0);
+                const double inset = cell ? kPaperCellInset : 0;
+                const QString text = String(op.text);
+                painter.setFont(font.font);
+                painter.setPen(ToColor(style.textColor));
+                for (std::size_t i = 0; i < lines.size(); ++i) {
+                    const PaperTextLine& line = lines[i];
+                    if (line.length <= 0) continue;
+                    double x = op.x1 + inset;
+                    if (style.align == AlignCenterMiddle)
+                        x = op.x1 + (op.x2 - line.width) / 2;
+                    else if (style.align == AlignRightMiddle)
+                        x = op.x1 + op.x2 - inset - line.width;
+                    painter.drawText(QPointF(x, top + static_cast<double>(i) * font.height + font.ascent),
+                                     text.mid(line.start, line.length));
+                }
+                break;
+            }
+            case PaperOp::Line:
+                painter.setPen(PenOf(style));
+                painter.drawLine(QPointF(op.x1, op.y1), QPointF(op.x2, op.y2));
+                break;
+            case PaperOp::Rectangle:
+                painter.setPen(PenOf(style));
+                painter.setBrush(style.fillStyle == FillSolid ? QBrush(ToColor(style.fillColor)) : QBrush(Qt::NoBrush));
+                painter.drawRect(QRectF(QPointF(op.x1, op.y1), QPointF(op.x2, op.y2)).normalized());
+                painter.setBrush(Qt::NoBrush);
+                break;
+        }
+    }
+    painter.restore();
+}
+
+PaperDocument::PrintOutcome PaperDocument::Print(const std::function<bool(QPrinter&)>& dialog) {
+    ClearError();
+    if (state_ != State::Ended || pages_.empty()) {
+        Fail(PaperNoDocument, QStringLiteral("There is no document to print."));
+        return PrintOutcome::Failed;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(DocName);
+    printer.setFullPage(true);
+    printer.setPageLayout(LayoutOf(pages_.front()));
+    if (dialog && !dialog(printer)) return PrintOutcome::Cancelled;
+    // The pages are printed as they were laid out.
+    printer.setFullPage(true);
+    printer.setPageLayout(LayoutOf(pages_.front()));
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        Fail(PaperPrinterFailed, QStringLiteral("The printer could not be started."));
+        return PrintOutcome::Failed;
+    }
+    const double scale = printer.resolution() / 1440.0;
+    for (int i = 0; i < PageCount(); ++i) {
+        if (i > 0) {
+            printer.setPageLayout(LayoutOf(pages_[static_cast<std::size_t>(i)]));
+            if (!printer.newPage()) {
+                painter.end();
+                Fail(PaperPrinterFailed, QStringLiteral("The printer could not start a new page."));
+                return PrintOutcome::Failed;
+            }
+        }
+        painter.save();
+        painter.scale(scale, scale);
+        if (!PhysicalPage) {
+            // Coordinates start where the printer can print.
+            QPageLayout layout = printer.pageLayout();
+            layout.setUnits(QPageLayout::Point);
+            const QMarginsF m = layout.minimumMargins();
+            painter.translate(m.left() * 20, m.top() * 20);
+        }
+        RenderPage(painter, i);
+        painter.restore();
+    }
+    painter.end();
+    if (printer.printerState() == QPrinter::Aborted) {
+        Fail(PaperPrintCancelled, QStringLiteral("The print job was cancelled."));
+        return PrintOutcome::Cancelled;
+    }
+    if (printer.printerState() == QPrinter::Error) {
+        Fail(PaperPrinterFailed, QStringLiteral("The printer reported an error."));
+        return PrintOutcome::Failed;
+    }
+    return PrintOutcome::Printed;
+}
+
+bool PaperDocument::WritePdf(const QString& path) {
+    ClearError();
+    if (state_ != State::Ended || pages_.empty())
+        return Fail(PaperNoDocument, QStringLiteral("There is no document to convert."));
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return Fail(PaperFileFailed, file.errorString());
+    {
+        QPdfWriter writer(&file);
+        writer.setResolution(1440);
+        writer.setTitle(DocName);
+        writer.setCreator(QCoreApplication::applicationName());
+        writer.setPageLayout(LayoutOf(pages_.front()));
+        QPainter painter;
+        if (!painter.begin(&writer)) {
+            file.cancelWriting();
+            return Fail(PaperFileFailed, QStringLiteral("The PDF file could not be started."));
+        }
+        for (int i = 0; i < PageCount(); ++i) {
+            if (i > 0) {
+                writer.setPageLayout(LayoutOf(pages_[static_cast<std::size_t>(i)]));
+                writer.newPage();
+            }
+            RenderPage(painter, i);
+        }
+        painter.end();
+    }
+    if (file.error() != QFileDevice::NoError) {
+        const QString why = file.errorString();
+        file.cancelWriting();
+        return Fail(PaperFileFailed, why);
+    }
+    if (!file.commit()) return Fail(PaperFileFailed, file.errorString());
+    return true;
+}
+
+}  // namespace kv
