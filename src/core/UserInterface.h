@@ -74,17 +74,9 @@ public:
                                    const QString& initialFolder, bool overwritePrompt) = 0;
     virtual QString FolderDialog(QObject* owner, const QString& title) = 0;
     // The print dialog over a printer the caller prepared; false when the user cancelled.
-    virtual bool PrintDialog(QObject* owner, QPrinter& printer) {
-        (void)owner;
-        (void)printer;
-        return false;
-    }
+    virtual bool PrintDialog(QObject* owner, QPrinter& printer) { return false; }
     // The page setup dialog (paper, orientation, margins); false when cancelled, setup unchanged.
-    virtual bool PageSetupDialog(QObject* owner, PageSetup& setup) {
-        (void)owner;
-        (void)setup;
-        return false;
-    }
+    virtual bool PageSetupDialog(QObject* owner, PageSetup& setup) { return false; }
 
     // Hands a checked target (an absolute file path or a URL) to the desktop.
     virtual LaunchResult OpenTarget(const QString& target) = 0;

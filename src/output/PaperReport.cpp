@@ -121,6 +121,9 @@ void PaperReport::InitPaperReport(const QString& action) {
             doc.EndDoc();
         else
             doc.KillDoc();
+        // The pages keep their own orientation; the document goes back to the page setup's, so
+        // that no run (an export or a mail one included) leaves the report's behind for the next.
+        RestoreOrientation();
     }
     if (doc.ErrorNumber() != 0) run_.ReportStatus = "Y";
 }

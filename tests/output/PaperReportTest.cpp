@@ -102,8 +102,8 @@ TEST_F(PaperReportTest, OrientationFollowsTheReportOrThePageSetupAndComesBack) {
         EXPECT_EQ(doc.Pages()[0].orientation, c.drawn) << c.mode << c.report;
         EXPECT_EQ(run.SavedOrientation, c.before ? "L" : "P");
         paper.InitPaperReport("CLOSE");
-        paper.RestoreOrientation();
-        EXPECT_EQ(doc.Orientation(), c.before);
+        EXPECT_EQ(doc.Orientation(), c.before) << "every run ends with the orientation it began with";
+        EXPECT_EQ(doc.Pages()[0].orientation, c.drawn);
     }
 }
 

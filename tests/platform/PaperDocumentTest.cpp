@@ -219,6 +219,13 @@ TEST(PaperDocumentTest, ForeignDamagedAndNewerFilesAreRefusedAndTheShownDocument
     EXPECT_TRUE(shown.FromBytes(good));
 }
 
+TEST(PaperDocumentTest, TheFuzzSeedIsAReportDocument) {
+    PaperDocument doc;
+    ASSERT_TRUE(doc.Load(test::SourceDataDir() + "/../fuzz/corpus/fuzz_kvd/seed.kvd")) << doc.ErrorText().toStdString();
+    EXPECT_EQ(doc.DocName, "Seed Report");
+    EXPECT_EQ(doc.PageTexts(0), QStringList({"Hello wrapped world", "Hello wrapped world"}));
+}
+
 TEST(PaperDocumentTest, ThePdfHasThePagesTextTitleAndEmbeddedFonts) {
     TempFolder folder;
     PaperDocument doc;

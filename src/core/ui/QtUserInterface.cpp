@@ -168,6 +168,12 @@ QString QtUserInterface::SaveFileDialog(QObject* owner, const QList<FileFilter>&
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters(QtFilterList(filters));
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !overwritePrompt);
+    // A name typed without an extension gets the first filter's, before the overwrite question.
+    if (!filters.isEmpty()) {
+        const QString pattern = filters.constFirst().patterns.trimmed();
+        if (pattern.startsWith("*.") && !pattern.contains(';') && pattern.indexOf('*', 1) < 0)
+            dialog.setDefaultSuffix(pattern.mid(2));
+    }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return dialog.selectedFiles().constFirst();
 }

@@ -17,6 +17,7 @@
 #include "board/ui/Verify.h"
 #include "core/ui/QtUserInterface.h"
 #include "scoring/ui/ScoringWindows.h"
+#include "output/ui/ReportPreview.h"
 #include "shell/CorePoolSession.h"
 #include "platform/Paths.h"
 #include "setup/TemplateDownload.h"
@@ -193,6 +194,9 @@ void Program::LoadMainWindow() {
     };
     w.SetCommand("MNU_Tournament_Options", [options] { options("A"); });
     pane_->Players()->openPlayerOptions = players_->openPlayerOptions = [options] { options("P"); };
+    ReportPreview::Install(
+        ctx_, ctx_.paperRun, w, [&w](const QString& n, std::function<void()> f) { w.SetCommand(n, std::move(f)); },
+        [&w] { w.SizeControls(w.SplitterLeft()); });
     w.poolLaidOutSteps = pane_->PoolLaidOutSteps();
     w.showModal = options_.showModal;
     commands_.owner = &w;

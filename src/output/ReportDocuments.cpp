@@ -1,0 +1,155 @@
+#include "output/ReportDocuments.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QUrl>
+
+#include "core/AppContext.h"
+#include "output/PaperReport.h"
+
+namespace kv {
+
+namespace {
+
+const QString LF = QStringLiteral("\n");
+const QString kReportFilter = QStringLiteral("Report Files (*.kvd)|*.kvd|All Files (*.*)|*.*");
+const QString kPdfFilter = QStringLiteral("PDF Files (*.pdf)|*.pdf|All Files (*.*)|*.*");
+
+// While the program reports a failure of its own, the document's error event stays quiet.
+class QuietDocument {
+public:
+    explicit QuietDocument(PaperDocument& doc) : doc_(doc), saved_(std::move(doc.onError)) { doc_.onError = nullptr; }
+    ~QuietDocument() { doc_.onError = std::move(saved_); }
+
+private:
+    PaperDocument& doc_;
+    std::function<void()> saved_;
+};
+
+// The last part of a path (after its last "/" or "\").
+QString FileNameOf(const QString& path) {
+    const qsizetype cut = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+    return path.mid(cut + 1);
+}
+
+}  // namespace
+
+ReportDocuments::ReportDocuments(AppContext& ctx, PaperRun& run) : ctx_(ctx), run_(run) {}
+
+QString ReportDocuments::StartFolder() const {
+    const QString last = run_.OutputFilePath.trimmed();
+    if (!last.isEmpty() && QFileInfo(last).absoluteDir().exists()) return QFileInfo(last).absolutePath();
+    if (ctx_.pool.PoolPath != kUntitledPool && QFileInfo(ctx_.pool.PoolPath).isAbsolute())
+        return QFileInfo(ctx_.pool.PoolPath).absolutePath();
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
+QString ReportDocuments::AskSaveFile(const QString& title, const QString& filter, const QString& extension) {
+    const int pointer = ctx_.iface.MousePointer();
+    ctx_.iface.SetMousePointer(PointerDefault);
+    QString path = ctx_.iface.ShowSaveDialog(owner, filter, title, StartFolder(), 1);
+    ctx_.iface.SetMousePointer(pointer == PointerDefault ? PointerHourglass : pointer);
+    if (path.isEmpty()) {
+        run_.OutputFileCancelled = "Y";
+        return {};
+    }
+    // A name typed without an extension gets the kind's own.
+    if (QFileInfo(path).suffix().isEmpty()) path += extension;
+    run_.OutputFilePath = path;
+    return path;
+}
+
+void ReportDocuments::SelectReportFile() {
+    AskSaveFile("Save Report As", kReportFilter, ".kvd");
+}
+
+void ReportDocuments::SelectPdfFile() {
+    const QString path = AskSaveFile("Save PDF File As", kPdfFilter, ".pdf");
+    if (!path.isEmpty()) run_.UploadFileSpec = path;
+}
+
+void ReportDocuments::SaveReportFile() {
+    ctx_.iface.SetMousePointer(PointerHourglass);
+    run_.OutputFileCancelled = "N";
+    SelectReportFile();
+    if (run_.OutputFileCancelled != "Y") {
+        if (repaint) repaint();
+        PaperDocument& doc = ctx_.paper;
+        QuietDocument quiet(doc);
+        if (!doc.Save(run_.OutputFilePath.trimmed()))
+            ctx_.iface.ShowError("An error occurred trying to save the report." +
+                                 ErrorTail(doc.ErrorNumber(), doc.ErrorText()));
+    }
+    ctx_.iface.SetMousePointer(PointerDefault);
+}
+
+void ReportDocuments::OpenReportFile() {
+    ctx_.iface.SetMousePointer(PointerHourglass);
+    ctx_.iface.SetMousePointer(PointerDefault);
+    const QString path = ctx_.iface.ShowOpenDialog(owner, kReportFilter, "Open Report File", StartFolder());
+    if (path.isEmpty()) {
+        ctx_.iface.SetMousePointer(PointerDefault);
+        return;
+    }
+    ctx_.iface.SetMousePointer(PointerHourglass);
+    if (repaint) repaint();
+    PaperDocument& doc = ctx_.paper;
+    bool loaded = false;
+    {
+        QuietDocument quiet(doc);
+        loaded = doc.Load(path);
+    }
+    if (!loaded) {
+        ctx_.iface.SetMousePointer(PointerDefault);
+        ctx_.iface.ShowError("An error has occurred trying to open the report file." +
+                             ErrorTail(doc.ErrorNumber(), doc.ErrorText()));
+        return;
+    }
+    if (previewOn && !previewOn()) {
+        if (showPreview) showPreview();
+    } else if (documentReplaced) {
+        documentReplaced();
+    }
+    ctx_.iface.SetMousePointer(PointerDefault);
+}
+
+void ReportDocuments::CreatePdf(const QString& file, int open) {
+    PaperDocument& doc = ctx_.paper;
+    bool written = false;
+    {
+        QuietDocument quiet(doc);
+        written = doc.WritePdf(file.trimmed());
+    }
+    if (!written) {
+        ctx_.iface.ShowError("An error occurred trying to create the PDF document." +
+                             ErrorTail(doc.ErrorNumber(), doc.ErrorText()));
+        run_.ReportStatus = "Y";
+        return;
+    }
+    PaperReport(ctx_, run_).RestoreOrientation();
+    const int uploaded = run_.OfferFtpUpload ? run_.OfferFtpUpload() : 0;
+    const FtpSettingsFields& ftp = ctx_.pool.Setup.FtpSettings;
+    if (uploaded == -1 && ftp.Launch.IsY()) {
+        const QString address = ftp.RelatedUrl.Trimmed() + "/" + FileNameOf(run_.OutputFilePath.trimmed());
+        const QString scheme = QUrl(address).scheme().toLower();
+        // The address comes from the pool file: only a web address goes to the browser.
+        if (scheme == "http" || scheme == "https") {
+            ctx_.iface.OpenInBrowser(address);
+            return;
+        }
+        ctx_.iface.ShowError(
+            "The following address cannot be opened because only http and https addresses are allowed:" + LF + LF +
+            address);
+    }
+    if (open == -1) ctx_.iface.OpenDocument(file.trimmed(), 1, "PDF");
+}
+
+void ShowPageSetup(AppContext& ctx, QObject* owner) {
+    const int pointer = ctx.iface.MousePointer();
+    ctx.iface.SetMousePointer(PointerDefault);
+    ctx.ui.PageSetupDialog(owner, ctx.paper.Setup());
+    ctx.iface.SetMousePointer(pointer);
+}
+
+}  // namespace kv

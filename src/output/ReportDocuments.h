@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+#include "core/PaperRun.h"
+
+class QObject;
+
+namespace kv {
+
+struct AppContext;
+
+// The finished paper document leaving the program: saved as a report document (.kvd), opened
+// again into the preview, or converted to a PDF file with the upload offer and the reader.
+//
+// How a caller uses it: the report run asks SelectPdfFile before a PDF run (stopping when
+// OutputFileCancelled is "Y") and CreatePdf(OutputFilePath, -1) after it; the mail command
+// calls CreatePdf(file, 0) and stops when ReportStatus is then "Y". The preview's buttons and
+// Reports > Open Report File call SaveReportFile and OpenReportFile.
+class ReportDocuments {
+public:
+    ReportDocuments(AppContext& ctx, PaperRun& run);
+
+    void SelectReportFile();
+    void SelectPdfFile();
+    void SaveReportFile();
+    void OpenReportFile();
+    void CreatePdf(const QString& file, int open);
+
+    // The window the dialogs belong to.
+    QObject* owner = nullptr;
+    // Repaints the main window after a dialog closed.
+    std::function<void()> repaint;
+    // Whether the preview is on, and how it is entered (OpenReportFile switches to it) or shown
+    // again with a new document.
+    std::function<bool()> previewOn;
+    std::function<void()> showPreview;
+    std::function<void()> documentReplaced;
+
+private:
+    QString StartFolder() const;
+    QString AskSaveFile(const QString& title, const QString& filter, const QString& extension);
+
+    AppContext& ctx_;
+    PaperRun& run_;
+};
+
+// File > Page Setup: the page setup dialog over the paper document's paper, orientation and
+// margins, which the next paper report uses.
+void ShowPageSetup(AppContext& ctx, QObject* owner);
+
+}  // namespace kv
