@@ -23,6 +23,9 @@ struct PaperRun {
     // Offers to upload the file just made; -1 when it was uploaded. Installed by the upload
     // side of the program; without it nothing is offered.
     std::function<int()> OfferFtpUpload;
+    // Shows the ended document in the main window's preview (output 6); installed with the
+    // preview.
+    std::function<void()> ShowPreview;
 };
 
 }  // namespace kv

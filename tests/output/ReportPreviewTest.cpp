@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -231,6 +232,17 @@ TEST_F(ReportPreviewTest, PageSetupChangesThePageTheNextReportUses) {
     Doc().StartDoc();
     EXPECT_EQ(Doc().PageWidth(), PaperSizeTwips(QPageSize::A4).height());
     EXPECT_EQ(Doc().MarginLeft(), 720);
+}
+
+TEST_F(ReportPreviewTest, AReportRunShowsItsDocumentThroughTheRunsHook) {
+    PaperDocument& doc = Doc();
+    doc.StartDoc();
+    doc.PrintText("Written by a run");
+    doc.EndDoc();
+    ASSERT_TRUE(program->Context().paperRun.ShowPreview);
+    program->Context().paperRun.ShowPreview();
+    EXPECT_FALSE(Preview().isHidden());
+    EXPECT_EQ(Preview().findChild<QLabel*>("PreviewPageNumber")->text(), "Page 1 of 1");
 }
 
 TEST_F(ReportPreviewTest, DocumentErrorsAreReportedAsPrinterControlErrors) {

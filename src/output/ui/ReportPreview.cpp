@@ -208,6 +208,10 @@ ReportPreview* ReportPreview::Install(AppContext& ctx, PaperRun& run, QMainWindo
                                       std::function<void()> layoutNormalView) {
     auto* preview = new ReportPreview(ctx, run, host);
     preview->layoutNormalView = std::move(layoutNormalView);
+    QPointer<ReportPreview> guard(preview);
+    run.ShowPreview = [guard] {
+        if (guard) guard->ShowPreview();
+    };
     setCommand("MNU_Report_Open_File", [preview] { preview->OpenReportFile(); });
     AppContext* context = &ctx;
     QMainWindow* window = &host;
