@@ -305,13 +305,16 @@ void PaperReport::AdvancePaperRow() {
     PaperNextRowBottom = RoundLong(PaperRowTop + PaperLineHeight);
     doc.SetTextAlign(AlignLeftMiddle);
     if (StepFailed("An error occurred trying to adjust the bottom paper margins.")) return;
-    if (UsablePageHeight() < PaperNextRowBottom) {
-        WritePaperFooter(run_.ReportCode);
-        if (run_.ReportStatus == "Y") return;
-        NewReportPage();
-        if (run_.ReportStatus == "Y") return;
-        WritePaperHeader(run_.ReportCode);
-    }
+    BreakPageWhenFull();
+}
+
+void PaperReport::BreakPageWhenFull() {
+    if (UsablePageHeight() >= PaperNextRowBottom) return;
+    WritePaperFooter(run_.ReportCode);
+    if (run_.ReportStatus == "Y") return;
+    NewReportPage();
+    if (run_.ReportStatus == "Y") return;
+    WritePaperHeader(run_.ReportCode);
 }
 
 void PaperReport::SetRowColors() {

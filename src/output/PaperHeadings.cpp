@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "core/AppContext.h"
+#include "core/BracketCodes.h"
 #include "core/BracketLookups.h"
 #include "output/PaperReport.h"
 
@@ -32,26 +33,6 @@ double Percent(const QString& text) {
     bool ok = false;
     const double v = text.trimmed().toDouble(&ok);
     return ok ? v : 0;
-}
-
-// The column of the pool's first round (1-based in the 64-team numbering), 0 for a size no pool has.
-int FirstRoundColumn(int poolSize) {
-    switch (poolSize) {
-        case 64:
-            return 1;
-        case 32:
-            return 2;
-        case 16:
-            return 3;
-        case 8:
-            return 4;
-        case 4:
-            return 5;
-        case 2:
-            return 6;
-        default:
-            return 0;
-    }
 }
 
 }  // namespace
@@ -100,16 +81,34 @@ void PaperReport::FinishHeadingRow(double height) {
     ApplyFont(ctx_.pool.Report.ReportStyle.DataRows);
 }
 
-void PaperReport::FamilyHeadings(int reportNumber, int positions, const QString& failure) {
+void PaperReport::FamilyHeadings(int reportNumber, int positions, const QString& failure, bool pickBreakdown) {
     PaperDocument& doc = Document();
-    PlaceReportTable(ctx_.pool.Report.PageUsage[reportNumber], 0, 0);
+    const ReportRecord& report = ctx_.pool.Report;
+    PlaceReportTable(report.PageUsage[reportNumber], 0, 0);
     const double h = H();
     double x = PaperTableLeft;
     for (int n = 1; n <= positions && headingColumn; ++n) {
         const HeadingColumn column = headingColumn(n);
         if (column.field <= 0) continue;
         const double width = Percent(column.width) / 100 * PaperTableWidth;
-        doc.TextBox(column.text.trimmed(), x, PaperRowTop, width, 3 * h, false, false, true);
+        if (pickBreakdown && column.field == 8) {
+            // Pick Breakdown: the caption over one sub-column per round the pool began with.
+            doc.TextBox(column.text.trimmed(), x, PaperRowTop, width, 1.5 * h, false, false, true);
+            doc.SetTextAlign(AlignCenterMiddle);
+            QStringList labels;
+            const int original = ctx_.pool.Setup.SetupPoolSize;
+            if (PoolFirstBoardRound(original) != 0)
+                for (int teams = original / 2; teams >= 2; teams /= 2) labels << QString::number(teams);
+            for (qsizetype i = 0; i < labels.size(); ++i) {
+                const double sub = width / static_cast<double>(labels.size());
+                doc.TextBox(labels[i], x + sub * static_cast<double>(i), PaperRowTop + 1.5 * h, sub, 1.5 * h, false,
+                            false, true);
+            }
+            const int align = HeadingAlign(report.ReportStyle.ColumnHeadingAlignment);
+            if (align >= 0) doc.SetTextAlign(align);
+        } else {
+            doc.TextBox(column.text.trimmed(), x, PaperRowTop, width, 3 * h, false, false, true);
+        }
         x += width;
     }
     FinishHeadingRow(3 * h);
@@ -162,13 +161,7 @@ void PaperReport::PrintPackageHeading(const QString& name) {
     PaperLineHeight = h;
     PaperNextRowBottom = RoundLong(PaperRowTop + h);
     if (StepFailed("An error occurred trying to package the report heading.")) return;
-    if (UsablePageHeight() < PaperNextRowBottom) {
-        WritePaperFooter(run_.ReportCode);
-        if (run_.ReportStatus == "Y") return;
-        NewReportPage();
-        if (run_.ReportStatus == "Y") return;
-        WritePaperHeader(run_.ReportCode);
-    }
+    BreakPageWhenFull();
 }
 
 void PaperReport::SetupPlayerSummaryHeadings() {
@@ -208,8 +201,6 @@ void PaperReport::SetupPlayerSummaryHeadings() {
 }
 
 void PaperReport::SetupStandingsHeadings() {
-    PaperDocument& doc = Document();
-    const ReportRecord& report = ctx_.pool.Report;
     int positions = 0;
     int reportNumber = 0;
     if (run_.ReportCode == "F4") {
@@ -225,35 +216,7 @@ void PaperReport::SetupStandingsHeadings() {
             reportNumber = 4;
     }
     if (reportNumber == 0) return;
-    PlaceReportTable(report.PageUsage[reportNumber], 0, 0);
-    const double h = H();
-    double x = PaperTableLeft;
-    for (int n = 1; n <= positions && headingColumn; ++n) {
-        const HeadingColumn column = headingColumn(n);
-        if (column.field <= 0) continue;
-        const double width = Percent(column.width) / 100 * PaperTableWidth;
-        if (column.field == 8) {
-            // Pick Breakdown: the caption over one sub-column per round the pool began with.
-            doc.TextBox(column.text.trimmed(), x, PaperRowTop, width, 1.5 * h, false, false, true);
-            doc.SetTextAlign(AlignCenterMiddle);
-            QStringList labels;
-            const int original = ctx_.pool.Setup.SetupPoolSize;
-            if (FirstRoundColumn(original) != 0)
-                for (int teams = original / 2; teams >= 2; teams /= 2) labels << QString::number(teams);
-            for (qsizetype i = 0; i < labels.size(); ++i) {
-                const double sub = width / static_cast<double>(labels.size());
-                doc.TextBox(labels[i], x + sub * static_cast<double>(i), PaperRowTop + 1.5 * h, sub, 1.5 * h, false,
-                            false, true);
-            }
-            const int align = HeadingAlign(report.ReportStyle.ColumnHeadingAlignment);
-            if (align >= 0) doc.SetTextAlign(align);
-        } else {
-            doc.TextBox(column.text.trimmed(), x, PaperRowTop, width, 3 * h, false, false, true);
-        }
-        x += width;
-    }
-    FinishHeadingRow(3 * h);
-    StepFailed("An error occurred trying to setup the standings headings.");
+    FamilyHeadings(reportNumber, positions, "An error occurred trying to setup the standings headings.", true);
 }
 
 void PaperReport::SetupPickSheetHeadings() {
@@ -322,7 +285,7 @@ void PaperReport::BracketRowHeight() {
 void PaperReport::BracketColumnWidths() {
     PaperDocument& doc = Document();
     const bool dual = ctx_.pool.Report.PaperBracketStyle.Is("D");
-    const int first = FirstRoundColumn(ctx_.pool.Setup.PoolSize);
+    const int first = PoolFirstBoardRound(ctx_.pool.Setup.PoolSize);
     if (first == 0) return;
     const double right = doc.PageWidth() - doc.MarginRight();
     const double available = right - PaperBodyLeft - Bracket.RegionColumnWidth * (dual ? 2 : 1) - 50;

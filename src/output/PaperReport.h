@@ -155,7 +155,10 @@ private:
     bool StepFailed(const QString& sentence);
     void ReportBadValue(const QString& sentence);
     void DrawRule(double y);
-    void FamilyHeadings(int reportNumber, int positions, const QString& failure);
+    // The heading row of a tabular report; the standings' Pick Breakdown gets its round sub-cells.
+    void FamilyHeadings(int reportNumber, int positions, const QString& failure, bool pickBreakdown = false);
+    // The page break of a row that would end below the usable height: footer, new page, header.
+    void BreakPageWhenFull();
     void FinishHeadingRow(double height);
     bool FitQuestionsAllowed() const;
 

@@ -379,10 +379,10 @@ void PaperDocument::TextBox(const QString& text, double left, double top, double
     Record(op);
 }
 
-void PaperDocument::DrawLine(double x1, double y1, double x2, double y2) {
+void PaperDocument::RecordShape(PaperOp::Kind kind, double x1, double y1, double x2, double y2) {
     if (!RequireDrawing()) return;
     PaperOp op;
-    op.kind = PaperOp::Line;
+    op.kind = kind;
     op.style = CurrentStyle();
     op.x1 = Twips(x1);
     op.y1 = Twips(y1);
@@ -391,16 +391,12 @@ void PaperDocument::DrawLine(double x1, double y1, double x2, double y2) {
     Record(op);
 }
 
+void PaperDocument::DrawLine(double x1, double y1, double x2, double y2) {
+    RecordShape(PaperOp::Line, x1, y1, x2, y2);
+}
+
 void PaperDocument::DrawRectangle(double x1, double y1, double x2, double y2) {
-    if (!RequireDrawing()) return;
-    PaperOp op;
-    op.kind = PaperOp::Rectangle;
-    op.style = CurrentStyle();
-    op.x1 = Twips(x1);
-    op.y1 = Twips(y1);
-    op.x2 = Twips(x2);
-    op.y2 = Twips(y2);
-    Record(op);
+    RecordShape(PaperOp::Rectangle, x1, y1, x2, y2);
 }
 
 QStringList PaperDocument::PageTexts(int pageIndex) const {

@@ -277,6 +277,7 @@ private:
     std::vector<PaperTextLine> BreakLines(int font, const QString& text, double width, bool wrap);
     int LayoutFor(int font, int textIndex, const QString& text, double width, bool wrap);
     void Record(PaperOp op);
+    void RecordShape(PaperOp::Kind kind, double x1, double y1, double x2, double y2);
 
     PageSetup setup_;
     State state_ = State::Empty;

@@ -50,15 +50,19 @@ int FakeUserInterface::MessageBox(BoxIcon icon, const QString& title, const QStr
     return answer;
 }
 
-bool FakeUserInterface::PrintDialog(QObject*, QPrinter& printer) {
-    ++printDialogsShown;
+int FakeUserInterface::NextDialogAnswer(const char* dialog) {
     if (answers_.empty()) {
-        ADD_FAILURE() << "the print dialog was shown with no answer queued";
-        return false;
+        ADD_FAILURE() << "the " << dialog << " dialog was shown with no answer queued";
+        return MsgCancel;
     }
     const int answer = answers_.front();
     answers_.pop_front();
-    if (answer != MsgOk) return false;
+    return answer;
+}
+
+bool FakeUserInterface::PrintDialog(QObject*, QPrinter& printer) {
+    ++printDialogsShown;
+    if (NextDialogAnswer("print") != MsgOk) return false;
     if (!printerOutputFile.isEmpty()) {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(printerOutputFile);
@@ -68,13 +72,7 @@ bool FakeUserInterface::PrintDialog(QObject*, QPrinter& printer) {
 
 bool FakeUserInterface::PageSetupDialog(QObject*, PageSetup& setup) {
     ++pageSetupDialogsShown;
-    if (answers_.empty()) {
-        ADD_FAILURE() << "the page setup dialog was shown with no answer queued";
-        return false;
-    }
-    const int answer = answers_.front();
-    answers_.pop_front();
-    if (answer != MsgOk) return false;
+    if (NextDialogAnswer("page setup") != MsgOk) return false;
     setup = pageSetupAnswer;
     return true;
 }

@@ -107,6 +107,7 @@ private:
     QList<ShownBox> boxes_;
     mutable qsizetype seenBoxes_ = 0;
     QString NextPath(const char* what);
+    int NextDialogAnswer(const char* dialog);
     std::deque<int> answers_;
     std::deque<QString> paths_;
     int pointer_ = PointerDefault;
