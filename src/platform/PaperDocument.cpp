@@ -198,11 +198,11 @@ QString PaperDocument::String(int index) const {
 
 int PaperDocument::CurrentFont() {
     if (fontIndex_ >= 0) return fontIndex_;
-    const PaperFontSpec spec{Intern(fontName_), fontSize_, bold_, italic_, strike_};
+    const PaperFontEntry entry{Intern(fontName_), fontSize_, bold_, italic_, strike_};
     for (std::size_t i = 0; i < fonts_.size(); ++i) {
-        if (fonts_[i] == spec) return fontIndex_ = static_cast<int>(i);
+        if (fonts_[i] == entry) return fontIndex_ = static_cast<int>(i);
     }
-    fonts_.push_back(spec);
+    fonts_.push_back(entry);
     resolved_.emplace_back();
     return fontIndex_ = static_cast<int>(fonts_.size() - 1);
 }
@@ -223,8 +223,8 @@ const PaperDocument::ResolvedFont& PaperDocument::Resolved(int font) const {
     if (resolved_.size() < fonts_.size()) resolved_.resize(fonts_.size());
     ResolvedFont& r = resolved_[static_cast<std::size_t>(font)];
     if (!r.ready) {
-        const PaperFontSpec& spec = fonts_[static_cast<std::size_t>(font)];
-        r.font = PaperFont(String(spec.name), spec.size, spec.bold, spec.italic, spec.strike);
+        const PaperFontEntry& entry = fonts_[static_cast<std::size_t>(font)];
+        r.font = PaperFont(String(entry.name), entry.size, entry.bold, entry.italic, entry.strike);
         const QFontMetricsF m = PaperMetrics(r.font);
         r.ascent = m.ascent();
         r.height = m.height();

@@ -69,13 +69,13 @@ inline constexpr double kPaperCellInset = 45;
 enum PaperBoxFlag : uint8_t { BoxWordWrap = 1, BoxCellFill = 2 };
 
 // One font of the document; name is an index into its strings.
-struct PaperFontSpec {
+struct PaperFontEntry {
     int name = 0;
     double size = 10;
     bool bold = false;
     bool italic = false;
     bool strike = false;
-    bool operator==(const PaperFontSpec&) const = default;
+    bool operator==(const PaperFontEntry&) const = default;
 };
 
 // The drawing state an operation was recorded with. Colours are RGB values with red in the
@@ -239,7 +239,7 @@ public:
     const std::vector<PaperPage>& Pages() const { return pages_; }
     QString String(int index) const;
     const PaperStyle& Style(int index) const { return styles_.at(static_cast<std::size_t>(index)); }
-    const PaperFontSpec& Font(int index) const { return fonts_.at(static_cast<std::size_t>(index)); }
+    const PaperFontEntry& Font(int index) const { return fonts_.at(static_cast<std::size_t>(index)); }
     const std::vector<PaperTextLine>& Layout(int index) const { return layouts_.at(static_cast<std::size_t>(index)); }
     // The texts of a page's text operations in drawing order.
     QStringList PageTexts(int pageIndex) const;
@@ -284,7 +284,7 @@ private:
     std::vector<PaperPage> pages_;
     QStringList strings_;
     QHash<QString, int> stringIndex_;
-    std::vector<PaperFontSpec> fonts_;
+    std::vector<PaperFontEntry> fonts_;
     mutable std::vector<ResolvedFont> resolved_;
     std::vector<PaperStyle> styles_;
     std::vector<std::vector<PaperTextLine>> layouts_;

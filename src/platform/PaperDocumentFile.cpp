@@ -119,7 +119,7 @@ QByteArray PaperDocument::ToBytes() const {
     w.U32(static_cast<quint32>(strings_.size()));
     for (const QString& s : strings_) w.Text(s);
     w.U32(static_cast<quint32>(fonts_.size()));
-    for (const PaperFontSpec& f : fonts_) {
+    for (const PaperFontEntry& f : fonts_) {
         w.U32(static_cast<quint32>(f.name));
         w.F64(f.size);
         w.U8(static_cast<quint8>((f.bold ? 1 : 0) | (f.italic ? 2 : 0) | (f.strike ? 4 : 0)));
@@ -187,8 +187,8 @@ bool PaperDocument::FromBytes(QByteArrayView bytes) {
     const quint32 stringCount = r.Count(4);
     for (quint32 i = 0; r.ok && i < stringCount; ++i) strings.append(r.Text());
 
-    std::vector<PaperFontSpec> fonts(r.Count(13));
-    for (PaperFontSpec& f : fonts) {
+    std::vector<PaperFontEntry> fonts(r.Count(13));
+    for (PaperFontEntry& f : fonts) {
         f.name = static_cast<int>(r.U32());
         f.size = r.F64();
         const quint8 bits = r.U8();
