@@ -2,6 +2,9 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
+
+#include "board/ui/ImportFile.h"
 
 class QDialog;
 
@@ -27,6 +30,12 @@ public:
     // is installed.
     std::function<void(const QString& reportCode)> runReport;
 
+    // The player-loading launchers: "I" (Tools > Import and its button) is built in; "T" (File >
+    // Import Text File), "W" (Remote > Load Web Picks > From a File) and "R" (Remote > Load Remote
+    // Picks) run once SetImportLoader has installed their loader, which also enables the item.
+    void ImportPlayers(const QString& importMode);
+    void SetImportLoader(const QString& importMode, ImportLoader loader);
+    ImportFileCommand& Importer() { return *import_; }
     void EditHistory();
     void OfferHistoryUpdate(const QString& champion);
 
@@ -37,6 +46,7 @@ private:
     frmMain& window_;
     BoardPane& pane_;
     PoolCommands& commands_;
+    std::unique_ptr<ImportFileCommand> import_;
 };
 
 }  // namespace kv
