@@ -3,6 +3,7 @@
 #include <QtGlobal>
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace kv {
 
@@ -104,7 +105,15 @@ void PlayerTable::MovePlayerToRecord(SaveMode mode, const std::array<int16_t, 64
         // Every player starts the mini pool with the actual results as his picks.
         p.Picks = gameResults;
         if (isRepickPool) {
-            p.CarriedPoints = {StandardPoints[row], SeedPoints[row], UnderdogPoints[row]};
+            // The totals include the hand adjustments, which the record carries on as they are:
+            // carried without them, the new pool counts each adjustment once.
+            const auto& adjusted = PointAdjustments[row];
+            const auto carried = [&](int32_t total, std::size_t kind) {
+                return static_cast<int32_t>(std::clamp<int64_t>(int64_t{total} - adjusted[kind], std::numeric_limits<int32_t>::min(),
+                                                            std::numeric_limits<int32_t>::max()));
+            };
+            p.CarriedPoints = {carried(StandardPoints[row], 0), carried(SeedPoints[row], 1),
+                               carried(UnderdogPoints[row], 2)};
             for (int r = 0; r < 5; ++r)
                 p.CarriedCorrectPicks[static_cast<std::size_t>(r)] = CorrectPicks[row][static_cast<std::size_t>(r)];
         } else {

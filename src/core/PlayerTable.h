@@ -117,7 +117,8 @@ public:
     void MoveRecordToPlayer();
     // LoadedPlayer <- row PlayerRow, as the save mode wants it written. For MiniWithPlayers the
     // picks become the pool's game results, and the carried fields the row's last computed
-    // points and correct picks (a Repick pool) or 0 (a 2nd Chance pool); the row is unchanged.
+    // points less its point adjustments (which the record keeps) and correct picks (a Repick
+    // pool) or 0 (a 2nd Chance pool); the row is unchanged.
     void MovePlayerToRecord(SaveMode mode, const std::array<int16_t, 64>& gameResults, bool isRepickPool);
 
     // The three import columns get exactly ImportPlayerCount rows, keeping their values.

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDir>
 
+#include "core/FolderNames.h"
 #include "core/Pool.h"
 #include "platform/Paths.h"
 
@@ -325,11 +326,6 @@ void SetCustomColors(ReportRecord& r, const ColorTables& colors) {
     r.CustomColors[21] = paper(s.Hyperlink.Color);
 }
 
-QString JoinFolder(const QString& folder, const QString& name) {
-    const QString f = folder.trimmed();
-    return f.endsWith('/') ? f + name : f + '/' + name;
-}
-
 }  // namespace
 
 QString DefaultProgramFolder() {
@@ -346,7 +342,7 @@ void SetPoolDefaults(Pool& pool, PoolDefaultsKind kind, const QString& programFo
         SetDefaultColumnLayouts(pool);
         SetCustomColors(pool.Report, colors);
     }
-    pool.Setup.ReportFolder.Set(JoinFolder(programFolder, pool.Setup.TourneyName.Trimmed()));
+    pool.Setup.ReportFolder.Set(TournamentReportFolder(programFolder, pool.Setup.TourneyName.Trimmed()));
 }
 
 void ClearPairings(Pool& pool) {

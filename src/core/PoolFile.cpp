@@ -201,8 +201,17 @@ bool SavePoolFile(AppContext& ctx, SaveMode mode) {
 
 bool SavePoolFile(AppContext& ctx, SaveMode mode, PoolFileWriter& writer) {
     Pool& pool = ctx.pool;
+    if (!WritePoolFile(ctx, pool, pool.PoolPath, mode, ctx.files.IsRepickPool, writer)) return false;
+    if (mode != SaveMode::Normal) return true;
+    pool.PoolChanged = false;
+    if (pool.Setup.NetworkEnabled.IsY()) CopyToNetworkFolder(ctx);
+    ctx.files.PlayersAddedSinceSave = 0;
+    return true;
+}
+
+bool WritePoolFile(AppContext& ctx, Pool& pool, const QString& path, SaveMode mode, bool isRepickPool,
+                   PoolFileWriter& writer) {
     pool.FileError = false;
-    const QString path = pool.PoolPath;
     const QFileInfo info(path);
     if (info.exists()) {
         if (info.isDir()) {
@@ -219,7 +228,7 @@ bool SavePoolFile(AppContext& ctx, SaveMode mode, PoolFileWriter& writer) {
 
     // The old file is replaced only by a complete new one: written beside it, then renamed over it.
     const bool forPlayers = mode == SaveMode::Temp;
-    QByteArray image = forPlayers ? PlayerCopyImage(pool) : WritePoolImage(pool, mode, ctx.files.IsRepickPool);
+    QByteArray image = forPlayers ? PlayerCopyImage(pool) : WritePoolImage(pool, mode, isRepickPool);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         ctx.iface.ShowError("Error trying to open " + path + "." + FileErrorTail(file));
@@ -251,11 +260,6 @@ bool SavePoolFile(AppContext& ctx, SaveMode mode, PoolFileWriter& writer) {
         pool.FileError = true;
         return false;
     }
-
-    if (mode != SaveMode::Normal) return true;
-    pool.PoolChanged = false;
-    if (pool.Setup.NetworkEnabled.IsY()) CopyToNetworkFolder(ctx);
-    ctx.files.PlayersAddedSinceSave = 0;
     return true;
 }
 

@@ -37,6 +37,12 @@ bool LoadPoolFile(AppContext& ctx, const QString& path);
 bool SavePoolFile(AppContext& ctx, SaveMode mode = SaveMode::Normal);
 bool SavePoolFile(AppContext& ctx, SaveMode mode, PoolFileWriter& writer);
 
+// The file part of a save: writes `pool` (not necessarily the open one) to path in the given mode
+// with the save's checks, messages and atomic replacement; sets the pool's FileError on failure.
+// isRepickPool picks the carry-over of a MiniWithPlayers save. Nothing else of the pool changes.
+bool WritePoolFile(AppContext& ctx, Pool& pool, const QString& path, SaveMode mode, bool isRepickPool,
+                   PoolFileWriter& writer);
+
 // Replaces the pool in memory by a new untitled pool of template 1 with every default. The
 // caller shows the history menus, clears the board and lays the pool into the window.
 void NewPool(AppContext& ctx);

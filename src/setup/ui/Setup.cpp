@@ -1,27 +1,22 @@
 #include "setup/ui/Setup.h"
 
-#include <QCheckBox>
 #include <QComboBox>
+#include <QDate>
 #include <QFormLayout>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "core/AppContext.h"
 #include "core/BracketLookups.h"
-#include "core/ui/Cp1252Validator.h"
+#include "core/NumericText.h"
 #include "core/ui/QtUserInterface.h"
-#include "core/ui/SelectOnFocus.h"
 #include "scoring/ScoringRules.h"
 #include "setup/GeneralOptions.h"
 #include "setup/PlayerFields.h"
@@ -39,45 +34,6 @@ struct TabInfo {
 // The tabs in strip order; frame index = position - 1.
 constexpr TabInfo kTabs[6] = {{" General ", 'G', 13},  {" Scoring ", 'S', 14},  {" Tie Breaker ", 'T', 40},
                               {" Locations ", 'L', 45}, {" Matchups ", 'M', 46}, {" Players ", 'P', 48}};
-
-const char* const kRoundWords[6] = {"First", "Second", "Third", "Fourth", "Fifth", "Sixth"};
-
-// The lines that join the four region boxes as the semifinals pair them: 1 with 2 on the left,
-// 3 with 4 on the right, and the two pairs in the middle.
-class MatchupLines : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setPen(palette().color(QPalette::WindowText));
-        const int w = width();
-        const int h = height();
-        const int top = h / 4;
-        const int bottom = h * 3 / 4;
-        p.drawLine(0, top, w / 4, top);
-        p.drawLine(0, bottom, w / 4, bottom);
-        p.drawLine(w / 4, top, w / 4, bottom);
-        p.drawLine(w - 1, top, w * 3 / 4, top);
-        p.drawLine(w - 1, bottom, w * 3 / 4, bottom);
-        p.drawLine(w * 3 / 4, top, w * 3 / 4, bottom);
-        p.drawLine(w / 4, h / 2, w * 3 / 4, h / 2);
-    }
-};
-
-QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text = {}) {
-    auto* label = new QLabel(text, parent);
-    if (!name.isEmpty()) label->setObjectName(name);
-    return label;
-}
-
-QComboBox* MakeList(QWidget* parent, const QString& name, const QStringList& entries) {
-    auto* list = new QComboBox(parent);
-    list->setObjectName(name);
-    list->addItems(entries);
-    return list;
-}
 
 }  // namespace
 
@@ -104,12 +60,8 @@ Setup::Setup(AppContext& ctx, const QString& setupStartTab, OptionsHooks hooks, 
     OptionsChanged = "N";
     const TemplateRecord& tmpl = ctx_.pool.Template;
     regionWord_ = RegionWord(tmpl.TemplateID);
-    assignment_->setTitle(regionWord_ + " Assignment");
-    for (int j = 0; j < 4; ++j) quadrants_[static_cast<std::size_t>(j)]->setText(regionWord_ + QString(" %1").arg(j + 1));
-    if (!tmpl.TemplateRegionNames[0].isEmpty()) {
-        for (QComboBox* region : regions_)
-            for (const QString& name : tmpl.TemplateRegionNames) region->addItem(name);
-    }
+    matchups_.assignment->setTitle(regionWord_ + " Assignment");
+    matchups_.SetRegionWord(regionWord_, tmpl.TemplateRegionNames);
     // An unknown PoolSize gives -1, which every per-round step treats as "leave as it is".
     roundOffset_ = kv::RoundOffset(ctx_.pool.Setup.PoolSize);
     LoadAllTabs();
@@ -152,274 +104,60 @@ QWidget* Setup::BuildFrame(int frame, QWidget* content) {
     return page;
 }
 
-QLineEdit* Setup::Box(QWidget* parent, const QString& name, int width, bool marks) {
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(name);
-    RestrictToField(box, width);
-    SelectTextOnFocus(box);
-    if (marks) connect(box, &QLineEdit::textChanged, this, &Setup::Mark);
-    return box;
+template <std::size_t N>
+void Setup::MarkOnChange(const std::array<QLineEdit*, N>& boxes) {
+    for (QLineEdit* box : boxes) connect(box, &QLineEdit::textChanged, this, &Setup::Mark);
 }
 
 QWidget* Setup::BuildGeneral() {
     auto* w = new QWidget;
-    auto* form = new QFormLayout(w);
-    tourneyName_ = Box(w, "TourneyName", 30);
-    year_ = Box(w, "Game_Year", 4);
-    yearNote_ = MakeLabel(w, "LAB_NFLNote", kYearNote);
-    contactName_ = Box(w, "Contact_Name", 30);
-    contactEmail_ = Box(w, "Contact_Email", 50);
-    tourneyType_ = MakeLabel(w, "LAB_TourneyType");
-    tourneySize_ = MakeLabel(w, "LAB_TourneySize");
-    entryStyle_ = MakeLabel(w, "LAB_EntryStyle");
-    auto* yearRow = new QHBoxLayout;
-    yearRow->addWidget(year_);
-    yearRow->addWidget(yearNote_);
-    yearRow->addStretch();
-    year_->setMaximumWidth(year_->fontMetrics().horizontalAdvance("00000") + 12);
-    form->addRow("Tourney Name:", tourneyName_);
-    form->addRow("Current Year:", yearRow);
-    form->addRow("Contact Name:", contactName_);
-    form->addRow("Contact Email:", contactEmail_);
-    form->addRow("Tourney Type:", tourneyType_);
-    form->addRow("Tourney Size:", tourneySize_);
-    form->addRow("Entry Format:", entryStyle_);
+    general_.Build(w, new QFormLayout(w));
+    MarkOnChange(general_.Boxes());
     return w;
 }
 
 QWidget* Setup::BuildScoring() {
-    auto* w = new QWidget;
-    auto* layout = new QVBoxLayout(w);
-
-    standard_ = new QCheckBox("Standard", w);
-    standard_->setObjectName("StandardScoring");
-    auto* standardFrame = new QGroupBox("Standard Options", w);
-    auto* standardGrid = new QGridLayout(standardFrame);
-    for (int i = 0; i < 6; ++i) {
-        const auto at = static_cast<std::size_t>(i);
-        pointLabels_[at] = MakeLabel(standardFrame, QString("LAB_R%1").arg(i + 1));
-        points_[at] = Box(standardFrame, QString("%1_Round_Points").arg(kRoundWords[i]), 2, false);
-        connect(points_[at], &QLineEdit::textChanged, this, [this, at](const QString& text) {
-            ctx_.files.RoundPointsEdit[at] = BoxNumber(text);
-            Mark();
-        });
-        standardGrid->addWidget(pointLabels_[at], i, 0);
-        standardGrid->addWidget(points_[at], i, 1);
-    }
-    scenarios_ = new QPushButton("Scenarios...", standardFrame);
-    scenarios_->setObjectName("BUT_Scenarios");
-    standardGrid->addWidget(scenarios_, 6, 0, 1, 2);
-
-    seed_ = new QCheckBox("Seed", w);
-    seed_->setObjectName("SeedScoring");
-    auto* seedFrame = new QGroupBox("Seed Options", w);
-    auto* seedForm = new QFormLayout(seedFrame);
-    seedType_ = MakeList(seedFrame, "SeedScoringType", kSeedScoringTypes);
-    seedForm->addRow("Points are by:", seedType_);
-
-    underdog_ = new QCheckBox("Underdog", w);
-    underdog_->setObjectName("UnderdogScoring");
-    auto* underdogFrame = new QGroupBox("Underdog Options", w);
-    auto* underdogGrid = new QGridLayout(underdogFrame);
-    roundPoints_ = new QRadioButton("Round Points", underdogFrame);
-    roundPoints_->setObjectName("UnderdogRoundScoring");
-    roundPoints_->setChecked(true);
-    seedDifference_ = new QRadioButton("Seed Difference", underdogFrame);
-    seedDifference_->setObjectName("UnderdogSeedScoring");
-    seedDifference_->installEventFilter(this);
-    underdogGrid->addWidget(roundPoints_, 0, 0, 1, 2);
-    underdogGrid->addWidget(seedDifference_, 1, 0, 1, 2);
-    for (int i = 0; i < 6; ++i) {
-        const auto at = static_cast<std::size_t>(i);
-        underdogLabels_[at] = MakeLabel(underdogFrame, QString("LAB_R%1U").arg(i + 1));
-        underdogPoints_[at] = Box(underdogFrame, QString("Underdog_%1_Round_Points").arg(kRoundWords[i]), 2);
-        underdogGrid->addWidget(underdogLabels_[at], i + 2, 0);
-        underdogGrid->addWidget(underdogPoints_[at], i + 2, 1);
-    }
-
-    auto* examples = new QPushButton("E&xamples...", w);
-    examples->setObjectName("BUT_Examples");
-
-    auto* columns = new QHBoxLayout;
-    for (auto [check, frame] : {std::pair<QCheckBox*, QGroupBox*>{standard_, standardFrame},
-                                std::pair<QCheckBox*, QGroupBox*>{seed_, seedFrame},
-                                std::pair<QCheckBox*, QGroupBox*>{underdog_, underdogFrame}}) {
-        auto* column = new QVBoxLayout;
-        column->addWidget(check);
-        column->addWidget(frame);
-        column->addStretch();
-        columns->addLayout(column);
-    }
-    layout->addLayout(columns);
-    layout->addWidget(examples, 0, Qt::AlignLeft);
-
-    connect(standard_, &QCheckBox::toggled, this, [this] {
-        Mark();
-        OnStandardClicked(enables_, Checks());
-        ApplyScoringEnables();
-    });
-    connect(seed_, &QCheckBox::toggled, this, [this] {
-        Mark();
-        OnSeedClicked(enables_, Checks());
-        ApplyScoringEnables();
-    });
-    connect(seedType_, &QComboBox::currentIndexChanged, this, [this] {
-        OnSeedTypeChosen(enables_, Checks());
-        ApplyScoringEnables();
-    });
-    connect(underdog_, &QCheckBox::toggled, this, &Setup::UnderdogClicked);
-    connect(roundPoints_, &QRadioButton::toggled, this, [this](bool on) {
-        if (!on || undoingClick_) return;
-        Mark();
-        enables_.underdogBoxes = true;
-        ApplyScoringEnables();
-    });
-    connect(seedDifference_, &QRadioButton::toggled, this, [this](bool on) {
-        if (on && !undoingClick_) SeedDifferenceChosen();
-    });
-    connect(examples, &QPushButton::clicked, this, [this] { ShowScoringExamplesHelp(ctx_.iface); });
-    connect(scenarios_, &QPushButton::clicked, this, [this] {
-        if (!hooks_.openScenarios) return;
-        ctx_.iface.SetMousePointer(PointerHourglass);
-        hooks_.openScenarios(*this);
-        ctx_.iface.SetMousePointer(PointerDefault);
-    });
-    return w;
+    scoring_ = new ScoringControls(ctx_.iface, ctx_.files.RoundPointsEdit, this);
+    scoring_->loading = [this] { return Loading(); };
+    scoring_->changed = [this] { Mark(); };
+    scoring_->refuse = [this](QWidget* focus, const QString& message) { return Refuse(focus, message); };
+    scoring_->startCheck = [this] { TabRejected = "N"; };
+    if (hooks_.openScenarios) scoring_->openScenarios = [this] { hooks_.openScenarios(*this); };
+    return scoring_->Build(nullptr);
 }
 
 QWidget* Setup::BuildTieBreaker() {
-    auto* w = new QWidget;
-    auto* layout = new QVBoxLayout(w);
-    breakTies_ = new QCheckBox("Use Tie Breakers", w);
-    breakTies_->setObjectName("BreakTies");
-    auto* frame = new QGroupBox(w);
-    auto* form = new QFormLayout(frame);
-    breakType_ = MakeList(frame, "BreakType", kTieBreakTimings);
-    form->addRow("Break Ties:", breakType_);
-    const char* const captions[3] = {"First Breaker:", "Second Breaker:", "Third Breaker:"};
-    for (int n = 0; n < 3; ++n) {
-        auto* list = new QComboBox(frame);
-        list->setObjectName(QString("TieBreak%1").arg(n + 1));
-        tieLists_[static_cast<std::size_t>(n)] = list;
-        form->addRow(captions[n], list);
-        connect(list, &QComboBox::currentIndexChanged, this, [this, n](int index) { TieBreakerChosen(n + 1, index); });
-    }
-    layout->addWidget(breakTies_);
-    layout->addWidget(frame);
-    connect(breakTies_, &QCheckBox::toggled, this, &Setup::BreakTiesClicked);
-    return w;
+    tieBreakers_ = new TieBreakerControls(ctx_.iface, this);
+    tieBreakers_->changed = [this] { Mark(); };
+    tieBreakers_->defaultChoice = [this] { return DefaultTieBreakerChoice(); };
+    return tieBreakers_->Build(nullptr);
 }
 
 QWidget* Setup::BuildLocations() {
-    auto* w = new QWidget;
-    auto* grid = new QGridLayout(w);
-    int row = 0;
-    const auto addRow = [&](QLabel* caption, int at, const QString& prefix) {
-        locations_[static_cast<std::size_t>(at)] = Box(w, prefix + "_Location", 25);
-        dates_[static_cast<std::size_t>(at)] = Box(w, prefix + "_Date", 20);
-        grid->addWidget(caption, row, 0);
-        grid->addWidget(locations_[static_cast<std::size_t>(at)], row, 1);
-        grid->addWidget(dates_[static_cast<std::size_t>(at)], row, 2);
-        ++row;
-        grid->addWidget(MakeLabel(w, {}, "(Location)"), row, 1);
-        grid->addWidget(MakeLabel(w, {}, "(Date)"), row, 2);
-        ++row;
-    };
-    for (int region : kLocationRegionRows) {
-        auto* caption = MakeLabel(w, QString("LAB_Region%1").arg(region));
-        regionCaptions_[static_cast<std::size_t>(region - 1)] = caption;
-        addRow(caption, region - 1, QString("Region%1").arg(region));
-    }
-    addRow(MakeLabel(w, {}, "Finals:"), 4, "F4");
+    QWidget* w = locations_.Build(nullptr);
+    MarkOnChange(locations_.locations);
+    MarkOnChange(locations_.dates);
     return w;
 }
 
 QWidget* Setup::BuildMatchups() {
     auto* w = new QWidget;
     auto* layout = new QHBoxLayout(w);
-
-    assignment_ = new QGroupBox(w);
-    assignment_->setObjectName("Frame_Assignment");
-    auto* bracket = new QGridLayout(assignment_);
-    // Regions 1 and 2 on the left, 3 and 4 on the right.
-    const int column[4] = {0, 0, 2, 2};
-    const int row[4] = {0, 2, 0, 2};
-    for (int j = 0; j < 4; ++j) {
-        const auto at = static_cast<std::size_t>(j);
-        auto* region = new QComboBox(assignment_);
-        region->setObjectName(QString("TXT_Region%1").arg(j + 1));
-        region->setEditable(true);
-        region->setInsertPolicy(QComboBox::NoInsert);
-        RestrictToField(region->lineEdit(), 15);
+    layout->addWidget(matchups_.BuildRegions(w));
+    layout->addWidget(matchups_.BuildRoundNames(w));
+    for (QComboBox* region : matchups_.regions) {
         region->lineEdit()->installEventFilter(this);
         connect(region, &QComboBox::editTextChanged, this, &Setup::Mark);
-        regions_[at] = region;
-        quadrants_[at] = MakeLabel(assignment_, QString("Q%1").arg(j + 1));
-        bracket->addWidget(region, row[j], column[j]);
-        bracket->addWidget(quadrants_[at], row[j] + 1, column[j]);
     }
-    auto* lines = new MatchupLines(assignment_);
-    lines->setMinimumWidth(40);
-    bracket->addWidget(lines, 0, 1, 4, 1);
-
-    auto* names = new QGroupBox("Round Names/Seed Mulitplier", w);
-    auto* grid = new QGridLayout(names);
-    for (int i = 0; i < 7; ++i) {
-        const auto at = static_cast<std::size_t>(i);
-        const QString n = i < 6 ? QString::number(i + 1) : QString();
-        roundLabels_[at] = MakeLabel(names, i < 6 ? "LAB_R" + n + "_Name" : "LAB_Champion_Name");
-        roundNames_[at] = Box(names, i < 6 ? "TXT_Round" + n : "TXT_Champion", 15);
-        grid->addWidget(roundLabels_[at], i, 0);
-        grid->addWidget(roundNames_[at], i, 1);
-        if (i < 6) {
-            multipliers_[at] = Box(names, "Round" + n + "_SeedPlier", 2);
-            multipliers_[at]->setMaximumWidth(multipliers_[at]->fontMetrics().horizontalAdvance("0000") + 12);
-            grid->addWidget(multipliers_[at], i, 2);
-        }
-    }
-    layout->addWidget(assignment_);
-    layout->addWidget(names);
+    MarkOnChange(matchups_.roundNames);
+    MarkOnChange(matchups_.multipliers);
     return w;
 }
 
 QWidget* Setup::BuildPlayers() {
-    auto* w = new QWidget;
-    auto* layout = new QHBoxLayout(w);
-
-    auto* text = new QGroupBox("Text Fields:", w);
-    auto* textForm = new QFormLayout(text);
-    playerId_ = Box(text, "TXT_PlayerID", 15);
-    textForm->addRow("Player ID:", playerId_);
-    for (int j = 0; j < 3; ++j) {
-        playerInfo_[static_cast<std::size_t>(j)] = Box(text, QString("TXT_PlayerInfo%1").arg(j + 1), 15);
-        textForm->addRow(QString("Player Info%1:").arg(j + 1), playerInfo_[static_cast<std::size_t>(j)]);
-    }
-    routeUsing_ = MakeList(text, "RouteUsing", kRouteUsingEntries);
-    textForm->addRow("Route Using:", routeUsing_);
-
-    auto* checks = new QGroupBox("Check Boxes:", w);
-    auto* grid = new QGridLayout(checks);
-    auto* routeMail = new QLineEdit("Route Mail?", checks);
-    routeMail->setObjectName("TXT_CheckBox");
-    routeMail->setEnabled(false);
-    routeDefault_ = MakeList(checks, "RouteEmailDefault", kNoYesEntries);
-    playerInfo_[3] = Box(checks, "TXT_PlayerInfo4", 15);
-    info4Default_ = MakeList(checks, "PlayerInfo4Default", kNoYesEntries);
-    playerInfo_[4] = Box(checks, "TXT_PlayerInfo5", 15);
-    info5Default_ = MakeList(checks, "PlayerInfo5Default", kNoYesEntries);
-    const std::tuple<const char*, QLineEdit*, QComboBox*> rows[3] = {
-        {"Standard:", routeMail, routeDefault_}, {"Player Flag1:", playerInfo_[3], info4Default_},
-        {"Player Flag2:", playerInfo_[4], info5Default_}};
-    int r = 0;
-    for (const auto& [caption, box, list] : rows) {
-        grid->addWidget(new QLabel(caption, checks), r, 0);
-        grid->addWidget(box, r, 1);
-        grid->addWidget(new QLabel("Default:", checks), r, 2);
-        grid->addWidget(list, r, 3);
-        ++r;
-    }
-    layout->addWidget(text);
-    layout->addWidget(checks);
+    QWidget* w = players_.Build(nullptr);
+    MarkOnChange(players_.info);
+    connect(players_.playerId, &QLineEdit::textChanged, this, &Setup::Mark);
     return w;
 }
 
@@ -443,11 +181,6 @@ bool Setup::eventFilter(QObject* watched, QEvent* event) {
             auto* mouse = static_cast<QMouseEvent*>(event);
             if (watched == bar && mouse->button() == Qt::LeftButton)
                 return !AllowTabChange(bar->tabAt(mouse->position().toPoint()));
-            if (watched == seedDifference_ && mouse->button() == Qt::RightButton && seedDifference_->isChecked() &&
-                seedDifference_->isEnabled()) {
-                AskSeedSource();
-                return true;
-            }
             break;
         }
         case QEvent::Wheel:
@@ -465,7 +198,7 @@ bool Setup::eventFilter(QObject* watched, QEvent* event) {
                 break;
             }
             // A region name box holding its 15 characters takes no more: the key beeps.
-            for (QComboBox* region : regions_) {
+            for (QComboBox* region : matchups_.regions) {
                 if (watched != region->lineEdit()) continue;
                 const QString typed = key->text();
                 if (!typed.isEmpty() && typed.at(0).isPrint() && region->currentText().size() == 15) {
@@ -522,11 +255,12 @@ void Setup::MakeDefaultButtons(int frame) {
 }
 
 bool Setup::ValidateCurrentTab() {
-    if (CurrentTab == "G") return ValidateGeneralTab();
-    if (CurrentTab == "S") return ValidateScoringTab();
-    if (CurrentTab == "T") return ValidateTieBreakerTab();
+    const RefuseFn refuse = [this](QWidget* focus, const QString& message) { return Refuse(focus, message); };
+    if (CurrentTab == "G") return IsNumericText(general_.year->text()) || Refuse(general_.year, kYearInvalid);
+    if (CurrentTab == "S") return scoring_->Validate();
+    if (CurrentTab == "T") return tieBreakers_->Validate(refuse);
     if (CurrentTab == "M") return ApplyMatchupChanges();
-    if (CurrentTab == "P") return ValidatePlayerTab();
+    if (CurrentTab == "P") return !PlayerIdMissing(players_.Form(ctx_.pool.Setup)) || Refuse(players_.playerId, kPlayerIdRequired);
     return true;
 }
 
@@ -541,20 +275,20 @@ void Setup::Ok() {
 }
 
 void Setup::Defaults() {
-    if (CurrentTab == "G") SetDefaultGeneral();
-    else if (CurrentTab == "S") SetDefaultPoints();
-    else if (CurrentTab == "T") SetDefaultTieBreakers();
+    if (CurrentTab == "G") general_.Show(DefaultGeneralForm(QDate::currentDate().year()));
+    else if (CurrentTab == "S") scoring_->SetDefaults(roundOffset_);
+    else if (CurrentTab == "T") tieBreakers_->SetDefaults();
     else if (CurrentTab == "M") SetDefaultRoundNames();
-    else if (CurrentTab == "P") SetDefaultPlayerFields();
+    else if (CurrentTab == "P") players_.Show(DefaultPlayerFieldsForm());
 }
 
 void Setup::LoadAllTabs() {
-    LoadGeneralTab();
-    LoadScoringTab();
+    general_.Load(ctx_.pool, QDate::currentDate().year());
+    scoring_->Load(ctx_.pool.Setup, roundOffset_);
     LoadTieBreakerTab();
     LoadRoundNames();
-    LoadLocationsTab();
-    LoadPlayerTab();
+    locations_.Load(ctx_.pool.Setup);
+    players_.Show(LoadPlayerFieldsForm(ctx_.pool.Setup));
 }
 
 void Setup::SaveAllTabs() {
@@ -562,7 +296,7 @@ void Setup::SaveAllTabs() {
     SaveScoringTab();
     SaveRegionAndRoundNames();
     SaveTieBreakerTab();
-    SaveLocationsTab();
+    locations_.Store(ctx_.pool.Setup);
     SavePlayerTab();
 }
 

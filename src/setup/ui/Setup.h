@@ -4,17 +4,9 @@
 #include <array>
 #include <functional>
 
-#include "setup/PlayerFields.h"
-#include "setup/ScoringOptions.h"
-#include "setup/TieBreakerLists.h"
+#include "setup/ui/SettingsControls.h"
 
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
 class QPushButton;
-class QRadioButton;
 class QTabWidget;
 
 namespace kv {
@@ -69,7 +61,9 @@ private:
     QWidget* BuildLocations();
     QWidget* BuildMatchups();
     QWidget* BuildPlayers();
-    QLineEdit* Box(QWidget* parent, const QString& name, int width, bool marks = true);
+    // Every change of the boxes marks the options changed.
+    template <std::size_t N>
+    void MarkOnChange(const std::array<QLineEdit*, N>& boxes);
 
     void Mark();
     bool Refuse(QWidget* focus, const QString& message);
@@ -88,112 +82,32 @@ private:
     void LoadAllTabs();
     void SaveAllTabs();
 
-    void LoadGeneralTab();
-    bool ValidateGeneralTab();
     void SaveGeneralTab();
-    void SetDefaultGeneral();
-
-    void LoadScoringTab();
-    bool ValidateScoringTab();
-    bool ValidateUnderdogScores();
     void SaveScoringTab();
-    void SetDefaultPoints();
-    ScoringChecks Checks() const;
-    void ApplyScoringEnables();
-    void UnderdogClicked(bool checked);
-    void SeedDifferenceChosen();
-    void AskSeedSource();
-
     void LoadTieBreakerTab();
-    bool ValidateTieBreakerTab();
     void SaveTieBreakerTab();
-    void SetDefaultTieBreakers();
-    void FillTieBreakerLists(const std::array<QString, 7>& absoluteRoundNames);
-    void TieBreakerChosen(int list, int index);
-    void BreakTiesClicked(bool checked);
     int DefaultTieBreakerChoice() const;
-
-    void LoadLocationsTab();
-    void SaveLocationsTab();
-
     void LoadRoundNames();
     bool ApplyMatchupChanges();
     void SaveRegionAndRoundNames();
     void SetDefaultRoundNames();
-    void ShowRoundNameRows(const std::array<QString, 7>& texts, const std::array<QString, 7>& labels,
-                           const std::array<bool, 7>& shown);
-
-    void ShowPlayerFields(const PlayerFieldsForm& form);
-    void LoadPlayerTab();
-    bool ValidatePlayerTab();
     void SavePlayerTab();
-    void SetDefaultPlayerFields();
 
     AppContext& ctx_;
     OptionsHooks hooks_;
     int roundOffset_ = -1;
     QString regionWord_;
-    // The hidden seed-source choice ('G' or 'P'), stored on Ok; 0 when none was made.
-    char seedSource_ = 0;
-    // A refused click is being undone: the control's handler does not run again.
-    bool undoingClick_ = false;
-    // The tie-breaker lists are being filled or set from lists_: their handler does not run.
-    bool syncingLists_ = false;
 
     QTabWidget* tabs_ = nullptr;
     std::array<QPushButton*, 6> ok_{};
     std::array<QPushButton*, 6> cancel_{};
 
-    // General.
-    QLineEdit* tourneyName_ = nullptr;
-    QLineEdit* year_ = nullptr;
-    QLineEdit* contactName_ = nullptr;
-    QLineEdit* contactEmail_ = nullptr;
-    QLabel* tourneyType_ = nullptr;
-    QLabel* tourneySize_ = nullptr;
-    QLabel* entryStyle_ = nullptr;
-    QLabel* yearNote_ = nullptr;
-
-    // Scoring.
-    QCheckBox* standard_ = nullptr;
-    QCheckBox* seed_ = nullptr;
-    QCheckBox* underdog_ = nullptr;
-    QComboBox* seedType_ = nullptr;
-    QRadioButton* roundPoints_ = nullptr;
-    QRadioButton* seedDifference_ = nullptr;
-    std::array<QLineEdit*, 6> points_{};
-    std::array<QLineEdit*, 6> underdogPoints_{};
-    std::array<QLabel*, 6> pointLabels_{};
-    std::array<QLabel*, 6> underdogLabels_{};
-    QPushButton* scenarios_ = nullptr;
-    ScoringEnables enables_;
-
-    // Tie Breaker.
-    QCheckBox* breakTies_ = nullptr;
-    QComboBox* breakType_ = nullptr;
-    std::array<QComboBox*, 3> tieLists_{};
-    TieBreakerLists lists_;
-
-    // Locations, by region (index 4 the finals).
-    std::array<QLabel*, 4> regionCaptions_{};
-    std::array<QLineEdit*, 5> locations_{};
-    std::array<QLineEdit*, 5> dates_{};
-
-    // Matchups.
-    QGroupBox* assignment_ = nullptr;
-    std::array<QLabel*, 4> quadrants_{};
-    std::array<QComboBox*, 4> regions_{};
-    std::array<QLabel*, 7> roundLabels_{};
-    std::array<QLineEdit*, 7> roundNames_{};
-    std::array<QLineEdit*, 6> multipliers_{};
-
-    // Players.
-    QLineEdit* playerId_ = nullptr;
-    std::array<QLineEdit*, 5> playerInfo_{};
-    QComboBox* routeUsing_ = nullptr;
-    QComboBox* routeDefault_ = nullptr;
-    QComboBox* info4Default_ = nullptr;
-    QComboBox* info5Default_ = nullptr;
+    GeneralControls general_;
+    ScoringControls* scoring_ = nullptr;
+    TieBreakerControls* tieBreakers_ = nullptr;
+    LocationControls locations_;
+    MatchupControls matchups_;
+    PlayerControls players_;
 };
 
 // Tournament > Options, its toolbar button and the player dialog's Options button: the hourglass,

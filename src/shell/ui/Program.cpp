@@ -22,8 +22,10 @@
 #include "platform/Paths.h"
 #include "setup/TemplateDownload.h"
 #include "setup/ui/LoadPair.h"
+#include "setup/ui/Scenario.h"
 #include "setup/ui/Setup.h"
 #include "setup/ui/SetupLaunchers.h"
+#include "setup/ui/Wizard.h"
 #include "shell/Preferences.h"
 #include "shell/Startup.h"
 #include "shell/ui/ScoringCommands.h"
@@ -42,13 +44,14 @@ std::unique_ptr<PoolSession> MakeSession(const Program::Options& options, AppCon
     return std::make_unique<CorePoolSession>(ctx);
 }
 
-// What the Options dialog changes on the main window and its board.
-OptionsHooks MainWindowOptionsHooks(AppContext& ctx, frmMain& w, Board& board) {
+// What the Options dialog and the setup wizard change on the main window and its board.
+OptionsHooks MainWindowOptionsHooks(AppContext& ctx, frmMain& w, Board& board, std::function<int(QDialog*)> modal) {
     OptionsHooks h;
     h.setMainCaption = [&ctx, &w] { w.setWindowTitle(MainCaption(ctx.iface.ProgramName(), ctx)); };
     h.setChampionCaption = [&board] { board.SetChampionCaption(); };
     h.tieBreakerBoxShown = [&board] { return board.TieBreakerBoxShown(); };
     h.showTieBreakerBox = [&board](bool shown) { board.ShowTieBreakerBox(shown); };
+    h.openScenarios = [&ctx, modal](QDialog& caller) { ShowScoringScenarios(ctx, caller, modal); };
     return h;
 }
 }  // namespace
@@ -187,16 +190,25 @@ void Program::LoadMainWindow() {
     w.AttachBoardCommands(&pane_->commands);
     // Tournament > Options (F2) and its toolbar button open on General, the player dialog's Options
     // button on Players.
-    const auto options = [this, &w](const QString& startTab) {
+    const auto modal = [this](QDialog* d) { return RunModal(d); };
+    const auto options = [this, &w, modal](const QString& startTab) {
         pane_->launchers.SetupStartTab = startTab;
-        ShowTournamentOptions(ctx_, startTab, MainWindowOptionsHooks(ctx_, w, pane_->board),
-                              [this](QDialog* d) { return RunModal(d); }, &w);
+        ShowTournamentOptions(ctx_, startTab, MainWindowOptionsHooks(ctx_, w, pane_->board, modal), modal, &w);
     };
     w.SetCommand("MNU_Tournament_Options", [options] { options("A"); });
     pane_->Players()->openPlayerOptions = players_->openPlayerOptions = [options] { options("P"); };
     ReportPreview::Install(
         ctx_, ctx_.paperRun, w, [&w](const QString& n, std::function<void()> f) { w.SetCommand(n, std::move(f)); },
         [&w] { w.SizeControls(w.SplitterLeft()); });
+    // Tools > Setup Wizard (also the first run's start), Create 2nd Chance Pool and Create Repick Pool.
+    const auto wizard = [this, &w, modal](char mode, bool repick) {
+        WizardHooks h{MainWindowOptionsHooks(ctx_, w, pane_->board, modal), showPairings,
+                      [this](const QString& path) { commands_.OpenWizardPool(path); }, modal, {}};
+        CreatePoolWithWizard(ctx_, mode, repick, h, &w);
+    };
+    w.SetCommand("MNU_Tools_Setup_Wizard", [wizard] { wizard('S', false); });
+    w.SetCommand("MNU_Tools_2nd_Chance_Pool", [wizard] { wizard('M', false); });
+    w.SetCommand("MNU_Tools_Repick_Pool", [wizard] { wizard('M', true); });
     w.poolLaidOutSteps = pane_->PoolLaidOutSteps();
     w.showModal = options_.showModal;
     commands_.owner = &w;
