@@ -78,7 +78,9 @@ bool CreateMiniPool(AppContext& ctx, const WizardForm& form, const WizardRun& ru
     }
     const QFileInfo info(path);
     if (info.exists() && !info.isDir()) {
-        if (!info.isWritable() || info.isHidden()) {
+        // Read-only by its permission bits too, which hold for every user.
+        const bool readOnly = !info.isWritable() || !(info.permissions() & QFileDevice::WriteOwner);
+        if (readOnly || info.isHidden()) {
             iface.ShowMessage(path + " is marked as read-only, hidden, or system and cannot be saved.");
             return false;
         }

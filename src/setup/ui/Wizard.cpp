@@ -154,7 +154,6 @@ Wizard::Wizard(AppContext& ctx, char wizardMode, bool isRepickPool, int roundOff
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(body);
     layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
 
     // Loading.
     WizardLoading = true;
@@ -348,8 +347,6 @@ void Wizard::Initialize() {
 void Wizard::InitializeMode() {
     const SetupRecord& s = ctx_.pool.Setup;
     const bool setUp = run_.mode == 'S';
-    stepperStep_ = 0;
-    stepGrid_->addWidget(stepper_, 0, 0);
     general_.tourneyType->show();
     general_.entryCaption->setVisible(setUp);
     general_.entryStyle->setVisible(setUp);
@@ -391,6 +388,15 @@ void Wizard::InitializeTieBreakers() {
     tieBreakers_->ApplyEnabled();
 }
 
+int Wizard::StepperStep() const {
+    int row = -1;
+    int column = 0;
+    int rows = 0;
+    int columns = 0;
+    stepGrid_->getItemPosition(stepGrid_->indexOf(stepper_), &row, &column, &rows, &columns);
+    return row;
+}
+
 bool Wizard::Refuse(QWidget* focus, const QString& message) {
     ctx_.iface.SetMousePointer(PointerDefault);
     ctx_.iface.ShowMessage(message);
@@ -402,7 +408,8 @@ bool Wizard::Refuse(QWidget* focus, const QString& message) {
 void Wizard::ShowPage(int page) {
     frames_->setCurrentIndex(page);
     CurrentPage = page;
-    stepperStep_ = page;
+    // The arrow moves to the row of the step shown.
+    stepGrid_->removeWidget(stepper_);
     stepGrid_->addWidget(stepper_, page, 0);
     ctx_.iface.HelpContextID = kFirstHelpTopic + page;
 }

@@ -58,8 +58,8 @@ public:
     QString MiniPoolPath;
     // After Finish in mode "S": the Pairings window is wanted.
     bool PairingsWanted = false;
-    // The step the arrow points at (0-6).
-    int StepperStep() const { return stepperStep_; }
+    // The step the arrow stands beside (0-6).
+    int StepperStep() const;
 
     // Fills every page from the pool, as the window does when it opens.
     void Initialize();
@@ -91,7 +91,6 @@ private:
     AppContext& ctx_;
     WizardHooks hooks_;
     WizardRun run_;
-    int stepperStep_ = 0;
 
     QStackedWidget* frames_ = nullptr;
     std::array<QLabel*, 7> steps_{};
