@@ -31,21 +31,30 @@ struct DecidingGames {
 };
 DecidingGames DecidingGamesOf(int poolSize) {
     switch (poolSize) {
-        case 32: return {1, 32};
-        case 16: return {33, 16};
-        case 8: return {49, 8};
-        case 4: return {57, 4};
-        default: return {};
+        case 32:
+            return {1, 32};
+        case 16:
+            return {33, 16};
+        case 8:
+            return {49, 8};
+        case 4:
+            return {57, 4};
+        default:
+            return {};
     }
 }
 
 // The regional games whose winners a fold renumbers: the pool's regional games.
 int FirstRenumberedGame(int poolSize) {
     switch (poolSize) {
-        case 32: return 33;
-        case 16: return 49;
-        case 8: return 57;
-        default: return 0;  // 4 and 2 teams play no regional game
+        case 32:
+            return 33;
+        case 16:
+            return 49;
+        case 8:
+            return 57;
+        default:
+            return 0;  // 4 and 2 teams play no regional game
     }
 }
 

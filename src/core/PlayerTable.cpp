@@ -109,8 +109,9 @@ void PlayerTable::MovePlayerToRecord(SaveMode mode, const std::array<int16_t, 64
             // carried without them, the new pool counts each adjustment once.
             const auto& adjusted = PointAdjustments[row];
             const auto carried = [&](int32_t total, std::size_t kind) {
-                return static_cast<int32_t>(std::clamp<int64_t>(int64_t{total} - adjusted[kind], std::numeric_limits<int32_t>::min(),
-                                                            std::numeric_limits<int32_t>::max()));
+                return static_cast<int32_t>(std::clamp<int64_t>(int64_t{total} - adjusted[kind],
+                                                                std::numeric_limits<int32_t>::min(),
+                                                                std::numeric_limits<int32_t>::max()));
             };
             p.CarriedPoints = {carried(StandardPoints[row], 0), carried(SeedPoints[row], 1),
                                carried(UnderdogPoints[row], 2)};

@@ -30,7 +30,8 @@ std::vector<int> BuildSeedOrder(const PairingsRecord& pairings, int poolSize) {
                 if (taken[static_cast<std::size_t>(k)]) continue;
                 const int seed = OrderingSeed(pairings.TeamSeeds[static_cast<std::size_t>(firstSlot + k * step - 1)]);
                 const int bestSeed =
-                    best < 0 ? 0 : OrderingSeed(pairings.TeamSeeds[static_cast<std::size_t>(firstSlot + best * step - 1)]);
+                    best < 0 ? 0
+                             : OrderingSeed(pairings.TeamSeeds[static_cast<std::size_t>(firstSlot + best * step - 1)]);
                 if (best < 0 || seed < bestSeed) best = k;
             }
             taken[static_cast<std::size_t>(best)] = true;

@@ -54,14 +54,14 @@ MiniPoolStart CheckMiniPoolStart(const Pool& pool, bool isRepickPool) {
     MiniPoolStart start;
     if (progress == 0 || progress != whole) {
         const int round = std::clamp(whole + 1, 1, 6);
-        start.refusal = "A " + kind + " Pool is only available after the completion of a full round." + LF + LF +
-                        "Currently, " + RightTrimmed(pool.Setup.RoundNames[static_cast<std::size_t>(round - 1)].Text()) +
-                        " is in-progress.";
+        start.refusal =
+            "A " + kind + " Pool is only available after the completion of a full round." + LF + LF + "Currently, " +
+            RightTrimmed(pool.Setup.RoundNames[static_cast<std::size_t>(round - 1)].Text()) + " is in-progress.";
         return start;
     }
     if (whole >= 6) {
-        start.refusal = "A " + kind +
-                        " Pool is no longer available because a tournament champion has already been selected.";
+        start.refusal =
+            "A " + kind + " Pool is no longer available because a tournament champion has already been selected.";
         return start;
     }
     // The bracket that played round x holds 64 >> (x - 1) teams; a smaller pool had that round

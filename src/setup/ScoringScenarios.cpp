@@ -12,9 +12,15 @@ PointTexts SchemePoints(ScoringScheme scheme, int roundOffset, const PointTexts&
         case ScoringScheme::Current:
             for (std::size_t i = 0; i < out.size(); ++i) out[i] = callerBoxes[i].trimmed();
             break;
-        case ScoringScheme::Standard: fill([](int box) { return 1 << (box - 1); }); break;
-        case ScoringScheme::MostGames: fill([](int) { return 1; }); break;
-        case ScoringScheme::LateRound: fill([](int box) { return box; }); break;
+        case ScoringScheme::Standard:
+            fill([](int box) { return 1 << (box - 1); });
+            break;
+        case ScoringScheme::MostGames:
+            fill([](int) { return 1; });
+            break;
+        case ScoringScheme::LateRound:
+            fill([](int box) { return box; });
+            break;
         case ScoringScheme::EarlyRound:
             if (r < 0 || r > 4) return shown;
             // The pool's R rounds count down from R to 1; the boxes after them 0.

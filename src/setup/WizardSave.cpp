@@ -33,8 +33,10 @@ void SaveMiniPoolSettings(Pool& pool, const WizardForm& form, const WizardRun& r
         s.ServicePassword.Clear();
     }
     // A Repick pool goes on counting the parent's games and keeps its bracket size for the reports.
-    if (run.isRepickPool) s.GamesPlayedBefore = static_cast<int16_t>(run.playedGames);
-    else s.SetupPoolSize = s.PoolSize;
+    if (run.isRepickPool)
+        s.GamesPlayedBefore = static_cast<int16_t>(run.playedGames);
+    else
+        s.SetupPoolSize = s.PoolSize;
     if (form.carryOverPlayers) s.NoDuplicatePlayerAction = 0;
     s.TourneySize = s.PoolSize;
     if (!run.isRepickPool) s.ReportFolder.Set(TournamentReportFolder(run.programFolder, s.TourneyName.Trimmed()));
@@ -64,8 +66,10 @@ void SaveAllInfo(Pool& pool, const WizardForm& form, const WizardRun& run, Inter
         s.RegionDates[r].Set(form.dates[r]);
     }
     SavePlayerFields(pool, form.players, run.mode == 'M' ? nullptr : &iface);
-    if (run.mode == 'M') SaveMiniPoolSettings(pool, form, run, iface);
-    else pool.PoolChanged = true;
+    if (run.mode == 'M')
+        SaveMiniPoolSettings(pool, form, run, iface);
+    else
+        pool.PoolChanged = true;
 }
 
 bool CreateMiniPool(AppContext& ctx, const WizardForm& form, const WizardRun& run, const QString& typedPath) {

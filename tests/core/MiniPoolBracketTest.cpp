@@ -151,10 +151,11 @@ TEST(MiniPoolFoldingTest, MapFoldedPosition) {
         int position, size, folded;
     };
     const Case cases[] = {
-        {13, 16, 12}, {15, 8, 8},   {7, 4, 0},   {9, 2, 0},   {1, 32, 0},  {15, 32, 14}, {14, 32, 14},
-        {5, 16, 4},   {12, 16, 12}, {9, 8, 8},   {8, 8, 8},   {3, 64, 0},  {3, 0, 0},
+        {13, 16, 12}, {15, 8, 8},   {7, 4, 0}, {9, 2, 0}, {1, 32, 0}, {15, 32, 14}, {14, 32, 14},
+        {5, 16, 4},   {12, 16, 12}, {9, 8, 8}, {8, 8, 8}, {3, 64, 0}, {3, 0, 0},
     };
-    for (const Case& c : cases) EXPECT_EQ(MapFoldedPosition(c.position, c.size), c.folded) << c.position << "/" << c.size;
+    for (const Case& c : cases)
+        EXPECT_EQ(MapFoldedPosition(c.position, c.size), c.folded) << c.position << "/" << c.size;
     for (int size : {32, 16, 8, 4, 2}) {
         EXPECT_EQ(MapFoldedPosition(16, size), 16) << size;
         EXPECT_EQ(MapFoldedPosition(0, size), 0) << size;
@@ -183,7 +184,8 @@ TEST(MiniPoolFoldingTest, FoldResultsRenumbersThePoolsRegionalGamesOnly) {
             EXPECT_EQ(p.GameResults[At(g)],
                       renumbered ? MapFoldedPosition(before.GameResults[At(g)], c.size) : before.GameResults[At(g)])
                 << c.size << " game " << g;
-            EXPECT_EQ(s.DefaultPicks[At(g)], renumbered ? MapFoldedPosition(13, c.size) : setupBefore.DefaultPicks[At(g)])
+            EXPECT_EQ(s.DefaultPicks[At(g)],
+                      renumbered ? MapFoldedPosition(13, c.size) : setupBefore.DefaultPicks[At(g)])
                 << c.size << " game " << g;
         }
     }
@@ -319,8 +321,9 @@ TEST(SeededPairingsTest, NoTeamIsLostOrDoubledOnRandomFoldedBrackets) {
         PairingsRecord p = NamedBracket();
         for (int s = 1; s <= 64; ++s) {
             const int kind = random.bounded(4);
-            p.TeamSeeds[At(s)] = static_cast<int16_t>(kind == 0 ? 0 : kind == 1 ? random.bounded(100, 400)
-                                                                               : random.bounded(1, 17));
+            p.TeamSeeds[At(s)] = static_cast<int16_t>(kind == 0   ? 0
+                                                      : kind == 1 ? random.bounded(100, 400)
+                                                                  : random.bounded(1, 17));
         }
         for (int g = 1; g <= 60; ++g) p.GameResults[At(g)] = static_cast<int16_t>(random.bounded(17));
         for (int g = 61; g <= 62; ++g) p.GameResults[At(g)] = static_cast<int16_t>(random.bounded(3));

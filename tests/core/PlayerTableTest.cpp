@@ -149,7 +149,8 @@ TEST_F(PlayerTableTest, MiniWithPlayersTakesResultsAndTheCarryOverOfThePoolKind)
         std::array<int32_t, 3> points;
         std::array<int16_t, 5> correct;
     };
-    for (const Case& c : {Case{true, {42 - 2, 52 + 2, 62 - 3}, {2, 9, 8, 7, 6}}, Case{false, {0, 0, 0}, {0, 0, 0, 0, 0}}}) {
+    for (const Case& c :
+         {Case{true, {42 - 2, 52 + 2, 62 - 3}, {2, 9, 8, 7, 6}}, Case{false, {0, 0, 0}, {0, 0, 0, 0, 0}}}) {
         t.PlayerRow = 2;
         t.MovePlayerToRecord(SaveMode::MiniWithPlayers, results, c.repick);
         const PlayerRecord& p = t.LoadedPlayer;

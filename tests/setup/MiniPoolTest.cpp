@@ -28,9 +28,9 @@ TEST(MiniPoolStartTest, RefusalsFollowTheTournamentsProgress) {
     struct Case {
         const char* what;
         int size;
-        int roundsDone;     // board rounds decided whole
-        bool partOfNext;    // one more game of the next round decided
-        QString refusal;    // empty: allowed
+        int roundsDone;   // board rounds decided whole
+        bool partOfNext;  // one more game of the next round decided
+        QString refusal;  // empty: allowed
         int roundOffset;
     };
     const Case cases[] = {
@@ -46,8 +46,8 @@ TEST(MiniPoolStartTest, RefusalsFollowTheTournamentsProgress) {
          "You can create another Repick Pool after the completion of the next round.", 0},
         {"32 after its own first round", 32, 2, false, {}, 2},
         {"8 after its own first round", 8, 4, false, {}, 4},
-        {"2 before its final", 2, 5, false, "You can create another Repick Pool after the completion of the next round.",
-         0},
+        {"2 before its final", 2, 5, false,
+         "You can create another Repick Pool after the completion of the next round.", 0},
     };
     for (const Case& c : cases) {
         FakeUserInterface ui;
@@ -72,11 +72,11 @@ TEST(MiniPoolTemplateTest, TheMiniPoolsTemplateBySizeAndFamily) {
         int id, size, mini;
     };
     const Case cases[] = {
-        {1, 32, 2},      {7, 16, 3},      {49, 8, 4},      {1, 4, 5},       {7, 2, 6},       {51, 32, 52},
-        {50, 16, 53},    {51, 8, 54},     {99, 4, 55},     {51, 2, 56},     {500, 32, 500},  {500, 16, 500},
-        {510, 8, 501},   {550, 4, 502},   {500, 2, 503},   {600, 16, 600},  {600, 8, 601},   {700, 2, 703},
-        {800, 8, 800},   {800, 4, 801},   {850, 2, 802},   {900, 32, 901},  {950, 2, 905},   {300, 32, 1000},
-        {300, 2, 1000},  {551, 8, 1000},  {999, 4, 1000},  {1000, 8, 1000}, {1500, 16, 1500},
+        {1, 32, 2},     {7, 16, 3},     {49, 8, 4},     {1, 4, 5},       {7, 2, 6},        {51, 32, 52},
+        {50, 16, 53},   {51, 8, 54},    {99, 4, 55},    {51, 2, 56},     {500, 32, 500},   {500, 16, 500},
+        {510, 8, 501},  {550, 4, 502},  {500, 2, 503},  {600, 16, 600},  {600, 8, 601},    {700, 2, 703},
+        {800, 8, 800},  {800, 4, 801},  {850, 2, 802},  {900, 32, 901},  {950, 2, 905},    {300, 32, 1000},
+        {300, 2, 1000}, {551, 8, 1000}, {999, 4, 1000}, {1000, 8, 1000}, {1500, 16, 1500},
     };
     for (const Case& c : cases) EXPECT_EQ(MiniPoolTemplateID(c.id, c.size), c.mini) << c.id << " at " << c.size;
 }
@@ -130,7 +130,8 @@ TEST(MiniPoolFileTest, DefaultNamesChangeTheFileNameOnly) {
         {"UNTITLED.KV", "2nd Chance", 1, "/home/me/Documents/2nd Chancepool.kv"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(DefaultMiniPoolFile(c.poolPath, c.kind, c.offset, "/home/me/Documents"), c.file) << c.poolPath.toStdString();
+        EXPECT_EQ(DefaultMiniPoolFile(c.poolPath, c.kind, c.offset, "/home/me/Documents"), c.file)
+            << c.poolPath.toStdString();
     EXPECT_EQ(MiniPoolTeamsText(1), "32 Team Pool");
     EXPECT_EQ(MiniPoolTeamsText(5), "2 Team Pool");
     EXPECT_EQ(MiniPoolTeamsText(0), "##");
@@ -163,7 +164,12 @@ TEST(ScoringScenariosTest, PresetsBySize) {
         {S::Current, 16, {"3", "05", "x", "", "1", "2"}},
     };
     for (const Case& c : cases) {
-        const int offset = c.size == 64 ? 0 : c.size == 32 ? 1 : c.size == 16 ? 2 : c.size == 8 ? 3 : c.size == 4 ? 4 : 5;
+        const int offset = c.size == 64   ? 0
+                           : c.size == 32 ? 1
+                           : c.size == 16 ? 2
+                           : c.size == 8  ? 3
+                           : c.size == 4  ? 4
+                                          : 5;
         EXPECT_EQ(SchemePoints(c.scheme, offset, shown, caller), c.points)
             << static_cast<int>(c.scheme) << " at " << c.size;
     }
@@ -183,7 +189,8 @@ WizardForm FormOf(const Pool& pool, int roundOffset) {
     for (std::size_t j = 0; j < 4; ++j) f.regions[j] = s.RegionNames[j].Trimmed();
     for (int i = 0; i < 6 - roundOffset; ++i) {
         f.roundNames[static_cast<std::size_t>(i)] = s.RoundNames[static_cast<std::size_t>(roundOffset + i)].Trimmed();
-        f.multipliers[static_cast<std::size_t>(i)] = QString::number(s.SeedPliers[static_cast<std::size_t>(roundOffset + i)]);
+        f.multipliers[static_cast<std::size_t>(i)] =
+            QString::number(s.SeedPliers[static_cast<std::size_t>(roundOffset + i)]);
         f.workingPoints[static_cast<std::size_t>(i)] = s.RoundPoints[static_cast<std::size_t>(roundOffset + i)];
         f.scoring.underdogBoxes[static_cast<std::size_t>(i)] = "1";
     }

@@ -130,8 +130,8 @@ TEST_F(WizardTest, PagesFollowThePoolSize) {
         EXPECT_TRUE(Find<QLabel>("LAB_EntryStyle")->isVisible());
         EXPECT_FALSE(w.WizardLoading);
     }
-    EXPECT_EQ(Items("TieBreak1"), (QStringList{"None", "Total Pts in Championship Game", "Picked Champion",
-                                               "Pick Percentage"}));
+    EXPECT_EQ(Items("TieBreak1"),
+              (QStringList{"None", "Total Pts in Championship Game", "Picked Champion", "Pick Percentage"}));
 }
 
 TEST_F(WizardTest, NextChecksEachPageAndBackGoesBack) {
@@ -225,9 +225,9 @@ TEST_F(WizardTest, TheTieBreakerListsFollowTheRoundNamesTypedOnPageTwo) {
     Box("TXT_Round4")->setText("The Final");
     Box("TXT_Round5")->setText("Winner");
     NextTo(5);
-    EXPECT_EQ(Items("TieBreak1"), (QStringList{"None", "Total Pts in The Final Game", "Picked Winner",
-                                               "Most Teams in The Final", "Most Teams in Final Four",
-                                               "Most Teams in Elite Eight", "Pick Percentage"}));
+    EXPECT_EQ(Items("TieBreak1"),
+              (QStringList{"None", "Total Pts in The Final Game", "Picked Winner", "Most Teams in The Final",
+                           "Most Teams in Final Four", "Most Teams in Elite Eight", "Pick Percentage"}));
     EXPECT_EQ(List("TieBreak2")->currentIndex(), 3);
     EXPECT_EQ(List("TieBreak1")->currentIndex(), 1);
 }
@@ -305,7 +305,8 @@ TEST_F(WizardTest, MiniPoolModeStartsFromTheOpenPoolAndItsDefaults) {
     Wizard& w = Open('M', false, 4);
     // The custom tournament notice comes first.
     ASSERT_EQ(ui.BoxTexts().size(), 1);
-    EXPECT_TRUE(ui.BoxTexts()[0].startsWith("The 2nd Chance Pool you are about to create will be generated as a Custom"));
+    EXPECT_TRUE(
+        ui.BoxTexts()[0].startsWith("The 2nd Chance Pool you are about to create will be generated as a Custom"));
     EXPECT_EQ(w.windowTitle(), "Create 2nd Chance Pool");
     EXPECT_EQ(Find<QGroupBox>("RepickFrame")->title(), "2nd Chance Pool Settings");
     EXPECT_EQ(Find<QLabel>("LAB_MiniPoolTeams")->text(), "4 Team Pool");

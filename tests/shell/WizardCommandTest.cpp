@@ -249,8 +249,9 @@ TEST_F(WizardCommandTest, RefusalsComeBeforeTheWizard) {
     // With round 2 under way neither kind is offered.
     ThePool().Pairings.GameResults[At(33)] = 0;
     w->Item("MNU_Tools_2nd_Chance_Pool")->trigger();
-    EXPECT_EQ(ui.BoxTexts().last(), "A 2nd Chance Pool is only available after the completion of a full round.\n\n"
-                                    "Currently, Second Round is in-progress.");
+    EXPECT_EQ(ui.BoxTexts().last(),
+              "A 2nd Chance Pool is only available after the completion of a full round.\n\n"
+              "Currently, Second Round is in-progress.");
     EXPECT_TRUE(shown.isEmpty());
 }
 

@@ -30,9 +30,10 @@ Scenario::Scenario(AppContext& ctx, QDialog& caller, char scenarioCaller, QWidge
     roundOffset_ = RoundOffset(ctx_.pool.Setup.PoolSize);
 
     auto* layout = new QVBoxLayout(this);
-    auto* intro = new QLabel("Select a scenario from the list below and the correct scoring options will automatically "
-                             "be set for you.",
-                             this);
+    auto* intro = new QLabel(
+        "Select a scenario from the list below and the correct scoring options will automatically "
+        "be set for you.",
+        this);
     intro->setWordWrap(true);
     layout->addWidget(intro);
 
@@ -140,8 +141,10 @@ void Scenario::Ok() {
 void ShowScoringScenarios(AppContext& ctx, QDialog& caller, const std::function<int(QDialog*)>& showModal) {
     const char scenarioCaller = qobject_cast<Wizard*>(&caller) ? 'W' : 'S';
     Scenario form(ctx, caller, scenarioCaller, &caller);
-    if (showModal) showModal(&form);
-    else form.exec();
+    if (showModal)
+        showModal(&form);
+    else
+        form.exec();
 }
 
 }  // namespace kv

@@ -276,7 +276,8 @@ void ScoringControls::Load(const SetupRecord& s, int k) {
         const std::array<QString, 7> names = AbsoluteRoundNames(s.RoundNames);
         for (int i = 0; i < 6; ++i) {
             const QString caption = i < n ? names[static_cast<std::size_t>(k + i)] + ":" : QString();
-            for (QLabel* label : {pointLabels[static_cast<std::size_t>(i)], underdogLabels[static_cast<std::size_t>(i)]}) {
+            for (QLabel* label :
+                 {pointLabels[static_cast<std::size_t>(i)], underdogLabels[static_cast<std::size_t>(i)]}) {
                 label->setText(caption);
                 label->setVisible(i < n);
             }
@@ -287,7 +288,7 @@ void ScoringControls::Load(const SetupRecord& s, int k) {
     underdog->setChecked(!s.UseUnderdogScoring.Is("N"));
     (s.UnderdogMethod.Is("S") ? seedDifference : roundPoints)->setChecked(true);
     seedType->setCurrentIndex(s.SeedScoringMethod >= 0 && s.SeedScoringMethod < seedType->count() ? s.SeedScoringMethod
-                                                                                                   : -1);
+                                                                                                  : -1);
     enables = ScoringEnablesAfterLoad(Checks());
     Apply();
 }
@@ -667,9 +668,9 @@ QWidget* PlayerControls::Build(QWidget* parent) {
     info4Default = MakeList(checks, "PlayerInfo4Default", kNoYesEntries);
     info[4] = MakeBox(checks, "TXT_PlayerInfo5", 15);
     info5Default = MakeList(checks, "PlayerInfo5Default", kNoYesEntries);
-    const std::tuple<const char*, QLineEdit*, QComboBox*> rows[3] = {
-        {"Standard:", routeMail, routeDefault}, {"Player Flag1:", info[3], info4Default},
-        {"Player Flag2:", info[4], info5Default}};
+    const std::tuple<const char*, QLineEdit*, QComboBox*> rows[3] = {{"Standard:", routeMail, routeDefault},
+                                                                     {"Player Flag1:", info[3], info4Default},
+                                                                     {"Player Flag2:", info[4], info5Default}};
     int r = 0;
     for (const auto& [caption, box, list] : rows) {
         grid->addWidget(new QLabel(caption, checks), r, 0);

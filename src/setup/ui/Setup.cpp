@@ -260,7 +260,8 @@ bool Setup::ValidateCurrentTab() {
     if (CurrentTab == "S") return scoring_->Validate();
     if (CurrentTab == "T") return tieBreakers_->Validate(refuse);
     if (CurrentTab == "M") return ApplyMatchupChanges();
-    if (CurrentTab == "P") return !PlayerIdMissing(players_.Form(ctx_.pool.Setup)) || Refuse(players_.playerId, kPlayerIdRequired);
+    if (CurrentTab == "P")
+        return !PlayerIdMissing(players_.Form(ctx_.pool.Setup)) || Refuse(players_.playerId, kPlayerIdRequired);
     return true;
 }
 

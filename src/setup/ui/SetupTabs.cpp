@@ -43,8 +43,9 @@ void Setup::LoadTieBreakerTab() {
 
 void Setup::SaveTieBreakerTab() {
     SetupRecord& s = ctx_.pool.Setup;
-    if (SaveTieBreakerChoices(s, tieBreakers_->breakTies->isChecked(), IndexOr(tieBreakers_->breakType, s.TieBreakTiming),
-                              tieBreakers_->Indexes(), roundOffset_))
+    if (SaveTieBreakerChoices(s, tieBreakers_->breakTies->isChecked(),
+                              IndexOr(tieBreakers_->breakType, s.TieBreakTiming), tieBreakers_->Indexes(),
+                              roundOffset_))
         OptionsChanged = "Y";
     const bool wanted = TieBreakerBoxWanted(s);
     if (hooks_.tieBreakerBoxShown && hooks_.showTieBreakerBox && hooks_.tieBreakerBoxShown() != wanted)
@@ -87,7 +88,8 @@ void Setup::SaveRegionAndRoundNames() {
     SetupRecord& s = ctx_.pool.Setup;
     const std::array<QString, 4> regionTexts = matchups_.RegionTexts();
     for (int j = 1; j <= 4; ++j)
-        s.RegionNames[static_cast<std::size_t>(j - 1)].Set(RegionNameToStore(regionTexts[static_cast<std::size_t>(j - 1)], regionWord_, j));
+        s.RegionNames[static_cast<std::size_t>(j - 1)].Set(
+            RegionNameToStore(regionTexts[static_cast<std::size_t>(j - 1)], regionWord_, j));
     StoreRoundNameRows(s, Texts(matchups_.roundNames), matchups_.MultiplierValues(), roundOffset_);
     if (hooks_.setChampionCaption) hooks_.setChampionCaption();
 }

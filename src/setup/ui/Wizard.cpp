@@ -76,8 +76,10 @@ QPixmap WandPicture() {
         const double angle = -std::numbers::pi / 2 + i * std::numbers::pi / 5;
         const double radius = i % 2 == 0 ? 14 : 6;
         const QPointF point(46 + radius * std::cos(angle), 18 + radius * std::sin(angle));
-        if (i == 0) star.moveTo(point);
-        else star.lineTo(point);
+        if (i == 0)
+            star.moveTo(point);
+        else
+            star.lineTo(point);
     }
     star.closeSubpath();
     p.setPen(QPen(QColor(200, 150, 0), 1));
@@ -95,8 +97,7 @@ QLabel* TextLabel(QWidget* parent, const QString& name, const QString& text = {}
 
 }  // namespace
 
-Wizard::Wizard(AppContext& ctx, char wizardMode, bool isRepickPool, int roundOffset, WizardHooks hooks,
-               QWidget* parent)
+Wizard::Wizard(AppContext& ctx, char wizardMode, bool isRepickPool, int roundOffset, WizardHooks hooks, QWidget* parent)
     : QDialog(parent), ctx_(ctx), hooks_(std::move(hooks)) {
     setObjectName("Wizard");
     setModal(true);
@@ -122,8 +123,8 @@ Wizard::Wizard(AppContext& ctx, char wizardMode, bool isRepickPool, int roundOff
     frames_ = new QStackedWidget(this);
     frames_->setObjectName("Frames");
     QWidget* (Wizard::*builders[kPages])() = {&Wizard::BuildPage0, &Wizard::BuildPage1, &Wizard::BuildPage2,
-                                               &Wizard::BuildPage3, &Wizard::BuildPage4, &Wizard::BuildPage5,
-                                               &Wizard::BuildPage6};
+                                              &Wizard::BuildPage3, &Wizard::BuildPage4, &Wizard::BuildPage5,
+                                              &Wizard::BuildPage6};
     for (int page = 0; page < kPages; ++page) frames_->addWidget((this->*builders[page])());
 
     help_ = new QPushButton("&Help", this);
@@ -180,8 +181,9 @@ QWidget* Wizard::BuildSteps() {
     auto* column = new QVBoxLayout(panel);
     stepGrid_ = new QGridLayout;
     stepGrid_->setColumnMinimumWidth(0, 22);
-    const QString captions[kPages] = {"General Information", {}, "Locations & Dates", "Player Information",
-                                      "Scoring Options",     "Tie Breakers", "Finish!"};
+    const QString captions[kPages] = {
+        "General Information", {},       "Locations & Dates", "Player Information", "Scoring Options",
+        "Tie Breakers",        "Finish!"};
     for (int i = 0; i < kPages; ++i) {
         QLabel* step = TextLabel(panel, QString("Step%1").arg(i + 1), captions[i]);
         step->setWordWrap(false);
@@ -273,7 +275,8 @@ QWidget* Wizard::BuildPage3() {
 QWidget* Wizard::BuildPage4() {
     return Page(4, scoring_->Build(nullptr),
                 "This is where you specify what scoring combinations you would like to use.  Not sure?  Click on "
-                "Examples for" + LF + "help on how each option works.");
+                "Examples for" +
+                    LF + "help on how each option works.");
 }
 
 QWidget* Wizard::BuildPage5() {
@@ -330,8 +333,8 @@ void Wizard::Initialize() {
                     "tournament pairings when they become available."
               : "Your " + MiniPoolKind + " Pool is ready to go!" + LF + LF +
                     "Enter a file location below where you would like to save your new " + MiniPoolKind +
-                    " Pool and then select the Finish button to complete the process of creating your " +
-                    MiniPoolKind + " Pool.");
+                    " Pool and then select the Finish button to complete the process of creating your " + MiniPoolKind +
+                    " Pool.");
     for (std::size_t j = 0; j < 4; ++j) {
         const bool secondOfPair = j == 1 || j == 3;
         matchups_.regions[j]->setEnabled(setUp && !(k == 5 && secondOfPair));
@@ -383,8 +386,10 @@ void Wizard::InitializeTieBreakers() {
     const SetupRecord& s = ctx_.pool.Setup;
     const int k = run_.roundOffset;
     tieBreakers_->Load(s, AbsoluteRoundNames(s.RoundNames), k);
-    if (run_.mode == 'S') tieBreakers_->SelectStored(s, k);
-    else tieBreakers_->Select({tieBreakers_->defaultChoice(), 0, 0});
+    if (run_.mode == 'S')
+        tieBreakers_->SelectStored(s, k);
+    else
+        tieBreakers_->Select({tieBreakers_->defaultChoice(), 0, 0});
     tieBreakers_->ApplyEnabled();
 }
 
@@ -400,8 +405,10 @@ int Wizard::StepperStep() const {
 bool Wizard::Refuse(QWidget* focus, const QString& message) {
     ctx_.iface.SetMousePointer(PointerDefault);
     ctx_.iface.ShowMessage(message);
-    if (auto* box = qobject_cast<QLineEdit*>(focus)) SelectAllText(box);
-    else if (focus) focus->setFocus();
+    if (auto* box = qobject_cast<QLineEdit*>(focus))
+        SelectAllText(box);
+    else if (focus)
+        focus->setFocus();
     return false;
 }
 
@@ -455,7 +462,8 @@ bool Wizard::CheckPage(int page) {
             displayNext_->setChecked(wanted == "Y");
             return true;
         }
-        default: return true;
+        default:
+            return true;
     }
 }
 
@@ -556,9 +564,9 @@ void Wizard::Finish() {
 void Wizard::ChooseMiniPoolFile() {
     ctx_.iface.SetMousePointer(PointerDefault);
     const QString current = MiniPoolFilePath();
-    QString chosen = ctx_.iface.ShowSaveDialog(this, "Pool Files (*.kv)|*.kv|All Files (*.*)|*.*",
-                                               "Save " + MiniPoolKind + " Pool As", QFileInfo(current).absolutePath(),
-                                               0);
+    QString chosen =
+        ctx_.iface.ShowSaveDialog(this, "Pool Files (*.kv)|*.kv|All Files (*.*)|*.*",
+                                  "Save " + MiniPoolKind + " Pool As", QFileInfo(current).absolutePath(), 0);
     if (!chosen.isEmpty()) {
         if (QFileInfo(chosen).suffix().isEmpty()) chosen += ".kv";
         miniPoolFile_->setText(chosen);
@@ -584,8 +592,10 @@ void CreatePoolWithWizard(AppContext& ctx, char wizardMode, bool isRepickPool, c
     }
     ctx.iface.SetMousePointer(PointerHourglass);
     Wizard wizard(ctx, mini ? 'M' : 'S', mini && isRepickPool, roundOffset, hooks, parent);
-    if (hooks.showModal) hooks.showModal(&wizard);
-    else wizard.exec();
+    if (hooks.showModal)
+        hooks.showModal(&wizard);
+    else
+        wizard.exec();
     if (mini && !wizard.MiniPoolPath.trimmed().isEmpty()) {
         if (wizard.MiniPoolPath == "NOLAUNCH") {
             ctx.iface.SetMousePointer(PointerDefault);

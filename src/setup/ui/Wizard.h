@@ -5,8 +5,8 @@
 #include <functional>
 
 #include "setup/WizardSave.h"
-#include "setup/ui/Setup.h"
 #include "setup/ui/SettingsControls.h"
+#include "setup/ui/Setup.h"
 
 class QCheckBox;
 class QComboBox;
