@@ -23,45 +23,10 @@ void ClearTeam(PairingsRecord& p, int slot) {
     p.TeamSeeds[s] = 0;
 }
 
-// The deciding games of a block for sizes 32 to 4: the first game, how many, and the width of a
-// block in positions.
-struct DecidingGames {
-    int first = 0;
-    int count = 0;
-};
-DecidingGames DecidingGamesOf(int poolSize) {
-    switch (poolSize) {
-        case 32:
-            return {1, 32};
-        case 16:
-            return {33, 16};
-        case 8:
-            return {49, 8};
-        case 4:
-            return {57, 4};
-        default:
-            return {};
-    }
-}
-
-// The regional games whose winners a fold renumbers: the pool's regional games.
-int FirstRenumberedGame(int poolSize) {
-    switch (poolSize) {
-        case 32:
-            return 33;
-        case 16:
-            return 49;
-        case 8:
-            return 57;
-        default:
-            return 0;  // 4 and 2 teams play no regional game
-    }
-}
-
+// The pool's regional games (none for 4 and 2 teams) name their winners by folded position.
 void Renumber(WinnerCodes& grid, int poolSize) {
-    const int first = FirstRenumberedGame(poolSize);
-    if (first == 0) return;
-    for (int g = first; g <= kLastRegionalGame; ++g)
+    if (!IsMiniPoolSize(poolSize)) return;
+    for (int g = PoolFirstGame(poolSize); g <= kLastRegionalGame; ++g)
         grid[At(g)] = static_cast<int16_t>(MapFoldedPosition(grid[At(g)], poolSize));
 }
 
@@ -95,12 +60,13 @@ void FoldBracketForMiniPool(PairingsRecord& pairings, int poolSize) {
         take(1, kSemifinal1, 57);
         take(33, kSemifinal2, 59);
     } else {
-        const DecidingGames games = DecidingGamesOf(poolSize);
+        // The deciding games are the round before the pool's first: N games, N / 4 per region.
+        const int first = PoolFirstGame(2 * poolSize);
         const int block = 64 / poolSize;
-        const int perRegion = games.count / kRegionCount;
-        for (int g = games.first; g < games.first + games.count; ++g) {
-            const int region = (g - games.first) / perRegion + 1;
-            const int p0 = block * ((g - games.first) % perRegion);
+        const int perRegion = poolSize / kRegionCount;
+        for (int g = first; g < first + poolSize; ++g) {
+            const int region = (g - first) / perRegion + 1;
+            const int p0 = block * ((g - first) % perRegion);
             const int w = results[At(g)];
             if (w > p0 && w <= p0 + block - 1)
                 CopyTeamToSlot(pairings, SlotOfPosition(region, p0), SlotOfPosition(region, w), before);
