@@ -78,7 +78,6 @@ protected:
     std::unique_ptr<Program> program;
     QHash<QString, std::function<int(QDialog*)>> drive;
     QStringList shown;
-    int pairingsShown = 0;
 
     void Start(const QString& pool, bool firstTime = false) {
         QSettings s(folder.Path("config/kvpool.ini"), QSettings::IniFormat);
@@ -97,7 +96,6 @@ protected:
             return 0;
         };
         program = std::make_unique<Program>(ui, o);
-        program->showPairings = [this] { ++pairingsShown; };
         ASSERT_TRUE(program->Main(pool));
         program->SplashWindow()->STart_Timer.stop();
         program->InitializeProgram();
@@ -269,8 +267,8 @@ TEST_F(WizardCommandTest, FirstRunWelcomeStartsTheSetupWizardWhichOpensThePairin
     };
     Start({}, true);
     frmMain* w = program->MainWindow();
-    QTRY_COMPARE(shown, (QStringList{"Welcome", "Wizard"}));
-    EXPECT_EQ(pairingsShown, 1);
+    // Finish with "Display the pairings window when done" ticked opens the Pairings window.
+    QTRY_COMPARE(shown, (QStringList{"Welcome", "Wizard", "Pairings"}));
     EXPECT_EQ(program->Context().settings.DisplayPairings, "Y");
     EXPECT_TRUE(ThePool().PoolChanged);
     EXPECT_EQ(ThePool().Setup.TourneyName.Trimmed(), "Family Pool");
@@ -296,7 +294,7 @@ TEST_F(WizardCommandTest, FirstRunWelcomeStartsTheSetupWizardWhichOpensThePairin
     };
     w->findChild<QAction*>("SetupWizard")->trigger();
     EXPECT_TRUE(ThePool().Setup == stored);
-    EXPECT_EQ(pairingsShown, 1);
+    EXPECT_EQ(shown.count("Pairings"), 1);
 }
 
 }  // namespace

@@ -202,7 +202,8 @@ void Program::LoadMainWindow() {
         [&w] { w.SizeControls(w.SplitterLeft()); });
     // Tools > Setup Wizard (also the first run's start), Create 2nd Chance Pool and Create Repick Pool.
     const auto wizard = [this, &w, modal](char mode, bool repick) {
-        WizardHooks h{MainWindowOptionsHooks(ctx_, w, pane_->board, modal), showPairings,
+        WizardHooks h{MainWindowOptionsHooks(ctx_, w, pane_->board, modal),
+                      [this] { ShowPairings(ctx_, SetupWindows()); },
                       [this](const QString& path) { commands_.OpenWizardPool(path); }, modal, {}};
         CreatePoolWithWizard(ctx_, mode, repick, h, &w);
     };

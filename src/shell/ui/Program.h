@@ -78,9 +78,6 @@ public:
     bool TipsShown = false;
     bool SetupWizardRequested = false;
 
-    // The Pairings window, which the setup wizard opens when its Finish page asks for it.
-    std::function<void()> showPairings;
-
     // What the warnings show of the open pool; the pool's subsystems fill it in.
     std::function<WarningFacts()> warningFacts;
 
