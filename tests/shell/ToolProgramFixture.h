@@ -17,7 +17,7 @@
 
 namespace kv::test {
 
-// The real program, started offscreen past its first run, whose modal windows are handed to the
+// The real program, started offscreen (past its first run unless asked), whose modal windows are handed to the
 // test by object name: drive[name] works the window through its controls and returns its
 // result; a window nobody drives is closed.
 class ToolProgramFixture : public ::testing::Test {
@@ -33,8 +33,9 @@ protected:
         s.setValue(SettingsKey() + '/' + name, value);
         s.sync();
     }
-    void Start(const QString& commandLine = {}) {
-        StoreSetting("First Time", "N");
+    // firstRun: the program starts as on its first run, with the Welcome window.
+    void Start(const QString& commandLine = {}, bool firstRun = false) {
+        StoreSetting("First Time", firstRun ? "Y" : "N");
         StoreSetting("Tip Of The Day", "N");
         Program::Options o;
         o.splashDelayMs = 3600 * 1000;

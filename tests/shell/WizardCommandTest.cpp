@@ -6,11 +6,11 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSettings>
 #include <QTest>
 
 #include "FakeUserInterface.h"
 #include "TestSupport.h"
+#include "ToolProgramFixture.h"
 #include "core/AppContext.h"
 #include "core/BracketCodes.h"
 #include "core/BracketState.h"
@@ -18,16 +18,12 @@
 #include "core/PoolImage.h"
 #include "core/ScoringServices.h"
 #include "setup/ui/Wizard.h"
-#include "shell/Preferences.h"
-#include "shell/ui/Program.h"
-#include "shell/ui/SmallWindows.h"
 #include "shell/ui/frmMain.h"
 
 namespace kv {
 namespace {
 
 using test::FakeUserInterface;
-using test::TempFolder;
 
 std::size_t At(int oneBased) {
     return static_cast<std::size_t>(oneBased - 1);
@@ -71,37 +67,9 @@ QString WritePoolWithRoundOneDecided(const QString& path, int players) {
     return path;
 }
 
-class WizardCommandTest : public ::testing::Test {
+class WizardCommandTest : public test::ToolProgramFixture {
 protected:
-    TempFolder folder;
-    FakeUserInterface ui;
-    std::unique_ptr<Program> program;
-    QHash<QString, std::function<int(QDialog*)>> drive;
-    QStringList shown;
-
-    void Start(const QString& pool, bool firstTime = false) {
-        QSettings s(folder.Path("config/kvpool.ini"), QSettings::IniFormat);
-        s.setValue(SettingsKey() + "/First Time", firstTime ? "Y" : "N");
-        s.setValue(SettingsKey() + "/Tip Of The Day", "N");
-        s.sync();
-        Program::Options o;
-        o.splashDelayMs = 3600 * 1000;
-        o.userSettingsPath = folder.Path("config/kvpool.ini");
-        o.machineSettingsPath = folder.Path("machine/kvpool.ini");
-        o.showModal = [this](QDialog* d) {
-            shown << d->objectName();
-            d->show();
-            if (drive.contains(d->objectName())) return drive[d->objectName()](d);
-            d->reject();
-            return 0;
-        };
-        program = std::make_unique<Program>(ui, o);
-        ASSERT_TRUE(program->Main(pool));
-        program->SplashWindow()->STart_Timer.stop();
-        program->InitializeProgram();
-        ASSERT_TRUE(program->MainWindow());
-    }
-    Pool& ThePool() { return program->Context().pool; }
+    Pool& ThePool() { return Ctx().pool; }
 
     template <class T>
     static T* Find(QDialog* d, const QString& name) {
