@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
 #include <QTest>
 
 #include "FakeUserInterface.h"
@@ -263,6 +265,46 @@ TEST_F(WizardCommandTest, FirstRunWelcomeStartsTheSetupWizardWhichOpensThePairin
     w->findChild<QAction*>("SetupWizard")->trigger();
     EXPECT_TRUE(ThePool().Setup == stored);
     EXPECT_EQ(shown.count("Pairings"), 1);
+}
+
+TEST_F(WizardCommandTest, ScoringScenariosOpenFromTheOptionsScoringTabAndFromTheWizard) {
+    Start(WritePoolWithRoundOneDecided(folder.Path("office.kv"), 0));
+    const auto choose = [](const char* scheme) {
+        return [scheme](QDialog* d) {
+            Find<QRadioButton>(d, scheme)->click();
+            Find<QPushButton>(d, "BUT_Ok")->click();
+            return d->result();
+        };
+    };
+    // Tournament > Options, the scoring tab's "Scenarios...", then the dialog's Ok stores the points.
+    drive["Scenario"] = choose("LateRound");
+    drive["Setup"] = [](QDialog* d) {
+        Find<QTabWidget>(d, "SetupTabs")->setCurrentIndex(1);
+        auto* scenarios = Find<QPushButton>(d, "BUT_Scenarios");
+        EXPECT_TRUE(scenarios->isEnabled());
+        scenarios->click();
+        EXPECT_EQ(Find<QLineEdit>(d, "Sixth_Round_Points")->text(), "6");
+        Find<QPushButton>(d, "BUT_Ok(1)")->click();
+        return d->result();
+    };
+    Trigger("MNU_Tournament_Options");
+    EXPECT_EQ(shown, (QStringList{"Setup", "Scenario"}));
+    EXPECT_EQ(ThePool().Setup.RoundPoints, (std::array<int16_t, 6>{1, 2, 3, 4, 5, 6}));
+
+    // Tools > Setup Wizard, the scoring page's "Scenarios...", then Finish.
+    shown.clear();
+    drive["Scenario"] = choose("MostGames");
+    drive["Wizard"] = [](QDialog* d) {
+        auto* wizard = static_cast<Wizard*>(d);
+        for (int page = 0; page < 4; ++page) Find<QPushButton>(d, "BUT_Next")->click();
+        EXPECT_EQ(wizard->CurrentPage, 4);
+        Find<QPushButton>(d, "BUT_Scenarios")->click();
+        ToFinish(d, {}, false);
+        return Finish(d);
+    };
+    Trigger("MNU_Tools_Setup_Wizard");
+    EXPECT_EQ(shown, (QStringList{"Wizard", "Scenario"}));
+    EXPECT_EQ(ThePool().Setup.RoundPoints, (std::array<int16_t, 6>{1, 1, 1, 1, 1, 1}));
 }
 
 }  // namespace
