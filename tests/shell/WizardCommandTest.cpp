@@ -170,8 +170,12 @@ TEST_F(WizardCommandTest, SecondChancePoolsWithAndWithoutPlayersOpenWhenAsked) {
             ToFinish(d, mini, true);
             return Finish(d);
         };
+        // Opening the new pool first offers to save the open pool's changes.
+        ThePool().PoolChanged = true;
+        ui.QueueAnswer(MsgNo);
+        const qsizetype boxesBefore = ui.BoxTexts().size();
         w->findChild<QAction*>("CreateMiniPool")->trigger();
-        EXPECT_TRUE(ui.BoxTexts().isEmpty());
+        EXPECT_EQ(ui.BoxTexts().mid(boxesBefore), QStringList{"Save changes to Office Pool?"});
         // The new pool is open with the folded bracket and the mini template.
         EXPECT_EQ(ThePool().PoolPath, mini);
         EXPECT_EQ(ThePool().Setup.PoolSize, 32);
