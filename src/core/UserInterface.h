@@ -6,6 +6,7 @@
 
 #include "platform/Launcher.h"
 
+class QColor;
 class QObject;
 class QPrinter;
 
@@ -77,6 +78,8 @@ public:
     virtual bool PrintDialog(QObject* owner, QPrinter& printer) { return false; }
     // The page setup dialog (paper, orientation, margins); false when cancelled, setup unchanged.
     virtual bool PageSetupDialog(QObject* owner, PageSetup& setup) { return false; }
+    // The colour chooser, opened on colour; false when the user cancelled (colour unchanged).
+    virtual bool ColorDialog(QObject* owner, QColor& colour) { return false; }
 
     // Hands a checked target (an absolute file path or a URL) to the desktop.
     virtual LaunchResult OpenTarget(const QString& target) = 0;

@@ -77,6 +77,13 @@ bool FakeUserInterface::PageSetupDialog(QObject*, PageSetup& setup) {
     return true;
 }
 
+bool FakeUserInterface::ColorDialog(QObject*, QColor& colour) {
+    colorDialogsOpenedOn << colour;
+    if (NextDialogAnswer("colour") != MsgOk) return false;
+    colour = colorAnswer;
+    return true;
+}
+
 void FakeUserInterface::SetMousePointer(int pointer) {
     pointer_ = pointer;
     pointerHistory << pointer;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -85,6 +86,11 @@ public:
     bool PageSetupDialog(QObject*, PageSetup& setup) override;
     QString printerOutputFile;
     PageSetup pageSetupAnswer;
+    // The colour chooser answers MsgOk (with colorAnswer) or MsgCancel from the answer queue and
+    // keeps the colour it was opened on.
+    bool ColorDialog(QObject*, QColor& colour) override;
+    QColor colorAnswer;
+    QList<QColor> colorDialogsOpenedOn;
     int printDialogsShown = 0;
     int pageSetupDialogsShown = 0;
     LaunchResult OpenTarget(const QString& target) override;

@@ -18,7 +18,8 @@ bool IsTeamLabel(const std::optional<BoardHit>& hit) {
     return hit && hit->kind == BoardHit::Kind::TeamLabel && hit->round >= 1 && hit->round <= 7;
 }
 
-// The mouse pointer numbers of the preference "Pointer".
+}  // namespace
+
 Qt::CursorShape PointerShape(const QString& pointer) {
     switch (pointer.toInt()) {
         case 2:
@@ -33,8 +34,6 @@ Qt::CursorShape PointerShape(const QString& pointer) {
             return Qt::ArrowCursor;
     }
 }
-
-}  // namespace
 
 PickEntryController::PickEntryController(BoardWidget& widget, Board& board, PickEntry& entry, AppContext& ctx,
                                          QObject* parent)

@@ -17,6 +17,10 @@ class PickEntry;
 // entry procedures: the pressed look and the click in the Point/Click style, dragging and
 // dropping in the Drag/Drop style, the drag icons and the labels' mouse pointer. After every
 // edit the widget is repainted from the board's model.
+// The mouse pointer of a preference "Pointer" number (1 arrow, 2 cross, 3 I-beam, 5 size, 10 up
+// arrow; anything else the arrow).
+Qt::CursorShape PointerShape(const QString& pointer);
+
 class PickEntryController : public QObject {
     Q_OBJECT
 public:

@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QColorDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPageSetupDialog>
@@ -187,6 +188,14 @@ bool QtUserInterface::PrintDialog(QObject* owner, QPrinter& printer) {
     auto* parent = qobject_cast<QWidget*>(owner);
     QPrintDialog dialog(&printer, parent ? parent : QApplication::activeWindow());
     return dialog.exec() == QDialog::Accepted;
+}
+
+bool QtUserInterface::ColorDialog(QObject* owner, QColor& colour) {
+    auto* parent = qobject_cast<QWidget*>(owner);
+    QColorDialog dialog(colour, parent ? parent : QApplication::activeWindow());
+    if (dialog.exec() != QDialog::Accepted) return false;
+    colour = dialog.selectedColor();
+    return true;
 }
 
 bool QtUserInterface::PageSetupDialog(QObject* owner, PageSetup& setup) {

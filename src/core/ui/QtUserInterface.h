@@ -37,6 +37,7 @@ public:
     QString FolderDialog(QObject* owner, const QString& title) override;
     bool PrintDialog(QObject* owner, QPrinter& printer) override;
     bool PageSetupDialog(QObject* owner, PageSetup& setup) override;
+    bool ColorDialog(QObject* owner, QColor& colour) override;
     LaunchResult OpenTarget(const QString& target) override;
     bool StartProgram(const QString& program, const QStringList& arguments) override;
     bool PlaySoundFile(const QString& path) override;

@@ -9,6 +9,7 @@
 #include "shell/HistoryEditor.h"
 #include "shell/PoolCommands.h"
 #include "shell/ui/History.h"
+#include "shell/ui/Prefs.h"
 #include "shell/ui/frmMain.h"
 
 namespace kv {
@@ -46,6 +47,7 @@ void ToolCommands::Install() {
         tree->TreeMouseButton = 0;
         tree->NodeClick(tree->PlayersNode());
     };
+    window_.SetCommand("MNU_View_Preferences", [this] { ShowPreferences(); });
     window_.SetCommand("MNU_Tools_History", [this] { EditHistory(); });
     pane_.board.offerHistoryUpdate = [this](const QString& champion) { OfferHistoryUpdate(champion); };
 }
@@ -69,6 +71,18 @@ void ToolCommands::ImportPlayers(const QString& mode) {
     ctx_.iface.SetMousePointer(PointerHourglass);
     import_->Run(mode);
     ctx_.iface.SetMousePointer(PointerDefault);
+}
+
+void ToolCommands::ShowPreferences() {
+    const QString carryForwardBefore = ctx_.settings.CarryForwardWrongPicks;
+    ctx_.iface.SetMousePointer(PointerHourglass);
+    PrefsHooks hooks;
+    hooks.applyBars = [this] { window_.SetBars(); };
+    hooks.setBracketCursor = [this] { pane_.SetBracketCursor(); };
+    Prefs dialog(ctx_, std::move(hooks), &window_);
+    RunModal(&dialog);
+    if (dialog.result() == QDialog::Accepted) pane_.AfterPreferences(carryForwardBefore);
+    window_.SizeControls(window_.SplitterLeft());
 }
 
 void ToolCommands::EditHistory() {

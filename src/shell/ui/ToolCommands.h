@@ -36,6 +36,9 @@ public:
     void ImportPlayers(const QString& importMode);
     void SetImportLoader(const QString& importMode, ImportLoader loader);
     ImportFileCommand& Importer() { return *import_; }
+    // View > Preferences and its button: the dialog, then the board's background and recolouring
+    // after OK, then the window laid out again.
+    void ShowPreferences();
     void EditHistory();
     void OfferHistoryUpdate(const QString& champion);
 
