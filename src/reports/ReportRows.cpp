@@ -1,0 +1,88 @@
+#include "reports/ReportRows.h"
+
+#include "core/Interface.h"
+
+namespace kv {
+
+namespace {
+
+// XML element content: markup characters in names players typed would break the file.
+QString XmlText(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == QLatin1Char('&'))
+            out += QLatin1String("&amp;");
+        else if (c == QLatin1Char('<'))
+            out += QLatin1String("&lt;");
+        else if (c == QLatin1Char('>'))
+            out += QLatin1String("&gt;");
+        else
+            out += c;
+    }
+    return out;
+}
+
+}  // namespace
+
+QString HtmlCellLine(const HtmlRowState& row, const ColumnAnswer& column, const QString& align, const QString& text) {
+    return QStringLiteral("     <td class=\"") + row.RowClass + QStringLiteral("\"") + row.FirstRowWidth(column.Width) +
+           QStringLiteral(" align=\"") + align.trimmed() + QStringLiteral("\">") + text + QStringLiteral("</td>");
+}
+
+QString XmlTagName(const QString& caption) {
+    QString name = caption;
+    name.replace(QLatin1Char(' '), QLatin1Char('_'));
+    return RightTrimmed(name).toUpper();
+}
+
+QString WriteCell(const ExportSettings& settings, const QString& record, const QString& value, int textFlag, int width,
+                  const QString& element) {
+    QString v = value;
+    if (v.trimmed() == QLatin1String("&nbsp;")) v = QString(qMax(0, width), QLatin1Char(' '));
+    const QString type = settings.Type.trimmed();
+    if (type == QLatin1String("F")) return record + v;
+    if (type == QLatin1String("X")) {
+        const QString tag = XmlTagName(element);
+        return record + QLatin1Char('<') + tag + QLatin1Char('>') + XmlText(v.trimmed()) + QStringLiteral("</") + tag +
+               QLatin1Char('>');
+    }
+    if (textFlag != 0) {
+        const QString q = settings.TextSeparator.trimmed();
+        return record + q + v.trimmed() + q;
+    }
+    return record + v.trimmed();
+}
+
+QStringList ExportRecordLines(const ExportSettings& settings, const QString& recordElement,
+                              const std::vector<ExportField>& table) {
+    const QString type = settings.Type.trimmed();
+    const bool delimited = type == QLatin1String("D") || type == QLatin1String("E");
+    QString delimiter = settings.Delimiter.trimmed();
+    // A tab delimiter trims to nothing as well; only a blank one becomes one blank.
+    if (delimiter.isEmpty())
+        delimiter = settings.Delimiter.contains(QLatin1Char('\t')) ? QStringLiteral("\t") : QStringLiteral(" ");
+    QString record;
+    bool first = true;
+    for (const QString& entry : settings.Fields) {
+        const QString name = entry.trimmed();
+        if (name.isEmpty()) {
+            first = false;
+            continue;
+        }
+        if (delimited && !first) record += delimiter;
+        first = false;
+        for (const ExportField& field : table) {
+            if (field.caption.trimmed() != name) continue;
+            record = WriteCell(settings, record, field.value ? field.value() : QString(), field.textFlag, field.width,
+                               field.element);
+            break;
+        }
+    }
+    if (type == QLatin1String("X"))
+        return {QLatin1Char('<') + recordElement + QLatin1Char('>'), record,
+                QStringLiteral("</") + recordElement + QLatin1Char('>')};
+    return {record};
+}
+
+}  // namespace kv

@@ -1,0 +1,218 @@
+#include <gtest/gtest.h>
+
+#include "FakeUserInterface.h"
+#include "Golden.h"
+#include "TestSupport.h"
+#include "core/AppContext.h"
+#include "core/PoolFile.h"
+#include "reports/HtmlFrame.h"
+#include "reports/HtmlText.h"
+
+namespace kv {
+namespace {
+
+class HtmlFrameTest : public ::testing::Test {
+protected:
+    test::FakeUserInterface ui;
+    AppContext ctx{ui};
+    Pool& pool = ctx.pool;
+    QStringList lines;
+    std::unique_ptr<HtmlFrame> frame;
+    HtmlPageRun run;
+    int navigations = 0;
+
+    void SetUp() override {
+        NewPool(ctx);
+        pool.Setup.TourneyName.Set("Office Pool");
+        MakeFrame(QString());
+        run.ReportCode = "PL";
+        run.ReportTitle = "Player Listing";
+        run.Today = QDate(2026, 3, 5);
+    }
+    void MakeFrame(const QString& site) {
+        frame = std::make_unique<HtmlFrame>(pool, ctx.colorTables, ctx.iface, site);
+        frame->writeLine = [this](const QString& l) { lines << l; };
+        frame->writeNavigation = [this] {
+            ++navigations;
+            lines << "<!-- navigation -->";
+        };
+        // Two columns of a player listing: the player ID and one information field.
+        frame->headingColumn = [](int position, QChar, int) {
+            if (position == 1) return Column(1, "Player ID", "60");
+            if (position == 2) return Column(3, "Dept", "40");
+            return ColumnAnswer{};
+        };
+    }
+    static ColumnAnswer Column(int field, const QString& text, const QString& width) {
+        ColumnAnswer a;
+        a.Field = field;
+        a.Text = text;
+        a.Width = width;
+        a.Align = "Left";
+        return a;
+    }
+    void Contact(const char* name, const char* email) {
+        pool.Setup.ContactName.Set(name);
+        pool.Setup.ContactEmail.Set(email);
+    }
+};
+
+TEST_F(HtmlFrameTest, FooterTextByStyle) {
+    struct Case {
+        const char* style;
+        const char* custom;
+        const char* name;
+        const char* email;
+        bool paper;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"D", "", "Pat Doe", "pat@example.org", false,
+         "Powered by <a href=\"mailto:pat@example.org\">Pat Doe</a> using Korvalt Pro 2002"},
+        {"D", "", "Pat Doe", "pat@example.org", true, "Powered by Pat Doe using Korvalt Pro 2002"},
+        {"D", "", "Pat Doe", "", false, "Powered by Pat Doe using Korvalt Pro 2002"},
+        {"D", "", "", "pat@example.org", false, "Powered by Korvalt Pro 2002"},
+        {"C", "  Good luck & have fun  ", "Pat", "", false, "Good luck &amp; have fun"},
+        {"C", "  Good luck & have fun  ", "Pat", "", true, "Good luck & have fun"},
+        {"C", "", "Pat", "", false, ""},
+        {"N", "text", "Pat", "", false, ""},
+        {"X", "text", "Pat", "", false, ""},
+    };
+    for (const Case& c : cases) {
+        pool.Report.FooterMode.Set(c.style);
+        pool.Report.FooterText.Set(c.custom);
+        Contact(c.name, c.email);
+        EXPECT_EQ(frame->GetFooterText(c.paper), QString::fromUtf8(c.expected)) << c.style << c.name << c.email;
+    }
+}
+
+TEST_F(HtmlFrameTest, CreditLinksToTheProductSiteWhenSet) {
+    MakeFrame("https://example.org/kv");
+    pool.Report.FooterMode.Set("D");
+    Contact("", "");
+    EXPECT_EQ(frame->GetFooterText(false), "Powered by <a href=\"https://example.org/kv\">Korvalt Pro 2002</a>");
+    EXPECT_EQ(frame->GetFooterText(true), "Powered by Korvalt Pro 2002");
+}
+
+TEST_F(HtmlFrameTest, PlayerTextIsEscapedInTextLinksAndMailto) {
+    const QString id = "<b>\"O'Neil\" & Co</b>";
+    EXPECT_EQ(HtmlText(id), "&lt;b&gt;&quot;O&#39;Neil&quot; &amp; Co&lt;/b&gt;");
+    EXPECT_EQ(MailtoLink("a\"b@x.org?cc=z"), "<a href=\"mailto:a%22b@x.org%3Fcc%3Dz\">a&quot;b@x.org?cc=z</a>");
+    pool.Report.FooterMode.Set("D");
+    Contact("<b>\"O'Neil\" & Co</b>", "o\"neil@x.org");
+    EXPECT_EQ(frame->GetFooterText(false),
+              "Powered by <a href=\"mailto:o%22neil@x.org\">&lt;b&gt;&quot;O&#39;Neil&quot; "
+              "&amp; Co&lt;/b&gt;</a> using Korvalt Pro 2002");
+}
+
+TEST_F(HtmlFrameTest, TabularPageGolden) {
+    pool.Report.PageUsage[5] = 80;
+    pool.Report.TableBorder = 1;
+    pool.Report.CellSpacing = 2;
+    pool.Report.CellPadding = 3;
+    pool.Report.FooterMode.Set("D");
+    Contact("Pat Doe", "pat@example.org");
+    frame->WriteHtmlHeader(run);
+    frame->Row.NextRowClass();
+    lines << "   <tr>";
+    lines << HtmlCellLine(frame->Row, Column(1, "", "60"), "Left", "Ann");
+    lines << HtmlCellLine(frame->Row, Column(3, "", "40"), "Left", "");
+    lines << "  </tr>";
+    frame->WriteHtmlFooter(run, run.ReportCode);
+    EXPECT_EQ(navigations, 0);  // one page file: no navigation
+    const QByteArray bytes = test::PageBytes(lines);
+    EXPECT_TRUE(test::MatchesGolden("frame_playerlisting.html", bytes));
+    EXPECT_EQ(test::XmllintComplaints(test::GoldenPath("frame_playerlisting.html")), "");
+}
+
+TEST_F(HtmlFrameTest, NavigationOnlyOnPagedReportsWhereTheSettingsPlaceIt) {
+    struct Case {
+        int location, style, page, top, bottom;
+    };
+    const Case cases[] = {{0, 0, 1, 1, 0}, {2, 1, 3, 1, 0}, {4, 1, 2, 0, 1},     {5, 0, 1, 0, 1},
+                          {1, 4, 1, 0, 0}, {4, 4, 1, 0, 0}, {0, 0, 10000, 0, 0}, {4, 1, 10000, 0, 0}};
+    for (const Case& c : cases) {
+        pool.Report.HyperlinkLocation = static_cast<int16_t>(c.location);
+        pool.Report.HyperlinkStyle = static_cast<int16_t>(c.style);
+        run.PageNumber = c.page;
+        lines.clear();
+        navigations = 0;
+        frame->WriteHtmlHeader(run);
+        const int top = navigations;
+        frame->WriteHtmlFooter(run, run.ReportCode);
+        EXPECT_EQ(top, c.top) << c.location << "/" << c.style << "/" << c.page;
+        EXPECT_EQ(navigations - top, c.bottom) << c.location << "/" << c.style << "/" << c.page;
+        // The top selector stands after the head and before the body tag.
+        if (c.top) {
+            EXPECT_EQ(lines.indexOf("<!-- navigation -->"), lines.indexOf("</head>") + 1);
+        }
+    }
+}
+
+TEST_F(HtmlFrameTest, AsOfAndScenarioLines) {
+    run.ReportCode = "ST";
+    run.StandingsType = "C";
+    run.StatusText = " - After Round 2   ";
+    frame->WriteHtmlHeader(run);
+    EXPECT_TRUE(lines.contains("<br><span class=\"asoftitle\">As of 03/05/2026 - After Round 2</span>"));
+    lines.clear();
+    run.ReportCode = "F4";
+    run.ScenarioWinner = "Duke & Co   ";
+    run.ScenarioLoser = "Kansas";
+    frame->WriteHtmlHeader(run);
+    EXPECT_TRUE(lines.contains("<br><span class=\"asoftitle\">If Duke &amp; Co beats Kansas</span>"));
+    lines.clear();
+    run.ReportCode = "PL";
+    frame->WriteHtmlHeader(run);
+    EXPECT_FALSE(lines.join("").contains("asoftitle\">"));
+}
+
+TEST_F(HtmlFrameTest, HeadRulesPerCode) {
+    const std::pair<const char*, int> cases[] = {{"ST", 8}, {"TR", 14}, {"PS", 14}, {"PP", 20}, {"TE", 15 + 2}};
+    for (const auto& [code, count] : cases) {
+        lines.clear();
+        run.ReportCode = code;
+        run.PairingsPending = true;
+        frame->WriteHtmlHead(run);
+        const qsizetype open = lines.indexOf("<!--");
+        const qsizetype close = lines.indexOf("-->");
+        EXPECT_EQ(close - open - 1, count) << code;
+    }
+}
+
+TEST_F(HtmlFrameTest, CustomHeaderAndFooterFiles) {
+    test::TempFolder dir;
+    test::WriteAll(dir.Path("head.html"), "<div class=\"mine\">  \r\n\r\n<b>Welcome</b>   ");
+    pool.Report.CustomHeaderFile.Set(dir.Path("head.html"));
+    pool.Report.CustomFooterFile.Set(dir.Path("missing.html"));
+    frame->WriteHtmlHeader(run);
+    const qsizetype head = lines.indexOf("</head>");
+    ASSERT_GE(head, 0);
+    EXPECT_EQ(lines.mid(head + 1, 3), QStringList({"<div class=\"mine\">", "", "<b>Welcome</b>"}));
+    frame->WriteHtmlFooter(run, run.ReportCode);
+    EXPECT_EQ(lines.last(), "</html>");  // the page goes on without the missing footer file
+    ASSERT_EQ(ui.Boxes().size(), 1);
+    EXPECT_EQ(ui.Boxes()[0].text, "Your custom HTML footer file could not be found.\n\n" + dir.Path("missing.html") +
+                                      "\n\nThe report will not include your custom HTML footer.");
+}
+
+TEST_F(HtmlFrameTest, MenuBarTakesTheFirstRowAndBodyTag) {
+    pool.Setup.WebSiteParts[6].Set("Y");
+    pool.Report.ReportStyle.BodyBackgroundColor = 15;
+    pool.Report.ReportBackgroundImage.Set("bg.gif");
+    run.SiteRun = true;
+    run.SiteMenu = {{"index.html", "Home"}, {"currentstandings.html", "Standings & More"}};
+    frame->WriteHtmlHeader(run);
+    EXPECT_TRUE(lines.contains(
+        "<body bgcolor=\"#FFFFFF\" background=\"bg.gif\"><table border=\"0\" align=\"center\" width=\"100%\"><tr><td "
+        "class=\"links\"><div align=\"center\"><a href=\"index.html\">Home</a>&nbsp;&nbsp;|&nbsp;&nbsp;<a "
+        "href=\"currentstandings.html\">Standings &amp; More</a></div></td></tr></table><p><table border=\"0\" "
+        "cellpadding=\"0\" cellspacing=\"0\" width=\"100%\"><tr><td>"));
+    // The menu row counted as row 1: the first data row is even and carries no widths.
+    frame->Row.NextRowClass();
+    EXPECT_EQ(frame->Row.RowClass, "evenrow");
+    EXPECT_EQ(frame->Row.FirstRowWidth("20"), "");
+}
+
+}  // namespace
+}  // namespace kv
