@@ -8,7 +8,7 @@ CMAKE_FLAGS ?=
 export CCACHE_BASEDIR ?= $(CURDIR)
 export CCACHE_NOHASHDIR ?= 1
 
-.PHONY: all deps configure build test run bench fuzz format clean
+.PHONY: all deps configure build test run run-fileup bench fuzz format clean
 
 all: build
 
@@ -26,6 +26,9 @@ test: build
 
 run: build
 	@scripts/run-kvpool $(BUILD_DIR)
+
+run-fileup: build
+	@scripts/run-kvfileup $(BUILD_DIR) "$(FILE)"
 
 bench: build
 	@scripts/run-benchmarks $(BUILD_DIR)

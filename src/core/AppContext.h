@@ -59,6 +59,9 @@ struct AppContext {
     // The Pairings window was left holding edits it did not store (its close box); the save
     // prompt counts them like unsaved changes of the pool.
     bool PairingsEdited = false;
+    // The folder the suite's other programs (the upgrade wizard) are started from; the running
+    // program's own folder when empty.
+    QString programFolder;
     // The advice against ampersands in team names comes once a program run.
     bool AmpersandAdviceShown = false;
 };

@@ -24,6 +24,7 @@
 
 #include "board/BoardCommands.h"
 #include "core/AppContext.h"
+#include "core/PoolFile.h"
 #include "platform/Paths.h"
 #include "shell/PoolCommands.h"
 #include "shell/Startup.h"
@@ -511,12 +512,7 @@ void frmMain::InstallOwnCommands() {
     for (int i = 0; i < 4; ++i) SetCommand(QString("mnuSelect(%1)").arg(i), [this, i] { commands_.OpenRecent(i); });
     SetCommand("MNU_File_Upgrade_Wizard", [this] {
         ctx_.iface.SetMousePointer(PointerHourglass);
-        const QString program = QCoreApplication::applicationDirPath() + "/kvfileup";
-        if (QFileInfo(program).isFile()) {
-            ctx_.ui.StartProgram(program, {});
-        } else {
-            ctx_.iface.ShowError("The File Upgrade Wizard is not installed.\r\n\r\nPlease re-install Korvalt Pro.");
-        }
+        RunFileUpgradeWizard(ctx_, {}, ctx_.programFolder);
         ctx_.iface.SetMousePointer(PointerDefault);
     });
     SetCommand("MNU_Exit", [this] { close(); });

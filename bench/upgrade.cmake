@@ -1,0 +1,3 @@
+if(TARGET kv_upgrade)
+    kv_bench(upgrade SOURCES bench_upgrade.cpp LIBS kv_upgrade)
+endif()

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+#include <functional>
+#include <optional>
+
+#include "upgrade/WizardState.h"
+
+namespace kv {
+class PoolFileWriter;
+}
+
+namespace kv::upgrade {
+
+class WizardBoxes;
+
+// Where the sections of an input file of a data version begin (file bytes, counted from 1).
+struct InputLayout {
+    int pairingsAt = 0;
+    int reportAt = 0;
+    int firstPlayerAt = 0;
+};
+std::optional<InputLayout> InputLayoutOf(int version);
+
+// A DataVersion text, trimmed: "2" to "7", also written "2.0" to "7.0", is a version the wizard
+// converts; a larger number is newer than the wizard; anything else cannot be converted.
+struct VersionCheck {
+    enum Kind { Convertible, Newer, NotANumber, Unsupported } kind = NotANumber;
+    int version = 0;
+};
+VersionCheck ParseDataVersion(QByteArrayView trimmedVersion);
+
+struct UpgradeResult {
+    bool UpgradeFailed = false;
+    int PlayersConverted = 0;
+};
+
+// What a test can change of a conversion: the writes of the output, and a call before each
+// converter runs (given its name), from which a test may throw to make the converter fail.
+struct ConvertFileHooks {
+    PoolFileWriter* writer = nullptr;
+    std::function<void(const QString& converter)> beforeConverter;
+};
+
+// Converts the input file of the state into a new pool file of the current version at the
+// output path. The input is only read. The output is written beside its target and replaces it
+// only once the whole conversion has succeeded: on any failure the message is shown, an existing
+// output is left as it was and no temporary file stays behind.
+UpgradeResult ConvertFile(const WizardState& state, WizardBoxes& boxes, const ConvertFileHooks& hooks = {});
+
+// The whole conversion of an input image in memory, without files: the new pool file's image,
+// or nothing when the conversion failed (its message shown). Players are converted when the
+// state says so; their count goes to playersConverted.
+std::optional<QByteArray> ConvertImage(QByteArrayView input, const WizardState& state, WizardBoxes& boxes,
+                                       int* playersConverted = nullptr, const ConvertFileHooks& hooks = {});
+
+// The results window's text.
+QString ResultsText(const WizardState& state, const UpgradeResult& result);
+
+// True when the two paths name one file: the same canonical path, or the same device and inode.
+bool SameFile(const QString& a, const QString& b);
+
+}  // namespace kv::upgrade

@@ -1,0 +1,323 @@
+// The wizard's window offscreen, driven through its buttons and boxes.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include "FakeUserInterface.h"
+#include "OldPoolFiles.h"
+#include "TestSupport.h"
+#include "upgrade/ui/frmResults.h"
+#include "upgrade/ui/frmWizard.h"
+
+namespace kv::test {
+namespace {
+
+using upgrade::frmWizard;
+
+const char* const kInfo = "Korvalt File Upgrade Wizard";
+
+class WizardWindowTest : public ::testing::Test {
+protected:
+    TempFolder folder;
+    FakeUserInterface ui;
+    std::unique_ptr<frmWizard> wizard;
+    int exits = 0;
+
+    void Open(const QString& commandLine = {}) {
+        frmWizard::Options o;
+        o.commandLine = commandLine;
+        o.startFolder = folder.Path();
+        o.documentsFolder = folder.Path("docs");
+        o.programFolder = folder.Path("user");
+        o.today = QDate(2027, 3, 1);
+        QDir().mkpath(o.documentsFolder);
+        wizard = std::make_unique<frmWizard>(ui, o);
+        wizard->onExit = [this] { ++exits; };
+        wizard->show();
+    }
+    template <class T>
+    T* Find(const char* name) {
+        T* w = wizard->findChild<T*>(name);
+        EXPECT_TRUE(w) << name;
+        return w;
+    }
+    QLineEdit* Box(const char* name) { return Find<QLineEdit>(name); }
+    void Click(const char* name) {
+        QPushButton* b = Find<QPushButton>(name);
+        ASSERT_TRUE(b->isEnabled()) << name;
+        b->click();
+    }
+    int Step() const { return wizard->State().WizardStep; }
+    // Next on the step; returns the text of the box it showed, if any.
+    QString Next() {
+        const auto shown = ui.Boxes().size();
+        Click("cmdNext");
+        return ui.Boxes().size() > shown ? ui.LastBox().text : QString();
+    }
+    QString OldFile(int version = 5, int players = 2) {
+        OldPoolFile f(version, players);
+        f.Text(368, 30, "Office Pool");
+        for (int n = 1; n <= players; ++n) f.Player(n, "P" + QByteArray::number(n), "", "", 0, "", "NNY", "");
+        const QString path = folder.Path("old.kv");
+        EXPECT_TRUE(f.Save(path));
+        return path;
+    }
+    void GoTo(int step) {
+        while (Step() < step) {
+            ASSERT_EQ(Next(), QString()) << "step " << Step();
+        }
+    }
+};
+
+TEST_F(WizardWindowTest, StepsCaptionsAndButtons) {
+    Open();
+    const char* suffixes[] = {" - Welcome", " - Input File", " - Upgrade Options", " - Tournament Information",
+                              " - Contact Information", " - Output File", " - Ready For Upgrade"};
+    Box("txtInput")->setText(OldFile());
+    Box("txtOutput")->setText(folder.Path("new.kv"));
+    for (int step = 0; step < 7; ++step) {
+        SCOPED_TRACE(step);
+        EXPECT_EQ(wizard->windowTitle(), QString(kInfo) + suffixes[step]);
+        EXPECT_EQ(Find<QPushButton>("cmdBack")->isEnabled(), step > 0);
+        EXPECT_EQ(Find<QPushButton>("cmdNext")->isEnabled(), step < 6);
+        EXPECT_EQ(Find<QPushButton>("cmdFinish")->isEnabled(), step == 6);
+        EXPECT_TRUE(Find<QPushButton>("cmdCancel")->isEnabled());
+        for (int page = 0; page < 7; ++page) {
+            QWidget* p = Find<QWidget>(QString("fraStep(%1)").arg(page).toUtf8().constData());
+            EXPECT_EQ(p->isVisible(), page == step);
+            EXPECT_EQ(p->isEnabled(), page == step);
+        }
+        if (step < 6) {
+            ASSERT_EQ(Next(), QString());
+        }
+    }
+    // Back runs no check and keeps what was typed.
+    Box("txtInput")->setText("gone.kv");
+    for (int step = 6; step > 1; --step) Click("cmdBack");
+    EXPECT_EQ(Step(), 1);
+    EXPECT_EQ(Box("txtInput")->text(), "gone.kv");
+    EXPECT_EQ(Next(), "The input file does not exist.");
+    EXPECT_FALSE(wizard->windowFlags() & Qt::WindowCloseButtonHint);
+}
+
+TEST_F(WizardWindowTest, StartsWithTheTypesAndDefaults) {
+    Open("  \"" + folder.Path("my pools/old.kv") + "\"  ");
+    EXPECT_EQ(Box("txtInput")->text(), folder.Path("my pools/old.kv"));
+    auto* types = Find<QListWidget>("lstTypes");
+    ASSERT_EQ(types->count(), 5);
+    EXPECT_EQ(types->item(4)->text(), "Same Tournament (Convert Players & Picks)");
+    EXPECT_EQ(types->currentRow(), 0);
+    EXPECT_TRUE(Find<QPlainTextEdit>("txtDescription")->toPlainText().startsWith("Use to create a new tournament file."));
+    types->setCurrentRow(3);
+    EXPECT_TRUE(Find<QPlainTextEdit>("txtDescription")->toPlainText().startsWith(
+        "Use to create a duplicate tournament file and include the players from the input file."));
+    EXPECT_EQ(Box("txtTourneyName")->text(), "2027 Tournament");
+    EXPECT_EQ(Box("txtTourneyYear")->text(), "2027");
+    EXPECT_FALSE(Box("txtTourneyName")->isEnabled());
+    Box("txtInput")->setText(OldFile());
+    GoTo(3);
+    Find<QRadioButton>("rbTourneyInfoNew")->click();
+    EXPECT_TRUE(Box("txtTourneyName")->isEnabled());
+    EXPECT_TRUE(Box("txtTourneyYear")->isEnabled());
+    GoTo(4);
+    EXPECT_FALSE(Box("txtContactName")->isEnabled());
+    Find<QRadioButton>("rbContactInfoNew")->click();
+    EXPECT_TRUE(Box("txtContactEmail")->isEnabled());
+}
+
+TEST_F(WizardWindowTest, InputStepMessages) {
+    Open();
+    GoTo(1);
+    OldPoolFile badSignature(6);
+    badSignature.Int(72, 1234);
+    ASSERT_TRUE(badSignature.Save(folder.Path("other.kv")));
+    OldPoolFile newer(6, 0, "8");
+    ASSERT_TRUE(newer.Save(folder.Path("newer.kv")));
+    OldPoolFile ten(6, 0, "10");
+    ASSERT_TRUE(ten.Save(folder.Path("ten.kv")));
+    OldPoolFile good(3);
+    ASSERT_TRUE(good.Save(folder.Path(".hidden.kv")));
+    ASSERT_TRUE(good.Save(folder.Path("docs/relative.kv")));
+    struct Case {
+        QString text;
+        QString message;
+    };
+    const Case cases[] = {
+        {"   ", "You must enter the name of the file you want to upgrade."},
+        {folder.Path("missing.kv"), "The input file does not exist."},
+        {folder.Path(".hidden.kv"), "The input file does not exist."},
+        {folder.Path(), "The input file does not exist."},
+        {folder.Path("other.kv"), "Data file is not in Korvalt format."},
+        {folder.Path("newer.kv"), "The input file version (8) is newer than this utility can support."},
+        {folder.Path("ten.kv"), "The input file version (10) is newer than this utility can support."},
+    };
+    for (const Case& c : cases) {
+        Box("txtInput")->setText(c.text);
+        EXPECT_EQ(Next(), c.message) << c.text.toStdString();
+        EXPECT_EQ(ui.LastBox().title, kInfo);
+        EXPECT_EQ(ui.LastBox().icon, BoxIcon::Information);
+        EXPECT_EQ(Step(), 1);
+    }
+    // A relative name counts from the documents folder.
+    Box("txtInput")->setText(" relative.kv ");
+    EXPECT_EQ(Next(), QString());
+    EXPECT_EQ(Step(), 2);
+    EXPECT_EQ(wizard->State().InputPath, "relative.kv");
+}
+
+TEST_F(WizardWindowTest, TournamentStepChecksTheYear) {
+    Open();
+    Box("txtInput")->setText(OldFile());
+    GoTo(3);
+    // Converted information passes with empty boxes.
+    Box("txtTourneyName")->clear();
+    Box("txtTourneyYear")->clear();
+    EXPECT_EQ(Next(), QString());
+    Click("cmdBack");
+    Find<QRadioButton>("rbTourneyInfoNew")->click();
+    const std::pair<const char*, const char*> cases[] = {
+        {"", "You must specify a tournament year."},
+        {"02", "You must specify a 4 digit numeric year."},
+        {"-100", "You must specify a 4 digit numeric year."},
+        {"12.5", "You must specify a 4 digit numeric year."},
+    };
+    EXPECT_EQ(Next(), "You must specify a tournament name.");
+    Box("txtTourneyName")->setText("Spring Pool");
+    for (const auto& [year, message] : cases) {
+        Box("txtTourneyYear")->setText(year);
+        EXPECT_EQ(Next(), message) << year;
+        EXPECT_EQ(Step(), 3);
+    }
+    Box("txtTourneyYear")->setText("2028");
+    EXPECT_EQ(Next(), QString());
+    EXPECT_EQ(Step(), 4);
+}
+
+TEST_F(WizardWindowTest, OutputStepRefusesTheInputAndAsksBeforeReplacing) {
+    Open();
+    const QString input = OldFile();
+    Box("txtInput")->setText(input);
+    GoTo(5);
+    ASSERT_TRUE(QFile::link(input, folder.Path("link.kv")));
+    ASSERT_TRUE(WriteAll(folder.Path("locked.kv"), "x"));
+    QFile::setPermissions(folder.Path("locked.kv"), QFileDevice::ReadOwner);
+    ASSERT_TRUE(WriteAll(folder.Path(".hidden.kv"), "x"));
+    struct Case {
+        QString text;
+        QString message;
+    };
+    const Case cases[] = {
+        {"", "You must specify a file to use as the upgrade file."},
+        {input.toUpper(), "The input file and output file are the same."},
+        {folder.Path("link.kv"), "The input file and output file are the same."},
+        {folder.Path("./old.kv"), "The input file and output file are the same."},
+        {folder.Path("locked.kv"),
+         folder.Path("locked.kv") + " is marked as read-only, hidden, or system and cannot be saved."},
+        {folder.Path(".hidden.kv"),
+         folder.Path(".hidden.kv") + " is marked as read-only, hidden, or system and cannot be saved."},
+        {folder.Path("no such folder/new.kv"),
+         "An error occurred in ValidateOutput.\n\nError: 76/Path not found"},
+    };
+    for (const Case& c : cases) {
+        Box("txtOutput")->setText(c.text);
+        EXPECT_EQ(Next(), c.message) << c.text.toStdString();
+        EXPECT_EQ(Step(), 5);
+    }
+    EXPECT_EQ(ui.LastBox().title, QString(kInfo) + " Error");
+
+    // An existing file: the question, No stays, Yes moves on and the file is still there.
+    ASSERT_TRUE(WriteAll(folder.Path("existing.kv"), "old output"));
+    Box("txtOutput")->setText(folder.Path("existing.kv"));
+    ui.QueueAnswer(MsgNo);
+    EXPECT_EQ(Next(), folder.Path("existing.kv") + " already exists.  Do you want to replace it?");
+    EXPECT_EQ(ui.LastBox().buttons, BoxButtons::YesNo);
+    EXPECT_EQ(Step(), 5);
+    ui.QueueAnswer(MsgYes);
+    EXPECT_FALSE(Next().isEmpty());
+    EXPECT_EQ(Step(), 6);
+    EXPECT_EQ(ReadAll(folder.Path("existing.kv")), "old output");
+
+    // A new file: the check leaves nothing behind.
+    Click("cmdBack");
+    const QStringList before = QDir(folder.Path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    Box("txtOutput")->setText(folder.Path("new.kv"));
+    EXPECT_EQ(Next(), QString());
+    EXPECT_EQ(QDir(folder.Path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+}
+
+TEST_F(WizardWindowTest, CancelAsksAndWritesNothing) {
+    Open();
+    const QString input = OldFile();
+    Box("txtInput")->setText(input);
+    Box("txtOutput")->setText(folder.Path("new.kv"));
+    GoTo(6);
+    ui.QueueAnswer(MsgNo);
+    Click("cmdCancel");
+    EXPECT_EQ(ui.LastBox().text, "Are you sure you want to exit?");
+    EXPECT_EQ(ui.LastBox().icon, BoxIcon::Question);
+    EXPECT_EQ(exits, 0);
+    EXPECT_TRUE(wizard->isVisible());
+    // Esc is Cancel too.
+    ui.QueueAnswer(MsgYes);
+    QTest::keyClick(wizard.get(), Qt::Key_Escape);
+    EXPECT_EQ(ui.LastBox().text, "Are you sure you want to exit?");
+    EXPECT_EQ(exits, 1);
+    EXPECT_FALSE(wizard->isVisible());
+    EXPECT_FALSE(QFileInfo::exists(folder.Path("new.kv")));
+}
+
+TEST_F(WizardWindowTest, FinishConvertsAndShowsTheResults) {
+    Open();
+    Box("txtInput")->setText(OldFile(4, 3));
+    GoTo(2);
+    Find<QListWidget>("lstTypes")->setCurrentRow(3);
+    GoTo(4);
+    Find<QRadioButton>("rbContactInfoNew")->click();
+    Box("txtContactName")->setText("Zoë Organiser");
+    Box("txtContactEmail")->setText("zoe@example.org");
+    Box("txtOutput")->setText(folder.Path("new.kv"));
+    GoTo(6);
+    Click("cmdFinish");
+    EXPECT_FALSE(wizard->isVisible());
+    upgrade::frmResults* results = wizard->Results();
+    ASSERT_TRUE(results);
+    EXPECT_TRUE(results->isVisible());
+    EXPECT_EQ(results->windowTitle(), "Results");
+    EXPECT_TRUE(results->Text().endsWith("Player Information:  3 Players (No Picks) Converted.\n"))
+        << results->Text().toStdString();
+    const QByteArray out = ReadAll(folder.Path("new.kv"));
+    ASSERT_EQ(out.size(), 35000 + 3 * 500);
+    // Typed texts are stored in the pool's code page.
+    EXPECT_EQ(TextAt(out, 18, 30), Padded("Zo\xEB Organiser", 30));
+    EXPECT_EQ(TextAt(out, 872, 50), Padded("zoe@example.org", 50));
+    EXPECT_EQ(exits, 0);
+    results->findChild<QPushButton*>("cmdClose")->click();
+    EXPECT_EQ(exits, 1);
+}
+
+TEST_F(WizardWindowTest, BrowseStartsInTheInputsFolder) {
+    Open();
+    const QString input = OldFile();
+    GoTo(1);
+    ui.QueuePath(input);
+    Click("cmdInput");
+    EXPECT_EQ(Box("txtInput")->text(), input);
+    GoTo(5);
+    ui.QueuePath("");
+    Click("cmdOutput");
+    EXPECT_EQ(Box("txtOutput")->text(), QString());
+    ui.QueuePath(folder.Path("chosen"));
+    Click("cmdOutput");
+    EXPECT_EQ(Box("txtOutput")->text(), folder.Path("chosen.kv"));
+    ui.ExpectQueuesEmpty();
+}
+
+}  // namespace
+}  // namespace kv::test
