@@ -12,7 +12,6 @@
 #include <memory>
 #include <new>
 
-#include "core/FileErrors.h"
 #include "core/FolderNames.h"
 #include "core/Interface.h"
 #include "core/MiniPoolFolding.h"
@@ -217,7 +216,7 @@ UpgradeResult ConvertFile(const WizardState& state, WizardBoxes& boxes, const Co
     const QString outputPath = state.OutputFile();
 
     QFile input(inputPath);
-    if (!input.open(QIODevice::ReadOnly)) return fail(FileErrorTail(input));
+    if (!input.open(QIODevice::ReadOnly)) return fail(FileFailureTail(input));
     // The version decides how much of the file is read: never more than its largest pool.
     const QByteArray header = input.read(kVersionOffset + kVersionWidth);
     const auto checked = CheckVersion(header, boxes);
@@ -228,12 +227,12 @@ UpgradeResult ConvertFile(const WizardState& state, WizardBoxes& boxes, const Co
     const qint64 wanted = std::min<qint64>(size, layout.firstPlayerAt - 1 + (state.ConvertPlayers ? size : 0));
     QByteArray image;
     try {
-        if (!input.seek(0)) return fail(FileErrorTail(input));
+        if (!input.seek(0)) return fail(FileFailureTail(input));
         image = input.read(wanted);
     } catch (const std::bad_alloc& e) {
         return fail(ExceptionTail(e));
     }
-    if (image.size() != wanted) return fail(FileErrorTail(input));
+    if (image.size() != wanted) return fail(FileFailureTail(input));
     input.close();
 
     int players = 0;
@@ -248,9 +247,9 @@ UpgradeResult ConvertFile(const WizardState& state, WizardBoxes& boxes, const Co
     PoolFileWriter defaultWriter;
     PoolFileWriter& writer = hooks.writer ? *hooks.writer : defaultWriter;
     QSaveFile file(outputPath);
-    if (!file.open(QIODevice::WriteOnly)) return fail(FileErrorTail(file));
+    if (!file.open(QIODevice::WriteOnly)) return fail(FileFailureTail(file));
     if (!writer.Write(file, *output) || !writer.Commit(file)) {
-        const QString tail = FileErrorTail(file);
+        const QString tail = FileFailureTail(file);
         file.cancelWriting();
         return fail(tail);
     }

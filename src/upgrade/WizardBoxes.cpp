@@ -1,5 +1,8 @@
 #include "upgrade/WizardBoxes.h"
 
+#include <QFileDevice>
+
+#include "core/Interface.h"
 #include "core/UserInterface.h"
 
 namespace kv::upgrade {
@@ -26,6 +29,13 @@ bool WizardBoxes::AskYesNo(const QString& text, bool noByDefault) {
 }
 
 void WizardBoxes::SetWizardPointer(int pointer) { ui_.SetMousePointer(pointer); }
+
+QString FileFailureTail(const QFileDevice& file) {
+    const QString description = file.errorString();
+    if (file.error() == QFileDevice::PermissionsError || file.error() == QFileDevice::OpenError)
+        return ErrorTail(kErrPathAccess, description.isEmpty() ? QString("Path/File access error") : description);
+    return ErrorTail(kErrDeviceIO, description.isEmpty() ? QString("Device I/O error") : description);
+}
 
 QString CheckFailure(const QString& routine, const QString& tail) {
     return "An error occurred in " + routine + "." + tail;

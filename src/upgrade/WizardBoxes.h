@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QFileDevice;
+
 namespace kv {
 class UserInterface;
 }
@@ -31,6 +33,14 @@ private:
     void Show(bool critical, const QString& text);
     UserInterface& ui_;
 };
+
+// Error numbers of the failures the wizard reports in its "Error: n/text" tails.
+inline constexpr int kErrOverflow = 6;
+inline constexpr int kErrPathAccess = 75;
+inline constexpr int kErrDeviceIO = 57;
+
+// The tail a failed open, read or write of a file reports.
+QString FileFailureTail(const QFileDevice& file);
 
 // "An error occurred in " routine "." and the error tail, as the checks report a failure.
 QString CheckFailure(const QString& routine, const QString& tail);

@@ -23,10 +23,25 @@ using upgrade::frmWizard;
 
 const char* const kInfo = "Korvalt File Upgrade Wizard";
 
+// Also remembers the folder each chooser started in.
+struct ChooserUi : FakeUserInterface {
+    QStringList folders;
+    QString OpenFileDialog(QObject* owner, const QList<FileFilter>& filters, const QString& title,
+                           const QString& initialFolder) override {
+        folders << initialFolder;
+        return FakeUserInterface::OpenFileDialog(owner, filters, title, initialFolder);
+    }
+    QString SaveFileDialog(QObject* owner, const QList<FileFilter>& filters, const QString& title,
+                           const QString& initialFolder, bool overwritePrompt) override {
+        folders << initialFolder;
+        return FakeUserInterface::SaveFileDialog(owner, filters, title, initialFolder, overwritePrompt);
+    }
+};
+
 class WizardWindowTest : public ::testing::Test {
 protected:
     TempFolder folder;
-    FakeUserInterface ui;
+    ChooserUi ui;
     std::unique_ptr<frmWizard> wizard;
     int exits = 0;
 
@@ -304,7 +319,9 @@ TEST_F(WizardWindowTest, FinishConvertsAndShowsTheResults) {
 
 TEST_F(WizardWindowTest, BrowseStartsInTheInputsFolder) {
     Open();
-    const QString input = OldFile();
+    QDir().mkpath(folder.Path("pools"));
+    const QString input = folder.Path("pools/old.kv");
+    ASSERT_TRUE(QFile::rename(OldFile(), input));
     GoTo(1);
     ui.QueuePath(input);
     Click("cmdInput");
@@ -317,6 +334,8 @@ TEST_F(WizardWindowTest, BrowseStartsInTheInputsFolder) {
     Click("cmdOutput");
     EXPECT_EQ(Box("txtOutput")->text(), folder.Path("chosen.kv"));
     ui.ExpectQueuesEmpty();
+    // Without an input the documents folder, then the input's own folder.
+    EXPECT_EQ(ui.folders, QStringList({folder.Path("docs"), folder.Path("pools"), folder.Path("pools")}));
 }
 
 }  // namespace
