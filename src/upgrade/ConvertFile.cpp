@@ -137,7 +137,8 @@ std::optional<QByteArray> ConvertImage(QByteArrayView input, const WizardState& 
     if (playersConverted) *playersConverted = 0;
     const auto checked = CheckVersion(input, boxes);
     if (!checked) return std::nullopt;
-    const auto [version, layout] = *checked;
+    const int version = checked->first;
+    const InputLayout layout = checked->second;
     const qint64 records = state.ConvertPlayers ? PlayerRecordsIn(input.size(), layout) : 0;
     if (TooManyPlayers(records, boxes)) return std::nullopt;
 
