@@ -47,6 +47,14 @@ void ShowGameInfo(AppContext& ctx, LauncherState& state, int index, const std::f
     ctx.iface.SetMousePointer(PointerDefault);
 }
 
+void ShowReportOptions(AppContext& ctx, LauncherState& state, const std::function<void()>& open) {
+    if (!open) return;
+    ctx.iface.SetMousePointer(PointerHourglass);
+    state.ReportOptionsStartTab = "A";
+    open();
+    ctx.iface.SetMousePointer(PointerDefault);
+}
+
 void ShowDeployWeb(AppContext& ctx, LauncherState& state, const std::function<void()>& open) {
     if (!open) return;
     state.PairingsIncomplete = GetTeamEntryStatus(ctx.pool) != "ALL";

@@ -15,6 +15,7 @@ class BoardCommands;
 struct LauncherState {
     QString SetupStartTab;          // "A": the options window opens on its General tab
     QString ReportOptionsStartTab;  // "A" likewise for the report options
+    int ReportIndex = 0;            // the report the report options show; 99 after Cancel
     QString TournamentTextKind;     // "R" rules, "P" prizes, "N" news
     QString StandingsType = "C";    // "C" current, "P" projected
     int GameInfoRound = 0;          // the game summary's game: board round 1-6
@@ -35,6 +36,10 @@ void ShowStandings(AppContext& ctx, LauncherState& state, bool projected, const 
 
 // The game summary of game `index` of round GameInfoRound, only while the results are shown.
 void ShowGameInfo(AppContext& ctx, LauncherState& state, int index, const std::function<void()>& open);
+
+// Reports > Report Options and its toolbar button: the hourglass, the report options on their
+// General tab, then the normal pointer.
+void ShowReportOptions(AppContext& ctx, LauncherState& state, const std::function<void()>& open);
 
 // The deploy-via-web wizard learns whether every team of the pairings is entered.
 void ShowDeployWeb(AppContext& ctx, LauncherState& state, const std::function<void()>& open);

@@ -262,4 +262,8 @@ QString ErrorTail(int number, const QString& description) {
     return LF + LF + "Error: " + QString::number(number) + "/" + description;
 }
 
+QString NumberedErrorTail(int number, const QString& description) {
+    return LF + LF + "Error number: " + QString::number(number) + " - " + description;
+}
+
 }  // namespace kv

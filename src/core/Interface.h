@@ -97,6 +97,8 @@ bool YNToBool(const QString& text);
 
 // The standard failure tail: LF, LF, "Error: ", number, "/", description.
 QString ErrorTail(int number, const QString& description);
+// The numbered failure tail: LF, LF, "Error number: ", number, " - ", description.
+QString NumberedErrorTail(int number, const QString& description);
 
 // The help folder and the file whose absence means help is not installed.
 QString HelpFilePath();

@@ -38,6 +38,26 @@ struct FileFilter {
     bool operator==(const FileFilter&) const = default;
 };
 
+// A font as the font chooser takes and gives it: family name, size in points (a chooser may
+// give a fractional size), bold and italic.
+struct FontChoice {
+    QString name;
+    double size = 0;
+    bool bold = false;
+    bool italic = false;
+    bool operator==(const FontChoice&) const = default;
+};
+
+// How a font or colour chooser ended. A failure carries its error number and description.
+enum class ChooserOutcome { Accepted, Cancelled, Failed };
+struct ChooserResult {
+    ChooserOutcome outcome = ChooserOutcome::Cancelled;
+    int errorNumber = 0;
+    QString errorDescription;
+    static ChooserResult Accepted() { return {ChooserOutcome::Accepted, 0, {}}; }
+    static ChooserResult Cancelled() { return {ChooserOutcome::Cancelled, 0, {}}; }
+};
+
 // Everything the program shows the user or asks of the desktop goes through this seam. The
 // Qt implementation lives in core/ui; tests install a scripted fake.
 class UserInterface {
@@ -80,6 +100,11 @@ public:
     virtual bool PageSetupDialog(QObject* owner, PageSetup& setup) { return false; }
     // The colour chooser, opened on colour; false when the user cancelled (colour unchanged).
     virtual bool ColorDialog(QObject* owner, QColor& colour) { return false; }
+
+    // The font and colour choosers start from the given value and, when accepted, leave the
+    // chosen one there. Colours are 0x00BBGGRR values (ColorTable.h converts them).
+    virtual ChooserResult ChooseFont(QObject* owner, FontChoice& font) = 0;
+    virtual ChooserResult ChooseColor(QObject* owner, qint32& color) = 0;
 
     // Hands a checked target (an absolute file path or a URL) to the desktop.
     virtual LaunchResult OpenTarget(const QString& target) = 0;

@@ -2,6 +2,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QColorDialog>
+#include <QFontDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -10,6 +12,7 @@
 
 #include "QtPrinters.h"
 #include "core/AppContext.h"
+#include "core/ColorTable.h"
 #include "core/ui/QtUserInterface.h"
 
 namespace kv {
@@ -142,6 +145,66 @@ TEST(QtUserInterface, SelectAllTextLeavesTrailingBlanksOut) {
     EXPECT_EQ(box.selectionStart(), 0);
     EXPECT_EQ(box.selectedText(), "Smith");
     SelectAllText(static_cast<QLineEdit*>(nullptr));  // ignored
+}
+
+TEST(QtUserInterface, ColourChooserStartsFromTheStoredValueAndGivesTheChosenOne) {
+    QtUserInterface ui;
+    QColor offered;
+    QTimer::singleShot(0, [&offered] {
+        auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        offered = dialog->currentColor();
+        dialog->setCurrentColor(QColor(1, 2, 3));
+        dialog->accept();
+    });
+    qint32 color = 0x00102030;
+    EXPECT_EQ(ui.ChooseColor(nullptr, color).outcome, ChooserOutcome::Accepted);
+    EXPECT_EQ(offered, QColor(0x30, 0x20, 0x10));
+    EXPECT_EQ(color, 0x00030201);
+
+    QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
+    EXPECT_EQ(ui.ChooseColor(nullptr, color).outcome, ChooserOutcome::Cancelled);
+    EXPECT_EQ(color, 0x00030201);
+}
+
+TEST(QtUserInterface, FontChooserStartsFromTheGivenFontAndGivesTheChosenOne) {
+    QtUserInterface ui;
+    QFont offered;
+    QFont picked;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        offered = dialog->currentFont();
+        QFont font = dialog->currentFont();
+        font.setPointSize(13);
+        font.setBold(true);
+        font.setItalic(false);
+        dialog->setCurrentFont(font);
+        dialog->accept();
+        picked = dialog->selectedFont();  // the closest the installed fonts offer
+    });
+    FontChoice font{offered.defaultFamily(), 10, false, true};
+    EXPECT_EQ(ui.ChooseFont(nullptr, font).outcome, ChooserOutcome::Accepted);
+    EXPECT_EQ(offered.pointSizeF(), 10.0);
+    EXPECT_TRUE(offered.italic());
+    EXPECT_EQ(font, (FontChoice{picked.family(), picked.pointSizeF(), picked.bold(), picked.italic()}));
+    EXPECT_EQ(font.size, 13);
+}
+
+TEST(ColorValues, StoredColoursKeepRedInTheLowestByte) {
+    struct Case {
+        qint32 value;
+        QColor color;
+        qint32 back;
+    };
+    const Case cases[] = {{0x000000FF, QColor(255, 0, 0), 0x000000FF},
+                          {0x00FF0000, QColor(0, 0, 255), 0x00FF0000},
+                          {4210816, QColor(128, 64, 64), 4210816},
+                          {static_cast<qint32>(0xFF102030u), QColor(0x30, 0x20, 0x10), 0x00102030}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(ColorFromValue(c.value), c.color) << c.value;
+        EXPECT_EQ(ValueFromColor(c.color), c.back);
+    }
 }
 
 }  // namespace

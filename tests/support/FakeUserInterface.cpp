@@ -35,6 +35,7 @@ const ShownBox& FakeUserInterface::LastBox() const {
 void FakeUserInterface::ExpectQueuesEmpty() const {
     EXPECT_TRUE(answers_.empty()) << answers_.size() << " queued answers were never asked for";
     EXPECT_TRUE(paths_.empty()) << paths_.size() << " queued paths were never asked for";
+    EXPECT_TRUE(chooserAnswers_.empty()) << chooserAnswers_.size() << " queued font or colour answers were never asked for";
 }
 
 int FakeUserInterface::MessageBox(BoxIcon icon, const QString& title, const QString& text, BoxButtons buttons,
@@ -145,6 +146,30 @@ QString FakeUserInterface::SaveFileDialog(QObject*, const QList<FileFilter>& fil
 QString FakeUserInterface::FolderDialog(QObject*, const QString& title) {
     lastChooserTitle = title;
     return NextPath("folder chooser");
+}
+
+FakeUserInterface::ChooserAnswer FakeUserInterface::NextChooserAnswer(const char* what) {
+    if (chooserAnswers_.empty()) {
+        ADD_FAILURE() << "a " << what << " was opened with no answer queued";
+        return {ChooserResult::Cancelled(), {}, 0};
+    }
+    ChooserAnswer a = chooserAnswers_.front();
+    chooserAnswers_.pop_front();
+    return a;
+}
+
+ChooserResult FakeUserInterface::ChooseFont(QObject*, FontChoice& font) {
+    fontsOffered << font;
+    const ChooserAnswer a = NextChooserAnswer("font chooser");
+    if (a.result.outcome == ChooserOutcome::Accepted) font = a.font;
+    return a.result;
+}
+
+ChooserResult FakeUserInterface::ChooseColor(QObject*, qint32& color) {
+    colorsOffered << color;
+    const ChooserAnswer a = NextChooserAnswer("colour chooser");
+    if (a.result.outcome == ChooserOutcome::Accepted) color = a.color;
+    return a.result;
 }
 
 LaunchResult FakeUserInterface::OpenTarget(const QString& target) {

@@ -31,6 +31,14 @@ public:
     void QueueAnswer(int code) { answers_.push_back(code); }
     // Paths the file and folder choosers return, in order ("" = cancelled).
     void QueuePath(const QString& path) { paths_.push_back(path); }
+    // Answers of the font and colour choosers, in order: a chosen font or colour, Cancel, or a
+    // failure with its error number and description.
+    void QueueFont(const FontChoice& font) { chooserAnswers_.push_back({ChooserResult::Accepted(), font, 0}); }
+    void QueueColor(qint32 color) { chooserAnswers_.push_back({ChooserResult::Accepted(), {}, color}); }
+    void QueueChooserCancel() { chooserAnswers_.push_back({ChooserResult::Cancelled(), {}, 0}); }
+    void QueueChooserFailure(int number, const QString& description) {
+        chooserAnswers_.push_back({{ChooserOutcome::Failed, number, description}, {}, 0});
+    }
     // Every box must be looked at by the test (Boxes, BoxTexts, LastBox); a box still unseen
     // when the fake is destroyed fails the test, unless this is set.
     bool allowUnseenBoxes = false;
@@ -93,6 +101,8 @@ public:
     QList<QColor> colorDialogsOpenedOn;
     int printDialogsShown = 0;
     int pageSetupDialogsShown = 0;
+    ChooserResult ChooseFont(QObject*, FontChoice& font) override;
+    ChooserResult ChooseColor(QObject*, qint32& color) override;
     LaunchResult OpenTarget(const QString& target) override;
     bool StartProgram(const QString& program, const QStringList& arguments) override;
     bool PlaySoundFile(const QString& path) override;
@@ -105,6 +115,9 @@ public:
     QString lastChooserTitle;
     QString lastChooserFolder;
     bool lastOverwritePrompt = false;
+    // What the font and colour choosers were opened with, in order.
+    QList<FontChoice> fontsOffered;
+    QList<qint32> colorsOffered;
 
     // Cancels the running working window (as its Cancel button would).
     void PressWorkingCancel();
@@ -116,6 +129,13 @@ private:
     int NextDialogAnswer(const char* dialog);
     std::deque<int> answers_;
     std::deque<QString> paths_;
+    struct ChooserAnswer {
+        ChooserResult result;
+        FontChoice font;
+        qint32 color;
+    };
+    std::deque<ChooserAnswer> chooserAnswers_;
+    ChooserAnswer NextChooserAnswer(const char* what);
     int pointer_ = PointerDefault;
     QString workingText_;
     std::function<void()> cancel_;

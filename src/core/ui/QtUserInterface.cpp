@@ -1,8 +1,10 @@
 #include "core/ui/QtUserInterface.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QColorDialog>
@@ -20,6 +22,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "core/ColorTable.h"
 #include "platform/Launcher.h"
 #include "platform/PaperDocument.h"
 
@@ -218,6 +221,30 @@ bool QtUserInterface::PageSetupDialog(QObject* owner, PageSetup& setup) {
     setup.marginRight = qRound(m.right() * 20);
     setup.marginBottom = qRound(m.bottom() * 20);
     return true;
+}
+
+ChooserResult QtUserInterface::ChooseFont(QObject* owner, FontChoice& font) {
+    auto* parent = qobject_cast<QWidget*>(owner);
+    QFont initial(font.name);
+    if (font.size > 0) initial.setPointSizeF(font.size);
+    initial.setBold(font.bold);
+    initial.setItalic(font.italic);
+    QFontDialog dialog(initial, parent ? parent : QApplication::activeWindow());
+    if (dialog.exec() != QDialog::Accepted) return ChooserResult::Cancelled();
+    const QFont chosen = dialog.selectedFont();
+    font.name = chosen.family();
+    font.size = chosen.pointSizeF();
+    font.bold = chosen.bold();
+    font.italic = chosen.italic();
+    return ChooserResult::Accepted();
+}
+
+ChooserResult QtUserInterface::ChooseColor(QObject* owner, qint32& color) {
+    auto* parent = qobject_cast<QWidget*>(owner);
+    QColorDialog dialog(ColorFromValue(color), parent ? parent : QApplication::activeWindow());
+    if (dialog.exec() != QDialog::Accepted || !dialog.selectedColor().isValid()) return ChooserResult::Cancelled();
+    color = ValueFromColor(dialog.selectedColor());
+    return ChooserResult::Accepted();
 }
 
 LaunchResult QtUserInterface::OpenTarget(const QString& target) { return Launcher::Open(target); }

@@ -20,6 +20,7 @@
 #include "output/ui/ReportPreview.h"
 #include "shell/CorePoolSession.h"
 #include "platform/Paths.h"
+#include "reportoptions/ui/frmReportOptions.h"
 #include "setup/TemplateDownload.h"
 #include "setup/ui/LoadPair.h"
 #include "setup/ui/Scenario.h"
@@ -196,6 +197,14 @@ void Program::LoadMainWindow() {
         ShowTournamentOptions(ctx_, startTab, MainWindowOptionsHooks(ctx_, w, pane_->board, modal), modal, &w);
     };
     w.SetCommand("MNU_Tournament_Options", [options] { options("A"); });
+    w.SetCommand("MNU_Report_Options", [this, &w] {
+        LauncherState& state = pane_->launchers;
+        ShowReportOptions(ctx_, state, [this, &w, &state] {
+            ReportOptionsOpening opening{state.ReportOptionsStartTab, state.ReportIndex, {}};
+            OpenReportOptions(ctx_, opening, [this](QDialog* d) { return RunModal(d); }, &w);
+            state.ReportIndex = opening.reportIndex;
+        });
+    });
     pane_->Players()->openPlayerOptions = players_->openPlayerOptions = [options] { options("P"); };
     ReportPreview::Install(
         ctx_, ctx_.paperRun, w, [&w](const QString& n, std::function<void()> f) { w.SetCommand(n, std::move(f)); },

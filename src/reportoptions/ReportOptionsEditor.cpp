@@ -1,0 +1,339 @@
+#include "reportoptions/ReportOptionsEditor.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+#include <stdexcept>
+#include <string_view>
+
+#include "core/AppContext.h"
+#include "core/BracketLookups.h"
+#include "reportoptions/BodyTab.h"
+#include "reportoptions/GeneralTab.h"
+#include "reportoptions/HeaderTab.h"
+#include "reportoptions/WebTab.h"
+
+namespace kv {
+
+namespace {
+
+constexpr int kGeneralHelpTopic = 7;
+constexpr int kFontNameChars = 50;
+
+// The values of the controls whose change marks the options changed, to tell whether an edit
+// made by the program changed any of them.
+class MarkingValues : public ControlVisitor {
+public:
+    QStringList values;
+    void Text(const char*, QString& text, int, bool marksChange) override {
+        if (marksChange) values << text;
+    }
+    void Check(const char*, bool& checked) override { values << (checked ? "1" : "0"); }
+    void Options(std::initializer_list<const char*>, int& selected) override { values << QString::number(selected); }
+    void List(const char*, int&, const QStringList&) override {}
+};
+
+QStringList MarkingValuesOf(OptionTab& tab) {
+    MarkingValues v;
+    tab.Controls(v);
+    return v.values;
+}
+
+// The error number and description of a failure caught at run time.
+std::pair<int, QString> FailureOf(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::bad_alloc&) {
+        return {7, "Out of memory"};
+    } catch (const std::exception& e) {
+        return {5, QString::fromLocal8Bit(e.what())};
+    } catch (...) {
+        return {5, "Invalid procedure call or argument"};
+    }
+}
+
+}  // namespace
+
+const std::vector<TabSpec>& OptionTabSpecs() {
+    static const std::vector<TabSpec> specs{
+        {'G', "General", 0, kGeneralHelpTopic}, {'R', "Reports", 1, 47}, {'H', "Header 1", 2, 49},
+        {'D', "Header 2", 3, 63},               {'B', "Body", 4, 83},    {'F', "Footer", 5, 106},
+        {'W', "Web", 6, 19},                    {'P', "Paper/PDF", 7, 21},
+    };
+    return specs;
+}
+
+const TabSpec* FindTabSpec(char letter) {
+    for (const TabSpec& s : OptionTabSpecs())
+        if (s.letter == letter) return &s;
+    return nullptr;
+}
+
+std::map<char, TabFactory> DefaultTabFactories() {
+    return {
+        {'G', [](TabContext& c) { return std::make_unique<GeneralTab>(c); }},
+        {'H', [](TabContext& c) { return std::make_unique<HeaderTab>(c, 'H'); }},
+        {'D', [](TabContext& c) { return std::make_unique<HeaderTab>(c, 'D'); }},
+        {'B', [](TabContext& c) { return std::make_unique<BodyTab>(c); }},
+        {'F', [](TabContext& c) { return std::make_unique<FooterTab>(c); }},
+        {'W', [](TabContext& c) { return std::make_unique<WebTab>(c); }},
+    };
+}
+
+PreviewId ColorListPreview(ColorSetting setting) { return ColorInfo(setting).preview; }
+
+ReportOptionsEditor::ReportOptionsEditor(AppContext& ctx, ReportOptionsOpening& opening,
+                                         const std::map<char, TabFactory>& factories)
+    : ctx_(ctx),
+      opening_(opening),
+      report_(ctx.pool.Report),
+      reportFolder_(ctx.pool.Setup.ReportFolder),
+      tabCtx_{report_,
+              reportFolder_,
+              styles_,
+              ctx.pool,
+              ctx.colorTables,
+              ctx.iface,
+              opening,
+              [this] { return Loading(); },
+              [this] { ControlChanged(); }} {
+    for (const TabSpec& spec : OptionTabSpecs()) {
+        const auto factory = factories.find(spec.letter);
+        if (factory == factories.end() || !factory->second) continue;
+        tabs_[spec.letter] = factory->second(tabCtx_);
+        shown_.push_back(spec);
+    }
+}
+
+OptionTab* ReportOptionsEditor::Tab(char letter) const {
+    const auto it = tabs_.find(letter);
+    return it == tabs_.end() ? nullptr : it->second.get();
+}
+
+const TabSpec& ReportOptionsEditor::CurrentSpec() const {
+    const TabSpec* spec = CurrentTab.isEmpty() ? nullptr : FindTabSpec(CurrentTab.at(0).toLatin1());
+    return spec ? *spec : OptionTabSpecs().front();
+}
+
+QString ReportOptionsEditor::RegionWord() const { return kv::RegionWord(ctx_.pool.Template.TemplateID); }
+
+void ReportOptionsEditor::Load() {
+    LoadingOptions = "Y";
+    OptionsChanged = "N";
+    LoadOptionTabs();
+    ctx_.iface.HelpContextID = kGeneralHelpTopic;
+    // Until the Reports tab is part of the window, "R" opens General too.
+    CurrentTab = opening_.startTab == "R" && Tab('R') ? "R" : "G";
+    ctx_.iface.HelpContextID = CurrentSpec().helpTopic;
+}
+
+void ReportOptionsEditor::FinishLoading() {
+    LoadingOptions = "N";
+    ctx_.iface.SetMousePointer(PointerDefault);
+}
+
+void ReportOptionsEditor::LoadOptionTabs() {
+    for (const char letter : std::string_view(kLoadSaveOrder)) {
+        OptionTab* tab = Tab(letter);
+        if (!tab) continue;
+        LoadStyleElements(letter);
+        tab->Load();
+    }
+}
+
+void ReportOptionsEditor::SaveOptionTabs() {
+    for (const char letter : std::string_view(kLoadSaveOrder)) {
+        OptionTab* tab = Tab(letter);
+        if (!tab) continue;
+        const bool stylesChanged = SaveStyleElements(letter);
+        const bool tabChanged = tab->Save();
+        if (stylesChanged || tabChanged) OptionsChanged = "Y";
+    }
+}
+
+void ReportOptionsEditor::LoadStyleElements(char letter) {
+    for (int k = 0; k < kColorSettingCount; ++k) {
+        const auto setting = static_cast<ColorSetting>(k);
+        const ColorSettingInfo& info = ColorInfo(setting);
+        if (info.tab != letter) continue;
+        styles_.colorLists[k] = ListIndexOrDefault(ColorIndexField(report_, setting), kColorListCount, info.defaultEntry);
+        styles_.customColors[k] = report_.CustomColors[static_cast<std::size_t>(k)];
+    }
+    for (int e = 0; e < kFontElementCount; ++e) {
+        const auto element = static_cast<FontElement>(e);
+        if (FontInfo(element).tab == letter) styles_.fonts[e] = ToWorkingFont(FontField(report_, element));
+    }
+}
+
+bool ReportOptionsEditor::SaveStyleElements(char letter) {
+    bool changed = false;
+    for (int k = 0; k < kColorSettingCount; ++k) {
+        const auto setting = static_cast<ColorSetting>(k);
+        if (ColorInfo(setting).tab != letter) continue;
+        int16_t& index = ColorIndexField(report_, setting);
+        if (index != styles_.colorLists[k]) changed = true;
+        index = static_cast<int16_t>(styles_.colorLists[k]);
+        report_.CustomColors[static_cast<std::size_t>(k)] = styles_.customColors[k];
+    }
+    for (int e = 0; e < kFontElementCount; ++e) {
+        const auto element = static_cast<FontElement>(e);
+        if (FontInfo(element).tab == letter) StoreWorkingFont(styles_.fonts[e], FontField(report_, element));
+    }
+    return changed;
+}
+
+void ReportOptionsEditor::DefaultStyleElements(char letter) {
+    for (int k = 0; k < kColorSettingCount; ++k) {
+        const ColorSettingInfo& info = ColorInfo(static_cast<ColorSetting>(k));
+        if (info.tab != letter) continue;
+        styles_.colorLists[k] = info.defaultEntry;
+        styles_.customColors[k] = DefaultCustomColor(info.defaultEntry, ctx_.colorTables);
+    }
+    for (int e = 0; e < kFontElementCount; ++e) {
+        const FontElementInfo& info = FontInfo(static_cast<FontElement>(e));
+        if (info.tab == letter)
+            styles_.fonts[e] = {info.defaultName, info.defaultBold, info.defaultItalic, info.defaultSize};
+    }
+}
+
+std::optional<Refusal> ReportOptionsEditor::ValidateCurrentTab() {
+    TabInvalid = "N";
+    lastRefusal_.reset();
+    OptionTab* tab = Tab(CurrentSpec().letter);
+    if (!tab) return std::nullopt;
+    std::optional<Refusal> refusal;
+    try {
+        EditControls(*tab, [&] { refusal = tab->Validate(); });
+    } catch (...) {
+        const auto [number, description] = FailureOf(std::current_exception());
+        refusal = Refusal{tab->ValidationFailureText() + NumberedErrorTail(number, description), {}};
+    }
+    if (!refusal) return std::nullopt;
+    ctx_.iface.SetMousePointer(PointerDefault);
+    ctx_.iface.ShowMessage(refusal->message);
+    TabInvalid = "Y";
+    lastRefusal_ = refusal;
+    return refusal;
+}
+
+std::optional<Refusal> ReportOptionsEditor::TabChangeRefusal(char target) {
+    if (Loading() || target == CurrentSpec().letter) return std::nullopt;
+    ctx_.iface.SetMousePointer(PointerHourglass);
+    auto refusal = ValidateCurrentTab();
+    if (refusal) ctx_.iface.SetMousePointer(PointerDefault);
+    return refusal;
+}
+
+void ReportOptionsEditor::TabChanged(char letter) {
+    if (Loading()) return;
+    CurrentTab = QString(QChar::fromLatin1(letter));
+    ctx_.iface.HelpContextID = CurrentSpec().helpTopic;
+    ctx_.iface.SetMousePointer(PointerDefault);
+}
+
+bool ReportOptionsEditor::Ok() {
+    ctx_.iface.SetMousePointer(PointerHourglass);
+    if (ValidateCurrentTab()) return false;
+    SaveOptionTabs();
+    OkPressed = true;
+    Pool& pool = ctx_.pool;
+    // A Defaults press that changed only fonts or custom colours, or an edit of the background
+    // image alone, marks nothing by itself; the records tell.
+    const bool differ = !(report_ == pool.Report) || !(reportFolder_ == pool.Setup.ReportFolder);
+    pool.Report = report_;
+    pool.Setup.ReportFolder = reportFolder_;
+    if (OptionsChanged == "Y" || differ) pool.PoolChanged = true;
+    ctx_.iface.SetMousePointer(PointerDefault);
+    return true;
+}
+
+void ReportOptionsEditor::Cancel() {
+    OkPressed = false;
+    opening_.reportIndex = 99;
+}
+
+std::vector<PreviewId> ReportOptionsEditor::Defaults() {
+    const char letter = CurrentSpec().letter;
+    OptionTab* tab = Tab(letter);
+    if (!tab) return {};
+    EditControls(*tab, [&] {
+        DefaultStyleElements(letter);
+        tab->Defaults();
+    });
+    return tab->Previews();
+}
+
+void ReportOptionsEditor::ControlChanged() {
+    if (!Loading()) OptionsChanged = "Y";
+}
+
+void ReportOptionsEditor::EditControls(OptionTab& tab, const std::function<void()>& edit) {
+    const QStringList before = MarkingValuesOf(tab);
+    edit();
+    if (MarkingValuesOf(tab) != before) ControlChanged();
+}
+
+namespace {
+
+// The outcome of a font or colour chooser: only an accepted choice is taken; a failure other
+// than Cancel is reported.
+bool ChooserAccepted(Interface& iface, const ChooserResult& result) {
+    if (result.outcome == ChooserOutcome::Accepted) return true;
+    if (result.outcome == ChooserOutcome::Failed) {
+        iface.ShowMessage("An error has been encountered with the font/color dialog." +
+                          ErrorTail(result.errorNumber, result.errorDescription));
+        iface.SetMousePointer(PointerDefault);
+    }
+    return false;
+}
+
+}  // namespace
+
+std::optional<PreviewId> ReportOptionsEditor::FontButton(FontElement element) {
+    ctx_.iface.SetMousePointer(PointerHourglass);
+    WorkingFont& font = styles_.fonts[element];
+    FontChoice choice{font.name.trimmed(), static_cast<double>(font.size), font.bold, font.italic};
+    ctx_.iface.SetMousePointer(PointerDefault);
+    if (!ChooserAccepted(ctx_.iface, ctx_.ui.ChooseFont(owner, choice))) return std::nullopt;
+    // Choosing the same font again counts as a change too.
+    OptionsChanged = "Y";
+    font.name = choice.name.trimmed().left(kFontNameChars);
+    // Sizes are whole points from 1 to 127; halves go to the even neighbour.
+    font.size = static_cast<int>(std::clamp(std::nearbyint(choice.size), 1.0, 127.0));
+    font.bold = choice.bold;
+    font.italic = choice.italic;
+    return FontInfo(element).preview;
+}
+
+std::optional<PreviewId> ReportOptionsEditor::CustomColorButton(ColorSetting setting) {
+    ctx_.iface.SetMousePointer(PointerHourglass);
+    qint32 color = styles_.customColors[setting];
+    ctx_.iface.SetMousePointer(PointerDefault);
+    if (!ChooserAccepted(ctx_.iface, ctx_.ui.ChooseColor(owner, color))) return std::nullopt;
+    OptionsChanged = "Y";
+    styles_.customColors[setting] = color;
+    styles_.colorLists[setting] = kColorCustom;
+    return ColorInfo(setting).preview;
+}
+
+std::vector<SampleUpdate> ReportOptionsEditor::Preview(PreviewId preview) const {
+    return PreviewSamples(preview, styles_, ctx_.colorTables);
+}
+
+bool GuardReportOptionsOpen(Interface& iface, const std::function<void()>& open) {
+    try {
+        open();
+        return true;
+    } catch (const std::bad_alloc&) {
+        iface.ShowMessage(
+            "Your computer is currently too low on system resources to open the Report Options window.\r\n\r\n"
+            "Please close any applications, documents, or other files that you have open and try again.");
+    } catch (...) {
+        const auto [number, description] = FailureOf(std::current_exception());
+        iface.ShowMessage("An error occurred trying to load the Report Options window." +
+                          ErrorTail(number, description));
+    }
+    return false;
+}
+
+}  // namespace kv

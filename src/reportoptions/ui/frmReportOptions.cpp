@@ -1,0 +1,383 @@
+#include "reportoptions/ui/frmReportOptions.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "core/AppContext.h"
+#include "core/ui/Cp1252Validator.h"
+#include "core/ui/QtUserInterface.h"
+#include "core/ui/SelectOnFocus.h"
+#include "reportoptions/WebTab.h"
+#include "reportoptions/ui/ReportOptionsPages.h"
+
+namespace kv {
+
+namespace {
+
+// Binds a tab's controls to its values once: each handler keeps the value up to date and marks
+// the options changed as the tab says.
+class ConnectControls : public ControlVisitor {
+public:
+    ConnectControls(QWidget* frame, ReportOptionsEditor& editor, QStringList& unbound)
+        : frame_(frame), editor_(editor), unbound_(unbound) {}
+
+    void Text(const char* name, QString& text, int maxChars, bool marksChange) override {
+        auto* box = Find<QLineEdit>(name);
+        if (!box) return;
+        // Only typing is limited: a longer value from the pool is shown whole, not cut.
+        box->setValidator(new Cp1252Validator(maxChars, box));
+        SelectTextOnFocus(box);
+        ReportOptionsEditor* editor = &editor_;
+        QObject::connect(box, &QLineEdit::textChanged, box, [&text, editor, marksChange](const QString& t) {
+            text = t;
+            if (marksChange) editor->ControlChanged();
+        });
+    }
+    void Check(const char* name, bool& checked) override {
+        auto* box = Find<QAbstractButton>(name);
+        if (!box) return;
+        ReportOptionsEditor* editor = &editor_;
+        QObject::connect(box, &QAbstractButton::toggled, box, [&checked, editor](bool on) {
+            checked = on;
+            editor->ControlChanged();
+        });
+    }
+    void Options(std::initializer_list<const char*> names, int& selected) override {
+        int i = 0;
+        ReportOptionsEditor* editor = &editor_;
+        for (const char* name : names) {
+            const int index = i++;
+            auto* option = Find<QRadioButton>(name);
+            if (!option) continue;
+            QObject::connect(option, &QRadioButton::toggled, option, [&selected, editor, index](bool on) {
+                if (!on) return;
+                selected = index;
+                editor->ControlChanged();
+            });
+        }
+    }
+    void List(const char* name, int& selected, const QStringList& entries) override {
+        auto* list = Find<QComboBox>(name);
+        if (!list) return;
+        list->addItems(entries);
+        QObject::connect(list, &QComboBox::currentIndexChanged, list, [&selected](int index) {
+            if (index >= 0) selected = index;
+        });
+    }
+
+private:
+    template <class T>
+    T* Find(const char* name) {
+        T* widget = frame_->findChild<T*>(name);
+        if (!widget) unbound_ << name;
+        return widget;
+    }
+    QWidget* frame_;
+    ReportOptionsEditor& editor_;
+    QStringList& unbound_;
+};
+
+// Shows a tab's values in its controls; a control already showing its value is left alone.
+class PushValues : public ControlVisitor {
+public:
+    explicit PushValues(QWidget* frame) : frame_(frame) {}
+    void Text(const char* name, QString& text, int, bool) override {
+        if (auto* box = frame_->findChild<QLineEdit*>(name); box && box->text() != text) box->setText(text);
+    }
+    void Check(const char* name, bool& checked) override {
+        if (auto* box = frame_->findChild<QAbstractButton*>(name)) box->setChecked(checked);
+    }
+    void Options(std::initializer_list<const char*> names, int& selected) override {
+        int i = 0;
+        for (const char* name : names) {
+            auto* option = frame_->findChild<QRadioButton*>(name);
+            if (option && i == selected) option->setChecked(true);
+            ++i;
+        }
+    }
+    void List(const char* name, int& selected, const QStringList&) override {
+        if (auto* list = frame_->findChild<QComboBox*>(name)) list->setCurrentIndex(selected);
+    }
+
+private:
+    QWidget* frame_;
+};
+
+Qt::Alignment SampleAlignment(int alignment) {
+    switch (alignment) {
+        case 0: return Qt::AlignLeft | Qt::AlignVCenter;
+        case 1: return Qt::AlignRight | Qt::AlignVCenter;
+        default: return Qt::AlignCenter;
+    }
+}
+
+}  // namespace
+
+frmReportOptions::frmReportOptions(AppContext& ctx, ReportOptionsOpening& opening, QWidget* parent,
+                                   const std::map<char, TabFactory>& factories)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      editor_(ctx, opening, factories) {
+    setObjectName("frmReportOptions");
+    setWindowTitle("Report Options");
+    setModal(true);
+    editor_.owner = this;
+
+    auto* layout = new QVBoxLayout(this);
+    strip_ = new QTabBar(this);
+    strip_->setObjectName("ReportStrip");
+    strip_->setExpanding(false);
+    frames_ = new QStackedWidget(this);
+    frames_->setObjectName("ReportFrames");
+    layout->addWidget(strip_);
+    layout->addWidget(frames_);
+    for (const TabSpec& spec : editor_.ShownTabs()) {
+        strip_->addTab(spec.caption);
+        QWidget* frame = BuildFrame(spec);
+        frameOf_[spec.letter] = frame;
+        frames_->addWidget(frame);
+        BindStyleElements(spec.letter, frame);
+        BindTab(spec.letter, frame);
+    }
+    connect(strip_, &QTabBar::currentChanged, this, &frmReportOptions::StripChanged);
+
+    // The window's load.
+    if (auto* regions = findChild<QCheckBox*>("CB_IncludeRegions"))
+        regions->setText("Include " + editor_.RegionWord().toLower() + "s");
+    editor_.Load();
+    for (const TabSpec& spec : editor_.ShownTabs()) PushControls(spec.letter);
+    for (const char letter : std::string_view(kLoadSaveOrder)) {
+        if (OptionTab* tab = editor_.Tab(letter))
+            for (PreviewId p : tab->Previews()) ApplyPreview(p);
+    }
+    const auto& shown = editor_.ShownTabs();
+    const auto start = std::find_if(shown.begin(), shown.end(),
+                                    [&](const TabSpec& s) { return s.letter == editor_.CurrentSpec().letter; });
+    const int startIndex = start == shown.end() ? 0 : static_cast<int>(start - shown.begin());
+    strip_->setCurrentIndex(startIndex);
+    ShowFrame(startIndex);
+    editor_.FinishLoading();
+    MakeDefaultButtons();
+}
+
+frmReportOptions::~frmReportOptions() {
+    // The controls' handlers hold the tabs' values: the controls go before the tabs do.
+    qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+}
+
+QWidget* frmReportOptions::BuildFrame(const TabSpec& spec) {
+    auto* frame = new QWidget;
+    frame->setObjectName(QString("ReportFrame(%1)").arg(spec.frame));
+    auto* v = new QVBoxLayout(frame);
+    if (QWidget* page = BuildOptionPage(spec.letter)) v->addWidget(page);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    const auto add = [&](const char* name, const char* caption, void (frmReportOptions::*press)()) {
+        auto* button = new QPushButton(caption, frame);
+        button->setObjectName(QString("%1(%2)").arg(name).arg(spec.frame));
+        button->setAutoDefault(false);
+        connect(button, &QPushButton::clicked, this, press);
+        buttons->addWidget(button);
+    };
+    add("BUT_Ok", "&Ok", &frmReportOptions::PressOk);
+    add("BUT_Cancel", "&Cancel", &frmReportOptions::reject);
+    add("BUT_Reset", "&Defaults", &frmReportOptions::PressDefaults);
+    add("BU_Help", "&Help", &frmReportOptions::PressHelp);
+    v->addLayout(buttons);
+    return frame;
+}
+
+void frmReportOptions::BindTab(char letter, QWidget* frame) {
+    OptionTab* tab = editor_.Tab(letter);
+    ConnectControls binder(frame, editor_, unbound_);
+    tab->Controls(binder);
+    // The heading samples follow the alignment list.
+    if (auto* align = frame->findChild<QComboBox*>("HeadingAlign")) {
+        connect(align, &QComboBox::currentIndexChanged, this, [this] {
+            if (!editor_.Loading()) ApplyPreview(PreviewId::Heading);
+        });
+    }
+    if (letter == 'W') {
+        auto* web = editor_.TabAs<WebTab>('W');
+        const auto choose = [this, web](const std::function<bool()>& chooser) {
+            editor_.EditControls(*web, [&] { chooser(); });
+            PushControls('W');
+        };
+        if (auto* folder = frame->findChild<QPushButton*>("CB_ReportDir"))
+            connect(folder, &QPushButton::clicked, this,
+                    [this, web, choose] { choose([&] { return web->ChooseFolder(editor_.Context().iface, this); }); });
+        for (const auto& [name, header] : {std::pair{"BUT_HeaderHTMLFile", true}, std::pair{"BUT_FooterHTMLFile", false}}) {
+            const bool isHeader = header;
+            if (auto* button = frame->findChild<QPushButton*>(name))
+                connect(button, &QPushButton::clicked, this, [this, web, choose, isHeader] {
+                    choose([&] { return web->ChooseHtmlFile(editor_.Context().iface, this, isHeader); });
+                });
+        }
+    }
+}
+
+void frmReportOptions::BindStyleElements(char letter, QWidget* frame) {
+    for (int k = 0; k < kColorSettingCount; ++k) {
+        const auto setting = static_cast<ColorSetting>(k);
+        const ColorSettingInfo& info = ColorInfo(setting);
+        if (info.tab != letter) continue;
+        auto* list = frame->findChild<QComboBox*>(info.list);
+        auto* custom = frame->findChild<QAbstractButton*>(info.customButton);
+        if (!list) unbound_ << info.list;
+        if (!custom) unbound_ << info.customButton;
+        if (!list || !custom) continue;
+        list->addItems(ColorListEntries());
+        connect(list, &QComboBox::currentIndexChanged, this, [this, setting](int index) {
+            if (index < 0) return;
+            editor_.Styles().colorLists[setting] = index;
+            // The page background recolours the web samples also while loading.
+            if (!editor_.Loading() || setting == ColorPageBackground) ApplyPreview(ColorListPreview(setting));
+        });
+        connect(custom, &QAbstractButton::clicked, this, [this, setting, list] {
+            const auto preview = editor_.CustomColorButton(setting);
+            if (!preview) return;
+            list->setCurrentIndex(kColorCustom);
+            ApplyPreview(*preview);
+        });
+    }
+    for (int e = 0; e < kFontElementCount; ++e) {
+        const auto element = static_cast<FontElement>(e);
+        const FontElementInfo& info = FontInfo(element);
+        if (info.tab != letter) continue;
+        auto* button = frame->findChild<QAbstractButton*>(info.button);
+        if (!button) {
+            unbound_ << info.button;
+            continue;
+        }
+        connect(button, &QAbstractButton::clicked, this, [this, element] {
+            if (const auto preview = editor_.FontButton(element)) ApplyPreview(*preview);
+        });
+    }
+}
+
+void frmReportOptions::PushControls(char letter) {
+    OptionTab* tab = editor_.Tab(letter);
+    QWidget* frame = frameOf_.count(letter) ? frameOf_[letter] : nullptr;
+    if (!tab || !frame) return;
+    for (int k = 0; k < kColorSettingCount; ++k) {
+        const ColorSettingInfo& info = ColorInfo(static_cast<ColorSetting>(k));
+        if (info.tab != letter) continue;
+        if (auto* list = frame->findChild<QComboBox*>(info.list)) list->setCurrentIndex(editor_.Styles().colorLists[k]);
+    }
+    PushValues push(frame);
+    tab->Controls(push);
+}
+
+void frmReportOptions::ApplyPreview(PreviewId preview) {
+    for (const SampleUpdate& u : editor_.Preview(preview)) {
+        auto* label = findChild<QLabel*>(u.label);
+        if (!label) continue;
+        if (u.font) {
+            QFont font(u.font->name);
+            font.setPointSize(std::clamp(u.font->size, 1, 127));
+            font.setBold(u.font->bold);
+            font.setItalic(u.font->italic);
+            label->setFont(font);
+        }
+        QPalette palette = label->palette();
+        if (u.fore) palette.setColor(QPalette::WindowText, ColorFromValue(*u.fore));
+        if (u.back) palette.setColor(QPalette::Window, ColorFromValue(*u.back));
+        label->setPalette(palette);
+        if (u.alignment) label->setAlignment(SampleAlignment(*u.alignment));
+    }
+}
+
+void frmReportOptions::StripChanged(int index) {
+    if (revertingStrip_ || index < 0 || index == shownIndex_) return;
+    const TabSpec& target = editor_.ShownTabs()[static_cast<std::size_t>(index)];
+    const char leaving = editor_.CurrentSpec().letter;
+    const auto refusal = editor_.TabChangeRefusal(target.letter);
+    PushControls(leaving);  // the check may have tidied a value it accepted
+    if (refusal) {
+        revertingStrip_ = true;
+        strip_->setCurrentIndex(shownIndex_);
+        revertingStrip_ = false;
+        FocusRefused(*refusal);
+        return;
+    }
+    ShowFrame(index);
+}
+
+void frmReportOptions::ShowFrame(int index) {
+    const TabSpec& spec = editor_.ShownTabs()[static_cast<std::size_t>(index)];
+    frames_->setCurrentIndex(index);
+    shownIndex_ = index;
+    editor_.TabChanged(spec.letter);
+    MakeDefaultButtons();
+}
+
+void frmReportOptions::MakeDefaultButtons() {
+    // Enter presses the shown frame's Ok; Escape is the dialog's own Cancel.
+    const int frame = editor_.CurrentSpec().frame;
+    for (auto* button : findChildren<QPushButton*>()) {
+        if (!button->objectName().startsWith("BUT_Ok(")) continue;
+        button->setDefault(button->objectName() == QString("BUT_Ok(%1)").arg(frame));
+    }
+}
+
+void frmReportOptions::FocusRefused(const Refusal& refusal) {
+    if (refusal.control.isEmpty()) return;
+    if (auto* box = findChild<QLineEdit*>(refusal.control)) SelectAllText(box);
+}
+
+void frmReportOptions::PressOk() {
+    const char letter = editor_.CurrentSpec().letter;
+    const bool closed = editor_.Ok();
+    PushControls(letter);
+    if (closed) accept();
+    else if (editor_.LastRefusal()) FocusRefused(*editor_.LastRefusal());
+}
+
+void frmReportOptions::PressDefaults() {
+    const std::vector<PreviewId> previews = editor_.Defaults();
+    PushControls(editor_.CurrentSpec().letter);
+    for (PreviewId p : previews) ApplyPreview(p);
+}
+
+void frmReportOptions::PressHelp() {
+    AppContext& ctx = editor_.Context();
+    ctx.iface.HelpContextID = editor_.CurrentSpec().helpTopic;
+    ctx.iface.ShowHelp("Sensative");
+}
+
+void frmReportOptions::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F1) {
+        PressHelp();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void frmReportOptions::done(int result) {
+    if (!editor_.OkPressed) editor_.Cancel();
+    QDialog::done(result);
+}
+
+bool OpenReportOptions(AppContext& ctx, ReportOptionsOpening& opening, const std::function<int(QDialog*)>& showModal,
+                       QWidget* parent, const std::map<char, TabFactory>& factories) {
+    bool ok = false;
+    GuardReportOptionsOpen(ctx.iface, [&] {
+        frmReportOptions window(ctx, opening, parent, factories);
+        if (showModal) showModal(&window);
+        else window.exec();
+        ok = window.Editor().OkPressed;
+    });
+    return ok;
+}
+
+}  // namespace kv
