@@ -197,7 +197,10 @@ QWidget* BodyPage() {
     hg->addWidget(Caption("Back Color:", heading), 1, 0);
     hg->addWidget(ColorRow(ColorHeadingBack, heading), 1, 1);
     hg->addWidget(Caption("Alignment:", heading), 2, 0);
-    hg->addWidget(List("HeadingAlign", heading), 2, 1);
+    auto* align = new QHBoxLayout;
+    align->addWidget(List("HeadingAlign", heading));
+    align->addStretch();
+    hg->addLayout(align, 2, 1);
     hg->addWidget(FontButton(FontHeading, heading), 0, 2);
     hg->addWidget(Samples({"LAB_HeadingFontWeb"}, {"LAB_HeadingFontPaper"}, heading), 3, 0, 1, 3);
     v->addWidget(heading);
