@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <cmath>
 
+#include "core/ColorTable.h"
 #include "core/Interface.h"
 
 namespace kv {
@@ -70,7 +71,7 @@ QColor ColourFromWindowsNumber(const QString& number) {
     bool ok = false;
     const qlonglong n = number.trimmed().toLongLong(&ok);
     if (!ok || n < 0 || n > 0xFFFFFF) return QColor(128, 128, 128);
-    return QColor(static_cast<int>(n & 0xFF), static_cast<int>((n >> 8) & 0xFF), static_cast<int>((n >> 16) & 0xFF));
+    return ColorFromValue(static_cast<qint32>(n));
 }
 
 bool SetGridBackground(BoardBackground& background, const QString& colour, const QString& style,

@@ -53,7 +53,7 @@ protected:
         bool ok = false;
         const qint64 bgr = settings_.BackgroundColor.trimmed().toLongLong(&ok);
         QColor background(128, 128, 128);
-        if (ok && bgr >= 0 && bgr <= 0xFFFFFF) background = QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+        if (ok && bgr >= 0 && bgr <= 0xFFFFFF) background = ColorFromValue(static_cast<qint32>(bgr));
         p.fillRect(rect(), background);
         if (settings_.BackgroundStyle == "C") return;
         p.setPen(QPen(background.lightness() > 128 ? QColor(60, 60, 60) : QColor(235, 235, 235), 1));
