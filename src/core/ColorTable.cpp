@@ -42,14 +42,4 @@ qint32 ColorValue(const ColorTables& tables, int index, qint32 custom) {
     return tables.PaperColorTable[static_cast<std::size_t>(index)];
 }
 
-QColor ColorFromValue(qint32 value) {
-    const auto v = static_cast<quint32>(value);
-    return QColor(static_cast<int>(v & 0xFF), static_cast<int>((v >> 8) & 0xFF), static_cast<int>((v >> 16) & 0xFF));
-}
-
-qint32 ValueFromColor(const QColor& color) {
-    const QColor rgb = color.toRgb();
-    return Rgb(rgb.red(), rgb.green(), rgb.blue());
-}
-
 }  // namespace kv

@@ -1,8 +1,9 @@
 #pragma once
 
-#include <QColor>
 #include <QString>
 #include <array>
+
+#include "platform/ColorValue.h"
 
 namespace kv {
 
@@ -20,9 +21,5 @@ ColorTables InitColorTable();
 // The paper colour value of a colour setting: the custom value for index 20 ("Custom"), else
 // the table's entry. An index outside the list (a damaged pool) gives black.
 qint32 ColorValue(const ColorTables& tables, int index, qint32 custom);
-// A stored colour value (red in the lowest byte, then green, then blue; the top byte is not
-// part of the colour) as a QColor, and back.
-QColor ColorFromValue(qint32 value);
-qint32 ValueFromColor(const QColor& color);
 
 }  // namespace kv

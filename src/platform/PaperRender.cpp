@@ -5,6 +5,7 @@
 #include <QPrinter>
 #include <QSaveFile>
 
+#include "platform/ColorValue.h"
 #include "platform/PaperDocument.h"
 
 // Drawing the recorded pages on a painter: the preview widget, a printer and a PDF file all go
@@ -14,14 +15,10 @@ namespace kv {
 
 namespace {
 
-QColor ToColor(qint32 rgb) {
-    return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
-}
-
 QPen PenOf(const PaperStyle& s) {
     if (s.penStyle == PenNone) return QPen(Qt::NoPen);
     // A pen of one twip is a hairline on every device.
-    QPen pen(ToColor(s.penColor), s.penWidth <= 1 ? 0.0 : static_cast<double>(s.penWidth));
+    QPen pen(ColorFromValue(s.penColor), s.penWidth <= 1 ? 0.0 : static_cast<double>(s.penWidth));
     static const Qt::PenStyle kStyles[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine, Qt::DashDotLine,
                                            Qt::DashDotDotLine};
     pen.setStyle(kStyles[std::clamp(s.penStyle, 0, 4)]);
@@ -49,14 +46,14 @@ void PaperDocument::RenderPage(QPainter& painter, int pageIndex) const {
             case PaperOp::Text: {
                 const ResolvedFont& font = Resolved(style.font);
                 painter.setFont(font.font);
-                painter.setPen(ToColor(style.textColor));
+                painter.setPen(ColorFromValue(style.textColor));
                 painter.drawText(QPointF(op.x1, op.y1 + font.ascent), String(op.text));
                 break;
             }
             case PaperOp::TextBox: {
                 const bool cell = (op.flags & BoxCellFill) != 0;
                 if (cell && style.fillStyle == FillSolid)
-                    painter.fillRect(QRectF(op.x1, op.y1, op.x2, op.y2), ToColor(style.fillColor));
+                    painter.fillRect(QRectF(op.x1, op.y1, op.x2, op.y2), ColorFromValue(style.fillColor));
                 const ResolvedFont& font = Resolved(style.font);
                 const std::vector<PaperTextLine>& lines = layouts_[static_cast<std::size_t>(op.layout)];
                 const double total = font.height * static_cast<double>(lines.size());
@@ -64,7 +61,7 @@ void PaperDocument::RenderPage(QPainter& painter, int pageIndex) const {
                 const double inset = cell ? kPaperCellInset : 0;
                 const QString text = String(op.text);
                 painter.setFont(font.font);
-                painter.setPen(ToColor(style.textColor));
+                painter.setPen(ColorFromValue(style.textColor));
                 for (std::size_t i = 0; i < lines.size(); ++i) {
                     const PaperTextLine& line = lines[i];
                     if (line.length <= 0) continue;
@@ -84,7 +81,7 @@ void PaperDocument::RenderPage(QPainter& painter, int pageIndex) const {
                 break;
             case PaperOp::Rectangle:
                 painter.setPen(PenOf(style));
-                painter.setBrush(style.fillStyle == FillSolid ? QBrush(ToColor(style.fillColor)) : QBrush(Qt::NoBrush));
+                painter.setBrush(style.fillStyle == FillSolid ? QBrush(ColorFromValue(style.fillColor)) : QBrush(Qt::NoBrush));
                 painter.drawRect(QRectF(QPointF(op.x1, op.y1), QPointF(op.x2, op.y2)).normalized());
                 painter.setBrush(Qt::NoBrush);
                 break;

@@ -27,7 +27,7 @@ constexpr SimpleSample kSimple[] = {
 };
 
 qint32 ListColor(ColorSetting setting, const WorkingStyles& s, const ColorTables& colors) {
-    return SampleColor(s.colorLists[setting], s.customColors[setting], colors);
+    return ColorValue(colors, s.colorLists[setting], s.customColors[setting]);
 }
 
 qint32 Background(ColorSetting setting, bool web, const WorkingStyles& s, const ColorTables& colors) {
@@ -36,21 +36,15 @@ qint32 Background(ColorSetting setting, bool web, const WorkingStyles& s, const 
 
 }  // namespace
 
-qint32 SampleColor(int listIndex, qint32 custom, const ColorTables& colors) {
-    if (listIndex == kColorCustom) return custom;
-    if (listIndex < 0 || listIndex >= kColorCustom) return colors.PaperColorTable[kColorDefault];
-    return colors.PaperColorTable[static_cast<std::size_t>(listIndex)];
-}
-
 qint32 PageBackground(const WorkingStyles& s, const ColorTables& colors) {
     const int index = s.colorLists[ColorPageBackground];
     if (index == kColorDefault) return colors.PaperColorTable[kColorWhite];
-    return SampleColor(index, s.customColors[ColorPageBackground], colors);
+    return ColorValue(colors, index, s.customColors[ColorPageBackground]);
 }
 
 qint32 CellBackground(int listIndex, qint32 custom, bool web, const WorkingStyles& s, const ColorTables& colors) {
     if (listIndex == kColorDefault) return web ? PageBackground(s, colors) : colors.PaperColorTable[kColorWhite];
-    return SampleColor(listIndex, custom, colors);
+    return ColorValue(colors, listIndex, custom);
 }
 
 std::vector<SampleUpdate> PreviewSamples(PreviewId preview, const WorkingStyles& s, const ColorTables& colors) {

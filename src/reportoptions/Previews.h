@@ -18,9 +18,8 @@ struct SampleUpdate {
     std::optional<int> alignment;
 };
 
-// The colour a sample shows for a list selection: the custom colour for "Custom", otherwise the
-// paper value of the entry ("Default" is black). The web samples use the paper values too.
-qint32 SampleColor(int listIndex, qint32 custom, const ColorTables& colors);
+// A sample's text colour is the paper value of its list entry (ColorValue; "Default" is black),
+// on the web samples too.
 
 // The page colour of the web samples: the custom colour, white for "Default", else the entry.
 qint32 PageBackground(const WorkingStyles& styles, const ColorTables& colors);

@@ -50,7 +50,7 @@ constexpr FontElementInfo kFonts[kFontElementCount] = {
 const ColorSettingInfo& ColorInfo(ColorSetting setting) { return kColors[setting]; }
 const FontElementInfo& FontInfo(FontElement element) { return kFonts[element]; }
 
-const QStringList& ColorListEntries() {
+const QStringList& ColorList() {
     static const QStringList entries{"Aqua",   "Black", "Blue",   "Burgundy", "Fuschia", "Green",    "Grey",
                                      "Lime",   "Maroon", "Navy",  "Olive",    "Purple",  "Red",      "Silver",
                                      "Teal",   "White", "Yellow", "Dark Tan", "Light Tan", "Default", "Custom"};

@@ -119,7 +119,7 @@ const ColorSettingInfo& ColorInfo(ColorSetting setting);
 const FontElementInfo& FontInfo(FontElement element);
 
 // The 21 entries every colour list holds, "Aqua" to "Custom".
-const QStringList& ColorListEntries();
+const QStringList& ColorList();
 
 // The stored colour index and font of an element.
 int16_t& ColorIndexField(ReportFields& report, ColorSetting setting);

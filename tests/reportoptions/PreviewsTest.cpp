@@ -50,7 +50,7 @@ TEST_F(Previews, ColourOfASampleByListEntry) {
     };
     const Case cases[] = {{9, 0, kNavy}, {kColorDefault, 0x123456, 0}, {kColorCustom, 0x123456, 0x123456},
                           {kColorCustom, 0, 0}, {8, 0, 64}, {17, 0, 8438015}};
-    for (const Case& c : cases) EXPECT_EQ(SampleColor(c.entry, c.custom, colors), c.shown) << c.entry;
+    for (const Case& c : cases) EXPECT_EQ(ColorValue(colors, c.entry, c.custom), c.shown) << c.entry;
 }
 
 TEST_F(Previews, DefaultCellBackgroundsTakeThePageColourOnTheWebAndWhiteOnPaper) {

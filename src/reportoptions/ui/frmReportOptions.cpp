@@ -152,6 +152,7 @@ frmReportOptions::frmReportOptions(AppContext& ctx, ReportOptionsOpening& openin
     connect(strip_, &QTabBar::currentChanged, this, &frmReportOptions::StripChanged);
 
     // The window's load.
+    FillOptionLists();
     if (auto* regions = findChild<QCheckBox*>("CB_IncludeRegions"))
         regions->setText("Include " + editor_.RegionWord().toLower() + "s");
     editor_.Load();
@@ -236,7 +237,6 @@ void frmReportOptions::BindStyleElements(char letter, QWidget* frame) {
         if (!list) unbound_ << info.list;
         if (!custom) unbound_ << info.customButton;
         if (!list || !custom) continue;
-        list->addItems(ColorListEntries());
         connect(list, &QComboBox::currentIndexChanged, this, [this, setting](int index) {
             if (index < 0) return;
             editor_.Styles().colorLists[setting] = index;
@@ -263,6 +263,17 @@ void frmReportOptions::BindStyleElements(char letter, QWidget* frame) {
             if (const auto preview = editor_.FontButton(element)) ApplyPreview(*preview);
         });
     }
+}
+
+void frmReportOptions::FillOptionLists() {
+    std::vector<QComboBox*> lists;
+    for (int k = 0; k < kColorSettingCount; ++k) {
+        const ColorSettingInfo& info = ColorInfo(static_cast<ColorSetting>(k));
+        if (frameOf_.count(info.tab) == 0) continue;
+        if (auto* list = frameOf_[info.tab]->findChild<QComboBox*>(info.list)) lists.push_back(list);
+    }
+    for (const QString& entry : ColorList())
+        for (QComboBox* list : lists) list->addItem(entry);
 }
 
 void frmReportOptions::PushControls(char letter) {

@@ -47,6 +47,8 @@ private:
     QWidget* BuildPage(char letter);
     void BindTab(char letter, QWidget* frame);
     void BindStyleElements(char letter, QWidget* frame);
+    // The colour lists of the shown tabs get the ColorList entries.
+    void FillOptionLists();
 
     void StripChanged(int index);
     void ShowFrame(int index);
