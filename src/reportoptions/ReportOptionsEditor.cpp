@@ -273,28 +273,42 @@ void ReportOptionsEditor::EditControls(OptionTab& tab, const std::function<void(
     if (MarkingValuesOf(tab) != before) ControlChanged();
 }
 
-namespace {
-
-// The outcome of a font or colour chooser: only an accepted choice is taken; a failure other
-// than Cancel is reported.
-bool ChooserAccepted(Interface& iface, const ChooserResult& result) {
-    if (result.outcome == ChooserOutcome::Accepted) return true;
-    if (result.outcome == ChooserOutcome::Failed) {
-        iface.ShowMessage("An error has been encountered with the font/color dialog." +
-                          ErrorTail(result.errorNumber, result.errorDescription));
-        iface.SetMousePointer(PointerDefault);
+ChooserOutcome ReportOptionsEditor::ShowFontColorDialog(bool font, bool color, FontChoice& chosenFont,
+                                                       qint32& chosenColor) {
+    ctx_.iface.SetMousePointer(PointerDefault);
+    // Both choosers run when both are asked for; the last one that did not accept decides.
+    ChooserResult outcome = ChooserResult::Accepted();
+    if (font) {
+        const ChooserResult r = ctx_.ui.ChooseFont(owner, chosenFont);
+        if (r.outcome != ChooserOutcome::Accepted) outcome = r;
     }
-    return false;
+    if (color) {
+        const ChooserResult r = ctx_.ui.ChooseColor(owner, chosenColor);
+        if (r.outcome != ChooserOutcome::Accepted) outcome = r;
+    }
+    if (outcome.outcome == ChooserOutcome::Failed) {
+        ctx_.iface.ShowMessage("An error has been encountered with the font/color dialog." +
+                               ErrorTail(outcome.errorNumber, outcome.errorDescription));
+        ctx_.iface.SetMousePointer(PointerDefault);
+    }
+    return outcome.outcome;
 }
 
-}  // namespace
+ChooserOutcome ReportOptionsEditor::ShowFontDialog(FontChoice& font) {
+    qint32 unused = 0;
+    return ShowFontColorDialog(true, false, font, unused);
+}
+
+ChooserOutcome ReportOptionsEditor::ShowColorDialog(qint32& color) {
+    FontChoice unused;
+    return ShowFontColorDialog(false, true, unused, color);
+}
 
 std::optional<PreviewId> ReportOptionsEditor::FontButton(FontElement element) {
     ctx_.iface.SetMousePointer(PointerHourglass);
     WorkingFont& font = styles_.fonts[element];
     FontChoice choice{font.name.trimmed(), static_cast<double>(font.size), font.bold, font.italic};
-    ctx_.iface.SetMousePointer(PointerDefault);
-    if (!ChooserAccepted(ctx_.iface, ctx_.ui.ChooseFont(owner, choice))) return std::nullopt;
+    if (ShowFontDialog(choice) != ChooserOutcome::Accepted) return std::nullopt;
     // Choosing the same font again counts as a change too.
     OptionsChanged = "Y";
     font.name = choice.name.trimmed().left(kFontNameChars);
@@ -308,8 +322,7 @@ std::optional<PreviewId> ReportOptionsEditor::FontButton(FontElement element) {
 std::optional<PreviewId> ReportOptionsEditor::CustomColorButton(ColorSetting setting) {
     ctx_.iface.SetMousePointer(PointerHourglass);
     qint32 color = styles_.customColors[setting];
-    ctx_.iface.SetMousePointer(PointerDefault);
-    if (!ChooserAccepted(ctx_.iface, ctx_.ui.ChooseColor(owner, color))) return std::nullopt;
+    if (ShowColorDialog(color) != ChooserOutcome::Accepted) return std::nullopt;
     OptionsChanged = "Y";
     styles_.customColors[setting] = color;
     styles_.colorLists[setting] = kColorCustom;

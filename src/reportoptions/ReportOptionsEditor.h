@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/UserInterface.h"
 #include "reportoptions/OptionTab.h"
 #include "reportoptions/Previews.h"
 
@@ -122,6 +123,12 @@ public:
     void EditControls(OptionTab& tab, const std::function<void()>& edit);
 
     std::vector<SampleUpdate> Preview(PreviewId preview) const;
+
+    // The font chooser, the colour chooser or both, over the window. Only an accepted outcome
+    // leaves a choice to take; Cancel is silent and a failure is reported here.
+    ChooserOutcome ShowFontColorDialog(bool font, bool color, FontChoice& chosenFont, qint32& chosenColor);
+    ChooserOutcome ShowFontDialog(FontChoice& font);
+    ChooserOutcome ShowColorDialog(qint32& color);
 
 private:
     void LoadStyleElements(char letter);

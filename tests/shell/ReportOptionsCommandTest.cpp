@@ -1,38 +1,20 @@
-#include <gtest/gtest.h>
-
-#include <QAction>
 #include <QComboBox>
-#include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSettings>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTest>
 
-#include "FakeUserInterface.h"
-#include "TestSupport.h"
-#include "core/AppContext.h"
+#include "ToolProgramFixture.h"
 #include "core/PoolFile.h"
-#include "shell/Preferences.h"
-#include "shell/ui/Program.h"
-#include "shell/ui/SmallWindows.h"
-#include "shell/ui/frmMain.h"
 
 namespace kv {
 namespace {
 
 using test::FakeUserInterface;
-using test::TempFolder;
 
-class ReportOptionsCommandTest : public ::testing::Test {
+class ReportOptionsCommandTest : public test::ToolProgramFixture {
 protected:
-    TempFolder folder;
-    FakeUserInterface ui;
-    std::unique_ptr<Program> program;
-    std::function<int(QDialog*)> drive;
-    QStringList shown;
-
     QString WritePool() {
         FakeUserInterface writerUi;
         AppContext writer(writerUi);
@@ -41,29 +23,7 @@ protected:
         EXPECT_TRUE(SavePoolFile(writer));
         return writer.pool.PoolPath;
     }
-    void Start(const QString& pool) {
-        QSettings s(folder.Path("config/kvpool.ini"), QSettings::IniFormat);
-        s.setValue(SettingsKey() + "/First Time", "N");
-        s.setValue(SettingsKey() + "/Tip Of The Day", "N");
-        s.sync();
-        Program::Options o;
-        o.splashDelayMs = 3600 * 1000;
-        o.userSettingsPath = folder.Path("config/kvpool.ini");
-        o.machineSettingsPath = folder.Path("machine/kvpool.ini");
-        o.showModal = [this](QDialog* d) {
-            shown << d->objectName();
-            d->show();
-            if (drive) return drive(d);
-            d->reject();
-            return 0;
-        };
-        program = std::make_unique<Program>(ui, o);
-        ASSERT_TRUE(program->Main(pool));
-        program->SplashWindow()->STart_Timer.stop();
-        program->InitializeProgram();
-        ASSERT_TRUE(program->MainWindow());
-    }
-    Pool& ThePool() { return program->Context().pool; }
+    Pool& ThePool() { return Ctx().pool; }
 
     template <class T>
     static T* Find(QDialog* d, const QString& name) {
@@ -89,13 +49,9 @@ protected:
 TEST_F(ReportOptionsCommandTest, ReportsMenuEditsGeneralAndWebAndTheSavedPoolHoldsThem) {
     const QString path = WritePool();
     Start(path);
-    frmMain* w = program->MainWindow();
-    QAction* item = w->Item("MNU_Report_Options");
-    ASSERT_TRUE(item->isEnabled());
-    EXPECT_EQ(item->text(), "Report &Options...");
-    EXPECT_TRUE(w->findChild<QAction*>("ReportOptions")->isEnabled());
+    EXPECT_EQ(Item("MNU_Report_Options")->text(), "Report &Options...");
 
-    drive = [this](QDialog* d) {
+    drive["frmReportOptions"] = [this](QDialog* d) {
         EXPECT_EQ(d->windowTitle(), "Report Options");
         EXPECT_EQ(ShownFrame(d), "ReportFrame(0)");
         // A refused line size keeps the strip on General until it is corrected.
@@ -115,23 +71,23 @@ TEST_F(ReportOptionsCommandTest, ReportsMenuEditsGeneralAndWebAndTheSavedPoolHol
         Find<QPushButton>(d, "BUT_Ok(6)")->click();
         return d->result();
     };
-    item->trigger();
+    Trigger("MNU_Report_Options");
     EXPECT_EQ(shown, QStringList{"frmReportOptions"});
     EXPECT_TRUE(ThePool().PoolChanged);
     EXPECT_EQ(ui.MousePointer(), PointerDefault);
 
-    w->Item("MNU_Game_Save")->trigger();
+    Trigger("MNU_Game_Save");
     ASSERT_FALSE(ThePool().PoolChanged);
 
     // The toolbar button opens the window too; Cancel there changes nothing.
     const ReportRecord saved = ThePool().Report;
-    drive = [](QDialog* d) {
+    drive["frmReportOptions"] = [](QDialog* d) {
         EXPECT_EQ(ShownFrame(d), "ReportFrame(0)");
         Type(d, "TXT_LineSize", "50");
         Find<QPushButton>(d, "BUT_Cancel(0)")->click();
         return d->result();
     };
-    w->findChild<QAction*>("ReportOptions")->trigger();
+    Trigger("ReportOptions");
     EXPECT_EQ(shown.size(), 2);
     EXPECT_TRUE(ThePool().Report == saved);
     EXPECT_FALSE(ThePool().PoolChanged);
