@@ -30,7 +30,6 @@ public:
     }
     QString FolderDialog(QObject*, const QString&) override { return {}; }
     ChooserResult ChooseFont(QObject*, FontChoice&) override { return ChooserResult::Cancelled(); }
-    ChooserResult ChooseColor(QObject*, qint32&) override { return ChooserResult::Cancelled(); }
     LaunchResult OpenTarget(const QString&) override { return LaunchResult::Ok; }
     bool StartProgram(const QString&, const QStringList&) override { return true; }
     bool PlaySoundFile(const QString&) override { return true; }

@@ -48,7 +48,7 @@ struct FontChoice {
     bool operator==(const FontChoice&) const = default;
 };
 
-// How a font or colour chooser ended. A failure carries its error number and description.
+// How the font chooser ended. A failure carries its error number and description.
 enum class ChooserOutcome { Accepted, Cancelled, Failed };
 struct ChooserResult {
     ChooserOutcome outcome = ChooserOutcome::Cancelled;
@@ -100,11 +100,8 @@ public:
     virtual bool PageSetupDialog(QObject* owner, PageSetup& setup) { return false; }
     // The colour chooser, opened on colour; false when the user cancelled (colour unchanged).
     virtual bool ColorDialog(QObject* owner, QColor& colour) { return false; }
-
-    // The font and colour choosers start from the given value and, when accepted, leave the
-    // chosen one there. Colours are 0x00BBGGRR values (ColorTable.h converts them).
+    // The font chooser starts from the given font and, when accepted, leaves the chosen one there.
     virtual ChooserResult ChooseFont(QObject* owner, FontChoice& font) = 0;
-    virtual ChooserResult ChooseColor(QObject* owner, qint32& color) = 0;
 
     // Hands a checked target (an absolute file path or a URL) to the desktop.
     virtual LaunchResult OpenTarget(const QString& target) = 0;

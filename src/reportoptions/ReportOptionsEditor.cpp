@@ -283,8 +283,9 @@ ChooserOutcome ReportOptionsEditor::ShowFontColorDialog(bool font, bool color, F
         if (r.outcome != ChooserOutcome::Accepted) outcome = r;
     }
     if (color) {
-        const ChooserResult r = ctx_.ui.ChooseColor(owner, chosenColor);
-        if (r.outcome != ChooserOutcome::Accepted) outcome = r;
+        QColor chosen = ColorFromValue(chosenColor);
+        if (ctx_.ui.ColorDialog(owner, chosen)) chosenColor = ValueFromColor(chosen);
+        else outcome = ChooserResult::Cancelled();
     }
     if (outcome.outcome == ChooserOutcome::Failed) {
         ctx_.iface.ShowMessage("An error has been encountered with the font/color dialog." +

@@ -147,7 +147,7 @@ TEST(QtUserInterface, SelectAllTextLeavesTrailingBlanksOut) {
     SelectAllText(static_cast<QLineEdit*>(nullptr));  // ignored
 }
 
-TEST(QtUserInterface, ColourChooserStartsFromTheStoredValueAndGivesTheChosenOne) {
+TEST(QtUserInterface, ColourChooserStartsFromTheGivenColourAndGivesTheChosenOne) {
     QtUserInterface ui;
     QColor offered;
     QTimer::singleShot(0, [&offered] {
@@ -157,14 +157,14 @@ TEST(QtUserInterface, ColourChooserStartsFromTheStoredValueAndGivesTheChosenOne)
         dialog->setCurrentColor(QColor(1, 2, 3));
         dialog->accept();
     });
-    qint32 color = 0x00102030;
-    EXPECT_EQ(ui.ChooseColor(nullptr, color).outcome, ChooserOutcome::Accepted);
+    QColor color(0x30, 0x20, 0x10);
+    EXPECT_TRUE(ui.ColorDialog(nullptr, color));
     EXPECT_EQ(offered, QColor(0x30, 0x20, 0x10));
-    EXPECT_EQ(color, 0x00030201);
+    EXPECT_EQ(color, QColor(1, 2, 3));
 
     QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
-    EXPECT_EQ(ui.ChooseColor(nullptr, color).outcome, ChooserOutcome::Cancelled);
-    EXPECT_EQ(color, 0x00030201);
+    EXPECT_FALSE(ui.ColorDialog(nullptr, color));
+    EXPECT_EQ(color, QColor(1, 2, 3));
 }
 
 TEST(QtUserInterface, FontChooserStartsFromTheGivenFontAndGivesTheChosenOne) {

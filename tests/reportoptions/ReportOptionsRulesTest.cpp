@@ -338,11 +338,11 @@ TEST_F(ReportOptionsRules, ChoosersThatEndWithoutAChoiceChangeNothing) {
     const WorkingStyles before = editor->Styles();
     ui.QueueChooserCancel();
     EXPECT_FALSE(editor->FontButton(FontTitle));
-    ui.QueueChooserCancel();
+    ui.QueueAnswer(MsgCancel);
     EXPECT_FALSE(editor->CustomColorButton(ColorTitle));
     EXPECT_TRUE(ui.Boxes().isEmpty());
     ui.QueueChooserFailure(32765, "Dialog failed");
-    EXPECT_FALSE(editor->CustomColorButton(ColorFooter));
+    EXPECT_FALSE(editor->FontButton(FontFooter));
     EXPECT_EQ(ui.LastBox().text, "An error has been encountered with the font/color dialog.\n\nError: 32765/Dialog failed");
     EXPECT_EQ(ui.MousePointer(), PointerDefault);
     EXPECT_EQ(editor->OptionsChanged, "N");
@@ -363,9 +363,10 @@ TEST_F(ReportOptionsRules, TheSameFontChosenAgainAndACustomColourMarkTheOptionsC
 
     ctx.pool.PoolChanged = false;
     editor = Open();
-    ui.QueueColor(0x00336699);
+    ui.colorAnswer = QColor(0x99, 0x66, 0x33);
+    ui.QueueAnswer(MsgOk);
     EXPECT_EQ(editor->CustomColorButton(ColorLine), PreviewId::None);
-    EXPECT_EQ(ui.colorsOffered.last(), ctx.pool.Report.CustomColors[ColorLine]);
+    EXPECT_EQ(ui.colorDialogsOpenedOn.last(), ColorFromValue(ctx.pool.Report.CustomColors[ColorLine]));
     ASSERT_TRUE(editor->Ok());
     EXPECT_EQ(ctx.pool.Report.LineColor, kColorCustom);
     EXPECT_EQ(ctx.pool.Report.CustomColors[ColorLine], 0x00336699);

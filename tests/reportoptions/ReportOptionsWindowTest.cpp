@@ -261,7 +261,8 @@ TEST_F(ReportOptionsWindow, SamplesFollowTheListsFontsAndPageBackground) {
         EXPECT_TRUE(Find<QLabel>(label)->font().bold());
     }
     // A custom colour selects "Custom" and shows it.
-    ui.QueueColor(0x00102030);
+    ui.colorAnswer = QColor(0x30, 0x20, 0x10);
+    ui.QueueAnswer(MsgOk);
     Find<QToolButton>("BUT_CommentsForeColorCustom")->click();
     EXPECT_EQ(Find<QComboBox>("CommentsForeColor")->currentIndex(), kColorCustom);
     EXPECT_EQ(Fore("LAB_CommentsFontPaper"), QColor(0x30, 0x20, 0x10));

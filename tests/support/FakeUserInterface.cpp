@@ -151,7 +151,7 @@ QString FakeUserInterface::FolderDialog(QObject*, const QString& title) {
 FakeUserInterface::ChooserAnswer FakeUserInterface::NextChooserAnswer(const char* what) {
     if (chooserAnswers_.empty()) {
         ADD_FAILURE() << "a " << what << " was opened with no answer queued";
-        return {ChooserResult::Cancelled(), {}, 0};
+        return {ChooserResult::Cancelled(), {}};
     }
     ChooserAnswer a = chooserAnswers_.front();
     chooserAnswers_.pop_front();
@@ -162,13 +162,6 @@ ChooserResult FakeUserInterface::ChooseFont(QObject*, FontChoice& font) {
     fontsOffered << font;
     const ChooserAnswer a = NextChooserAnswer("font chooser");
     if (a.result.outcome == ChooserOutcome::Accepted) font = a.font;
-    return a.result;
-}
-
-ChooserResult FakeUserInterface::ChooseColor(QObject*, qint32& color) {
-    colorsOffered << color;
-    const ChooserAnswer a = NextChooserAnswer("colour chooser");
-    if (a.result.outcome == ChooserOutcome::Accepted) color = a.color;
     return a.result;
 }
 

@@ -31,13 +31,12 @@ public:
     void QueueAnswer(int code) { answers_.push_back(code); }
     // Paths the file and folder choosers return, in order ("" = cancelled).
     void QueuePath(const QString& path) { paths_.push_back(path); }
-    // Answers of the font and colour choosers, in order: a chosen font or colour, Cancel, or a
-    // failure with its error number and description.
-    void QueueFont(const FontChoice& font) { chooserAnswers_.push_back({ChooserResult::Accepted(), font, 0}); }
-    void QueueColor(qint32 color) { chooserAnswers_.push_back({ChooserResult::Accepted(), {}, color}); }
-    void QueueChooserCancel() { chooserAnswers_.push_back({ChooserResult::Cancelled(), {}, 0}); }
+    // Answers of the font chooser, in order: a chosen font, Cancel, or a failure with its error
+    // number and description.
+    void QueueFont(const FontChoice& font) { chooserAnswers_.push_back({ChooserResult::Accepted(), font}); }
+    void QueueChooserCancel() { chooserAnswers_.push_back({ChooserResult::Cancelled(), {}}); }
     void QueueChooserFailure(int number, const QString& description) {
-        chooserAnswers_.push_back({{ChooserOutcome::Failed, number, description}, {}, 0});
+        chooserAnswers_.push_back({{ChooserOutcome::Failed, number, description}, {}});
     }
     // Every box must be looked at by the test (Boxes, BoxTexts, LastBox); a box still unseen
     // when the fake is destroyed fails the test, unless this is set.
@@ -102,7 +101,6 @@ public:
     int printDialogsShown = 0;
     int pageSetupDialogsShown = 0;
     ChooserResult ChooseFont(QObject*, FontChoice& font) override;
-    ChooserResult ChooseColor(QObject*, qint32& color) override;
     LaunchResult OpenTarget(const QString& target) override;
     bool StartProgram(const QString& program, const QStringList& arguments) override;
     bool PlaySoundFile(const QString& path) override;
@@ -117,7 +115,6 @@ public:
     bool lastOverwritePrompt = false;
     // What the font and colour choosers were opened with, in order.
     QList<FontChoice> fontsOffered;
-    QList<qint32> colorsOffered;
 
     // Cancels the running working window (as its Cancel button would).
     void PressWorkingCancel();
@@ -132,7 +129,6 @@ private:
     struct ChooserAnswer {
         ChooserResult result;
         FontChoice font;
-        qint32 color;
     };
     std::deque<ChooserAnswer> chooserAnswers_;
     ChooserAnswer NextChooserAnswer(const char* what);

@@ -1,7 +1,6 @@
 #include "core/ui/QtUserInterface.h"
 
 #include <QApplication>
-#include <QColorDialog>
 #include <QDialog>
 #include <QFileDialog>
 #include <QFontDialog>
@@ -22,7 +21,6 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "core/ColorTable.h"
 #include "platform/Launcher.h"
 #include "platform/PaperDocument.h"
 
@@ -236,14 +234,6 @@ ChooserResult QtUserInterface::ChooseFont(QObject* owner, FontChoice& font) {
     font.size = chosen.pointSizeF();
     font.bold = chosen.bold();
     font.italic = chosen.italic();
-    return ChooserResult::Accepted();
-}
-
-ChooserResult QtUserInterface::ChooseColor(QObject* owner, qint32& color) {
-    auto* parent = qobject_cast<QWidget*>(owner);
-    QColorDialog dialog(ColorFromValue(color), parent ? parent : QApplication::activeWindow());
-    if (dialog.exec() != QDialog::Accepted || !dialog.selectedColor().isValid()) return ChooserResult::Cancelled();
-    color = ValueFromColor(dialog.selectedColor());
     return ChooserResult::Accepted();
 }
 

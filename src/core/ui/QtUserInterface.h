@@ -39,7 +39,6 @@ public:
     bool PageSetupDialog(QObject* owner, PageSetup& setup) override;
     bool ColorDialog(QObject* owner, QColor& colour) override;
     ChooserResult ChooseFont(QObject* owner, FontChoice& font) override;
-    ChooserResult ChooseColor(QObject* owner, qint32& color) override;
     LaunchResult OpenTarget(const QString& target) override;
     bool StartProgram(const QString& program, const QStringList& arguments) override;
     bool PlaySoundFile(const QString& path) override;
