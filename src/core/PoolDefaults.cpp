@@ -206,25 +206,10 @@ void SetReportDefaults(ReportRecord& r) {
         st->Color = 1;
     }
 
-    auto& p = r.PaperLayout;
-    p.Areas = {0, 0, 0, 0};
-    p.SingleSidedWidths = {1500, 1000, 1000, 1000, 1000, 1000, 1000};
-    p.SingleSidedPlayerInfoPosition = 2000;
-    p.SingleSidedSpacing = {250, 25, 50};
-    p.DualSidedWidths = {1500, 1000, 1000, 1000, 1000, 1000};
-    p.DualSidedPlayerInfoPosition = 2000;
-    p.DualSidedSpacing = {250, 25, 50};
-    r.UsePhysicalPage.Set("Y");
-    r.ShowGuides.Set("Y");
-    r.PageOrientationsMode.Set("R");
-    const char* orientations = "LPLLLLPLPPP";
-    for (int i = 0; i < 11; ++i) r.PageOrientations[i].SetBytes(QByteArrayView(orientations + i, 1));
-    r.PageOrientations[kOrientReportPackage].Set("P");
-    r.PageOrientations[kOrientPlayerScenarios].Set("L");
+    SetPaperLayoutDefaults(r);
     r.PageOrientations[kOrientRules].Set("P");
     r.PageOrientations[kOrientPrizes].Set("P");
     r.PageOrientations[kOrientNews].Set("P");
-    r.HtmlExtension.Set(".html");
     r.HyperlinkLocation = 0;
     r.HyperlinkStyle = 1;
     r.ReportPackageFlags.Set(QString(16, 'Y'));
@@ -245,6 +230,25 @@ void SetPositional(ColumnLayoutFields& g, const std::initializer_list<int>& widt
 }
 
 }  // namespace
+
+void SetPaperLayoutDefaults(ReportRecord& r) {
+    PaperLayoutFields& p = r.PaperLayout;
+    p.Areas = {0, 0, 0, 0};
+    p.SingleSidedWidths = {1500, 1000, 1000, 1000, 1000, 1000, 1000};
+    p.SingleSidedPlayerInfoPosition = 2000;
+    p.SingleSidedSpacing = {250, 25, 50};
+    p.DualSidedWidths = {1500, 1000, 1000, 1000, 1000, 1000};
+    p.DualSidedPlayerInfoPosition = 2000;
+    p.DualSidedSpacing = {250, 25, 50};
+    r.UsePhysicalPage.Set("Y");
+    r.ShowGuides.Set("Y");
+    r.PageOrientationsMode.Set("R");
+    const char* orientations = "LPLLLLPLPPP";
+    for (int i = 0; i < 11; ++i) r.PageOrientations[i].SetBytes(QByteArrayView(orientations + i, 1));
+    r.PageOrientations[kOrientReportPackage].Set("P");
+    r.PageOrientations[kOrientPlayerScenarios].Set("L");
+    r.HtmlExtension.Set(".html");
+}
 
 void SetDefaultColumnLayouts(Pool& pool) {
     const SetupRecord& setup = pool.Setup;

@@ -7,6 +7,7 @@
 namespace kv {
 
 struct Pool;
+struct ReportRecord;
 
 enum class PoolDefaultsKind {
     KV,  // a whole new pool
@@ -21,6 +22,10 @@ void SetPoolDefaults(Pool& pool, PoolDefaultsKind kind, const QString& programFo
 // The column layouts of a new pool, worked out from the player-information captions and the tie
 // breakers (part of the "KV" defaults).
 void SetDefaultColumnLayouts(Pool& pool);
+
+// The paper layout, page orientations and web page extension of a new pool's reports. Upgraded
+// pools get the same; a new pool then prints its tournament texts upright as well.
+void SetPaperLayoutDefaults(ReportRecord& r);
 
 // The program folder used for new pools: the per-user data folder, without a trailing separator.
 QString DefaultProgramFolder();

@@ -2,6 +2,8 @@
 
 #include <initializer_list>
 
+#include "core/PoolDefaults.h"
+
 namespace kv::upgrade {
 
 namespace {
@@ -212,30 +214,11 @@ void Block4Styles(ReportRecord& r) {
     r.LineOn.Set("Y");
 }
 
-void Block4Paper(ReportRecord& r) {
-    PaperLayoutFields& p = r.PaperLayout;
-    p.Areas = {0, 0, 0, 0};
-    p.SingleSidedWidths = {1500, 1000, 1000, 1000, 1000, 1000, 1000};
-    p.SingleSidedPlayerInfoPosition = 2000;
-    p.SingleSidedSpacing = {250, 25, 50};
-    p.DualSidedWidths = {1500, 1000, 1000, 1000, 1000, 1000};
-    p.DualSidedPlayerInfoPosition = 2000;
-    p.DualSidedSpacing = {250, 25, 50};
-    r.UsePhysicalPage.Set("Y");
-    r.ShowGuides.Set("Y");
-    r.PageOrientationsMode.Set("R");
-    const char* orientations = "LPLLLLPLPPP";
-    for (int i = 0; i < 11; ++i) r.PageOrientations[i].SetBytes(QByteArrayView(orientations + i, 1));
-    r.PageOrientations[kOrientPlayerScenarios].Set("L");
-    r.PageOrientations[kOrientReportPackage].Set("P");
-    r.HtmlExtension.Set(".html");
-}
-
 void Block4(ReportRecord& r, const SetupRecord& setup) {
     r.Reserved20001.Set("D");
     Block4ColumnLayouts(r, setup);
     Block4Styles(r);
-    Block4Paper(r);
+    SetPaperLayoutDefaults(r);
     r.ReportPackageFlags.SetBytes(r.Reserved20400.Bytes() + "Y");
     r.PlayerRows[13].Set("C");
     r.PlaceCount[13] = 10;
