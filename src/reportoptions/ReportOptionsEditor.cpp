@@ -54,17 +54,17 @@ std::pair<int, QString> FailureOf(const std::exception_ptr& failure) {
 
 }  // namespace
 
-const std::vector<TabSpec>& OptionTabSpecs() {
-    static const std::vector<TabSpec> specs{
+const std::vector<TabEntry>& TabEntries() {
+    static const std::vector<TabEntry> tabEntries{
         {'G', "General", 0, kGeneralHelpTopic}, {'R', "Reports", 1, 47}, {'H', "Header 1", 2, 49},
         {'D', "Header 2", 3, 63},               {'B', "Body", 4, 83},    {'F', "Footer", 5, 106},
         {'W', "Web", 6, 19},                    {'P', "Paper/PDF", 7, 21},
     };
-    return specs;
+    return tabEntries;
 }
 
-const TabSpec* FindTabSpec(char letter) {
-    for (const TabSpec& s : OptionTabSpecs())
+const TabEntry* FindTabEntry(char letter) {
+    for (const TabEntry& s : TabEntries())
         if (s.letter == letter) return &s;
     return nullptr;
 }
@@ -97,11 +97,11 @@ ReportOptionsEditor::ReportOptionsEditor(AppContext& ctx, ReportOptionsOpening& 
               opening,
               [this] { return Loading(); },
               [this] { ControlChanged(); }} {
-    for (const TabSpec& spec : OptionTabSpecs()) {
-        const auto factory = factories.find(spec.letter);
+    for (const TabEntry& tabEntry : TabEntries()) {
+        const auto factory = factories.find(tabEntry.letter);
         if (factory == factories.end() || !factory->second) continue;
-        tabs_[spec.letter] = factory->second(tabCtx_);
-        shown_.push_back(spec);
+        tabs_[tabEntry.letter] = factory->second(tabCtx_);
+        shown_.push_back(tabEntry);
     }
 }
 
@@ -110,9 +110,9 @@ OptionTab* ReportOptionsEditor::Tab(char letter) const {
     return it == tabs_.end() ? nullptr : it->second.get();
 }
 
-const TabSpec& ReportOptionsEditor::CurrentSpec() const {
-    const TabSpec* spec = CurrentTab.isEmpty() ? nullptr : FindTabSpec(CurrentTab.at(0).toLatin1());
-    return spec ? *spec : OptionTabSpecs().front();
+const TabEntry& ReportOptionsEditor::CurrentTabEntry() const {
+    const TabEntry* tabEntry = CurrentTab.isEmpty() ? nullptr : FindTabEntry(CurrentTab.at(0).toLatin1());
+    return tabEntry ? *tabEntry : TabEntries().front();
 }
 
 QString ReportOptionsEditor::RegionWord() const { return kv::RegionWord(ctx_.pool.Template.TemplateID); }
@@ -124,7 +124,7 @@ void ReportOptionsEditor::Load() {
     ctx_.iface.HelpContextID = kGeneralHelpTopic;
     // Until the Reports tab is part of the window, "R" opens General too.
     CurrentTab = opening_.startTab == "R" && Tab('R') ? "R" : "G";
-    ctx_.iface.HelpContextID = CurrentSpec().helpTopic;
+    ctx_.iface.HelpContextID = CurrentTabEntry().helpTopic;
 }
 
 void ReportOptionsEditor::FinishLoading() {
@@ -199,7 +199,7 @@ void ReportOptionsEditor::DefaultStyleElements(char letter) {
 std::optional<Refusal> ReportOptionsEditor::ValidateCurrentTab() {
     TabInvalid = "N";
     lastRefusal_.reset();
-    OptionTab* tab = Tab(CurrentSpec().letter);
+    OptionTab* tab = Tab(CurrentTabEntry().letter);
     if (!tab) return std::nullopt;
     std::optional<Refusal> refusal;
     try {
@@ -217,7 +217,7 @@ std::optional<Refusal> ReportOptionsEditor::ValidateCurrentTab() {
 }
 
 std::optional<Refusal> ReportOptionsEditor::TabChangeRefusal(char target) {
-    if (Loading() || target == CurrentSpec().letter) return std::nullopt;
+    if (Loading() || target == CurrentTabEntry().letter) return std::nullopt;
     ctx_.iface.SetMousePointer(PointerHourglass);
     auto refusal = ValidateCurrentTab();
     if (refusal) ctx_.iface.SetMousePointer(PointerDefault);
@@ -227,7 +227,7 @@ std::optional<Refusal> ReportOptionsEditor::TabChangeRefusal(char target) {
 void ReportOptionsEditor::TabChanged(char letter) {
     if (Loading()) return;
     CurrentTab = QString(QChar::fromLatin1(letter));
-    ctx_.iface.HelpContextID = CurrentSpec().helpTopic;
+    ctx_.iface.HelpContextID = CurrentTabEntry().helpTopic;
     ctx_.iface.SetMousePointer(PointerDefault);
 }
 
@@ -253,7 +253,7 @@ void ReportOptionsEditor::Cancel() {
 }
 
 std::vector<PreviewId> ReportOptionsEditor::Defaults() {
-    const char letter = CurrentSpec().letter;
+    const char letter = CurrentTabEntry().letter;
     OptionTab* tab = Tab(letter);
     if (!tab) return {};
     EditControls(*tab, [&] {

@@ -19,7 +19,7 @@ struct AppContext;
 class Interface;
 
 // One tab of the strip, in the strip's order.
-struct TabSpec {
+struct TabEntry {
     char letter;
     const char* caption;
     int frame;  // ReportFrame(frame)
@@ -28,8 +28,8 @@ struct TabSpec {
 
 // The eight tabs in the order of the strip. A tab whose class is not part of the program yet
 // (no factory) is left out of the strip; the others keep their order.
-const std::vector<TabSpec>& OptionTabSpecs();
-const TabSpec* FindTabSpec(char letter);
+const std::vector<TabEntry>& TabEntries();
+const TabEntry* FindTabEntry(char letter);
 
 // Loaders and savers run in this order.
 inline constexpr char kLoadSaveOrder[] = "GHBFWPRD";
@@ -69,13 +69,13 @@ public:
     AppContext& Context() { return ctx_; }
 
     // The tabs shown on the strip, in its order, and the class behind each.
-    const std::vector<TabSpec>& ShownTabs() const { return shown_; }
+    const std::vector<TabEntry>& ShownTabs() const { return shown_; }
     OptionTab* Tab(char letter) const;
     template <class T>
     T* TabAs(char letter) const {
         return dynamic_cast<T*>(Tab(letter));
     }
-    const TabSpec& CurrentSpec() const;
+    const TabEntry& CurrentTabEntry() const;
 
     WorkingStyles& Styles() { return styles_; }
     const ReportRecord& WorkingReport() const { return report_; }
@@ -142,7 +142,7 @@ private:
     WorkingStyles styles_;
     TabContext tabCtx_;
     std::map<char, std::unique_ptr<OptionTab>> tabs_;
-    std::vector<TabSpec> shown_;
+    std::vector<TabEntry> shown_;
     std::optional<Refusal> lastRefusal_;
 };
 

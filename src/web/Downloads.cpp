@@ -123,7 +123,7 @@ bool DownloadFile(AppContext& ctx, Internet& net, DownloadKind kind) {
         }
     }
 
-    InternetRequestSpec request;
+    InternetRequestParams request;
     request.kind = RequestKind::ServiceGet;
     request.caption = QStringLiteral("Downloading Information...");
     request.page = page;

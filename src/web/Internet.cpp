@@ -151,7 +151,7 @@ QByteArray Internet::LocalErrorReply(const QString& message) {
     return ReplyTag(kReplyLocalError) + ToCp1252(message);
 }
 
-Internet::Outcome Internet::Execute(const InternetRequestSpec& request, const TransferSettings& settings,
+Internet::Outcome Internet::Execute(const InternetRequestParams& request, const TransferSettings& settings,
                                     const QString& base, InternetStatus& status) const {
     if (request.kind != RequestKind::ServicePost && request.kind != RequestKind::ServiceGet)
         return Outcome::Reply(LocalErrorReply("Transfers of kind " + QString::number(static_cast<int>(request.kind)) +
@@ -190,7 +190,7 @@ Internet::Outcome Internet::Execute(const InternetRequestSpec& request, const Tr
     return Outcome::Reply(r.body);
 }
 
-QByteArray Internet::InternetRequest(const InternetRequestSpec& request) {
+QByteArray Internet::InternetRequest(const InternetRequestParams& request) {
     QString problem;
     const std::optional<QString> base = ServerBaseAddress(ctx_.settings.DownloadServerAddress, &problem);
     const bool http = request.kind == RequestKind::ServicePost || request.kind == RequestKind::ServiceGet;

@@ -27,7 +27,7 @@ enum class RequestKind : int {
 };
 
 // One request as InternetRequest receives it. Kinds use what they need of it.
-struct InternetRequestSpec {
+struct InternetRequestParams {
     RequestKind kind = RequestKind::ServicePost;
     bool quiet = false;    // no window and no boxes (kinds 1 and 3)
     QString caption;       // the status window's caption
@@ -64,7 +64,7 @@ private:
 };
 
 // The status window of one request: its caption and whether the overall line shows.
-struct InternetWindowSpec {
+struct InternetWindowParams {
     QString caption;
     bool overallLine = false;  // kinds 5 and 6
 };
@@ -89,7 +89,7 @@ public:
 
     // Runs the request and returns its reply. Kinds 1 and 3 go to the service's host (the
     // download server address setting); the other kinds come with the uploads.
-    QByteArray InternetRequest(const InternetRequestSpec& request);
+    QByteArray InternetRequest(const InternetRequestParams& request);
 
     // The reply's code; shows the failure it stands for (9999: logs the reply first).
     int CheckReplyCode(QByteArrayView reply, bool missingTagAllowed);
@@ -106,7 +106,7 @@ public:
 
     // Shows the status window while job runs on a worker thread; the desktop installs it. Without
     // it the job runs at once on this thread (tests of the logic).
-    std::function<void(const InternetWindowSpec& window, InternetStatus& status, const std::function<void()>& job)>
+    std::function<void(const InternetWindowParams& window, InternetStatus& status, const std::function<void()>& job)>
         runWindow;
     // Shows a server's extended error text (the extended error window).
     std::function<void(const QString& text)> showExtendedError;
@@ -118,7 +118,7 @@ public:
 
 private:
     struct Outcome;
-    Outcome Execute(const InternetRequestSpec& request, const TransferSettings& settings, const QString& base,
+    Outcome Execute(const InternetRequestParams& request, const TransferSettings& settings, const QString& base,
                     InternetStatus& status) const;
 
     AppContext& ctx_;

@@ -457,7 +457,7 @@ TEST_F(ReportOptionsRules, TabsTakeTheirPlacesInTheStripAndLoadAndSaveInTheFixed
     opening.startTab = "R";
     ReportOptionsEditor editor(ctx, opening, RecordingFactories(rec, "DPRWGHBF"));
     QString strip;
-    for (const TabSpec& s : editor.ShownTabs()) strip += QChar::fromLatin1(s.letter);
+    for (const TabEntry& s : editor.ShownTabs()) strip += QChar::fromLatin1(s.letter);
     EXPECT_EQ(strip, "GRHDBFWP");
     editor.Load();
     editor.FinishLoading();

@@ -62,7 +62,7 @@ public:  // the cases of a table drive the fixture
         QTest::keyClicks(edit, text);
     }
     void Press(const char* button) {
-        const int frame = window->Editor().CurrentSpec().frame;
+        const int frame = window->Editor().CurrentTabEntry().frame;
         Find<QPushButton>(QString("%1(%2)").arg(button).arg(frame))->click();
     }
     QColor Fore(const char* label) { return Find<QLabel>(label)->palette().color(QPalette::WindowText); }

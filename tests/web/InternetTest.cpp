@@ -11,7 +11,7 @@ using test::Route;
 class InternetTest : public test::WebFixture {
 protected:
     QByteArray Get(const QString& page, bool quiet = false) {
-        InternetRequestSpec r;
+        InternetRequestParams r;
         r.kind = RequestKind::ServiceGet;
         r.quiet = quiet;
         r.caption = "Downloading Information...";
@@ -74,7 +74,7 @@ TEST_F(InternetTest, ConnectionPreferences) {
 
 TEST_F(InternetTest, PostCarriesTheServiceFieldsFirst) {
     StartServer({{"/cgi-bin/servlet2002.asp", Route(200, "x^{^{^^^^<KVRC=0>")}});
-    InternetRequestSpec r;
+    InternetRequestParams r;
     r.kind = RequestKind::ServicePost;
     r.page = "/cgi-bin/servlet2002.asp";
     RequestBody body;
@@ -206,7 +206,7 @@ TEST_F(InternetTest, InternetErrorForms) {
 }
 
 TEST_F(InternetTest, KindsOfTheUploadsAreNotHereYet) {
-    InternetRequestSpec r;
+    InternetRequestParams r;
     r.kind = RequestKind::FtpUploadFile;
     EXPECT_EQ(ParseReplyCode(net.InternetRequest(r), false), 9996);
 }

@@ -49,7 +49,7 @@ protected:
     std::function<void(frmInet&)> onWindow;
 
     QByteArray Get(const QString& page) {
-        InternetRequestSpec r;
+        InternetRequestParams r;
         r.kind = RequestKind::ServiceGet;
         r.caption = "Downloading Information...";
         r.page = page;

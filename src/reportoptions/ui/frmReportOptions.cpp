@@ -141,13 +141,13 @@ frmReportOptions::frmReportOptions(AppContext& ctx, ReportOptionsOpening& openin
     frames_->setObjectName("ReportFrames");
     layout->addWidget(strip_);
     layout->addWidget(frames_);
-    for (const TabSpec& spec : editor_.ShownTabs()) {
-        strip_->addTab(spec.caption);
-        QWidget* frame = BuildFrame(spec);
-        frameOf_[spec.letter] = frame;
+    for (const TabEntry& tabEntry : editor_.ShownTabs()) {
+        strip_->addTab(tabEntry.caption);
+        QWidget* frame = BuildFrame(tabEntry);
+        frameOf_[tabEntry.letter] = frame;
         frames_->addWidget(frame);
-        BindStyleElements(spec.letter, frame);
-        BindTab(spec.letter, frame);
+        BindStyleElements(tabEntry.letter, frame);
+        BindTab(tabEntry.letter, frame);
     }
     connect(strip_, &QTabBar::currentChanged, this, &frmReportOptions::StripChanged);
 
@@ -156,14 +156,14 @@ frmReportOptions::frmReportOptions(AppContext& ctx, ReportOptionsOpening& openin
     if (auto* regions = findChild<QCheckBox*>("CB_IncludeRegions"))
         regions->setText("Include " + editor_.RegionWord().toLower() + "s");
     editor_.Load();
-    for (const TabSpec& spec : editor_.ShownTabs()) PushControls(spec.letter);
+    for (const TabEntry& tabEntry : editor_.ShownTabs()) PushControls(tabEntry.letter);
     for (const char letter : std::string_view(kLoadSaveOrder)) {
         if (OptionTab* tab = editor_.Tab(letter))
             for (PreviewId p : tab->Previews()) ApplyPreview(p);
     }
     const auto& shown = editor_.ShownTabs();
     const auto start = std::find_if(shown.begin(), shown.end(),
-                                    [&](const TabSpec& s) { return s.letter == editor_.CurrentSpec().letter; });
+                                    [&](const TabEntry& s) { return s.letter == editor_.CurrentTabEntry().letter; });
     const int startIndex = start == shown.end() ? 0 : static_cast<int>(start - shown.begin());
     strip_->setCurrentIndex(startIndex);
     ShowFrame(startIndex);
@@ -176,16 +176,16 @@ frmReportOptions::~frmReportOptions() {
     qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
 }
 
-QWidget* frmReportOptions::BuildFrame(const TabSpec& spec) {
+QWidget* frmReportOptions::BuildFrame(const TabEntry& tabEntry) {
     auto* frame = new QWidget;
-    frame->setObjectName(QString("ReportFrame(%1)").arg(spec.frame));
+    frame->setObjectName(QString("ReportFrame(%1)").arg(tabEntry.frame));
     auto* v = new QVBoxLayout(frame);
-    if (QWidget* page = BuildOptionPage(spec.letter)) v->addWidget(page);
+    if (QWidget* page = BuildOptionPage(tabEntry.letter)) v->addWidget(page);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     const auto add = [&](const char* name, const char* caption, void (frmReportOptions::*press)()) {
         auto* button = new QPushButton(caption, frame);
-        button->setObjectName(QString("%1(%2)").arg(name).arg(spec.frame));
+        button->setObjectName(QString("%1(%2)").arg(name).arg(tabEntry.frame));
         button->setAutoDefault(false);
         connect(button, &QPushButton::clicked, this, press);
         buttons->addWidget(button);
@@ -310,8 +310,8 @@ void frmReportOptions::ApplyPreview(PreviewId preview) {
 
 void frmReportOptions::StripChanged(int index) {
     if (revertingStrip_ || index < 0 || index == shownIndex_) return;
-    const TabSpec& target = editor_.ShownTabs()[static_cast<std::size_t>(index)];
-    const char leaving = editor_.CurrentSpec().letter;
+    const TabEntry& target = editor_.ShownTabs()[static_cast<std::size_t>(index)];
+    const char leaving = editor_.CurrentTabEntry().letter;
     const auto refusal = editor_.TabChangeRefusal(target.letter);
     PushControls(leaving);  // the check may have tidied a value it accepted
     if (refusal) {
@@ -325,16 +325,16 @@ void frmReportOptions::StripChanged(int index) {
 }
 
 void frmReportOptions::ShowFrame(int index) {
-    const TabSpec& spec = editor_.ShownTabs()[static_cast<std::size_t>(index)];
+    const TabEntry& tabEntry = editor_.ShownTabs()[static_cast<std::size_t>(index)];
     frames_->setCurrentIndex(index);
     shownIndex_ = index;
-    editor_.TabChanged(spec.letter);
+    editor_.TabChanged(tabEntry.letter);
     MakeDefaultButtons();
 }
 
 void frmReportOptions::MakeDefaultButtons() {
     // Enter presses the shown frame's Ok; Escape is the dialog's own Cancel.
-    const int frame = editor_.CurrentSpec().frame;
+    const int frame = editor_.CurrentTabEntry().frame;
     for (auto* button : findChildren<QPushButton*>()) {
         if (!button->objectName().startsWith("BUT_Ok(")) continue;
         button->setDefault(button->objectName() == QString("BUT_Ok(%1)").arg(frame));
@@ -347,7 +347,7 @@ void frmReportOptions::FocusRefused(const Refusal& refusal) {
 }
 
 void frmReportOptions::PressOk() {
-    const char letter = editor_.CurrentSpec().letter;
+    const char letter = editor_.CurrentTabEntry().letter;
     const bool closed = editor_.Ok();
     PushControls(letter);
     if (closed) accept();
@@ -356,13 +356,13 @@ void frmReportOptions::PressOk() {
 
 void frmReportOptions::PressDefaults() {
     const std::vector<PreviewId> previews = editor_.Defaults();
-    PushControls(editor_.CurrentSpec().letter);
+    PushControls(editor_.CurrentTabEntry().letter);
     for (PreviewId p : previews) ApplyPreview(p);
 }
 
 void frmReportOptions::PressHelp() {
     AppContext& ctx = editor_.Context();
-    ctx.iface.HelpContextID = editor_.CurrentSpec().helpTopic;
+    ctx.iface.HelpContextID = editor_.CurrentTabEntry().helpTopic;
     ctx.iface.ShowHelp("Sensative");
 }
 

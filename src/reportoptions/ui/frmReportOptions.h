@@ -43,7 +43,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    QWidget* BuildFrame(const TabSpec& spec);
+    QWidget* BuildFrame(const TabEntry& tabEntry);
     QWidget* BuildPage(char letter);
     void BindTab(char letter, QWidget* frame);
     void BindStyleElements(char letter, QWidget* frame);

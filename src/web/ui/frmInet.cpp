@@ -31,10 +31,10 @@ void ShowBytes(QProgressBar* bar, qint64 done, qint64 total) {
 }
 }  // namespace
 
-frmInet::frmInet(const InternetWindowSpec& spec, InternetStatus& status, std::function<void()> job, QWidget* parent)
+frmInet::frmInet(const InternetWindowParams& params, InternetStatus& status, std::function<void()> job, QWidget* parent)
     : QDialog(parent), status_(status), job_(std::move(job)) {
     setObjectName("frmInet");
-    setWindowTitle(spec.caption);
+    setWindowTitle(params.caption);
     setModal(true);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
@@ -59,8 +59,8 @@ frmInet::frmInet(const InternetWindowSpec& spec, InternetStatus& status, std::fu
     lines->addWidget(InetProgress);
     lines->addWidget(OverallStatus);
     lines->addWidget(InetOverall);
-    OverallStatus->setVisible(spec.overallLine);
-    InetOverall->setVisible(spec.overallLine);
+    OverallStatus->setVisible(params.overallLine);
+    InetOverall->setVisible(params.overallLine);
 
     butCancel = new QPushButton("Cancel", this);
     butCancel->setObjectName("butCancel");
@@ -152,8 +152,8 @@ frmInetError::frmInetError(const QString& text, QWidget* parent) : QDialog(paren
 }
 
 void InstallInternetWindows(Internet& net, AppContext& ctx, std::function<int(QDialog*)> showModal) {
-    net.runWindow = [](const InternetWindowSpec& spec, InternetStatus& status, const std::function<void()>& job) {
-        frmInet window(spec, status, job, QApplication::activeWindow());
+    net.runWindow = [](const InternetWindowParams& params, InternetStatus& status, const std::function<void()>& job) {
+        frmInet window(params, status, job, QApplication::activeWindow());
         window.exec();
     };
     net.showExtendedError = [&ctx, showModal](const QString& text) {

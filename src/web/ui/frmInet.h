@@ -19,7 +19,7 @@ namespace kv {
 class frmInet : public QDialog {
     Q_OBJECT
 public:
-    frmInet(const InternetWindowSpec& spec, InternetStatus& status, std::function<void()> job,
+    frmInet(const InternetWindowParams& params, InternetStatus& status, std::function<void()> job,
             QWidget* parent = nullptr);
     ~frmInet() override;
 
