@@ -4,13 +4,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "core/AppContext.h"
 #include "core/PoolDefaults.h"
 #include "core/PoolImage.h"
 #include "core/ScoringServices.h"
 #include "core/Templates.h"
+#include "platform/SafeFile.h"
 
 namespace kv {
 
@@ -24,21 +24,26 @@ constexpr int kErrInputPastEnd = 62;
 constexpr int kErrPathAccess = 75;
 constexpr int kErrDeviceIO = 57;
 constexpr int kErrOverflow = 6;
+constexpr int kErrDiskFull = 61;
 
 QString Tail(int number, const char* description) {
     return ErrorTail(number, QString::fromLatin1(description));
 }
 
-// The error a failed open or write of a file reports.
-QString FileErrorTail(const QFileDevice& file) {
-    if (file.error() == QFileDevice::PermissionsError) return Tail(kErrPathAccess, "Path/File access error");
-    const QString description = file.errorString();
-    if (file.error() == QFileDevice::OpenError) {
+// The error a failed open, read or write of a file reports.
+QString FileErrorTail(QFileDevice::FileError error, const QString& description) {
+    if (error == QFileDevice::PermissionsError) return Tail(kErrPathAccess, "Path/File access error");
+    if (error == QFileDevice::ResourceError)
+        return description.isEmpty() ? Tail(kErrDiskFull, "Disk full") : ErrorTail(kErrDiskFull, description);
+    if (error == QFileDevice::OpenError) {
         return description.isEmpty() ? Tail(kErrPathAccess, "Path/File access error")
                                      : ErrorTail(kErrPathAccess, description);
     }
     return description.isEmpty() ? Tail(kErrDeviceIO, "Device I/O error") : ErrorTail(kErrDeviceIO, description);
 }
+
+QString FileErrorTail(const SafeFileWriter& writer) { return FileErrorTail(writer.Error(), writer.ErrorString()); }
+QString FileErrorTail(const FileRead& read) { return FileErrorTail(read.error, read.errorString); }
 
 // A pool file is at most the sections and kMaxPlayers records; a longer file is refused before it
 // is read into memory.
@@ -74,29 +79,14 @@ void BlankSecrets(SetupRecord& setup) {
     setup.ServicePassword.Clear();
 }
 
-bool WriteAtomically(const QString& path, QByteArrayView bytes, PoolFileWriter& writer, QString* error) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error) *error = FileErrorTail(file);
-        return false;
-    }
-    if (!writer.Write(file, bytes) || !writer.Commit(file)) {
-        if (error) *error = FileErrorTail(file);
-        file.cancelWriting();
-        return false;
-    }
-    return true;
+bool WriteAtomically(const QString& path, QByteArrayView bytes, QString* error) {
+    SafeFileWriter writer(path);
+    if (writer.Open() && writer.Write(bytes) && writer.Commit()) return true;
+    if (error) *error = FileErrorTail(writer);
+    return false;
 }
 
 }  // namespace
-
-bool PoolFileWriter::Write(QSaveFile& file, QByteArrayView bytes) {
-    return file.write(bytes.data(), bytes.size()) == bytes.size();
-}
-
-bool PoolFileWriter::Commit(QSaveFile& file) {
-    return file.commit();
-}
 
 void ReadTemplate(AppContext& ctx, qint16 templateID) {
     Pool& pool = ctx.pool;
@@ -141,30 +131,32 @@ bool LoadPoolFile(AppContext& ctx, const QString& path) {
         return false;
     };
 
-    // A missing file is reported, never created.
-    const QFileInfo info(path);
-    QFile file(path);
-    if (!info.exists())
-        return fail(true, "Error trying to open " + path + "." + Tail(kErrFileNotFound, "File not found"));
-    if (info.isDir() || !file.open(QIODevice::ReadOnly)) {
-        return fail(true, "Error trying to open " + path + "." +
-                              (info.isDir() ? Tail(kErrPathAccess, "Path/File access error") : FileErrorTail(file)));
+    // A missing file is reported, never created; only a regular file is read (a FIFO or a device
+    // would hang the program or fill its memory).
+    const FileRead read = ReadRegularFile(path, kLargestPoolFile);
+    switch (read.status) {
+        case FileRead::Status::Ok:
+            break;
+        case FileRead::Status::Missing:
+            return fail(true, "Error trying to open " + path + "." + Tail(kErrFileNotFound, "File not found"));
+        case FileRead::Status::NotRegular:
+            return fail(true, "Error trying to open " + path + "." + Tail(kErrPathAccess, "Path/File access error"));
+        case FileRead::Status::OpenFailed:
+            return fail(true, "Error trying to open " + path + "." + FileErrorTail(read));
+        case FileRead::Status::TooLarge:
+            return fail(true, "Error trying to read player data from " + path + "." +
+                                  Tail(kErrOverflow, "Overflow: more players than a pool can hold"));
+        case FileRead::Status::ReadFailed:
+            return fail(true, "Error trying to read options data from " + path + "." + FileErrorTail(read));
     }
-    if (file.size() > kLargestPoolFile) {
-        return fail(true, "Error trying to read player data from " + path + "." +
-                              Tail(kErrOverflow, "Overflow: more players than a pool can hold"));
-    }
-    const QByteArray image = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        return fail(true, "Error trying to read options data from " + path + "." + FileErrorTail(file));
-    }
-    file.close();
+    const QByteArray& image = read.bytes;
 
     const PoolImageResult result = ReadPoolImage(image, pool);
     switch (result.status) {
         case PoolImageStatus::Ok:
             break;
         case PoolImageStatus::BadSignature:
+        case PoolImageStatus::BadSizes:
             return fail(false, "Data file is not in Korvalt Pro format.");
         case PoolImageStatus::OlderVersion:
             return fail(false, VersionMessage(path, result.dataVersion, true));
@@ -194,14 +186,9 @@ bool LoadPoolFile(AppContext& ctx, const QString& path) {
     return true;
 }
 
-bool SavePoolFile(AppContext& ctx, SaveMode mode) {
-    PoolFileWriter writer;
-    return SavePoolFile(ctx, mode, writer);
-}
-
-bool SavePoolFile(AppContext& ctx, SaveMode mode, PoolFileWriter& writer) {
+bool SavePoolFile(AppContext& ctx, SaveMode mode, const SafeFileWriter::Fault& fault) {
     Pool& pool = ctx.pool;
-    if (!WritePoolFile(ctx, pool, pool.PoolPath, mode, ctx.files.IsRepickPool, writer)) return false;
+    if (!WritePoolFile(ctx, pool, pool.PoolPath, mode, ctx.files.IsRepickPool, fault)) return false;
     if (mode != SaveMode::Normal) return true;
     pool.PoolChanged = false;
     if (pool.Setup.NetworkEnabled.IsY()) CopyToNetworkFolder(ctx);
@@ -210,11 +197,12 @@ bool SavePoolFile(AppContext& ctx, SaveMode mode, PoolFileWriter& writer) {
 }
 
 bool WritePoolFile(AppContext& ctx, Pool& pool, const QString& path, SaveMode mode, bool isRepickPool,
-                   PoolFileWriter& writer) {
+                   const SafeFileWriter::Fault& fault) {
     pool.FileError = false;
     const QFileInfo info(path);
     if (info.exists()) {
-        if (info.isDir()) {
+        // Only a regular file is replaced: never a folder, nor a device or FIFO the name leads to.
+        if (!IsRegularFile(path)) {
             ctx.iface.ShowError("Error trying to save " + path + "." + Tail(kErrPathAccess, "Path/File access error"));
             pool.FileError = true;
             return false;
@@ -229,8 +217,8 @@ bool WritePoolFile(AppContext& ctx, Pool& pool, const QString& path, SaveMode mo
     // The old file is replaced only by a complete new one: written beside it, then renamed over it.
     const bool forPlayers = mode == SaveMode::Temp;
     QByteArray image = forPlayers ? PlayerCopyImage(pool) : WritePoolImage(pool, mode, isRepickPool);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    SafeFileWriter file(path, fault);
+    if (!file.Open()) {
         ctx.iface.ShowError("Error trying to open " + path + "." + FileErrorTail(file));
         pool.FileError = true;
         return false;
@@ -248,15 +236,15 @@ bool WritePoolFile(AppContext& ctx, Pool& pool, const QString& path, SaveMode mo
     };
     for (const Part& part : parts) {
         if (part.size == 0) continue;
-        if (!writer.Write(file, QByteArrayView(image).sliced(part.from, part.size))) {
+        if (!file.Write(QByteArrayView(image).sliced(part.from, part.size))) {
             ctx.iface.ShowError(QString::fromLatin1(part.message) + path + "." + FileErrorTail(file));
-            file.cancelWriting();
             pool.FileError = true;
             return false;
         }
     }
-    if (!writer.Commit(file)) {
-        ctx.iface.ShowError("Error trying to close " + path + "." + FileErrorTail(file));
+    // The last blocks reach the disk here; the old file is replaced only when they did.
+    if (!file.Commit()) {
+        ctx.iface.ShowError("Error trying to save " + path + "." + FileErrorTail(file));
         pool.FileError = true;
         return false;
     }
@@ -272,8 +260,7 @@ QByteArray PlayerCopyImage(Pool& pool) {
 }
 
 bool WritePlayerCopy(Pool& pool, const QString& path, QString* error) {
-    PoolFileWriter writer;
-    return WriteAtomically(path, PlayerCopyImage(pool), writer, error);
+    return WriteAtomically(path, PlayerCopyImage(pool), error);
 }
 
 bool CopyToNetworkFolder(AppContext& ctx) {
@@ -369,16 +356,21 @@ std::optional<SetupRecord> CheckOrganizerFile(AppContext& ctx, const QString& or
         ctx.pool.FileError = true;
         return std::optional<SetupRecord>();
     };
-    const QFileInfo info(organizerPath);
-    if (!info.exists()) return fail("File " + organizerPath + " was not found.");
-    QFile file(organizerPath);
-    if (info.isDir() || !file.open(QIODevice::ReadOnly)) {
-        return fail("Error trying to open " + organizerPath + "." +
-                    (info.isDir() ? Tail(kErrPathAccess, "Path/File access error") : FileErrorTail(file)));
+    const FileRead read = ReadRegularFile(organizerPath, SetupRecord::kSize, Excess::Cut);
+    switch (read.status) {
+        case FileRead::Status::Ok:
+        case FileRead::Status::TooLarge:
+            break;
+        case FileRead::Status::Missing:
+            return fail("File " + organizerPath + " was not found.");
+        case FileRead::Status::NotRegular:
+            return fail("Error trying to open " + organizerPath + "." + Tail(kErrPathAccess, "Path/File access error"));
+        case FileRead::Status::OpenFailed:
+            return fail("Error trying to open " + organizerPath + "." + FileErrorTail(read));
+        case FileRead::Status::ReadFailed:
+            return fail("Error trying to read " + organizerPath + "." + FileErrorTail(read));
     }
-    const QByteArray head = file.read(SetupRecord::kSize);
-    if (file.error() != QFileDevice::NoError)
-        return fail("Error trying to read " + organizerPath + "." + FileErrorTail(file));
+    const QByteArray& head = read.bytes;
     if (!HasPoolSignature(head)) return fail("File " + organizerPath + " is not in Korvalt Pro format.");
     SetupRecord setup;
     if (!setup.Read(head)) {
@@ -388,28 +380,18 @@ std::optional<SetupRecord> CheckOrganizerFile(AppContext& ctx, const QString& or
 }
 
 std::optional<QByteArray> ReadImportFile(AppContext& ctx, const QString& importFilePath) {
-    const QFileInfo info(importFilePath);
-    QFile file(importFilePath);
-    if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
-        ctx.iface.ShowError("Error trying to open " + importFilePath + "." +
-                            (!info.exists() ? Tail(kErrFileNotFound, "File not found")
-                             : info.isDir() ? Tail(kErrPathAccess, "Path/File access error")
-                                            : FileErrorTail(file)));
-        ctx.pool.FileError = true;
-        return std::nullopt;
+    FileRead read = ReadRegularFile(importFilePath, kLargestPoolFile);
+    if (read.Ok()) return std::move(read.bytes);
+    QString tail;
+    switch (read.status) {
+        case FileRead::Status::Missing: tail = Tail(kErrFileNotFound, "File not found"); break;
+        case FileRead::Status::NotRegular: tail = Tail(kErrPathAccess, "Path/File access error"); break;
+        case FileRead::Status::TooLarge: tail = Tail(kErrOverflow, "Overflow"); break;
+        default: tail = FileErrorTail(read); break;
     }
-    if (file.size() > kLargestPoolFile) {
-        ctx.iface.ShowError("Error trying to open " + importFilePath + "." + Tail(kErrOverflow, "Overflow"));
-        ctx.pool.FileError = true;
-        return std::nullopt;
-    }
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        ctx.iface.ShowError("Error trying to open " + importFilePath + "." + FileErrorTail(file));
-        ctx.pool.FileError = true;
-        return std::nullopt;
-    }
-    return bytes;
+    ctx.iface.ShowError("Error trying to open " + importFilePath + "." + tail);
+    ctx.pool.FileError = true;
+    return std::nullopt;
 }
 
 }  // namespace kv

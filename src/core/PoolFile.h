@@ -7,24 +7,17 @@
 
 #include "core/PlayerTable.h"
 #include "core/SetupRecord.h"
+#include "platform/SafeFile.h"
 
 class QObject;
-class QSaveFile;
 
 namespace kv {
 
 struct AppContext;
 struct Pool;
 
-// The writes of a save, so that a test can make one fail. The default writes through.
-class PoolFileWriter {
-public:
-    virtual ~PoolFileWriter() = default;
-    virtual bool Write(QSaveFile& file, QByteArrayView bytes);
-    virtual bool Commit(QSaveFile& file);
-};
-
-// Reads the pool file at path into ctx.pool and reads the pool's template. On success PoolPath
+// Reads the pool file at path into ctx.pool and reads the pool's template. Only a regular file is
+// read; a header whose pool or tournament size no pool can have is refused as not a pool file. On success PoolPath
 // becomes path and PoolChanged false. On failure the message of the failing step is shown,
 // FileError is set and the open pool is left exactly as it was (PoolPath included). The caller
 // lays the pool into the window afterwards.
@@ -34,14 +27,14 @@ bool LoadPoolFile(AppContext& ctx, const QString& path);
 // is complete: a failure shows its message, sets FileError, leaves the old file whole and
 // returns false; the pool and PoolChanged stay as they were. A "NORMAL" save clears PoolChanged
 // and PlayersAddedSinceSave and refreshes the network copy when network deployment is on.
-bool SavePoolFile(AppContext& ctx, SaveMode mode = SaveMode::Normal);
-bool SavePoolFile(AppContext& ctx, SaveMode mode, PoolFileWriter& writer);
+// A test passes fault to make a step of the write fail as a full disk would.
+bool SavePoolFile(AppContext& ctx, SaveMode mode = SaveMode::Normal, const SafeFileWriter::Fault& fault = {});
 
 // The file part of a save: writes `pool` (not necessarily the open one) to path in the given mode
 // with the save's checks, messages and atomic replacement; sets the pool's FileError on failure.
 // isRepickPool picks the carry-over of a MiniWithPlayers save. Nothing else of the pool changes.
 bool WritePoolFile(AppContext& ctx, Pool& pool, const QString& path, SaveMode mode, bool isRepickPool,
-                   PoolFileWriter& writer);
+                   const SafeFileWriter::Fault& fault = {});
 
 // Replaces the pool in memory by a new untitled pool of template 1 with every default. The
 // caller shows the history menus, clears the board and lays the pool into the window.

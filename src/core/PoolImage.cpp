@@ -44,6 +44,13 @@ PoolImageResult ReadPoolImage(QByteArrayView image, Pool& pool) {
                     versionText);
     }
 
+    // Every count of games and byes is worked out from these two; values no pool can have would
+    // give negative counts everywhere.
+    const int poolSize = scratch->Setup.PoolSize;
+    const int tourneySize = scratch->Setup.TourneySize;
+    const bool poolSizeOk = poolSize >= 2 && poolSize <= 64 && (poolSize & (poolSize - 1)) == 0;
+    if (!poolSizeOk || tourneySize < 2 || tourneySize > 65) return Fail(PoolImageStatus::BadSizes, versionText);
+
     if (image.size() < kPoolSectionsSize) return Fail(PoolImageStatus::TooShort, versionText);
     scratch->Pairings.Read(image.sliced(kPairingsOffset));
     scratch->Report.Read(image.sliced(kReportOffset));

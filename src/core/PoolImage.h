@@ -21,6 +21,7 @@ enum class PoolImageStatus {
     OlderVersion,    // DataVersion sorts before the current one: convert with the upgrade wizard
     NewerVersion,    // any other version that is not the current one
     TooManyPlayers,  // more player records than a table can address
+    BadSizes,        // PoolSize is not 2, 4, 8, 16, 32 or 64, or TourneySize is outside 2 to 65
 };
 
 struct PoolImageResult {
@@ -37,7 +38,8 @@ struct PoolImageResult {
 bool HasPoolSignature(QByteArrayView image);
 
 // Reads a whole pool file image into the pool's sections and player table. The checks run in
-// file order: signature, setup section, version, the other sections, the player count. On any
+// file order: signature, setup section, version, the pool and tournament sizes, the other
+// sections, the player count. On any
 // failure nothing in the pool changes. The player table's capacity starts from the pool's
 // current PlayerCapacity and grows in steps as a bulk load does; PoolPath, PoolChanged and
 // FileError are the caller's.

@@ -141,7 +141,7 @@ private:
         const int result = R(g);
         const int pick = P(g);  // 0..16
         const bool undecided = result == kRegionalUndecided;
-        const bool bye = !undecided & byeTest & IsByeResult(s_, result, L_.Region[g]);
+        const bool bye = (!undecided) & byeTest & IsByeResult(s_, result, L_.Region[g]);
         const bool correct = !undecided & !bye & (result == pick);
         const bool arrives =
             round == 1 ? pick != kRegionalUndecided : t_.PickAlive[L_.FeederOfPosition[g][pick]] == 'Y';

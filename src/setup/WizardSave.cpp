@@ -108,9 +108,8 @@ bool CreateMiniPool(AppContext& ctx, const WizardForm& form, const WizardRun& ru
         miniRun.playedGames = standings.PlayedGames;
     }
     SaveAllInfo(mini, form, miniRun, iface);
-    PoolFileWriter writer;
     const SaveMode mode = form.carryOverPlayers ? SaveMode::MiniWithPlayers : SaveMode::MiniWithoutPlayers;
-    return WritePoolFile(ctx, mini, path, mode, run.isRepickPool, writer);
+    return WritePoolFile(ctx, mini, path, mode, run.isRepickPool);
 }
 
 }  // namespace kv

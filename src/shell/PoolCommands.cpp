@@ -68,8 +68,12 @@ bool PoolCommands::LoadPath(const QString& path, bool /*reportMissing*/) {
     // A file that could not even be opened leaves the old pool in memory: it keeps its own
     // name, so that a later Save cannot write it over the file that failed.
     if (!ok && session_.PoolPath() == path) session_.SetPoolPath(previous);
-    if (ok) UpdateRecentFiles(path);
-    Replaced();
+    // Only a pool that was read is laid into the window (its caption, its count of players added
+    // since the last save); after a failure the window still shows the pool it had.
+    if (ok) {
+        UpdateRecentFiles(path);
+        Replaced();
+    }
     return ok;
 }
 

@@ -69,8 +69,12 @@ TEST_F(PlayerCommandsTest, AdjustmentTable) {
         QString message;
         const auto v = ParsePointAdjustment(c.text, "Underdog", &message);
         EXPECT_EQ(v.has_value(), c.ok) << c.text;
-        if (c.ok && v) EXPECT_EQ(*v, c.value) << c.text;
-        if (!c.ok) EXPECT_EQ(message, c.message) << c.text;
+        if (c.ok && v) {
+            EXPECT_EQ(*v, c.value) << c.text;
+        }
+        if (!c.ok) {
+            EXPECT_EQ(message, c.message) << c.text;
+        }
     }
 }
 

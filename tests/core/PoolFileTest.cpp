@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
+#include <cerrno>
+#include <cstring>
 
 #include "FakeUserInterface.h"
 #include "TestSupport.h"
@@ -288,6 +290,10 @@ TEST_F(PoolFileTest, BadFilesGiveTheirMessageAndLeaveTheOpenPoolAlone) {
     };
     QByteArray wrongMagic = good;
     wrongMagic[71] = 0x17;
+    QByteArray oddPoolSize = good;
+    oddPoolSize[78] = 12;  // PoolSize, byte 79
+    QByteArray hugeTournament = good;
+    hugeTournament[2476] = 66;  // TourneySize, byte 2477
 
     ctx.pool.PoolPath = folder.Path("current.kv");
     ctx.pool.PoolChanged = true;
@@ -304,6 +310,8 @@ TEST_F(PoolFileTest, BadFilesGiveTheirMessageAndLeaveTheOpenPoolAlone) {
     const Case cases[] = {
         {"text.kv", "just some text, not a pool", BoxIcon::Information, "Data file is not in Korvalt Pro format."},
         {"magic.kv", wrongMagic, BoxIcon::Information, "Data file is not in Korvalt Pro format."},
+        {"poolsize.kv", oddPoolSize, BoxIcon::Information, "Data file is not in Korvalt Pro format."},
+        {"tourney.kv", hugeTournament, BoxIcon::Information, "Data file is not in Korvalt Pro format."},
         {"older.kv", withVersion("6"), BoxIcon::Information,
          "%2 was created with an older version of Korvalt Pro.\n\nData File Version: 6.0\nProgram Version:  2002\n\n"
          "You must first convert this file using the File Upgrade Wizard before you can load it."},
@@ -332,14 +340,22 @@ TEST_F(PoolFileTest, BadFilesGiveTheirMessageAndLeaveTheOpenPoolAlone) {
             EXPECT_FALSE(QFile::exists(path)) << c.name;
         }
     }
-    EXPECT_EQ(ui.Boxes().size(), 8);
+    EXPECT_EQ(ui.Boxes().size(), 10);
 
-    // A folder where a file is expected cannot be opened.
+    // A folder, a FIFO (no writer: reading would wait for ever) or a device where a file is
+    // expected cannot be opened.
     ASSERT_TRUE(QDir().mkpath(folder.Path("dir.kv")));
-    EXPECT_FALSE(LoadPoolFile(ctx, folder.Path("dir.kv")));
-    EXPECT_EQ(ui.LastBox().text,
-              "Error trying to open " + folder.Path("dir.kv") + ".\n\nError: 75/Path/File access error");
-    EXPECT_TRUE(Snapshot(ctx.pool) == before);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder.Path("fifo.kv")).constData(), 0600), 0);
+    for (const QString& path : {folder.Path("dir.kv"), folder.Path("fifo.kv"), QString("/dev/zero")}) {
+        EXPECT_FALSE(LoadPoolFile(ctx, path));
+        EXPECT_EQ(ui.LastBox().text, "Error trying to open " + path + ".\n\nError: 75/Path/File access error");
+        EXPECT_TRUE(Snapshot(ctx.pool) == before);
+    }
+    // Nor is anything but a regular file saved over.
+    ctx.pool.PoolPath = folder.Path("fifo.kv");
+    EXPECT_FALSE(SavePoolFile(ctx));
+    EXPECT_EQ(ui.LastBox().text, "Error trying to save " + folder.Path("fifo.kv") + ".\n\nError: 75/Path/File access error");
+    EXPECT_EQ(KindOfFile(folder.Path("fifo.kv")), FileKind::Other);
 }
 
 TEST_F(PoolFileTest, FileOfOnlyTheSectionsHasNoPlayersAndTrailingBytesAreIgnored) {
@@ -369,26 +385,14 @@ TEST_F(PoolFileTest, ReadOnlyFileLoadsButIsNotSavedOver) {
     EXPECT_EQ(test::ReadAll(folder.Path("ro.kv")), bytes);
 }
 
-// Fails the n-th write (1-based), or the commit when n is 0.
-class FailingWriter : public PoolFileWriter {
-public:
-    explicit FailingWriter(int failAt) : failAt_(failAt) {}
-    bool Write(QSaveFile& file, QByteArrayView bytes) override {
-        if (++writes_ == failAt_) return false;
-        return PoolFileWriter::Write(file, bytes);
-    }
-    bool Commit(QSaveFile& file) override {
-        if (failAt_ == 0) {
-            file.cancelWriting();
-            return false;
-        }
-        return PoolFileWriter::Commit(file);
-    }
-
-private:
-    int failAt_;
-    int writes_ = 0;
-};
+// Fails the n-th write (1-based), or the final flush before the rename when n is 0, as a full
+// disk would.
+SafeFileWriter::Fault FailAt(int n) {
+    return [n, writes = 0](SafeFileWriter::Step step) mutable {
+        if (step == SafeFileWriter::Step::Write) return ++writes == n;
+        return step == SafeFileWriter::Step::FinalFlush && n == 0;
+    };
+}
 
 TEST_F(PoolFileTest, FailedWriteLeavesThePreviousFileWhole) {
     AddPlayers(4);
@@ -403,21 +407,48 @@ TEST_F(PoolFileTest, FailedWriteLeavesThePreviousFileWhole) {
                  {2, "Error trying to save pairings to "},
                  {3, "Error trying to save report data to "},
                  {4, "Error trying to save players to "},
-                 {0, "Error trying to close "}};
+                 {0, "Error trying to save "}};
     for (const auto& c : cases) {
         ctx.pool.PoolChanged = true;
-        FailingWriter writer(c.failAt);
-        EXPECT_FALSE(SavePoolFile(ctx, SaveMode::Normal, writer)) << c.failAt;
+        EXPECT_FALSE(SavePoolFile(ctx, SaveMode::Normal, FailAt(c.failAt))) << c.failAt;
         EXPECT_TRUE(ctx.pool.FileError);
         EXPECT_TRUE(ctx.pool.PoolChanged);
         EXPECT_EQ(ui.LastBox().icon, BoxIcon::Critical);
-        EXPECT_TRUE(ui.LastBox().text.startsWith(c.message + path + ".\n\nError: ")) << ui.LastBox().text.toStdString();
+        EXPECT_EQ(ui.LastBox().text, c.message + path + ".\n\nError: 61/" + QString::fromLocal8Bit(std::strerror(ENOSPC)))
+            << c.failAt;
         EXPECT_EQ(test::ReadAll(path), before) << c.failAt;
-        EXPECT_EQ(QDir(folder.Path()).entryList(QDir::Files), QStringList{"keep.kv"}) << "no temporary left behind";
+        EXPECT_EQ(test::FolderEntries(folder.Path()), QStringList{"keep.kv"}) << "no temporary left behind";
     }
     // The next save works.
     EXPECT_TRUE(SavePoolFile(ctx));
     EXPECT_EQ(test::ReadAll(path).size(), 35000 + 6 * 500);
+}
+
+// A save onto a disk that fills up while the new file is written is refused with its message,
+// the pool stays changed and the old file is byte for byte what it was.
+TEST_F(PoolFileTest, SaveOntoAFullDiskKeepsTheOldFile) {
+    test::SmallDisk disk(80);
+    if (!disk.IsValid()) GTEST_SKIP() << "no small file system: " << disk.Reason().toStdString();
+    const QString path = disk.Path("office.kv");
+    AddPlayers(25);
+    const QByteArray before = SaveAt(path);
+    ASSERT_EQ(before.size(), 35000 + 25 * 500);
+    AddPlayers(30);
+    ctx.pool.PoolChanged = true;
+    ctx.files.PlayersAddedSinceSave = 5;
+    EXPECT_FALSE(SavePoolFile(ctx));
+    EXPECT_TRUE(ctx.pool.FileError);
+    EXPECT_TRUE(ctx.pool.PoolChanged);
+    EXPECT_EQ(ctx.files.PlayersAddedSinceSave, 5);
+    EXPECT_EQ(ui.LastBox().icon, BoxIcon::Critical);
+    EXPECT_TRUE(ui.LastBox().text.startsWith("Error trying to save ")) << ui.LastBox().text.toStdString();
+    EXPECT_TRUE(ui.LastBox().text.endsWith(path + ".\n\nError: 61/" + QString::fromLocal8Bit(std::strerror(ENOSPC))))
+        << ui.LastBox().text.toStdString();
+    EXPECT_EQ(test::ReadAll(path), before);
+    EXPECT_EQ(test::FolderEntries(disk.Path()), QStringList{"office.kv"});
+    // The old file still opens, with its 25 players.
+    ASSERT_TRUE(LoadPoolFile(ctx, path));
+    EXPECT_EQ(ctx.pool.Players.PlayerCount, 25);
 }
 
 TEST_F(PoolFileTest, SaveIntoReadOnlyFolderFailsAndKeepsTheFile) {

@@ -9,6 +9,14 @@
 namespace kv {
 namespace {
 
+// PoolSize (byte 79) and TourneySize (byte 2477), little-endian.
+void SetSizes(QByteArray& image, int poolSize, int tourneySize) {
+    image[78] = static_cast<char>(poolSize & 0xFF);
+    image[79] = static_cast<char>((poolSize >> 8) & 0xFF);
+    image[2476] = static_cast<char>(tourneySize & 0xFF);
+    image[2477] = static_cast<char>((tourneySize >> 8) & 0xFF);
+}
+
 // A pool file image of random bytes that still carries the signature and the current version.
 QByteArray RandomImage(int players, int extra = 0, unsigned seed = 7) {
     std::mt19937 gen(seed);
@@ -18,6 +26,7 @@ QByteArray RandomImage(int players, int extra = 0, unsigned seed = 7) {
     image[71] = 0x16;
     image[72] = 0x43;
     image.replace(75, 3, "7  ");
+    SetSizes(image, 64, 65);
     return image;
 }
 
@@ -50,6 +59,8 @@ TEST_F(PoolImageTest, ImageReadAndWrittenBackIsByteIdentical) {
 TEST_F(PoolImageTest, DistinctValuesWrittenAndReadBackEqual) {
     Pool& p = *pool;
     p.Setup.TourneyName.Set("2026 Tournament");
+    p.Setup.PoolSize = 16;
+    p.Setup.TourneySize = 12;
     p.Setup.RegionLocations[1].Set("Second region site");
     p.Setup.DefaultPicks[62] = 1;
     p.Setup.DefaultPicks[63] = 145;
@@ -146,6 +157,11 @@ TEST_F(PoolImageTest, RefusedImagesLeaveThePoolUnchanged) {
         image.replace(75, 3, version);
         return image;
     };
+    auto withSizes = [](int poolSize, int tourneySize) {
+        QByteArray image = RandomImage(1);
+        SetSizes(image, poolSize, tourneySize);
+        return image;
+    };
     QByteArray badSignature = RandomImage(4);
     badSignature[72] = 0x44;
 
@@ -168,6 +184,15 @@ TEST_F(PoolImageTest, RefusedImagesLeaveThePoolUnchanged) {
         {"version 8", withVersion("8  "), PoolImageStatus::NewerVersion, "8"},
         {"version 7a", withVersion("7a "), PoolImageStatus::NewerVersion, "7a"},
         {"version with leading blank", withVersion(" 7 "), PoolImageStatus::Ok, "7"},
+        {"smallest sizes", withSizes(2, 2), PoolImageStatus::Ok, "7"},
+        {"16-team bracket of 12", withSizes(16, 12), PoolImageStatus::Ok, "7"},
+        {"pool size 0", withSizes(0, 64), PoolImageStatus::BadSizes, "7"},
+        {"pool size 12", withSizes(12, 12), PoolImageStatus::BadSizes, "7"},
+        {"pool size 128", withSizes(128, 64), PoolImageStatus::BadSizes, "7"},
+        {"pool size -64", withSizes(-64, 64), PoolImageStatus::BadSizes, "7"},
+        {"tournament size 1", withSizes(2, 1), PoolImageStatus::BadSizes, "7"},
+        {"tournament size 66", withSizes(64, 66), PoolImageStatus::BadSizes, "7"},
+        {"tournament size -1", withSizes(64, -1), PoolImageStatus::BadSizes, "7"},
     };
     for (const Case& c : cases) {
         auto target = std::make_unique<Pool>(*before);

@@ -268,7 +268,9 @@ TEST_F(ScenarioCalculationTest, ConfirmationReadsTheProgressFromThePoolsResults)
         EXPECT_TRUE(ConfirmScenarioReports(ctx, pool, state, "BF", "", {}, "REPORT"));
         EXPECT_EQ(state.ScenarioCount, c.count);
         EXPECT_EQ(ui.Boxes().size(), c.asks ? 1 : 0);
-        if (c.asks) EXPECT_EQ(ui.LastBox().title, "Scenario Warning");
+        if (c.asks) {
+            EXPECT_EQ(ui.LastBox().title, "Scenario Warning");
+        }
         ui = FakeUserInterface();
     }
     // Round 3 under way: refused.

@@ -77,7 +77,9 @@ TEST_F(PoolCommandsTest, SavePromptAnswers) {
         EXPECT_EQ(s.newPools, c.dropped ? 1 : 0);
         EXPECT_EQ(s.saves, c.saves);
         EXPECT_EQ(cmd.SaveCancelled, c.dropped ? "N" : "Y");
-        if (!c.dropped) EXPECT_TRUE(s.changed);
+        if (!c.dropped) {
+            EXPECT_TRUE(s.changed);
+        }
         u.ExpectQueuesEmpty();
     }
 }

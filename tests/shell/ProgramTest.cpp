@@ -5,6 +5,8 @@
 #include <QDialog>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTest>
@@ -87,7 +89,7 @@ TEST_F(ProgramTest, FirstRunOpensThePoolOnTheCommandLineAndWelcomes) {
     EXPECT_FALSE(program->TipsShown);
     EXPECT_EQ(program->StartMode, "A");
     EXPECT_EQ(program->SplashWindow(), nullptr);
-    EXPECT_EQ(program->MainWindow()->windowTitle(), "Korvalt Pro");
+    EXPECT_EQ(program->MainWindow()->windowTitle(), "Korvalt Pro - Office Pool");
     EXPECT_EQ(program->Commands().RecentFiles()[0], "");  // start-up does not touch the recent files
     EXPECT_TRUE(ui.Boxes().isEmpty());
     EXPECT_EQ(ui.MousePointer(), PointerDefault);
@@ -204,6 +206,77 @@ TEST_F(ProgramTest, NormalCloseStoresPlacementAndPreferences) {
     EXPECT_EQ(s.value(SettingsKey() + "/MDI Width").toString(), "9000");
     QSettings m(folder.Path("machine/kvpool.ini"), QSettings::IniFormat);
     EXPECT_EQ(m.value(ProductKey() + "/VersionLetter").toString(), "a");
+}
+
+// The autosave of an untitled pool goes through the main window's own player commands: the third
+// New Player asks for a name and writes the pool there.
+TEST_F(ProgramTest, AutosaveOfAnUntitledPoolAsksForANameAndWritesThePool) {
+    StoreSetting("First Time", "N");
+    StoreSetting("Tip Of The Day", "N");
+    StoreSetting("Autosave", "Y");
+    StoreSetting("Autosave Players", "3");
+    StoreSetting("AutoSave Warn", "N");
+    int added = 0;
+    Make([&](QDialog* d) {
+        if (d->objectName() != "PlayerA") {
+            modalWindows << d->objectName();
+            return 0;
+        }
+        d->open();
+        d->findChild<QLineEdit*>("PlayerID")->setText("Player " + QString::number(++added));
+        d->findChild<QPushButton*>("BUT_Ok")->click();
+        return d->result();
+    });
+    Start("");
+    frmMain* w = program->MainWindow();
+    QAction* newPlayer = w->Item("MNU_Players_New");
+    ASSERT_TRUE(newPlayer->isEnabled());
+    newPlayer->trigger();
+    newPlayer->trigger();
+    EXPECT_TRUE(ui.Boxes().isEmpty());
+    const QString path = folder.Path("auto.kv");
+    ui.QueuePath(path);
+    newPlayer->trigger();
+    ASSERT_EQ(ui.Boxes().size(), 1);
+    EXPECT_TRUE(ui.LastBox().text.startsWith("Based on your settings, it is now time to AUTOSAVE your pool."));
+    EXPECT_EQ(ui.lastChooserTitle, "Save File As");
+    EXPECT_EQ(program->Context().pool.PoolPath, path);
+    EXPECT_EQ(test::ReadAll(path).size(), 35000 + 3 * 500);
+    EXPECT_FALSE(program->Context().pool.PoolChanged);
+    EXPECT_EQ(program->Context().files.PlayersAddedSinceSave, 0);
+    EXPECT_TRUE(modalWindows.isEmpty());
+    ui.ExpectQueuesEmpty();
+}
+
+// The caption names the open pool after start-up, New, Open, Save As and Close.
+TEST_F(ProgramTest, CaptionNamesTheOpenPool) {
+    StoreSetting("First Time", "N");
+    StoreSetting("Tip Of The Day", "N");
+    const QString office = WritePool(folder.Path("office.kv"), "Office Pool");
+    const QString family = WritePool(folder.Path("family.kv"), "Family Pool");
+    Make();
+    Start(office);
+    frmMain* w = program->MainWindow();
+    EXPECT_EQ(w->windowTitle(), "Korvalt Pro - Office Pool");
+
+    w->Item("MNU_Game_New")->trigger();
+    const QString fresh = "Korvalt Pro - " + program->Context().pool.Setup.TourneyName.Trimmed();
+    EXPECT_TRUE(fresh.endsWith(" Tournament"));
+    EXPECT_EQ(w->windowTitle(), fresh);
+
+    ui.QueuePath(family);
+    w->Item("MNU_Game_Open")->trigger();
+    EXPECT_EQ(w->windowTitle(), "Korvalt Pro - Family Pool");
+
+    ui.QueuePath(folder.Path("copy.kv"));
+    w->Item("MNU_Game_SaveAs")->trigger();
+    EXPECT_EQ(program->Context().pool.PoolPath, folder.Path("copy.kv"));
+    EXPECT_EQ(w->windowTitle(), "Korvalt Pro - Family Pool");
+
+    w->Item("MNU_Game_Close")->trigger();
+    EXPECT_EQ(w->windowTitle(), fresh);
+    EXPECT_TRUE(ui.Boxes().isEmpty());
+    ui.ExpectQueuesEmpty();
 }
 
 }  // namespace

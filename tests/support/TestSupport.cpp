@@ -1,7 +1,13 @@
 #include "TestSupport.h"
 
+#include <sched.h>
+#include <sys/mount.h>
+
+#include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <cerrno>
+#include <cstring>
 
 #include "core/BracketCodes.h"
 
@@ -18,6 +24,43 @@ TempFolder::TempFolder() = default;
 
 QString TempFolder::Path(const QString& name) const {
     return name.isEmpty() ? dir_.path() + '/' : dir_.filePath(name);
+}
+
+SmallDisk::SmallDisk(int kilobytes) {
+    if (!dir_.isValid()) {
+        reason_ = "no temporary folder";
+        return;
+    }
+    // Once per test program: a private copy of the mount table, whose changes reach no one else.
+    static const QString isolated = [] {
+        if (::unshare(CLONE_NEWNS) != 0) return QString("unshare: ") + std::strerror(errno);
+        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            return QString("private mounts: ") + std::strerror(errno);
+        return QString();
+    }();
+    if (!isolated.isEmpty()) {
+        reason_ = isolated;
+        return;
+    }
+    const QByteArray options = "size=" + QByteArray::number(kilobytes) + "k,mode=0700";
+    if (::mount("kvtest", QFile::encodeName(dir_.path()).constData(), "tmpfs", MS_NOSUID | MS_NODEV,
+                options.constData()) != 0) {
+        reason_ = QString("mount: ") + std::strerror(errno);
+        return;
+    }
+    mounted_ = true;
+}
+
+SmallDisk::~SmallDisk() {
+    if (mounted_) ::umount2(QFile::encodeName(dir_.path()).constData(), MNT_DETACH);
+}
+
+QString SmallDisk::Path(const QString& name) const {
+    return name.isEmpty() ? dir_.path() + '/' : dir_.filePath(name);
+}
+
+QStringList FolderEntries(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 QByteArray ReadAll(const QString& path) {

@@ -22,6 +22,28 @@ private:
     QTemporaryDir dir_;
 };
 
+// A file system of a few kilobytes mounted on a fresh folder, to see what a full disk does. It is
+// mounted in a mount namespace of the test's own, so no other process sees it, and it goes when
+// the object does. Mounting needs the superuser; IsValid() is false elsewhere (Reason says why).
+class SmallDisk {
+public:
+    explicit SmallDisk(int kilobytes);
+    ~SmallDisk();
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+    bool IsValid() const { return mounted_; }
+    QString Reason() const { return reason_; }
+    QString Path(const QString& name = {}) const;
+
+private:
+    QTemporaryDir dir_;
+    bool mounted_ = false;
+    QString reason_;
+};
+
+// The names in a folder (files and folders, hidden ones included), sorted.
+QStringList FolderEntries(const QString& folder);
+
 QByteArray ReadAll(const QString& path);
 // Runs a program of the machine (pdfinfo, pdftotext...) and returns what it printed.
 QString RunTool(const QString& program, const QStringList& arguments);

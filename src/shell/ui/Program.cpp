@@ -12,7 +12,6 @@
 
 #include "board/ui/BoardPane.h"
 #include "board/ui/BoardWidget.h"
-#include "board/ui/PlayerCommandsUi.h"
 #include "board/ui/PlayerView.h"
 #include "board/ui/Verify.h"
 #include "core/ui/QtUserInterface.h"
@@ -67,8 +66,7 @@ Program::Program(UserInterface& ui, Options options)
       internet_(std::make_unique<Internet>(ctx_)) {}
 
 Program::~Program() {
-    // The player commands go before the windows they use.
-    players_.reset();
+    // The scoring windows go before the main window they use.
     scoringWindows_.reset();
     tools_.reset();
     main_.reset();
@@ -174,9 +172,6 @@ void Program::LoadMainWindow() {
     if (options_.showModal) pane_->showModal = options_.showModal;
     w.SetBoardWidget(pane_->Widget());
     w.SetPlayerTree(pane_->Tree());
-    players_ = std::make_unique<PlayerCommandRunner>(ctx_, *pane_->Tree(), pane_->board, &w);
-    if (options_.showModal) players_->execDialog = [this](QDialog& d) { return options_.showModal(&d); };
-    players_->Register(pane_->commands);
     scoringWindows_ = std::make_unique<ScoringWindows>(ctx_, scoring_, &w);
     scoringWindows_->showModal = options_.showModal;
     InstallScoringCommands(ctx_, w, *pane_, *scoringWindows_);

@@ -18,7 +18,6 @@ class BoardPane;
 class Internet;
 enum class LoadPairingsMode;
 class frmMain;
-class PlayerCommandRunner;
 class QtUserInterface;
 class ScoringWindows;
 class Splash;
@@ -99,7 +98,6 @@ private:
     std::unique_ptr<Splash> splash_;
     std::unique_ptr<frmMain> main_;
     BoardPane* pane_ = nullptr;  // owned by the main window
-    std::unique_ptr<PlayerCommandRunner> players_;
     ScoringContext scoring_;
     std::unique_ptr<ScoringWindows> scoringWindows_;
     std::unique_ptr<ToolCommands> tools_;

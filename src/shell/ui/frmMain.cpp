@@ -22,6 +22,7 @@
 #include <QTreeWidget>
 #include <QUrl>
 
+#include "board/Board.h"
 #include "board/BoardCommands.h"
 #include "core/AppContext.h"
 #include "core/PoolFile.h"
@@ -607,7 +608,14 @@ void frmMain::SetLockMenuChecks() {
     items_["MNU_Tournament_Lock_Results"]->setChecked(session_.LockFlag(PoolSession::Lock::Results) == "Y");
 }
 
+void frmMain::SetMainCaption() {
+    setWindowTitle(MainCaption(ctx_.iface.ProgramName(), ctx_));
+}
+
 void frmMain::LayPoolIntoWindow() {
+    // The window's part of the refresh after a pool was opened or created.
+    SetMainCaption();
+    ctx_.files.PlayersAddedSinceSave = 0;
     SetLockMenuChecks();
     ctx_.iface.SetStatusText(2, "Number of Players: " + QString::number(session_.PlayerCount()));
     for (const auto& step : poolLaidOutSteps)

@@ -44,8 +44,10 @@ public:
     void SetBars();
     void BuildRecentFilesMenu();
     void SetLockMenuChecks();
-    // Lays the open pool into the window: the board's refresh steps, the lock checks and the
-    // player count.
+    // The caption: the program's title, " - " and the tournament's name.
+    void SetMainCaption();
+    // Lays the open pool into the window: the caption, the count of players added since the
+    // last save back to 0, the lock checks, the player count and the board's refresh steps.
     void LayPoolIntoWindow();
     // Steps of the board and the player tree that join LayPoolIntoWindow, in order.
     QList<std::function<void()>> poolLaidOutSteps;
