@@ -1,13 +1,12 @@
 #include "board/CustomSites.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "core/Cp1252.h"
 #include "core/Interface.h"
 #include "platform/Paths.h"
+#include "platform/SafeFile.h"
 
 namespace kv {
 
@@ -89,32 +88,33 @@ bool CustomSites::ReadCustomSites(Interface& iface, const QString& path) {
                           ErrorTail(75, description));
         return false;
     };
-    QFile file(path);
-    if (!file.exists()) {
-        // A missing file is created empty, as a first start does.
-        if (!file.open(QIODevice::WriteOnly)) return fail(file.errorString());
-        file.close();
-        return true;
+    // Twenty sites take a few kilobytes; more than this is only ever read in part.
+    constexpr qint64 kReadAtMost = 1 << 20;
+    const FileRead read = ReadRegularFile(path, kReadAtMost, Excess::Cut);
+    switch (read.status) {
+        case FileRead::Status::Ok:
+            break;
+        case FileRead::Status::Missing: {
+            // A missing file is created empty, as a first start does.
+            QString error;
+            if (!WriteFileSafely(path, QByteArray(), &error)) return fail(error);
+            return true;
+        }
+        case FileRead::Status::NotRegular:
+            // A FIFO or device under the file's name would hang the start-up.
+            return fail("Not a regular file");
+        default:
+            return fail(read.errorString);
     }
-    if (!file.open(QIODevice::ReadOnly)) return fail(file.errorString());
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) return fail(file.errorString());
     bool tooMany = false;
-    sites_ = ParseCustomSites(bytes, &tooMany);
+    sites_ = ParseCustomSites(read.bytes, &tooMany);
     if (tooMany) iface.ShowMessage("More than 20 custom web sites were found.  Only the first 20 will be loaded.");
     return true;
 }
 
 bool CustomSites::WriteCustomSites(Interface& iface, const QString& path) const {
-    const QByteArray out = FormatCustomSites(sites_);
-    QSaveFile file(path);
     QString error;
-    if (!file.open(QIODevice::WriteOnly)) {
-        error = file.errorString();
-    } else if (file.write(out) != out.size() || !file.commit()) {
-        error = file.errorString();
-    }
-    if (error.isEmpty()) return true;
+    if (WriteFileSafely(path, FormatCustomSites(sites_), &error)) return true;
     iface.ShowMessage("The custom web sites file (" + kWebSitesFileName +
                       ") could not be written to or you do not have appropriate permissions to access this file." +
                       ErrorTail(75, error));

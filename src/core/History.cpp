@@ -3,12 +3,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "core/AppContext.h"
 #include "core/Cp1252.h"
 #include "core/Interface.h"
 #include "platform/Paths.h"
+#include "platform/SafeFile.h"
 
 namespace kv {
 
@@ -114,22 +114,21 @@ bool ReadHistoryFile(Interface& iface, const QString& fileName, HistoryTable& ta
         iface.ShowMessage(ReadMessage(fileName, 52, "Bad file name or number"));
         return false;
     }
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
-        iface.ShowMessage(ReadMessage(fileName, 53, "File not found"));
-        return false;
+    const FileRead read = ReadRegularFile(path, kMaxHistoryFileBytes);
+    switch (read.status) {
+        case FileRead::Status::Ok:
+            table.entries = ParseHistory(read.bytes);
+            return true;
+        case FileRead::Status::TooLarge:
+            iface.ShowMessage(ReadMessage(fileName, 7, "Out of memory"));
+            return false;
+        case FileRead::Status::ReadFailed:
+            iface.ShowMessage(ReadMessage(fileName, 57, "Device I/O error"));
+            return false;
+        default:
+            iface.ShowMessage(ReadMessage(fileName, 53, "File not found"));
+            return false;
     }
-    if (file.size() > kMaxHistoryFileBytes) {
-        iface.ShowMessage(ReadMessage(fileName, 7, "Out of memory"));
-        return false;
-    }
-    const QByteArray bytes = file.readAll();
-    table.entries = ParseHistory(bytes);
-    if (file.error() != QFileDevice::NoError) {
-        iface.ShowMessage(ReadMessage(fileName, 57, "Device I/O error"));
-        return false;
-    }
-    return true;
 }
 
 bool WriteHistoryFile(Interface& iface, const QString& fileName, const HistoryTable& table) {
@@ -140,15 +139,14 @@ bool WriteHistoryFile(Interface& iface, const QString& fileName, const HistoryTa
     }
     QDir().mkpath(QFileInfo(path).absolutePath());
     // Written beside the old file and renamed over it, so a failure never leaves half a history.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    SafeFileWriter file(path);
+    if (!file.Open()) {
         iface.ShowMessage(WriteMessage(fileName, 75, "Path/File access error"));
         return false;
     }
-    const QByteArray bytes = FormatHistory(table.entries);
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        file.cancelWriting();
-        iface.ShowMessage(WriteMessage(fileName, 57, "Device I/O error"));
+    if (!file.Write(FormatHistory(table.entries)) || !file.Commit()) {
+        if (file.DiskFull()) iface.ShowMessage(WriteMessage(fileName, 61, "Disk full"));
+        else iface.ShowMessage(WriteMessage(fileName, 57, "Device I/O error"));
         return false;
     }
     return true;

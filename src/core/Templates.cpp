@@ -6,6 +6,7 @@
 #include "core/Cp1252.h"
 #include "core/Interface.h"
 #include "platform/Paths.h"
+#include "platform/SafeFile.h"
 
 namespace kv {
 
@@ -246,30 +247,28 @@ TemplateFileResult FindTemplate(QByteArrayView fileText, qint16 templateID) {
 
 TemplateFileBytes ReadTemplateFileBytes(const QString& path) {
     TemplateFileBytes out;
-    const QFileInfo info(path);
-    if (!info.exists()) {
-        out.status = TemplateLookup::FileMissing;
-        return out;
-    }
+    FileRead read = ReadRegularFile(path, kMaxTemplateFileBytes);
     out.status = TemplateLookup::ReadFailure;
-    QFile file(path);
-    if (info.isDir() || !file.open(QIODevice::ReadOnly)) {
-        const bool access = file.error() == QFileDevice::PermissionsError || info.isDir();
-        out.error = access ? TemplateLineError{kErrPathAccess, "Path/File access error"}
-                           : TemplateLineError{kErrFileNotFound, "File not found"};
-        return out;
+    switch (read.status) {
+        case FileRead::Status::Ok:
+            out.status = TemplateLookup::Found;
+            out.bytes = std::move(read.bytes);
+            break;
+        case FileRead::Status::Missing:
+            out.status = TemplateLookup::FileMissing;
+            break;
+        case FileRead::Status::TooLarge:
+            out.error = {7, "Out of memory"};
+            break;
+        case FileRead::Status::OpenFailed:
+            out.error = read.error == QFileDevice::PermissionsError
+                            ? TemplateLineError{kErrPathAccess, "Path/File access error"}
+                            : TemplateLineError{kErrFileNotFound, "File not found"};
+            break;
+        default:  // a folder, FIFO or device, or a failed read
+            out.error = {kErrPathAccess, "Path/File access error"};
+            break;
     }
-    if (file.size() > kMaxTemplateFileBytes) {
-        out.error = {7, "Out of memory"};
-        return out;
-    }
-    out.bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        out.error = {kErrPathAccess, "Path/File access error"};
-        out.bytes.clear();
-        return out;
-    }
-    out.status = TemplateLookup::Found;
     return out;
 }
 

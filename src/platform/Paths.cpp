@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include "platform/SafeFile.h"
+
 #ifndef KV_SOURCE_DATA_DIR
 #define KV_SOURCE_DATA_DIR ""
 #endif
@@ -48,12 +50,17 @@ QString SeedUserFile(const QString& relativePath) {
     const QString user = UserDataDir() + relativePath;
     if (QFileInfo::exists(user)) return user;
     const QString shipped = ShippedDataDir() + relativePath;
+    if (!QFileInfo::exists(shipped)) return user;
     QDir().mkpath(QFileInfo(user).absolutePath());
-    if (QFileInfo::exists(shipped) && QFile::copy(shipped, user)) {
-        QFile::setPermissions(user, QFile::permissions(user) | QFileDevice::WriteOwner | QFileDevice::ReadOwner);
-        return user;
-    }
-    return QFileInfo::exists(shipped) ? QString() : user;
+    // Shipped data files are small; the copy is whole or not there at all.
+    constexpr qint64 kLargestSeed = 16 << 20;
+    const FileRead read = ReadRegularFile(shipped, kLargestSeed);
+    if (!read.Ok()) return QString();
+    SafeFileWriter writer(user);
+    writer.SetPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                          QFileDevice::ReadOther);
+    if (writer.Open() && writer.Write(read.bytes) && writer.Commit()) return user;
+    return QString();
 }
 
 }  // namespace kv

@@ -30,6 +30,20 @@ QFileDevice::FileError WriteErrorOf(int code) {
     }
 }
 
+mode_t PermissionBits(QFileDevice::Permissions p) {
+    mode_t mode = 0;
+    if (p & QFileDevice::ReadOwner) mode |= S_IRUSR;
+    if (p & QFileDevice::WriteOwner) mode |= S_IWUSR;
+    if (p & QFileDevice::ExeOwner) mode |= S_IXUSR;
+    if (p & QFileDevice::ReadGroup) mode |= S_IRGRP;
+    if (p & QFileDevice::WriteGroup) mode |= S_IWGRP;
+    if (p & QFileDevice::ExeGroup) mode |= S_IXGRP;
+    if (p & QFileDevice::ReadOther) mode |= S_IROTH;
+    if (p & QFileDevice::WriteOther) mode |= S_IWOTH;
+    if (p & QFileDevice::ExeOther) mode |= S_IXOTH;
+    return mode;
+}
+
 }  // namespace
 
 FileKind KindOfFile(const QString& path) {
@@ -180,6 +194,8 @@ bool SafeFileWriter::Commit() {
     }
     if (fault_ && fault_(Step::FinalFlush)) return FailWithErrno(QFileDevice::ResourceError, ENOSPC);
     if (file_->error() != QFileDevice::NoError) return Fail(file_->error(), file_->errorString());
+    if (permissions_ && ::fchmod(file_->handle(), PermissionBits(*permissions_)) != 0)
+        return FailWithErrno(QFileDevice::PermissionsError, errno);
     if (!file_->commit()) {
         const QFileDevice::FileError error =
             file_->error() == QFileDevice::NoError ? QFileDevice::RenameError : file_->error();

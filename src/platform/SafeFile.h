@@ -6,6 +6,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QSaveFile;
 
@@ -59,6 +60,10 @@ public:
     SafeFileWriter(const SafeFileWriter&) = delete;
     SafeFileWriter& operator=(const SafeFileWriter&) = delete;
 
+    // The permissions the file gets (set on the temporary before it takes the target's place);
+    // without this a new file gets the usual ones and a replaced file keeps its own.
+    void SetPermissions(QFileDevice::Permissions permissions) { permissions_ = permissions; }
+
     bool Open();
     // Writes all of bytes, or fails (a short write counts as a failure).
     bool Write(QByteArrayView bytes);
@@ -82,6 +87,7 @@ private:
     QFileDevice::FileError error_ = QFileDevice::NoError;
     QString errorString_;
     bool failed_ = false;
+    std::optional<QFileDevice::Permissions> permissions_;
 };
 
 // One whole file through SafeFileWriter. On failure errorString gets the system's description.

@@ -1,11 +1,10 @@
 #include "platform/SettingsStore.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QSettings>
 #include <QStandardPaths>
-#include <QVariant>
+
+#include "platform/SafeFile.h"
 
 namespace kv {
 
@@ -13,10 +12,12 @@ namespace {
 
 const char* const kMakerFolder = "Korvalt";
 const char* const kFileName = "kvpool.ini";
+// A settings file is a few kilobytes; anything this large is not one.
+constexpr qint64 kLargestSettingsFile = 1 << 20;
 
 QString KeyOf(const QString& keyPath, const QString& name) {
-    // Group and value names are kept apart by "/" in QSettings; a "/" inside a value name would
-    // open a group, so it is not allowed there.
+    // Key parts are kept apart by "/"; a "/" inside a value name would open a key, so it is not
+    // allowed there.
     QString value = name;
     value.replace('/', '_');
     QString path = keyPath;
@@ -26,50 +27,70 @@ QString KeyOf(const QString& keyPath, const QString& name) {
 
 }  // namespace
 
-SettingsStore::SettingsStore(const QString& iniPath)
-    : path_(iniPath), settings_(std::make_unique<QSettings>(iniPath, QSettings::IniFormat)) {}
+SettingsStore::SettingsStore(const QString& iniPath) : path_(iniPath) {
+    const FileRead read = ReadRegularFile(path_, kLargestSettingsFile);
+    switch (read.status) {
+        case FileRead::Status::Ok:
+            values_ = ParseIniText(read.bytes);
+            break;
+        case FileRead::Status::Missing:
+            break;
+        case FileRead::Status::NotRegular:
+            readOk_ = false;
+            error_ = "The settings file " + path_ + " is not a regular file.";
+            break;
+        case FileRead::Status::TooLarge:
+            readOk_ = false;
+            error_ = "The settings file " + path_ + " is too large to be a settings file.";
+            break;
+        case FileRead::Status::OpenFailed:
+        case FileRead::Status::ReadFailed:
+            readOk_ = false;
+            error_ = "The settings file " + path_ + " could not be read: " + read.errorString;
+            break;
+    }
+}
 
 SettingsStore::~SettingsStore() = default;
 
 QString SettingsStore::Read(const QString& keyPath, const QString& name, const QString& defaultText) const {
-    const QVariant value = settings_->value(KeyOf(keyPath, name));
-    if (!value.isValid() || value.typeId() != QMetaType::QString) return defaultText;
-    QString text = value.toString();
+    const auto it = values_.constFind(KeyOf(keyPath, name));
+    if (it == values_.cend() || !it->plain) return defaultText;
+    QString text = it->text;
     const qsizetype zero = text.indexOf(QChar(0));
     if (zero >= 0) text.truncate(zero);
     return text;
 }
 
 bool SettingsStore::Contains(const QString& keyPath, const QString& name) const {
-    return settings_->contains(KeyOf(keyPath, name));
+    return values_.contains(KeyOf(keyPath, name));
 }
 
 void SettingsStore::Write(const QString& keyPath, const QString& name, const QString& text) {
     QString value = text;
     while (value.endsWith(' ')) value.chop(1);
-    settings_->setValue(KeyOf(keyPath, name), value);
+    IniValue& entry = values_[KeyOf(keyPath, name)];
+    if (entry.plain && entry.text == value && !entry.text.isNull()) return;
+    entry = IniValue{value.isNull() ? QString("") : value, {}, true};
+    changed_ = true;
 }
 
 bool SettingsStore::Flush() {
+    if (!readOk_) return false;  // what stands there is left alone; error_ says why
     error_.clear();
-    QDir().mkpath(QFileInfo(path_).absolutePath());
-    settings_->sync();
-    switch (settings_->status()) {
-        case QSettings::NoError:
-            // The preferences hold the proxy password: only the owner may read the file.
-            if (QFileInfo::exists(path_)) QFile::setPermissions(path_, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-            return true;
-        case QSettings::AccessError:
-            error_ = "The settings file " + path_ + " could not be written.";
-            return false;
-        case QSettings::FormatError:
-            error_ = "The settings file " + path_ + " is not in a readable format.";
-            return false;
+    if (!changed_) return true;
+    const QString folder = QFileInfo(path_).absolutePath();
+    QDir().mkpath(folder);
+    SafeFileWriter writer(path_);
+    // The preferences hold the proxy password: only the owner may read the file.
+    writer.SetPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (!writer.Open() || !writer.Write(FormatIniText(values_)) || !writer.Commit()) {
+        error_ = "The settings file " + path_ + " could not be written: " + writer.ErrorString();
+        return false;
     }
-    return false;
+    changed_ = false;
+    return true;
 }
-
-bool SettingsStore::ReadOk() const { return settings_->status() != QSettings::FormatError; }
 
 QString SettingsStore::UserFilePath() {
     QString base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);

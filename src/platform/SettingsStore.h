@@ -1,16 +1,17 @@
 #pragma once
 
 #include <QString>
-#include <memory>
 
-class QSettings;
+#include "platform/IniText.h"
 
 namespace kv {
 
 // A store of named text values under key paths, kept in an INI file (our stand-in for one
-// registry root). The per-user preferences use one store; the machine-wide product key with its
-// set-up marker is a second store in a system-wide folder, which an ordinary user cannot write:
-// writes there fail silently, as they would for such a user.
+// registry root) in the layout QSettings uses. The per-user preferences use one store; the
+// machine-wide product key with its set-up marker is a second store in a system-wide folder,
+// which an ordinary user cannot write: writes there fail silently, as they would for such a user.
+// The file is read once, when the store is made, and written as a whole by Flush, only when a
+// value changed, through the safe writer (a full disk leaves the old file as it was).
 class SettingsStore {
 public:
     explicit SettingsStore(const QString& iniPath);
@@ -29,11 +30,13 @@ public:
     // reported here; Flush tells whether the file could be written.
     void Write(const QString& keyPath, const QString& name, const QString& text);
 
-    // Writes pending values to the file. False when the file could not be read or written; the
-    // reason is left in ErrorText.
+    // Writes the file when a value changed since it was read or last written. False when it could
+    // not be written, or when the file that stands there could not be read (it is then left
+    // alone); the reason is left in ErrorText.
     bool Flush();
-    // False when the file exists but could not be read as settings.
-    bool ReadOk() const;
+    // False when something stands at the path that could not be read as a settings file (no
+    // permission, a folder, a FIFO or device, a file too large to be one).
+    bool ReadOk() const { return readOk_; }
     QString ErrorText() const { return error_; }
 
     // The per-user file under the user's configuration folder, and the machine-wide one
@@ -43,7 +46,9 @@ public:
 
 private:
     QString path_;
-    std::unique_ptr<QSettings> settings_;
+    IniValues values_;
+    bool readOk_ = true;
+    bool changed_ = false;
     QString error_;
 };
 

@@ -66,7 +66,8 @@ public:
         for (int round = 1; round <= 6; ++round) {
             // Every player's bracket differs: arithmetic rather than branches where it can.
             for (int g = kFirst[round]; g < kFirst[round + 1]; ++g) {
-                const bool earns = (t_.PickAlive[g] == 'Y') & inPool_[round] & ((round >= 5) | (t_.PickBye[g] != 'Y'));
+                const bool earns =
+                    (int(t_.PickAlive[g] == 'Y') & int(inPool_[round]) & (int(round >= 5) | int(t_.PickBye[g] != 'Y'))) != 0;
                 possibleStandard += standardPoints_[round] * earns;
                 if (extraKinds) AddSeedAndUnderdog(g, round, /*actual*/ false, earns);
             }
@@ -74,7 +75,7 @@ public:
             // Before the next round: a pick both of whose feeder picks are dead cannot win.
             for (int n = kFirst[round + 1]; n < kFirst[round + 2]; ++n) {
                 const int f = L_.FirstFeeder[n];
-                const bool dead = (t_.PickAlive[f] != 'Y') & (t_.PickAlive[f + 1] != 'Y');
+                const bool dead = (int(t_.PickAlive[f] != 'Y') & int(t_.PickAlive[f + 1] != 'Y')) != 0;
                 t_.PickAlive[n] = static_cast<char>(dead * 'N' + !dead * t_.PickAlive[n]);
             }
         }
@@ -141,11 +142,12 @@ private:
         const int result = R(g);
         const int pick = P(g);  // 0..16
         const bool undecided = result == kRegionalUndecided;
-        const bool bye = (!undecided) & byeTest & IsByeResult(s_, result, L_.Region[g]);
-        const bool correct = !undecided & !bye & (result == pick);
+        const bool decided = !undecided;
+        const bool bye = decided & byeTest & IsByeResult(s_, result, L_.Region[g]);
+        const bool correct = decided & (result == pick) & !bye;
         const bool arrives =
             round == 1 ? pick != kRegionalUndecided : t_.PickAlive[L_.FeederOfPosition[g][pick]] == 'Y';
-        const bool alive = (undecided & arrives) | (!undecided & (bye | correct));
+        const bool alive = (undecided & arrives) | (decided & (bye | correct));
         t_.PickAlive[g] = static_cast<char>(alive * 'Y' + !alive * t_.PickAlive[g]);
         t_.PickBye[g] = static_cast<char>(bye * 'Y' + !bye * t_.PickBye[g]);
         const bool counts = correct & inPool_[round];

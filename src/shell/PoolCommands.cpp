@@ -1,11 +1,11 @@
 #include "shell/PoolCommands.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "core/AppContext.h"
 #include "core/Cp1252.h"
 #include "core/PoolFile.h"
+#include "platform/SafeFile.h"
 
 namespace kv {
 
@@ -229,11 +229,10 @@ void PoolCommands::ExportEmailIds() {
                                              QString(), 1);
     if (path.isEmpty()) return;
     if (QFileInfo(path).suffix().isEmpty()) path += ".txt";
-    QSaveFile file(path);
-    const QByteArray line = ToCp1252(ids.join("; ")) + "\r\n";
-    if (!file.open(QIODevice::WriteOnly) || file.write(line) != line.size() || !file.commit()) {
+    SafeFileWriter file(path);
+    if (!file.Open() || !file.Write(ToCp1252(ids.join("; ")) + "\r\n") || !file.Commit()) {
         ctx_.iface.ShowError("Error trying to open " + path + "." +
-                             ErrorTail(static_cast<int>(file.error()), file.errorString()));
+                             ErrorTail(static_cast<int>(file.Error()), file.ErrorString()));
         return;
     }
     const ProgramSettings& s = ctx_.settings;

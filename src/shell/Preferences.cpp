@@ -144,7 +144,7 @@ QString ProductKey() { return kMakerKey + '/' + kProductName; }
 bool ReadSettings(ProgramSettings& settings, const SettingsStore& user, bool full, Interface& iface) {
     if (!user.ReadOk()) {
         iface.ShowError("An error occurred trying to read the registry." +
-                        ErrorTail(2, "The settings file " + user.FilePath() + " is not in a readable format."));
+                        ErrorTail(2, user.ErrorText()));
         return false;
     }
     for (const Pref& p : Table()) {
@@ -228,6 +228,8 @@ bool WriteSettings(ProgramSettings& settings, SettingsStore& user, SettingsStore
     user.Write(SettingsKey(), "PlayerMax", " " + QString::number(settings.PlayerCapacity));
     const bool ok = user.Flush();
     if (!ok) iface.ShowError("An error occurred trying to write to the registry." + ErrorTail(1, user.ErrorText()));
+    // The machine-wide file is written only when the marker is not there yet (it needs the
+    // superuser, and nothing else in it changes).
     machine.Write(ProductKey(), kSetupMarkerName, kSetupMarkerValue);
     machine.Flush();
     return ok;

@@ -1,9 +1,9 @@
 #include "shell/Tips.h"
 
-#include <QFile>
 
 #include "core/Cp1252.h"
 #include "core/Interface.h"
+#include "platform/SafeFile.h"
 
 namespace kv {
 
@@ -11,17 +11,27 @@ bool TipList::Load(const QString& path) {
     tips_.clear();
     index_ = 0;
     error_.clear();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error_ = "The tips file (TIPS.DAT) could not be read." + ErrorTail(53, file.errorString());
+    // A tips file is a few kilobytes and a tip a sentence or two. Anything beyond these limits is
+    // not read, so that a huge file cannot stall the start-up in the window's text layout.
+    const FileRead read = ReadRegularFile(path, kTipsFileReadLimit, Excess::Cut);
+    if (!read.Ok()) {
+        const QString reason = read.status == FileRead::Status::Missing      ? QStringLiteral("File not found")
+                               : read.status == FileRead::Status::NotRegular ? QStringLiteral("Not a regular file")
+                                                                             : read.errorString;
+        error_ = "The tips file (TIPS.DAT) could not be read." + ErrorTail(53, reason);
         return false;
     }
     // The file is plain text in the Windows code page, like the other shipped data.
-    const QList<QByteArray> lines = file.readAll().split('\n');
-    for (QByteArray line : lines) {
+    const QByteArrayView bytes = read.bytes;
+    qsizetype start = 0;
+    while (start < bytes.size()) {
+        qsizetype end = bytes.indexOf('\n', start);
+        if (end < 0) end = bytes.size();
+        QByteArrayView line = bytes.sliced(start, end - start);
+        start = end + 1;
         if (line.endsWith('\r')) line.chop(1);
         if (line.trimmed().isEmpty() || line.startsWith('\'')) continue;
-        tips_ << FromCp1252(line);
+        tips_ << FromCp1252(line.first(std::min<qsizetype>(line.size(), kTipLength)));
     }
     return true;
 }

@@ -7,6 +7,11 @@
 namespace kv {
 
 // The tips of TIPS.DAT: one tip per line; blank lines and lines starting with "'" are skipped.
+// Only the first kTipsFileReadLimit bytes are read, and a tip keeps its first kTipLength
+// characters.
+inline constexpr qint64 kTipsFileReadLimit = 256 * 1024;
+inline constexpr int kTipLength = 1000;
+
 class TipList {
 public:
     // Reads the file; false (with the message to show in LoadError) when it cannot be read.

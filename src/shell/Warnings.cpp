@@ -2,10 +2,10 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 #include "core/Cp1252.h"
 #include "core/Interface.h"
+#include "platform/SafeFile.h"
 
 namespace kv {
 
@@ -136,9 +136,9 @@ QString* WarningPreference(ProgramSettings& s, const QString& rawKey) {
 QString AdminMessagePath(const QString& networkFolder) { return InFolder(networkFolder, "NETWORK.MSG"); }
 
 QString ReadAdminMessage(const QString& networkFolder) {
-    QFile file(AdminMessagePath(networkFolder));
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    return FromCp1252(file.read(kAdminMessageLength)).trimmed();
+    const FileRead read = ReadRegularFile(AdminMessagePath(networkFolder), kAdminMessageLength, Excess::Cut);
+    if (!read.Ok()) return {};
+    return FromCp1252(read.bytes).trimmed();
 }
 
 bool WriteAdminMessage(const QString& networkFolder, const QString& message, QString* error) {
@@ -149,10 +149,10 @@ bool WriteAdminMessage(const QString& networkFolder, const QString& message, QSt
     text.replace('\n', "\r\n");
     QByteArray bytes = ToCp1252(text).left(kAdminMessageLength);
     bytes.append(QByteArray(kAdminMessageLength - bytes.size(), ' '));
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit()) return true;
+    SafeFileWriter file(path);
+    if (file.Open() && file.Write(bytes) && file.Commit()) return true;
     if (error)
-        *error = "Error trying to save " + path + "." + ErrorTail(static_cast<int>(file.error()), file.errorString());
+        *error = "Error trying to save " + path + "." + ErrorTail(static_cast<int>(file.Error()), file.ErrorString());
     return false;
 }
 
