@@ -54,9 +54,9 @@ bool IsMarkedReadOnly(const QFileInfo& info) {
     return !(info.permissions() & QFileDevice::WriteOwner);
 }
 
+// The path is shown as it is: file names are case-sensitive here, so capitals would name another file.
 QString VersionMessage(const QString& path, const QString& version, bool older) {
-    const QString p = path.toUpper();
-    return p +
+    return path +
            (older ? " was created with an older version of Korvalt Pro."
                   : " was created with a newer version of Korvalt Pro.") +
            LF + LF + "Data File Version: " + NormalizeVersion(version) + LF + "Program Version:  " + "2002" + LF + LF +
@@ -333,7 +333,7 @@ void UpdateRecentFiles(AppContext& ctx, const QString& entry) {
 QString PoolFileName(const QString& path) {
     if (path.compare(kUntitledPool, Qt::CaseInsensitive) == 0) return path;
     const qsizetype cut = std::max(path.lastIndexOf('\\'), path.lastIndexOf('/'));
-    return path.mid(cut + 1).toUpper();
+    return path.mid(cut + 1);
 }
 
 bool RunFileUpgradeWizard(AppContext& ctx, const QString& argument, const QString& programFolder) {

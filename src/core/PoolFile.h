@@ -50,7 +50,7 @@ void ApplyTemplate(Pool& pool);
 // Puts the path of entry (three characters of prefix, then the path) first in the recent files.
 void UpdateRecentFiles(AppContext& ctx, const QString& entry);
 
-// The file-name part of a pool path in capitals; "Untitled.kv" as it was given.
+// The file-name part of a pool path, as it is (file names are case-sensitive here).
 QString PoolFileName(const QString& path);
 
 // Starts the upgrade wizard (kvfileup in programFolder; the program's own folder when empty)

@@ -22,6 +22,11 @@ bool PoolCommands::IsUntitled(const QString& path) {
     return path.compare(kUntitledPool, Qt::CaseInsensitive) == 0;
 }
 
+void PoolCommands::MakeNewPool() {
+    session_.NewPool();
+    if (newPoolMade) newPoolMade();
+}
+
 void PoolCommands::Replaced() {
     if (poolReplaced) poolReplaced();
 }
@@ -49,13 +54,13 @@ bool PoolCommands::GuardedPrompt() {
 
 void PoolCommands::New() {
     if (!GuardedPrompt()) return;
-    session_.NewPool();
+    MakeNewPool();
     Replaced();
 }
 
 void PoolCommands::Close() {
     if (!GuardedPrompt()) return;
-    session_.NewPool();
+    MakeNewPool();
     Replaced();
     ctx_.iface.SetMousePointer(PointerDefault);
 }
@@ -155,7 +160,7 @@ void PoolCommands::OpenStartupFile(const QString& commandLineFile) {
     StartFileStatus = "N";
     StartFileName.clear();
     if (name.isEmpty()) {
-        session_.NewPool();
+        MakeNewPool();
         return;
     }
     // A name the file system cannot hold, or one that names a folder, is not a pool file name.
@@ -167,7 +172,7 @@ void PoolCommands::OpenStartupFile(const QString& commandLineFile) {
             if (!session_.LoadPoolFile()) {
                 FileError = "Y";
                 // At start-up there is no earlier pool to fall back on.
-                if (!IsUntitled(session_.PoolPath())) session_.NewPool();
+                if (!IsUntitled(session_.PoolPath())) MakeNewPool();
             } else {
                 FileError = "N";
             }
@@ -176,7 +181,7 @@ void PoolCommands::OpenStartupFile(const QString& commandLineFile) {
     }
     StartFileName = name;
     StartFileStatus = invalid(name) ? "X" : "Y";
-    session_.NewPool();
+    MakeNewPool();
 }
 
 QStringList PoolCommands::RecentFiles() const {

@@ -24,6 +24,9 @@ public:
     // files changed (the File menu is rebuilt from the preferences).
     std::function<void()> poolReplaced;
     std::function<void()> recentFilesChanged;
+    // Called right after a new pool was made (the board shows the template's history menus and
+    // clears the bracket), before it is laid into the window.
+    std::function<void()> newPoolMade;
     // The window the choosers belong to.
     QObject* owner = nullptr;
 
@@ -65,6 +68,7 @@ public:
 
 private:
     bool LoadPath(const QString& path, bool reportMissing);
+    void MakeNewPool();
     void Replaced();
 
     AppContext& ctx_;

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <deque>
 
 #include "FakeUserInterface.h"
@@ -203,15 +202,14 @@ TEST(StoreLoadedPlayer, UpdateKeepsWhatTheIncomingPlayerLeavesBlank) {
     EXPECT_EQ(p.CarriedPoints[1], (std::array<int32_t, 3>{0, 0, 0}));
 }
 
-TEST(StoreDecidedPlayer, TenThousandPlayersThroughTheDuplicateCheckInUnderASecond) {
+// How long this takes is bench_duplicates' to tell.
+TEST(StoreDecidedPlayer, TenThousandPlayersThroughTheDuplicateCheck) {
     FakeUserInterface ui;
     AppContext ctx(ui);
     test::SetUpPlayersPool(ctx.pool, 64, {});
     ctx.pool.Setup.DuplicatePlayerAction = AlwaysUpdateOrAdd;
     ctx.pool.Setup.NoDuplicatePlayerAction = AlwaysUpdateOrAdd;
     PlayerIdIndex index;
-    QElapsedTimer timer;
-    timer.start();
     index.LoadSortedPlayers(ctx.pool.Players);
     const auto noDialog = [](bool, const QString&, int) {
         ADD_FAILURE() << "no dialog expected";
@@ -224,13 +222,10 @@ TEST(StoreDecidedPlayer, TenThousandPlayersThroughTheDuplicateCheckInUnderASecon
         const auto decision = CheckDuplicatePlayer(ctx, index, "PickLoad", noDialog);
         StoreDecidedPlayer(ctx.pool, index, decision);
     }
-    const qint64 ms = timer.elapsed();
-    std::printf("10,000 loaded players through the duplicate check: %lld ms\n", static_cast<long long>(ms));
     EXPECT_EQ(ctx.pool.Players.PlayerCount, 9000);
     EXPECT_EQ(ctx.pool.Players.Rows(), 9000);
     EXPECT_EQ(FindPlayer(ctx.pool.Players, "entry 4"), 5);
     EXPECT_EQ(ctx.pool.Players.PlayerID[5].Trimmed(), "ENTRY 4");
-    EXPECT_LT(ms, 1000);
 }
 
 TEST(DuplicateDialogTexts, BothModes) {

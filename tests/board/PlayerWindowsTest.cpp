@@ -255,7 +255,8 @@ TEST_F(PlayerWindowsTest, DuplicateDialogAnswersCarryTheComboAndName) {
     for (const auto& c : cases) {
         frmDuplicate d(ctx, c.found, "Joe Smith  ", 0);
         EXPECT_EQ(d.windowTitle(), c.found ? "Duplicate Found" : "Duplicate Not Found");
-        EXPECT_EQ(Child<QLineEdit>(d, "txt_NewPlayerID")->text(), "Joe Smith");
+        // Found: the incoming ID to edit; not found: blank.
+        EXPECT_EQ(Child<QLineEdit>(d, "txt_NewPlayerID")->text(), c.found ? "Joe Smith" : "");
         EXPECT_EQ(Child<QComboBox>(d, "lstAction")->itemText(2), c.found ? "Always Update" : "Always Add New");
         Child<QComboBox>(d, "lstAction")->setCurrentIndex(1);
         Child<QLineEdit>(d, "txt_NewPlayerID")->setText("Joe Smith (2)  ");
@@ -266,6 +267,15 @@ TEST_F(PlayerWindowsTest, DuplicateDialogAnswersCarryTheComboAndName) {
         EXPECT_EQ(d.Answer().actionSetting, 1);
         EXPECT_EQ(d.Answer().newPlayerId, c.kind == DuplicateAnswer::TryAgain ? "Joe Smith (2)" : "");
     }
+}
+
+// Not found: Try Again without a new name gives a blank answer, which the duplicate check takes as
+// a skip (it asks "Are you sure you want to skip ...?").
+TEST_F(PlayerWindowsTest, DuplicateNotFoundTryAgainWithoutANameIsBlank) {
+    frmDuplicate d(ctx, false, "Joe Smith", 0);
+    Child<QPushButton>(d, "BUT_TryAgain")->click();
+    EXPECT_EQ(d.Answer().kind, DuplicateAnswer::TryAgain);
+    EXPECT_EQ(d.Answer().newPlayerId, "");
 }
 
 TEST_F(PlayerWindowsTest, EntryStyleDialogOffersRoundsAndEnablesWithTheStyle) {

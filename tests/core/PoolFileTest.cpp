@@ -305,7 +305,7 @@ TEST_F(PoolFileTest, BadFilesGiveTheirMessageAndLeaveTheOpenPoolAlone) {
         const char* name;
         QByteArray bytes;  // null: no file
         BoxIcon icon;
-        QString text;  // %1 = the path, %2 = the path in capitals
+        QString text;  // %1 = the path
     };
     const Case cases[] = {
         {"text.kv", "just some text, not a pool", BoxIcon::Information, "Data file is not in Korvalt Pro format."},
@@ -313,10 +313,10 @@ TEST_F(PoolFileTest, BadFilesGiveTheirMessageAndLeaveTheOpenPoolAlone) {
         {"poolsize.kv", oddPoolSize, BoxIcon::Information, "Data file is not in Korvalt Pro format."},
         {"tourney.kv", hugeTournament, BoxIcon::Information, "Data file is not in Korvalt Pro format."},
         {"older.kv", withVersion("6"), BoxIcon::Information,
-         "%2 was created with an older version of Korvalt Pro.\n\nData File Version: 6.0\nProgram Version:  2002\n\n"
+         "%1 was created with an older version of Korvalt Pro.\n\nData File Version: 6.0\nProgram Version:  2002\n\n"
          "You must first convert this file using the File Upgrade Wizard before you can load it."},
         {"newer.kv", withVersion("8"), BoxIcon::Information,
-         "%2 was created with a newer version of Korvalt Pro.\n\nData File Version: 8.0\nProgram Version:  2002\n\n"
+         "%1 was created with a newer version of Korvalt Pro.\n\nData File Version: 8.0\nProgram Version:  2002\n\n"
          "This file cannot be loaded."},
         {"short1.kv", good.left(5000), BoxIcon::Critical, "Error trying to read options data from %1." + tail62},
         {"short2.kv", good.left(15000), BoxIcon::Critical, "Error trying to read pairings data from %1." + tail62},
@@ -332,7 +332,7 @@ TEST_F(PoolFileTest, BadFilesGiveTheirMessageAndLeaveTheOpenPoolAlone) {
         EXPECT_TRUE(ctx.pool.FileError) << c.name;
         ASSERT_FALSE(ui.Boxes().isEmpty());
         EXPECT_EQ(ui.LastBox().icon, c.icon) << c.name;
-        EXPECT_EQ(ui.LastBox().text, QString(c.text).replace("%1", path).replace("%2", path.toUpper())) << c.name;
+        EXPECT_EQ(ui.LastBox().text, QString(c.text).replace("%1", path)) << c.name;
         EXPECT_TRUE(Snapshot(ctx.pool) == before) << c.name;
         if (!c.bytes.isNull()) {
             EXPECT_EQ(test::ReadAll(path), c.bytes) << c.name;
@@ -527,11 +527,11 @@ TEST_F(PoolFileTest, ImportFileIsReadWholeOrReported) {
     EXPECT_TRUE(ctx.pool.FileError);
 }
 
-TEST_F(PoolFileTest, PoolFileNameIsTheNameInCapitals) {
+TEST_F(PoolFileTest, PoolFileNameIsTheNameAsItIs) {
     EXPECT_EQ(PoolFileName("untitled.KV"), "untitled.KV");
-    EXPECT_EQ(PoolFileName("/home/me/Office Pool.kv"), "OFFICE POOL.KV");
-    EXPECT_EQ(PoolFileName("C:\\Pools\\a.kv"), "A.KV");
-    EXPECT_EQ(PoolFileName("plain.kv"), "PLAIN.KV");
+    EXPECT_EQ(PoolFileName("/home/me/Office Pool.kv"), "Office Pool.kv");
+    EXPECT_EQ(PoolFileName("C:\\Pools\\a.kv"), "a.kv");
+    EXPECT_EQ(PoolFileName("plain.kv"), "plain.kv");
 }
 
 TEST_F(PoolFileTest, OrganizerFileChecks) {

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <memory>
 #include <random>
 
@@ -233,15 +232,13 @@ TEST_F(PoolImageTest, SaveWritesRowsOneToPlayerCount) {
     EXPECT_EQ(WritePoolImage(*pool, SaveMode::MiniWithoutPlayers).size(), kPoolSectionsSize);
 }
 
-TEST_F(PoolImageTest, LargestTableReadsAndWritesQuicklyAndOneMoreIsRefused) {
+// How long this takes is bench_poolfile's to tell.
+TEST_F(PoolImageTest, LargestTableReadsAndWritesAndOneMoreIsRefused) {
     const QByteArray image = RandomImage(kMaxPlayers);
-    const auto start = std::chrono::steady_clock::now();
     ASSERT_TRUE(ReadPoolImage(image, *pool).Ok());
     EXPECT_EQ(pool->Players.PlayerCount, kMaxPlayers);
     EXPECT_EQ(pool->Players.PlayerCapacity, kMaxPlayers);
     EXPECT_EQ(WritePoolImage(*pool), image);
-    const auto elapsed = std::chrono::steady_clock::now() - start;
-    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count(), 3000);
 
     auto target = std::make_unique<Pool>();
     const PoolImageResult result = ReadPoolImage(RandomImage(kMaxPlayers + 1), *target);

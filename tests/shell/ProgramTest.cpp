@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -277,6 +278,67 @@ TEST_F(ProgramTest, CaptionNamesTheOpenPool) {
     EXPECT_EQ(w->windowTitle(), fresh);
     EXPECT_TRUE(ui.Boxes().isEmpty());
     ui.ExpectQueuesEmpty();
+}
+
+// Pick Verification on a pool without players says so and opens nothing.
+TEST_F(ProgramTest, PickVerificationWithoutPlayersSaysSo) {
+    StoreSetting("First Time", "N");
+    StoreSetting("Tip Of The Day", "N");
+    Make();
+    Start("");
+    frmMain* w = program->MainWindow();
+    QAction* verify = w->Item("MNU_Tools_Pick_Verify");
+    ASSERT_TRUE(verify->isEnabled());
+    verify->trigger();
+    ASSERT_EQ(ui.Boxes().size(), 1);
+    EXPECT_EQ(ui.LastBox().text, "There are no players.");
+    EXPECT_EQ(ui.LastBox().icon, BoxIcon::Information);
+    EXPECT_EQ(w->findChild<QDialog*>("Verify"), nullptr);
+}
+
+// Opening or making a pool starts the count of players added since the last save again.
+TEST_F(ProgramTest, OpenedOrNewPoolStartsTheAutosaveCountAgain) {
+    StoreSetting("First Time", "N");
+    StoreSetting("Tip Of The Day", "N");
+    const QString office = WritePool(folder.Path("office.kv"), "Office Pool");
+    Make();
+    Start("");
+    frmMain* w = program->MainWindow();
+    int& added = program->Context().files.PlayersAddedSinceSave;
+    added = 2;
+    ui.QueuePath(office);
+    w->Item("MNU_Game_Open")->trigger();
+    EXPECT_EQ(program->Context().pool.PoolPath, office);
+    EXPECT_EQ(added, 0);
+    added = 2;
+    w->Item("MNU_Game_New")->trigger();
+    EXPECT_EQ(added, 0);
+    added = 2;
+    w->Item("MNU_Game_Close")->trigger();
+    EXPECT_EQ(added, 0);
+    EXPECT_TRUE(ui.Boxes().isEmpty());
+}
+
+// A new pool shows the history menus only when its template names a history file.
+TEST_F(ProgramTest, NewPoolShowsTheHistoryMenusOfItsTemplate) {
+    // Shipped data whose first template names no history file.
+    QByteArray templates = test::ReadAll(test::SourceDataDir() + "TEMPLATE.DAT");
+    ASSERT_TRUE(templates.contains(";ncaamen.his;"));
+    templates.replace(";ncaamen.his;", ";;");
+    ASSERT_TRUE(QDir().mkpath(folder.Path("data")));
+    ASSERT_TRUE(test::WriteAll(folder.Path("data/TEMPLATE.DAT"), templates));
+    const QByteArray saved = qgetenv("KV_DATA_DIR");
+    qputenv("KV_DATA_DIR", folder.Path("data").toUtf8());
+    StoreSetting("First Time", "N");
+    StoreSetting("Tip Of The Day", "N");
+    Make();
+    Start("");
+    qputenv("KV_DATA_DIR", saved);
+    frmMain* w = program->MainWindow();
+    EXPECT_FALSE(w->Item("MNU_Tools_History")->isVisible());
+    EXPECT_FALSE(w->Item("MNU_Print_Tournament_History")->isVisible());
+    EXPECT_EQ(program->Context().pool.Report.ReportPackageFlags.Text().at(9), 'N');
+    ui.allowUnseenBoxes = true;  // the trimmed shipped data lacks files the windows look for
 }
 
 }  // namespace

@@ -41,7 +41,14 @@ BoardPane::BoardPane(AppContext& ctx, QWidget* parent) : QObject(parent), board(
     players_->Register(commands);
 }
 
-BoardPane::~BoardPane() = default;
+BoardPane::~BoardPane() {
+    // The commands refer to the board widget and the tree: they go first. A widget that no host
+    // took in (no parent) is the pane's own.
+    entry_.reset();
+    players_.reset();
+    if (widget_ && !widget_->parent()) delete widget_.data();
+    if (tree_ && !tree_->parent()) delete tree_.data();
+}
 
 void BoardPane::Startup() {
     sites.ReadCustomSites(ctx_.iface);
@@ -75,6 +82,12 @@ void BoardPane::ShowPairingsView() {
 QList<std::function<void()>> BoardPane::PoolLaidOutSteps() {
     return {[this] { RefreshMainWindow(); }, [this] { ShowPlayerCount(); }, [this] { LoadPlayerView(); },
             [this] { ShowPairingsView(); }};
+}
+
+void BoardPane::AfterNewPool() {
+    ShowHistoryMenus(ctx_, commands, board.templateNamesHistoryFile ? board.templateNamesHistoryFile()
+                                                                    : board.CurrentTemplateNamesHistoryFile());
+    board.ClearBracket("ALL");
 }
 
 void BoardPane::AfterPreferences(const QString& carryForwardBefore) {

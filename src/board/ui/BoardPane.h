@@ -25,7 +25,8 @@ class PlayerView;
 // Everything of the board that the main window hosts: the board's state and canvas, the player
 // tree, the custom web sites and the commands whose state they set. The main window places
 // Widget() in its bracket viewport and Tree() at its left, binds its menu items with BindHost
-// and runs the refresh steps after a pool is opened or created.
+// and runs the refresh steps after a pool is opened or created. Built without a parent, the pane
+// deletes its own widget and tree unless a host has taken them in.
 class BoardPane : public QObject {
     Q_OBJECT
 public:
@@ -55,6 +56,9 @@ public:
     void LoadPlayerView();
     void ShowPairingsView();
     QList<std::function<void()>> PoolLaidOutSteps();
+    // The board's part of making a new pool: the history menus for its template, the bracket
+    // cleared.
+    void AfterNewPool();
 
     // After the Preferences window: the background again, and the last player's picks
     // recoloured when "Carry Forward Wrong Picks" changed.

@@ -134,6 +134,10 @@ void PlayerCommandRunner::ShowEntryStyle() {
 }
 
 void PlayerCommandRunner::ShowVerify() {
+    if (ctx_.pool.Players.PlayerCount == 0) {
+        ctx_.iface.ShowMessage("There are no players.");
+        return;
+    }
     if (verify_) {
         verify_->raise();
         verify_->activateWindow();

@@ -33,7 +33,7 @@ const char* const kPlayerCommands[] = {"MNU_Players_Update",     "MNU_Players_De
 const char* const kPlayerPrinting[] = {"MNU_Players_Print", "TreeMenu_Players_Print"};
 const char* const kClipboard[] = {"TreeMenu_Clear", "TreeMenu_Copy", "TreeMenu_Paste"};
 
-QIcon TreeImage(int image) {
+QIcon StyleImage(int image) {
     // Pictures of the tree's image list: 1 tournament, 4 players, 5 player, 6 results,
     // 7 default picks, 8 web site.
     QStyle* style = QApplication::style();
@@ -117,11 +117,28 @@ void PlayerView::BuildPopup() {
     for (QAction* action : popup_->actions()) sync(action->objectName());
 }
 
-QTreeWidgetItem* PlayerView::AddNode(QTreeWidgetItem* parent, const QString& key, const QString& text, int image) {
+const QIcon& PlayerView::TreeImage(int image) {
+    static const QIcon none;
+    if (image < 0 || image >= static_cast<int>(images_.size())) return none;
+    const auto i = static_cast<std::size_t>(image);
+    if (!imageMade_[i]) {
+        images_[i] = StyleImage(image);
+        imageMade_[i] = true;
+    }
+    return images_[i];
+}
+
+QTreeWidgetItem* PlayerView::MakeNode(const QString& key, const QString& text, int image) {
     QTreeWidgetItem* node = image == 5 ? new PlayerNode() : new QTreeWidgetItem();
     node->setText(0, text);
     node->setData(0, kKeyRole, key);
     node->setIcon(0, TreeImage(image));
+    if (image == 5) node->setFlags(node->flags() | Qt::ItemIsEditable);
+    return node;
+}
+
+QTreeWidgetItem* PlayerView::AddNode(QTreeWidgetItem* parent, const QString& key, const QString& text, int image) {
+    QTreeWidgetItem* node = MakeNode(key, text, image);
     if (parent) {
         parent->addChild(node);
     } else {
@@ -176,9 +193,15 @@ void PlayerView::LoadPlayerView() {
     const PlayerTable& players = ctx_.pool.Players;
     if (players.PlayerCount > 0) {
         SetPlayerButtons("ENABLE");
-        for (int n = 1; n <= players.PlayerCount && n <= players.PlayerID.Rows(); ++n) {
-            AddPlayerNode(players.PlayerID[n].Text(), n);
-        }
+        // The nodes go in as one batch, sorted once.
+        QList<QTreeWidgetItem*> nodes;
+        const int count = std::min(players.PlayerCount, players.PlayerID.Rows());
+        nodes.reserve(count);
+        for (int n = 1; n <= count; ++n)
+            nodes.append(MakeNode("P" + QString::number(n), players.PlayerID[n].Text().trimmed(), 5));
+        QSignalBlocker block(this);
+        playersNode_->addChildren(nodes);
+        if (!nodes.isEmpty()) lastPlayerNode_ = nodes.last();
     } else {
         SetPlayerButtons("DISABLE");
     }
@@ -192,9 +215,7 @@ void PlayerView::LoadPlayerView() {
 void PlayerView::AddPlayerNode(const QString& playerID, int n) {
     if (!playersNode_) return;
     QSignalBlocker block(this);
-    QTreeWidgetItem* node = AddNode(playersNode_, "P" + QString::number(n), playerID.trimmed(), 5);
-    node->setFlags(node->flags() | Qt::ItemIsEditable);
-    lastPlayerNode_ = node;
+    lastPlayerNode_ = AddNode(playersNode_, "P" + QString::number(n), playerID.trimmed(), 5);
 }
 
 void PlayerView::SelectPlayerNode(int n) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QIcon>
 #include <QTreeWidget>
+#include <array>
 #include <functional>
 
 #include "board/BoardCommands.h"
@@ -88,7 +90,10 @@ private:
     void AfterLabelEdit(QTreeWidgetItem* item);
     void ShowPopup();
     void BuildPopup();
+    // A node of the tree; a player node (image 5) is made but left to the caller to place.
+    QTreeWidgetItem* MakeNode(const QString& key, const QString& text, int image);
     QTreeWidgetItem* AddNode(QTreeWidgetItem* parent, const QString& key, const QString& text, int image);
+    const QIcon& TreeImage(int image);
     void Click();
     void DblClick();
 
@@ -106,6 +111,10 @@ private:
     QTreeWidgetItem* editingNode_ = nullptr;
     QString textBeforeEdit_;
     QMenu* popup_ = nullptr;
+    // One picture per kind of node, shared by every node of that kind (a pool may have 32,767
+    // players).
+    std::array<QIcon, 9> images_;
+    std::array<bool, 9> imageMade_{};
 };
 
 }  // namespace kv

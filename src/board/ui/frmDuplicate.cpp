@@ -29,7 +29,9 @@ frmDuplicate::frmDuplicate(AppContext& ctx, bool found, const QString& incomingI
     action_->addItems({"Always Warn", "Always Skip", found ? "Always Update" : "Always Add New"});
     action_->setCurrentIndex(currentAction >= 0 && currentAction <= 2 ? currentAction : 0);
 
-    newId_ = new QLineEdit(incomingId.trimmed(), this);
+    // The box starts with the answer the dialog was given: the incoming ID when it was found, blank
+    // when it was not (so Try Again without a new name asks whether to skip).
+    newId_ = new QLineEdit(found ? incomingId.trimmed() : QString(), this);
     newId_->setObjectName("txt_NewPlayerID");
     newId_->setMaxLength(50);
     QTimer::singleShot(0, newId_, [this] { SelectAllText(newId_); });

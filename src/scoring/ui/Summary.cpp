@@ -3,6 +3,7 @@
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QBuffer>
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
@@ -18,12 +19,12 @@
 #include <QPushButton>
 #include <QRadialGradient>
 #include <QRadioButton>
-#include <QSaveFile>
 #include <QVBoxLayout>
 #include <QValueAxis>
 
 #include "core/AppContext.h"
 #include "platform/Paths.h"
+#include "platform/SafeFile.h"
 #include "scoring/ScoringContext.h"
 
 namespace kv {
@@ -66,21 +67,20 @@ QString ShownLabel(const QString& label) {
 
 bool WriteFileAtomically(const QString& path, const std::function<bool(QIODevice&)>& write, int* error,
                          QString* errorText) {
-    QSaveFile file(path);
-    const auto fail = [&] {
-        if (error) *error = file.error() == QFileDevice::NoError ? QFileDevice::WriteError : file.error();
-        if (errorText) *errorText = file.errorString();
-        file.cancelWriting();
-        return false;
-    };
-    if (!file.open(QIODevice::WriteOnly)) return fail();
-    if (!write(file)) return fail();
-    if (!file.commit()) {
-        if (error) *error = file.error();
-        if (errorText) *errorText = file.errorString();
+    // The picture is made in memory, then goes to the disk through the safe writer, which checks
+    // the last block as well before it replaces the old file.
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    if (!write(buffer)) {
+        if (error) *error = QFileDevice::WriteError;
+        if (errorText) *errorText = QStringLiteral("The picture could not be made.");
         return false;
     }
-    return true;
+    SafeFileWriter file(path);
+    if (file.Open() && file.Write(buffer.data()) && file.Commit()) return true;
+    if (error) *error = file.Error();
+    if (errorText) *errorText = file.ErrorString();
+    return false;
 }
 
 Summary::Summary(AppContext& ctx, ScoringContext& scoring, QWidget* parent)

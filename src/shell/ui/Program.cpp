@@ -12,6 +12,7 @@
 
 #include "board/ui/BoardPane.h"
 #include "board/ui/BoardWidget.h"
+#include "board/ui/PlayerCommandsUi.h"
 #include "board/ui/PlayerView.h"
 #include "board/ui/Verify.h"
 #include "core/ui/QtUserInterface.h"
@@ -200,7 +201,7 @@ void Program::LoadMainWindow() {
             state.ReportIndex = opening.reportIndex;
         });
     });
-    pane_->Players()->openPlayerOptions = players_->openPlayerOptions = [options] { options("P"); };
+    pane_->Players()->openPlayerOptions = [options] { options("P"); };
     ReportPreview::Install(
         ctx_, ctx_.paperRun, w, [&w](const QString& n, std::function<void()> f) { w.SetCommand(n, std::move(f)); },
         [&w] { w.SizeControls(w.SplitterLeft()); });
@@ -219,6 +220,9 @@ void Program::LoadMainWindow() {
     commands_.owner = &w;
     commands_.poolReplaced = [this] {
         if (StartMode != "S" && main_) main_->LayPoolIntoWindow();
+    };
+    commands_.newPoolMade = [this] {
+        if (pane_) pane_->AfterNewPool();
     };
     commands_.recentFilesChanged = [this] {
         if (main_) main_->BuildRecentFilesMenu();
