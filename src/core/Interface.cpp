@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 #include "platform/Launcher.h"
 #include "platform/Paths.h"
@@ -86,14 +87,44 @@ QList<FileFilter> ParseFileFilter(const QString& filter) {
     return out;
 }
 
+QString Interface::ChooserStartFolder(const QString& initialFolder) const {
+    const QString given = initialFolder.trimmed();
+    if (!given.isEmpty() && !IsInShippedDataDir(given)) return given;
+    // A file's name is still proposed, in the folder the chooser starts in instead.
+    const QString name = !given.isEmpty() && !QFileInfo(given).isDir() ? QFileInfo(given).fileName() : QString();
+    QString folder = lastChooserFolder_;
+    if (folder.isEmpty() || !QFileInfo(folder).isDir() || IsInShippedDataDir(folder)) {
+        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        if (folder.isEmpty() || !QFileInfo(folder).isDir()) folder = QDir::homePath();
+    }
+    return name.isEmpty() ? folder : QDir(folder).filePath(name);
+}
+
 QString Interface::ShowOpenDialog(QObject* owner, const QString& filter, const QString& title,
                                   const QString& initialFolder) {
-    return ui_.OpenFileDialog(owner, ParseFileFilter(filter), title, initialFolder).trimmed();
+    const QString path =
+        ui_.OpenFileDialog(owner, ParseFileFilter(filter), title, ChooserStartFolder(initialFolder)).trimmed();
+    if (!path.isEmpty()) lastChooserFolder_ = QFileInfo(path).absolutePath();
+    return path;
 }
 
 QString Interface::ShowSaveDialog(QObject* owner, const QString& filter, const QString& title,
                                   const QString& initialFolder, int overwritePrompt) {
-    return ui_.SaveFileDialog(owner, ParseFileFilter(filter), title, initialFolder, overwritePrompt != 0).trimmed();
+    QString start = ChooserStartFolder(initialFolder);
+    for (;;) {
+        const QString path =
+            ui_.SaveFileDialog(owner, ParseFileFilter(filter), title, start, overwritePrompt != 0).trimmed();
+        if (path.isEmpty()) return path;
+        // The program's own data is never written to.
+        if (!IsInShippedDataDir(path)) {
+            lastChooserFolder_ = QFileInfo(path).absolutePath();
+            return path;
+        }
+        ShowMessage(QDir::toNativeSeparators(QFileInfo(path).absolutePath()) +
+                    " holds the program's own data and cannot be saved to." + QString("\n\n") +
+                    "Please choose another folder.");
+        start = QDir(ChooserStartFolder(QString())).filePath(QFileInfo(path).fileName());
+    }
 }
 
 QString Interface::BrowseForFolder(QObject* owner, const QString& title) { return ui_.FolderDialog(owner, title); }

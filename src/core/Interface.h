@@ -54,9 +54,14 @@ public:
     void ShowWarning(const QString& key);
 
     // filter: description and pattern pairs separated by "|", as "Pool Files|*.kv".
+    // initialFolder may be a folder or a file's path (its name is proposed). The chooser starts
+    // there unless that lies in the shipped data folder or is empty; then in the folder of the
+    // last file a chooser returned, else in the user's documents folder. A save chooser never
+    // returns a path in the shipped data folder: it says so and asks again.
     QString ShowOpenDialog(QObject* owner, const QString& filter, const QString& title, const QString& initialFolder);
     QString ShowSaveDialog(QObject* owner, const QString& filter, const QString& title, const QString& initialFolder,
                            int overwritePrompt);
+    QString ChooserStartFolder(const QString& initialFolder) const;
     QString BrowseForFolder(QObject* owner, const QString& title);
 
     // The per-user data folder and the shipped data folder, each ending with a separator.
@@ -81,6 +86,7 @@ private:
     const ProgramSettings& settings_;
     QString programName_;
     QElapsedTimer lastEventPump_;
+    QString lastChooserFolder_;
 };
 
 // Splits "desc|pattern|desc|pattern" into pairs; a missing final "|" is supplied.

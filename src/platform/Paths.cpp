@@ -29,6 +29,32 @@ QString ShippedDataDir() {
     return WithTrailingSeparator(QDir::cleanPath(QStringLiteral(KV_SOURCE_DATA_DIR)));
 }
 
+namespace {
+
+// The path with its links followed as far as it exists; the part that does not exist yet is
+// added back as it stands.
+QString ResolvedPath(const QString& path) {
+    QString existing = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    QString rest;
+    while (!existing.isEmpty() && !QFileInfo::exists(existing)) {
+        const qsizetype slash = existing.lastIndexOf('/');
+        if (slash <= 0) return QDir::cleanPath(path);
+        rest = existing.mid(slash) + rest;
+        existing.truncate(slash);
+    }
+    const QString canonical = QFileInfo(existing).canonicalFilePath();
+    return (canonical.isEmpty() ? existing : canonical) + rest;
+}
+
+}  // namespace
+
+bool IsInShippedDataDir(const QString& path) {
+    if (path.trimmed().isEmpty()) return false;
+    const QString data = ResolvedPath(ShippedDataDir());
+    const QString target = ResolvedPath(path);
+    return target == data || target.startsWith(WithTrailingSeparator(data));
+}
+
 QString UserDataDir() {
     QString dir = qEnvironmentVariable("KV_USER_DATA_DIR");
     if (dir.isEmpty()) {

@@ -22,4 +22,8 @@ QString SeedUserFile(const QString& relativePath);
 
 QString WithTrailingSeparator(const QString& folder);
 
+// True when path (a file or folder, existing or not) lies in the shipped data folder, links
+// followed. That folder is the program's own and is never written to.
+bool IsInShippedDataDir(const QString& path);
+
 }  // namespace kv

@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/Paths.h"
+
 namespace kv {
 
 namespace {
@@ -148,6 +150,9 @@ bool SafeFileWriter::Open() {
     error_ = QFileDevice::NoError;
     errorString_.clear();
     if (fault_ && fault_(Step::Open)) return FailWithErrno(QFileDevice::OpenError, ENOSPC);
+    // The shipped data is the program's own: nothing is ever written there.
+    if (IsInShippedDataDir(path_))
+        return Fail(QFileDevice::PermissionsError, QStringLiteral("The program's own data folder is not written to."));
     file_ = std::make_unique<QSaveFile>(path_);
     // Unbuffered: every block reaches the file system inside Write, where its failure is seen,
     // rather than in the last flush inside commit, whose failure does not stop the rename.

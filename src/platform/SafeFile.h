@@ -48,7 +48,8 @@ FileRead ReadRegularFile(const QString& path, qint64 maxBytes, Excess excess = E
 // Replaces one file as a whole. The bytes go unbuffered to a temporary file beside the target,
 // each write is checked, the data is flushed to the disk and checked again, and only then is the
 // temporary renamed over the target. On any failure (a full disk included) the temporary is
-// removed and the old file stays exactly as it was.
+// removed and the old file stays exactly as it was. A target in the shipped data folder is
+// refused: that folder is the program's own.
 class SafeFileWriter {
 public:
     // Where a test makes the write fail as a full disk would; the hook returns true to fail.

@@ -7,6 +7,7 @@
 #include "core/BracketLookups.h"
 #include "core/BracketState.h"
 #include "core/TournamentStatus.h"
+#include "platform/SafeFile.h"
 
 namespace kv {
 
@@ -294,14 +295,19 @@ bool LoadPairingsCommand::CheckPairingsFile(QByteArrayView bytes) {
 
 bool LoadPairingsCommand::LoadPairingsFile() {
     ctx_.pool.FileError = false;
-    QFile file(path_);
-    if (!file.open(QIODevice::ReadOnly)) {
-        const int number = file.exists() ? kErrPathAccess : kErrFileNotFound;
-        ctx_.iface.ShowError("Error trying to open " + path_ + "." + ErrorTail(number, file.errorString()));
+    // Only a regular file is read (a FIFO or device would hang the program or never end).
+    const FileRead read = ReadRegularFile(path_, kPairingsFileBytes, Excess::Cut);
+    if (!read.Ok()) {
+        const bool missing = read.status == FileRead::Status::Missing;
+        const QString reason = missing                                       ? QStringLiteral("File not found")
+                               : read.status == FileRead::Status::NotRegular ? QStringLiteral("Path/File access error")
+                                                                             : read.errorString;
+        ctx_.iface.ShowError("Error trying to open " + path_ + "." +
+                             ErrorTail(missing ? kErrFileNotFound : kErrPathAccess, reason));
         ctx_.pool.FileError = true;
         return false;
     }
-    const QByteArray bytes = file.read(kPairingsFileBytes);
+    const QByteArray& bytes = read.bytes;
     if (!CheckPairingsFile(bytes)) {
         ctx_.pool.FileError = true;
         return false;

@@ -1,5 +1,6 @@
 #include "shell/PoolCommands.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include "core/AppContext.h"
@@ -84,7 +85,10 @@ bool PoolCommands::LoadPath(const QString& path, bool /*reportMissing*/) {
 
 void PoolCommands::Open() {
     if (!GuardedPrompt()) return;
-    const QString path = ctx_.iface.ShowOpenDialog(owner, kPoolFilter, "File Open", QString());
+    // The chooser starts in the open pool's folder (else the last folder used, else the documents).
+    const QString current = session_.PoolPath();
+    const QString path = ctx_.iface.ShowOpenDialog(owner, kPoolFilter, "File Open",
+                                                   IsUntitled(current) ? QString() : QFileInfo(current).absolutePath());
     ctx_.iface.SetMousePointer(PointerHourglass);
     if (!path.isEmpty()) LoadPath(path, false);
     ctx_.iface.SetMousePointer(PointerDefault);
@@ -154,9 +158,12 @@ void PoolCommands::OpenWizardPool(const QString& rawPath) {
     ctx_.iface.SetMousePointer(PointerDefault);
 }
 
-void PoolCommands::OpenStartupFile(const QString& commandLineFile) {
+void PoolCommands::OpenStartupFile(const QString& commandLineFile, const QString& startFolder) {
     QString name = commandLineFile.trimmed();
-    if (name.isEmpty()) name = ctx_.settings.StartupFile.trimmed();
+    QString path = name;
+    if (!name.isEmpty() && !startFolder.isEmpty() && QDir::isRelativePath(name))
+        path = QDir::cleanPath(QDir(startFolder).absoluteFilePath(name));
+    if (name.isEmpty()) name = path = ctx_.settings.StartupFile.trimmed();
     StartFileStatus = "N";
     StartFileName.clear();
     if (name.isEmpty()) {
@@ -165,7 +172,7 @@ void PoolCommands::OpenStartupFile(const QString& commandLineFile) {
     }
     // A name the file system cannot hold, or one that names a folder, is not a pool file name.
     const auto invalid = [](const QString& n) { return n.contains(QChar(0)) || QFileInfo(n).isDir(); };
-    for (const QString& candidate : {name, name + ".kv"}) {
+    for (const QString& candidate : {path, path + ".kv"}) {
         if (invalid(candidate)) continue;
         if (QFileInfo(candidate).isFile()) {
             session_.SetPoolPath(candidate);
@@ -180,7 +187,7 @@ void PoolCommands::OpenStartupFile(const QString& commandLineFile) {
         }
     }
     StartFileName = name;
-    StartFileStatus = invalid(name) ? "X" : "Y";
+    StartFileStatus = invalid(path) ? "X" : "Y";
     MakeNewPool();
 }
 

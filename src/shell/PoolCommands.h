@@ -50,9 +50,11 @@ public:
     void ExportEmailIds();
 
     // Start-up: the command line, else the startup file of the preferences, else a new pool;
-    // each name is also tried with ".kv" added. StartFileStatus: "N" opened or none given,
-    // "Y" not found, "X" not a valid name; StartFileName the name that failed.
-    void OpenStartupFile(const QString& commandLineFile);
+    // each name is also tried with ".kv" added. A relative command-line name is taken from
+    // startFolder (the folder the program was started in) when one is given. StartFileStatus:
+    // "N" opened or none given, "Y" not found, "X" not a valid name; StartFileName the name that
+    // failed, as it was given.
+    void OpenStartupFile(const QString& commandLineFile, const QString& startFolder = {});
     QString StartFileStatus = "N";
     QString StartFileName;
 

@@ -31,6 +31,12 @@ int TwipsToPixels(const QString& twips, int fallbackPixels) {
 
 QString PixelsToTwips(int pixels) { return QString::number(static_cast<qint64>(pixels) * kShellTwipsPerPixel).left(5); }
 
+QRect FirstStartGeometry(QSize content, QRect available) {
+    const QSize size = content.boundedTo(available.size());
+    return QRect(available.x() + (available.width() - size.width()) / 2,
+                 available.y() + (available.height() - size.height()) / 2, size.width(), size.height());
+}
+
 void StoreWindowPlacement(ProgramSettings& s, int state, int left, int top, int width, int height, int splitterLeft) {
     s.MDIState = QString::number(state).left(1);
     if (state == 0) {

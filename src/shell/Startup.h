@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QString>
 
 #include "core/ProgramSettings.h"
@@ -23,6 +24,10 @@ QString TemplateMissingText();
 inline constexpr int kShellTwipsPerPixel = 15;
 int TwipsToPixels(const QString& twips, int fallbackPixels);
 QString PixelsToTwips(int pixels);
+
+// The main window's place on the first start: content (the board, the tree and the window's bars)
+// bounded by the screen's available area and centred in it.
+QRect FirstStartGeometry(QSize content, QRect available);
 
 // Stores the main window's placement as the close check does: the state as one digit; the size
 // and position only for a normal window; a minimised window comes back as a normal one.

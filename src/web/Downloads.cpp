@@ -1,13 +1,13 @@
 #include "web/Downloads.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QUrl>
 
 #include "core/AppContext.h"
 #include "core/Cp1252.h"
 #include "platform/Paths.h"
 #include "web/Internet.h"
+#include "platform/SafeFile.h"
 
 namespace kv {
 
@@ -30,10 +30,7 @@ bool IsValidDownloadName(const QString& name) {
 
 // Writes bytes to path through a temporary file; the reason of a failure in *error.
 bool WriteWhole(const QString& path, const QByteArray& bytes, QString* error) {
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit()) return true;
-    *error = file.errorString();
-    return false;
+    return WriteFileSafely(path, bytes, error);
 }
 
 // A page in place of the file: the site's error or notice page.
@@ -154,13 +151,16 @@ bool DownloadFile(AppContext& ctx, Internet& net, DownloadKind kind) {
 
 std::optional<QByteArray> OpenDownloadFile(AppContext& ctx) {
     const QString path = DownloadFilePath();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        ctx.iface.ShowError("Error trying to open " + path + "." + ErrorTail(kErrPathAccess, file.errorString()));
+    // Only a regular file is read (a FIFO under its name would hang the program).
+    constexpr qint64 kLargestDownload = 64 << 20;
+    FileRead read = ReadRegularFile(path, kLargestDownload);
+    if (!read.Ok()) {
+        const QString reason = read.errorString.isEmpty() ? QStringLiteral("Path/File access error") : read.errorString;
+        ctx.iface.ShowError("Error trying to open " + path + "." + ErrorTail(kErrPathAccess, reason));
         ctx.pool.FileError = true;
         return std::nullopt;
     }
-    return file.readAll();
+    return std::move(read.bytes);
 }
 
 void CheckForUpdates(AppContext& ctx, Internet& net) {

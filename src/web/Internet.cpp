@@ -1,12 +1,12 @@
 #include "web/Internet.h"
 
 #include <QMutexLocker>
-#include <QSaveFile>
 #include <QUrl>
 
 #include "core/AppContext.h"
 #include "core/Cp1252.h"
 #include "platform/Paths.h"
+#include "platform/SafeFile.h"
 
 namespace kv {
 
@@ -242,16 +242,15 @@ void Internet::LogUnknownReply(QByteArrayView reply) {
         detail = FromCp1252(end < 0 ? rest : rest.first(end));
     }
     const QString path = ErrorLogPath();
-    QSaveFile file(path);
-    const bool written =
-        file.open(QIODevice::WriteOnly) && file.write(reply.data(), reply.size()) == reply.size() && file.commit();
+    QString writeError;
+    const bool written = WriteFileSafely(path, reply, &writeError);
     QString text = "A serious error has occured." + CRLF + CRLF + detail + CRLF + CRLF;
     if (written) {
         text += "A detailed error message has been written to:" + CRLF + CRLF + path + CRLF + CRLF +
                 "Please send this file to technical support for assistance.";
     } else {
         text += "The detailed error message could not be written to:" + CRLF + CRLF + path + CRLF + CRLF +
-                file.errorString();
+                writeError;
     }
     ctx_.iface.ShowError(text);
 }

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QImage>
 #include <QTest>
 #include <QWidget>
 
 #include "BoardFixtures.h"
 #include "FakeUserInterface.h"
+#include "TestSupport.h"
 #include "board/BoardPainter.h"
 #include "board/ui/BoardEntry.h"
 #include "board/ui/BoardPane.h"
@@ -67,6 +69,33 @@ TEST_F(PickEntryPaneTest, TreeCommandsCopyOnePlayerToAnother) {
     ASSERT_TRUE(pane.commands.Run("TreeMenu_Paste"));
     EXPECT_EQ(ctx.pool.Players.Picks[2], ctx.pool.Players.Picks[1]);
     EXPECT_EQ(pane.board.model.TeamText(4, 1), "T9");
+}
+
+// "Pointer" 99 shows the "Mouse Icon" file over the team labels once SetBracketCursor loaded it;
+// the other numbers their own shapes. A file that is not a picture changes nothing.
+TEST_F(PickEntryPaneTest, TeamLabelsShowTheCustomPointer) {
+    test::TempFolder folder;
+    QImage picture(16, 16, QImage::Format_ARGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(folder.Path("pointer.png")));
+    ASSERT_TRUE(test::WriteAll(folder.Path("not-a-picture.cur"), "text"));
+    const QPoint twips = pane.board.model.Panel(1, 0).TeamRect().center();
+    const QPoint label(TwipsToPixels(twips.x()), TwipsToPixels(twips.y()));
+
+    ctx.settings.Pointer = "99";
+    ctx.settings.MouseIcon = folder.Path("not-a-picture.cur");
+    pane.SetBracketCursor();
+    EXPECT_FALSE(pane.Widget()->CustomPointer());
+    ctx.settings.MouseIcon = folder.Path("pointer.png");
+    pane.SetBracketCursor();
+    ASSERT_TRUE(pane.Widget()->CustomPointer());
+    QTest::mouseMove(pane.Widget(), label);
+    EXPECT_EQ(pane.Widget()->cursor().shape(), Qt::BitmapCursor);
+    EXPECT_EQ(pane.Widget()->cursor().pixmap().size(), QSize(16, 16));
+
+    ctx.settings.Pointer = "2";
+    QTest::mouseMove(pane.Widget(), label + QPoint(1, 0));
+    EXPECT_EQ(pane.Widget()->cursor().shape(), Qt::CrossCursor);
 }
 
 }  // namespace

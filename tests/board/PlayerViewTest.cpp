@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -404,6 +407,21 @@ TEST(CustomSitesFile, OnlyTheFirstTwentyOfMoreAreLoaded) {
     EXPECT_EQ(sites.Site(20).name, "Site 20");
     EXPECT_EQ(ui.BoxTexts(),
               QStringList{"More than 20 custom web sites were found.  Only the first 20 will be loaded."});
+}
+
+// A FIFO under the file's name would make the start-up wait for a writer: it is refused at once.
+TEST(CustomSitesFile, AFifoIsNotWaitedOn) {
+    FakeUserInterface ui;
+    AppContext ctx{ui};
+    test::TempFolder folder;
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder.Path("WEBSITES.DAT")).constData(), 0600), 0);
+    CustomSites sites;
+    EXPECT_FALSE(sites.ReadCustomSites(ctx.iface, folder.Path("WEBSITES.DAT")));
+    ASSERT_EQ(ui.Boxes().size(), 1);
+    EXPECT_EQ(ui.LastBox().text, "The custom web sites file (" + QDir::toNativeSeparators(folder.Path("WEBSITES.DAT")) +
+                                     ") could not be read or you do not have appropriate permissions to access this "
+                                     "file.\n\nError: 75/Not a regular file");
+    EXPECT_EQ(sites.CustomSiteCount(), 0);
 }
 
 TEST(CustomSitesFile, AFileThatCannotBeReadIsReported) {

@@ -2,11 +2,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
 
 #include "FakeUserInterface.h"
 #include "TestSupport.h"
 #include "core/AppContext.h"
 #include "core/Interface.h"
+#include "platform/Paths.h"
 
 namespace kv {
 namespace {
@@ -178,6 +181,49 @@ TEST_F(InterfaceTest, ChoosersPassTheirArgumentsAndTrimTheAnswer) {
 
     ui.QueuePath("/srv/share");
     EXPECT_EQ(iface.BrowseForFolder(nullptr, "Select the destination"), "/srv/share");
+    ui.ExpectQueuesEmpty();
+}
+
+// Choosers never start in the shipped data folder, and a save chooser never returns a path there.
+TEST_F(InterfaceTest, ChoosersStayOutOfTheShippedDataFolder) {
+    test::TempFolder dir;
+    const QString data = ShippedDataDir();
+    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (documents.isEmpty() || !QFileInfo(documents).isDir()) documents = QDir::homePath();
+    struct Case {
+        QString initial;
+        QString start;
+    };
+    // Nothing chosen yet: the documents folder stands in for the data folder.
+    const Case before[] = {
+        {dir.Path(), dir.Path()},
+        {dir.Path("pool.kv"), dir.Path("pool.kv")},
+        {"", documents},
+        {data, documents},
+        {data + "TEMPLATE.DAT", QDir(documents).filePath("TEMPLATE.DAT")},
+    };
+    for (const Case& c : before) {
+        ui.QueuePath("");
+        iface.ShowOpenDialog(nullptr, "Pool Files|*.kv", "File Open", c.initial);
+        EXPECT_EQ(ui.lastChooserFolder, c.start) << c.initial.toStdString();
+    }
+    // Then the folder of the last file chosen.
+    ui.QueuePath(dir.Path("sub/chosen.kv"));
+    iface.ShowOpenDialog(nullptr, "Pool Files|*.kv", "File Open", "");
+    for (const QString& initial : {QString(), data}) {
+        ui.QueuePath("");
+        iface.ShowSaveDialog(nullptr, "Pool Files|*.kv", "Save File As", initial, 1);
+        EXPECT_EQ(ui.lastChooserFolder, dir.Path("sub")) << initial.toStdString();
+    }
+    // A name typed into the data folder is refused and asked for again.
+    ui.QueuePath(data + "mine.kv");
+    ui.QueuePath(dir.Path("mine.kv"));
+    EXPECT_EQ(iface.ShowSaveDialog(nullptr, "Pool Files|*.kv", "Save File As", "", 1), dir.Path("mine.kv"));
+    ASSERT_EQ(ui.Boxes().size(), 1);
+    EXPECT_EQ(ui.LastBox().text, QDir::toNativeSeparators(QDir::cleanPath(data)) +
+                                     " holds the program's own data and cannot be saved to.\n\nPlease choose another "
+                                     "folder.");
+    EXPECT_EQ(ui.lastChooserFolder, QDir(dir.Path("sub")).filePath("mine.kv"));
     ui.ExpectQueuesEmpty();
 }
 

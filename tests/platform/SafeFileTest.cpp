@@ -2,11 +2,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QFile>
 #include <cerrno>
 #include <cstring>
 
 #include "TestSupport.h"
+#include "platform/Paths.h"
 #include "platform/SafeFile.h"
 
 namespace kv {
@@ -105,6 +107,17 @@ TEST(SafeFileWriter, InjectedFailureAtEveryStepKeepsTheOldFile) {
     EXPECT_TRUE(writer.DiskFull());
     EXPECT_FALSE(writer.Commit());
     EXPECT_EQ(test::ReadAll(path), old);
+}
+
+TEST(SafeFileWriter, ShippedDataFolderIsNeverWritten) {
+    const QString target = ShippedDataDir() + "written-by-a-test.txt";
+    QString error;
+    EXPECT_FALSE(WriteFileSafely(target, "x", &error));
+    EXPECT_EQ(error, "The program's own data folder is not written to.");
+    EXPECT_FALSE(QFile::exists(target));
+    EXPECT_TRUE(IsInShippedDataDir(ShippedDataDir() + "history/NEW.HIS"));
+    EXPECT_TRUE(IsInShippedDataDir(ShippedDataDir()));
+    EXPECT_FALSE(IsInShippedDataDir(QDir::cleanPath(ShippedDataDir()) + "-other/x"));
 }
 
 TEST(SafeFileWriter, FullDiskKeepsTheOldFile) {

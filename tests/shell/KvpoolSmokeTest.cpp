@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QSettings>
@@ -25,8 +29,10 @@ class KvpoolSmokeTest : public ::testing::Test {
 protected:
     TempFolder folder;
 
-    QProcess::ExitStatus Run(const QStringList& arguments, QString* output, int* exitCode) {
+    QProcess::ExitStatus Run(const QStringList& arguments, QString* output, int* exitCode,
+                             const QString& workingFolder = {}) {
         QProcess process;
+        if (!workingFolder.isEmpty()) process.setWorkingDirectory(workingFolder);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "offscreen");
         env.insert("XDG_CONFIG_HOME", folder.Path("config"));
@@ -67,6 +73,33 @@ TEST_F(KvpoolSmokeTest, OpensThePoolOnItsCommandLineAndExitsCleanly) {
     // The normal close wrote the preferences: this run was the first.
     QSettings settings(folder.Path("config/Korvalt/kvpool.ini"), QSettings::IniFormat);
     EXPECT_EQ(settings.value(SettingsKey() + "/First Time").toString(), "N");
+}
+
+// A name relative to the folder the program was started in opens; a FIFO under a pool's name is
+// not waited on: it is not a pool file, and a new pool opens.
+TEST_F(KvpoolSmokeTest, RelativeNameOpensAndAFifoIsRefused) {
+    if (QString(KV_KVPOOL_PATH).isEmpty()) GTEST_SKIP() << "kvpool is not part of this build";
+    FakeUserInterface ui;
+    AppContext ctx(ui);
+    NewPool(ctx);
+    ASSERT_TRUE(QDir().mkpath(folder.Path("pools")));
+    ctx.pool.PoolPath = folder.Path("pools/valid.kv");
+    ASSERT_TRUE(SavePoolFile(ctx));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder.Path("pools/fifo.kv")).constData(), 0600), 0);
+    struct Case {
+        QString argument;
+        QString opened;
+    };
+    const Case cases[] = {{"valid.kv", folder.Path("pools/valid.kv")},
+                          {"valid", folder.Path("pools/valid.kv")},
+                          {"fifo.kv", "Untitled.kv"}};
+    for (const Case& c : cases) {
+        QString output;
+        int exitCode = -1;
+        EXPECT_EQ(Run({c.argument}, &output, &exitCode, folder.Path("pools")), QProcess::NormalExit);
+        EXPECT_EQ(exitCode, 0) << output.toStdString();
+        EXPECT_TRUE(output.contains("kvpool: open pool " + c.opened + "\n")) << output.toStdString();
+    }
 }
 
 }  // namespace

@@ -5,9 +5,12 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTest>
@@ -15,8 +18,10 @@
 
 #include "FakeUserInterface.h"
 #include "TestSupport.h"
+#include "board/ui/BoardWidget.h"
 #include "core/AppContext.h"
 #include "core/PoolFile.h"
+#include "platform/Paths.h"
 #include "shell/Preferences.h"
 #include "shell/ui/Program.h"
 #include "shell/ui/SmallWindows.h"
@@ -339,6 +344,78 @@ TEST_F(ProgramTest, NewPoolShowsTheHistoryMenusOfItsTemplate) {
     EXPECT_FALSE(w->Item("MNU_Print_Tournament_History")->isVisible());
     EXPECT_EQ(program->Context().pool.Report.ReportPackageFlags.Text().at(9), 'N');
     ui.allowUnseenBoxes = true;  // the trimmed shipped data lacks files the windows look for
+}
+
+// The first start, with no placement stored: large enough for the board and the tree's captions
+// as far as the screen allows, and within the screen's available area.
+TEST_F(ProgramTest, FirstStartOpensLargeEnoughWithinTheScreen) {
+    StoreSetting("MDI State", "0");
+    Make();
+    Start("");
+    frmMain* w = program->MainWindow();
+    const QRect available = w->screen()->availableGeometry();
+    EXPECT_TRUE(available.contains(w->geometry())) << w->geometry().width() << "x" << w->geometry().height();
+    EXPECT_GE(w->SplitterLeft(), w->FirstStartTreeWidth());
+    const QWidget* board = w->BracketViewport()->widget();
+    EXPECT_GE(w->width(), std::min(available.width(), w->FirstStartTreeWidth() + board->width()));
+    EXPECT_GE(w->height(), std::min(available.height(), board->height()));
+
+    // A stored placement is restored as it was.
+    ASSERT_TRUE(w->close());
+    program.reset();
+    StoreSetting("MDI Width", "6000");
+    StoreSetting("MDI Height", "4500");
+    Make();
+    Start("");
+    EXPECT_EQ(program->MainWindow()->width(), 400);
+    EXPECT_EQ(program->MainWindow()->height(), 300);
+}
+
+// Save As with a name typed into the chooser as it starts: the file goes to the user's folder,
+// never to the shipped data folder or the source tree.
+TEST_F(ProgramTest, SaveAsWithATypedNameStaysOutOfTheProgramsFolders) {
+    StoreSetting("First Time", "N");
+    StoreSetting("Tip Of The Day", "N");
+    Make();
+    Start("");
+    frmMain* w = program->MainWindow();
+    // Where the chooser starts (cancelled this time).
+    ui.QueuePath("");
+    w->Item("MNU_Game_SaveAs")->trigger();
+    const QString start = ui.lastChooserFolder;
+    ASSERT_FALSE(start.isEmpty());
+    EXPECT_FALSE(IsInShippedDataDir(start)) << start.toStdString();
+    EXPECT_FALSE(QDir::cleanPath(start).startsWith(QDir::cleanPath(test::SourceDataDir() + "..")))
+        << start.toStdString();
+    // A name typed there comes back as a path in that folder.
+    ui.QueuePath(QDir(start).filePath("typed.kv"));
+    w->Item("MNU_Game_SaveAs")->trigger();
+    EXPECT_EQ(program->Context().pool.PoolPath, QDir(start).filePath("typed.kv"));
+    EXPECT_TRUE(QFile::exists(QDir(start).filePath("typed.kv")));
+    EXPECT_FALSE(QFile::exists(test::SourceDataDir() + "typed.kv"));
+    // The next chooser starts in the open pool's folder.
+    ui.QueuePath("");
+    w->Item("MNU_Game_Open")->trigger();
+    EXPECT_EQ(ui.lastChooserFolder, QDir::cleanPath(start));
+    ui.BoxTexts();
+    QFile::remove(QDir(start).filePath("typed.kv"));
+}
+
+// The main window's load gives the team labels the custom pointer of the preferences.
+TEST_F(ProgramTest, StartUpLoadsTheCustomPointer) {
+    QImage picture(16, 16, QImage::Format_ARGB32);
+    picture.fill(Qt::blue);
+    ASSERT_TRUE(picture.save(folder.Path("pointer.png")));
+    StoreSetting("First Time", "N");
+    StoreSetting("Tip Of The Day", "N");
+    StoreSetting("Mouse Icon", folder.Path("pointer.png"));
+    StoreSetting("Pointer", "99");
+    Make();
+    Start("");
+    auto* board = qobject_cast<BoardWidget*>(program->MainWindow()->BracketViewport()->widget());
+    ASSERT_NE(board, nullptr);
+    ASSERT_TRUE(board->CustomPointer());
+    EXPECT_EQ(board->CustomPointer()->pixmap().size(), QSize(16, 16));
 }
 
 }  // namespace

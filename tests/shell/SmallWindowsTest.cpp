@@ -151,6 +151,19 @@ TEST_F(SmallWindowsTest, TipsFileSkipsBlanksAndComments) {
     EXPECT_EQ(tips.TipIndex(), 1);
 }
 
+// A huge one-line file does not stall the start-up: only its start is read, and a tip is cut.
+TEST_F(SmallWindowsTest, TipsFileAndTipLengthAreCapped) {
+    const QString path = folder.Path("TIPS.DAT");
+    ASSERT_TRUE(test::WriteAll(path, "Short tip\r\n" + QByteArray(5 * 1024 * 1024, 'x')));
+    TipList tips;
+    ASSERT_TRUE(tips.Load(path));
+    ASSERT_EQ(tips.TipCount(), 2);
+    tips.PickRandomTip([] { return 0.999; });
+    EXPECT_EQ(tips.Current(), QString(kTipLength, 'x'));
+    tips.NextTip();
+    EXPECT_EQ(tips.Current(), "Short tip");
+}
+
 TEST_F(SmallWindowsTest, TipsWindowShowsATipAndStoresTheCheckBox) {
     const QString path = folder.Path("TIPS.DAT");
     ASSERT_TRUE(test::WriteAll(path, "Only & tip\r\n"));
@@ -253,6 +266,10 @@ TEST_F(SmallWindowsTest, StartupRules) {
     StoreWindowPlacement(s, 0, 10, 20, 8000, 600, 200);
     EXPECT_EQ(s.MDIWidth, "12000");  // 120000 twips cut to 5 characters
     EXPECT_EQ(s.MDILeft, "150");
+
+    // The first start's window: centred in a screen that holds it, cut to one that does not.
+    EXPECT_EQ(FirstStartGeometry(QSize(900, 560), QRect(0, 30, 1920, 1050)), QRect(510, 275, 900, 560));
+    EXPECT_EQ(FirstStartGeometry(QSize(900, 560), QRect(100, 0, 800, 600)), QRect(100, 20, 800, 560));
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 #include <QAction>
 #include <QDialog>
 #include <QFileInfo>
-#include <QPixmap>
 #include <QLineEdit>
+#include <QPixmap>
 
 #include "board/ui/BoardEntry.h"
 #include "board/ui/BoardWidget.h"
@@ -12,6 +12,7 @@
 #include "board/ui/PlayerView.h"
 #include "board/ui/frmSite.h"
 #include "core/AppContext.h"
+#include "platform/SafeFile.h"
 
 namespace kv {
 
@@ -90,22 +91,25 @@ void BoardPane::AfterNewPool() {
     board.ClearBracket("ALL");
 }
 
+void BoardPane::SetBracketCursor() {
+    const QString file = ctx_.settings.MouseIcon.trimmed();
+    if (file.isEmpty() || !widget_) return;
+    // An icon or cursor file is small; anything that is not a regular file is not looked at.
+    const FileRead read = ReadRegularFile(file, 1 << 20);
+    QPixmap picture;
+    if (!read.Ok() || !picture.loadFromData(read.bytes)) return;
+    widget_->SetCustomPointer(QCursor(picture));
+}
+
 void BoardPane::AfterPreferences(const QString& carryForwardBefore) {
     board.ApplyBackground();
+    SetBracketCursor();
     if (ctx_.settings.CarryForwardWrongPicks == carryForwardBefore) return;
     QTreeWidgetItem* last = tree_->LastPlayerNode();
     if (!last || last->treeWidget() != tree_) return;
     tree_->ForceNodeClick = true;
     tree_->TreeMouseButton = 0;
     tree_->NodeClick(last);
-}
-
-void BoardPane::SetBracketCursor() {
-    const QString path = ctx_.settings.MouseIcon.trimmed();
-    if (path.isEmpty() || !QFileInfo(path).isFile() || !widget_) return;
-    const QPixmap picture(path);
-    if (picture.isNull()) return;
-    widget_->SetCustomPointer(QCursor(picture));
 }
 
 void BoardPane::SyncHostItem(const QString& name) {

@@ -60,12 +60,13 @@ public:
     // cleared.
     void AfterNewPool();
 
-    // After the Preferences window: the background again, and the last player's picks
-    // recoloured when "Carry Forward Wrong Picks" changed.
-    void AfterPreferences(const QString& carryForwardBefore);
-    // Loads the preference "Mouse Icon" as the team labels' custom pointer. A blank name, a
-    // missing file or a file that is no picture Qt reads (ICO, CUR, PNG, XPM...) changes nothing.
+    // The "Mouse Icon" file becomes the team labels' custom pointer (shown when "Pointer" is 99).
+    // A blank name, a missing file or one that is no picture Qt reads changes nothing.
     void SetBracketCursor();
+
+    // After the Preferences window: the background again, the custom pointer, and the last
+    // player's picks recoloured when "Carry Forward Wrong Picks" changed.
+    void AfterPreferences(const QString& carryForwardBefore);
 
     // Ties the board's commands to the host's menu items and toolbar buttons: item(name) finds
     // an action (nullptr when the host has none), hasCommand and dispatch run the host's

@@ -36,7 +36,8 @@ public:
 
     QSize sizeHint() const override;
 
-    // The custom pointer (preference "Pointer" 99) of the team labels; none until one is loaded.
+    // The pointer the team labels show when the preference "Pointer" is 99 (custom), loaded from
+    // the "Mouse Icon" file; none until one was loaded.
     void SetCustomPointer(std::optional<QCursor> pointer) { customPointer_ = std::move(pointer); }
     const std::optional<QCursor>& CustomPointer() const { return customPointer_; }
 

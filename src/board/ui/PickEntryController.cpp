@@ -137,12 +137,12 @@ void PickEntryController::MovedOver(std::optional<BoardHit> hit) {
         widget_.setCursor(allowed ? Qt::DragMoveCursor : Qt::ForbiddenCursor);
         return;
     }
-    if (IsTeamLabel(hit) && ctx_.settings.Pointer.trimmed() == QLatin1String("99") && widget_.CustomPointer())
-        widget_.setCursor(*widget_.CustomPointer());
-    else if (IsTeamLabel(hit))
-        widget_.setCursor(PointerShape(ctx_.settings.Pointer));
-    else
+    if (!IsTeamLabel(hit))
         widget_.unsetCursor();
+    else if (ctx_.settings.Pointer.trimmed() == "99" && widget_.CustomPointer())
+        widget_.setCursor(*widget_.CustomPointer());
+    else
+        widget_.setCursor(PointerShape(ctx_.settings.Pointer));
 }
 
 void PickEntryController::TieBreakerEdited(const QString& text) {

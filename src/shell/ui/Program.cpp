@@ -100,6 +100,8 @@ bool Program::Main(const QString& commandLine) {
     ctx_.iface.SetMousePointer(PointerHourglass);
     ctx_.iface.WorkingWindowOpen = 0;
     CommandLineFile = commandLine;
+    // A relative name on the command line is the user's, from where the program was started.
+    startFolder_ = QDir::currentPath();
     if (IsRemotePicksCommandLine(CommandLineFile)) {
         ctx_.iface.ShowStartupError(RemotePicksRefusedText());
         CommandLineFile.clear();
@@ -115,8 +117,8 @@ bool Program::Main(const QString& commandLine) {
 }
 
 void Program::InitializeProgram() {
-    // The shipped data folder stands in for the program folder.
-    QDir::setCurrent(ShippedDataDir());
+    // The program folder is not made the current folder: the shipped data is always found by its
+    // full path, and the current folder stays the user's (where choosers and typed names go).
     if (QIcon::themeName().isEmpty() || QIcon::themeName() == "hicolor") QIcon::setThemeName("Adwaita");
     // SetupRegistry: the key paths are fixed; carrying older settings over is done elsewhere.
     if (!ReadSettings(ctx_.settings, user_, true, ctx_.iface)) FileError = "Y";
@@ -248,6 +250,7 @@ void Program::LoadMainWindow() {
     w.BuildRecentFilesMenu();
     w.SetBars();
     w.setWindowTitle(ctx_.iface.ProgramName());
+    w.placementStored = user_.Contains(SettingsKey(), "MDI Width");
     w.ApplyPlacement();
     pane_->Startup();
     w.show();
@@ -255,7 +258,7 @@ void Program::LoadMainWindow() {
 
     StartMode = "S";
     splash_.reset();
-    commands_.OpenStartupFile(CommandLineFile);
+    commands_.OpenStartupFile(CommandLineFile, startFolder_);
     w.LayPoolIntoWindow();
     ctx_.iface.SetMousePointer(PointerDefault);
     if (commands_.StartFileStatus == "Y") ctx_.iface.ShowMessage(commands_.StartFileName + " was not found.");

@@ -98,6 +98,7 @@ private:
     std::unique_ptr<Splash> splash_;
     std::unique_ptr<frmMain> main_;
     BoardPane* pane_ = nullptr;  // owned by the main window
+    QString startFolder_;
     ScoringContext scoring_;
     std::unique_ptr<ScoringWindows> scoringWindows_;
     std::unique_ptr<ToolCommands> tools_;

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QIcon>
 #include <QLabel>
@@ -13,10 +14,12 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTime>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -38,6 +41,8 @@ namespace {
 // Below this the tree or the bracket side would vanish (1750 twips).
 constexpr int kMinPaneTwips = 1750;
 constexpr int kMinWindowTwips = 3000;
+// A player's name as the tree should show it whole on the first start.
+constexpr int kFirstStartNameChars = 24;
 
 // The board's own grid graphic, shown until the bracket board is laid over it: the lines of a
 // 64-team bracket on the board's background colour.
@@ -642,8 +647,35 @@ void frmMain::SizeControls(int x) {
     imgSplitter->setSizes({x, qMax(0, width() - x)});
 }
 
+int frmMain::FirstStartTreeWidth() const {
+    const QFontMetrics fm = tvPlayerView->fontMetrics();
+    int text = fm.horizontalAdvance(QString(kFirstStartNameChars, QLatin1Char('n')));
+    for (const QString& caption : {QStringLiteral("Tournament"), QStringLiteral("Default Picks"), ctx_.iface.ProgramName()})
+        text = qMax(text, fm.horizontalAdvance(caption));
+    // Two levels of indentation, the node's picture, the frame and room for a scroll bar.
+    const int icon = tvPlayerView->style()->pixelMetric(QStyle::PM_SmallIconSize);
+    const int scrollBar = tvPlayerView->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    return text + 2 * tvPlayerView->indentation() + icon + 2 * tvPlayerView->frameWidth() + scrollBar + 12;
+}
+
 void frmMain::ApplyPlacement() {
     const ProgramSettings& s = ctx_.settings;
+    if (!placementStored) {
+        const QWidget* board = frmMainPicBottom->widget();
+        const int frame = 2 * frmMainPicBottom->frameWidth();
+        const int tree = FirstStartTreeWidth();
+        QSize content(tree + imgSplitter->handleWidth() + (board ? board->width() : 0) + frame,
+                      (board ? board->height() : 0) + frame + menuBar()->sizeHint().height());
+        if (s.ToolBar != "N") content.rheight() += Toolbar->sizeHint().height();
+        if (s.StatusBar != "N") content.rheight() += statusBar()->sizeHint().height();
+        const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+        const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, content.width(), content.height());
+        setGeometry(FirstStartGeometry(content, available));
+        if (s.MDIState == "2") setWindowState(Qt::WindowMaximized);
+        else setWindowState(Qt::WindowNoState);
+        SizeControls(tree);
+        return;
+    }
     const int w = qMax(ToPixels(kMinWindowTwips), TwipsToPixels(s.MDIWidth, 652));
     const int h = qMax(120, TwipsToPixels(s.MDIHeight, 470));
     resize(w, h);

@@ -62,8 +62,13 @@ public:
     void UpdateItemState(const QString& controlName);
     QScrollArea* BracketViewport() const { return frmMainPicBottom; }
 
-    // Placement from the preferences, and back into them at the close.
+    // Placement from the preferences, and back into them at the close. With no placement stored
+    // yet (placementStored false) the window opens large enough for the whole board and the
+    // tree's captions, within the screen's available area.
     void ApplyPlacement();
+    bool placementStored = true;
+    // The width the tree needs for its captions and a player's name.
+    int FirstStartTreeWidth() const;
     void StorePlacement();
     int SplitterLeft() const;
     void SizeControls(int x);
