@@ -1,10 +1,8 @@
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 #include <cmath>
 #include <cstring>
 
 #include "platform/PaperDocument.h"
+#include "platform/SafeFile.h"
 
 // The report document file (.kvd), our own format, little-endian throughout:
 //   magic "KVDOC\x1a\r\n", u16 version, u16 flags (1 guides, 2 physical page), the name
@@ -23,6 +21,8 @@ namespace {
 constexpr char kMagic[8] = {'K', 'V', 'D', 'O', 'C', '\x1a', '\r', '\n'};
 constexpr quint16 kVersion = 1;
 constexpr int kMaxPaperTwips = 1440 * 200;  // no page beyond 200 inches
+// A document of thousands of pages stays far below this; a larger file is not one of ours.
+constexpr qint64 kMaxDocumentBytes = qint64(512) * 1024 * 1024;
 
 class Writer {
 public:
@@ -291,27 +291,26 @@ bool PaperDocument::FromBytes(QByteArrayView bytes) {
 bool PaperDocument::Save(const QString& path) {
     ClearError();
     if (state_ != State::Ended) return Fail(PaperNoDocument, QStringLiteral("There is no document to save."));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return Fail(PaperFileFailed, file.errorString());
-    const QByteArray bytes = ToBytes();
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        const QString why = file.errorString();
-        file.cancelWriting();
-        return Fail(PaperFileFailed, why);
-    }
-    if (!file.commit()) return Fail(PaperFileFailed, file.errorString());
+    QString why;
+    if (!WriteFileSafely(path, ToBytes(), &why)) return Fail(PaperFileFailed, why);
     return true;
 }
 
 bool PaperDocument::Load(const QString& path) {
     ClearError();
-    const QFileInfo info(path);
-    if (!info.isFile()) return Fail(PaperFileFailed, QStringLiteral("The file was not found."));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return Fail(PaperFileFailed, file.errorString());
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) return Fail(PaperFileFailed, file.errorString());
-    return FromBytes(bytes);
+    const FileRead read = ReadRegularFile(path, kMaxDocumentBytes);
+    switch (read.status) {
+        case FileRead::Status::Ok:
+            return FromBytes(read.bytes);
+        case FileRead::Status::Missing:
+            return Fail(PaperFileFailed, QStringLiteral("The file was not found."));
+        case FileRead::Status::NotRegular:
+            return Fail(PaperFileFailed, QStringLiteral("The file is not a regular file."));
+        case FileRead::Status::TooLarge:
+            return Fail(PaperNotADocument, QStringLiteral("The file is not a report document."));
+        default:
+            return Fail(PaperFileFailed, read.errorString);
+    }
 }
 
 }  // namespace kv

@@ -1,12 +1,13 @@
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QSaveFile>
 
 #include "platform/ColorValue.h"
 #include "platform/PaperDocument.h"
+#include "platform/SafeFile.h"
 
 // Drawing the recorded pages on a painter: the preview widget, a printer and a PDF file all go
 // through RenderPage, so they show the same lines at the same places.
@@ -147,19 +148,20 @@ bool PaperDocument::WritePdf(const QString& path) {
     ClearError();
     if (state_ != State::Ended || pages_.empty())
         return Fail(PaperNoDocument, QStringLiteral("There is no document to convert."));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return Fail(PaperFileFailed, file.errorString());
+    // Opened first so that a folder that cannot take the file fails before any drawing; the PDF is
+    // drawn in memory and goes to the disk through the checked writer.
+    SafeFileWriter file(path);
+    if (!file.Open()) return Fail(PaperFileFailed, file.ErrorString());
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
     {
-        QPdfWriter writer(&file);
+        QPdfWriter writer(&buffer);
         writer.setResolution(1440);
         writer.setTitle(DocName);
         writer.setCreator(QCoreApplication::applicationName());
         writer.setPageLayout(LayoutOf(pages_.front()));
         QPainter painter;
-        if (!painter.begin(&writer)) {
-            file.cancelWriting();
-            return Fail(PaperFileFailed, QStringLiteral("The PDF file could not be started."));
-        }
+        if (!painter.begin(&writer)) return Fail(PaperFileFailed, QStringLiteral("The PDF file could not be started."));
         for (int i = 0; i < PageCount(); ++i) {
             if (i > 0) {
                 writer.setPageLayout(LayoutOf(pages_[static_cast<std::size_t>(i)]));
@@ -169,12 +171,7 @@ bool PaperDocument::WritePdf(const QString& path) {
         }
         painter.end();
     }
-    if (file.error() != QFileDevice::NoError) {
-        const QString why = file.errorString();
-        file.cancelWriting();
-        return Fail(PaperFileFailed, why);
-    }
-    if (!file.commit()) return Fail(PaperFileFailed, file.errorString());
+    if (!file.Write(buffer.data()) || !file.Commit()) return Fail(PaperFileFailed, file.ErrorString());
     return true;
 }
 

@@ -1,11 +1,11 @@
 #include "setup/TeamList.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include "core/Cp1252.h"
 #include "core/Interface.h"
 #include "platform/Paths.h"
+#include "platform/SafeFile.h"
 
 namespace kv {
 
@@ -33,15 +33,16 @@ std::optional<QStringList> LoadTeamList(Interface& iface, const QString& folder,
                           "pairings.");
         return std::nullopt;
     }
-    QFile file(path);
     const auto unreadable = [&](int number, const QString& description) {
         iface.ShowMessage("The team list file (" + fileName + ") could not be read." + ErrorTail(number, description));
         return std::nullopt;
     };
-    if (info.isDir() || !file.open(QIODevice::ReadOnly)) return unreadable(75, "Path/File access error");
-    if (file.size() > kMaxTeamListBytes) return unreadable(7, "Out of memory");
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) return unreadable(75, "Path/File access error");
+    // Anything but a regular file (a folder, a FIFO that would wait for a writer, a device) is
+    // refused before a byte is read.
+    const FileRead read = ReadRegularFile(path, kMaxTeamListBytes);
+    if (read.status == FileRead::Status::TooLarge) return unreadable(7, "Out of memory");
+    if (!read.Ok()) return unreadable(75, "Path/File access error");
+    const QByteArray& bytes = read.bytes;
 
     QStringList names;
     const QString text = FromCp1252(bytes);

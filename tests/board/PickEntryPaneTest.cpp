@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFile>
 #include <QImage>
+#include <QMouseEvent>
 #include <QTest>
 #include <QWidget>
 
@@ -79,9 +81,17 @@ TEST_F(PickEntryPaneTest, TeamLabelsShowTheCustomPointer) {
     picture.fill(Qt::red);
     ASSERT_TRUE(picture.save(folder.Path("pointer.png")));
     ASSERT_TRUE(test::WriteAll(folder.Path("not-a-picture.cur"), "text"));
-    const QPoint twips = pane.board.model.Panel(1, 0).TeamRect().center();
+    // A first-round label of the 16-team board.
+    const QPoint twips = pane.board.model.Panel(3, 2).TeamRect().center();
     const QPoint label(TwipsToPixels(twips.x()), TwipsToPixels(twips.y()));
+    // The pointer moved over the canvas without a button held.
+    const auto moveTo = [&](QPoint at) {
+        QMouseEvent move(QEvent::MouseMove, at, pane.Widget()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(pane.Widget(), &move);
+    };
 
+    pane.Tree()->SelectPlayerNode(1);  // the pairings view's canvas takes no mouse
     ctx.settings.Pointer = "99";
     ctx.settings.MouseIcon = folder.Path("not-a-picture.cur");
     pane.SetBracketCursor();
@@ -89,12 +99,12 @@ TEST_F(PickEntryPaneTest, TeamLabelsShowTheCustomPointer) {
     ctx.settings.MouseIcon = folder.Path("pointer.png");
     pane.SetBracketCursor();
     ASSERT_TRUE(pane.Widget()->CustomPointer());
-    QTest::mouseMove(pane.Widget(), label);
+    moveTo(label);
     EXPECT_EQ(pane.Widget()->cursor().shape(), Qt::BitmapCursor);
     EXPECT_EQ(pane.Widget()->cursor().pixmap().size(), QSize(16, 16));
 
     ctx.settings.Pointer = "2";
-    QTest::mouseMove(pane.Widget(), label + QPoint(1, 0));
+    moveTo(label + QPoint(1, 0));
     EXPECT_EQ(pane.Widget()->cursor().shape(), Qt::CrossCursor);
 }
 

@@ -208,6 +208,7 @@ TEST_F(InterfaceTest, ChoosersStayOutOfTheShippedDataFolder) {
         EXPECT_EQ(ui.lastChooserFolder, c.start) << c.initial.toStdString();
     }
     // Then the folder of the last file chosen.
+    ASSERT_TRUE(QDir().mkpath(dir.Path("sub")));
     ui.QueuePath(dir.Path("sub/chosen.kv"));
     iface.ShowOpenDialog(nullptr, "Pool Files|*.kv", "File Open", "");
     for (const QString& initial : {QString(), data}) {

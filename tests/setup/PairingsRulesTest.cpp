@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QDir>
+#include <QFile>
 
 #include "SetupFixture.h"
 #include "TestSupport.h"
@@ -85,11 +89,16 @@ TEST(TeamListTest, MissingOrUnsafeNamesGiveTheMessageAndNoList) {
         EXPECT_FALSE(LoadTeamList(f.ctx.iface, folder.Path("sub"), name));
         EXPECT_EQ(f.ui.BoxTexts(), QStringList{missing.arg(name)});
     }
-    SetupFixture f;
+    // A folder, or a FIFO that would wait for a writer forever, is refused without reading.
     QDir(folder.Path()).mkdir("dir.txt");
-    EXPECT_FALSE(LoadTeamList(f.ctx.iface, folder.Path(), "dir.txt"));
-    ASSERT_EQ(f.ui.BoxTexts().size(), 1);
-    EXPECT_TRUE(f.ui.BoxTexts()[0].startsWith("The team list file (dir.txt) could not be read.\n\nError: "));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder.Path("fifo.txt")).constData(), 0600), 0);
+    for (const QString& name : {QString("dir.txt"), QString("fifo.txt")}) {
+        SCOPED_TRACE(name.toStdString());
+        SetupFixture f;
+        EXPECT_FALSE(LoadTeamList(f.ctx.iface, folder.Path(), name));
+        EXPECT_EQ(f.ui.BoxTexts(), QStringList{"The team list file (" + name +
+                                               ") could not be read.\n\nError: 75/Path/File access error"});
+    }
 }
 
 TEST(TeamListTest, ShippedListsLoad) {

@@ -349,6 +349,8 @@ TEST_F(HistoryCommandTest, ToolsHistoryEditsAndWritesTheTemplatesHistoryFile) {
     EXPECT_TRUE(Item("MNU_Tools_Dash2")->isVisible());
     EXPECT_EQ(Item("MNU_Tools_History")->shortcut(), QKeySequence("F4"));
     Ctx().pool.Template.HistoryFile = name;
+    // The user's history folder exists only once something was written there.
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(Path()).absolutePath()));
     ASSERT_TRUE(test::WriteAll(Path(), FormatHistory({Year("1998", "Kentucky"), Year("2000", "MSU")})));
     drive["History"] = [this](QDialog* d) {
         EXPECT_TRUE(d->findChild<QRadioButton*>("IO_Update")->isVisible());

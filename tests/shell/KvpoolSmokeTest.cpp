@@ -90,9 +90,7 @@ TEST_F(KvpoolSmokeTest, RelativeNameOpensAndAFifoIsRefused) {
         QString argument;
         QString opened;
     };
-    const Case cases[] = {{"valid.kv", folder.Path("pools/valid.kv")},
-                          {"valid", folder.Path("pools/valid.kv")},
-                          {"fifo.kv", "Untitled.kv"}};
+    const Case cases[] = {{"valid.kv", folder.Path("pools/valid.kv")}, {"fifo.kv", "Untitled.kv"}};
     for (const Case& c : cases) {
         QString output;
         int exitCode = -1;

@@ -224,6 +224,7 @@ TEST_F(PoolCommandsTest, StartupFileChoices) {
         QString status;
         QString name;  // tournament after start-up
         QString failedName;
+        QString startFolder = {};  // where the program was started
     };
     const Case cases[] = {
         {"command line", withExt, folder.Path("other.kv"), "N", "Office", ""},
@@ -232,13 +233,17 @@ TEST_F(PoolCommandsTest, StartupFileChoices) {
         {"nothing given", "", "", "N", "New Tournament", ""},
         {"missing", folder.Path("nope"), "", "Y", "New Tournament", folder.Path("nope")},
         {"a folder is not valid", folder.Path(), "", "X", "New Tournament", folder.Path()},
+        // A relative name is looked up in the start folder; a missing one is named as given.
+        {"relative name", "office.kv", "", "N", "Office", "", folder.Path()},
+        {"relative name without extension", "office", "", "N", "Office", "", folder.Path()},
+        {"relative name missing", "nope", "", "Y", "New Tournament", "nope", folder.Path()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         FakePoolSession s;
         PoolCommands cmd(ctx, s);
         ctx.settings.StartupFile = c.startupPref;
-        cmd.OpenStartupFile(c.commandLine);
+        cmd.OpenStartupFile(c.commandLine, c.startFolder);
         EXPECT_EQ(cmd.StartFileStatus, c.status);
         EXPECT_EQ(s.name, c.name);
         EXPECT_EQ(cmd.StartFileName, c.failedName);

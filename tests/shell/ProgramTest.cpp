@@ -174,9 +174,11 @@ TEST_F(ProgramTest, StartFileNotFoundOrNotValid) {
     }
 }
 
+// The splash timer runs the rest of the start-up, never inside Main (a timer due at once included),
+// and the splash window goes only after its timer's handler has returned.
 TEST_F(ProgramTest, SplashTimerRunsTheRestOfTheStartUp) {
     Program::Options o;
-    o.splashDelayMs = 10;
+    o.splashDelayMs = 0;
     o.userSettingsPath = folder.Path("config/kvpool.ini");
     o.machineSettingsPath = folder.Path("machine/kvpool.ini");
     o.showModal = [](QDialog* d) {

@@ -1,6 +1,8 @@
 #include "shell/ui/Program.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QFileInfo>
 #include <cstdio>
 #include <QTimer>
 #include <QWindow>
@@ -20,6 +22,7 @@
 #include "output/ui/ReportPreview.h"
 #include "shell/CorePoolSession.h"
 #include "platform/Paths.h"
+#include "platform/SafeFile.h"
 #include "reportoptions/ui/frmReportOptions.h"
 #include "setup/TemplateDownload.h"
 #include "setup/ui/LoadPair.h"
@@ -112,7 +115,10 @@ bool Program::Main(const QString& commandLine) {
         return false;
     }
     splash_ = std::make_unique<Splash>([this] { InitializeProgram(); }, options_.splashDelayMs);
+    // Showing a window may run pending events: the timer starts only after, so the start-up never
+    // runs inside the splash window's own show().
     splash_->show();
+    splash_->STart_Timer.start();
     return true;
 }
 
@@ -257,7 +263,11 @@ void Program::LoadMainWindow() {
     w.ApplyPlacement();  // the splitter takes its place once the window has its size
 
     StartMode = "S";
-    splash_.reset();
+    // The start-up runs inside the splash window's timer: the window goes once that has returned.
+    if (splash_) {
+        splash_->hide();
+        splash_.release()->deleteLater();
+    }
     commands_.OpenStartupFile(CommandLineFile, startFolder_);
     w.LayPoolIntoWindow();
     ctx_.iface.SetMousePointer(PointerDefault);
@@ -306,7 +316,15 @@ void Program::InstallTestExit() {
         timer->stop();
         std::printf("kvpool: open pool %s\n", qPrintable(ctx_.pool.PoolPath));
         std::fflush(stdout);
-        if (!screenshot.isEmpty()) main_->grab().save(screenshot);
+        if (!screenshot.isEmpty()) {
+            // Drawn in memory in the kind the name's ending asks for, written through the safe writer.
+            QByteArray picture;
+            QBuffer buffer(&picture);
+            buffer.open(QIODevice::WriteOnly);
+            const QByteArray kind = QFileInfo(screenshot).suffix().toLatin1();
+            if (main_->grab().save(&buffer, kind.isEmpty() ? "PNG" : kind.constData()))
+                WriteFileSafely(screenshot, picture);
+        }
         main_->close();
     });
     timer->start();

@@ -67,7 +67,6 @@ Splash::Splash(std::function<void()> initializeProgram, int delayMs) : initializ
         STart_Timer.stop();
         if (initialize_) initialize_();
     });
-    STart_Timer.start();
 }
 
 // ---------------------------------------------------------------------------------------------

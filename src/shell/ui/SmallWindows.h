@@ -20,7 +20,8 @@ struct AppContext;
 QPixmap ProductPicture(const QSize& size);
 QIcon ProgramIcon();
 
-// Shown while the program starts; its one-shot timer runs the rest of the start-up.
+// Shown while the program starts; its one-shot timer, started once the window is shown, runs the
+// rest of the start-up.
 class Splash : public QWidget {
     Q_OBJECT
 public:
