@@ -1,16 +1,19 @@
 #include "board/BoardPainter.h"
 
-#include <QFileInfo>
 #include <QFont>
-#include <QImageReader>
+#include <QImage>
 #include <QPainter>
 #include <cmath>
 
 #include "core/ColorTable.h"
 #include "core/Interface.h"
+#include "platform/SafeFile.h"
 
 namespace kv {
 namespace {
+
+// A background picture larger than this is not one a board shows.
+constexpr qint64 kLargestBackgroundFile = 64 * 1024 * 1024;
 
 QRectF ToPixels(const QRect& twips, double zoom) {
     const double f = zoom / kTwipsPerPixel;
@@ -78,12 +81,13 @@ bool SetGridBackground(BoardBackground& background, const QString& colour, const
                        const QString& imagePath, Interface& iface) {
     background.colour = ColourFromWindowsNumber(colour);
     if (style == "I") {
-        if (!QFileInfo(imagePath).isFile()) {
+        // Only a regular file is read, so a FIFO or device under the name never holds the board up.
+        const FileRead read = ReadRegularFile(imagePath, kLargestBackgroundFile);
+        if (read.status == FileRead::Status::Missing || read.status == FileRead::Status::NotRegular) {
             iface.ShowError("Error trying to set grid background." + ErrorTail(53, "File not found"));
             return false;
         }
-        QImageReader reader(imagePath);
-        QImage picture = reader.read();
+        const QImage picture = read.Ok() ? QImage::fromData(read.bytes) : QImage();
         if (picture.isNull()) {
             iface.ShowError("Error trying to set grid background." + ErrorTail(481, "Invalid picture"));
             return false;

@@ -103,7 +103,6 @@ void BoardPane::SetBracketCursor() {
 
 void BoardPane::AfterPreferences(const QString& carryForwardBefore) {
     board.ApplyBackground();
-    SetBracketCursor();
     if (ctx_.settings.CarryForwardWrongPicks == carryForwardBefore) return;
     QTreeWidgetItem* last = tree_->LastPlayerNode();
     if (!last || last->treeWidget() != tree_) return;

@@ -64,8 +64,8 @@ public:
     // A blank name, a missing file or one that is no picture Qt reads changes nothing.
     void SetBracketCursor();
 
-    // After the Preferences window: the background again, the custom pointer, and the last
-    // player's picks recoloured when "Carry Forward Wrong Picks" changed.
+    // After the Preferences window: the background again, and the last player's picks recoloured
+    // when "Carry Forward Wrong Picks" changed. (The window itself reloads a changed pointer file.)
     void AfterPreferences(const QString& carryForwardBefore);
 
     // Ties the board's commands to the host's menu items and toolbar buttons: item(name) finds
