@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <QFile>
 #include <QFontInfo>
 #include <QImage>
 #include <QPainter>
@@ -263,6 +265,37 @@ TEST(PaperDocumentTest, AFailedPdfLeavesTheOldFileAlone) {
     DrawSample(doc);
     EXPECT_FALSE(doc.WritePdf(folder.Path("missing/folder/x.pdf")));
     EXPECT_EQ(doc.ErrorNumber(), PaperFileFailed);
+}
+
+// A report document or PDF written onto a full disk fails and leaves the old file as it was; a
+// FIFO under a document's name is not read.
+TEST(PaperDocumentTest, AFullDiskKeepsTheOldFilesAndOnlyRegularFilesLoad) {
+    test::SmallDisk disk(1024);
+    if (!disk.IsValid()) GTEST_SKIP() << "no small file system: " << disk.Reason().toStdString();
+    PaperDocument doc;
+    DrawSample(doc);
+    ASSERT_TRUE(doc.Save(disk.Path("report.kvd")));
+    ASSERT_TRUE(doc.WritePdf(disk.Path("report.pdf")));
+    const QByteArray kvd = test::ReadAll(disk.Path("report.kvd"));
+    const QByteArray pdf = test::ReadAll(disk.Path("report.pdf"));
+    QFile filler(disk.Path("filler"));
+    ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    while (filler.write(QByteArray(4096, 'f')) == 4096) {
+    }
+    EXPECT_FALSE(doc.Save(disk.Path("report.kvd")));
+    EXPECT_EQ(doc.ErrorNumber(), PaperFileFailed);
+    EXPECT_FALSE(doc.WritePdf(disk.Path("report.pdf")));
+    EXPECT_EQ(doc.ErrorNumber(), PaperFileFailed);
+    EXPECT_EQ(test::ReadAll(disk.Path("report.kvd")), kvd);
+    EXPECT_EQ(test::ReadAll(disk.Path("report.pdf")), pdf);
+    EXPECT_EQ(test::FolderEntries(disk.Path()), (QStringList{"filler", "report.kvd", "report.pdf"}));
+
+    TempFolder folder;
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder.Path("fifo.kvd")).constData(), 0600), 0);
+    PaperDocument back;
+    EXPECT_FALSE(back.Load(folder.Path("fifo.kvd")));
+    EXPECT_EQ(back.ErrorNumber(), PaperFileFailed);
+    EXPECT_FALSE(back.HasDocument());
 }
 
 }  // namespace
