@@ -1,11 +1,9 @@
 #include "reports/HtmlFrame.h"
 
-#include <QFile>
-#include <QFileInfo>
-
 #include "core/Cp1252.h"
 #include "core/Interface.h"
 #include "core/Pool.h"
+#include "platform/SafeFile.h"
 #include "reports/HtmlText.h"
 
 namespace kv {
@@ -13,6 +11,8 @@ namespace kv {
 namespace {
 
 const QString kProductText = QStringLiteral("Korvalt Pro 2002");
+// A custom header or footer is a page's worth of markup; a larger file is not one.
+constexpr qint64 kLargestCustomHtml = 4 * 1024 * 1024;
 
 }  // namespace
 
@@ -89,21 +89,23 @@ void HtmlFrame::WriteHtmlHead(const HtmlPageRun& run) {
 void HtmlFrame::IncludeCustomHtml(const QString& kind) {
     const QString path = kind == QLatin1String("header") ? pool_.Report.CustomHeaderFile.Trimmed()
                                                          : pool_.Report.CustomFooterFile.Trimmed();
-    if (!QFileInfo(path).isFile()) {
+    // Only a regular file is read (a FIFO would hold the report up), and only up to a size markup has.
+    const FileRead read = ReadRegularFile(path, kLargestCustomHtml);
+    if (read.status == FileRead::Status::Missing || read.status == FileRead::Status::NotRegular) {
         iface_.ShowMessage(
             QStringLiteral("Your custom HTML ") + kind + QStringLiteral(" file could not be found.\n\n") + path +
             QStringLiteral("\n\nThe report will not include your custom HTML ") + kind + QStringLiteral("."));
         return;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!read.Ok()) {
+        const bool tooLarge = read.status == FileRead::Status::TooLarge;
         iface_.ShowMessage(QStringLiteral("An error occurred trying to include your custom HTML ") + kind +
                            QStringLiteral(" file and will not be included in the report.") +
-                           ErrorTail(75, file.errorString()));
+                           (tooLarge ? ErrorTail(7, QStringLiteral("Out of memory")) : ErrorTail(75, read.errorString)));
         return;
     }
     // The organiser's own markup: copied as it stands, line by line, without trailing blanks.
-    const QByteArray bytes = file.readAll();
+    const QByteArray& bytes = read.bytes;
     QList<QByteArray> lines = bytes.split('\n');
     if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
     for (QByteArray& l : lines) {

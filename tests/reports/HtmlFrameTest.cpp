@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QFile>
 
 #include "FakeUserInterface.h"
 #include "Golden.h"
@@ -194,6 +197,12 @@ TEST_F(HtmlFrameTest, CustomHeaderAndFooterFiles) {
     ASSERT_EQ(ui.Boxes().size(), 1);
     EXPECT_EQ(ui.Boxes()[0].text, "Your custom HTML footer file could not be found.\n\n" + dir.Path("missing.html") +
                                       "\n\nThe report will not include your custom HTML footer.");
+    // A FIFO under the footer's name is not waited on: it is no file to include.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.Path("fifo.html")).constData(), 0600), 0);
+    pool.Report.CustomFooterFile.Set(dir.Path("fifo.html"));
+    frame->WriteHtmlFooter(run, run.ReportCode);
+    ASSERT_EQ(ui.Boxes().size(), 2);
+    EXPECT_TRUE(ui.Boxes()[1].text.startsWith("Your custom HTML footer file could not be found."));
 }
 
 TEST_F(HtmlFrameTest, MenuBarTakesTheFirstRowAndBodyTag) {
