@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <algorithm>
 #include <cstring>
 #include <exception>
@@ -245,15 +244,9 @@ UpgradeResult ConvertFile(const WizardState& state, WizardBoxes& boxes, const Co
         boxes.ShowWizardMessage(kSameFile);
         return result;
     }
-    PoolFileWriter defaultWriter;
-    PoolFileWriter& writer = hooks.writer ? *hooks.writer : defaultWriter;
-    QSaveFile file(outputPath);
-    if (!file.open(QIODevice::WriteOnly)) return fail(FileFailureTail(file));
-    if (!writer.Write(file, *output) || !writer.Commit(file)) {
-        const QString tail = FileFailureTail(file);
-        file.cancelWriting();
-        return fail(tail);
-    }
+    SafeFileWriter file(outputPath, hooks.fault);
+    if (!file.Open() || !file.Write(*output) || !file.Commit())
+        return fail(FileFailureTail(file.Error(), file.ErrorString()));
     result.UpgradeFailed = false;
     result.PlayersConverted = players;
     return result;

@@ -5,10 +5,10 @@
 #include <functional>
 #include <optional>
 
+#include "platform/SafeFile.h"
 #include "upgrade/WizardState.h"
 
 namespace kv {
-class PoolFileWriter;
 }
 
 namespace kv::upgrade {
@@ -39,7 +39,7 @@ struct UpgradeResult {
 // What a test can change of a conversion: the writes of the output, and a call before each
 // converter runs (given its name), from which a test may throw to make the converter fail.
 struct ConvertFileHooks {
-    PoolFileWriter* writer = nullptr;
+    SafeFileWriter::Fault fault;
     std::function<void(const QString& converter)> beforeConverter;
 };
 

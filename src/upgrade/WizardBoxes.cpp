@@ -30,9 +30,10 @@ bool WizardBoxes::AskYesNo(const QString& text, bool noByDefault) {
 
 void WizardBoxes::SetWizardPointer(int pointer) { ui_.SetMousePointer(pointer); }
 
-QString FileFailureTail(const QFileDevice& file) {
-    const QString description = file.errorString();
-    if (file.error() == QFileDevice::PermissionsError || file.error() == QFileDevice::OpenError)
+QString FileFailureTail(const QFileDevice& file) { return FileFailureTail(file.error(), file.errorString()); }
+
+QString FileFailureTail(QFileDevice::FileError error, const QString& description) {
+    if (error == QFileDevice::PermissionsError || error == QFileDevice::OpenError)
         return ErrorTail(kErrPathAccess, description.isEmpty() ? QString("Path/File access error") : description);
     return ErrorTail(kErrDeviceIO, description.isEmpty() ? QString("Device I/O error") : description);
 }

@@ -1,8 +1,7 @@
 #pragma once
 
+#include <QFileDevice>
 #include <QString>
-
-class QFileDevice;
 
 namespace kv {
 class UserInterface;
@@ -41,6 +40,7 @@ inline constexpr int kErrDeviceIO = 57;
 
 // The tail a failed open, read or write of a file reports.
 QString FileFailureTail(const QFileDevice& file);
+QString FileFailureTail(QFileDevice::FileError error, const QString& description);
 
 // "An error occurred in " routine "." and the error tail, as the checks report a failure.
 QString CheckFailure(const QString& routine, const QString& tail);

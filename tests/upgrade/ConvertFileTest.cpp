@@ -191,14 +191,8 @@ TEST_F(ConvertFileTest, AFailedWriteLeavesTheOldOutput) {
     OldPoolFile f(6);
     ASSERT_TRUE(f.Save(state.InputPath));
     ASSERT_TRUE(WriteAll(state.OutputPath, "keep me"));
-    struct FailingWriter : PoolFileWriter {
-        bool Write(QSaveFile& file, QByteArrayView bytes) override {
-            PoolFileWriter::Write(file, bytes.first(100));
-            return false;
-        }
-    } writer;
     upgrade::ConvertFileHooks hooks;
-    hooks.writer = &writer;
+    hooks.fault = [](SafeFileWriter::Step step) { return step == SafeFileWriter::Step::Write; };
     EXPECT_TRUE(Run(4, hooks).UpgradeFailed);
     EXPECT_TRUE(ui.LastBox().text.startsWith("An error occurred in ConvertFile trying to convert the file.\n\nError: "));
     EXPECT_EQ(ReadAll(state.OutputPath), "keep me");
