@@ -6,8 +6,6 @@
 
 namespace kv {
 
-namespace {
-
 bool NameIsExactlyBye(const FixedText<20>& name) {
     // Trailing blanks aside, the name must be "BYE" as typed: leading blanks or lower case do not count.
     QByteArrayView b(name.Data(), 20);
@@ -15,6 +13,8 @@ bool NameIsExactlyBye(const FixedText<20>& name) {
     while (n > 0 && b[n - 1] == ' ') --n;
     return b.first(n) == QByteArrayView("BYE");
 }
+
+namespace {
 
 // Whether one grid (64 winner codes) holds anything entered in the pool's first two rounds.
 bool GridRecorded(const Pool& pool, const std::array<int16_t, 64>& grid) {

@@ -2,9 +2,15 @@
 
 #include <QString>
 
+#include "core/FixedText.h"
+
 namespace kv {
 
 struct Pool;
+
+// True when a team name is "BYE" exactly, trailing blanks aside (leading blanks or lower case
+// make a team).
+bool NameIsExactlyBye(const FixedText<20>& name);
 
 // True when the first-round game of the pool that holds `slot` has a team named "BYE" (exactly,
 // trailing blanks aside). Slots that start no first-round game, and pools of 4 or 2 teams, give

@@ -13,6 +13,8 @@ namespace kv {
 
 inline constexpr const char* kProgramNamePro = "Korvalt Pro";
 inline constexpr const char* kProgramNameRemote = "Korvalt Remote";
+// The version line of the About windows.
+inline constexpr const char* kVersionLabel = "Version 2002a";
 
 // The procedures through which every window and module talks to the user and the desktop:
 // message boxes, the pointer, status and progress text, the working window, warnings, file

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include "core/AppContext.h"
+#include "core/FileErrors.h"
 #include "core/PoolDefaults.h"
 #include "core/PoolImage.h"
 #include "core/ScoringServices.h"
@@ -18,36 +19,7 @@ namespace {
 
 const QString LF = QStringLiteral("\n");
 
-// Error numbers and texts of the failures a pool file step reports.
-constexpr int kErrFileNotFound = 53;
-constexpr int kErrInputPastEnd = 62;
-constexpr int kErrPathAccess = 75;
-constexpr int kErrDeviceIO = 57;
-constexpr int kErrOverflow = 6;
-constexpr int kErrDiskFull = 61;
-
-QString Tail(int number, const char* description) {
-    return ErrorTail(number, QString::fromLatin1(description));
-}
-
-// The error a failed open, read or write of a file reports.
-QString FileErrorTail(QFileDevice::FileError error, const QString& description) {
-    if (error == QFileDevice::PermissionsError) return Tail(kErrPathAccess, "Path/File access error");
-    if (error == QFileDevice::ResourceError)
-        return description.isEmpty() ? Tail(kErrDiskFull, "Disk full") : ErrorTail(kErrDiskFull, description);
-    if (error == QFileDevice::OpenError) {
-        return description.isEmpty() ? Tail(kErrPathAccess, "Path/File access error")
-                                     : ErrorTail(kErrPathAccess, description);
-    }
-    return description.isEmpty() ? Tail(kErrDeviceIO, "Device I/O error") : ErrorTail(kErrDeviceIO, description);
-}
-
-QString FileErrorTail(const SafeFileWriter& writer) { return FileErrorTail(writer.Error(), writer.ErrorString()); }
-QString FileErrorTail(const FileRead& read) { return FileErrorTail(read.error, read.errorString); }
-
-// A pool file is at most the sections and kMaxPlayers records; a longer file is refused before it
-// is read into memory.
-constexpr qint64 kLargestPoolFile = kPoolSectionsSize + qint64(kMaxPlayers + 1) * PlayerRecord::kSize;
+QString Tail(int number, const char* description) { return ErrorTail(number, description); }
 
 // On Linux the read-only attribute is a file without any write permission for its owner.
 bool IsMarkedReadOnly(const QFileInfo& info) {
@@ -133,7 +105,7 @@ bool LoadPoolFile(AppContext& ctx, const QString& path) {
 
     // A missing file is reported, never created; only a regular file is read (a FIFO or a device
     // would hang the program or fill its memory).
-    const FileRead read = ReadRegularFile(path, kLargestPoolFile);
+    const FileRead read = ReadRegularFile(path, kLargestPoolImage);
     switch (read.status) {
         case FileRead::Status::Ok:
             break;
@@ -380,7 +352,7 @@ std::optional<SetupRecord> CheckOrganizerFile(AppContext& ctx, const QString& or
 }
 
 std::optional<QByteArray> ReadImportFile(AppContext& ctx, const QString& importFilePath) {
-    FileRead read = ReadRegularFile(importFilePath, kLargestPoolFile);
+    FileRead read = ReadRegularFile(importFilePath, kLargestPoolImage);
     if (read.Ok()) return std::move(read.bytes);
     QString tail;
     switch (read.status) {

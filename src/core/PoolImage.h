@@ -13,6 +13,9 @@ namespace kv {
 // are the players, and a trailing partial record is ignored.
 inline constexpr int kPoolSectionsSize = SetupRecord::kSize + PairingsRecord::kSize + ReportRecord::kSize;
 inline constexpr int kPoolSignatureOffset = 71;  // byte 72, 0-based
+// A pool file is at most the sections and kMaxPlayers records (and a partial one); a longer file
+// is refused before it is read into memory.
+inline constexpr qint64 kLargestPoolImage = kPoolSectionsSize + qint64(kMaxPlayers + 1) * PlayerRecord::kSize;
 
 enum class PoolImageStatus {
     Ok,

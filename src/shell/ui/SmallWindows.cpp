@@ -242,7 +242,7 @@ About::About(AppContext& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
     bold.setBold(true);
     bold.setPointSizeF(bold.pointSizeF() * 1.5);
     title->setFont(bold);
-    auto* version = new QLabel("Version 2002a", this);
+    auto* version = new QLabel(kVersionLabel, this);
     version->setObjectName("Version");
     auto* ok = new QPushButton("&Ok", this);
     ok->setObjectName("BUT_Ok");

@@ -1,0 +1,1 @@
+kv_fuzz(privateprofile SOURCE fuzz_privateprofile.cpp LIBS kv_platform)

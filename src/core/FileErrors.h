@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QFileDevice>
+#include <QString>
+
+namespace kv {
+
+// Error numbers and texts of the failures the file steps report (in the "Error: n/text" tail).
+inline constexpr int kErrFileNotFound = 53;
+inline constexpr int kErrInputPastEnd = 62;
+inline constexpr int kErrPathAccess = 75;
+inline constexpr int kErrDeviceIO = 57;
+inline constexpr int kErrOverflow = 6;
+inline constexpr int kErrDiskFull = 61;
+
+// The standard tail with a number and a fixed text.
+QString ErrorTail(int number, const char* description);
+
+struct FileRead;
+class SafeFileWriter;
+
+// The tail a failed open, read or write of a file reports; a full disk is told as such.
+QString FileErrorTail(QFileDevice::FileError error, const QString& description);
+QString FileErrorTail(const QFileDevice& file);
+QString FileErrorTail(const SafeFileWriter& writer);
+QString FileErrorTail(const FileRead& read);
+
+}  // namespace kv
