@@ -1,0 +1,182 @@
+#include "remote/RemotePool.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <memory>
+
+#include "core/AppContext.h"
+#include "core/BracketCodes.h"
+#include "core/Cp1252.h"
+#include "core/FileErrors.h"
+#include "core/PoolImage.h"
+#include "platform/PrivateProfile.h"
+#include "remote/RemoteStartup.h"
+
+namespace kv::remote {
+
+namespace {
+
+const QString LF = QStringLiteral("\n");
+constexpr int kAdminMessageBytes = 5000;
+// The buffer the report folder setting is read through.
+constexpr int kIniBufferSize = 255;
+
+QString FormatMessage() { return "Data file is not in " + QString::fromLatin1(kProgramNameRemote) + " format."; }
+
+QString VersionMessage() {
+    return "The version number of this pool file is different that the version of " +
+           QString::fromLatin1(kProgramNameRemote) + " that you are using and cannot be loaded.";
+}
+
+void NormalizeGrid(std::array<int16_t, 64>& grid) {
+    for (int game = 1; game <= kGameCount; ++game) {
+        int16_t& code = grid[static_cast<std::size_t>(game - 1)];
+        // A regional game's winner is one of the positions that play in it.
+        const bool names = IsRegionalGame(game) ? PositionsOfGame(game).Contains(code) : IsDecidedCode(game, code);
+        if (!names) code = static_cast<int16_t>(UndecidedCode(game));
+    }
+}
+
+}  // namespace
+
+QString RemoteIniPath() {
+    QString base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    if (base.isEmpty()) base = QDir::homePath() + "/.config";
+    return QDir::cleanPath(base + "/Korvalt/kvremote.ini");
+}
+
+QString ModeOfPoolPath(const QString& path) {
+    if (path.endsWith("network.dat", Qt::CaseInsensitive)) return kModeNetwork;
+    if (path.endsWith("tourney.dat", Qt::CaseInsensitive)) return kModePickDisk;
+    return kModeOther;
+}
+
+void NormalizeWinnerCodes(Pool& pool) {
+    NormalizeGrid(pool.Pairings.GameResults);
+    NormalizeGrid(pool.Setup.DefaultPicks);
+    PlayerTable& players = pool.Players;
+    for (int row = 1; row <= players.PlayerCount; ++row) NormalizeGrid(players.Picks[row]);
+}
+
+bool LoadRemotePool(AppContext& ctx, RemoteState& state) {
+    state.RemoteMode.clear();
+    const QString path = state.PoolPath;
+    const auto fail = [&](bool error, const QString& text) {
+        if (error)
+            ctx.iface.ShowError(text);
+        else
+            ctx.iface.ShowMessage(text);
+        ctx.pool.FileError = true;
+        return false;
+    };
+
+    // A path whose existence cannot even be tested (a vanished network drive) counts as missing.
+    const QFileInfo info(path);
+    if (path.trimmed().isEmpty() || !info.exists()) return fail(false, "The " + path + " file was not found.");
+    QFile file(path);
+    if (info.isDir() || !file.open(QIODevice::ReadOnly)) {
+        return fail(true, "Error trying to open " + path + "." +
+                              (info.isDir() ? ErrorTail(kErrPathAccess, "Path/File access error") : FileErrorTail(file)));
+    }
+    const qint64 size = file.size();
+    if (size < kPoolSectionsSize) return fail(false, FormatMessage());
+    if (size > kLargestPoolImage) {
+        return fail(true, "Error trying to read player data from " + path + "." +
+                              ErrorTail(kErrOverflow, "Overflow: more players than a pool can hold"));
+    }
+    const QByteArray image = file.readAll();
+    if (file.error() != QFileDevice::NoError || image.size() != size)
+        return fail(true, "Error trying to read options data from " + path + "." + FileErrorTail(file));
+    file.close();
+
+    auto fresh = std::make_unique<Pool>();
+    const PoolImageResult result = ReadPoolImage(image, *fresh);
+    switch (result.status) {
+        case PoolImageStatus::Ok:
+            break;
+        case PoolImageStatus::BadSignature:
+        case PoolImageStatus::TooShort:
+            return fail(false, FormatMessage());
+        case PoolImageStatus::OlderVersion:
+        case PoolImageStatus::NewerVersion:
+            return fail(false, VersionMessage());
+        case PoolImageStatus::TooManyPlayers:
+            return fail(true, "Error trying to read player data from " + path + "." +
+                                  ErrorTail(kErrOverflow, "Overflow: more players than a pool can hold"));
+    }
+    // Sizes decide every index of the wizard and the entry file: a copy with others is no pool.
+    const int tourneySize = fresh->Setup.TourneySize;
+    if (!IsValidPoolSize(fresh->Setup.PoolSize) || tourneySize < 2 || tourneySize > kSlotCount + 1)
+        return fail(false, FormatMessage());
+    NormalizeWinnerCodes(*fresh);
+
+    const QString mode = ModeOfPoolPath(path);
+    if (mode == kModeOther) {
+        state.ReportDirectory = IsWritableFolder(state.ProgramFolder) ? state.ProgramFolder : state.DocumentsFolder;
+    } else if (!LoadReportDirectory(ctx, state)) {
+        ctx.pool.FileError = true;
+        return false;
+    }
+
+    fresh->PoolPath = path;
+    fresh->PoolChanged = false;
+    fresh->FileError = false;
+    ctx.pool = std::move(*fresh);
+    LoadGameCodes(ctx.pool.Setup.PoolSize, ctx.gameCodes);
+    state.RemoteMode = mode;
+    return true;
+}
+
+bool LoadReportDirectory(AppContext& ctx, RemoteState& state) {
+    bool ok = true;
+    QString error;
+    const QString value =
+        GetPrivateProfileString(kIniSection, kIniReportDirectoryKey, {}, kIniBufferSize, state.IniPath, &ok, &error);
+    if (!ok) {
+        ctx.iface.ShowError("Error trying to access " + state.IniPath + " file." + ErrorTail(kErrPathAccess, error));
+        return false;
+    }
+    state.ReportDirectory = value;
+    return true;
+}
+
+bool SaveReportDirectory(AppContext& ctx, RemoteState& state) {
+    QString error;
+    if (WritePrivateProfileString(kIniSection, kIniReportDirectoryKey, state.ReportDirectory, state.IniPath, true,
+                                  &error))
+        return true;
+    ctx.iface.ShowError("Error trying to access " + state.IniPath + " file." + ErrorTail(kErrPathAccess, error));
+    ctx.pool.FileError = true;
+    return false;
+}
+
+AdminMessageRead ReadAdminMessage(AppContext& ctx, RemoteState& state) {
+    QString path = FindFileNoCase(state.ProgramFolder, "NETWORK.MSG");
+    const QFileInfo info(path.isEmpty() ? state.ProgramFolder + "NETWORK.MSG" : path);
+    if (path.isEmpty() && !info.exists()) {
+        state.AdminMessagePresent = "N";
+        return AdminMessageRead::Absent;
+    }
+    path = info.filePath();
+    QFile file(path);
+    QByteArray bytes;
+    const bool read = !info.isDir() && file.open(QIODevice::ReadOnly) &&
+                      (bytes = file.read(kAdminMessageBytes), file.error() == QFileDevice::NoError);
+    if (!read) {
+        ctx.iface.ShowError("Error trying to read " + path + "." +
+                            (info.isDir() ? ErrorTail(kErrPathAccess, "Path/File access error") : FileErrorTail(file)));
+        state.AdminMessage.clear();
+        state.AdminMessagePresent = "N";
+        return AdminMessageRead::Failed;
+    }
+    // A text box shows a text up to its first zero byte.
+    const qsizetype zero = bytes.indexOf('\0');
+    if (zero >= 0) bytes.truncate(zero);
+    state.AdminMessage = FromCp1252(bytes);
+    state.AdminMessagePresent = state.AdminMessage.trimmed().isEmpty() ? "N" : "Y";
+    return state.AdminMessagePresent == "Y" ? AdminMessageRead::Present : AdminMessageRead::Absent;
+}
+
+}  // namespace kv::remote

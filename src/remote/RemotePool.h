@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+
+#include "remote/RemoteState.h"
+
+namespace kv {
+struct AppContext;
+struct Pool;
+}  // namespace kv
+
+namespace kv::remote {
+
+// The program's settings file: kvremote.ini in the user's configuration folder.
+QString RemoteIniPath();
+inline const QString kIniSection = QStringLiteral("Korvalt Remote");
+inline const QString kIniReportDirectoryKey = QStringLiteral("Report Directory");
+
+// The mode a pool copy's file name gives: "N" for a name ending in network.dat, "P" for one
+// ending in tourney.dat (any case), else "W".
+QString ModeOfPoolPath(const QString& path);
+
+// Codes that name no team of their game (a regional game's winner must be a position that plays
+// in it) read as undecided (16 in games 1 to 60, 2 in the
+// semifinals and the final), in the results, the default picks and every player's picks.
+void NormalizeWinnerCodes(Pool& pool);
+
+// Loads state.PoolPath into ctx.pool. The copy is read into a fresh pool and takes the place of
+// the loaded one only when every check has passed, so a failed load leaves the old pool whole.
+// On success the mode, the report folder and the game codes are set and FileError is cleared;
+// on failure the step's message has been shown, FileError is set and the mode is empty.
+bool LoadRemotePool(AppContext& ctx, RemoteState& state);
+
+// ReportDirectory from the settings file (an empty value when the file, section or key is
+// missing); false, after the access message, when the file cannot be read.
+bool LoadReportDirectory(AppContext& ctx, RemoteState& state);
+// Writes ReportDirectory into the settings file (atomically); false after the access message.
+bool SaveReportDirectory(AppContext& ctx, RemoteState& state);
+
+// How reading NETWORK.MSG ended.
+enum class AdminMessageRead { Present, Absent, Failed };
+// Reads the organiser's message (the first 5000 bytes of NETWORK.MSG in the program's folder).
+// A failed read shows its message and clears the message, so an older one is never shown as
+// current.
+AdminMessageRead ReadAdminMessage(AppContext& ctx, RemoteState& state);
+
+}  // namespace kv::remote

@@ -1,0 +1,270 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "RemoteFixtures.h"
+#include "core/PoolFile.h"
+#include "core/PoolImage.h"
+#include "platform/PrivateProfile.h"
+#include "remote/RemotePool.h"
+#include "remote/RemoteStartup.h"
+
+namespace kv::remote {
+namespace {
+
+using test::RemoteFixture;
+using test::TestPool;
+
+const QString kFormat = "Data file is not in Korvalt Remote format.";
+const QString kVersion =
+    "The version number of this pool file is different that the version of Korvalt Remote that you are using "
+    "and cannot be loaded.";
+
+TEST(RemoteStartupTest, PlansWhatTheCommandLineAsksFor) {
+    RemoteFixture f;
+    const QString exe = f.Path("exe");
+    const QString shared = f.Path("shared");
+    QDir().mkpath(exe);
+    QDir().mkpath(shared);
+    TestPool pool;
+    pool.Write(exe + "/TOURNEY.DAT");
+    pool.Write(shared + "/network.dat");
+    pool.Write(shared + "/tourney.dat");
+    const struct {
+        const char* name;
+        QString commandLine;
+        QString folder;
+        QString poolPath;
+        bool refused;
+    } cases[] = {
+        {"no argument: the executable's folder, any case", "", exe + "/", exe + "/TOURNEY.DAT", false},
+        {"a folder: network.dat before tourney.dat", shared, shared + "/", shared + "/network.dat", false},
+        {"a quoted folder", "\"" + shared + "\"", shared + "/", shared + "/network.dat", false},
+        {"a copy in capitals", "  " + f.Path("mail/MYPOOL.KVR") + " ", exe + "/", f.Path("mail/MYPOOL.KVR"), false},
+        {"one pair of quotes is dropped", "\"" + f.Path("my pool.kvr") + "\"", exe + "/", f.Path("my pool.kvr"), false},
+        {"a pool manager file", f.Path("office.kv"), exe + "/", "", true},
+        {"two characters", "kv", exe + "/", "", true},
+        {"a closing quote alone", f.Path("a.kvr") + "\"", exe + "/", "", true},
+    };
+    for (const auto& c : cases) {
+        const StartupPlan plan = PlanStartup(exe, c.commandLine);
+        EXPECT_EQ(plan.programFolder, c.folder) << c.name;
+        EXPECT_EQ(plan.poolPath, c.poolPath) << c.name;
+        EXPECT_EQ(plan.refused, c.refused) << c.name;
+    }
+    EXPECT_EQ(ProgramFolderPath("/"), "/");
+    EXPECT_TRUE(PlanStartup(f.Path("empty"), "").poolPath.isEmpty());
+}
+
+// Writes bytes as the pool copy and loads it.
+struct LoadCase {
+    const char* name;
+    std::function<QByteArray(QByteArray)> edit;
+    QString message;  // the box's text (the start of it for errors); empty: the load succeeds
+};
+
+TEST(RemotePoolTest, RefusesWhatIsNoPoolCopyWithThePartsMessages) {
+    TestPool source;
+    source.pool().Players.PlayerCount = 3;
+    source.pool().Players.ResetPlayerArrays();
+    const QByteArray good = PlayerCopyImage(source.pool());
+    const auto setInt16 = [](QByteArray b, int byte, int16_t v) {
+        b[byte - 1] = static_cast<char>(v & 0xFF);
+        b[byte] = static_cast<char>((v >> 8) & 0xFF);
+        return b;
+    };
+    const LoadCase cases[] = {
+        {"whole copy", [](QByteArray b) { return b; }, ""},
+        {"a partial record is not a player", [](QByteArray b) { return b + QByteArray(300, 'x'); }, ""},
+        {"version 7 and blanks", [](QByteArray b) { return b.replace(75, 3, "7  "); }, ""},
+        {"version 6", [](QByteArray b) { return b.replace(75, 3, "6  "); }, kVersion},
+        {"version 8", [](QByteArray b) { return b.replace(75, 3, "8  "); }, kVersion},
+        {"no signature", [&](QByteArray b) { return setInt16(b, 72, 1234); }, kFormat},
+        {"shorter than the sections", [](QByteArray b) { return b.left(34999); }, kFormat},
+        {"empty", [](QByteArray) { return QByteArray(); }, kFormat},
+        {"pool size 12", [&](QByteArray b) { return setInt16(b, 79, 12); }, kFormat},
+        {"tournament size 0", [&](QByteArray b) { return setInt16(b, 2477, 0); }, kFormat},
+        {"tournament size 66", [&](QByteArray b) { return setInt16(b, 2477, 66); }, kFormat},
+        {"more players than a pool holds",
+         [](QByteArray b) { return b.leftJustified(static_cast<qsizetype>(kLargestPoolImage + 1), ' '); },
+         "Error trying to read player data from "},
+    };
+    for (const auto& c : cases) {
+        RemoteFixture f;
+        f.state.PoolPath = f.Path("program/mypool.kvr");
+        ASSERT_TRUE(kv::test::WriteAll(f.state.PoolPath, c.edit(good)));
+        const bool loaded = LoadRemotePool(f.ctx, f.state);
+        EXPECT_EQ(loaded, c.message.isEmpty()) << c.name;
+        EXPECT_EQ(f.ctx.pool.FileError, !loaded) << c.name;
+        if (loaded) {
+            EXPECT_TRUE(f.ui.Boxes().isEmpty()) << c.name;
+            EXPECT_EQ(f.ctx.pool.Players.PlayerCount, 3) << c.name;
+            EXPECT_EQ(f.state.RemoteMode, "W") << c.name;
+        } else {
+            ASSERT_EQ(f.ui.Boxes().size(), 1) << c.name;
+            EXPECT_TRUE(f.ui.LastBox().text.startsWith(c.message)) << c.name << f.ui.LastBox().text.toStdString();
+            EXPECT_TRUE(f.state.RemoteMode.isEmpty()) << c.name;
+        }
+    }
+}
+
+TEST(RemotePoolTest, MissingOrUnreachableCopiesAreReportedWithTheirPath) {
+    for (const QString name : {"network.dat", "tourney.dat", "mail/pool.kvr", "gone/drive/network.dat"}) {
+        RemoteFixture f;
+        f.state.PoolPath = f.Path(name);
+        EXPECT_FALSE(LoadRemotePool(f.ctx, f.state));
+        EXPECT_EQ(f.ui.BoxTexts(), QStringList{"The " + f.Path(name) + " file was not found."});
+    }
+    RemoteFixture f;
+    f.state.PoolPath = f.Path("program");  // a folder
+    EXPECT_FALSE(LoadRemotePool(f.ctx, f.state));
+    EXPECT_TRUE(f.ui.LastBox().text.startsWith("Error trying to open " + f.Path("program") + "."));
+}
+
+TEST(RemotePoolTest, AFailedReloadKeepsThePoolThatWasLoaded) {
+    RemoteFixture f;
+    TestPool source;
+    source.pool().Setup.TourneyName.Set("First Pool");
+    f.state.PoolPath = source.Write(f.Path("program/pool.kvr"));
+    ASSERT_TRUE(LoadRemotePool(f.ctx, f.state));
+
+    QByteArray bad = kv::test::ReadAll(f.state.PoolPath);
+    bad.replace(75, 3, "6  ");
+    bad.replace(367, 11, "Second Pool");
+    ASSERT_TRUE(kv::test::WriteAll(f.state.PoolPath, bad));
+    EXPECT_FALSE(LoadRemotePool(f.ctx, f.state));
+    EXPECT_EQ(f.ui.BoxTexts(), QStringList{kVersion});
+    EXPECT_EQ(f.ctx.pool.Setup.TourneyName.Trimmed(), "First Pool");
+    EXPECT_EQ(f.ctx.pool.Setup.DataVersion.Trimmed(), "7");
+}
+
+TEST(RemotePoolTest, ModeAndReportFolderFollowTheCopysName) {
+    const struct {
+        const char* file;
+        const char* mode;
+        bool fromIni;
+    } cases[] = {
+        {"program/network.dat", "N", true},     {"program/mynetwork.dat", "N", true},
+        {"program/Tourney.DAT", "P", true},     {"program/pool.kvr", "W", false},
+        {"elsewhere/network.dat.kvr", "W", false},
+    };
+    for (const auto& c : cases) {
+        RemoteFixture f;
+        ASSERT_TRUE(WritePrivateProfileString(kIniSection, kIniReportDirectoryKey, "/srv/reports/", f.state.IniPath));
+        TestPool source;
+        QDir().mkpath(QFileInfo(f.Path(c.file)).absolutePath());
+        f.state.PoolPath = source.Write(f.Path(c.file));
+        ASSERT_TRUE(LoadRemotePool(f.ctx, f.state)) << c.file;
+        EXPECT_EQ(f.state.RemoteMode, c.mode) << c.file;
+        EXPECT_EQ(f.state.ReportDirectory, c.fromIni ? QString("/srv/reports/") : f.state.ProgramFolder) << c.file;
+        EXPECT_EQ(f.ctx.gameCodes[0].Trimmed(), "R1G1");
+    }
+}
+
+TEST(RemotePoolTest, WithoutAWritableProgramFolderMailedCopiesReportToTheDocuments) {
+    RemoteFixture f;
+    TestPool source;
+    f.state.PoolPath = source.Write(f.Path("program/pool.kvr"));
+    f.state.ProgramFolder = f.Path("no such folder/");
+    ASSERT_TRUE(LoadRemotePool(f.ctx, f.state));
+    EXPECT_EQ(f.state.ReportDirectory, f.state.DocumentsFolder);
+}
+
+TEST(RemotePoolTest, AnUnreadableSettingsFileFailsTheLoadAndKeepsThePool) {
+    RemoteFixture f;
+    TestPool source;
+    source.pool().Setup.TourneyName.Set("Kept");
+    f.state.PoolPath = source.Write(f.Path("program/pool.kvr"));
+    ASSERT_TRUE(LoadRemotePool(f.ctx, f.state));
+    f.state.PoolPath = source.Write(f.Path("program/network.dat"));
+    ASSERT_TRUE(QDir().mkpath(f.state.IniPath));  // a folder where the file should be
+    source.pool().Setup.TourneyName.Set("Other");
+    source.Write(f.state.PoolPath);
+    EXPECT_FALSE(LoadRemotePool(f.ctx, f.state));
+    EXPECT_TRUE(f.ui.LastBox().text.startsWith("Error trying to access " + f.state.IniPath + " file.\n\nError: 75/"));
+    EXPECT_EQ(f.ctx.pool.Setup.TourneyName.Trimmed(), "Kept");
+    EXPECT_EQ(f.ui.LastBox().title, "Korvalt Remote Error");
+}
+
+TEST(RemotePoolTest, WinnerCodesThatNameNoTeamOfTheirGameReadAsUndecided) {
+    RemoteFixture f;
+    TestPool source;
+    auto& results = source.pool().Pairings.GameResults;
+    results[0] = 1;    // game 1: positions 0 and 1
+    results[1] = 5;    // game 2 plays positions 2 and 3
+    results[32] = 3;   // game 33: positions 0 to 3
+    results[33] = -4;
+    results[60] = 1;
+    results[62] = 7;
+    source.pool().Players.PlayerCount = 1;
+    source.pool().Players.ResetPlayerArrays();
+    source.pool().Players.Picks[1][47] = 99;
+    f.state.PoolPath = source.Write(f.Path("program/pool.kvr"));
+    ASSERT_TRUE(LoadRemotePool(f.ctx, f.state));
+    const auto& read = f.ctx.pool.Pairings.GameResults;
+    EXPECT_EQ(read[0], 1);
+    EXPECT_EQ(read[1], 16);
+    EXPECT_EQ(read[32], 3);
+    EXPECT_EQ(read[33], 16);
+    EXPECT_EQ(read[60], 1);
+    EXPECT_EQ(read[62], 2);
+    EXPECT_EQ(f.ctx.pool.Players.Picks[1][47], 16);
+}
+
+TEST(RemotePoolTest, SettingsFileKeepsTheReportFolderOwnerOnly) {
+    RemoteFixture f;
+    f.state.ReportDirectory = "/home/ann/Pool Reports/";
+    ASSERT_TRUE(SaveReportDirectory(f.ctx, f.state));
+    EXPECT_EQ(kv::test::ReadAll(f.state.IniPath), "[Korvalt Remote]\nReport Directory=/home/ann/Pool Reports/\n");
+    EXPECT_EQ(QFileInfo(f.state.IniPath).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup), 0);
+    f.state.ReportDirectory.clear();
+    ASSERT_TRUE(LoadReportDirectory(f.ctx, f.state));
+    EXPECT_EQ(f.state.ReportDirectory, "/home/ann/Pool Reports/");
+
+    f.state.IniPath = f.Path("program");  // a folder: the write fails and says so
+    EXPECT_FALSE(SaveReportDirectory(f.ctx, f.state));
+    EXPECT_TRUE(f.ui.LastBox().text.startsWith("Error trying to access " + f.Path("program") + " file."));
+}
+
+TEST(AdminMessageTest, ReadsTheOrganisersMessageOrSaysWhyNot) {
+    const QByteArray padded = QByteArray("\r\n\r\n  Picks close Friday & good luck!\r\n").leftJustified(5000, ' ');
+    const struct {
+        const char* name;
+        const char* file;
+        QByteArray bytes;
+        AdminMessageRead result;
+        QString message;
+    } cases[] = {
+        {"no file", nullptr, {}, AdminMessageRead::Absent, ""},
+        {"blanks only", "NETWORK.MSG", QByteArray(5000, ' '), AdminMessageRead::Absent, ""},
+        {"empty file", "NETWORK.MSG", QByteArray(), AdminMessageRead::Absent, ""},
+        {"a message, any case of the name", "network.msg", padded, AdminMessageRead::Present,
+         "\r\n\r\n  Picks close Friday & good luck!\r\n" + QString(4961, ' ')},
+        {"only the first 5000 bytes", "NETWORK.MSG", QByteArray(5000, ' ') + "late", AdminMessageRead::Absent, ""},
+    };
+    for (const auto& c : cases) {
+        RemoteFixture f;
+        if (c.file) {
+            ASSERT_TRUE(kv::test::WriteAll(f.state.ProgramFolder + c.file, c.bytes));
+        }
+        EXPECT_EQ(ReadAdminMessage(f.ctx, f.state), c.result) << c.name;
+        EXPECT_EQ(f.state.AdminMessagePresent, c.result == AdminMessageRead::Present ? "Y" : "N") << c.name;
+        if (c.result == AdminMessageRead::Present) {
+            EXPECT_EQ(f.state.AdminMessage, c.message) << c.name;
+        }
+    }
+
+    RemoteFixture f;
+    ASSERT_TRUE(kv::test::WriteAll(f.state.ProgramFolder + "NETWORK.MSG", padded));
+    ASSERT_EQ(ReadAdminMessage(f.ctx, f.state), AdminMessageRead::Present);
+    QFile::remove(f.state.ProgramFolder + "NETWORK.MSG");
+    ASSERT_TRUE(QDir().mkpath(f.state.ProgramFolder + "NETWORK.MSG"));
+    EXPECT_EQ(ReadAdminMessage(f.ctx, f.state), AdminMessageRead::Failed);
+    EXPECT_TRUE(f.ui.LastBox().text.startsWith("Error trying to read " + f.state.ProgramFolder + "NETWORK.MSG."));
+    EXPECT_TRUE(f.state.AdminMessage.isEmpty());  // the older message is not shown as current
+    EXPECT_EQ(f.state.AdminMessagePresent, "N");
+}
+
+}  // namespace
+}  // namespace kv::remote
