@@ -9,7 +9,7 @@ FUZZ_CMAKE_FLAGS ?=
 export CCACHE_BASEDIR ?= $(CURDIR)
 export CCACHE_NOHASHDIR ?= 1
 
-.PHONY: all deps configure build test run run-fileup bench fuzz format clean
+.PHONY: all deps configure build test run run-remote run-fileup bench fuzz format clean
 
 all: build
 
@@ -30,6 +30,10 @@ run: build
 
 run-fileup: build
 	@scripts/run-kvfileup $(BUILD_DIR) "$(FILE)"
+
+# POOL: a network folder or a .kvr copy; without it, a demo network folder.
+run-remote: build
+	@scripts/run-kvremote $(BUILD_DIR) $(POOL)
 
 bench: build
 	@scripts/run-benchmarks $(BUILD_DIR)

@@ -1,0 +1,19 @@
+// The players' program.
+#include <QApplication>
+
+#include "remote/ui/RemoteProgram.h"
+#include "remote/ui/RemoteUserInterface.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName("Korvalt");
+    QApplication::setApplicationName("kvremote");
+    kv::remote::RemoteUserInterface ui;
+    kv::remote::RemoteProgram::Options options;
+    options.executableFolder = QApplication::applicationDirPath();
+    kv::remote::RemoteProgram program(ui, options);
+    // The platform's command line after the program's name, as one text.
+    program.Start(QApplication::arguments().mid(1).join(' '));
+    program.InstallTestExit();
+    return QApplication::exec();
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <functional>
+#include <memory>
+
+#include "core/AppContext.h"
+#include "remote/RemoteCommands.h"
+#include "remote/RemoteState.h"
+
+class QDialog;
+
+namespace kv::remote {
+
+class KVNET;
+
+// The players' program: its start-up, its main window and the windows the commands open.
+class RemoteProgram {
+public:
+    struct Options {
+        // The folder of the executable; the program's folder unless a folder is passed.
+        QString executableFolder;
+        QString iniPath;          // the settings file; RemoteIniPath() when empty
+        QString documentsFolder;  // the user's documents; the desktop's when empty
+        // How modal windows are shown (tests drive them instead of blocking).
+        std::function<int(QDialog*)> showModal;
+        // The clock of the entry files' date and time.
+        std::function<QDateTime()> clock;
+        // The screen's size in pixels for placing windows; the primary screen's when empty.
+        QSize screen;
+    };
+
+    RemoteProgram(UserInterface& ui, Options options);
+    ~RemoteProgram();
+
+    // The start-up sequence: finds and loads the pool copy and shows the main window. A
+    // failure is reported and the window opens with "NO POOL LOADED".
+    void Start(const QString& commandLine);
+
+    // For the smoke tests only: KV_EXIT_AFTER_START_MS=n prints "kvremote: " and the pool title
+    // n ms after start-up and closes the main window. Without the variable nothing happens.
+    void InstallTestExit();
+
+    AppContext& Context() { return ctx_; }
+    RemoteState& State() { return state_; }
+    RemoteCommands& Commands() { return commands_; }
+    KVNET* MainWindow() const { return main_.get(); }
+
+    // Where a new entry is saved by default: the program's folder if it may be written, else the
+    // pool copy's folder, else the documents folder.
+    QString DefaultSaveFile() const;
+
+private:
+    int RunModal(QDialog* dialog);
+    void Place(QDialog* dialog);
+    void ShowInformation();
+    void ShowPickWizard();
+    void ShowAdminMessage();
+    void ShowAbout();
+    void Unload();
+    void UpdateTitle();
+
+    AppContext ctx_;
+    Options options_;
+    RemoteState state_;
+    RemoteCommands commands_;
+    std::unique_ptr<KVNET> main_;
+};
+
+}  // namespace kv::remote

@@ -1,0 +1,313 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include "RemoteFixtures.h"
+#include "apps/kvremote/DemoFolder.h"
+#include "core/PoolFile.h"
+#include "core/RemotePicksHeader.h"
+#include "platform/PrivateProfile.h"
+#include "remote/RemotePool.h"
+#include "remote/ui/KVNET.h"
+#include "remote/ui/PickWiz.h"
+#include "remote/ui/RemoteProgram.h"
+
+#ifndef KV_KVREMOTE_PATH
+#define KV_KVREMOTE_PATH ""
+#endif
+
+namespace kv::remote {
+namespace {
+
+using test::FakeUserInterface;
+using test::TempFolder;
+using test::TestPool;
+
+// Clicks an option button on its indicator, which is always part of the button's hit area.
+void ClickOption(QRadioButton* option) { QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(6, option->height() / 2)); }
+
+class RemoteProgramTest : public ::testing::Test {
+protected:
+    TempFolder folder;
+    FakeUserInterface ui;
+    std::unique_ptr<RemoteProgram> program;
+    QStringList modals;
+    // Drives the modal window just opened; it is closed afterwards unless it closed itself.
+    std::function<void(QDialog*)> onModal;
+
+    RemoteProgram& Make() {
+        RemoteProgram::Options o;
+        o.executableFolder = folder.Path("exe");
+        QDir().mkpath(o.executableFolder);
+        o.iniPath = folder.Path("config/Korvalt/kvremote.ini");
+        o.documentsFolder = folder.Path("documents");
+        o.clock = [] { return QDateTime(QDate(2002, 3, 14), QTime(14, 5, 9)); };
+        o.screen = QSize(1280, 1024);
+        o.showModal = [this](QDialog* d) {
+            modals << d->objectName();
+            d->open();
+            if (onModal) onModal(d);
+            if (d->isVisible()) d->reject();
+            return d->result();
+        };
+        program = std::make_unique<RemoteProgram>(ui, o);
+        return *program;
+    }
+    KVNET& Main() { return *program->MainWindow(); }
+    QString Title() { return Main().findChild<QLabel*>("LAB_PoolTitle")->text(); }
+    bool AdminShown() { return Main().findChild<QPushButton*>("BUT_Admin")->isVisibleTo(&Main()); }
+    void ClickItem(int i) { QTest::mouseClick(Main().findChild<QLabel*>(QString("GoName(%1)").arg(i)), Qt::LeftButton); }
+    QString Exe(const QString& name = {}) { return folder.Path("exe") + (name.isEmpty() ? "" : "/" + name); }
+};
+
+TEST_F(RemoteProgramTest, StartUpFindsTheCopyAndShowsWhatItLoaded) {
+    const struct {
+        const char* name;
+        QStringList files;  // written into the executable's folder
+        QString argument;
+        QString mode;
+        QString title;
+        QString box;
+        bool admin;
+    } cases[] = {
+        {"network installation", {"network.dat", "tourney.dat"}, "", "N", "Office Pool", "", true},
+        {"pick disk, any case", {"TOURNEY.DAT"}, "", "P", "Office Pool", "", false},
+        {"nothing beside the program", {}, "", "", "NO POOL LOADED", "", false},
+        {"a mailed copy", {"network.dat"}, "mail/MyPool.KVR", "W", "Office Pool", "", false},
+        {"a pool manager file", {"network.dat"}, "office.kv", "", "NO POOL LOADED",
+         "Korvalt Remote can only be passed in a remote file with a .kvr extension provided by the pool "
+         "administrator.\n\nPlease see your pool administrator for more information.",
+         false},
+        {"a copy that is no pool", {}, "mail/broken.kvr", "", "NO POOL LOADED",
+         "Data file is not in Korvalt Remote format.", false},
+    };
+    for (const auto& c : cases) {
+        for (const char* f : {"network.dat", "tourney.dat", "TOURNEY.DAT"}) QFile::remove(Exe(f));
+        QDir().mkpath(Exe());
+        QDir().mkpath(folder.Path("mail"));
+        TestPool pool;
+        for (const QString& f : c.files) pool.Write(Exe(f));
+        pool.Write(folder.Path("mail/MyPool.KVR"));
+        kv::test::WriteAll(folder.Path("mail/broken.kvr"), "broken");
+        const qsizetype before = ui.Boxes().size();
+        Make().Start(c.argument.isEmpty() ? QString() : folder.Path(c.argument));
+        EXPECT_EQ(program->State().RemoteMode, c.mode) << c.name;
+        EXPECT_EQ(Title(), c.title) << c.name;
+        EXPECT_EQ(AdminShown(), c.admin) << c.name;
+        EXPECT_EQ(Main().windowTitle(), "Korvalt Remote");
+        EXPECT_EQ(ui.BoxTexts().mid(before), c.box.isEmpty() ? QStringList() : QStringList{c.box}) << c.name;
+        if (!c.box.isEmpty()) {
+            EXPECT_EQ(ui.LastBox().title, "Korvalt Remote Message") << c.name;
+        }
+        EXPECT_EQ(ui.MousePointer(), PointerDefault);
+        program.reset();
+    }
+}
+
+// The whole of a player's visit to a network folder: information, the organiser's message, an
+// entry through the wizard's controls, the switch that turns entries off, and Exit.
+TEST_F(RemoteProgramTest, APlayerEntersAPoolThroughTheRealWindows) {
+    const QString net = folder.Path("net");
+    {
+        FakeUserInterface demoUi;
+        AppContext demo(demoUi, kProgramNameRemote);
+        ASSERT_TRUE(WriteDemoFolder(demo, net));
+    }
+    Make().Start(net);
+    EXPECT_EQ(Title(), "Office Pool");
+    EXPECT_TRUE(AdminShown());
+    EXPECT_EQ(Main().findChild<QAction*>("MNU_About")->text(), "About Korvalt Remote...");
+    for (int i : {1, 3, 4, 5, 6, 7}) {
+        EXPECT_FALSE(Main().findChild<QWidget*>(QString("GoFrame(%1)").arg(i))->isEnabled()) << i;
+        EXPECT_FALSE(Main().findChild<QAction*>(QString("MNU_Tools(%1)").arg(i))->isEnabled()) << i;
+    }
+
+    QStringList seen;
+    onModal = [&](QDialog* d) {
+        for (const char* name : {"LAB_TournamentName", "LAB_Year", "LAB_ContactName", "LAB_Scoring1", "LAB_Scoring2",
+                                 "LAB_Tie1"})
+            seen << d->findChild<QLabel*>(name)->text();
+    };
+    ClickItem(0);
+    EXPECT_EQ(modals, QStringList{"INFO"});
+    EXPECT_EQ(seen, (QStringList{"Office Pool", program->Context().pool.Setup.TournamentYear.Trimmed(),
+                                 "Pat Organiser", "Standard by Round (R1=1, R2=2, R3=4, R4=8, R5=16, R6=32)", "",
+                                 "Total pts in Final Game"}));
+
+    QString message;
+    onModal = [&](QDialog* d) { message = d->findChild<QPlainTextEdit*>("MsgText")->toPlainText(); };
+    QTest::mouseClick(Main().findChild<QPushButton*>("BUT_Admin"), Qt::LeftButton);
+    EXPECT_EQ(message, "Welcome to the office pool!\n\nEnter your picks before the first game starts.");
+
+    QString version;
+    onModal = [&](QDialog* d) {
+        version = d->findChild<QLabel*>("Version")->text();
+        EXPECT_TRUE(d->findChild<QPushButton*>("BUT_Ok")->isDefault());
+    };
+    Main().findChild<QAction*>("MNU_About")->trigger();
+    EXPECT_EQ(version, "Version 2002a");
+
+    // An entry, every game answered with its first team.
+    QStringList pages;
+    onModal = [&](QDialog* d) {
+        auto* next = d->findChild<QPushButton*>("BUT_Next");
+        QTest::mouseClick(next, Qt::LeftButton);
+        QTest::keyClicks(d->findChild<QLineEdit*>("PlayerID"), "Ann Example");
+        QTest::mouseClick(next, Qt::LeftButton);
+        for (int guard = 0; guard < 20 && d->findChild<QWidget*>("Picture3")->isVisible(); ++guard) {
+            pages << d->findChild<QLabel*>("RegionRound")->text();
+            for (int j = 1; j <= 8; ++j) {
+                auto* team = d->findChild<QRadioButton*>(QString("Game%1Team1").arg(j));
+                if (team->isVisibleTo(d)) ClickOption(team);
+            }
+            QTest::mouseClick(next, Qt::LeftButton);
+        }
+        QTest::keyClicks(d->findChild<QLineEdit*>("TotalPoints"), "141");
+        QTest::mouseClick(next, Qt::LeftButton);
+        EXPECT_EQ(next->text(), "&Submit Entry");
+        EXPECT_TRUE(d->findChild<QWidget*>("Picture5")->isVisible());
+        QTest::mouseClick(next, Qt::LeftButton);
+    };
+    modals.clear();
+    ClickItem(2);
+    EXPECT_EQ(modals, QStringList{"PickWiz"});
+    EXPECT_EQ(pages.size(), 12);
+    EXPECT_EQ(ui.BoxTexts(), QStringList{"Your entry has been submitted.\n\nYour pick sheet will now be displayed."});
+    const QByteArray entry = kv::test::ReadAll(net + "/PICK0001.KVP");
+    ASSERT_EQ(entry.size(), 700);
+    RemotePicksHeader header;
+    ASSERT_TRUE(header.Read(entry));
+    EXPECT_EQ(header.PlayerID.Trimmed(), "Ann Example");
+    EXPECT_EQ(header.Time.Trimmed(), "14:05:09");
+    PlayerRecord body;
+    ASSERT_TRUE(body.Read(QByteArrayView(entry).sliced(200)));
+    EXPECT_EQ(body.Picks[0], 0);
+    EXPECT_EQ(body.Picks[62], 0);
+    EXPECT_EQ(body.Picks[63], 141);
+    EXPECT_EQ(program->Context().pool.Players.PlayerCount, 1);  // the entry alone until the next load
+
+    // The organiser switches entries off and saves: the next attempt is refused.
+    TestPool pool;
+    pool.pool().Setup.AllowSubmitEntries.Set("N");
+    pool.Write(net + "/network.dat");
+    modals.clear();
+    ClickItem(2);
+    EXPECT_TRUE(modals.isEmpty());
+    EXPECT_EQ(ui.LastBox().text, "Sorry, but the administrator has shut off the Pick Sheet Wizard.");
+    ui.BoxTexts();
+
+    // Exit from the menu writes the report folder setting of a network installation.
+    Main().findChild<QAction*>("MNU_Tools(11)")->trigger();
+    EXPECT_FALSE(Main().isVisible());
+    bool ok = false;
+    GetPrivateProfileString(kIniSection, kIniReportDirectoryKey, "unset", 255, folder.Path("config/Korvalt/kvremote.ini"),
+                            &ok);
+    EXPECT_TRUE(QFileInfo::exists(folder.Path("config/Korvalt/kvremote.ini")));
+}
+
+TEST_F(RemoteProgramTest, AMailedCopySavesWhereThePlayerChoosesAndAsksBeforeReplacing) {
+    TestPool pool(4);
+    QDir().mkpath(folder.Path("mail"));
+    pool.Write(folder.Path("mail/pool.kvr"));
+    Make().Start(folder.Path("mail/pool.kvr"));
+    ASSERT_EQ(program->State().RemoteMode, "W");
+    const QString existing = Exe("mypicks.kvp");
+    kv::test::WriteAll(existing, "older entry");
+
+    QString defaultFile;
+    onModal = [&](QDialog* d) {
+        auto* next = d->findChild<QPushButton*>("BUT_Next");
+        QTest::mouseClick(next, Qt::LeftButton);
+        QTest::keyClicks(d->findChild<QLineEdit*>("PlayerID"), "Bo");
+        QTest::mouseClick(next, Qt::LeftButton);
+        for (int page = 0; page < 2; ++page) {
+            ClickOption(d->findChild<QRadioButton*>("Game1Team2"));
+            if (d->findChild<QRadioButton*>("Game2Team2")->isVisibleTo(d))
+                ClickOption(d->findChild<QRadioButton*>("Game2Team2"));
+            QTest::mouseClick(next, Qt::LeftButton);
+        }
+        QTest::keyClicks(d->findChild<QLineEdit*>("TotalPoints"), "2.5");
+        QTest::mouseClick(next, Qt::LeftButton);
+        EXPECT_EQ(next->text(), "&Save Entry");
+        defaultFile = d->findChild<QLineEdit*>("TXT_SaveFile")->text();
+        QTest::mouseClick(next, Qt::LeftButton);  // exists: answered No
+        EXPECT_TRUE(d->isVisible());
+        ui.QueuePath(folder.Path("mail/chosen"));
+        QTest::mouseClick(d->findChild<QPushButton*>("BUT_SaveFileBrowse"), Qt::LeftButton);
+        EXPECT_EQ(d->findChild<QLineEdit*>("TXT_SaveFile")->text(), folder.Path("mail/chosen.kvp"));
+        QTest::mouseClick(next, Qt::LeftButton);
+    };
+    ui.QueueAnswer(MsgNo);
+    ClickItem(2);
+    EXPECT_EQ(defaultFile, Exe("mypicks.kvp"));
+    EXPECT_EQ(kv::test::ReadAll(existing), "older entry");
+    const QStringList boxes = ui.BoxTexts();
+    ASSERT_EQ(boxes.size(), 2);
+    EXPECT_EQ(boxes[0], "The file already exists.  Overwrite it?");
+    EXPECT_TRUE(boxes[1].startsWith("Your pick sheet has been saved as: \n\n" + folder.Path("mail/chosen.kvp")));
+    const QByteArray saved = kv::test::ReadAll(folder.Path("mail/chosen.kvp"));
+    ASSERT_EQ(saved.size(), 700);
+    PlayerRecord body;
+    ASSERT_TRUE(body.Read(QByteArrayView(saved).sliced(200)));
+    EXPECT_EQ(body.Picks[60], 1);
+    EXPECT_EQ(body.Picks[61], 1);
+    EXPECT_EQ(body.Picks[62], 1);
+    EXPECT_EQ(body.Picks[63], 2);
+}
+
+TEST_F(RemoteProgramTest, OpenPoolFileRetitlesAndTheAdministratorsButtonFollowsTheCopy) {
+    QDir().mkpath(Exe());
+    TestPool pool;
+    pool.pool().Setup.TourneyName.Set("Pick Disk Pool");
+    pool.Write(Exe("tourney.dat"));
+    QDir().mkpath(folder.Path("net"));
+    pool.pool().Setup.TourneyName.Set("Network Pool");
+    pool.Write(folder.Path("net/network.dat"));
+    Make().Start({});
+    EXPECT_EQ(Title(), "Pick Disk Pool");
+    EXPECT_FALSE(AdminShown());
+    ui.QueuePath(folder.Path("net/network.dat"));
+    ClickItem(8);
+    EXPECT_EQ(Title(), "Network Pool");
+    EXPECT_TRUE(AdminShown());
+    kv::test::WriteAll(folder.Path("net/bad.kvr"), "bad");
+    ui.QueuePath(folder.Path("net/bad.kvr"));
+    Main().findChild<QAction*>("MNU_Tools(9)")->trigger();
+    EXPECT_EQ(Title(), "NO POOL LOADED");
+    EXPECT_FALSE(AdminShown());
+    EXPECT_EQ(ui.BoxTexts(), QStringList{"Data file is not in Korvalt Remote format."});
+}
+
+TEST(KvremoteSmokeTest, TheProgramStartsOnADemoFolderAndEnds) {
+    if (QString(KV_KVREMOTE_PATH).isEmpty()) GTEST_SKIP() << "kvremote is not part of this build";
+    TempFolder folder;
+    {
+        FakeUserInterface demoUi;
+        AppContext demo(demoUi, kProgramNameRemote);
+        ASSERT_TRUE(WriteDemoFolder(demo, folder.Path("net")));
+    }
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("XDG_CONFIG_HOME", folder.Path("config"));
+    env.insert("KV_EXIT_AFTER_START_MS", "100");
+    process.setProcessEnvironment(env);
+    process.start(KV_KVREMOTE_PATH, {folder.Path("net")});
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitCode(), 0);
+    EXPECT_TRUE(process.readAllStandardOutput().contains("kvremote: Office Pool"));
+    EXPECT_TRUE(QFileInfo::exists(folder.Path("config/Korvalt/kvremote.ini")));
+}
+
+}  // namespace
+}  // namespace kv::remote
