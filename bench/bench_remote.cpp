@@ -36,7 +36,7 @@ struct NetworkFolder {
         }
         if (!kv::WritePlayerCopy(ctx.pool, folder + "network.dat")) std::abort();
         for (int n = 1; n <= kEntries; ++n)
-            if (!QFile(folder + kv::remote::PickFileName(n)).open(QIODevice::WriteOnly)) std::abort();
+            if (!QFile(folder + kv::PickFileName(n)).open(QIODevice::WriteOnly)) std::abort();
         state.ProgramFolder = folder;
         state.PoolPath = folder + "network.dat";
         state.IniPath = folder + "kvremote.ini";
@@ -67,8 +67,8 @@ BENCHMARK(BM_ReloadPoolCopy)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 // The folder listed once, against one existence test per number as the numbering is described.
 int ReferenceNextNumber(const QString& folder) {
-    for (int n = 1; n < kv::remote::kPickNumberLimit; ++n)
-        if (!QFileInfo::exists(folder + kv::remote::PickFileName(n))) return n;
+    for (int n = 1; n < kv::kPickNumberLimit; ++n)
+        if (!QFileInfo::exists(folder + kv::PickFileName(n))) return n;
     return 0;
 }
 
@@ -80,7 +80,7 @@ void BM_NextPickNumber(benchmark::State& state) {
     for (auto _ : state) {
         const auto t0 = Clock::now();
         const QStringList names = QDir(f.folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
-        number = kv::remote::NextFreePickNumber(kv::remote::TakenPickNumbers(names));
+        number = kv::NextFreePickNumber(kv::TakenPickNumbers(names));
         totalMs += Ms(t0);
         ++runs;
     }

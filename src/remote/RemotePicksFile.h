@@ -2,12 +2,11 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
-#include <QDateTime>
 #include <QString>
 #include <QStringList>
-#include <bitset>
 #include <optional>
 
+#include "core/RemotePicksFile.h"
 #include "platform/NoReplaceFile.h"
 
 class QFileDevice;
@@ -15,26 +14,9 @@ class QSaveFile;
 
 namespace kv {
 class Interface;
-struct PlayerRecord;
-struct SetupRecord;
 }  // namespace kv
 
 namespace kv::remote {
-
-// Numbered entries of a network folder: PICK0001.KVP to PICK9999.KVP.
-inline constexpr int kPickNumberLimit = 10000;
-
-// The 700 bytes of a remote-picks file: the header (the entry's ID, the pool signature,
-// version "7", status "I" pending, the date and time of `now`, the pool's contact name, pool
-// size and tournament size; blanks in its spare bytes) and the entry record.
-QByteArray RemotePicksFileBytes(const PlayerRecord& entry, const SetupRecord& setup, const QDateTime& now);
-
-// "PICK" + the number as four digits + ".KVP".
-QString PickFileName(int number);
-// The numbers 1 to 9999 that files of a folder listing take, matched without regard to case.
-std::bitset<kPickNumberLimit> TakenPickNumbers(const QStringList& fileNames);
-// The lowest number from `from` on that is not taken; 0 when every one up to 9999 is.
-int NextFreePickNumber(const std::bitset<kPickNumberLimit>& taken, int from = 1);
 
 // The file operations of a save, so that a test can make one fail. The defaults do the work.
 class PickFileIo {

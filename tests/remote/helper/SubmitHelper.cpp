@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
         kv::remote::SavePicksRequest request;
         request.mode = kv::remote::kModeNetwork;
         request.programFolder = args[1];
-        request.bytes = kv::remote::RemotePicksFileBytes(entry, setup, QDateTime::currentDateTime());
+        request.bytes = kv::RemotePicksFileBytes(entry, setup, QDateTime::currentDateTime());
         // Every save ends with one box: the submitted message, or the failure.
         if (!kv::remote::SavePicks(iface, request)) return 1;
     }
