@@ -11,6 +11,7 @@
 #include "core/Cp1252.h"
 #include "core/FileErrors.h"
 #include "core/PoolImage.h"
+#include "platform/SafeFile.h"
 #include "platform/PrivateProfile.h"
 #include "remote/RemoteStartup.h"
 
@@ -75,21 +76,25 @@ bool LoadRemotePool(AppContext& ctx, RemoteState& state) {
     // A path whose existence cannot even be tested (a vanished network drive) counts as missing.
     const QFileInfo info(path);
     if (path.trimmed().isEmpty() || !info.exists()) return fail(false, "The " + path + " file was not found.");
-    QFile file(path);
-    if (info.isDir() || !file.open(QIODevice::ReadOnly)) {
-        return fail(true, "Error trying to open " + path + "." +
-                              (info.isDir() ? ErrorTail(kErrPathAccess, "Path/File access error") : FileErrorTail(file)));
+    // Only a regular file is read: a FIFO or a device in the pool's place would hang the program.
+    const FileRead read = ReadRegularFile(path, kLargestPoolImage);
+    switch (read.status) {
+        case FileRead::Status::Ok:
+            break;
+        case FileRead::Status::Missing:
+            return fail(false, "The " + path + " file was not found.");
+        case FileRead::Status::NotRegular:
+            return fail(true, "Error trying to open " + path + "." + ErrorTail(kErrPathAccess, "Path/File access error"));
+        case FileRead::Status::OpenFailed:
+            return fail(true, "Error trying to open " + path + "." + FileErrorTail(read));
+        case FileRead::Status::TooLarge:
+            return fail(true, "Error trying to read player data from " + path + "." +
+                                  ErrorTail(kErrOverflow, "Overflow: more players than a pool can hold"));
+        case FileRead::Status::ReadFailed:
+            return fail(true, "Error trying to read options data from " + path + "." + FileErrorTail(read));
     }
-    const qint64 size = file.size();
-    if (size < kPoolSectionsSize) return fail(false, FormatMessage());
-    if (size > kLargestPoolImage) {
-        return fail(true, "Error trying to read player data from " + path + "." +
-                              ErrorTail(kErrOverflow, "Overflow: more players than a pool can hold"));
-    }
-    const QByteArray image = file.readAll();
-    if (file.error() != QFileDevice::NoError || image.size() != size)
-        return fail(true, "Error trying to read options data from " + path + "." + FileErrorTail(file));
-    file.close();
+    const QByteArray& image = read.bytes;
+    if (image.size() < kPoolSectionsSize) return fail(false, FormatMessage());
 
     auto fresh = std::make_unique<Pool>();
     const PoolImageResult result = ReadPoolImage(image, *fresh);
@@ -98,6 +103,7 @@ bool LoadRemotePool(AppContext& ctx, RemoteState& state) {
             break;
         case PoolImageStatus::BadSignature:
         case PoolImageStatus::TooShort:
+        case PoolImageStatus::BadSizes:  // sizes decide every index of the wizard and the entry file
             return fail(false, FormatMessage());
         case PoolImageStatus::OlderVersion:
         case PoolImageStatus::NewerVersion:
@@ -106,10 +112,6 @@ bool LoadRemotePool(AppContext& ctx, RemoteState& state) {
             return fail(true, "Error trying to read player data from " + path + "." +
                                   ErrorTail(kErrOverflow, "Overflow: more players than a pool can hold"));
     }
-    // Sizes decide every index of the wizard and the entry file: a copy with others is no pool.
-    const int tourneySize = fresh->Setup.TourneySize;
-    if (!IsValidPoolSize(fresh->Setup.PoolSize) || tourneySize < 2 || tourneySize > kSlotCount + 1)
-        return fail(false, FormatMessage());
     NormalizeWinnerCodes(*fresh);
 
     const QString mode = ModeOfPoolPath(path);
