@@ -7,6 +7,7 @@
 #include "core/History.h"
 #include "core/Interface.h"
 #include "core/PaperRun.h"
+#include "core/ReportRun.h"
 #include "core/Pool.h"
 #include "core/PoolFileState.h"
 #include "core/ProgramSettings.h"
@@ -42,8 +43,9 @@ struct AppContext {
     // The paper document of the reports, with the page setup (paper, orientation, margins) that
     // File > Page Setup edits; it keeps the last report until the next one starts.
     PaperDocument paper;
-    // What the paper layer reads and writes of the running report.
-    PaperRun paperRun;
+    // The running report's state; the paper layer sees its PaperRun part.
+    ReportRun report;
+    PaperRun& paperRun = report;
 
     // What the bracket board shows: "Results", "Default", "Picks" (the picks of player
     // SelectedPlayer, 1 to PlayerCount), "Clear" (the pairings alone) or "WebSites" (a web-site

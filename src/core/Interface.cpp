@@ -184,6 +184,24 @@ void Interface::OpenDocument(const QString& target, int /*showMode*/, const QStr
     if (result != LaunchResult::Ok) ShowError(LaunchFailureText(result, target, kind));
 }
 
+void Interface::OpenInTextEditor(const QString& file) {
+    if (settings_.TextEditorType != "C") {
+        OpenDocument(file.trimmed(), 1, "EXPORT");
+        return;
+    }
+    const QString editor = settings_.CustomTextEditor.trimmed();
+    if (editor.isEmpty()) {
+        if (settings_.NoTextEditorWarning == "Y") ShowWarning("NOTEXTEDIT");
+        return;
+    }
+    if (!QFileInfo(editor).isFile()) {
+        ShowError("The following file, specified in the preferences as your text editor, could not be found." + LF +
+                  LF + editor);
+        return;
+    }
+    if (!ui_.StartProgram(editor, {file.trimmed()})) ShowError(LaunchFailureText(LaunchResult::Failed, editor, "EXPORT"));
+}
+
 void Interface::OpenInBrowser(const QString& target) {
     if (settings_.BrowserType != "C") {
         OpenDocument(target.trimmed(), 1, "HTML");

@@ -74,6 +74,9 @@ public:
     // wording of a failure.
     void OpenDocument(const QString& target, int showMode, const QString& kind);
     void OpenInBrowser(const QString& target);
+    // A text file (an export file, a list) in the desktop's program for it, or in the custom text
+    // editor of the preferences, which gets the file as its one argument.
+    void OpenInTextEditor(const QString& file);
     void OpenProductPage(const QString& key);
     void ShowHelp(const QString& command);
     void PlaySound(const QString& name);

@@ -1,11 +1,13 @@
 #include "core/TournamentStatus.h"
 
+#include <algorithm>
+
 #include "core/Pool.h"
 
 namespace kv {
 
 TournamentStatus ComputeTournamentStatus(const std::array<int16_t, 64>& gameResults, int poolSize, int tourneySize,
-                                         const QStringList& roundNames) {
+                                         const QStringList& roundNames, int firstRound) {
     auto results = [&](int game) { return gameResults[game - 1]; };
     auto name = [&](int round) {
         QString n = round - 1 < roundNames.size() ? roundNames[round - 1] : QString();
@@ -23,22 +25,25 @@ TournamentStatus ComputeTournamentStatus(const std::array<int16_t, 64>& gameResu
             if (results(g) < (g <= 60 ? 16 : 2)) ++count;
         return count;
     };
-    for (int i = 0; i < 5; ++i) {
+    const int first = std::clamp(firstRound, 1, 6) - 1;
+    for (int i = first; i < 5; ++i) {
         const Round& r = rounds[i];
         const int count = decided(r);
         // Bye games are decided without being played, so they do not start a round.
         const int played = (poolSize == r.bracketSize && count > 0) ? count - byes : count;
         const int games = r.last - r.first + 1;
         if (played == 0) {
-            if (i == 0) return {" (Tournament Not Started)", 0.0};
+            if (i == first) return {" (Tournament Not Started)", 0.0};
             return {" (" + name(i) + " Complete)", double(i)};
         }
         if (count < games) {
-            if (i == 0) return {" (" + name(1) + " In-Progress)", 0.5};
+            if (i == first) return {" (" + name(i + 1) + " In-Progress)", i + 0.5};
             return {" (" + name(i) + " Complete/" + name(i + 1) + " In-Progress)", i + 0.5};
         }
     }
     if (results(63) < 2) return {" (Final Results)", 6.0};
+    // A two-team pool plays the final alone.
+    if (first == 5) return {" (Tournament Not Started)", 0.0};
     return {" (" + name(5) + " Complete)", 5.0};
 }
 

@@ -17,9 +17,11 @@ struct TournamentStatus {
 };
 
 // gameResults: [g - 1] the WinnerCode of game g; roundNames: the names of rounds 1..5
-// ([0] = round 1), trailing blanks allowed.
+// ([0] = round 1), trailing blanks allowed. firstRound (1 to 6) is the round the count starts
+// from: 1 counts the rounds a smaller pool lacks as complete (their games hold decided results);
+// the pool's own first round makes a pool without results read " (Tournament Not Started)".
 TournamentStatus ComputeTournamentStatus(const std::array<int16_t, 64>& gameResults, int poolSize, int tourneySize,
-                                         const QStringList& roundNames);
+                                         const QStringList& roundNames, int firstRound = 1);
 
 // The status suffix of report titles for the open pool; sets *tournamentProgress when given.
 QString TournamentStatusText(const Pool& pool, double* tournamentProgress = nullptr);

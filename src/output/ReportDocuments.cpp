@@ -7,6 +7,7 @@
 
 #include "core/AppContext.h"
 #include "output/PaperReport.h"
+#include "platform/Paths.h"
 
 namespace kv {
 
@@ -26,12 +27,6 @@ private:
     PaperDocument& doc_;
     std::function<void()> saved_;
 };
-
-// The last part of a path (after its last "/" or "\").
-QString FileNameOf(const QString& path) {
-    const qsizetype cut = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
-    return path.mid(cut + 1);
-}
 
 }  // namespace
 
@@ -128,21 +123,24 @@ void ReportDocuments::CreatePdf(const QString& file, int open) {
         return;
     }
     PaperReport(ctx_, run_).RestoreOrientation();
-    const int uploaded = run_.OfferFtpUpload ? run_.OfferFtpUpload() : 0;
-    const FtpSettingsFields& ftp = ctx_.pool.Setup.FtpSettings;
-    if (uploaded == -1 && ftp.Launch.IsY()) {
-        const QString address = ftp.RelatedUrl.Trimmed() + "/" + FileNameOf(run_.OutputFilePath.trimmed());
-        const QString scheme = QUrl(address).scheme().toLower();
-        // The address comes from the pool file: only a web address goes to the browser.
-        if (scheme == "http" || scheme == "https") {
-            ctx_.iface.OpenInBrowser(address);
-            return;
-        }
-        ctx_.iface.ShowError(
-            "The following address cannot be opened because only http and https addresses are allowed:" + LF + LF +
-            address);
-    }
+    if (OpenUploadedCopy(ctx_, run_, run_.OutputFilePath.trimmed())) return;
     if (open == -1) ctx_.iface.OpenDocument(file.trimmed(), 1, "PDF");
+}
+
+bool OpenUploadedCopy(AppContext& ctx, PaperRun& run, const QString& localPath) {
+    const int uploaded = run.OfferFtpUpload ? run.OfferFtpUpload() : 0;
+    const FtpSettingsFields& ftp = ctx.pool.Setup.FtpSettings;
+    if (uploaded != -1 || !ftp.Launch.IsY()) return false;
+    const QString address = ftp.RelatedUrl.Trimmed() + "/" + FileNameFromPath(localPath);
+    const QString scheme = QUrl(address).scheme().toLower();
+    // The address comes from the pool file: only a web address goes to the browser.
+    if (scheme == "http" || scheme == "https") {
+        ctx.iface.OpenInBrowser(address);
+        return true;
+    }
+    ctx.iface.ShowError("The following address cannot be opened because only http and https addresses are allowed:" +
+                        LF + LF + address);
+    return false;
 }
 
 void ShowPageSetup(AppContext& ctx, QObject* owner) {

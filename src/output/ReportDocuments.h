@@ -46,6 +46,12 @@ private:
     PaperRun& run_;
 };
 
+// Offers the upload of the file just made (the run's OfferFtpUpload); when it was uploaded and the
+// pool's FTP settings launch after uploading, opens the related web address + "/" + the file's
+// name in the browser and answers true. Otherwise (or when the address is not http or https,
+// which is said) the caller opens its local copy.
+bool OpenUploadedCopy(AppContext& ctx, PaperRun& run, const QString& localPath);
+
 // File > Page Setup: the page setup dialog over the paper document's paper, orientation and
 // margins, which the next paper report uses.
 void ShowPageSetup(AppContext& ctx, QObject* owner);

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <algorithm>
 
 #include "platform/SafeFile.h"
 
@@ -17,6 +18,11 @@ namespace kv {
 QString WithTrailingSeparator(const QString& folder) {
     if (folder.isEmpty() || folder.endsWith('/')) return folder;
     return folder + '/';
+}
+
+QString FileNameFromPath(const QString& path) {
+    const qsizetype cut = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+    return path.mid(cut + 1);
 }
 
 QString ShippedDataDir() {

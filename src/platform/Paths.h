@@ -26,4 +26,7 @@ QString WithTrailingSeparator(const QString& folder);
 // followed. That folder is the program's own and is never written to.
 bool IsInShippedDataDir(const QString& path);
 
+// The file name part of a path: what follows its last "/" or "\" (the whole path without one).
+QString FileNameFromPath(const QString& path);
+
 }  // namespace kv

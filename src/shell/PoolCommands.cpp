@@ -247,21 +247,7 @@ void PoolCommands::ExportEmailIds() {
                              ErrorTail(static_cast<int>(file.Error()), file.ErrorString()));
         return;
     }
-    const ProgramSettings& s = ctx_.settings;
-    if (s.TextEditorType != "C") {
-        ctx_.iface.OpenDocument(path, 1, "EXPORT");
-    } else if (!s.CustomTextEditor.trimmed().isEmpty()) {
-        const QString editor = s.CustomTextEditor.trimmed();
-        if (QFileInfo(editor).isFile()) {
-            ctx_.ui.StartProgram(editor, {path});
-        } else {
-            ctx_.iface.ShowError(
-                "The following file, specified in the preferences as your text editor, could not be found." + LF + LF +
-                editor);
-        }
-    } else if (s.NoTextEditorWarning == "Y") {
-        ctx_.iface.ShowWarning("NOTEXTEDIT");
-    }
+    ctx_.iface.OpenInTextEditor(path);
     ctx_.iface.SetMousePointer(PointerDefault);
 }
 

@@ -32,6 +32,7 @@
 #include "setup/ui/Wizard.h"
 #include "shell/Preferences.h"
 #include "shell/Startup.h"
+#include "shell/ui/ProgramReports.h"
 #include "shell/ui/ScoringCommands.h"
 #include "shell/ui/SmallWindows.h"
 #include "shell/ui/ToolCommands.h"
@@ -70,7 +71,8 @@ Program::Program(UserInterface& ui, Options options)
       internet_(std::make_unique<Internet>(ctx_)) {}
 
 Program::~Program() {
-    // The scoring windows go before the main window they use.
+    // The reports and the scoring windows go before the windows they use.
+    reports_.reset();
     scoringWindows_.reset();
     tools_.reset();
     main_.reset();
@@ -210,6 +212,9 @@ void Program::LoadMainWindow() {
         });
     });
     pane_->Players()->openPlayerOptions = [options] { options("P"); };
+    reports_ = std::make_unique<ProgramReports>(ctx_, scoring_, w, *pane_, *scoringWindows_, *tools_);
+    reports_->showModal = options_.showModal;
+    reports_->Install();
     ReportPreview::Install(
         ctx_, ctx_.paperRun, w, [&w](const QString& n, std::function<void()> f) { w.SetCommand(n, std::move(f)); },
         [&w] { w.SizeControls(w.SplitterLeft()); });

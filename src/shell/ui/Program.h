@@ -18,6 +18,7 @@ class BoardPane;
 class Internet;
 enum class LoadPairingsMode;
 class frmMain;
+class ProgramReports;
 class QtUserInterface;
 class ScoringWindows;
 class Splash;
@@ -69,6 +70,8 @@ public:
     ScoringWindows* ScoringWindowsHost() const { return scoringWindows_.get(); }
     // Preferences, Pool Organizer, History and Import.
     ToolCommands* Tools() const { return tools_.get(); }
+    // The report engine, the Reports menu and the Report Selection window.
+    ProgramReports* Reports() const { return reports_.get(); }
 
     QString CommandLineFile;
     QString StartMode;
@@ -102,6 +105,7 @@ private:
     ScoringContext scoring_;
     std::unique_ptr<ScoringWindows> scoringWindows_;
     std::unique_ptr<ToolCommands> tools_;
+    std::unique_ptr<ProgramReports> reports_;
     std::unique_ptr<Internet> internet_;
 };
 

@@ -1,0 +1,385 @@
+#include "reports/ReportFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <cmath>
+
+#include "core/AppContext.h"
+#include "core/Cp1252.h"
+#include "core/PoolDefaults.h"
+#include "scoring/ScoringContext.h"
+
+namespace kv {
+
+namespace {
+
+const QString LF = QStringLiteral("\n");
+const QByteArray CRLF = QByteArrayLiteral("\r\n");
+
+// The base names of every report whose pages a package or site folder is cleared of.
+const char* const kPackageBases[] = {
+    "playerlisting",      "playersummary",         "playerscenarios",    "currentstandings",
+    "projectedstandings", "configurablestandings", "tournamentsummary",  "reportpackage",
+    "championssummary",   "tournamentscenarios",   "tournamentpicksheet", "tournamentresults",
+    "playerpicks",        "tournamenthistory",     "tournamentrules",    "tournamentprizes",
+    "tournamentnews",
+};
+
+class FileSink : public PageSink {
+public:
+    explicit FileSink(QFile& file) : file_(file) {}
+    void Write(QByteArrayView bytes) override { file_.write(bytes.data(), bytes.size()); }
+
+private:
+    QFile& file_;
+};
+
+QByteArray Line(const QString& text) {
+    return ToCp1252(text) + CRLF;
+}
+
+QString RightAligned(qint64 value, int width) {
+    return QString::number(value).rightJustified(width, ' ');
+}
+
+// A page file name must stay inside the report folder.
+bool IsPlainFileName(const QString& name) {
+    return !name.isEmpty() && name != "." && name != ".." && !name.contains('/') && !name.contains('\\') &&
+           !name.contains(QChar(0));
+}
+
+}  // namespace
+
+// The selector of one report, built once: the lines before and after the entries, and every
+// entry as it reads on another page and on its own. A page writes the block with its own entries
+// swapped in, so no page builds the list again.
+struct ReportFiles::Navigation {
+    QString signature;
+    QByteArray head;
+    QByteArray tail;
+    QByteArray others;                // every entry as another page shows it, in order
+    std::vector<qsizetype> offsets;   // where entry k starts in others; one more at the end
+    std::vector<QByteArray> current;  // entry k as its own page shows it
+    std::vector<int> pageOfEntry;
+};
+
+ReportFiles::ReportFiles(AppContext& ctx, ReportRun& run, const ScoringContext& scoring)
+    : ctx_(ctx), run_(run), scoring_(scoring) {}
+
+ReportFiles::~ReportFiles() = default;
+
+QString ReportFiles::Extension() const {
+    return ctx_.pool.Report.HtmlExtension.Trimmed();
+}
+
+bool ReportFiles::IsSafeExtension(const QString& extension) {
+    static const QRegularExpression pattern(QStringLiteral("^\\.[A-Za-z0-9]{1,4}$"));
+    return pattern.match(extension).hasMatch();
+}
+
+QString ReportFiles::BaseFolder(const QString& configured) const {
+    // Folders written on another system may use backslashes; a relative folder (or none) lies
+    // under the program folder, never under whatever folder the program runs in.
+    QString folder = configured.trimmed();
+    folder.replace('\\', '/');
+    if (QDir::isRelativePath(folder)) folder = DefaultProgramFolder() + '/' + folder;
+    return QDir::cleanPath(folder);
+}
+
+QString ReportFiles::ReportFolder() const {
+    const QString base = BaseFolder(ctx_.pool.Setup.ReportFolder.Text());
+    if (run_.PackageRun == "Y") return base + (run_.SiteRun == -1 ? "/website" : "/reportpackage");
+    if (run_.ReportCode == "TE") return BaseFolder(run_.WebComponentsFolder);
+    return base;
+}
+
+void ReportFiles::FailDirectory(const QString& folder, int number, const QString& description) {
+    ctx_.iface.ShowMessage("An error occurred initializing the directory at " + folder + "." +
+                           ErrorTail(number, description) + LF + LF +
+                           "Check the Destination Folder specified in the Reports section of the Tournament Options.");
+    run_.ReportStatus = "Y";
+}
+
+bool ReportFiles::InitReportFile(const QString& base) {
+    navigation_.reset();
+    const QString extension = Extension();
+    const QString destination = BaseFolder(ctx_.pool.Setup.ReportFolder.Text());
+    const QString folder = ReportFolder();
+    // The extension comes from the pool file: it must not turn a page name into a path.
+    if (!IsSafeExtension(extension)) {
+        FailDirectory(folder, 52, "Bad file name or number");
+        return false;
+    }
+    // Each level is created on its own: a folder whose parent is missing is refused.
+    auto makeFolder = [&](const QString& path) {
+        const QFileInfo info(path);
+        if (info.isDir()) return true;
+        if (info.exists()) {
+            FailDirectory(folder, 75, "Path/File access error");
+            return false;
+        }
+        if (!QFileInfo(info.absolutePath()).isDir()) {
+            FailDirectory(folder, 76, "Path not found");
+            return false;
+        }
+        if (!QDir().mkdir(path)) {
+            FailDirectory(folder, 75, "Path/File access error");
+            return false;
+        }
+        return true;
+    };
+    if (run_.PackageRun == "Y" && !makeFolder(destination)) return false;
+    run_.ReportFilePath = folder + '/' + base + extension;
+    run_.UploadFileSpec =
+        run_.PackageRun == "Y" ? folder + "/*" + extension : folder + '/' + base + '*' + extension;
+    if (!makeFolder(folder)) return false;
+
+    // Old pages: only the report's own names (base, page number, extension), never anything else.
+    QStringList prefixes;
+    if (run_.PackageRun == "Y") {
+        for (const char* name : kPackageBases) prefixes << base + QLatin1String(name);
+    } else {
+        prefixes << base;
+    }
+    const QDir dir(folder);
+    const QFileInfoList files = dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& prefix : prefixes) {
+        const QRegularExpression page("^" + QRegularExpression::escape(prefix) + "[0-9]*" +
+                                          QRegularExpression::escape(extension) + "$",
+                                      QRegularExpression::CaseInsensitiveOption);
+        for (const QFileInfo& f : files) {
+            if (!page.match(f.fileName()).hasMatch() || !f.exists()) continue;
+            QFile file(f.absoluteFilePath());
+            if (!file.remove()) {
+                FailDirectory(folder, 75, file.errorString());
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool ReportFiles::OpenHtmlFile(const QString& fileName) {
+    CloseHtmlFile();
+    const QString name = fileName.trimmed();
+    const QString path = ReportFolder() + '/' + name;
+    if (!IsPlainFileName(name)) {
+        ctx_.iface.ShowMessage("An error occurred opening the HTML file at " + path + "." +
+                               ErrorTail(52, "Bad file name or number"));
+        run_.ReportStatus = "Y";
+        return false;
+    }
+    auto file = std::make_unique<QFile>(path);
+    if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        ctx_.iface.ShowMessage("An error occurred opening the HTML file at " + path + "." +
+                               ErrorTail(75, file->errorString()));
+        run_.ReportStatus = "Y";
+        return false;
+    }
+    page_ = std::move(file);
+    pageSink_ = std::make_unique<FileSink>(*page_);
+    return true;
+}
+
+bool ReportFiles::IsPageOpen() const {
+    return page_ != nullptr;
+}
+
+void ReportFiles::WriteBytes(QByteArrayView bytes) {
+    if (pageSink_) pageSink_->Write(bytes);
+}
+
+void ReportFiles::WriteLine(const QString& line) {
+    WriteBytes(Line(line));
+}
+
+bool ReportFiles::CloseHtmlFile() {
+    if (!page_) return true;
+    const bool written = page_->error() == QFileDevice::NoError && page_->flush();
+    const QString path = page_->fileName();
+    const QString error = page_->errorString();
+    page_->close();
+    pageSink_.reset();
+    page_.reset();
+    if (written) return true;
+    ctx_.iface.ShowMessage("An error occurred writing the HTML file at " + path + "." + ErrorTail(75, error));
+    run_.ReportStatus = "Y";
+    return false;
+}
+
+QString ReportFiles::PageFileName(int n) const {
+    const QString& code = run_.ReportCode;
+    QString base;
+    if (code == "PL") base = "playerlisting";
+    else if (code == "PX") base = "playersummary";
+    else if (code == "BF") base = "playerscenarios";
+    else if (code == "F4") base = "tournamentscenarios";
+    else if (code == "PP") base = "playerpicks";
+    else if (code == "ST")
+        base = run_.StandingsType == "C" ? "currentstandings"
+                                         : (run_.StandingsType == "P" ? "projectedstandings" : "configurablestandings");
+    else return {};
+    if (n != 1) base += QString::number(n);
+    return base + Extension();
+}
+
+QString ReportFiles::PageRangeLabel(const QString& which, int n) const {
+    const QString& code = run_.ReportCode;
+    const bool from = which == "FROM";
+    if (code == "F4") {
+        const auto& labels = scoring_.Scenarios.ScenarioLabels;
+        if (!from || n < 1 || n > static_cast<int>(labels.size())) return {};
+        return labels[static_cast<std::size_t>(n - 1)].Trimmed();
+    }
+    const int every = run_.PageBreakEvery;
+    const int row = from ? (n - 1) * every + 1 : std::min(n * every, run_.ReportPlayerCount);
+    if (code == "PL" || code == "PX" || code == "BF") {
+        if (row < 1 || row > static_cast<int>(run_.ReportPlayerRows.size())) return {};
+        return run_.ReportPlayerRows[static_cast<std::size_t>(row - 1)].PlayerID.Text();
+    }
+    if (code != "ST") return {};
+    const auto& rows = scoring_.Standings.StandingsRows;
+    if (row < 1 || row > static_cast<int>(rows.size())) return {};
+    const StandingsRow& s = rows[static_cast<std::size_t>(row - 1)];
+    if (run_.StandingsType == "C" || run_.StandingsType == "P") return QString::fromLatin1(s.Place);
+    const int key = ctx_.pool.Report.SortFields[0].Trimmed().toInt();
+    switch (key) {
+    case 0: return QString::fromLatin1(s.Place);
+    case 1: return s.PlayerID.Text();
+    case 2: return RightAligned(s.TotalPoints, 6);
+    case 3: return RightAligned(s.PossiblePoints, 6);
+    case 4: return s.PickedChampion.Text();
+    case 5: return QString::number(std::lround(double(s.PickPercentage) * 100.0)) + '%';
+    case 6: return RightAligned(s.Prediction, 4);
+    case 7: case 8: case 9: case 10: case 11:
+        return QString::number(s.RoundPicks[static_cast<std::size_t>(key - 6)]);
+    case 12: return s.RoundPicks[6] == 2 ? "??" : (s.RoundPicks[6] == 1 ? "YES!" : "NO");
+    case 13: return RightAligned(s.StandardPoints, 6);
+    case 14: return RightAligned(s.SeedPoints, 6);
+    case 15: return RightAligned(s.UnderdogPoints, 6);
+    case 16: return RightAligned(s.PossibleStandardPoints, 6);
+    case 17: return RightAligned(s.PossibleSeedPoints, 6);
+    case 18: return RightAligned(s.PossibleUnderdogPoints, 6);
+    case 19: return s.PlayerInfo1.Text();
+    case 20: return s.PlayerInfo2.Text();
+    case 21: return s.PlayerInfo3.Text();
+    case 22: return s.PlayerInfo4.Text();
+    case 23: return s.PlayerInfo5.Text();
+    default: return {};
+    }
+}
+
+bool ReportFiles::NavigationWanted(bool atTop) const {
+    const ReportRecord& r = ctx_.pool.Report;
+    if (run_.PageNumber >= ReportRun::kSingleFilePage || r.HyperlinkStyle == 4) return false;
+    return atTop ? r.HyperlinkLocation >= 0 && r.HyperlinkLocation <= 2
+                 : r.HyperlinkLocation >= 3 && r.HyperlinkLocation <= 5;
+}
+
+int ReportFiles::NavigationPages() const {
+    const QString& code = run_.ReportCode;
+    if (code == "F4") return scoring_.Scenarios.FinalFourScenarioCount;
+    if (run_.PlayersShown == "P") return 1;
+    if (code == "PL" || code == "ST" || code == "PX" || code == "BF") {
+        if (run_.PageBreakEvery <= 0) return 1;
+        return (run_.ReportPlayerCount + run_.PageBreakEvery - 1) / run_.PageBreakEvery;
+    }
+    return 0;
+}
+
+void ReportFiles::BuildNavigation(Navigation& nav, int style, int location) const {
+    const QString& code = run_.ReportCode;
+    const bool dropDown = style == 1 || style == 3;
+    const QString alignment = location == 0 || location == 3   ? "Left"
+                              : location == 1 || location == 4 ? "Center"
+                              : location == 2 || location == 5 ? "Right"
+                                                               : QString();
+    if (dropDown) {
+        for (const char* line :
+             {"<script language=JavaScript>", "<!--", "", "function gotodropdownURL(){",
+              "    var URL = document.dropdown.PageID.options[document.dropdown.PageID.selectedIndex].value;",
+              "  if (URL != '') {", "    window.location.href = URL;", "     }", "   return;", "}", "", "// -->",
+              "</script>", "", "<style type=text/css>", "<!--", "SELECT {FONT-SIZE: xx-small}", "-->", "</style>"})
+            nav.head += Line(QLatin1String(line));
+    }
+    nav.head += Line("<p align=\"" + alignment + "\"><span class=\"links\">");
+    if (dropDown) {
+        nav.head += Line("<form name=\"dropdown\">");
+        nav.head += Line("Jump To:");
+        nav.head += Line("<select NAME=\"PageID\" ONCHANGE=\"gotodropdownURL();\">");
+    }
+    if (dropDown) nav.tail += Line("</select></form>");
+    nav.tail += Line("</span></p>");
+
+    auto addEntry = [&](int page, const QString& url, const QString& text) {
+        const QByteArray separator = !dropDown && !nav.pageOfEntry.empty() ? Line("&nbsp;|&nbsp;") : QByteArray();
+        const QString other = dropDown ? "<option Value=\"" + url + "\">" + text + "</option>"
+                                       : "<a href=" + url + ">" + text + "</a>";
+        const QString own = dropDown ? "<option selected Value=\"" + url + "\">" + text + "</option>" : text;
+        nav.offsets.push_back(nav.others.size());
+        nav.others += separator + Line(other);
+        nav.current.push_back(separator + Line(own));
+        nav.pageOfEntry.push_back(page);
+    };
+    if (code == "PP") {
+        for (int j = 0; j < run_.ReportPlayerCount && j < static_cast<int>(run_.ReportPlayerOrder.size()); ++j) {
+            const int player = run_.ReportPlayerOrder[static_cast<std::size_t>(j)];
+            const auto flagged = [&](const std::vector<char>& v) {
+                return player >= 0 && player < static_cast<int>(v.size()) && v[static_cast<std::size_t>(player)] == 'Y';
+            };
+            if (!flagged(run_.PrintPlayerFlags)) continue;
+            const int page = player < static_cast<int>(run_.PlayerPickPage.size())
+                                 ? run_.PlayerPickPage[static_cast<std::size_t>(player)]
+                                 : 0;
+            const QString name = run_.ReportPlayerRows[static_cast<std::size_t>(j)].PlayerID.Text();
+            addEntry(page, PageFileName(page).trimmed(), RightTrimmed(name));
+        }
+    } else {
+        const int pages = NavigationPages();
+        for (int i = 1; i <= pages; ++i) {
+            const QString url = PageFileName(i).trimmed();
+            const QString from = PageRangeLabel("FROM", i).trimmed();
+            const QString text = code == "F4" ? from : from + " - " + PageRangeLabel("TO", i).trimmed();
+            addEntry(i, url, text);
+        }
+    }
+    nav.offsets.push_back(nav.others.size());
+}
+
+void ReportFiles::WritePageNavigation() {
+    if (pageSink_) WritePageNavigation(*pageSink_);
+}
+
+void ReportFiles::WritePageNavigation(PageSink& sink) {
+    const ReportRecord& r = ctx_.pool.Report;
+    const int style = r.HyperlinkStyle;
+    const int location = r.HyperlinkLocation;
+    const QString& code = run_.ReportCode;
+    if (code == "PP" && style != 0 && style != 1) return;
+    const QString signature =
+        QStringList{code, run_.StandingsType, QString::number(style), QString::number(location),
+                    QString::number(run_.PageBreakEvery), QString::number(run_.ReportPlayerCount), run_.PlayersShown,
+                    QString::number(scoring_.Scenarios.FinalFourScenarioCount), Extension()}
+            .join('|');
+    if (!navigation_ || navigation_->signature != signature) {
+        navigation_ = std::make_unique<Navigation>();
+        navigation_->signature = signature;
+        BuildNavigation(*navigation_, style, location);
+    }
+    const Navigation& nav = *navigation_;
+    const int currentPage = code == "PP" ? run_.CurrentPickPage : run_.PageNumber;
+    sink.Write(nav.head);
+    qsizetype at = 0;
+    for (std::size_t k = 0; k < nav.pageOfEntry.size(); ++k) {
+        if (nav.pageOfEntry[k] != currentPage) continue;
+        sink.Write(QByteArrayView(nav.others).sliced(at, nav.offsets[k] - at));
+        sink.Write(nav.current[k]);
+        at = nav.offsets[k + 1];
+    }
+    sink.Write(QByteArrayView(nav.others).sliced(at));
+    sink.Write(nav.tail);
+}
+
+}  // namespace kv

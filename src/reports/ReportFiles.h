@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <memory>
+#include <vector>
+
+class QFile;
+
+namespace kv {
+
+struct AppContext;
+struct ReportRun;
+struct ScoringContext;
+
+// Where HTML output goes, a line at a time.
+class PageSink {
+public:
+    virtual ~PageSink() = default;
+    virtual void Write(QByteArrayView bytes) = 0;
+};
+
+// The HTML report pages of a run: the report folder, page file names, the removal of a report's
+// old pages, the page file being written and the page selector of long reports.
+//
+// How a writer uses it: InitReportFile(base) once before the first page; per page set the run's
+// CurrentPageFile (PageFileName(PageNumber)) and PageNumber, OpenHtmlFile(CurrentPageFile),
+// WriteLine for every line (the page header and footer call WritePageNavigation where the
+// report settings place the selector), and CloseHtmlFile at the page's end. Each step that fails
+// shows its message and sets the run's ReportStatus to "Y".
+class ReportFiles {
+public:
+    ReportFiles(AppContext& ctx, ReportRun& run, const ScoringContext& scoring);
+    ~ReportFiles();
+
+    // The folder the running report's pages go to: the pool's report folder (relative ones
+    // under the program folder), its "website" or "reportpackage" subfolder while the package or
+    // the site is built, and for the entry page outside a package the web components folder.
+    QString ReportFolder() const;
+    // The pool's report page extension, trimmed (".html").
+    QString Extension() const;
+    static bool IsSafeExtension(const QString& extension);
+
+    bool InitReportFile(const QString& base);
+    bool OpenHtmlFile(const QString& fileName);
+    // One line of the open page, ended by CR LF, in the code page of the pool's texts.
+    void WriteLine(const QString& line);
+    void WriteBytes(QByteArrayView bytes);
+    // Closes the page file; false (and a message) when it could not be written whole.
+    bool CloseHtmlFile();
+    bool IsPageOpen() const;
+
+    QString PageFileName(int n) const;
+    QString PageRangeLabel(const QString& which, int n) const;
+    // Whether the page header (top) or footer (bottom) writes the selector of this page.
+    bool NavigationWanted(bool atTop) const;
+    // Writes the selector into the open page, or into sink.
+    void WritePageNavigation();
+    void WritePageNavigation(PageSink& sink);
+
+private:
+    struct Navigation;
+    void BuildNavigation(Navigation& nav, int style, int location) const;
+    int NavigationPages() const;
+    QString BaseFolder(const QString& configured) const;
+    void FailDirectory(const QString& folder, int number, const QString& description);
+
+    AppContext& ctx_;
+    ReportRun& run_;
+    const ScoringContext& scoring_;
+    std::unique_ptr<QFile> page_;
+    std::unique_ptr<PageSink> pageSink_;
+    // The selector of the running report, built on its first page.
+    std::unique_ptr<Navigation> navigation_;
+};
+
+}  // namespace kv
