@@ -38,7 +38,6 @@ const MenuReport kMenu[] = {
     {"MNU_Print_Player_Scenarios", "BF"},
     {"MNU_Print_Champion_Summary", "SU"},
     {"MNU_ReportPackage", "RP"},
-    {"MNU_Report_Options", ""},
     {"MNU_Game_Page_Orientation", ""},
 };
 
@@ -63,7 +62,6 @@ QStringList ReportCommands::Controls() {
 }
 
 bool ReportCommands::Available(const QString& control) const {
-    if (control == "MNU_Report_Options") return static_cast<bool>(hooks.showReportOptions);
     if (control == "MNU_Game_Page_Orientation") return static_cast<bool>(hooks.showPageOrientation);
     for (const MenuReport& m : kMenu) {
         if (control != QLatin1String(m.control)) continue;
@@ -181,8 +179,6 @@ void ReportCommands::Run(const QString& control) {
         }
     } else if (control == "MNU_ReportPackage") {
         PrintReportPackage();
-    } else if (control == "MNU_Report_Options") {
-        if (hooks.showReportOptions) hooks.showReportOptions();
     } else if (control == "MNU_Game_Page_Orientation") {
         if (hooks.showPageOrientation) hooks.showPageOrientation();
     }

@@ -18,8 +18,7 @@ struct ReportCommandHooks {
     // The player selection of the Player Picks report: sets the run's PrintPlayerFlags and its
     // PlayerPicksChosen ("Y" when confirmed).
     std::function<void()> choosePlayerPicks;
-    // Reports > Report Options and File > Page Orientation.
-    std::function<void()> showReportOptions;
+    // File > Page Orientation (Reports > Report Options is the program's own command).
     std::function<void()> showPageOrientation;
 };
 

@@ -116,7 +116,6 @@ TEST_F(ReportCommandsTest, ReportItemsStayOffUntilTheirReportHasAWriter) {
         ASSERT_TRUE(Item(item)) << item;
         EXPECT_FALSE(Item(item)->isEnabled()) << item;
     }
-    EXPECT_FALSE(Item("MNU_Report_Options")->isEnabled());
     program->Reports()->RegisterWriter("PS", [](ReportEngine&) {});
     EXPECT_TRUE(Item("MNU_Tourney_Pick_Sheet")->isEnabled());
     EXPECT_FALSE(Item("MNU_Print_Players")->isEnabled());

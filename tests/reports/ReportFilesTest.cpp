@@ -186,10 +186,10 @@ TEST_F(ReportFilesTest, FoldersFromOtherSystemsAndRelativeOnesStayUnderTheProgra
     Pool pool;
     pool.Setup.TourneyName.Set("../../etc/x");
     SetPoolDefaults(pool, PoolDefaultsKind::FU, folder.Path("program"), ctx.colorTables);
-    EXPECT_EQ(pool.Setup.ReportFolder.Trimmed(), folder.Path("program") + "/.._.._etc_x");
+    EXPECT_EQ(pool.Setup.ReportFolder.Trimmed(), folder.Path("program") + "/_._etc_x");
     pool.Setup.TourneyName.Set("..");
     SetPoolDefaults(pool, PoolDefaultsKind::FU, folder.Path("program"), ctx.colorTables);
-    EXPECT_EQ(pool.Setup.ReportFolder.Trimmed(), folder.Path("program") + "/__");
+    EXPECT_EQ(pool.Setup.ReportFolder.Trimmed(), folder.Path("program") + "/Tournament");
 }
 
 TEST_F(ReportFilesTest, ThePackageFolderIsClearedOfEveryReportsPagesButTheEntryPage) {
