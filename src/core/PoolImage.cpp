@@ -21,6 +21,11 @@ PoolImageResult Fail(PoolImageStatus status, QString version = {}, qint64 player
 
 }  // namespace
 
+bool PoolSizesValid(int poolSize, int tourneySize) {
+    const bool poolSizeOk = poolSize >= 2 && poolSize <= 64 && (poolSize & (poolSize - 1)) == 0;
+    return poolSizeOk && tourneySize >= 2 && tourneySize <= 65;
+}
+
 bool HasPoolSignature(QByteArrayView image) {
     if (image.size() < kPoolSignatureOffset + 2) return false;
     int16_t signature = 0;
@@ -44,12 +49,9 @@ PoolImageResult ReadPoolImage(QByteArrayView image, Pool& pool) {
                     versionText);
     }
 
-    // Every count of games and byes is worked out from these two; values no pool can have would
-    // give negative counts everywhere.
-    const int poolSize = scratch->Setup.PoolSize;
-    const int tourneySize = scratch->Setup.TourneySize;
-    const bool poolSizeOk = poolSize >= 2 && poolSize <= 64 && (poolSize & (poolSize - 1)) == 0;
-    if (!poolSizeOk || tourneySize < 2 || tourneySize > 65) return Fail(PoolImageStatus::BadSizes, versionText);
+    // Values no pool can have would give negative counts everywhere.
+    if (!PoolSizesValid(scratch->Setup.PoolSize, scratch->Setup.TourneySize))
+        return Fail(PoolImageStatus::BadSizes, versionText);
 
     if (image.size() < kPoolSectionsSize) return Fail(PoolImageStatus::TooShort, versionText);
     scratch->Pairings.Read(image.sliced(kPairingsOffset));

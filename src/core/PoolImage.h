@@ -37,6 +37,10 @@ struct PoolImageResult {
     bool Ok() const { return status == PoolImageStatus::Ok; }
 };
 
+// True for the sizes a pool can have: PoolSize 2, 4, 8, 16, 32 or 64 and TourneySize 2 to 65.
+// Every count of games and byes is worked out from these two.
+bool PoolSizesValid(int poolSize, int tourneySize);
+
 // True when the image holds the pool signature at byte 72.
 bool HasPoolSignature(QByteArrayView image);
 

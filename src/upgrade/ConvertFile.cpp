@@ -150,6 +150,11 @@ std::optional<QByteArray> ConvertImage(QByteArrayView input, const WizardState& 
                                        state.ProgramFolder);
         }))
         return std::nullopt;
+    // A file whose sizes no pool can have would convert into a file the pool manager refuses.
+    if (!PoolSizesValid(setup.PoolSize, setup.TourneySize)) {
+        boxes.ShowWizardMessage("Data file is not in Korvalt format.");
+        return std::nullopt;
+    }
 
     if (state.TourneyInfoNew) {
         setup.TourneyName.Set(state.TourneyName);

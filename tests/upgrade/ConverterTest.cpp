@@ -104,6 +104,19 @@ TEST(SetupConversion, ByVersion) {
     }
 }
 
+TEST(SetupConversion, VersionSixSizeNoPoolCanHaveIsRefused) {
+    // Converted, such a file would be one the pool manager refuses to open.
+    for (const int16_t size : {0, 3, 48, 128, -64}) {
+        SCOPED_TRACE(size);
+        OldPoolFile f(6);
+        f.Int(79, size);
+        f.Text(74, 1, "S");
+        const Conversion conv(f.bytes);
+        EXPECT_FALSE(conv.out);
+        EXPECT_EQ(conv.ui.BoxTexts(), QStringList{"Data file is not in Korvalt format."});
+    }
+}
+
 TEST(SetupConversion, VersionTwoCarriesItsFieldsAndFillsTheRest) {
     OldPoolFile f(2);
     f.Byte(1, 'Q');  // not carried from version 2

@@ -33,6 +33,8 @@ OldPoolFile::OldPoolFile(int version, int players, const QByteArray& versionText
     bytes = QByteArray(firstPlayerAt_ - 1 + 500 * players, '\0');
     Int(72, 17174);
     Text(76, 3, versionText.isEmpty() ? QByteArray::number(version) + ".0" : versionText);
+    // Version 6 files hold their pool size; the older ones were all of 64 teams.
+    if (version >= 6) Int(79, 64);
 }
 
 void OldPoolFile::Text(int fileByte, int width, const QByteArray& text) {

@@ -9,7 +9,8 @@ namespace kv::test {
 // A pool file of data version 2 to 6 put together byte by byte from the old layouts: the setup
 // section of the version's size, then the pairings, report and player sections at the version's
 // places. Positions are counted from 1, in the file or inside a section as the call says. Texts
-// are blank-padded to their width; everything nobody sets is a zero byte.
+// are blank-padded to their width; everything nobody sets is a zero byte, except the pool size
+// of version 6 (64).
 class OldPoolFile {
 public:
     OldPoolFile(int version, int players = 0, const QByteArray& versionText = {});
