@@ -35,7 +35,7 @@ std::pair<int, int> TabularHeadingLayout(const QString& code, const QString& sta
 }
 
 HtmlFrame::HtmlFrame(const Pool& pool, const ColorTables& tables, Interface& iface, QString productSiteAddress)
-    : pool_(pool), tables_(tables), iface_(iface), productSite_(std::move(productSiteAddress)) {}
+    : productSiteAddress(std::move(productSiteAddress)), pool_(pool), tables_(tables), iface_(iface) {}
 
 void HtmlFrame::Line(const QString& text) const {
     if (writeLine) writeLine(text);
@@ -146,7 +146,9 @@ void HtmlFrame::WriteHtmlHeader(const HtmlPageRun& run) {
     QString body = BodyTag();
     Row.OddRow = -1;
     WriteHtmlHead(run);
-    if (NavigationAt(run, true)) writeNavigation();
+    // The top page selector follows the body tag: before it, browsers and validators would have
+    // to move it out of the head into a body of their own.
+    const bool topNavigation = NavigationAt(run, true);
     // The seventh site part is the switch of the site menu bar.
     if (run.SiteRun && pool_.Setup.WebSiteParts[6].Is("Y")) {
         // The menu bar counts as the page's first row, so the data rows carry no widths.
@@ -164,9 +166,11 @@ void HtmlFrame::WriteHtmlHeader(const HtmlPageRun& run) {
     if (IsBracketReportCode(code)) {
         // The bracket page's own header (player and rules block, grid) follows from its writer.
         Line(QStringLiteral("    ") + body);
+        if (topNavigation) writeNavigation();
         return;
     }
     Line(body + QStringLiteral("<table border=\"0\" cellpadding=\"0\" cellspacing=\"0\" width=\"100%\"><tr><td>"));
+    if (topNavigation) writeNavigation();
     Line(QStringLiteral("<p class=\"title\">") + HtmlText(run.ReportTitle.trimmed()) + QStringLiteral("</p>"));
     if (code == QLatin1String("WS")) {
         Line(QStringLiteral("</td></tr></table>"));
@@ -266,7 +270,7 @@ QString HtmlFrame::GetFooterText(bool paper) const {
     if (style == QLatin1String("C")) return paper ? report.FooterText.Trimmed() : HtmlText(report.FooterText.Trimmed());
     if (style != QLatin1String("D")) return {};
     QString product = kProductText;
-    const QString site = productSite_.trimmed();
+    const QString site = productSiteAddress.trimmed();
     if (!paper && !site.isEmpty())
         product = QStringLiteral("<a href=\"") + HtmlAttribute(site) + QStringLiteral("\">") + kProductText +
                   QStringLiteral("</a>");

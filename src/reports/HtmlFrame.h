@@ -60,6 +60,11 @@ public:
     // Extra lines of the entry page's head (its scripts), written when its pairings are entered.
     std::function<void()> writeEntryScripts;
 
+    // The maker's site the credit line links to (a setting; empty: no link).
+    QString productSiteAddress;
+    // Today's date for the as-of lines.
+    std::function<QDate()> today = [] { return QDate::currentDate(); };
+
     StyleRules Rules;
     HtmlRowState Row;
 
@@ -91,7 +96,6 @@ private:
     const Pool& pool_;
     const ColorTables& tables_;
     Interface& iface_;
-    QString productSite_;
 };
 
 // The page usage report number and the column count of a tabular code; {0, 0} for others.

@@ -145,9 +145,10 @@ TEST_F(HtmlFrameTest, NavigationOnlyOnPagedReportsWhereTheSettingsPlaceIt) {
         frame->WriteHtmlFooter(run, run.ReportCode);
         EXPECT_EQ(top, c.top) << c.location << "/" << c.style << "/" << c.page;
         EXPECT_EQ(navigations - top, c.bottom) << c.location << "/" << c.style << "/" << c.page;
-        // The top selector stands after the head and before the body tag.
+        // The top selector stands right after the body tag, at the top of the page.
         if (c.top) {
-            EXPECT_EQ(lines.indexOf("<!-- navigation -->"), lines.indexOf("</head>") + 1);
+            EXPECT_EQ(lines.indexOf("<!-- navigation -->"), lines.indexOf("</head>") + 2);
+            EXPECT_TRUE(lines.value(lines.indexOf("</head>") + 1).startsWith("<body"));
         }
     }
 }
