@@ -5,6 +5,7 @@
 #include "core/AppContext.h"
 #include "output/PaperReport.h"
 #include "output/ReportDocuments.h"
+#include "reports/HtmlFrame.h"
 #include "reports/ReportPlayers.h"
 #include "scoring/ScenarioReports.h"
 #include "scoring/Scenarios.h"
@@ -55,6 +56,16 @@ ReportEngine::~ReportEngine() = default;
 
 ReportRun& ReportEngine::Run() {
     return ctx_.report;
+}
+
+HtmlFrame& ReportEngine::Frame() {
+    if (!frame_) {
+        frame_ = std::make_unique<HtmlFrame>(ctx_.pool, ctx_.colorTables, ctx_.iface, QString());
+        frame_->writeLine = [this](const QString& line) { files_.WriteLine(line); };
+        frame_->writeNavigation = [this] { files_.WritePageNavigation(); };
+    }
+    frame_->productSiteAddress = ctx_.settings.ProductSiteAddress;
+    return *frame_;
 }
 
 PaperReport& ReportEngine::Paper() {

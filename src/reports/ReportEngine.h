@@ -7,6 +7,7 @@
 
 #include "reports/ReportCatalogue.h"
 #include "reports/ReportFiles.h"
+#include "reports/ReportRows.h"
 #include "scoring/ChampionPicks.h"
 
 class QObject;
@@ -14,6 +15,7 @@ class QObject;
 namespace kv {
 
 struct AppContext;
+class HtmlFrame;
 class PaperReport;
 struct ReportRun;
 struct ScoringContext;
@@ -60,6 +62,13 @@ public:
     ReportFiles& Files() { return files_; }
     // The paper layer of the running report (the document the runner started).
     PaperReport& Paper();
+    // The HTML page frame of the runs, writing into the open page file. It lives as long as the
+    // engine: the entry-page button rule of the last bracket run stays in it.
+    HtmlFrame& Frame();
+
+    // The export choices of the running export and where its lines go (the export file).
+    ExportSettings exportSettings;
+    std::function<void(const QString& line)> writeExportLine;
 
     void RegisterWriter(const QString& code, ReportWriter writer, ReportWriter prepare = {});
     bool HasWriter(const QString& code) const { return catalogue_.HasWriter(code); }
@@ -104,6 +113,7 @@ private:
     ReportCatalogue catalogue_;
     ReportFiles files_;
     std::unique_ptr<PaperReport> paper_;
+    std::unique_ptr<HtmlFrame> frame_;
     QElapsedTimer pumpClock_;
 };
 

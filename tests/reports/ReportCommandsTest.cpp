@@ -114,7 +114,7 @@ TEST_F(ReportCommandsTest, ReportItemsStayOffUntilTheirReportHasAWriter) {
     Start();
     for (const auto& [item, code] : kReportItems) {
         ASSERT_TRUE(Item(item)) << item;
-        EXPECT_FALSE(Item(item)->isEnabled()) << item;
+        EXPECT_EQ(Item(item)->isEnabled(), program->Reports()->engine.HasWriter(code)) << item;
     }
     program->Reports()->RegisterWriter("PS", [](ReportEngine&) {});
     EXPECT_TRUE(Item("MNU_Tourney_Pick_Sheet")->isEnabled());
@@ -280,7 +280,8 @@ TEST_F(ReportCommandsTest, AReportThroughTheSelectionWindowOpensInTheBrowser) {
 // The Print buttons of the Standings and History windows run their reports once installed.
 TEST_F(ReportCommandsTest, StandingsAndHistoryPrintRunTheirReports) {
     Start();
-    EXPECT_FALSE(program->ScoringWindowsHost()->runReport);
+    // The standings writer is part of the program, so the Standings window can print at once.
+    EXPECT_TRUE(program->ScoringWindowsHost()->runReport);
     EXPECT_FALSE(program->Tools()->runReport);
     RegisterWriters();
     AddPlayers(1);

@@ -1,4 +1,5 @@
 #include "reports/ReportEngine.h"
+#include "reports/StandingsReport.h"
 #include "shell/ui/ProgramReports.h"
 
 namespace kv {
@@ -10,6 +11,9 @@ namespace kv {
 // The report package's builder joins as engine.hooks.generateReportPackage, export and mail as
 // engine.hooks.exportReport / closeExportFile and sendMail. A report's Reports menu item, and the
 // Print buttons that run it, are switched on by its line.
-void RegisterReportWriters(ReportEngine& engine) {}
+void RegisterReportWriters(ReportEngine& engine) {
+    engine.RegisterWriter("ST", WriteStandingsReport);
+    engine.RegisterWriter("F4", WriteStandingsReport);
+}
 
 }  // namespace kv

@@ -1,0 +1,180 @@
+#include "reports/TabularReport.h"
+
+#include "core/AppContext.h"
+#include "core/ReportRun.h"
+#include "output/PaperReport.h"
+#include "platform/PaperDocument.h"
+#include "reports/ReportEngine.h"
+#include "scoring/ScoringContext.h"
+
+namespace kv {
+
+TabularReport::TabularReport(ReportEngine& engine) : engine_(engine) {}
+
+ReportRun& TabularReport::Run() {
+    return engine_.Run();
+}
+
+HtmlFrame& TabularReport::Frame() {
+    return engine_.Frame();
+}
+
+bool TabularReport::Paper() const {
+    return engine_.Context().report.PaperMode == -1;
+}
+
+bool TabularReport::Export() const {
+    return engine_.Context().report.OutputChoice == 2;
+}
+
+HtmlPageRun TabularReport::PageRun() {
+    const ReportRun& run = Run();
+    HtmlPageRun page;
+    page.ReportCode = run.ReportCode;
+    page.ReportTitle = run.ReportTitle;
+    page.StandingsType = run.StandingsType;
+    page.PageNumber = run.PageNumber;
+    page.SiteRun = run.SiteRun == -1;
+    page.Today = Frame().today();
+    if (run.ReportCode == QLatin1String("ST") || run.ReportCode == QLatin1String("BF"))
+        page.StatusText = engine_.TournamentStatusText();
+    const ScenarioState& scenarios = engine_.Scoring().Scenarios;
+    page.ScenarioWinner = scenarios.ScenarioChampion.Text();
+    page.ScenarioLoser = scenarios.ScenarioRunnerUp.Text();
+    page.PageBreakOn = run.PageBreakOn;
+    page.PageBreakEvery = run.PageBreakEvery;
+    return page;
+}
+
+void TabularReport::Fail(const QString& sentence, int number, const QString& description) {
+    engine_.Context().iface.ShowMessage(sentence + ErrorTail(number, description));
+    Run().ReportStatus = QStringLiteral("Y");
+}
+
+void TabularReport::WritePages(const QString& baseName, int rowCount, int firstPage, bool onePage,
+                               const std::function<void(int row)>& writeRow) {
+    ReportRun& run = Run();
+    ReportFiles& files = engine_.Files();
+    const bool paper = Paper();
+    HtmlFrame& frame = Frame();
+    frame.headingColumn = getter;
+    if (paper) {
+        engine_.Paper().headingColumn = [this](int position) {
+            const ColumnAnswer a = getter ? getter(position, QLatin1Char('H'), 0) : ColumnAnswer{};
+            return HeadingColumn{a.Field, a.Text, a.Width};
+        };
+        engine_.Paper().footerText = [&frame] { return frame.GetFooterText(true); };
+        engine_.Paper().today = frame.today;
+    }
+    run.PageNumber = firstPage;
+    if (!paper && !baseName.isEmpty() && !files.InitReportFile(baseName)) return;
+    if (run.ReportStatus == QLatin1String("Y")) return;
+    for (;;) {
+        if (engine_.AbortCheck()) return;
+        const HtmlPageRun page = PageRun();
+        if (!paper) {
+            // A one-file report is named like page 1.
+            run.CurrentPageFile = files.PageFileName(run.PageNumber == kSingleFilePageNumber ? 1 : run.PageNumber);
+            if (!files.OpenHtmlFile(run.CurrentPageFile) || run.ReportStatus == QLatin1String("Y")) return;
+            frame.WriteHtmlHeader(page);
+        } else {
+            engine_.Paper().WritePaperHeader(run.ReportCode);
+        }
+        if (run.ReportStatus == QLatin1String("Y")) return;
+        int first = 1;
+        int last = rowCount;
+        bool lastPage = true;
+        if (!onePage && run.PageNumber != kSingleFilePageNumber) {
+            first = (run.PageNumber - 1) * run.PageBreakEvery + 1;
+            last = run.PageNumber * run.PageBreakEvery;
+            lastPage = last >= rowCount;
+            if (lastPage) last = rowCount;
+        }
+        for (int row = first; row <= last; ++row) {
+            writeRow(row);
+            if (run.ReportStatus == QLatin1String("Y")) return;
+        }
+        if (rowCount == 0) {
+            if (!paper) {
+                frame.Row.NextRowClass();
+                frame.writeLine(QStringLiteral("  <tr>"));
+                frame.writeLine(QStringLiteral("<td class=\"") + frame.Row.RowClass +
+                                QStringLiteral("\" width=\"26%\">No players found</td>"));
+                frame.writeLine(QStringLiteral("  </tr>"));
+            } else {
+                PaperReport& p = engine_.Paper();
+                p.PaperLineHeight = p.Document().TextHeight(QStringLiteral("X"));
+                p.PaperNextRowBottom = RoundLong(p.PaperRowTop + p.PaperLineHeight);
+                p.Document().SetTextAlign(AlignLeftMiddle);
+            }
+        }
+        if (!paper) {
+            frame.WriteHtmlFooter(page, run.ReportCode);
+            if (!files.CloseHtmlFile()) {
+                run.ReportStatus = QStringLiteral("Y");
+                return;
+            }
+        } else {
+            engine_.Paper().WritePaperFooter(run.ReportCode);
+        }
+        if (run.ReportStatus == QLatin1String("Y")) return;
+        if (onePage || run.PageNumber == kSingleFilePageNumber || lastPage) return;
+        ++run.PageNumber;
+        if (paper) engine_.Paper().NewReportPage();
+        if (run.ReportStatus == QLatin1String("Y")) return;
+    }
+}
+
+void TabularReport::OpenRow() {
+    if (Paper()) {
+        engine_.Paper().SetRowColors();
+        paperLeft_ = engine_.Paper().PaperTableLeft;
+        return;
+    }
+    Frame().Row.NextRowClass();
+    Frame().writeLine(QStringLiteral("   <tr>"));
+}
+
+void TabularReport::MeasurePaperRow(const std::function<ColumnAnswer(int position)>& cell) {
+    PaperReport& p = engine_.Paper();
+    PaperDocument& doc = p.Document();
+    p.PaperRowHeight = 1.5 * doc.TextHeight(QStringLiteral("X"));
+    for (int n = 1; n <= columns; ++n) {
+        const ColumnAnswer c = cell(n);
+        if (c.Field <= 0) continue;
+        doc.TextBox(c.Text, p.PaperTableLeft, p.PaperRowTop, p.PaperTableWidth * c.Width.toDouble() / 100, 0, true,
+                    true, true);
+        if (doc.TextBoxHeight() > p.PaperRowHeight) p.PaperRowHeight = doc.TextBoxHeight();
+    }
+}
+
+void TabularReport::PaperCell(const ColumnAnswer& column, const QString& text) {
+    PaperReport& p = engine_.Paper();
+    p.SetTextAlignment(column.Align);
+    const double width = p.PaperTableWidth * column.Width.toDouble() / 100;
+    p.Document().TextBox(text.trimmed(), paperLeft_, p.PaperRowTop, width, p.PaperRowHeight, true, false, true);
+    paperLeft_ += width;
+}
+
+void TabularReport::HtmlCell(const ColumnAnswer& column, const QString& text) {
+    Frame().writeLine(HtmlCellLine(Frame().Row, column, column.Align, text));
+}
+
+void TabularReport::CloseRow() {
+    if (Paper()) {
+        PaperReport& p = engine_.Paper();
+        p.OddRow = p.OddRow == -1 ? 0 : -1;
+        p.AdvancePaperRow();
+        return;
+    }
+    Frame().writeLine(QStringLiteral("  </tr>"));
+    Frame().Row.FlipRow();
+}
+
+void TabularReport::WriteExportRecord(const QString& element, const std::vector<ExportField>& fields) {
+    if (!Export() || !engine_.writeExportLine) return;
+    for (const QString& line : ExportRecordLines(engine_.exportSettings, element, fields))
+        engine_.writeExportLine(line);
+}
+
+}  // namespace kv

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <vector>
+
+#include "reports/HtmlFrame.h"
+#include "reports/ReportRows.h"
+
+namespace kv {
+
+class ReportEngine;
+struct ReportRun;
+
+// The common shapes of the tabular writers (standings, scenarios, listing, summaries, history):
+// a page loop that writes header, rows and footer in the run's medium, and a row writer that asks
+// the report's column getter for every column and writes each cell to HTML, paper and export.
+//
+// How a writer uses it:
+//     TabularReport t(engine);
+//     t.getter = ...;  t.columns = n;  (the getter answers mode 'H' and 'D', see ColumnAnswer)
+//     run.PageBreakOn/PageBreakEvery/PlayersShown/PlacesShown = the report's page settings;
+//     t.WritePages(base, rowCount, firstPage, onePage, writeRow);
+// where writeRow(row) calls t.OpenRow(), t.WriteCells(...) or its own cells, t.CloseRow(),
+// and t.WriteExportRecord(element, fields) for export runs. Every failure shows the writer's
+// message with the error tail and sets ReportStatus "Y".
+class TabularReport {
+public:
+    explicit TabularReport(ReportEngine& engine);
+
+    ReportEngine& Engine() { return engine_; }
+    ReportRun& Run();
+    HtmlFrame& Frame();
+    bool Paper() const;   // the run lays out paper pages
+    bool Export() const;  // the run writes export records (on paper mode)
+
+    // The report's column getter and its number of positions.
+    ColumnGetter getter;
+    int columns = 0;
+    // The run values of the page frame (as-of status, scenario teams) for the HTML header.
+    HtmlPageRun PageRun();
+
+    // The page loop. baseName empty: the report folder was prepared by an earlier call (F4's
+    // later scenarios). firstPage: PageNumber to start with (1 paged, 10000 one file, or the
+    // scenario's page); onePage: write every row on the one page and stop after it.
+    void WritePages(const QString& baseName, int rowCount, int firstPage, bool onePage,
+                    const std::function<void(int row)>& writeRow);
+
+    // Row writer pieces. OpenRow: paper row colours, or the HTML row class and "   <tr>".
+    void OpenRow();
+    // Paper: the row's height from its tallest cell (measured with the getter's 'D' texts).
+    void MeasurePaperRow(const std::function<ColumnAnswer(int position)>& cell);
+    // One cell: paper text box at the running left, or the HTML cell line (text as given).
+    void PaperCell(const ColumnAnswer& column, const QString& text);
+    void HtmlCell(const ColumnAnswer& column, const QString& text);
+    // Paper: next row (page break when full); HTML: "  </tr>". The odd/even flag flips.
+    void CloseRow();
+    void WriteExportRecord(const QString& element, const std::vector<ExportField>& fields);
+    // The writer's failure message with the tail, ReportStatus "Y".
+    void Fail(const QString& sentence, int number, const QString& description);
+
+private:
+    ReportEngine& engine_;
+    double paperLeft_ = 0;
+};
+
+}  // namespace kv

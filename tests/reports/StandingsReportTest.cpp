@@ -1,0 +1,265 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QUrl>
+
+#include "FakeUserInterface.h"
+#include "Golden.h"
+#include "TestSupport.h"
+#include "core/AppContext.h"
+#include "core/BracketCodes.h"
+#include "core/Cp1252.h"
+#include "core/PoolFile.h"
+#include "output/PaperReport.h"
+#include "reports/HtmlFrame.h"
+#include "reports/ReportEngine.h"
+#include "reports/StandingsReport.h"
+#include "scoring/ScoringContext.h"
+
+namespace kv {
+namespace {
+
+using test::FakeUserInterface;
+using test::TempFolder;
+
+class StandingsReportTest : public ::testing::Test {
+protected:
+    FakeUserInterface ui;
+    AppContext ctx{ui};
+    ScoringContext scoring;
+    ReportEngine engine{ctx, scoring};
+    TempFolder folder;
+    ReportRun& run = ctx.report;
+    ReportRecord& report = ctx.pool.Report;
+    QStringList exported;
+
+    void SetUp() override {
+        NewPool(ctx);
+        ctx.pool.Setup.ReportFolder.Set(folder.Path("web"));
+        ctx.pool.Setup.TourneyName.Set("Office Pool");
+        ctx.pool.Setup.ContactName.Set("Pat Doe");
+        ctx.pool.Setup.ContactEmail.Set("pat@example.org");
+        ctx.settings.DisplayReportSelection = "N";
+        engine.RegisterWriter("ST", WriteStandingsReport);
+        engine.RegisterWriter("F4", WriteStandingsReport);
+        engine.Frame().today = [] { return QDate(2026, 3, 21); };
+        engine.writeExportLine = [this](const QString& line) { exported << line; };
+        for (int slot = 1; slot <= 64; ++slot)
+            ctx.pool.Pairings.TeamNames[static_cast<std::size_t>(slot - 1)].Set(QString("Team %1").arg(slot));
+        ctx.pool.Pairings.TeamNames[0].Set(QString::fromUtf8("Équipe Café"));
+    }
+
+    // The first round decided for the odd slots; player i misses every fourth game from a
+    // different start and picks the team of slot 1 + 16 (i % 4) to win it all.
+    void AddPlayers(int count, const QString& prefix = "Player ") {
+        auto& results = ctx.pool.Pairings.GameResults;
+        for (int s = 1; s <= 63; s += 2) test::WinThrough(results, s, (s + 1) / 2);
+        for (int i = 1; i <= count; ++i) {
+            PlayerTable& t = ctx.pool.Players;
+            ASSERT_TRUE(t.AddPlayerRow());
+            const int p = t.PlayerCount;
+            t.PlayerID[p].Set(prefix + QString::number(i));
+            t.PlayerInfo1[p].Set(i % 2 ? "Sales" : "");
+            auto picks = results;
+            for (int s = 1; s <= 63; s += 2)
+                if (((s + 1) / 2 + i) % 4 == 0) test::WinThrough(picks, s + 1, (s + 1) / 2);
+            test::WinThrough(picks, 1 + 16 * (i % 4), kFinalGame);
+            t.Picks[p] = picks;
+        }
+    }
+
+    void Run(const QString& code, const QString& type, int paperMode = 0, int output = 1) {
+        run.ReportCode = code;
+        run.StandingsType = type;
+        run.PaperMode = paperMode;
+        run.OutputChoice = output;
+        run.ReportTitle = code == "F4" ? "Tournament Scenarios" : "Current Standings";
+        if (paperMode == -1) engine.Paper().StartPaperReport();
+        engine.CreateReport();
+        if (paperMode == -1) engine.Paper().InitPaperReport("CLOSE");
+        ASSERT_EQ(run.ReportStatus, "W") << ui.BoxTexts().join("|").toStdString();
+    }
+    QString Page(const QString& name) const { return folder.Path("web/" + name); }
+    void ExpectGoldenPage(const QString& name, const QString& golden) {
+        EXPECT_TRUE(test::MatchesGolden(golden, test::ReadAll(Page(name))));
+        EXPECT_EQ(test::XmllintComplaints(Page(name)), "") << name.toStdString();
+    }
+};
+
+TEST_F(StandingsReportTest, CurrentStandingsWithPickBreakdown) {
+    AddPlayers(6);
+    Run("ST", "C");
+    ExpectGoldenPage("currentstandings.html", "st_current64.html");
+    const QString page = FromCp1252(test::ReadAll(Page("currentstandings.html")));
+    EXPECT_TRUE(page.contains("<th width=\"16%\"  colspan=\"5\">Final</th>"));
+    EXPECT_TRUE(page.contains("<th width=\"3.2%\">32</th>"));
+}
+
+TEST_F(StandingsReportTest, WithoutPickBreakdownTheSecondHeadingRowIsEmpty) {
+    AddPlayers(3);
+    auto& layout = report.ColumnLayout[1];
+    layout.Position[7] = 0;
+    layout.Width[0] = 22;
+    layout.Position[8] = 8;
+    Run("ST", "C");
+    ExpectGoldenPage("currentstandings.html", "st_current64_nobreakdown.html");
+    const QString page = FromCp1252(test::ReadAll(Page("currentstandings.html")));
+    EXPECT_TRUE(page.contains("  </tr>\r\n  <tr>\r\n  </tr>\r\n"));
+    EXPECT_FALSE(page.contains("rowspan=\"2\""));
+}
+
+TEST_F(StandingsReportTest, ProjectedLabels) {
+    AddPlayers(2);
+    Run("ST", "P");
+    const QString page = FromCp1252(test::ReadAll(Page("projectedstandings.html")));
+    EXPECT_LT(page.indexOf("Possible<br>Points"), page.indexOf("Total<br>Points"));
+}
+
+TEST_F(StandingsReportTest, PagedFilesWithNavigation) {
+    AddPlayers(45);
+    report.PageBreak[2].Set("Y");
+    report.BreakEvery[2] = 20;
+    report.HyperlinkLocation = 1;
+    report.HyperlinkStyle = 0;
+    Run("ST", "C");
+    ExpectGoldenPage("currentstandings.html", "st_paged1.html");
+    ExpectGoldenPage("currentstandings2.html", "st_paged2.html");
+    ExpectGoldenPage("currentstandings3.html", "st_paged3.html");
+    EXPECT_FALSE(QFileInfo::exists(Page("currentstandings4.html")));
+}
+
+TEST_F(StandingsReportTest, FirstPlacesKeepEveryTieAtTheLastPlace) {
+    AddPlayers(16);
+    report.PlayerRows[2].Set("P");
+    report.PlaceCount[2] = 1;
+    Run("ST", "C");
+    const auto& rows = scoring.Standings.StandingsRows;
+    int shown = 0;
+    for (const StandingsRow& r : rows) shown += PlaceNumber(r.Place) <= 1 ? 1 : 0;
+    ASSERT_GT(shown, 1);  // the fixture ties at first place
+    ASSERT_LT(shown, 16);
+    const QString page = FromCp1252(test::ReadAll(Page("currentstandings.html")));
+    EXPECT_EQ(page.count("   <tr>"), shown);
+    ExpectGoldenPage("currentstandings.html", "st_first10.html");
+}
+
+TEST_F(StandingsReportTest, PlayerTextIsEscapedInCellsAndMailto) {
+    AddPlayers(1, "<b>\"O'Neil\" & Co</b>");
+    ctx.pool.Setup.RouteUsing = 0;
+    Run("ST", "C");
+    const QString page = FromCp1252(test::ReadAll(Page("currentstandings.html")));
+    EXPECT_TRUE(
+        page.contains("<a href=\"mailto:%3Cb%3E%22O%27Neil%22%20%26%20Co%3C%2Fb%3E1\">&lt;b&gt;&quot;O&#39;Neil&quot; "
+                      "&amp; Co&lt;/b&gt;1</a>"));
+    EXPECT_FALSE(page.contains("<b>"));
+    EXPECT_EQ(test::XmllintComplaints(Page("currentstandings.html")), "");
+}
+
+TEST_F(StandingsReportTest, ExportRecordsInEveryType) {
+    AddPlayers(2);
+    ctx.pool.Setup.PlayerInfoCaptions[0].Set("Total Points");
+    struct Case {
+        const char* type;
+        QStringList expected;
+    };
+    engine.exportSettings.Fields = {"Place", ctx.pool.Setup.PlayerIDCaption.Trimmed(), "Total Points",
+                                    "Possible Points", "Root For"};
+    for (const char* type : {"D", "E", "F", "X"}) {
+        exported.clear();
+        engine.exportSettings.Type = type;
+        engine.exportSettings.Delimiter = QString(type) == "E" ? "\t" : ",";
+        engine.exportSettings.TextSeparator = QString(type) == "E" ? "" : "\"";
+        Run("ST", "C", -1, 2);
+        ASSERT_FALSE(exported.isEmpty()) << type;
+        // The information caption named "Total Points" takes that name.
+        const QString first = QString(type) == "X" ? exported[1] : exported[0];
+        if (QString(type) == "X") {
+            EXPECT_TRUE(first.contains("<PLAYERINFO1>Sales</PLAYERINFO1>")) << first.toStdString();
+            EXPECT_EQ(exported[0], "<STANDING>");
+        } else if (QString(type) == "D") {
+            EXPECT_EQ(first, "\"1t\",\"Player 1\",\"Sales\",86,\"\"");
+        } else if (QString(type) == "F") {
+            EXPECT_TRUE(first.startsWith("1t   Player 1" + QString(42, ' ') + "Sales")) << first.toStdString();
+        } else {
+            EXPECT_EQ(first, "1t\tPlayer 1\tSales\t86\t");
+        }
+    }
+}
+
+// Regional finals decided (teams 1, 17, 33, 49); `semifinals` semifinals too.
+void DecideFinalFour(Pool& pool, int semifinals, int players) {
+    auto& results = pool.Pairings.GameResults;
+    for (int slot : {1, 17, 33, 49}) test::WinThrough(results, slot, 60);
+    if (semifinals >= 1) test::WinThrough(results, 1, kSemifinal1);
+    if (semifinals >= 2) test::WinThrough(results, 33, kSemifinal2);
+    for (int p = 1; p <= players; ++p) {
+        ASSERT_TRUE(pool.Players.AddPlayerRow());
+        pool.Players.PlayerID[pool.Players.PlayerCount].Set(QString("Fan %1").arg(p));
+        auto picks = results;
+        test::WinThrough(picks, 1 + 16 * (p % 4), kFinalGame);
+        pool.Players.Picks[pool.Players.PlayerCount] = picks;
+    }
+}
+
+TEST_F(StandingsReportTest, TournamentScenariosOnePagePerScenario) {
+    DecideFinalFour(ctx.pool, 2, 3);
+    Run("F4", "C");
+    ExpectGoldenPage("tournamentscenarios.html", "f4_two1.html");
+    ExpectGoldenPage("tournamentscenarios2.html", "f4_two2.html");
+    EXPECT_FALSE(QFileInfo::exists(Page("tournamentscenarios3.html")));
+}
+
+TEST_F(StandingsReportTest, TournamentScenariosEightPages) {
+    DecideFinalFour(ctx.pool, 0, 4);
+    const QByteArray results = ctx.pool.Pairings.ToBytes();
+    Run("F4", "C");
+    ExpectGoldenPage("tournamentscenarios.html", "f4_eight1.html");
+    ExpectGoldenPage("tournamentscenarios8.html", "f4_eight8.html");
+    for (int n = 2; n <= 7; ++n) {
+        const QString name = QString("tournamentscenarios%1.html").arg(n);
+        EXPECT_TRUE(QFileInfo::exists(Page(name))) << n;
+        EXPECT_EQ(test::XmllintComplaints(Page(name)), "") << n;
+    }
+    EXPECT_EQ(ctx.pool.Pairings.ToBytes(), results);
+}
+
+TEST_F(StandingsReportTest, PaperPdfText) {
+    AddPlayers(45);
+    ctx.settings.ReportDefault = "5";
+    ui.QueuePath(folder.Path("standings.pdf"));
+    run.ReportCode = "ST";
+    run.StandingsType = "C";
+    engine.RunReport();
+    ASSERT_EQ(run.ReportStatus, "W") << ui.BoxTexts().join("|").toStdString();
+    const QString text = test::RunTool("pdftotext", {"-layout", folder.Path("standings.pdf"), "-"});
+    EXPECT_TRUE(test::MatchesGolden("st_paper.txt", text.toUtf8()));
+}
+
+TEST_F(StandingsReportTest, OpensInChromiumWithEveryRowAndTheAccentedName) {
+    const QString chromium = QStandardPaths::findExecutable("chromium");
+    if (chromium.isEmpty()) GTEST_SKIP() << "chromium is not installed (scripts/install-deps)";
+    AddPlayers(6);
+    ctx.pool.Players.PlayerID[2].Set(QString::fromUtf8("Zoë Müller"));
+    Run("ST", "C");
+    QProcess p;
+    QStringList args = {"--headless",
+                        "--disable-gpu",
+                        "--no-first-run",
+                        "--user-data-dir=" + folder.Path("profile"),
+                        "--proxy-server=127.0.0.1:9",
+                        "--dump-dom",
+                        QUrl::fromLocalFile(Page("currentstandings.html")).toString()};
+    if (geteuid() == 0) args.prepend("--no-sandbox");
+    p.start(chromium, args);
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QString dom = QString::fromUtf8(p.readAllStandardOutput());
+    // The title table's two rows, the two heading rows and every player.
+    EXPECT_EQ(dom.count("<tr>"), 2 + 2 + 6);
+    EXPECT_TRUE(dom.contains(QString::fromUtf8("Zoë Müller")));
+}
+
+}  // namespace
+}  // namespace kv
