@@ -37,8 +37,8 @@ ColorTables InitColorTable() {
 }
 
 qint32 ColorValue(const ColorTables& tables, int index, qint32 custom) {
-    if (index == 20) return custom;
-    if (index < 0 || index >= 20) return 0;
+    if (index == kColorCustom) return custom;
+    if (index < 0 || index >= kColorCustom) return 0;
     return tables.PaperColorTable[static_cast<std::size_t>(index)];
 }
 

@@ -7,6 +7,11 @@
 
 namespace kv {
 
+// Colour list indexes with a meaning of their own: "Default" (no colour on HTML pages, the
+// medium's own on paper) and "Custom" (the setting's own value).
+inline constexpr int kColorDefault = 19;
+inline constexpr int kColorCustom = 20;
+
 // The colour list of the report options as HTML colour texts and as paper colour values
 // (red in the lowest byte, then green, then blue), for list indexes 0 to 19.
 struct ColorTables {

@@ -74,9 +74,7 @@ enum class PreviewId {
     BodyBackground,
 };
 
-inline constexpr int kColorListCount = 21;
-inline constexpr int kColorDefault = 19;
-inline constexpr int kColorCustom = 20;
+inline constexpr int kColorListCount = kColorCustom + 1;
 inline constexpr int kColorWhite = 15;
 
 // A font as the window edits it.

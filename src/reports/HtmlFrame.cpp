@@ -136,7 +136,7 @@ QString HtmlFrame::LineHtml() const {
 bool HtmlFrame::NavigationAt(const HtmlPageRun& run, bool top) const {
     const int location = pool_.Report.HyperlinkLocation;
     const bool here = top ? (location >= 0 && location <= 2) : (location >= 3 && location <= 5);
-    return here && run.PageNumber < kSingleFilePageNumber && pool_.Report.HyperlinkStyle != 4 && writeNavigation;
+    return here && run.PageNumber < ReportRun::kSingleFilePage && pool_.Report.HyperlinkStyle != 4 && writeNavigation;
 }
 
 void HtmlFrame::WriteHtmlHeader(const HtmlPageRun& run) {

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/ReportRun.h"
 #include "reports/ReportColors.h"
 #include "reports/ReportRows.h"
 
@@ -15,18 +16,16 @@ namespace kv {
 class Interface;
 struct Pool;
 
-inline constexpr int kSingleFilePageNumber = 10000;
-
 // What the page frame reads of the running report for one HTML page.
 struct HtmlPageRun {
     QString ReportCode;
     QString ReportTitle;
-    QString StandingsType;                   // "C", "P", "A" with ST
-    int PageNumber = kSingleFilePageNumber;  // below 10000: one page file of a paged report
-    bool SiteRun = false;                    // the web site is being built
-    QDate Today;                             // the as-of date
-    QString StatusText;                      // the tournament status suffix of the as-of line
-    QString ScenarioWinner;                  // F4: the scenario's champion and the finalist it beats
+    QString StandingsType;                        // "C", "P", "A" with ST
+    int PageNumber = ReportRun::kSingleFilePage;  // below it: one page file of a paged report
+    bool SiteRun = false;                         // the web site is being built
+    QDate Today;                                  // the as-of date
+    QString StatusText;                           // the tournament status suffix of the as-of line
+    QString ScenarioWinner;                       // F4: the scenario's champion and the finalist it beats
     QString ScenarioLoser;
     // The web site's menu bar while the site is built: (address, caption).
     std::vector<std::pair<QString, QString>> SiteMenu;

@@ -49,9 +49,6 @@ enum ReportColorEntry {
     kColorNotPlayed,
 };
 
-inline constexpr int kColorDefault = 19;
-inline constexpr int kColorCustom = 20;
-
 // "#" and two upper-case hex digits each for red, green and blue (red is the lowest byte).
 QString RgbToHex(qint32 value);
 // Component 1 red, 2 blue, 3 green of a colour value written as decimal text; 0 otherwise.

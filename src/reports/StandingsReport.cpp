@@ -41,7 +41,7 @@ void WriteStandingsReport(ReportEngine& engine) {
     run.ReportPlayerCount = playerCount;
     const bool paged = run.PageBreakOn == QLatin1String("Y") && run.PlayersShown == QLatin1String("C") &&
                        run.PageBreakEvery > 0 && run.PageBreakEvery < playerCount;
-    const int firstPage = paged ? 1 : (f4 ? run.ScenarioCounter + 1 : kSingleFilePageNumber);
+    const int firstPage = paged ? 1 : (f4 ? run.ScenarioCounter + 1 : ReportRun::kSingleFilePage);
     if (!f4 && reportNumber == 4) SortStandings(rows, report);
 
     TabularReport t(engine);

@@ -74,7 +74,7 @@ void TabularReport::WritePages(const QString& baseName, int rowCount, int firstP
         const HtmlPageRun page = PageRun();
         if (!paper) {
             // A one-file report is named like page 1.
-            run.CurrentPageFile = files.PageFileName(run.PageNumber == kSingleFilePageNumber ? 1 : run.PageNumber);
+            run.CurrentPageFile = files.PageFileName(run.PageNumber == ReportRun::kSingleFilePage ? 1 : run.PageNumber);
             if (!files.OpenHtmlFile(run.CurrentPageFile) || run.ReportStatus == QLatin1String("Y")) return;
             frame.WriteHtmlHeader(page);
         } else {
@@ -84,7 +84,7 @@ void TabularReport::WritePages(const QString& baseName, int rowCount, int firstP
         int first = 1;
         int last = rowCount;
         bool lastPage = true;
-        if (!onePage && run.PageNumber != kSingleFilePageNumber) {
+        if (!onePage && run.PageNumber != ReportRun::kSingleFilePage) {
             first = (run.PageNumber - 1) * run.PageBreakEvery + 1;
             last = run.PageNumber * run.PageBreakEvery;
             lastPage = last >= rowCount;
@@ -118,7 +118,7 @@ void TabularReport::WritePages(const QString& baseName, int rowCount, int firstP
             engine_.Paper().WritePaperFooter(run.ReportCode);
         }
         if (run.ReportStatus == QLatin1String("Y")) return;
-        if (onePage || run.PageNumber == kSingleFilePageNumber || lastPage) return;
+        if (onePage || run.PageNumber == ReportRun::kSingleFilePage || lastPage) return;
         ++run.PageNumber;
         if (paper) engine_.Paper().NewReportPage();
         if (run.ReportStatus == QLatin1String("Y")) return;

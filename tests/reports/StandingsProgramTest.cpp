@@ -6,6 +6,7 @@
 #include <QTest>
 #include <QUrl>
 
+#include "FinalFourPool.h"
 #include "TestSupport.h"
 #include "ToolProgramFixture.h"
 #include "core/BracketCodes.h"
@@ -25,25 +26,62 @@ protected:
         pool.Setup.ReportFolder.Set(folder.Path("web"));
         for (int slot = 1; slot <= 64; ++slot)
             pool.Pairings.TeamNames[static_cast<std::size_t>(slot - 1)].Set(QString("Team %1").arg(slot));
-        auto& results = pool.Pairings.GameResults;
-        for (int slot : {1, 17, 33, 49}) test::WinThrough(results, slot, 60);
-        for (int p = 1; p <= players; ++p) {
-            ASSERT_TRUE(pool.Players.AddPlayerRow());
-            pool.Players.PlayerID[pool.Players.PlayerCount].Set(QString("Player %1").arg(p));
-            auto picks = results;
-            test::WinThrough(picks, 1 + 16 * (p % 4), kFinalGame);
-            pool.Players.Picks[pool.Players.PlayerCount] = picks;
-        }
+        test::DecideFinalFour(pool, 0, players, "Player ");
     }
 };
 
-TEST_F(StandingsProgramTest, StandingsItemsAreOn) {
-    Start();
-    for (const char* item : {"MNU_Print_Current_Standings", "MNU_Print_Projected_Standings",
-                             "MNU_Print_Configurable_Standings", "MNU_Print_Tournament_Scenarios"}) {
-        ASSERT_TRUE(Item(item)) << item;
-        EXPECT_TRUE(Item(item)->isEnabled()) << item;
+// Each standings item writes its own page, with every player, and hands it to the browser.
+TEST_F(StandingsProgramTest, EachStandingsItemWritesItsPageForTheBrowser) {
+    SetUpPool(3);
+    Ctx().settings.DisplayReportSelection = "N";
+    const struct {
+        const char* item;
+        const char* page;
+        const char* title;
+    } cases[] = {
+        {"MNU_Print_Current_Standings", "currentstandings.html", "Current Standings"},
+        {"MNU_Print_Projected_Standings", "projectedstandings.html", "Projected Standings"},
+        {"MNU_Print_Configurable_Standings", "configurablestandings.html", "Configurable Standings"},
+    };
+    for (const auto& c : cases) {
+        ui.openedTargets.clear();
+        Trigger(c.item);
+        const QString page = folder.Path(QString("web/") + c.page);
+        EXPECT_EQ(ui.openedTargets, QStringList{QUrl::fromLocalFile(page).toString(QUrl::FullyEncoded)}) << c.item;
+        const QString html = FromCp1252(test::ReadAll(page));
+        EXPECT_TRUE(html.contains(QString("<p class=\"title\">%1</p>").arg(c.title))) << c.item;
+        for (int p = 1; p <= 3; ++p) EXPECT_TRUE(html.contains(QString("Player %1<").arg(p))) << c.item << " " << p;
+        EXPECT_TRUE(html.endsWith("</html>\r\n")) << c.item;
     }
+}
+
+// The Standings window's Print runs the report of the kind the window shows.
+TEST_F(StandingsProgramTest, StandingsWindowPrintWritesTheReport) {
+    SetUpPool(2);
+    Ctx().settings.DisplayReportSelection = "N";
+    Ctx().settings.StandingsCalculationStatus = "N";
+    const struct {
+        const char* item;
+        const char* page;
+    } cases[] = {
+        {"MNU_Calculate_Standings", "currentstandings.html"},
+        {"MNU_Calculate_Projected_Standings", "projectedstandings.html"},
+    };
+    for (const auto& c : cases) {
+        drive["Standings"] = [](QDialog* d) {
+            auto* print = d->findChild<QPushButton*>("Print_Standings");
+            EXPECT_TRUE(print && print->isEnabled());
+            if (print) QTest::mouseClick(print, Qt::LeftButton);
+            return d->result();
+        };
+        ui.openedTargets.clear();
+        Trigger(c.item);
+        const QString page = folder.Path(QString("web/") + c.page);
+        EXPECT_EQ(ui.openedTargets, QStringList{QUrl::fromLocalFile(page).toString(QUrl::FullyEncoded)}) << c.item;
+        const QString html = FromCp1252(test::ReadAll(page));
+        for (int p = 1; p <= 2; ++p) EXPECT_TRUE(html.contains(QString("Player %1<").arg(p))) << c.item << " " << p;
+    }
+    EXPECT_EQ(ui.MousePointer(), PointerDefault);
 }
 
 TEST_F(StandingsProgramTest, CurrentStandingsThroughTheSelectionWindowToTheBrowser) {

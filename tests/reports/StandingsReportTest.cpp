@@ -7,13 +7,16 @@
 #include <QUrl>
 
 #include "FakeUserInterface.h"
+#include "FinalFourPool.h"
 #include "Golden.h"
 #include "TestSupport.h"
 #include "core/AppContext.h"
 #include "core/BracketCodes.h"
+#include "core/ColorTable.h"
 #include "core/Cp1252.h"
 #include "core/PoolFile.h"
 #include "output/PaperReport.h"
+#include "platform/PaperDocument.h"
 #include "reports/HtmlFrame.h"
 #include "reports/ReportEngine.h"
 #include "reports/StandingsReport.h"
@@ -189,23 +192,8 @@ TEST_F(StandingsReportTest, ExportRecordsInEveryType) {
     }
 }
 
-// Regional finals decided (teams 1, 17, 33, 49); `semifinals` semifinals too.
-void DecideFinalFour(Pool& pool, int semifinals, int players) {
-    auto& results = pool.Pairings.GameResults;
-    for (int slot : {1, 17, 33, 49}) test::WinThrough(results, slot, 60);
-    if (semifinals >= 1) test::WinThrough(results, 1, kSemifinal1);
-    if (semifinals >= 2) test::WinThrough(results, 33, kSemifinal2);
-    for (int p = 1; p <= players; ++p) {
-        ASSERT_TRUE(pool.Players.AddPlayerRow());
-        pool.Players.PlayerID[pool.Players.PlayerCount].Set(QString("Fan %1").arg(p));
-        auto picks = results;
-        test::WinThrough(picks, 1 + 16 * (p % 4), kFinalGame);
-        pool.Players.Picks[pool.Players.PlayerCount] = picks;
-    }
-}
-
 TEST_F(StandingsReportTest, TournamentScenariosOnePagePerScenario) {
-    DecideFinalFour(ctx.pool, 2, 3);
+    test::DecideFinalFour(ctx.pool, 2, 3, "Fan ");
     Run("F4", "C");
     ExpectGoldenPage("tournamentscenarios.html", "f4_two1.html");
     ExpectGoldenPage("tournamentscenarios2.html", "f4_two2.html");
@@ -213,7 +201,7 @@ TEST_F(StandingsReportTest, TournamentScenariosOnePagePerScenario) {
 }
 
 TEST_F(StandingsReportTest, TournamentScenariosEightPages) {
-    DecideFinalFour(ctx.pool, 0, 4);
+    test::DecideFinalFour(ctx.pool, 0, 4, "Fan ");
     const QByteArray results = ctx.pool.Pairings.ToBytes();
     Run("F4", "C");
     ExpectGoldenPage("tournamentscenarios.html", "f4_eight1.html");
@@ -224,6 +212,45 @@ TEST_F(StandingsReportTest, TournamentScenariosEightPages) {
         EXPECT_EQ(test::XmllintComplaints(Page(name)), "") << n;
     }
     EXPECT_EQ(ctx.pool.Pairings.ToBytes(), results);
+}
+
+// The paper pages as drawn: every player once and in standings order, rows of one height stepping down the
+// page and ending above its footer room, the headings again on every page, and the odd and even
+// row colours taking turns.
+TEST_F(StandingsReportTest, PaperRowsBreakPagesAndAlternateColours) {
+    AddPlayers(45);
+    report.ReportColors[3] = 16;  // odd rows' back colour: yellow
+    report.ReportColors[5] = 13;  // even rows': silver
+    Run("ST", "C", -1, 6);
+    const PaperDocument& doc = engine.Paper().Document();
+    ASSERT_GE(doc.PageCount(), 2);
+    const auto& rows = scoring.Standings.StandingsRows;  // in standings order
+    ASSERT_EQ(rows.size(), 45u);
+    const qint32 odd = ColorValue(ctx.colorTables, 16, 0);
+    const qint32 even = ColorValue(ctx.colorTables, 13, 0);
+    std::size_t next = 1;
+    for (int page = 0; page < doc.PageCount(); ++page) {
+        const PaperPage& pg = doc.Pages()[static_cast<std::size_t>(page)];
+        EXPECT_TRUE(doc.PageTexts(page).contains("Place")) << "page " << page + 1;
+        std::vector<const PaperOp*> cells;
+        for (const PaperOp& op : pg.ops)
+            if (op.kind == PaperOp::TextBox && next + cells.size() <= rows.size() &&
+                doc.String(op.text) == rows[next - 1 + cells.size()].PlayerID.Trimmed())
+                cells.push_back(&op);
+        ASSERT_FALSE(cells.empty()) << "page " << page + 1;
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            const PaperStyle& style = doc.Style(cells[i]->style);
+            EXPECT_EQ(style.fillStyle, FillSolid) << "player " << next + i;
+            EXPECT_EQ(style.fillColor, i % 2 == 0 ? odd : even) << "player " << next + i;
+            EXPECT_LE(cells[i]->y1 + cells[i]->y2, pg.Height() - pg.marginBottom) << "player " << next + i;
+            if (i > 0) {
+                EXPECT_EQ(cells[i]->y2, cells[0]->y2) << "player " << next + i;
+                EXPECT_EQ(cells[i]->y1 - cells[i - 1]->y1, cells[i]->y2) << "player " << next + i;
+            }
+        }
+        next += cells.size();
+    }
+    EXPECT_EQ(next, 46u);
 }
 
 TEST_F(StandingsReportTest, PaperPdfText) {

@@ -144,7 +144,7 @@ TEST_F(ScoringCommandsTest, CurrentStandingsShowProgressThenTheListAndADoubleCli
         EXPECT_EQ(d->windowTitle(), "Current Standings");
         EXPECT_EQ(list->currentIndex().row(), 0);
         EXPECT_FALSE(d->findChild<QPushButton*>("BUT_Summary")->isEnabled());
-        EXPECT_FALSE(d->findChild<QPushButton*>("Print_Standings")->isEnabled()) << "no report runner yet";
+        EXPECT_TRUE(d->findChild<QPushButton*>("Print_Standings")->isEnabled()) << "the standings report is built in";
         const QPoint at = list->visualRect(list->model()->index(1, 1)).center();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
