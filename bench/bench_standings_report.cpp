@@ -2,6 +2,7 @@
 // with the page selector) and paper (the display list of the paper document).
 #include <benchmark/benchmark.h>
 
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <chrono>
@@ -62,6 +63,10 @@ void BM_StandingsHtml(benchmark::State& state) {
         ctx.report.ReportStatus = "N";
         total += Seconds([&] { WriteStandingsReport(engine); });
     }
+    // 10,000 players at 20 a page: 500 pages, the last one "currentstandings500".
+    if (ctx.report.ReportStatus == "Y" || !QFileInfo::exists(dir.filePath("currentstandings500.html")) ||
+        QFileInfo::exists(dir.filePath("currentstandings501.html")))
+        state.SkipWithError("the pages were not written");
     state.counters["seconds"] = total / static_cast<double>(state.iterations());
     state.counters["limit_seconds"] = 1.0;
 }
@@ -85,6 +90,8 @@ void BM_StandingsPaper(benchmark::State& state) {
         engine.Paper().StartPaperReport();
         total += Seconds([&] { WriteStandingsReport(engine); });
         engine.Paper().InitPaperReport("CLOSE");
+        if (ctx.report.ReportStatus == "Y" || engine.Paper().Document().PageCount() < 2)
+            state.SkipWithError("the paper pages were not drawn");
     }
     state.counters["seconds"] = total / static_cast<double>(state.iterations());
     state.counters["limit_seconds"] = 1.0;

@@ -18,16 +18,6 @@ namespace {
 const QString LF = QStringLiteral("\n");
 constexpr qint64 kEventPumpIntervalMs = 50;
 
-QString FailureText(const std::exception_ptr& failure) {
-    try {
-        if (failure) std::rethrow_exception(failure);
-    } catch (const std::exception& e) {
-        return QString::fromLocal8Bit(e.what());
-    } catch (...) {
-    }
-    return QStringLiteral("Unknown error");
-}
-
 // The pointer goes back to the default shape however the run ends.
 class DefaultPointerAtEnd {
 public:
@@ -39,6 +29,16 @@ private:
 };
 
 }  // namespace
+
+QString FailureText(const std::exception_ptr& failure) {
+    try {
+        if (failure) std::rethrow_exception(failure);
+    } catch (const std::exception& e) {
+        return QString::fromLocal8Bit(e.what());
+    } catch (...) {
+    }
+    return QStringLiteral("Unknown error");
+}
 
 int OutputChoiceFromDefault(const QString& reportDefault, const QString& webDisplay) {
     if (reportDefault == "1") return 2;

@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QString>
+#include <exception>
 #include <functional>
 #include <memory>
 
@@ -120,5 +121,8 @@ private:
 // "Report Default" and "Web Display" as an OutputChoice: web 1 (4 with the folder shown), export
 // 2, mail 3, print 5, preview 6, PDF 7.
 int OutputChoiceFromDefault(const QString& reportDefault, const QString& webDisplay);
+
+// The description of a failure caught during a run ("Unknown error" when it tells none).
+QString FailureText(const std::exception_ptr& failure);
 
 }  // namespace kv

@@ -50,6 +50,8 @@ void WriteStandingsReport(ReportEngine& engine) {
                              engine.Files().Extension());
     t.columns = columns.Fields();
     t.getter = [&columns](int position, QChar mode, int row) { return columns.Column(position, mode, 0, row, {}); };
+    t.pageFailure = QStringLiteral("An error occurred trying to print the standings.");
+    t.rowFailure = QStringLiteral("An error occurred printing the standings data.");
     const int subCount = columns.SubColumnCount();
 
     const auto writeRow = [&](int row) {

@@ -53,6 +53,15 @@ void TabularReport::Fail(const QString& sentence, int number, const QString& des
 
 void TabularReport::WritePages(const QString& baseName, int rowCount, int firstPage, bool onePage,
                                const std::function<void(int row)>& writeRow) {
+    try {
+        PageLoop(baseName, rowCount, firstPage, onePage, writeRow);
+    } catch (...) {
+        Fail(pageFailure, kUnexpectedFailure, FailureText(std::current_exception()));
+    }
+}
+
+void TabularReport::PageLoop(const QString& baseName, int rowCount, int firstPage, bool onePage,
+                             const std::function<void(int row)>& writeRow) {
     ReportRun& run = Run();
     ReportFiles& files = engine_.Files();
     const bool paper = Paper();
@@ -91,7 +100,11 @@ void TabularReport::WritePages(const QString& baseName, int rowCount, int firstP
             if (lastPage) last = rowCount;
         }
         for (int row = first; row <= last; ++row) {
-            writeRow(row);
+            try {
+                writeRow(row);
+            } catch (...) {
+                Fail(rowFailure, kUnexpectedFailure, FailureText(std::current_exception()));
+            }
             if (run.ReportStatus == QLatin1String("Y")) return;
         }
         if (rowCount == 0) {

@@ -19,11 +19,13 @@ struct ReportRun;
 // How a writer uses it:
 //     TabularReport t(engine);
 //     t.getter = ...;  t.columns = n;  (the getter answers mode 'H' and 'D', see ColumnAnswer)
+//     t.pageFailure = "An error occurred trying to print the ...";  t.rowFailure = ...;
 //     run.PageBreakOn/PageBreakEvery/PlayersShown/PlacesShown = the report's page settings;
 //     t.WritePages(base, rowCount, firstPage, onePage, writeRow);
 // where writeRow(row) calls t.OpenRow(), t.WriteCells(...) or its own cells, t.CloseRow(),
 // and t.WriteExportRecord(element, fields) for export runs. Every failure shows the writer's
-// message with the error tail and sets ReportStatus "Y".
+// message with the error tail and sets ReportStatus "Y"; a row that fails ends the page without
+// its footer.
 class TabularReport {
 public:
     explicit TabularReport(ReportEngine& engine);
@@ -37,6 +39,10 @@ public:
     // The report's column getter and its number of positions.
     ColumnGetter getter;
     int columns = 0;
+    // The writer's own failure sentences: of its pages (frame, page loop) and of its rows. A step
+    // that fails on its own (a page file, the paper document) has shown its message already.
+    QString pageFailure;
+    QString rowFailure;
     // The run values of the page frame (as-of status, scenario teams) for the HTML header.
     HtmlPageRun PageRun();
 
@@ -60,6 +66,11 @@ public:
     void Fail(const QString& sentence, int number, const QString& description);
 
 private:
+    // The error number a failure the writer did not foresee is told with.
+    static constexpr int kUnexpectedFailure = 5;
+    void PageLoop(const QString& baseName, int rowCount, int firstPage, bool onePage,
+                  const std::function<void(int row)>& writeRow);
+
     ReportEngine& engine_;
     double paperLeft_ = 0;
 };

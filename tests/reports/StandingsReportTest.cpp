@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QUrl>
+#include <stdexcept>
 
 #include "FakeUserInterface.h"
 #include "FinalFourPool.h"
@@ -14,6 +15,7 @@
 #include "core/BracketCodes.h"
 #include "core/ColorTable.h"
 #include "core/Cp1252.h"
+#include "core/Interface.h"
 #include "core/PoolFile.h"
 #include "output/PaperReport.h"
 #include "platform/PaperDocument.h"
@@ -190,6 +192,38 @@ TEST_F(StandingsReportTest, ExportRecordsInEveryType) {
             EXPECT_EQ(first, "1t\tPlayer 1\tSales\t86\t");
         }
     }
+}
+
+// A failure no step foresaw ends the run with the writer's own message (in a row the row writer's,
+// in the page frame the page writer's), not the run's general one.
+TEST_F(StandingsReportTest, UnforeseenFailuresShowTheWritersMessage) {
+    AddPlayers(2);
+    const struct {
+        const char* line;
+        const char* message;
+    } cases[] = {
+        {"   <tr>", "An error occurred printing the standings data."},
+        {"</html>", "An error occurred trying to print the standings."},
+    };
+    HtmlFrame& frame = engine.Frame();
+    const auto write = frame.writeLine;
+    for (const auto& c : cases) {
+        frame.writeLine = [&](const QString& line) {
+            if (line == c.line) throw std::runtime_error("disk on fire");
+            write(line);
+        };
+        run.ReportCode = "ST";
+        run.StandingsType = "C";
+        run.PaperMode = 0;
+        run.OutputChoice = 1;
+        const qsizetype boxes = ui.Boxes().size();
+        engine.CreateReport();
+        EXPECT_EQ(run.ReportStatus, "Y") << c.line;
+        EXPECT_EQ(ui.BoxTexts().mid(boxes),
+                  QStringList({c.message + ErrorTail(5, "disk on fire"), "The report was not printed."}))
+            << c.line;
+    }
+    frame.writeLine = write;
 }
 
 TEST_F(StandingsReportTest, TournamentScenariosOnePagePerScenario) {
