@@ -136,18 +136,30 @@ TEST_F(StandingsReportTest, PagedFilesWithNavigation) {
     EXPECT_FALSE(QFileInfo::exists(Page("currentstandings4.html")));
 }
 
+// The first ten places: players missing 0, 1, 1, 2, 2, 2, then five missing 3 games place 1, 2t,
+// 4t and 7t, the 7t tie running past the tenth row; it is shown whole, the 12t players are not.
 TEST_F(StandingsReportTest, FirstPlacesKeepEveryTieAtTheLastPlace) {
-    AddPlayers(16);
+    auto& results = ctx.pool.Pairings.GameResults;
+    for (int s = 1; s <= 63; s += 2) test::WinThrough(results, s, (s + 1) / 2);
+    const int misses[] = {0, 1, 1, 2, 2, 2, 3, 3, 3, 3, 3, 4, 4, 5, 5, 5};
+    PlayerTable& t = ctx.pool.Players;
+    for (int p = 0; p < 16; ++p) {
+        ASSERT_TRUE(t.AddPlayerRow());
+        t.PlayerID[t.PlayerCount].Set(QString("Player %1").arg(p + 1));
+        auto picks = results;
+        for (int k = 0; k < misses[p]; ++k) test::WinThrough(picks, 4 + 4 * k, (4 + 4 * k) / 2);
+        t.Picks[t.PlayerCount] = picks;
+    }
     report.PlayerRows[2].Set("P");
-    report.PlaceCount[2] = 1;
+    report.PlaceCount[2] = 10;
     Run("ST", "C");
-    const auto& rows = scoring.Standings.StandingsRows;
-    int shown = 0;
-    for (const StandingsRow& r : rows) shown += PlaceNumber(r.Place) <= 1 ? 1 : 0;
-    ASSERT_GT(shown, 1);  // the fixture ties at first place
-    ASSERT_LT(shown, 16);
+    QStringList places;
+    for (const StandingsRow& r : scoring.Standings.StandingsRows) places << QString::fromLatin1(r.Place).trimmed();
+    ASSERT_EQ(places.mid(0, 13),
+              QStringList({"1", "2t", "2t", "4t", "4t", "4t", "7t", "7t", "7t", "7t", "7t", "12t", "12t"}));
     const QString page = FromCp1252(test::ReadAll(Page("currentstandings.html")));
-    EXPECT_EQ(page.count("   <tr>"), shown);
+    EXPECT_EQ(page.count("   <tr>"), 11);
+    EXPECT_FALSE(page.contains(">12t<"));
     ExpectGoldenPage("currentstandings.html", "st_first10.html");
 }
 
