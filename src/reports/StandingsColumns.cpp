@@ -97,7 +97,8 @@ StandingsColumns::StandingsColumns(const Pool& pool, const std::vector<Standings
     }
 }
 
-ColumnAnswer StandingsColumns::Column(int position, QChar mode, int subColumn, int row, const QString& suffix) const {
+ColumnAnswer StandingsColumns::StandingsColumn(int position, QChar mode, int subColumn, int row,
+                                               const QString& suffix) const {
     ColumnAnswer a;
     a.HeadingRowSpan = QStringLiteral("rowspan=\"2\"");
     const ColumnLayoutFields& layout = pool_.Report.ColumnLayout[static_cast<std::size_t>(reportNumber_ - 1)];

@@ -24,7 +24,7 @@ public:
     int SubColumnCount() const { return subColumnCount_; }
     // The getter: position 1..Fields(), mode 'H' or 'D', the Pick Breakdown sub-column (0-based),
     // the row (1-based) and the player's page suffix of the package link.
-    ColumnAnswer Column(int position, QChar mode, int subColumn, int row, const QString& suffix) const;
+    ColumnAnswer StandingsColumn(int position, QChar mode, int subColumn, int row, const QString& suffix) const;
     // The export fields of a row, in the order the export names are tested.
     std::vector<ExportField> ExportFields(int row) const;
     const QString& Heading(int field) const { return headings_[static_cast<std::size_t>(field)]; }

@@ -49,22 +49,25 @@ void WriteStandingsReport(ReportEngine& engine) {
     StandingsColumns columns(ctx.pool, rows, scoring.Scenarios, reportNumber, !paper, run.PackageRun == "Y",
                              engine.Files().Extension());
     t.columns = columns.Fields();
-    t.getter = [&columns](int position, QChar mode, int row) { return columns.Column(position, mode, 0, row, {}); };
+    t.getter = [&columns](int position, QChar mode, int row) {
+        return columns.StandingsColumn(position, mode, 0, row, {});
+    };
     t.pageFailure = QStringLiteral("An error occurred trying to print the standings.");
     t.rowFailure = QStringLiteral("An error occurred printing the standings data.");
     const int subCount = columns.SubColumnCount();
 
-    const auto writeRow = [&](int row) {
+    const auto WriteStandingsRows = [&](int row) {
         const StandingsRow& r = rows[static_cast<std::size_t>(row - 1)];
         const QString suffix = r.PlayerIndex > 1 ? QString::number(r.PlayerIndex) : QString();
         if (run.PlayersShown == QLatin1String("P") && run.PlacesShown < PlaceNumber(r.Place)) return;
         t.OpenRow();
         if (paper)
-            t.MeasurePaperRow([&](int position) { return columns.Column(position, QLatin1Char('D'), 0, row, suffix); });
+            t.MeasurePaperRow(
+                [&](int position) { return columns.StandingsColumn(position, QLatin1Char('D'), 0, row, suffix); });
         for (int position = 1; position <= columns.Fields(); ++position) {
             int sub = 0;
             for (;;) {
-                const ColumnAnswer c = columns.Column(position, QLatin1Char('D'), sub, row, suffix);
+                const ColumnAnswer c = columns.StandingsColumn(position, QLatin1Char('D'), sub, row, suffix);
                 if (c.Field == 0) break;
                 if (paper)
                     t.PaperCell(c, c.Text);
@@ -85,7 +88,7 @@ void WriteStandingsReport(ReportEngine& engine) {
         base = type == QLatin1String("C")   ? QStringLiteral("currentstandings")
                : type == QLatin1String("P") ? QStringLiteral("projectedstandings")
                                             : QStringLiteral("configurablestandings");
-    t.WritePages(base, playerCount, firstPage, f4, writeRow);
+    t.WritePages(base, playerCount, firstPage, f4, WriteStandingsRows);
 }
 
 }  // namespace kv
