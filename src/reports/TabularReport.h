@@ -22,8 +22,9 @@ struct ReportRun;
 //     t.pageFailure = "An error occurred trying to print the ...";  t.rowFailure = ...;
 //     run.PageBreakOn/PageBreakEvery/PlayersShown/PlacesShown = the report's page settings;
 //     t.WritePages(base, rowCount, firstPage, onePage, writeRow);
-// where writeRow(row) calls t.OpenRow(), t.WriteCells(...) or its own cells, t.CloseRow(),
-// and t.WriteExportRecord(element, fields) for export runs. Every failure shows the writer's
+// where writeRow(row) calls t.OpenRow(), on paper t.MeasurePaperRow(...), then per cell
+// t.PaperCell(...) or t.HtmlCell(...), then t.CloseRow() and t.WriteExportRecord(element, fields)
+// (written on export runs only). WriteStandingsReport is the worked example. Every failure shows the writer's
 // message with the error tail and sets ReportStatus "Y"; a row that fails ends the page without
 // its footer.
 class TabularReport {
@@ -47,8 +48,8 @@ public:
     HtmlPageRun PageRun();
 
     // The page loop. baseName empty: the report folder was prepared by an earlier call (F4's
-    // later scenarios). firstPage: PageNumber to start with (1 paged, 10000 one file, or the
-    // scenario's page); onePage: write every row on the one page and stop after it.
+    // later scenarios). firstPage: PageNumber to start with (1 paged, ReportRun::kSingleFilePage
+    // one file, or the scenario's page); onePage: write every row on the one page and stop after it.
     void WritePages(const QString& baseName, int rowCount, int firstPage, bool onePage,
                     const std::function<void(int row)>& writeRow);
 
