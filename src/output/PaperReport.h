@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "core/PaperRun.h"
+#include "output/BracketPageHeader.h"
 
 namespace kv {
 
@@ -32,17 +33,6 @@ struct BracketMetrics {
     double RegionColumnWidth = 0;
     double RegionHeight = 0;
     double RegionGamesHeight = 0;
-};
-
-// What the header of a bracket page (pick sheet, results, player picks, entry page) shows.
-struct BracketPageHeader {
-    std::array<QString, 2> InstructionLines;
-    int CommentsShown = 0;  // -1: the comments box is drawn
-    // The player ID and player information fields 1 to 5: captions and values.
-    std::array<QString, 6> HeaderCaptions;
-    std::array<QString, 6> HeaderValues;
-    std::array<QString, 3> TieBreakLines;
-    std::array<QString, 3> ScoringLines;
 };
 
 // The paper side of every report: the document's life (start, new part, close, print, the

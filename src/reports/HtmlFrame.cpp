@@ -99,9 +99,10 @@ void HtmlFrame::IncludeCustomHtml(const QString& kind) {
     }
     if (!read.Ok()) {
         const bool tooLarge = read.status == FileRead::Status::TooLarge;
-        iface_.ShowMessage(QStringLiteral("An error occurred trying to include your custom HTML ") + kind +
-                           QStringLiteral(" file and will not be included in the report.") +
-                           (tooLarge ? ErrorTail(7, QStringLiteral("Out of memory")) : ErrorTail(75, read.errorString)));
+        iface_.ShowMessage(
+            QStringLiteral("An error occurred trying to include your custom HTML ") + kind +
+            QStringLiteral(" file and will not be included in the report.") +
+            (tooLarge ? ErrorTail(7, QStringLiteral("Out of memory")) : ErrorTail(75, read.errorString)));
         return;
     }
     // The organiser's own markup: copied as it stands, line by line, without trailing blanks.
@@ -164,9 +165,10 @@ void HtmlFrame::WriteHtmlHeader(const HtmlPageRun& run) {
         body += QStringLiteral("</div></td></tr></table><p>");
     }
     if (IsBracketReportCode(code)) {
-        // The bracket page's own header (player and rules block, grid) follows from its writer.
         Line(QStringLiteral("    ") + body);
         if (topNavigation) writeNavigation();
+        // The entry page's block holds its form, written by the entry page itself.
+        if (code != QLatin1String("TE")) WriteBracketPageHeader(run);
         return;
     }
     Line(body + QStringLiteral("<table border=\"0\" cellpadding=\"0\" cellspacing=\"0\" width=\"100%\"><tr><td>"));
@@ -188,6 +190,162 @@ void HtmlFrame::WriteHtmlHeader(const HtmlPageRun& run) {
     Line(QStringLiteral("</td></tr></table><table border=\"0\" cellpadding=\"0\" cellspacing=\"0\" width=\"100%\">"));
     Line(QStringLiteral("<tr><td valign=\"top\">&nbsp;"));
     WriteTabularHeadings(run);
+}
+
+namespace {
+
+// The comments text cut at its first two line feeds (a carriage return before one is dropped):
+// the rest after the second is the third line. Each line trimmed.
+std::array<QString, 3> CommentLines(const QString& text) {
+    std::array<QString, 3> lines;
+    const qsizetype p = text.indexOf(QLatin1Char('\n'));
+    if (p < 0) {
+        lines[0] = text;
+    } else {
+        lines[0] = text.left(p);
+        const qsizetype q = text.indexOf(QLatin1Char('\n'), p + 1);
+        if (q < 0) {
+            lines[1] = text.mid(p + 1);
+        } else {
+            lines[1] = text.mid(p + 1, q - p - 1);
+            lines[2] = text.mid(q + 1);
+        }
+    }
+    for (QString& l : lines) {
+        if (l.endsWith(QLatin1Char('\r'))) l.chop(1);
+        l = l.trimmed();
+    }
+    return lines;
+}
+
+// The round headings of the bracket grid by pool size: round (7: the champion's column) and
+// width in percent, from the left.
+struct RoundHeading {
+    int round;
+    int width;
+};
+const std::vector<RoundHeading>& RoundHeadings(int poolSize, bool singleSided) {
+    static const std::vector<RoundHeading> none;
+    static const std::vector<RoundHeading> dual[] = {
+        {{6, 96}},
+        {{5, 33}, {6, 30}, {5, 33}},
+        {{4, 24}, {5, 16}, {6, 16}, {5, 16}, {4, 24}},
+        {{3, 18}, {4, 12}, {5, 12}, {6, 12}, {5, 12}, {4, 12}, {3, 18}},
+        {{2, 13}, {3, 10}, {4, 10}, {5, 10}, {6, 10}, {5, 10}, {4, 10}, {3, 10}, {2, 13}},
+        {{1, 12}, {2, 8}, {3, 8}, {4, 8}, {5, 8}, {6, 8}, {5, 8}, {4, 8}, {3, 8}, {2, 8}, {1, 12}},
+    };
+    static const std::vector<RoundHeading> single[] = {
+        {{6, 60}, {7, 40}},
+        {{5, 40}, {6, 30}, {7, 30}},
+        {{4, 31}, {5, 23}, {6, 23}, {7, 23}},
+        {{3, 28}, {4, 18}, {5, 18}, {6, 18}, {7, 18}},
+        {{2, 23}, {3, 15}, {4, 15}, {5, 15}, {6, 15}, {7, 15}},
+        {{1, 20}, {2, 13}, {3, 13}, {4, 13}, {5, 13}, {6, 13}, {7, 13}},
+    };
+    for (int i = 0, size = 2; i < 6; ++i, size *= 2)
+        if (poolSize == size) return singleSided ? single[i] : dual[i];
+    return none;  // a size no pool has: no headings
+}
+
+}  // namespace
+
+void HtmlFrame::WriteBracketPageHeader(const HtmlPageRun& run) {
+    const BracketPageHeader& page = bracketHeader;
+    const ReportRecord& report = pool_.Report;
+    const auto td = [](const QString& attributes, const QString& text) {
+        return QStringLiteral("    <td ") + attributes + QLatin1Char('>') + text + QStringLiteral("</td>");
+    };
+    const QString empty10 = QStringLiteral("    <td width=\"10%\" nowrap></td>");
+    const QString empty20 = QStringLiteral("    <td width=\"20%\" nowrap></td>");
+    const auto instructions = [&](int i) {
+        return td(QStringLiteral("class=\"instructions\" width=\"30%\" nowrap colspan=\"2\""),
+                  HtmlText(RightTrimmed(page.InstructionLines[static_cast<std::size_t>(i)])));
+    };
+    const auto heading = [&](const QString& text) {
+        return td(QStringLiteral("class=\"playerheading\" width=\"10%\" nowrap"), text);
+    };
+    const auto data = [&](const QString& text) {
+        return td(QStringLiteral("class=\"playerdata\" width=\"20%\" nowrap"), text);
+    };
+    // Field 0 the player ID, 1 to 5 the information fields; a field without caption is blank.
+    const auto field = [&](int f) {
+        const auto i = static_cast<std::size_t>(f);
+        const QString caption = page.HeaderCaptions[i].trimmed();
+        const QString value = page.HeaderValues[i].trimmed();
+        if (f > 0 && caption.isEmpty()) return QStringList{heading(QStringLiteral("&nbsp;")), data({})};
+        QString shown = HtmlText(value);
+        if (f == 0 && page.PlayerIDMailLink && !value.isEmpty()) shown = MailtoLink(value);
+        return QStringList{heading(HtmlText(caption) + QStringLiteral("&nbsp;")), data(shown)};
+    };
+    const auto labelled = [](const std::array<QString, 3>& lines, const char* label) {
+        return lines[0].trimmed().isEmpty() ? QString() : QString::fromLatin1(label);
+    };
+    const auto tiebreak = [&](int i) {
+        return td(QStringLiteral("class=\"tiebreak\" width=\"20%\" nowrap"),
+                  HtmlText(page.TieBreakLines[static_cast<std::size_t>(i)].trimmed()));
+    };
+    const auto scoring = [&](int i) {
+        return td(QStringLiteral("class=\"scoring\" width=\"40%\" nowrap colspan=\"2\""),
+                  HtmlText(page.ScoringLines[static_cast<std::size_t>(i)].trimmed()));
+    };
+
+    std::array<QStringList, 9> rows;
+    rows[0] << instructions(0)
+            << td(QStringLiteral("class=\"title\" width=\"40%\" rowspan=\"3\" nowrap colspan=\"2\""),
+                  HtmlText(run.ReportTitle.trimmed()))
+            << field(0);
+    rows[1] << instructions(1) << field(1);
+    rows[2] << empty10 << empty20 << field(2);
+    rows[3] << td(QStringLiteral("class=\"tiebreak\" width=\"10%\" nowrap"),
+                  labelled(page.TieBreakLines, "Tie Breaks:"))
+            << tiebreak(0)
+            << td(QStringLiteral("class=\"subtitle\" width=\"40%\" nowrap rowspan=\"3\" colspan=\"2\""),
+                  HtmlText(RightTrimmed(pool_.Setup.TourneyName.Text())))
+            << field(3);
+    rows[4] << empty10 << tiebreak(1) << field(4);
+    rows[5] << empty10 << tiebreak(2) << field(5);
+    rows[6] << td(QStringLiteral("class=\"scoring\" width=\"10%\" nowrap"), labelled(page.ScoringLines, "Scoring:"))
+            << scoring(0);
+    if (page.CommentsShown == -1) {
+        const auto comments = CommentLines(pool_.Setup.ReportComments.Text());
+        rows[6] << QStringLiteral("    <td class=\"comments\" width=\"50%\" nowrap colspan=\"3\" rowspan=\"3\">")
+                << HtmlText(comments[0]) + QStringLiteral("<br>")
+                << QStringLiteral("    ") + HtmlText(comments[1]) + QStringLiteral("<br>")
+                << QStringLiteral("    ") + HtmlText(comments[2]) + QStringLiteral("</td>");
+    }
+    rows[7] << empty10 << scoring(1);
+    rows[8] << empty10 << scoring(2);
+
+    Line(QStringLiteral("    <table border=\"0\" width=\"100%\" cellspacing=\"0\" cellpadding=\"0\">"));
+    for (const QStringList& cells : rows) {
+        Line(QStringLiteral("  <tr>"));
+        for (const QString& cell : cells) Line(cell);
+        Line(QStringLiteral("  </tr>"));
+    }
+    Line(QStringLiteral("</table>"));
+    Line(LineHtml());
+    Line(QStringLiteral("  <table border=\"") + QString::number(report.TableBorder) +
+         QStringLiteral("\" cellspacing=\"") + QString::number(report.CellSpacing) +
+         QStringLiteral("\" cellpadding=\"") + QString::number(report.CellPadding) +
+         QStringLiteral("\" width=\"100%\">"));
+    WriteRoundHeadings();
+}
+
+void HtmlFrame::WriteRoundHeadings() {
+    const ReportRecord& report = pool_.Report;
+    const SetupRecord& setup = pool_.Setup;
+    const bool singleSided = report.WebBracketStyle.Is("S");
+    const QString region = QStringLiteral("    <th width=\"2%\" nowrap>&nbsp;</th>");
+    const bool regions = report.IncludeRegionNames.Is("Y");
+    Line(QStringLiteral("  <tr valign=\"middle\">"));
+    if (regions) Line(region);
+    for (const RoundHeading& h : RoundHeadings(setup.PoolSize, singleSided)) {
+        const QString name = RightTrimmed(setup.RoundNames[static_cast<std::size_t>(h.round - 1)].Text());
+        Line(QStringLiteral("    <th width=\"") + QString::number(h.width) + QStringLiteral("%\" nowrap>") +
+             HtmlText(name) + QStringLiteral("</th>"));
+    }
+    if (regions && !singleSided) Line(region);
+    Line(QStringLiteral("  </tr>"));
 }
 
 void HtmlFrame::WriteTabularHeadings(const HtmlPageRun& run) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/ReportRun.h"
+#include "output/BracketPageHeader.h"
 #include "reports/ReportColors.h"
 #include "reports/ReportRows.h"
 
@@ -58,6 +59,8 @@ public:
     ColumnGetter headingColumn;
     // Extra lines of the entry page's head (its scripts), written when its pairings are entered.
     std::function<void()> writeEntryScripts;
+    // The rules and player block of a bracket page (PS, TR, PP), filled by its writer per page.
+    BracketPageHeader bracketHeader;
 
     // The maker's site the credit line links to (a setting; empty: no link).
     QString productSiteAddress;
@@ -72,8 +75,9 @@ public:
     // Copies the custom "header" or "footer" file into the page, lines right-trimmed; a missing
     // or unreadable file gets its message and the page goes on.
     void IncludeCustomHtml(const QString& kind);
-    // Style sheet, head, top navigation, body tag and the title block with the column headings
-    // of a tabular report.
+    // Style sheet, head, body tag, top navigation, then the title block with the column headings
+    // of a tabular report, or on a bracket page (PS, TR, PP) the rules and player block of
+    // bracketHeader, the line and the bracket grid's table with its round headings.
     void WriteHtmlHeader(const HtmlPageRun& run);
     // The footer line of the report options ("D" credit line, "C" custom text, "N" none); HTML
     // text unless paper.
@@ -90,6 +94,8 @@ public:
 private:
     void Line(const QString& text) const;
     void WriteTabularHeadings(const HtmlPageRun& run);
+    void WriteBracketPageHeader(const HtmlPageRun& run);
+    void WriteRoundHeadings();
     bool NavigationAt(const HtmlPageRun& run, bool top) const;
 
     const Pool& pool_;

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <QFile>
+#include <QRegularExpression>
 
 #include "FakeUserInterface.h"
 #include "Golden.h"
@@ -126,6 +127,79 @@ TEST_F(HtmlFrameTest, TabularPageGolden) {
     const QByteArray bytes = test::PageBytes(lines);
     EXPECT_TRUE(test::MatchesGolden("frame_playerlisting.html", bytes));
     EXPECT_EQ(test::XmllintComplaints(test::GoldenPath("frame_playerlisting.html")), "");
+}
+
+// A player-picks page as its writer fills the block: instructions, the ID as a mail link, a
+// field without caption, tie breaks, scoring whose first line is blank, three comment lines of
+// four; then one grid row and the footer.
+TEST_F(HtmlFrameTest, BracketPageGolden) {
+    pool.Setup.PoolSize = 64;
+    pool.Setup.ReportComments.Set("Good luck!\r\nPay by Friday & no later\r\n  Have fun  \r\nFourth line");
+    pool.Report.FooterMode.Set("N");
+    pool.Report.IncludeRegionNames.Set("Y");
+    run.ReportCode = "PP";
+    run.ReportTitle = "Player Picks";
+    BracketPageHeader& page = frame->bracketHeader;
+    page.InstructionLines = {"Pick a winner in every game.  ", ""};
+    page.HeaderCaptions = {"Name", "Dept", "", "Office", "", ""};
+    page.HeaderValues = {"<b>\"O'Neil\" & Co</b>", "Sales", "", "3rd <floor>", "", ""};
+    page.PlayerIDMailLink = true;
+    page.TieBreakLines = {"Total points of the final", "", ""};
+    page.ScoringLines = {"", "Seeds x 2", ""};
+    page.CommentsShown = -1;
+    frame->WriteHtmlHeader(run);
+    lines << "  <tr>"
+          << "    <td>Team 1</td>"
+          << "  </tr>";
+    frame->WriteHtmlFooter(run, run.ReportCode);
+    EXPECT_TRUE(test::MatchesGolden("frame_playerpicks.html", test::PageBytes(lines)));
+    EXPECT_EQ(test::XmllintComplaints(test::GoldenPath("frame_playerpicks.html")), "");
+}
+
+// The grid's round headings by pool size and bracket style, region columns at the sides.
+TEST_F(HtmlFrameTest, BracketRoundHeadings) {
+    const QStringList names = {"R1", "R2", "R3", "R4", "R5", "R6", "C"};
+    for (int i = 0; i < 7; ++i) pool.Setup.RoundNames[static_cast<std::size_t>(i)].Set(names[i]);
+    struct Case {
+        int size;
+        const char* style;
+        const char* regions;
+        const char* expected;  // name:width, "|" a region column
+    };
+    const Case cases[] = {
+        {64, "D", "N", "R1:12 R2:8 R3:8 R4:8 R5:8 R6:8 R5:8 R4:8 R3:8 R2:8 R1:12"},
+        {64, "S", "Y", "| R1:20 R2:13 R3:13 R4:13 R5:13 R6:13 C:13"},
+        {32, "D", "Y", "| R2:13 R3:10 R4:10 R5:10 R6:10 R5:10 R4:10 R3:10 R2:13 |"},
+        {32, "S", "N", "R2:23 R3:15 R4:15 R5:15 R6:15 C:15"},
+        {16, "D", "N", "R3:18 R4:12 R5:12 R6:12 R5:12 R4:12 R3:18"},
+        {16, "S", "N", "R3:28 R4:18 R5:18 R6:18 C:18"},
+        {8, "D", "N", "R4:24 R5:16 R6:16 R5:16 R4:24"},
+        {8, "S", "N", "R4:31 R5:23 R6:23 C:23"},
+        {4, "D", "N", "R5:33 R6:30 R5:33"},
+        {4, "S", "N", "R5:40 R6:30 C:30"},
+        {2, "D", "Y", "| R6:96 |"},
+        {2, "S", "N", "R6:60 C:40"},
+        {48, "D", "N", ""},  // a size no pool has
+    };
+    run.ReportCode = "TR";
+    for (const Case& c : cases) {
+        pool.Setup.PoolSize = static_cast<int16_t>(c.size);
+        pool.Report.WebBracketStyle.Set(c.style);
+        pool.Report.IncludeRegionNames.Set(c.regions);
+        lines.clear();
+        frame->WriteHtmlHeader(run);
+        const qsizetype start = lines.indexOf("  <tr valign=\"middle\">");
+        ASSERT_GE(start, 0) << c.size << c.style;
+        ASSERT_EQ(lines.last(), "  </tr>") << c.size << c.style;
+        QStringList shown;
+        const QRegularExpression th("^    <th width=\"(\\d+)%\" nowrap>(.*)</th>$");
+        for (qsizetype i = start + 1; i < lines.size() - 1; ++i) {
+            const QRegularExpressionMatch m = th.match(lines[i]);
+            ASSERT_TRUE(m.hasMatch()) << lines[i].toStdString();
+            shown << (m.captured(2) == "&nbsp;" && m.captured(1) == "2" ? "|" : m.captured(2) + ":" + m.captured(1));
+        }
+        EXPECT_EQ(shown.join(' '), c.expected) << c.size << c.style << c.regions;
+    }
 }
 
 TEST_F(HtmlFrameTest, NavigationOnlyOnPagedReportsWhereTheSettingsPlaceIt) {
