@@ -55,6 +55,13 @@ void ShowReportOptions(AppContext& ctx, LauncherState& state, const std::functio
     ctx.iface.SetMousePointer(PointerDefault);
 }
 
+void ShowPageSetup(AppContext& ctx, const std::function<void()>& open) {
+    if (!open) return;
+    ctx.iface.SetMousePointer(PointerHourglass);
+    open();
+    ctx.iface.SetMousePointer(PointerDefault);
+}
+
 void ShowDeployWeb(AppContext& ctx, LauncherState& state, const std::function<void()>& open) {
     if (!open) return;
     state.PairingsIncomplete = GetTeamEntryStatus(ctx.pool) != "ALL";

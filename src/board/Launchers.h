@@ -41,6 +41,10 @@ void ShowGameInfo(AppContext& ctx, LauncherState& state, int index, const std::f
 // General tab, then the normal pointer.
 void ShowReportOptions(AppContext& ctx, LauncherState& state, const std::function<void()>& open);
 
+// File > Page Orientation and the report options' "Page Orientation..." button: the hourglass,
+// the page orientation window, then the normal pointer.
+void ShowPageSetup(AppContext& ctx, const std::function<void()>& open);
+
 // The deploy-via-web wizard learns whether every team of the pairings is entered.
 void ShowDeployWeb(AppContext& ctx, LauncherState& state, const std::function<void()>& open);
 

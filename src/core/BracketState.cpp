@@ -2,6 +2,7 @@
 
 #include "core/BracketCodes.h"
 #include "core/Pool.h"
+#include "core/PoolDefaults.h"
 #include "core/ScoringServices.h"
 
 namespace kv {
@@ -188,32 +189,23 @@ void ResetBracketForSize(Pool& pool, int newSize, int oldSize, int keepPlayersPi
     // 7. Summary sort codes of rounds the pool lacks fall back to team name ascending.
     if (report.SummarySortCode >= 3 && report.SummarySortCode <= 2 * b) report.SummarySortCode = 1;
 
-    // 8. Tournament summary: the team name, then the rounds the pool plays.
-    auto& summary = report.ColumnLayout[10];
-    summary.Position[0] = 1;
-    summary.Width[0] = static_cast<int16_t>(16 + 12 * b);
-    for (int r = 1; r <= 6; ++r) {
-        summary.Position[r] = static_cast<int16_t>(r >= b ? r - b + 2 : 0);
-        summary.Width[r] = static_cast<int16_t>(r >= b ? 12 : 0);
-    }
-
-    // 9. Player summary: the games of the pool; the final and the tie breaker are left alone.
-    auto& include = report.ColumnLayout[11].Include;
-    for (int g = 1; g <= 62; ++g) include[g - 1] = g >= 65 - newSize ? 1 : 0;
+    // 8, 9. Tournament summary and player summary layouts for the pool's rounds.
+    SetSummaryLayoutsForSize(report, newSize);
 
     // 10. Round widths of both printed bracket layouts.
     auto& paper = report.PaperLayout;
-    const auto resize = [&](auto& widths) {
-        if (newSize < oldSize) {
-            const int16_t firstWidth = widths[PoolFirstBoardRound(oldSize) > 0 ? PoolFirstBoardRound(oldSize) - 1 : 0];
-            for (int r = 1; r < b; ++r) widths[r - 1] = 0;
-            widths[b - 1] = firstWidth;
-        } else {
-            for (int r = 1; r <= 6; ++r) widths[r - 1] = static_cast<int16_t>(r < b ? 0 : r == b ? 1500 : 1000);
-        }
+    // A smaller pool keeps the old first round's width for its own first round.
+    const auto shrink = [&](auto& widths) {
+        const int16_t firstWidth = widths[PoolFirstBoardRound(oldSize) > 0 ? PoolFirstBoardRound(oldSize) - 1 : 0];
+        for (int r = 1; r < b; ++r) widths[r - 1] = 0;
+        widths[b - 1] = firstWidth;
     };
-    resize(paper.SingleSidedWidths);
-    resize(paper.DualSidedWidths);
+    if (newSize < oldSize) {
+        shrink(paper.SingleSidedWidths);
+        shrink(paper.DualSidedWidths);
+    } else {
+        SetPaperRoundWidthsForSize(paper, newSize);
+    }
 
     // 11. Rounds picked at a time cannot exceed the rounds left.
     if (setup.RoundsAtATime > 6 - b) setup.RoundsAtATime = static_cast<int16_t>(6 - b);

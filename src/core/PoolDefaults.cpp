@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDir>
 
+#include "core/BracketCodes.h"
 #include "core/FolderNames.h"
 #include "core/Pool.h"
 #include "platform/Paths.h"
@@ -124,6 +125,72 @@ void Style(ReportFontStyle& st, bool bold, bool italic, int size) {
 }
 
 void SetReportDefaults(ReportRecord& r) {
+    r.CondenseTeams.Set("N");
+    r.Reserved20334.Set("N");
+    r.Reserved20335 = 10;
+    r.TableBorder = 1;
+    for (auto& f : r.SortFields) f.Set("0");
+    for (auto& f : r.SortAscending) f.Set("Y");
+    r.ReportColors = {9, 15, 1, 13, 1, 15, 9, 0, 0, 0};  // the pick colours follow below
+    r.CellPadding = 0;
+    r.CellSpacing = 0;
+    r.ReportBackgroundImage.Clear();
+
+    auto& s = r.ReportStyle;
+    Style(s.Title, true, true, 18);
+    Style(s.SubTitle, true, false, 12);
+    s.SubTitle.Color = 1;
+    Style(s.AsOfTitle, false, true, 10);
+    s.AsOfTitle.Color = 1;
+    Style(s.ColumnHeading, false, false, 8);
+    s.ColumnHeadingAlignment = 2;
+    Style(s.DataRows, false, false, 8);
+    s.BodyBackgroundColor = 19;
+    r.FooterMode.Set("D");
+    r.FooterText.Clear();
+    Style(s.Footer, false, true, 10);
+    s.Footer.Color = 9;
+    r.CustomHeaderFile.Clear();
+    r.CustomFooterFile.Clear();
+    r.LineColor = 1;
+    r.LineSize = 2;
+    r.LineOn.Set("Y");
+    for (ReportFontStyle* st : {&s.TieBreakerRules, &s.ScoringRules, &s.Comments, &s.Hyperlink}) {
+        Style(*st, false, false, 8);
+        st->Color = 1;
+    }
+    for (ReportFontStyle* st : {&s.PlayerInfoHeading, &s.PlayerInfoData}) {
+        Style(*st, false, false, 10);
+        st->Color = 1;
+    }
+
+    SetPaperLayoutDefaults(r);
+    r.PageOrientations[kOrientRules].Set("P");
+    r.PageOrientations[kOrientPrizes].Set("P");
+    r.PageOrientations[kOrientNews].Set("P");
+    r.HyperlinkLocation = 0;
+    r.HyperlinkStyle = 1;
+    r.ReportPackageFlags.Set(QString(16, 'Y'));
+    r.CustomBracket.Set("N");
+    SetReportTabDefaults(r);
+}
+
+void SetPositional(ColumnLayoutFields& g, const std::initializer_list<int>& widths, const char* aligns) {
+    int row = 0;
+    for (int w : widths) {
+        g.Position[row] = static_cast<int16_t>(row + 1);
+        g.Width[row] = static_cast<int16_t>(w);
+        if (aligns) {
+            const char a = aligns[row];
+            g.Alignment[row].Set(a == 'L' ? "Left" : a == 'R' ? "Right" : "Center");
+        }
+        ++row;
+    }
+}
+
+}  // namespace
+
+void SetReportTabDefaults(ReportRecord& r) {
     const struct {
         int report;
         const char* title;
@@ -154,82 +221,24 @@ void SetReportDefaults(ReportRecord& r) {
     }
     for (int n : {2, 3, 4, 5, 13}) r.BreakEvery[n] = 100;
     r.BreakEvery[12] = 20;
-    r.CondenseTeams.Set("N");
-    r.Reserved20334.Set("N");
-    r.Reserved20335 = 10;
     r.PlayerFilter.Set("A");
     r.PlayerFilterInfo4 = 0;
     r.PlayerFilterInfo5 = 0;
     r.SummarySortCode = 1;
-    r.TableBorder = 1;
-    for (auto& f : r.SortFields) f.Set("0");
-    for (auto& f : r.SortAscending) f.Set("Y");
-    r.ReportColors = {9, 15, 1, 13, 1, 15, 9, 1, 12, 2};
+    // Correct, wrong and not-played picks: black, red, blue.
+    r.ReportColors[7] = 1;
+    r.ReportColors[8] = 12;
+    r.ReportColors[9] = 2;
     r.StrikeWrongPicks.Set("N");
-    r.CellPadding = 0;
-    r.CellSpacing = 0;
-    r.ReportBackgroundImage.Clear();
     for (int n : {2, 3, 4, 5, 9, 10, 11, 13}) r.PageUsage[n] = 100;
     r.PageUsage[8] = 40;
     r.PageUsage[kReportPackage] = 40;
     for (int n : {14, 15, 16}) r.PageUsage[n] = 75;
-
-    auto& s = r.ReportStyle;
-    Style(s.Title, true, true, 18);
-    Style(s.SubTitle, true, false, 12);
-    s.SubTitle.Color = 1;
-    Style(s.AsOfTitle, false, true, 10);
-    s.AsOfTitle.Color = 1;
-    Style(s.ColumnHeading, false, false, 8);
-    s.ColumnHeadingAlignment = 2;
-    Style(s.DataRows, false, false, 8);
-    s.BodyBackgroundColor = 19;
-    r.FooterMode.Set("D");
-    r.FooterText.Clear();
-    Style(s.Footer, false, true, 10);
-    s.Footer.Color = 9;
-    r.CustomHeaderFile.Clear();
-    r.CustomFooterFile.Clear();
-    r.LineColor = 1;
-    r.LineSize = 2;
-    r.LineOn.Set("Y");
     r.PickSheetInstructions[0].Set("Return to me when done");
     r.PickSheetInstructions[1].Set("before the tourney begins");
-    Style(s.Instructions, false, true, 10);
-    s.Instructions.Color = 1;
-    for (ReportFontStyle* st : {&s.TieBreakerRules, &s.ScoringRules, &s.Comments, &s.Hyperlink}) {
-        Style(*st, false, false, 8);
-        st->Color = 1;
-    }
-    for (ReportFontStyle* st : {&s.PlayerInfoHeading, &s.PlayerInfoData}) {
-        Style(*st, false, false, 10);
-        st->Color = 1;
-    }
-
-    SetPaperLayoutDefaults(r);
-    r.PageOrientations[kOrientRules].Set("P");
-    r.PageOrientations[kOrientPrizes].Set("P");
-    r.PageOrientations[kOrientNews].Set("P");
-    r.HyperlinkLocation = 0;
-    r.HyperlinkStyle = 1;
-    r.ReportPackageFlags.Set(QString(16, 'Y'));
-    r.CustomBracket.Set("N");
+    Style(r.ReportStyle.Instructions, false, true, 10);
+    r.ReportStyle.Instructions.Color = 1;
 }
-
-void SetPositional(ColumnLayoutFields& g, const std::initializer_list<int>& widths, const char* aligns) {
-    int row = 0;
-    for (int w : widths) {
-        g.Position[row] = static_cast<int16_t>(row + 1);
-        g.Width[row] = static_cast<int16_t>(w);
-        if (aligns) {
-            const char a = aligns[row];
-            g.Alignment[row].Set(a == 'L' ? "Left" : a == 'R' ? "Right" : "Center");
-        }
-        ++row;
-    }
-}
-
-}  // namespace
 
 void SetPaperLayoutDefaults(ReportRecord& r) {
     PaperLayoutFields& p = r.PaperLayout;
@@ -250,9 +259,10 @@ void SetPaperLayoutDefaults(ReportRecord& r) {
     r.HtmlExtension.Set(".html");
 }
 
-void SetDefaultColumnLayouts(Pool& pool) {
-    const SetupRecord& setup = pool.Setup;
-    auto& grids = pool.Report.ColumnLayout;
+void SetDefaultColumnLayouts(Pool& pool) { SetDefaultColumnLayouts(pool.Report, pool.Setup); }
+
+void SetDefaultColumnLayouts(ReportRecord& report, const SetupRecord& setup) {
+    auto& grids = report.ColumnLayout;
     for (int k = 0; k < 13; ++k) {
         grids[k].Position.fill(0);
         for (auto& a : grids[k].Alignment) a.Set("Center");
@@ -280,7 +290,7 @@ void SetDefaultColumnLayouts(Pool& pool) {
     grids[7].Position[1] = 2;
     grids[7].Width[1] = 25;
     SetPositional(grids[9], {5, 16, 20, 7, 16, 36}, "LLLCLL");
-    SetPositional(grids[10], {28, 12, 12, 12, 12, 12, 12}, "LCCCCCC");
+    grids[10].Alignment[0].Set("Left");  // positions and widths: SetSummaryLayoutsForSize
     SetPositional(grids[12], {20, 5, 5, 5, 5, 5, 5, 50}, "LCCCCCCL");
     grids[5].Include[6] = 0;
     for (int row = 8; row <= 11; ++row) grids[5].Include[row - 1] = 1;
@@ -307,6 +317,32 @@ void SetDefaultColumnLayouts(Pool& pool) {
     // Player summary: the tie-breaker column only when a tie breaker compares the guess.
     const auto& tb = setup.TieBreakers;
     grids[11].Include[63] = (tb[0] == 1 || tb[1] == 1 || tb[2] == 1) ? 1 : 0;
+
+    SetSummaryLayoutsForSize(report, 64);
+}
+
+void SetSummaryLayoutsForSize(ReportRecord& report, int poolSize) {
+    const int b = PoolFirstBoardRound(poolSize);
+    if (b == 0) return;
+    // Tournament summary: the team name, then the rounds the pool plays.
+    auto& summary = report.ColumnLayout[10];
+    summary.Position[0] = 1;
+    summary.Width[0] = static_cast<int16_t>(16 + 12 * b);
+    for (int r = 1; r <= 6; ++r) {
+        summary.Position[r] = static_cast<int16_t>(r >= b ? r - b + 2 : 0);
+        summary.Width[r] = static_cast<int16_t>(r >= b ? 12 : 0);
+    }
+    // Player summary: the games of the pool; the final and the tie breaker are not by size.
+    auto& include = report.ColumnLayout[11].Include;
+    for (int g = 1; g <= 62; ++g) include[g - 1] = g >= 65 - poolSize ? 1 : 0;
+}
+
+void SetPaperRoundWidthsForSize(PaperLayoutFields& paper, int poolSize) {
+    const int b = PoolFirstBoardRound(poolSize);
+    if (b == 0) return;
+    for (auto* widths : {paper.SingleSidedWidths.data(), paper.DualSidedWidths.data()}) {
+        for (int r = 1; r <= 6; ++r) widths[r - 1] = static_cast<int16_t>(r < b ? 0 : r == b ? 1500 : 1000);
+    }
 }
 
 namespace {

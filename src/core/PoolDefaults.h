@@ -7,7 +7,9 @@
 namespace kv {
 
 struct Pool;
+struct PaperLayoutFields;
 struct ReportRecord;
+struct SetupRecord;
 
 enum class PoolDefaultsKind {
     KV,  // a whole new pool
@@ -22,6 +24,22 @@ void SetPoolDefaults(Pool& pool, PoolDefaultsKind kind, const QString& programFo
 // The column layouts of a new pool, worked out from the player-information captions and the tie
 // breakers (part of the "KV" defaults).
 void SetDefaultColumnLayouts(Pool& pool);
+void SetDefaultColumnLayouts(ReportRecord& report, const SetupRecord& setup);
+
+// The report settings a new pool starts with that the Reports tab of the report options edits,
+// besides the column layouts and the report package: titles, page breaks and counts, place
+// modes, the player listing filter, the summary sort, the pick colours and strike-through, page
+// usage, and the pick sheet instructions with their colour and font.
+void SetReportTabDefaults(ReportRecord& r);
+
+// The Tournament Summary layout (team name, then the rounds played) and the Player Summary game
+// columns (the games of the rounds played; the final and the tie column are left alone) for a
+// pool of poolSize teams. A size that is not a bracket size changes nothing.
+void SetSummaryLayoutsForSize(ReportRecord& report, int poolSize);
+
+// The printed bracket's round widths of both layouts for a pool of poolSize teams: rounds not
+// played 0, the first round played 1500, the later ones 1000 (the champion's column is left).
+void SetPaperRoundWidthsForSize(PaperLayoutFields& paper, int poolSize);
 
 // The paper layout, page orientations and web page extension of a new pool's reports. Upgraded
 // pools get the same; a new pool then prints its tournament texts upright as well.

@@ -43,6 +43,14 @@ struct Refusal {
     bool operator==(const Refusal&) const = default;
 };
 
+// How a control is shown besides its value: enabled, visible and, where set, its caption.
+struct ControlState {
+    QString name;
+    bool enabled = true;
+    bool visible = true;
+    std::optional<QString> caption;
+};
+
 // Walks a tab's controls by their names, each with the member that holds its value. The window
 // binds the widgets through it; the logic compares values through it.
 class ControlVisitor {
@@ -83,6 +91,9 @@ public:
     virtual QString ValidationFailureText() const = 0;
     // The sample groups redrawn after loading and after Defaults.
     virtual std::vector<PreviewId> Previews() const = 0;
+    // The enabled and visible states and captions that follow the values; the window applies
+    // them after loading, after Defaults and after every change of the tab's controls.
+    virtual std::vector<ControlState> States() const { return {}; }
 
 protected:
     TabContext& ctx_;

@@ -11,6 +11,8 @@
 #include "reportoptions/BodyTab.h"
 #include "reportoptions/GeneralTab.h"
 #include "reportoptions/HeaderTab.h"
+#include "reportoptions/PaperTab.h"
+#include "reportoptions/ReportsTab.h"
 #include "reportoptions/WebTab.h"
 
 namespace kv {
@@ -77,6 +79,8 @@ std::map<char, TabFactory> DefaultTabFactories() {
         {'B', [](TabContext& c) { return std::make_unique<BodyTab>(c); }},
         {'F', [](TabContext& c) { return std::make_unique<FooterTab>(c); }},
         {'W', [](TabContext& c) { return std::make_unique<WebTab>(c); }},
+        {'R', [](TabContext& c) { return std::make_unique<ReportsTab>(c); }},
+        {'P', [](TabContext& c) { return std::make_unique<PaperTab>(c); }},
     };
 }
 
@@ -122,7 +126,7 @@ void ReportOptionsEditor::Load() {
     OptionsChanged = "N";
     LoadOptionTabs();
     ctx_.iface.HelpContextID = kGeneralHelpTopic;
-    // Until the Reports tab is part of the window, "R" opens General too.
+    // "R" opens the Reports tab (a window made without it opens on General).
     CurrentTab = opening_.startTab == "R" && Tab('R') ? "R" : "G";
     ctx_.iface.HelpContextID = CurrentTabEntry().helpTopic;
 }
@@ -210,7 +214,8 @@ std::optional<Refusal> ReportOptionsEditor::ValidateCurrentTab() {
     }
     if (!refusal) return std::nullopt;
     ctx_.iface.SetMousePointer(PointerDefault);
-    ctx_.iface.ShowMessage(refusal->message);
+    // A question answered No has said all there is to say.
+    if (!refusal->message.isEmpty()) ctx_.iface.ShowMessage(refusal->message);
     TabInvalid = "Y";
     lastRefusal_ = refusal;
     return refusal;
@@ -261,6 +266,11 @@ std::vector<PreviewId> ReportOptionsEditor::Defaults() {
         tab->Defaults();
     });
     return tab->Previews();
+}
+
+void ReportOptionsEditor::PageOrientationsSaved() {
+    report_.PageOrientationsMode = ctx_.pool.Report.PageOrientationsMode;
+    report_.PageOrientations = ctx_.pool.Report.PageOrientations;
 }
 
 void ReportOptionsEditor::ControlChanged() {

@@ -45,6 +45,12 @@ struct ReportOptionsOpening {
     QString startTab = "A";
     int reportIndex = 0;
     QString selectionTitle;
+    // What the program lends the window. Asks whether the player scenario fields may join a
+    // standings layout (standings kind "C", "P" or "A"); unset lets them join.
+    std::function<bool(const QString& standingsKind)> confirmScenarioField;
+    // Opens the page orientation window (the "Page Orientation..." button); unset opens it
+    // directly over the report options.
+    std::function<void()> showPageSetup;
 };
 
 // The report options window without its widgets: the working copies of the pool's report
@@ -108,6 +114,10 @@ public:
     void Cancel();
     // The Defaults button of the shown tab; returns the samples to redraw.
     std::vector<PreviewId> Defaults();
+
+    // The page orientation window saved into the pool: the working copy takes its orientations,
+    // so that Ok here keeps them.
+    void PageOrientationsSaved();
 
     // A text box, check box or option button changed (the window's Change and Click handlers).
     void ControlChanged();

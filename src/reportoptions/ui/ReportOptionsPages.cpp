@@ -6,16 +6,23 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <iterator>
 #include <tuple>
 #include <utility>
 
+#include "reportoptions/FieldGrids.h"
+#include "reportoptions/ReportsTab.h"
 #include "reportoptions/StyleElements.h"
 #include "reportoptions/ui/UpDownButtons.h"
 
@@ -297,6 +304,217 @@ QWidget* WebPage() {
     return page;
 }
 
+QLabel* Named(const QString& name, const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    return label;
+}
+
+// A count box with its up and down arrows (1 to 9999).
+QWidget* CountRow(int n, const char* kind, QWidget* parent) {
+    auto* row = new QWidget(parent);
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    QLineEdit* box = Box(qPrintable(QString("TXT_Report%1%2Count").arg(n).arg(kind)), 4, row);
+    h->addWidget(box);
+    h->addWidget(new UpDownButtons(box, 1, 9999, QString("Report%1%2CountUpDown").arg(n).arg(kind), row));
+    return row;
+}
+
+QWidget* PageUsageRow(int n, QWidget* parent) {
+    auto* row = new QWidget(parent);
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->addWidget(Caption("Page Usage:", row));
+    h->addWidget(Box(qPrintable(QString("TXT_Report%1PageUsage").arg(n)), 3, row));
+    h->addWidget(Caption("%", row));
+    h->addStretch();
+    return row;
+}
+
+QWidget* BreakRow(int n, QWidget* parent) {
+    auto* row = new QWidget(parent);
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    auto* check = new QCheckBox("Page Break Every", row);
+    check->setObjectName(QString("Report%1Break").arg(n));
+    h->addWidget(check);
+    h->addWidget(CountRow(n, "Break", row));
+    h->addWidget(Caption("Players", row));
+    h->addStretch();
+    return row;
+}
+
+// "Show All Players" or "Show Only The First" N places; the pair in a frame of its own.
+QWidget* PlacesRow(int n, const QString& places, QWidget* parent) {
+    auto* row = new QWidget(parent);
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    auto* all = new QRadioButton("Show All Players", row);
+    all->setObjectName(QString("Report%1AllPlayers").arg(n));
+    auto* first = new QRadioButton("Show Only The First", row);
+    first->setObjectName(QString("Report%1AllPlaces").arg(n));
+    h->addWidget(all);
+    h->addWidget(first);
+    h->addWidget(CountRow(n, "Place", row));
+    h->addWidget(Caption(places, row));
+    h->addStretch();
+    return row;
+}
+
+QWidget* ReportFrame(int n, QWidget* parent) {
+    auto* frame = new QWidget(parent);
+    frame->setObjectName(QString("Report%1Frame").arg(n));
+    auto* v = new QVBoxLayout(frame);
+    v->setContentsMargins(0, 0, 0, 0);
+    auto* title = new QHBoxLayout;
+    title->addWidget(Caption("Report Title:", frame));
+    title->addWidget(Box(qPrintable(QString("TXT_Report%1Title").arg(n)), 25, frame));
+    title->addStretch();
+    v->addLayout(title);
+    if (n == 1) {
+        auto* instructions = new QGroupBox("Instructions", frame);
+        auto* g = new QGridLayout(instructions);
+        g->addWidget(Caption("Line 1:", instructions), 0, 0);
+        g->addWidget(Box("Instructions1", 0, instructions), 0, 1, 1, 2);
+        g->addWidget(Caption("Line 2:", instructions), 1, 0);
+        g->addWidget(Box("Instructions2", 0, instructions), 1, 1, 1, 2);
+        g->addWidget(Caption("Text Color:", instructions), 2, 0);
+        g->addWidget(ColorRow(ColorInstructions, instructions), 2, 1);
+        g->addWidget(FontButton(FontInstructions, instructions), 2, 2);
+        v->addWidget(instructions);
+    }
+    static const int kUsage[] = {2, 3, 4, 5, 8, 9, 10, 11, 13, 14, 15, 16, kReportPackage};
+    if (std::find(std::begin(kUsage), std::end(kUsage), n) != std::end(kUsage)) v->addWidget(PageUsageRow(n, frame));
+    if (n == 2 || n == 3 || n == 4 || n == 5 || n == 12 || n == 13) v->addWidget(BreakRow(n, frame));
+    if (n == 2 || n == 3) v->addWidget(PlacesRow(n, "Places", frame));
+    if (n == 9) v->addWidget(PlacesRow(n, "Places per Scenario", frame));
+    if (n == 13) v->addWidget(PlacesRow(n, "Potential Places", frame));
+    if (n == 5) {
+        auto* filter = new QWidget(frame);
+        auto* g = new QGridLayout(filter);
+        g->setContentsMargins(0, 0, 0, 0);
+        auto* all = new QRadioButton("Print All", filter);
+        all->setObjectName("PrintAll");
+        g->addWidget(all, 0, 0);
+        for (int field : {4, 5}) {
+            auto* option = new QRadioButton(filter);
+            option->setObjectName(QString("PrintWhereInfo%1").arg(field));
+            g->addWidget(option, field - 3, 0);
+            g->addWidget(List(field == 4 ? "YesNoInfo4" : "YesNoInfo5", filter), field - 3, 1);
+        }
+        v->addWidget(filter);
+    }
+    if (n == 6) {
+        auto* picks = new QWidget(frame);
+        auto* g = new QGridLayout(picks);
+        g->setContentsMargins(0, 0, 0, 0);
+        int row = 0;
+        for (const auto& [caption, setting] : {std::pair{"Correct Pick:", ColorCorrectPick},
+                                               std::pair{"Wrong Pick:", ColorWrongPick},
+                                               std::pair{"Not Played:", ColorNotPlayed}}) {
+            g->addWidget(Caption(caption, picks), row, 0);
+            g->addWidget(ColorRow(setting, picks), row++, 1);
+        }
+        auto* strike = new QCheckBox("Strikethrough", picks);
+        strike->setObjectName("CB_StrikeOut");
+        g->addWidget(strike, row, 0, 1, 2);
+        v->addWidget(picks);
+    }
+    if (n == 11) {
+        auto* sort = new QHBoxLayout;
+        sort->addWidget(Caption("Sort by:", frame));
+        sort->addWidget(List("SummarySort", frame));
+        sort->addStretch();
+        v->addLayout(sort);
+    }
+    if (n == kReportPackage) {
+        v->addWidget(Caption("Package Includes:", frame));
+        auto* package = new QListWidget(frame);
+        package->setObjectName("PackageList");
+        v->addWidget(package);
+    }
+    if (n <= 13) {
+        auto* grid = new QTableView(frame);
+        grid->setObjectName(QString("ReportFields(%1)").arg(n - 1));
+        grid->verticalHeader()->hide();
+        grid->setMinimumHeight(160);
+        v->addWidget(grid);
+    }
+    v->addStretch();
+    return frame;
+}
+
+QWidget* ReportsPage() {
+    QWidget* page = NewPage();
+    QVBoxLayout* v = PageLayout(page);
+    auto* top = new QHBoxLayout;
+    top->addWidget(Caption("Report Info:", page));
+    top->addWidget(List("ReportList", page));
+    top->addStretch();
+    v->addLayout(top);
+    // The frames share one place; only the chosen report's shows.
+    for (int p = 0; p < kReportListCount; ++p) v->addWidget(ReportFrame(ReportNumberAt(p), page));
+    return page;
+}
+
+QWidget* PaperPage() {
+    QWidget* page = NewPage();
+    QVBoxLayout* v = PageLayout(page);
+    auto* printer = new QGroupBox("Printer Options", page);
+    auto* pg = new QGridLayout(printer);
+    int row = 0;
+    for (const auto& [caption, name] : {std::pair{"Title Area Top:", "TXT_HeadingTop"},
+                                        std::pair{"Title Area Left:", "TXT_HeadingLeft"},
+                                        std::pair{"Body Area Top:", "TXT_BodyTop"},
+                                        std::pair{"Body Area Left:", "TXT_BodyLeft"}}) {
+        pg->addWidget(Caption(caption, printer), row, 0);
+        pg->addWidget(Box(name, 4, printer), row++, 1);
+    }
+    int checkRow = 0;
+    for (const auto& [caption, name] : {std::pair{"Use Physical Page", "CB_PhysicalPage"},
+                                        std::pair{"Show Guides on Preview", "CB_ShowGuides"},
+                                        std::pair{"Use Custom Bracket Settings", "CB_CustomBracket"}}) {
+        auto* check = new QCheckBox(caption, printer);
+        check->setObjectName(name);
+        pg->addWidget(check, checkRow++, 2);
+    }
+    auto* orientation = new QPushButton("Page Orientation...", printer);
+    orientation->setObjectName("BUT_Orientation");
+    pg->addWidget(orientation, checkRow, 2);
+    v->addWidget(printer);
+
+    auto* custom = new QGroupBox("Custom Bracket Report Settings", page);
+    auto* h = new QHBoxLayout(custom);
+    auto* widths = new QGridLayout;
+    widths->addWidget(Caption("Width Of Round:", custom), 0, 0);
+    widths->addWidget(Caption("Single", custom), 0, 1);
+    widths->addWidget(Caption("Dual", custom), 0, 2);
+    static const char* const kLabels[] = {"R1_Width", "R2_Width", "R3_Width", "R4_Width",
+                                          "R5_Width", "R6_Width", "Champion_Width"};
+    for (int r = 0; r < 7; ++r) {
+        widths->addWidget(Named(kLabels[r], {}, custom), r + 1, 0);
+        const QString single = r < 6 ? QString("TXT_Round%1WidthS").arg(r + 1) : QString("TXT_ChampionWidthS");
+        widths->addWidget(Box(qPrintable(single), 4, custom), r + 1, 1);
+        if (r < 6) widths->addWidget(Box(qPrintable(QString("TXT_Round%1WidthD").arg(r + 1)), 4, custom), r + 1, 2);
+    }
+    h->addLayout(widths);
+    auto* settings = new QGridLayout;
+    settings->addWidget(Caption("Single", custom), 0, 1);
+    settings->addWidget(Caption("Dual", custom), 0, 2);
+    row = 1;
+    for (const auto& [label, stem] : {std::pair{"Game Height:", "GameHeight"}, std::pair{"Game Spacing:", "GameSpacing"},
+                                      std::pair{"", "RegionSpacing"}, std::pair{"Player Info Left:", "PlayerInfoPos"}}) {
+        settings->addWidget(*label ? Caption(label, custom) : Named("LAB_AssignmentSpacing", {}, custom), row, 0);
+        settings->addWidget(Box(qPrintable(QString("TXT_%1S").arg(stem)), 4, custom), row, 1);
+        settings->addWidget(Box(qPrintable(QString("TXT_%1D").arg(stem)), 4, custom), row++, 2);
+    }
+    h->addLayout(settings);
+    v->addWidget(custom);
+    v->addStretch();
+    return page;
+}
+
 }  // namespace
 
 QWidget* BuildOptionPage(char letter) {
@@ -307,7 +525,9 @@ QWidget* BuildOptionPage(char letter) {
         case 'B': return BodyPage();
         case 'F': return FooterPage();
         case 'W': return WebPage();
-        default: return nullptr;  // the Reports ('R') and Paper/PDF ('P') pages join here
+        case 'R': return ReportsPage();
+        case 'P': return PaperPage();
+        default: return nullptr;
     }
 }
 

@@ -6,11 +6,14 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTabBar>
+#include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -18,7 +21,10 @@
 #include "core/ui/Cp1252Validator.h"
 #include "core/ui/QtUserInterface.h"
 #include "core/ui/SelectOnFocus.h"
+#include "reportoptions/ReportsTab.h"
 #include "reportoptions/WebTab.h"
+#include "reportoptions/ui/FieldGridModel.h"
+#include "reportoptions/ui/frmPage.h"
 #include "reportoptions/ui/ReportOptionsPages.h"
 
 namespace kv {
@@ -208,6 +214,13 @@ void frmReportOptions::BindTab(char letter, QWidget* frame) {
             if (!editor_.Loading()) ApplyPreview(PreviewId::Heading);
         });
     }
+    // States follow every click and choice of the tab.
+    for (auto* button : frame->findChildren<QAbstractButton*>())
+        connect(button, &QAbstractButton::toggled, this, [this, letter] { ApplyStates(letter); });
+    for (auto* list : frame->findChildren<QComboBox*>())
+        connect(list, &QComboBox::currentIndexChanged, this, [this, letter] { ApplyStates(letter); });
+    if (letter == 'R') BindReportsTab(frame);
+    if (letter == 'P') BindPaperTab(frame);
     if (letter == 'W') {
         auto* web = editor_.TabAs<WebTab>('W');
         const auto choose = [this, web](const std::function<bool()>& chooser) {
@@ -285,8 +298,118 @@ void frmReportOptions::PushControls(char letter) {
         if (info.tab != letter) continue;
         if (auto* list = frame->findChild<QComboBox*>(info.list)) list->setCurrentIndex(editor_.Styles().colorLists[k]);
     }
+    const bool wasPushing = pushing_;
+    pushing_ = true;
     PushValues push(frame);
     tab->Controls(push);
+    if (letter == 'R') PushReportsLists();
+    pushing_ = wasPushing;
+    ApplyStates(letter);
+}
+
+void frmReportOptions::ApplyStates(char letter) {
+    OptionTab* tab = editor_.Tab(letter);
+    QWidget* frame = frameOf_.count(letter) ? frameOf_[letter] : nullptr;
+    if (!tab || !frame) return;
+    for (const ControlState& state : tab->States()) {
+        auto* widget = frame->findChild<QWidget*>(state.name);
+        if (!widget) continue;
+        widget->setEnabled(state.enabled);
+        widget->setVisible(state.visible);
+        if (!state.caption) continue;
+        if (auto* label = qobject_cast<QLabel*>(widget)) label->setText(*state.caption);
+        else if (auto* button = qobject_cast<QAbstractButton*>(widget)) button->setText(*state.caption);
+    }
+}
+
+void frmReportOptions::BindReportsTab(QWidget* frame) {
+    auto* tab = editor_.TabAs<ReportsTab>('R');
+    if (!tab) return;
+    tab->showChosenReport = [this] { PushControls('R'); };
+    if (auto* list = frame->findChild<QComboBox*>("ReportList")) {
+        connect(list, &QComboBox::currentIndexChanged, this, [this, tab](int index) {
+            if (pushing_ || editor_.Loading()) return;
+            tab->ReportChosen(index);
+            ApplyStates('R');
+        });
+    }
+    for (int option : {1, 2}) {
+        if (auto* button = frame->findChild<QRadioButton*>(QString("PrintWhereInfo%1").arg(option + 3)))
+            connect(button, &QRadioButton::clicked, this, [tab, option] { tab->FilterChosen(option); });
+    }
+    if (auto* package = frame->findChild<QListWidget*>("PackageList")) {
+        connect(package, &QListWidget::itemChanged, this, [this, tab, package](QListWidgetItem* item) {
+            if (pushing_) return;
+            const int k = package->row(item);
+            const bool checked = item->checkState() == Qt::Checked;
+            if (tab->PackageItemCheck(k, checked)) return;
+            // Refused: the entry goes back.
+            pushing_ = true;
+            item->setCheckState(checked ? Qt::Unchecked : Qt::Checked);
+            pushing_ = false;
+        });
+    } else {
+        unbound_ << "PackageList";
+    }
+    for (int k = 0; k < kFieldGridCount; ++k) {
+        auto* view = frame->findChild<QTableView*>(QString("ReportFields(%1)").arg(k));
+        if (!view) {
+            unbound_ << QString("ReportFields(%1)").arg(k);
+            continue;
+        }
+        auto* model = new FieldGridModel(*tab, k, view);
+        gridModels_.push_back(model);
+        view->setModel(model);
+        view->setItemDelegate(new AlignmentDelegate(view));
+        view->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
+                              QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+        // Column widths from the layout in twips (15 to a pixel).
+        const int widths[] = {2000, 600, 900, 500, 1000};
+        for (int c = 0; c < model->columnCount(); ++c) view->setColumnWidth(c, widths[c] / 15);
+    }
+}
+
+void frmReportOptions::PushReportsLists() {
+    auto* tab = editor_.TabAs<ReportsTab>('R');
+    QWidget* frame = frameOf_.count('R') ? frameOf_['R'] : nullptr;
+    if (!tab || !frame) return;
+    if (auto* package = frame->findChild<QListWidget*>("PackageList")) {
+        package->clear();
+        for (int k = 0; k < static_cast<int>(tab->packageEntries.size()); ++k) {
+            auto* item = new QListWidgetItem(tab->packageEntries[k], package);
+            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+            item->setCheckState(tab->package[static_cast<std::size_t>(k)] ? Qt::Checked : Qt::Unchecked);
+        }
+        package->setCurrentRow(0);
+    }
+    for (FieldGridModel* model : gridModels_) model->Refresh();
+    for (int k = 0; k < kFieldGridCount; ++k) {
+        auto* view = frame->findChild<QTableView*>(QString("ReportFields(%1)").arg(k));
+        if (!view) continue;
+        const auto& rows = tab->grids[k].rows;
+        for (int r = 0; r < static_cast<int>(rows.size()); ++r) view->setRowHidden(r, rows[static_cast<std::size_t>(r)].hidden);
+    }
+}
+
+void frmReportOptions::BindPaperTab(QWidget* frame) {
+    if (auto* button = frame->findChild<QPushButton*>("BUT_Orientation"))
+        connect(button, &QPushButton::clicked, this, &frmReportOptions::PressOrientation);
+    else
+        unbound_ << "BUT_Orientation";
+}
+
+void frmReportOptions::PressOrientation() {
+    AppContext& ctx = editor_.Context();
+    const ReportOptionsOpening& opening = editor_.Opening();
+    if (opening.showPageSetup) {
+        opening.showPageSetup();
+    } else {
+        ctx.iface.SetMousePointer(PointerHourglass);
+        OpenPageOrientation(ctx, {}, this);
+        ctx.iface.SetMousePointer(PointerDefault);
+    }
+    // Its Ok wrote into the pool already; Ok here must not put the old orientations back.
+    editor_.PageOrientationsSaved();
 }
 
 void frmReportOptions::ApplyPreview(PreviewId preview) {
@@ -343,6 +466,15 @@ void frmReportOptions::MakeDefaultButtons() {
 
 void frmReportOptions::FocusRefused(const Refusal& refusal) {
     if (refusal.control.isEmpty()) return;
+    if (auto* view = findChild<QTableView*>(refusal.control)) {
+        const auto* tab = editor_.TabAs<ReportsTab>('R');
+        if (tab && tab->refusedCell.row > 0 && view->model()) {
+            const QModelIndex cell = view->model()->index(tab->refusedCell.row - 1, tab->refusedCell.column);
+            view->setCurrentIndex(cell);
+            view->setFocus();
+        }
+        return;
+    }
     if (auto* box = findChild<QLineEdit*>(refusal.control)) SelectAllText(box);
 }
 

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <functional>
 #include <map>
+#include <vector>
 
 #include "reportoptions/ReportOptionsEditor.h"
 
@@ -15,6 +16,7 @@ class QTabBar;
 namespace kv {
 
 struct AppContext;
+class FieldGridModel;
 
 // Report Options: the pool's report settings on the tabs of the strip ReportStrip, each a frame
 // ReportFrame(n) with its own Ok, Cancel, Defaults and Help. The strip is a bar over a stack of
@@ -47,6 +49,14 @@ private:
     QWidget* BuildPage(char letter);
     void BindTab(char letter, QWidget* frame);
     void BindStyleElements(char letter, QWidget* frame);
+    // The Reports tab's report list, package list, filter notes and grids.
+    void BindReportsTab(QWidget* frame);
+    // The Paper/PDF tab's "Page Orientation..." button.
+    void BindPaperTab(QWidget* frame);
+    // Enabled and visible states and captions of a tab's controls as its values say.
+    void ApplyStates(char letter);
+    // The Reports tab's package list and grids shown again from the tab.
+    void PushReportsLists();
     // The colour lists of the shown tabs get the ColorList entries.
     void FillOptionLists();
 
@@ -58,6 +68,7 @@ private:
     void PressOk();
     void PressDefaults();
     void PressHelp();
+    void PressOrientation();
 
     ReportOptionsEditor editor_;
     QTabBar* strip_ = nullptr;
@@ -66,6 +77,9 @@ private:
     QStringList unbound_;
     int shownIndex_ = -1;
     bool revertingStrip_ = false;
+    // True while the program puts values into controls: their handlers then show no notes.
+    bool pushing_ = false;
+    std::vector<FieldGridModel*> gridModels_;
 };
 
 // Opens the window modally (through showModal, exec when empty) with the texts of the openers

@@ -23,7 +23,9 @@
 #include "shell/CorePoolSession.h"
 #include "platform/Paths.h"
 #include "platform/SafeFile.h"
+#include "reportoptions/ui/frmPage.h"
 #include "reportoptions/ui/frmReportOptions.h"
+#include "scoring/ScenarioReports.h"
 #include "setup/TemplateDownload.h"
 #include "setup/ui/LoadPair.h"
 #include "setup/ui/Scenario.h"
@@ -203,10 +205,20 @@ void Program::LoadMainWindow() {
         ShowTournamentOptions(ctx_, startTab, MainWindowOptionsHooks(ctx_, w, pane_->board, modal), modal, &w);
     };
     w.SetCommand("MNU_Tournament_Options", [options] { options("A"); });
-    w.SetCommand("MNU_Report_Options", [this, &w] {
+    const auto pageSetup = [this, &w, modal] {
+        ShowPageSetup(ctx_, [this, &w, modal] { OpenPageOrientation(ctx_, modal, &w); });
+    };
+    w.SetCommand("MNU_Game_Page_Orientation", pageSetup);
+    w.SetCommand("MNU_Report_Options", [this, &w, pageSetup] {
         LauncherState& state = pane_->launchers;
-        ShowReportOptions(ctx_, state, [this, &w, &state] {
-            ReportOptionsOpening opening{state.ReportOptionsStartTab, state.ReportIndex, {}};
+        ShowReportOptions(ctx_, state, [this, &w, &state, pageSetup] {
+            ReportOptionsOpening opening;
+            opening.startTab = state.ReportOptionsStartTab;
+            opening.reportIndex = state.ReportIndex;
+            opening.confirmScenarioField = [this](const QString& kind) {
+                return ConfirmScenarioReports(ctx_, ctx_.pool, scoring_.Scenarios, "ST", kind, {}, "FIELD");
+            };
+            opening.showPageSetup = pageSetup;
             OpenReportOptions(ctx_, opening, [this](QDialog* d) { return RunModal(d); }, &w);
             state.ReportIndex = opening.reportIndex;
         });
