@@ -246,7 +246,7 @@ void ReportSelection::Options() {
     iface.SetMousePointer(PointerHourglass);
     int after = 99;
     try {
-        after = input_.showReportOptions(reportIndex);
+        after = input_.showReportOptions(reportIndex, title);
     } catch (const std::exception& e) {
         iface.SetMousePointer(PointerDefault);
         iface.ShowMessage("An error occurred trying to load the Report Options window." +

@@ -20,9 +20,10 @@ struct ReportSelectionInput {
     std::function<int()> countFinalFourScenarios;
     // BF: the number of scenarios the Player Scenarios calculation will go through.
     int playerScenarioCount = 0;
-    // The report options window opened on its Reports tab at a report index; answers the index it
-    // left (99: closed without Ok). Empty: no report options window in the program.
-    std::function<int(int reportIndex)> showReportOptions;
+    // The report options window opened on its Reports tab at a report index, that report's title
+    // box taking the dialog's title; answers the index it left (99: closed without Ok). Empty: no
+    // report options window in the program.
+    std::function<int(int reportIndex, const QString& title)> showReportOptions;
     // Whether export and mail are part of the program.
     bool exportAvailable = false;
     bool mailAvailable = false;

@@ -39,7 +39,7 @@ protected:
     AppContext ctx{ui};
     ReportRun& run = ctx.report;
     int finalFourCounts = 0;
-    std::function<int(int)> reportOptions;
+    std::function<int(int, const QString&)> reportOptions;
 
     void SetUp() override {
         NewPool(ctx);
@@ -153,7 +153,7 @@ TEST_F(ReportSelectionTest, TheReportPackageListsItsReports) {
     // Nothing selected: only Options, Cancel and Help; selecting reports in the options window
     // brings the list and the buttons back.
     r.ReportPackageFlags.Set(QString(16, 'N'));
-    reportOptions = [&](int index) {
+    reportOptions = [&](int index, const QString&) {
         EXPECT_EQ(index, 16);
         r.ReportPackageFlags.Data()[0] = 'Y';
         return index;
@@ -236,8 +236,9 @@ TEST_F(ReportSelectionTest, ExportAndMailStayOffUntilTheyArePartOfTheProgram) {
 }
 
 TEST_F(ReportSelectionTest, OptionsRefreshTheTitleUnlessClosedWithoutOk) {
-    reportOptions = [&](int index) {
+    reportOptions = [&](int index, const QString& title) {
         EXPECT_EQ(index, 10);
+        EXPECT_EQ(title, "Tournament Summary");  // the dialog's title box
         ctx.pool.Report.ReportTitles[11].Set("Team Summary");
         ctx.pool.Report.SummarySortCode = 4;
         return 99;
@@ -245,12 +246,12 @@ TEST_F(ReportSelectionTest, OptionsRefreshTheTitleUnlessClosedWithoutOk) {
     ReportSelection s = Loaded("TS");
     s.Options();
     EXPECT_EQ(s.title, "Tournament Summary");
-    reportOptions = [&](int index) { return index; };
+    reportOptions = [&](int index, const QString&) { return index; };
     ReportSelection t = Loaded("TS");
     t.Options();
     EXPECT_EQ(t.title, "Team Summary");
     EXPECT_EQ(t.scenarioCaption, "Sorted by " + ctx.pool.Setup.RoundNames[0].Trimmed() + " (Descending)");
-    reportOptions = [](int) -> int { throw std::runtime_error("no window"); };
+    reportOptions = [](int, const QString&) -> int { throw std::runtime_error("no window"); };
     ReportSelection u = Loaded("TS");
     u.Options();
     EXPECT_EQ(ui.LastBox().text, "An error occurred trying to load the Report Options window.\n\nError: 5/no window");

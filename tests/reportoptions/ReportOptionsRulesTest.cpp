@@ -304,7 +304,6 @@ TEST_F(ReportOptionsRules, RandomRecordsLoadAndSaveOnlyIndexesInsideTheirLists) 
         ReportRecord& r = ctx.pool.Report;
         for (int k = 0; k < kColorSettingCount; ++k) {
             const auto setting = static_cast<ColorSetting>(k);
-            if (ColorInfo(setting).tab == 'R') continue;  // not edited here yet
             const int index = ColorIndexField(r, setting);
             EXPECT_TRUE(index >= 0 && index <= kColorCustom) << round << " setting " << k << " " << index;
         }
@@ -313,6 +312,18 @@ TEST_F(ReportOptionsRules, RandomRecordsLoadAndSaveOnlyIndexesInsideTheirLists) 
         EXPECT_TRUE(r.HyperlinkStyle >= 0 && r.HyperlinkStyle <= 4);
         EXPECT_TRUE(r.PaperBracketStyle.Is("S") || r.PaperBracketStyle.Is("D"));
         EXPECT_TRUE(r.FooterMode.Is("D") || r.FooterMode.Is("C") || r.FooterMode.Is("N"));
+        // The Reports and Paper/PDF tabs store only what their controls can hold.
+        EXPECT_TRUE(r.PlayerFilter.Is("A") || r.PlayerFilter.Is("4") || r.PlayerFilter.Is("5"));
+        EXPECT_TRUE(r.PlayerFilterInfo4 >= 0 && r.PlayerFilterInfo4 <= 1);
+        EXPECT_TRUE(r.PlayerFilterInfo5 >= 0 && r.PlayerFilterInfo5 <= 1);
+        EXPECT_TRUE(r.SummarySortCode >= 0 && r.SummarySortCode <= 14) << r.SummarySortCode;
+        for (int n : {2, 3, 9, 13}) EXPECT_TRUE(r.PlayerRows[n].Is("C") || r.PlayerRows[n].Is("P"));
+        for (int n : {2, 3, 4, 5, 12, 13}) EXPECT_TRUE(r.PageBreak[n].Is("Y") || r.PageBreak[n].Is("N"));
+        const QString package = r.ReportPackageFlags.Text();
+        for (int k = 0; k < 16; ++k) EXPECT_TRUE(package[k] == 'Y' || package[k] == 'N') << package.toStdString();
+        EXPECT_EQ(package.mid(16), QString(9, ' '));
+        for (const auto* flag : {&r.UsePhysicalPage, &r.ShowGuides, &r.CustomBracket})
+            EXPECT_TRUE(flag->Is("Y") || flag->Is("N"));
     }
 }
 
@@ -471,12 +482,20 @@ TEST_F(ReportOptionsRules, TabsTakeTheirPlacesInTheStripAndLoadAndSaveInTheFixed
     EXPECT_EQ(rec.calls, expected);
 }
 
-TEST_F(ReportOptionsRules, WithoutTheReportsTabTheStartTabROpensGeneral) {
+TEST_F(ReportOptionsRules, TheStartTabROpensReportsAndWithoutThatTabGeneral) {
     opening.startTab = "R";
     opening.reportIndex = 4;
     auto editor = Open();
-    EXPECT_EQ(editor->ShownTabs().size(), 6u);
-    EXPECT_EQ(editor->CurrentTab, "G");
+    EXPECT_EQ(editor->ShownTabs().size(), 8u);
+    EXPECT_EQ(editor->CurrentTab, "R");
+    EXPECT_EQ(ctx.iface.HelpContextID, 47);
+
+    auto factories = DefaultTabFactories();
+    factories.erase('R');
+    ReportOptionsEditor without(ctx, opening, factories);
+    without.Load();
+    EXPECT_EQ(without.ShownTabs().size(), 7u);
+    EXPECT_EQ(without.CurrentTab, "G");
     EXPECT_EQ(ctx.iface.HelpContextID, 7);
 }
 

@@ -69,22 +69,22 @@ public:  // the cases of a table drive the fixture
     QColor Back(const char* label) { return Find<QLabel>(label)->palette().color(QPalette::Window); }
 };
 
-TEST_F(ReportOptionsWindow, EveryControlIsBoundAndTheStripShowsTheSixTabsInPlace) {
+TEST_F(ReportOptionsWindow, EveryControlIsBoundAndTheStripShowsTheEightTabsInPlace) {
     ctx.pool.Template.TemplateID = 100;  // a quadrant template
     Open();
     EXPECT_EQ(window->windowTitle(), "Report Options");
     EXPECT_TRUE(window->UnboundControls().isEmpty()) << window->UnboundControls().join(", ").toStdString();
     QStringList captions;
     for (int i = 0; i < Strip()->count(); ++i) captions << Strip()->tabText(i);
-    EXPECT_EQ(captions, (QStringList{"General", "Header 1", "Header 2", "Body", "Footer", "Web"}));
-    for (const char* frame : {"ReportFrame(0)", "ReportFrame(2)", "ReportFrame(3)", "ReportFrame(4)", "ReportFrame(5)",
-                              "ReportFrame(6)"})
+    EXPECT_EQ(captions,
+              (QStringList{"General", "Reports", "Header 1", "Header 2", "Body", "Footer", "Web", "Paper/PDF"}));
+    for (const char* frame : {"ReportFrame(0)", "ReportFrame(1)", "ReportFrame(2)", "ReportFrame(3)", "ReportFrame(4)",
+                              "ReportFrame(5)", "ReportFrame(6)", "ReportFrame(7)"})
         EXPECT_NE(window->findChild<QWidget*>(frame), nullptr) << frame;
     EXPECT_EQ(ShownFrame(), "ReportFrame(0)");
     EXPECT_EQ(Find<QCheckBox>("CB_IncludeRegions")->text(), "Include quadrants");
     for (int k = 0; k < kColorSettingCount; ++k) {
         const ColorSettingInfo& info = ColorInfo(static_cast<ColorSetting>(k));
-        if (info.tab == 'R') continue;
         QComboBox* list = Find<QComboBox>(info.list);
         ASSERT_EQ(list->count(), 21) << info.list;
         EXPECT_EQ(list->itemText(3), "Burgundy");
@@ -336,7 +336,6 @@ TEST_F(ReportOptionsWindow, RandomRecordsOpenAndOkWithInRangeIndexes) {
         const ReportRecord& r = ctx.pool.Report;
         for (int k = 0; k < kColorSettingCount; ++k) {
             const auto setting = static_cast<ColorSetting>(k);
-            if (ColorInfo(setting).tab == 'R') continue;
             const int index = ColorIndexField(ctx.pool.Report, setting);
             ASSERT_TRUE(index >= 0 && index <= kColorCustom) << round << " " << k;
         }

@@ -1,5 +1,8 @@
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
+#include <QTableView>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -7,6 +10,8 @@
 
 #include "ToolProgramFixture.h"
 #include "core/PoolFile.h"
+#include "reportoptions/FieldGrids.h"
+#include "shell/ui/ProgramReports.h"
 
 namespace kv {
 namespace {
@@ -15,10 +20,12 @@ using test::FakeUserInterface;
 
 class ReportOptionsCommandTest : public test::ToolProgramFixture {
 protected:
-    QString WritePool() {
+    // decidedGames: the first games given a winner, so that the tournament has progressed.
+    QString WritePool(int decidedGames = 0) {
         FakeUserInterface writerUi;
         AppContext writer(writerUi);
         NewPool(writer);
+        for (int g = 1; g <= decidedGames; ++g) writer.pool.Pairings.GameResults[static_cast<std::size_t>(g - 1)] = 0;
         writer.pool.PoolPath = folder.Path("office.kv");
         EXPECT_TRUE(SavePoolFile(writer));
         return writer.pool.PoolPath;
@@ -105,6 +112,133 @@ TEST_F(ReportOptionsCommandTest, ReportsMenuEditsGeneralAndWebAndTheSavedPoolHol
     EXPECT_EQ(r.TableBorder, 3);
     const QByteArray file = test::ReadAll(path);
     EXPECT_EQ(file.mid(24199 - 1, 7), "Courier");  // the title font at pool-file byte 24199
+}
+
+// Reports tab through the menu: "Root For" joins the Current Standings after the scenario
+// question, its width is spread by the width adjustment, and the saved pool holds the layout.
+TEST_F(ReportOptionsCommandTest, ACurrentStandingsFieldJoinsThroughTheReportsTabAndIsSaved) {
+    const QString path = WritePool(48);  // two rounds played: the scenarios can be worked out
+    Start(path);
+    drive["frmReportOptions"] = [this](QDialog* d) {
+        ClickTab(d, "Reports");
+        EXPECT_EQ(ShownFrame(d), "ReportFrame(1)");
+        Find<QComboBox>(d, "ReportList")->setCurrentIndex(1);
+        EXPECT_TRUE(Find<QWidget>(d, "Report2Frame")->isVisible());
+        QAbstractItemModel* grid = Find<QTableView>(d, "ReportFields(1)")->model();
+        EXPECT_EQ(grid->index(24, ColField).data().toString(), "Root For");
+        ui.QueueAnswer(MsgYes);  // the scenario question
+        EXPECT_TRUE(grid->setData(grid->index(24, ColInclude), Qt::Checked, Qt::CheckStateRole));
+        EXPECT_EQ(ui.LastBox().title, "Scenario Warning");
+        EXPECT_TRUE(ui.LastBox().text.startsWith("There are currently 32,768 scenarios"));
+        EXPECT_TRUE(grid->setData(grid->index(24, ColPos), "10", Qt::EditRole));
+        EXPECT_TRUE(grid->setData(grid->index(24, ColWidth), "10", Qt::EditRole));
+        ui.QueueAnswer(MsgYes);  // the width adjustment
+        Find<QPushButton>(d, "BUT_Ok(1)")->click();
+        EXPECT_EQ(ui.LastBox().title, "Field Widths");
+        EXPECT_TRUE(ui.LastBox().text.contains("Current width is 110%"));
+        return d->result();
+    };
+    Trigger("MNU_Report_Options");
+    EXPECT_EQ(shown, QStringList{"frmReportOptions"});
+    EXPECT_TRUE(ThePool().PoolChanged);
+    ui.ExpectQueuesEmpty();
+    Trigger("MNU_Game_Save");
+    ASSERT_FALSE(ThePool().PoolChanged);
+
+    // One pass took 1 from each of the ten columns.
+    const std::array<int16_t, 10> widths{5, 21, 7, 7, 15, 7, 7, 15, 7, 9};
+    FakeUserInterface readerUi;
+    AppContext reader(readerUi);
+    ASSERT_TRUE(LoadPoolFile(reader, path));
+    const ColumnLayoutFields& layout = reader.pool.Report.ColumnLayout[1];
+    for (int row = 1; row <= 9; ++row) {
+        EXPECT_EQ(layout.Position[static_cast<std::size_t>(row - 1)], row);
+        EXPECT_EQ(layout.Width[static_cast<std::size_t>(row - 1)], widths[static_cast<std::size_t>(row - 1)]) << row;
+    }
+    for (int row = 10; row <= 24; ++row) EXPECT_EQ(layout.Position[static_cast<std::size_t>(row - 1)], 0) << row;
+    EXPECT_EQ(layout.Position[24], 10);
+    EXPECT_EQ(layout.Width[24], 9);
+    EXPECT_EQ(layout.Alignment[24].Trimmed(), "Left");
+
+    // Reopened, the grid shows the stored layout.
+    drive["frmReportOptions"] = [this](QDialog* d) {
+        ClickTab(d, "Reports");
+        QAbstractItemModel* grid = Find<QTableView>(d, "ReportFields(1)")->model();
+        EXPECT_EQ(grid->index(24, ColInclude).data(Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Checked);
+        EXPECT_EQ(grid->index(24, ColPos).data().toString(), "10");
+        EXPECT_EQ(grid->index(24, ColWidth).data().toString(), "9");
+        Find<QPushButton>(d, "BUT_Cancel(1)")->click();
+        return d->result();
+    };
+    Trigger("MNU_Report_Options");
+    EXPECT_FALSE(ThePool().PoolChanged);
+}
+
+// Page Orientation from the Paper/PDF tab saves at once; cancelling Report Options keeps it.
+// File > Page Orientation opens the same window.
+TEST_F(ReportOptionsCommandTest, PageOrientationsSavedFromThePaperTabOutliveACancel) {
+    Start(WritePool());
+    ASSERT_EQ(ThePool().Report.PageOrientations[kOrientTournamentSummary].Trimmed(), "P");
+    drive["frmPage"] = [](QDialog* d) {
+        EXPECT_EQ(d->windowTitle(), "Page Orientation");
+        EXPECT_EQ(d->findChild<QLabel*>("ReportName(9)")->text(), "Tournament Summary:");
+        d->findChild<QRadioButton*>("Landscape(9)")->click();
+        d->findChild<QPushButton*>("BUT_Ok")->click();
+        return d->result();
+    };
+    drive["frmReportOptions"] = [this](QDialog* d) {
+        ClickTab(d, "Paper/PDF");
+        EXPECT_EQ(ShownFrame(d), "ReportFrame(7)");
+        Find<QPushButton>(d, "BUT_Orientation")->click();
+        EXPECT_EQ(ui.MousePointer(), PointerDefault);
+        Find<QPushButton>(d, "BUT_Cancel(7)")->click();
+        return d->result();
+    };
+    Trigger("MNU_Report_Options");
+    EXPECT_EQ(shown, (QStringList{"frmReportOptions", "frmPage"}));
+    EXPECT_EQ(ThePool().Report.PageOrientations[kOrientTournamentSummary].Trimmed(), "L");
+    EXPECT_TRUE(ThePool().PoolChanged);
+
+    EXPECT_EQ(Item("MNU_Game_Page_Orientation")->text(), "Page Orien&tation...");
+    drive["frmPage"] = [](QDialog* d) {
+        EXPECT_TRUE(d->findChild<QRadioButton*>("Landscape(9)")->isChecked());
+        d->findChild<QRadioButton*>("RB_UseCurrent")->click();
+        EXPECT_FALSE(d->findChild<QRadioButton*>("Landscape(9)")->isEnabled());
+        d->findChild<QPushButton*>("BUT_Ok")->click();
+        return d->result();
+    };
+    Trigger("MNU_Game_Page_Orientation");
+    EXPECT_EQ(shown.last(), "frmPage");
+    EXPECT_EQ(ThePool().Report.PageOrientationsMode.Trimmed(), "P");
+    EXPECT_EQ(ui.MousePointer(), PointerDefault);
+}
+
+// The Report Selection dialog's Options button opens the Reports tab on the running report with
+// the dialog's title.
+TEST_F(ReportOptionsCommandTest, TheReportSelectionsOptionsButtonOpensTheRunningReport) {
+    Start(WritePool());
+    program->Reports()->RegisterWriter("PS", [](ReportEngine&) {});
+    Ctx().settings.DisplayReportSelection = "Y";
+    drive["frmReportOptions"] = [this](QDialog* options) {
+        EXPECT_EQ(ShownFrame(options), "ReportFrame(1)");
+        EXPECT_TRUE(Find<QWidget>(options, "Report1Frame")->isVisible());
+        EXPECT_EQ(Find<QLineEdit>(options, "TXT_Report1Title")->text(), "Office Sheet");
+        Find<QPushButton>(options, "BUT_Ok(1)")->click();
+        return options->result();
+    };
+    drive["PrintIt"] = [this](QDialog* d) {
+        QLineEdit* title = d->findChild<QLineEdit*>("TXT_ReportTitle");
+        title->selectAll();
+        QTest::keyClicks(title, "Office Sheet");
+        d->findChild<QPushButton*>("ReportOptions")->click();
+        EXPECT_EQ(d->findChild<QLineEdit*>("TXT_ReportTitle")->text(), "Office Sheet");
+        d->reject();
+        return d->result();
+    };
+    Trigger("MNU_Tourney_Pick_Sheet");
+    EXPECT_EQ(shown, (QStringList{"PrintIt", "frmReportOptions"}));
+    EXPECT_EQ(ThePool().Report.ReportTitles[1].Trimmed(), "Office Sheet");
+    EXPECT_TRUE(program->Reports()->commands.Available("MNU_Game_Page_Orientation"));
 }
 
 }  // namespace

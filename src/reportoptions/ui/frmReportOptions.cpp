@@ -35,8 +35,8 @@ namespace {
 // the options changed as the tab says.
 class ConnectControls : public ControlVisitor {
 public:
-    ConnectControls(QWidget* frame, ReportOptionsEditor& editor, QStringList& unbound)
-        : frame_(frame), editor_(editor), unbound_(unbound) {}
+    ConnectControls(const ControlIndex& controls, ReportOptionsEditor& editor, QStringList& unbound)
+        : controls_(controls), editor_(editor), unbound_(unbound) {}
 
     void Text(const char* name, QString& text, int maxChars, bool marksChange) override {
         auto* box = Find<QLineEdit>(name);
@@ -85,11 +85,11 @@ public:
 private:
     template <class T>
     T* Find(const char* name) {
-        T* widget = frame_->findChild<T*>(name);
+        T* widget = qobject_cast<T*>(controls_.value(QLatin1String(name)));
         if (!widget) unbound_ << name;
         return widget;
     }
-    QWidget* frame_;
+    const ControlIndex& controls_;
     ReportOptionsEditor& editor_;
     QStringList& unbound_;
 };
@@ -97,27 +97,31 @@ private:
 // Shows a tab's values in its controls; a control already showing its value is left alone.
 class PushValues : public ControlVisitor {
 public:
-    explicit PushValues(QWidget* frame) : frame_(frame) {}
+    explicit PushValues(const ControlIndex& controls) : controls_(controls) {}
     void Text(const char* name, QString& text, int, bool) override {
-        if (auto* box = frame_->findChild<QLineEdit*>(name); box && box->text() != text) box->setText(text);
+        if (auto* box = Get<QLineEdit>(name); box && box->text() != text) box->setText(text);
     }
     void Check(const char* name, bool& checked) override {
-        if (auto* box = frame_->findChild<QAbstractButton*>(name)) box->setChecked(checked);
+        if (auto* box = Get<QAbstractButton>(name)) box->setChecked(checked);
     }
     void Options(std::initializer_list<const char*> names, int& selected) override {
         int i = 0;
         for (const char* name : names) {
-            auto* option = frame_->findChild<QRadioButton*>(name);
+            auto* option = Get<QRadioButton>(name);
             if (option && i == selected) option->setChecked(true);
             ++i;
         }
     }
     void List(const char* name, int& selected, const QStringList&) override {
-        if (auto* list = frame_->findChild<QComboBox*>(name)) list->setCurrentIndex(selected);
+        if (auto* list = Get<QComboBox>(name)) list->setCurrentIndex(selected);
     }
 
 private:
-    QWidget* frame_;
+    template <class T>
+    T* Get(const char* name) {
+        return qobject_cast<T*>(controls_.value(QLatin1String(name)));
+    }
+    const ControlIndex& controls_;
 };
 
 Qt::Alignment SampleAlignment(int alignment) {
@@ -151,6 +155,9 @@ frmReportOptions::frmReportOptions(AppContext& ctx, ReportOptionsOpening& openin
         strip_->addTab(tabEntry.caption);
         QWidget* frame = BuildFrame(tabEntry);
         frameOf_[tabEntry.letter] = frame;
+        // Controls are found by name many times over; they are looked up once.
+        for (QWidget* w : frame->findChildren<QWidget*>())
+            if (!w->objectName().isEmpty()) controls_.insert(w->objectName(), w);
         frames_->addWidget(frame);
         BindStyleElements(tabEntry.letter, frame);
         BindTab(tabEntry.letter, frame);
@@ -206,7 +213,7 @@ QWidget* frmReportOptions::BuildFrame(const TabEntry& tabEntry) {
 
 void frmReportOptions::BindTab(char letter, QWidget* frame) {
     OptionTab* tab = editor_.Tab(letter);
-    ConnectControls binder(frame, editor_, unbound_);
+    ConnectControls binder(controls_, editor_, unbound_);
     tab->Controls(binder);
     // The heading samples follow the alignment list.
     if (auto* align = frame->findChild<QComboBox*>("HeadingAlign")) {
@@ -245,8 +252,8 @@ void frmReportOptions::BindStyleElements(char letter, QWidget* frame) {
         const auto setting = static_cast<ColorSetting>(k);
         const ColorSettingInfo& info = ColorInfo(setting);
         if (info.tab != letter) continue;
-        auto* list = frame->findChild<QComboBox*>(info.list);
-        auto* custom = frame->findChild<QAbstractButton*>(info.customButton);
+        auto* list = Named<QComboBox>(info.list);
+        auto* custom = Named<QAbstractButton>(info.customButton);
         if (!list) unbound_ << info.list;
         if (!custom) unbound_ << info.customButton;
         if (!list || !custom) continue;
@@ -267,7 +274,7 @@ void frmReportOptions::BindStyleElements(char letter, QWidget* frame) {
         const auto element = static_cast<FontElement>(e);
         const FontElementInfo& info = FontInfo(element);
         if (info.tab != letter) continue;
-        auto* button = frame->findChild<QAbstractButton*>(info.button);
+        auto* button = Named<QAbstractButton>(info.button);
         if (!button) {
             unbound_ << info.button;
             continue;
@@ -296,11 +303,11 @@ void frmReportOptions::PushControls(char letter) {
     for (int k = 0; k < kColorSettingCount; ++k) {
         const ColorSettingInfo& info = ColorInfo(static_cast<ColorSetting>(k));
         if (info.tab != letter) continue;
-        if (auto* list = frame->findChild<QComboBox*>(info.list)) list->setCurrentIndex(editor_.Styles().colorLists[k]);
+        if (auto* list = Named<QComboBox>(info.list)) list->setCurrentIndex(editor_.Styles().colorLists[k]);
     }
     const bool wasPushing = pushing_;
     pushing_ = true;
-    PushValues push(frame);
+    PushValues push(controls_);
     tab->Controls(push);
     if (letter == 'R') PushReportsLists();
     pushing_ = wasPushing;
@@ -312,7 +319,7 @@ void frmReportOptions::ApplyStates(char letter) {
     QWidget* frame = frameOf_.count(letter) ? frameOf_[letter] : nullptr;
     if (!tab || !frame) return;
     for (const ControlState& state : tab->States()) {
-        auto* widget = frame->findChild<QWidget*>(state.name);
+        auto* widget = controls_.value(state.name);
         if (!widget) continue;
         widget->setEnabled(state.enabled);
         widget->setVisible(state.visible);
@@ -373,7 +380,7 @@ void frmReportOptions::PushReportsLists() {
     auto* tab = editor_.TabAs<ReportsTab>('R');
     QWidget* frame = frameOf_.count('R') ? frameOf_['R'] : nullptr;
     if (!tab || !frame) return;
-    if (auto* package = frame->findChild<QListWidget*>("PackageList")) {
+    if (auto* package = Named<QListWidget>("PackageList")) {
         package->clear();
         for (int k = 0; k < static_cast<int>(tab->packageEntries.size()); ++k) {
             auto* item = new QListWidgetItem(tab->packageEntries[k], package);
@@ -384,7 +391,7 @@ void frmReportOptions::PushReportsLists() {
     }
     for (FieldGridModel* model : gridModels_) model->Refresh();
     for (int k = 0; k < kFieldGridCount; ++k) {
-        auto* view = frame->findChild<QTableView*>(QString("ReportFields(%1)").arg(k));
+        auto* view = Named<QTableView>(QString("ReportFields(%1)").arg(k));
         if (!view) continue;
         const auto& rows = tab->grids[k].rows;
         for (int r = 0; r < static_cast<int>(rows.size()); ++r) view->setRowHidden(r, rows[static_cast<std::size_t>(r)].hidden);
@@ -414,7 +421,7 @@ void frmReportOptions::PressOrientation() {
 
 void frmReportOptions::ApplyPreview(PreviewId preview) {
     for (const SampleUpdate& u : editor_.Preview(preview)) {
-        auto* label = findChild<QLabel*>(u.label);
+        auto* label = Named<QLabel>(u.label);
         if (!label) continue;
         if (u.font) {
             QFont font(u.font->name);

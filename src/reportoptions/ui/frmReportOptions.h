@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QHash>
 #include <QStringList>
 #include <functional>
 #include <map>
@@ -17,6 +18,9 @@ namespace kv {
 
 struct AppContext;
 class FieldGridModel;
+
+// The window's named controls by name.
+using ControlIndex = QHash<QString, QWidget*>;
 
 // Report Options: the pool's report settings on the tabs of the strip ReportStrip, each a frame
 // ReportFrame(n) with its own Ok, Cancel, Defaults and Help. The strip is a bar over a stack of
@@ -79,6 +83,11 @@ private:
     bool revertingStrip_ = false;
     // True while the program puts values into controls: their handlers then show no notes.
     bool pushing_ = false;
+    ControlIndex controls_;
+    template <class T>
+    T* Named(const QString& name) const {
+        return qobject_cast<T*>(controls_.value(name));
+    }
     std::vector<FieldGridModel*> gridModels_;
 };
 

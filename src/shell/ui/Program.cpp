@@ -205,27 +205,39 @@ void Program::LoadMainWindow() {
         ShowTournamentOptions(ctx_, startTab, MainWindowOptionsHooks(ctx_, w, pane_->board, modal), modal, &w);
     };
     w.SetCommand("MNU_Tournament_Options", [options] { options("A"); });
+    // File > Page Orientation (through the report commands) and the report options' button.
     const auto pageSetup = [this, &w, modal] {
         ShowPageSetup(ctx_, [this, &w, modal] { OpenPageOrientation(ctx_, modal, &w); });
     };
-    w.SetCommand("MNU_Game_Page_Orientation", pageSetup);
-    w.SetCommand("MNU_Report_Options", [this, &w, pageSetup] {
+    // Report Options on a start tab; answers the report index it left (99 after Cancel).
+    const auto reportOptions = [this, &w, modal, pageSetup](const QString& startTab, int reportIndex,
+                                                           const QString& title) {
+        ReportOptionsOpening opening;
+        opening.startTab = startTab;
+        opening.reportIndex = reportIndex;
+        opening.selectionTitle = title;
+        opening.confirmScenarioField = [this](const QString& kind) {
+            return ConfirmScenarioReports(ctx_, ctx_.pool, scoring_.Scenarios, "ST", kind, {}, "FIELD");
+        };
+        opening.showPageSetup = pageSetup;
+        OpenReportOptions(ctx_, opening, modal, &w);
+        return opening.reportIndex;
+    };
+    w.SetCommand("MNU_Report_Options", [this, reportOptions] {
         LauncherState& state = pane_->launchers;
-        ShowReportOptions(ctx_, state, [this, &w, &state, pageSetup] {
-            ReportOptionsOpening opening;
-            opening.startTab = state.ReportOptionsStartTab;
-            opening.reportIndex = state.ReportIndex;
-            opening.confirmScenarioField = [this](const QString& kind) {
-                return ConfirmScenarioReports(ctx_, ctx_.pool, scoring_.Scenarios, "ST", kind, {}, "FIELD");
-            };
-            opening.showPageSetup = pageSetup;
-            OpenReportOptions(ctx_, opening, [this](QDialog* d) { return RunModal(d); }, &w);
-            state.ReportIndex = opening.reportIndex;
+        ShowReportOptions(ctx_, state, [&state, reportOptions] {
+            state.ReportIndex = reportOptions(state.ReportOptionsStartTab, state.ReportIndex, {});
         });
     });
     pane_->Players()->openPlayerOptions = [options] { options("P"); };
     reports_ = std::make_unique<ProgramReports>(ctx_, scoring_, w, *pane_, *scoringWindows_, *tools_);
     reports_->showModal = options_.showModal;
+    reports_->showReportOptions = [this, reportOptions](int reportIndex, const QString& title) {
+        pane_->launchers.ReportOptionsStartTab = "R";
+        pane_->launchers.ReportIndex = reportOptions("R", reportIndex, title);
+        return pane_->launchers.ReportIndex;
+    };
+    reports_->commands.hooks.showPageOrientation = pageSetup;
     reports_->Install();
     ReportPreview::Install(
         ctx_, ctx_.paperRun, w, [&w](const QString& n, std::function<void()> f) { w.SetCommand(n, std::move(f)); },

@@ -32,8 +32,9 @@ public:
     ReportCommands commands;
     // Shows a modal window (tests replace it so that nothing blocks).
     std::function<int(QDialog*)> showModal;
-    // The report options window at a report index; answers the index it left (99 without Ok).
-    std::function<int(int reportIndex)> showReportOptions;
+    // The report options window at a report index with the dialog's title; answers the index it
+    // left (99 without Ok).
+    std::function<int(int reportIndex, const QString& title)> showReportOptions;
 
     // Puts the handlers on every command whose report has a writer; again after registering more.
     void Install();
