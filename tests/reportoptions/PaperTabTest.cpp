@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "FakeUserInterface.h"
+#include "ReportOptionsFixtures.h"
 #include "core/AppContext.h"
 #include "core/BracketState.h"
 #include "core/PoolFile.h"
@@ -13,26 +14,9 @@ namespace {
 
 using test::FakeUserInterface;
 
-class PaperTabTest : public ::testing::Test {
+class PaperTabTest : public test::ReportOptionsEditorFixture {
 protected:
-    FakeUserInterface ui;
-    AppContext ctx{ui};
-    ReportOptionsOpening opening;
-    std::unique_ptr<ReportOptionsEditor> editor;
-
-    void SetUp() override { NewPool(ctx); }
-
-    PaperTab& Open() {
-        editor = std::make_unique<ReportOptionsEditor>(ctx, opening);
-        editor->Load();
-        editor->FinishLoading();
-        editor->TabChanged('P');
-        return *editor->TabAs<PaperTab>('P');
-    }
-    void SetSize(int size) {
-        ctx.pool.Setup.PoolSize = static_cast<int16_t>(size);
-        ctx.pool.Setup.SetupPoolSize = static_cast<int16_t>(size);
-    }
+    PaperTab& Open() { return OpenOn<PaperTab>('P'); }
     static const ControlState* State(const std::vector<ControlState>& states, const QString& name) {
         for (const ControlState& s : states)
             if (s.name == name) return &s;

@@ -15,6 +15,7 @@
 #include <new>
 
 #include "FakeUserInterface.h"
+#include "ReportOptionsFixtures.h"
 #include "core/AppContext.h"
 #include "core/PoolFile.h"
 #include "reportoptions/ui/frmReportOptions.h"
@@ -24,50 +25,7 @@ namespace {
 
 using test::FakeUserInterface;
 
-class ReportOptionsWindow : public ::testing::Test {
-public:  // the cases of a table drive the fixture
-    FakeUserInterface ui;
-    AppContext ctx{ui};
-    ReportOptionsOpening opening;
-    std::unique_ptr<frmReportOptions> window;
-
-    void SetUp() override { NewPool(ctx); }
-
-    frmReportOptions& Open() {
-        window = std::make_unique<frmReportOptions>(ctx, opening);
-        window->show();
-        return *window;
-    }
-    template <class T>
-    T* Find(const QString& name) {
-        T* w = window->findChild<T*>(name);
-        EXPECT_NE(w, nullptr) << name.toStdString();
-        return w;
-    }
-    QTabBar* Strip() { return Find<QTabBar>("ReportStrip"); }
-    QString ShownFrame() { return Find<QStackedWidget>("ReportFrames")->currentWidget()->objectName(); }
-    int StripIndexOf(const QString& caption) {
-        for (int i = 0; i < Strip()->count(); ++i)
-            if (Strip()->tabText(i) == caption) return i;
-        ADD_FAILURE() << "no tab " << caption.toStdString();
-        return -1;
-    }
-    void ClickTab(const QString& caption) {
-        QTabBar* bar = Strip();
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(StripIndexOf(caption)).center());
-    }
-    void Type(const QString& box, const QString& text) {
-        QLineEdit* edit = Find<QLineEdit>(box);
-        edit->selectAll();
-        QTest::keyClicks(edit, text);
-    }
-    void Press(const char* button) {
-        const int frame = window->Editor().CurrentTabEntry().frame;
-        Find<QPushButton>(QString("%1(%2)").arg(button).arg(frame))->click();
-    }
-    QColor Fore(const char* label) { return Find<QLabel>(label)->palette().color(QPalette::WindowText); }
-    QColor Back(const char* label) { return Find<QLabel>(label)->palette().color(QPalette::Window); }
-};
+class ReportOptionsWindow : public test::ReportOptionsWindowFixture {};
 
 TEST_F(ReportOptionsWindow, EveryControlIsBoundAndTheStripShowsTheEightTabsInPlace) {
     ctx.pool.Template.TemplateID = 100;  // a quadrant template

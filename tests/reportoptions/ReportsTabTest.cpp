@@ -4,6 +4,7 @@
 #include <numeric>
 
 #include "FakeUserInterface.h"
+#include "ReportOptionsFixtures.h"
 #include "core/AppContext.h"
 #include "core/BracketState.h"
 #include "core/PoolDefaults.h"
@@ -17,26 +18,9 @@ namespace {
 
 using test::FakeUserInterface;
 
-class ReportsTabTest : public ::testing::Test {
+class ReportsTabTest : public test::ReportOptionsEditorFixture {
 protected:
-    FakeUserInterface ui;
-    AppContext ctx{ui};
-    ReportOptionsOpening opening;
-    std::unique_ptr<ReportOptionsEditor> editor;
-
-    void SetUp() override { NewPool(ctx); }
-
-    ReportsTab& Open() {
-        editor = std::make_unique<ReportOptionsEditor>(ctx, opening);
-        editor->Load();
-        editor->FinishLoading();
-        editor->TabChanged('R');
-        return *editor->TabAs<ReportsTab>('R');
-    }
-    void SetSize(int size) {
-        ctx.pool.Setup.PoolSize = static_cast<int16_t>(size);
-        ctx.pool.Setup.SetupPoolSize = static_cast<int16_t>(size);
-    }
+    ReportsTab& Open() { return OpenOn<ReportsTab>('R'); }
 };
 
 TEST(MapOptionColumnIndex, MapsBetweenStoredCodesAndListPositions) {

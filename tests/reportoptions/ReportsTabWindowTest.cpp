@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include "FakeUserInterface.h"
+#include "ReportOptionsFixtures.h"
 #include "core/AppContext.h"
 #include "core/PoolFile.h"
 #include "reportoptions/ReportsTab.h"
@@ -23,36 +24,8 @@ namespace {
 
 using test::FakeUserInterface;
 
-class ReportsTabWindow : public ::testing::Test {
+class ReportsTabWindow : public test::ReportOptionsWindowFixture {
 protected:
-    FakeUserInterface ui;
-    AppContext ctx{ui};
-    ReportOptionsOpening opening;
-    std::unique_ptr<frmReportOptions> window;
-
-    void SetUp() override { NewPool(ctx); }
-
-    frmReportOptions& Open() {
-        window = std::make_unique<frmReportOptions>(ctx, opening);
-        window->show();
-        return *window;
-    }
-    template <class T>
-    T* Find(const QString& name) {
-        T* w = window->findChild<T*>(name);
-        EXPECT_NE(w, nullptr) << name.toStdString();
-        return w;
-    }
-    void ClickTab(const QString& caption) {
-        auto* bar = Find<QTabBar>("ReportStrip");
-        for (int i = 0; i < bar->count(); ++i)
-            if (bar->tabText(i) == caption) QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
-    }
-    void Type(const QString& box, const QString& text) {
-        QLineEdit* edit = Find<QLineEdit>(box);
-        edit->selectAll();
-        QTest::keyClicks(edit, text);
-    }
     bool Shown(const QString& name) { return Find<QWidget>(name)->isVisibleTo(window.get()); }
     QAbstractItemModel* Grid(int k) { return Find<QTableView>(QString("ReportFields(%1)").arg(k))->model(); }
 };
