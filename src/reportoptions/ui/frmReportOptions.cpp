@@ -222,10 +222,16 @@ void frmReportOptions::BindTab(char letter, QWidget* frame) {
         });
     }
     // States follow every click and choice of the tab.
-    for (auto* button : frame->findChildren<QAbstractButton*>())
-        connect(button, &QAbstractButton::toggled, this, [this, letter] { ApplyStates(letter); });
-    for (auto* list : frame->findChildren<QComboBox*>())
-        connect(list, &QComboBox::currentIndexChanged, this, [this, letter] { ApplyStates(letter); });
+    // (A push applies them once at its end.)
+    if (!editor_.Tab(letter)->States().empty()) {
+        const auto follow = [this, letter] {
+            if (!pushing_) ApplyStates(letter);
+        };
+        for (auto* button : frame->findChildren<QAbstractButton*>())
+            connect(button, &QAbstractButton::toggled, this, follow);
+        for (auto* list : frame->findChildren<QComboBox*>())
+            connect(list, &QComboBox::currentIndexChanged, this, follow);
+    }
     if (letter == 'R') BindReportsTab(frame);
     if (letter == 'P') BindPaperTab(frame);
     if (letter == 'W') {
