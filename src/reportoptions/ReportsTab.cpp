@@ -176,8 +176,9 @@ std::optional<Refusal> ReportsTab::CheckCount(int position, bool inForce, bool p
     QString& text = places ? placeCount[position] : breakCount[position];
     double value = 0;
     const bool numeric = ParseNumericText(text, &value);
-    // A count that would be stored below 1 is refused with the range message too.
-    const bool inRange = numeric && value >= 1 && value <= 9999 && *NumberBoxValue(text) >= 1;
+    // Players per page from 1, places above 0; a place count that would be stored as 0 is
+    // refused with the range message too.
+    const bool inRange = numeric && value <= 9999 && (places ? value > 0 && *NumberBoxValue(text) >= 1 : value >= 1);
     if (!inForce) {
         // Not used by the report: a value it could not store is quietly put right.
         if (!inRange) text = places ? "10" : "100";

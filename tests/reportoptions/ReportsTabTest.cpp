@@ -218,6 +218,8 @@ TEST_F(ReportsTabTest, CountsAndPageUsageAreCheckedOnlyWhereInForce) {
         {12, Break, true, false, "20.5", "", 20},
         {2, Place, false, true, "0", "Number of places must be greater than 0 and less than 9999.", 0},
         {2, Place, false, true, "0.4", "Number of places must be greater than 0 and less than 9999.", 0},
+        {2, Place, false, true, "0.6", "", 1},
+        {3, Break, true, false, "0.6", "Number of players must be greater than 0 and less than 9999.", 0},
         {3, Place, false, true, "places", "Number of places must be numeric.", 0},
         {9, Place, false, true, "9999", "", 9999},
         {13, Place, false, true, "5", "", 5},
