@@ -8,6 +8,7 @@
 
 #include "reports/ReportCatalogue.h"
 #include "reports/ReportFiles.h"
+#include "reports/PickDistribution.h"
 #include "reports/ReportRows.h"
 #include "scoring/ChampionPicks.h"
 
@@ -81,6 +82,8 @@ public:
     QObject* owner = nullptr;
     // The champion picks counted by the Champions Summary command for its writer.
     ChampionPicks championPicks;
+    // The pick distribution counted by the Tournament Summary's prepare step for its writer.
+    PickDistribution pickDistribution;
 
     // Which media are part of the program.
     bool CanExport() const { return static_cast<bool>(hooks.exportReport); }

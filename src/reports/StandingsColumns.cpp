@@ -23,6 +23,41 @@ QString Rtrim(const QString& s) {
 
 }  // namespace
 
+QString PlayerIdCell(const Pool& pool, const QString& id, bool html, bool packageRun, const QString& extension,
+                     const QString& suffix) {
+    if (!html) return id;
+    if (packageRun && pool.Report.ReportPackageFlags.Text().mid(5, 1) == QLatin1String("Y"))
+        return QStringLiteral("     <a href=\"playerpicks") + suffix + HtmlAttribute(extension) + QStringLiteral("\">") +
+               HtmlText(id) + QStringLiteral("</a>");
+    if (pool.Setup.RouteUsing == 0) return MailtoLink(id);
+    return HtmlText(id);
+}
+
+QString PlayerInfoCell(const Pool& pool, int k, const QString& value, bool html) {
+    if (!html) return value;
+    if (pool.Setup.RouteUsing == k && !value.isEmpty()) return MailtoLink(value);
+    return HtmlText(value);
+}
+
+QString YesNo(const QString& flag) {
+    return flag == QLatin1String("Y") ? QStringLiteral("YES") : QStringLiteral("NO");
+}
+
+QString RootForHeading(const Pool& pool, int scenarioCount, bool html) {
+    const QString s = HeadingSeparator(!html);
+    const auto text = [&](const QString& t) { return html ? HtmlText(t) : t; };
+    const QString champion = text(Rtrim(pool.Setup.RoundNames[6].Text()));
+    const QString round4 = text(Rtrim(pool.Setup.RoundNames[3].Text()));
+    QString scenario;
+    if (scenarioCount == 2)
+        scenario = "(" + champion + ")";
+    else if (scenarioCount == 8)
+        scenario = "(" + champion + " over Runner-Up)";
+    else
+        scenario = "(" + round4 + " Teams Scenario)" + s + "[" + champion + ", Runnerup, Other " + round4 + " Teams]";
+    return "Root For" + s + scenario;
+}
+
 int PickBreakdownColumns(int originalPoolSize) {
     switch (originalPoolSize) {
         case 64:
@@ -59,7 +94,6 @@ StandingsColumns::StandingsColumns(const Pool& pool, const std::vector<Standings
     const QString s = HeadingSeparator(!html);
     const auto text = [&](const QString& t) { return html ? HtmlText(t) : t; };
     const QString champion = text(Rtrim(setup.RoundNames[6].Text()));
-    const QString round4 = text(Rtrim(setup.RoundNames[3].Text()));
     const bool projected = reportNumber == 3;
     auto& h = headings_;
     h[1] = QStringLiteral("Place");
@@ -84,16 +118,7 @@ StandingsColumns::StandingsColumns(const Pool& pool, const std::vector<Standings
         h[22] = "Best" + s + "Finish" + s + "Points";
         h[23] = "Worst" + s + "Finish" + s + "Place";
         h[24] = "Worst" + s + "Finish" + s + "Points";
-        const int count = scenarios.ScenarioCount;
-        QString scenario;
-        if (count == 2)
-            scenario = "(" + champion + ")";
-        else if (count == 8)
-            scenario = "(" + champion + " over Runner-Up)";
-        else
-            scenario =
-                "(" + round4 + " Teams Scenario)" + s + "[" + champion + ", Runnerup, Other " + round4 + " Teams]";
-        h[25] = "Root For" + s + scenario;
+        h[25] = RootForHeading(pool, scenarios.ScenarioCount, html);
     }
 }
 
@@ -133,7 +158,6 @@ ColumnAnswer StandingsColumns::StandingsColumn(int position, QChar mode, int sub
 }
 
 QString StandingsColumns::Cell(int field, int subColumn, const StandingsRow& r, const QString& suffix) const {
-    const SetupRecord& setup = pool_.Setup;
     const auto text = [&](const QString& t) { return html_ ? HtmlText(t) : t; };
     const BestFinish* best = nullptr;
     if (fields_ == 25 && r.PlayerIndex >= 1 && r.PlayerIndex <= scenarios_.Results.Count())
@@ -141,15 +165,8 @@ QString StandingsColumns::Cell(int field, int subColumn, const StandingsRow& r, 
     switch (field) {
         case 1:
             return QString::fromLatin1(r.Place);
-        case 2: {
-            const QString id = r.PlayerID.Trimmed();
-            if (!html_) return id;
-            if (packageRun_ && pool_.Report.ReportPackageFlags.Text().mid(5, 1) == QLatin1String("Y"))
-                return QStringLiteral("     <a href=\"playerpicks") + suffix + HtmlAttribute(extension_) +
-                       QStringLiteral("\">") + HtmlText(id) + QStringLiteral("</a>");
-            if (setup.RouteUsing == 0) return MailtoLink(id);
-            return HtmlText(id);
-        }
+        case 2:
+            return PlayerIdCell(pool_, r.PlayerID.Trimmed(), html_, packageRun_, extension_, suffix);
         case 3:
             return Number(r.TotalPoints);
         case 4:
@@ -185,10 +202,8 @@ QString StandingsColumns::Cell(int field, int subColumn, const StandingsRow& r, 
         case 17:
         case 18: {
             const int k = field - 15;
-            const QString v = (k == 1 ? r.PlayerInfo1 : k == 2 ? r.PlayerInfo2 : r.PlayerInfo3).Trimmed();
-            if (!html_) return v;
-            if (setup.RouteUsing == k && !v.isEmpty()) return MailtoLink(v);
-            return HtmlText(v);
+            return PlayerInfoCell(pool_, k, (k == 1 ? r.PlayerInfo1 : k == 2 ? r.PlayerInfo2 : r.PlayerInfo3).Trimmed(),
+                                  html_);
         }
         case 19:
             return text(r.PlayerInfo4.Trimmed());

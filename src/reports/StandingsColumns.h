@@ -44,6 +44,18 @@ private:
     std::array<QString, 26> headings_;
 };
 
+// Cells the player reports share (HTML text escaped when html). The player ID: in a package run
+// whose Player Picks pages are built, a link to the player's page (suffix: the player's page
+// number, empty for the first); with mail routed to the ID, a mailto link.
+QString PlayerIdCell(const Pool& pool, const QString& id, bool html, bool packageRun, const QString& extension,
+                     const QString& suffix);
+// Information field k (1-3), trimmed: a mailto link when mail is routed to it.
+QString PlayerInfoCell(const Pool& pool, int k, const QString& value, bool html);
+// "YES" for a flag "Y", else "NO".
+QString YesNo(const QString& flag);
+// The "Root For" heading with the scenario kind of `scenarioCount`.
+QString RootForHeading(const Pool& pool, int scenarioCount, bool html);
+
 // Sub-columns of the Pick Breakdown by the pool's original size (64: 5 ... 2: 0; -1 other).
 int PickBreakdownColumns(int originalPoolSize);
 

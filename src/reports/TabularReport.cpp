@@ -1,6 +1,7 @@
 #include "reports/TabularReport.h"
 
 #include "core/AppContext.h"
+#include "core/ReportRecord.h"
 #include "core/ReportRun.h"
 #include "output/PaperReport.h"
 #include "platform/PaperDocument.h"
@@ -8,6 +9,20 @@
 #include "scoring/ScoringContext.h"
 
 namespace kv {
+
+ColumnAnswer LayoutColumn(const ColumnLayoutFields& layout, int fields, int position) {
+    ColumnAnswer a;
+    if (position <= 0) return a;
+    for (int f = 1; f <= fields && f <= static_cast<int>(layout.Position.size()); ++f) {
+        const auto i = static_cast<std::size_t>(f - 1);
+        if (layout.Position[i] != position) continue;
+        a.Field = f;
+        a.Width = QString::number(layout.Width[i]);
+        a.Align = layout.Alignment[i].Trimmed();
+        break;
+    }
+    return a;
+}
 
 TabularReport::TabularReport(ReportEngine& engine) : engine_(engine) {}
 
@@ -82,8 +97,11 @@ void TabularReport::PageLoop(const QString& baseName, int rowCount, int firstPag
         if (engine_.AbortCheck()) return;
         const HtmlPageRun page = PageRun();
         if (!paper) {
-            // A one-file report is named like page 1.
-            run.CurrentPageFile = files.PageFileName(run.PageNumber == ReportRun::kSingleFilePage ? 1 : run.PageNumber);
+            // A one-file report is its base name (the paged ones' page 1 is named alike).
+            run.CurrentPageFile = run.PageNumber == ReportRun::kSingleFilePage && !baseName.isEmpty()
+                                      ? baseName + files.Extension()
+                                      : files.PageFileName(run.PageNumber == ReportRun::kSingleFilePage ? 1
+                                                                                                         : run.PageNumber);
             if (!files.OpenHtmlFile(run.CurrentPageFile) || run.ReportStatus == QLatin1String("Y")) return;
             frame.WriteHtmlHeader(page);
         } else {
@@ -107,20 +125,7 @@ void TabularReport::PageLoop(const QString& baseName, int rowCount, int firstPag
             }
             if (run.ReportStatus == QLatin1String("Y")) return;
         }
-        if (rowCount == 0) {
-            if (!paper) {
-                frame.Row.NextRowClass();
-                frame.writeLine(QStringLiteral("  <tr>"));
-                frame.writeLine(QStringLiteral("<td class=\"") + frame.Row.RowClass +
-                                QStringLiteral("\" width=\"26%\">No players found</td>"));
-                frame.writeLine(QStringLiteral("  </tr>"));
-            } else {
-                PaperReport& p = engine_.Paper();
-                p.PaperLineHeight = p.Document().TextHeight(QStringLiteral("X"));
-                p.PaperNextRowBottom = RoundLong(p.PaperRowTop + p.PaperLineHeight);
-                p.Document().SetTextAlign(AlignLeftMiddle);
-            }
-        }
+        if (rowCount == 0) WriteEmptyTable();
         if (!paper) {
             frame.WriteHtmlFooter(page, run.ReportCode);
             if (!files.CloseHtmlFile()) {
@@ -138,14 +143,34 @@ void TabularReport::PageLoop(const QString& baseName, int rowCount, int firstPag
     }
 }
 
-void TabularReport::OpenRow() {
+void TabularReport::WriteEmptyTable() {
+    if (Paper()) {
+        PaperReport& p = engine_.Paper();
+        p.PaperLineHeight = p.Document().TextHeight(QStringLiteral("X"));
+        p.PaperNextRowBottom = RoundLong(p.PaperRowTop + p.PaperLineHeight);
+        p.Document().SetTextAlign(AlignLeftMiddle);
+        return;
+    }
+    if (htmlEmptyTable) {
+        htmlEmptyTable();
+        return;
+    }
+    HtmlFrame& frame = Frame();
+    frame.Row.NextRowClass();
+    frame.writeLine(QStringLiteral("  <tr>"));
+    frame.writeLine(QStringLiteral("<td class=\"") + frame.Row.RowClass +
+                    QStringLiteral("\" width=\"26%\">No players found</td>"));
+    frame.writeLine(QStringLiteral("  </tr>"));
+}
+
+void TabularReport::OpenRow(int indent) {
     if (Paper()) {
         engine_.Paper().SetRowColors();
         paperLeft_ = engine_.Paper().PaperTableLeft;
         return;
     }
     Frame().Row.NextRowClass();
-    Frame().writeLine(QStringLiteral("   <tr>"));
+    Frame().writeLine(QString(indent, QLatin1Char(' ')) + QStringLiteral("<tr>"));
 }
 
 void TabularReport::MeasurePaperRow(const std::function<ColumnAnswer(int position)>& cell) {
@@ -188,6 +213,25 @@ void TabularReport::WriteExportRecord(const QString& element, const std::vector<
     if (!Export() || !engine_.writeExportLine) return;
     for (const QString& line : ExportRecordLines(engine_.exportSettings, element, fields))
         engine_.writeExportLine(line);
+}
+
+void TabularReport::WriteRow(int row, int indent, const QString& emptyHtml, const QString& element,
+                             const std::function<std::vector<ExportField>()>& exportFields) {
+    const bool paper = Paper();
+    OpenRow(indent);
+    if (paper) MeasurePaperRow([&](int position) { return getter(position, QLatin1Char('D'), row); });
+    for (int position = 1; position <= columns; ++position) {
+        const ColumnAnswer c = getter(position, QLatin1Char('D'), row);
+        if (c.Field <= 0) continue;
+        if (paper) {
+            PaperCell(c, c.Text);
+        } else {
+            const QString text = c.Text.trimmed();
+            HtmlCell(c, text.isEmpty() ? emptyHtml : text);
+        }
+    }
+    CloseRow();
+    if (Export()) WriteExportRecord(element, exportFields());
 }
 
 }  // namespace kv

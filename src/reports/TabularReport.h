@@ -11,6 +11,11 @@ namespace kv {
 
 class ReportEngine;
 struct ReportRun;
+struct ColumnLayoutFields;
+
+// The field of a layout at a position (1..n): Field, Width and Align of the answer; Field 0 when
+// no field of the first `fields` stands there.
+ColumnAnswer LayoutColumn(const ColumnLayoutFields& layout, int fields, int position);
 
 // The common shapes of the tabular writers (standings, scenarios, listing, summaries, history):
 // a page loop that writes header, rows and footer in the run's medium, and a row writer that asks
@@ -46,6 +51,8 @@ public:
     QString rowFailure;
     // The run values of the page frame (as-of status, scenario teams) for the HTML header.
     HtmlPageRun PageRun();
+    // The HTML table of a page without rows; unset: the "No players found" row.
+    std::function<void()> htmlEmptyTable;
 
     // The page loop. baseName empty: the report folder was prepared by an earlier call (F4's
     // later scenarios). firstPage: PageNumber to start with (1 paged, ReportRun::kSingleFilePage
@@ -53,8 +60,9 @@ public:
     void WritePages(const QString& baseName, int rowCount, int firstPage, bool onePage,
                     const std::function<void(int row)>& writeRow);
 
-    // Row writer pieces. OpenRow: paper row colours, or the HTML row class and "   <tr>".
-    void OpenRow();
+    // Row writer pieces. OpenRow: paper row colours, or the HTML row class and "<tr>" after
+    // `indent` blanks.
+    void OpenRow(int indent = 3);
     // Paper: the row's height from its tallest cell (measured with the getter's 'D' texts).
     void MeasurePaperRow(const std::function<ColumnAnswer(int position)>& cell);
     // One cell: paper text box at the running left, or the HTML cell line (text as given).
@@ -63,6 +71,11 @@ public:
     // Paper: next row (page break when full); HTML: "  </tr>". The odd/even flag flips.
     void CloseRow();
     void WriteExportRecord(const QString& element, const std::vector<ExportField>& fields);
+    // A whole row over positions 1..columns from the getter's 'D' answers: the row opened after
+    // `indent` blanks, trimmed cell texts (an empty HTML cell reads `emptyHtml`), the row closed,
+    // then in an export run the record of `element` with the row's fields.
+    void WriteRow(int row, int indent, const QString& emptyHtml, const QString& element,
+                  const std::function<std::vector<ExportField>()>& exportFields);
     // The writer's failure message with the tail, ReportStatus "Y".
     void Fail(const QString& sentence, int number, const QString& description);
 
@@ -71,6 +84,7 @@ private:
     static constexpr int kUnexpectedFailure = 5;
     void PageLoop(const QString& baseName, int rowCount, int firstPage, bool onePage,
                   const std::function<void(int row)>& writeRow);
+    void WriteEmptyTable();
 
     ReportEngine& engine_;
     double paperLeft_ = 0;

@@ -118,7 +118,9 @@ TEST_F(ReportCommandsTest, ReportItemsStayOffUntilTheirReportHasAWriter) {
     }
     program->Reports()->RegisterWriter("PS", [](ReportEngine&) {});
     EXPECT_TRUE(Item("MNU_Tourney_Pick_Sheet")->isEnabled());
-    EXPECT_FALSE(Item("MNU_Print_Players")->isEnabled());
+    // The others are still as their writers say.
+    for (const auto& [item, code] : kReportItems)
+        EXPECT_EQ(Item(item)->isEnabled(), program->Reports()->engine.HasWriter(code)) << item;
     // The rules need their text reader as well, the package its builder.
     program->Reports()->RegisterWriter("RU", [](ReportEngine&) {});
     program->Reports()->RegisterWriter("RP", [](ReportEngine&) {});
@@ -280,9 +282,9 @@ TEST_F(ReportCommandsTest, AReportThroughTheSelectionWindowOpensInTheBrowser) {
 // The Print buttons of the Standings and History windows run their reports once installed.
 TEST_F(ReportCommandsTest, StandingsAndHistoryPrintRunTheirReports) {
     Start();
-    // The standings writer is part of the program, so the Standings window can print at once.
+    // The standings and history writers are part of the program, so both windows can print at once.
     EXPECT_TRUE(program->ScoringWindowsHost()->runReport);
-    EXPECT_FALSE(program->Tools()->runReport);
+    EXPECT_TRUE(program->Tools()->runReport);
     RegisterWriters();
     AddPlayers(1);
     written.clear();

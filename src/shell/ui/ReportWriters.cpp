@@ -1,5 +1,7 @@
+#include "reports/PlayerReports.h"
 #include "reports/ReportEngine.h"
 #include "reports/StandingsReport.h"
+#include "reports/SummaryReports.h"
 #include "shell/ui/ProgramReports.h"
 
 namespace kv {
@@ -14,6 +16,11 @@ namespace kv {
 void RegisterReportWriters(ReportEngine& engine) {
     engine.RegisterWriter("ST", WriteStandingsReport);
     engine.RegisterWriter("F4", WriteStandingsReport);
+    engine.RegisterWriter("PL", WritePlayerListingReport);
+    engine.RegisterWriter("BF", WritePlayerScenariosReport);
+    engine.RegisterWriter("SU", WriteChampionsSummaryReport);
+    engine.RegisterWriter("TS", WriteTournamentSummaryReport, CountPickDistributionStep);
+    engine.RegisterWriter("TH", WriteTournamentHistoryReport);
 }
 
 }  // namespace kv
