@@ -6,6 +6,7 @@
 #include "core/ReportRun.h"
 #include "reports/HtmlText.h"
 #include "reports/ReportEngine.h"
+#include "reports/ReportPlayers.h"
 #include "reports/StandingsColumns.h"
 #include "reports/TabularReport.h"
 #include "scoring/ScenarioState.h"
@@ -76,21 +77,6 @@ int FirstPage(const ReportRun& run, int rowCount) {
                        run.PageBreakEvery > 0 && run.PageBreakEvery < rowCount;
     return paged ? 1 : ReportRun::kSingleFilePage;
 }
-
-// Keeps the Player Listing filter and puts it back however the writer ends.
-class ListingFilterKept {
-public:
-    ListingFilterKept(Pool& pool, const QString& forced) : pool_(pool), kept_(pool.Report.PlayerFilter.Text()) {
-        pool_.Report.PlayerFilter.Set(forced);
-    }
-    ~ListingFilterKept() { pool_.Report.PlayerFilter.Set(kept_); }
-    ListingFilterKept(const ListingFilterKept&) = delete;
-    ListingFilterKept& operator=(const ListingFilterKept&) = delete;
-
-private:
-    Pool& pool_;
-    QString kept_;
-};
 
 }  // namespace
 

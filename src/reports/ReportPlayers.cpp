@@ -134,4 +134,13 @@ QString ReportTournamentStatus(const Pool& pool, double* roundsCompleted) {
     return status.Text;
 }
 
+ListingFilterKept::ListingFilterKept(Pool& pool, const QString& forced)
+    : pool_(pool), kept_(pool.Report.PlayerFilter.Text()) {
+    pool_.Report.PlayerFilter.Set(forced);
+}
+
+ListingFilterKept::~ListingFilterKept() {
+    pool_.Report.PlayerFilter.Set(kept_);
+}
+
 }  // namespace kv

@@ -30,4 +30,18 @@ bool SortReportPlayers(const Pool& pool, ReportRun& run, BestFinishResults* best
 // game of its first round is played.
 QString ReportTournamentStatus(const Pool& pool, double* roundsCompleted);
 
+// Keeps the Player Listing filter, sets `forced` for the run, and puts the kept one back however
+// the writer ends (Player Scenarios and Player Summary cover every player).
+class ListingFilterKept {
+public:
+    ListingFilterKept(Pool& pool, const QString& forced);
+    ~ListingFilterKept();
+    ListingFilterKept(const ListingFilterKept&) = delete;
+    ListingFilterKept& operator=(const ListingFilterKept&) = delete;
+
+private:
+    Pool& pool_;
+    QString kept_;
+};
+
 }  // namespace kv

@@ -95,7 +95,17 @@ void TabularReport::PageLoop(const QString& baseName, int rowCount, int firstPag
     if (run.ReportStatus == QLatin1String("Y")) return;
     for (;;) {
         if (engine_.AbortCheck()) return;
-        const HtmlPageRun page = PageRun();
+        int first = 1;
+        int last = rowCount;
+        bool lastPage = true;
+        if (!onePage && run.PageNumber != ReportRun::kSingleFilePage) {
+            first = (run.PageNumber - 1) * run.PageBreakEvery + 1;
+            last = run.PageNumber * run.PageBreakEvery;
+            lastPage = last >= rowCount;
+            if (lastPage) last = rowCount;
+        }
+        HtmlPageRun page = PageRun();
+        if (startPage) startPage(page, first);
         if (!paper) {
             // A one-file report is its base name (the paged ones' page 1 is named alike).
             run.CurrentPageFile = run.PageNumber == ReportRun::kSingleFilePage && !baseName.isEmpty()
@@ -108,22 +118,23 @@ void TabularReport::PageLoop(const QString& baseName, int rowCount, int firstPag
             engine_.Paper().WritePaperHeader(run.ReportCode);
         }
         if (run.ReportStatus == QLatin1String("Y")) return;
-        int first = 1;
-        int last = rowCount;
-        bool lastPage = true;
-        if (!onePage && run.PageNumber != ReportRun::kSingleFilePage) {
-            first = (run.PageNumber - 1) * run.PageBreakEvery + 1;
-            last = run.PageNumber * run.PageBreakEvery;
-            lastPage = last >= rowCount;
-            if (lastPage) last = rowCount;
-        }
-        for (int row = first; row <= last; ++row) {
+        if (writeBody) {
+            // The first failure ends the page's body: one message, not one per cell.
             try {
-                writeRow(row);
+                writeBody(first, last);
             } catch (...) {
                 Fail(rowFailure, kUnexpectedFailure, FailureText(std::current_exception()));
             }
             if (run.ReportStatus == QLatin1String("Y")) return;
+        } else {
+            for (int row = first; row <= last; ++row) {
+                try {
+                    writeRow(row);
+                } catch (...) {
+                    Fail(rowFailure, kUnexpectedFailure, FailureText(std::current_exception()));
+                }
+                if (run.ReportStatus == QLatin1String("Y")) return;
+            }
         }
         if (rowCount == 0) WriteEmptyTable();
         if (!paper) {

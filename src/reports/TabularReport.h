@@ -53,6 +53,11 @@ public:
     HtmlPageRun PageRun();
     // The HTML table of a page without rows; unset: the "No players found" row.
     std::function<void()> htmlEmptyTable;
+    // A report whose pages cut its columns rather than its rows (the player summary): called
+    // before each page's header with the page's run values and its first row (player position),
+    // then writeBody(first, last) writes the page's body instead of the rows one by one.
+    std::function<void(HtmlPageRun& page, int first)> startPage;
+    std::function<void(int first, int last)> writeBody;
 
     // The page loop. baseName empty: the report folder was prepared by an earlier call (F4's
     // later scenarios). firstPage: PageNumber to start with (1 paged, ReportRun::kSingleFilePage

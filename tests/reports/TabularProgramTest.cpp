@@ -67,6 +67,7 @@ TEST_F(TabularProgramTest, EachItemThroughReportSelectionToTheBrowser) {
         {"MNU_Print_Champion_Summary", "championssummary.html", {">Team 17</td>", ">Team 33</td>"}},
         {"MNU_Print_Tourney_Summary", "tournamentsummary.html", {">Team 64</td>"}},
         {"MNU_Print_Tournament_History", "tournamenthistory.html", {">2002</td>", ">78-65</td>"}},
+        {"MNU_Print_Player_Summary", "playersummary.html", {">R1G1</td>", ">T17</td>"}},
     };
     for (const auto& c : cases) {
         ui.openedTargets.clear();

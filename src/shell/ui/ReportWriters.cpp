@@ -1,4 +1,5 @@
 #include "reports/PlayerReports.h"
+#include "reports/PlayerSummaryReport.h"
 #include "reports/ReportEngine.h"
 #include "reports/StandingsReport.h"
 #include "reports/SummaryReports.h"
@@ -21,6 +22,7 @@ void RegisterReportWriters(ReportEngine& engine) {
     engine.RegisterWriter("SU", WriteChampionsSummaryReport);
     engine.RegisterWriter("TS", WriteTournamentSummaryReport, CountPickDistributionStep);
     engine.RegisterWriter("TH", WriteTournamentHistoryReport);
+    engine.RegisterWriter("PX", WritePlayerSummaryReport);
 }
 
 }  // namespace kv
