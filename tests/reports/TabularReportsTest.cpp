@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <stdexcept>
 
 #include "FakeUserInterface.h"
 #include "Golden.h"
@@ -17,6 +18,7 @@
 #include "reports/PlayerReports.h"
 #include "reports/ReportEngine.h"
 #include "reports/SummaryReports.h"
+#include "reports/TabularReport.h"
 #include "scoring/ChampionPicks.h"
 #include "scoring/ScoringContext.h"
 
@@ -98,8 +100,8 @@ protected:
     void Export(const QString& code, const QString& type, const QStringList& fields) {
         exported.clear();
         engine.exportSettings.Type = type;
-        engine.exportSettings.Delimiter = ",";
-        engine.exportSettings.TextSeparator = "\"";
+        engine.exportSettings.Delimiter = type == "E" ? "\t" : ",";
+        engine.exportSettings.TextSeparator = type == "E" ? "" : "\"";
         engine.exportSettings.Fields = fields;
         Run(code, -1, 2);
     }
@@ -197,6 +199,7 @@ TEST_F(TabularReportsTest, PlayerListingExportRecords) {
     } cases[] = {
         {"D", {"\"bob\",\"YES\",\"NO\",\"NO\","}},
         {"F", {"bob" + QString(47, ' ') + "YESNO NO "}},
+        {"E", {"bob\tYES\tNO\tNO\t"}},
         {"X",
          {"<PLAYER>", "<PLAYERID>bob</PLAYERID><PLAYERINFO4>YES</PLAYERINFO4><PLAYERINFO5>NO</PLAYERINFO5>"
                       "<ROUTE_MAIL>NO</ROUTE_MAIL>",
@@ -225,6 +228,28 @@ TEST_F(TabularReportsTest, PlayerListingPagesOfTwenty) {
         EXPECT_EQ(test::XmllintComplaints(Page(p.file)), "") << p.file;
     }
     EXPECT_FALSE(QFileInfo::exists(Page("playerlisting4.html")));
+}
+
+// A page body that fails stops at its first failure: one message with the writer's sentence.
+TEST_F(TabularReportsTest, FailingBodyStopsAtItsFirstFailure) {
+    AddPlayer("bob");
+    AddPlayer("amy");
+    run.ReportCode = "PL";
+    run.ReportStatus = "N";
+    run.PaperMode = 0;
+    run.PageBreakOn = "N";
+    TabularReport t(engine);
+    t.rowFailure = "An error occurred printing the player data.";
+    int calls = 0;
+    t.writeBody = [&](int, int) {
+        ++calls;
+        throw std::runtime_error("cell failed");
+    };
+    t.WritePages("playerlisting", 2, ReportRun::kSingleFilePage, false, {});
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(run.ReportStatus, "Y");
+    ASSERT_EQ(ui.BoxTexts().size(), 1);
+    EXPECT_TRUE(ui.BoxTexts()[0].startsWith("An error occurred printing the player data.")) << ui.BoxTexts()[0].toStdString();
 }
 
 // --- Player Scenarios (over best-finish results set by hand: the writer alone)
