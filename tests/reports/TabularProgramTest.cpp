@@ -101,6 +101,40 @@ TEST_F(TabularProgramTest, RoundByRoundPoolsRefuseScenariosAndChampions) {
     }
 }
 
+// A damaged history file: a missing file gives the reader's message and a page of headings; lines
+// that are short or run long are cut to their fields.
+TEST_F(TabularProgramTest, DamagedHistoryFiles) {
+    SetUpPool(1);
+    Ctx().settings.DisplayReportSelection = "N";
+    const QString path = UserDataDir() + "history/program.his";
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QByteArray longLine = FormatHistory({MakeHistoryEntry("2003", "Long U", "Coach C", "Other", "M. V. P.", "Long U",
+                                                          "88", "80")})
+                              .chopped(2);  // without its line end
+    file.write(longLine + "EXTRA TEXT PAST THE LINE\r\n2004Short U");
+    file.close();
+    Trigger("MNU_Print_Tournament_History");
+    QString html = FromCp1252(test::ReadAll(folder.Path("web/tournamenthistory.html")));
+    EXPECT_LT(html.indexOf(">2004</td>"), html.indexOf(">2003</td>"));
+    EXPECT_TRUE(html.contains(">Short U</td>"));
+    EXPECT_TRUE(html.contains(">88-80</td>"));
+    EXPECT_FALSE(html.contains("EXTRA"));
+
+    ASSERT_TRUE(QFile::remove(path));
+    Ctx().pool.Template.HistoryFile = "gone.his";
+    ui.openedTargets.clear();
+    const qsizetype before = ui.BoxTexts().size();
+    Trigger("MNU_Print_Tournament_History");
+    const QStringList boxes = ui.BoxTexts().mid(before);
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].contains("gone.his")) << boxes[0].toStdString();
+    EXPECT_EQ(ui.openedTargets, QStringList{Opened("tournamenthistory.html")});
+    html = FromCp1252(test::ReadAll(folder.Path("web/tournamenthistory.html")));
+    EXPECT_TRUE(html.contains("<th width="));
+    EXPECT_FALSE(html.contains(">2004</td>"));
+}
+
 // The History window's Print runs the Tournament History over the table as the window left it.
 TEST_F(TabularProgramTest, HistoryWindowPrint) {
     SetUpPool(1);
