@@ -321,10 +321,11 @@ bool RunFileUpgradeWizard(AppContext& ctx, const QString& argument, const QStrin
     return ctx.ui.StartProgram(program, arguments);
 }
 
-std::optional<SetupRecord> CheckOrganizerFile(AppContext& ctx, const QString& organizerPath) {
+std::optional<SetupRecord> CheckOrganizerFile(AppContext& ctx, const QString& organizerPath, QString* failure) {
     ctx.pool.FileError = false;
     const auto fail = [&](const QString& text) {
-        ctx.iface.ShowMessage(text);
+        if (failure) *failure = text;
+        else ctx.iface.ShowMessage(text);
         ctx.pool.FileError = true;
         return std::optional<SetupRecord>();
     };

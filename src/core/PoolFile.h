@@ -72,7 +72,9 @@ bool WritePlayerCopy(Pool& pool, const QString& path, QString* error = nullptr);
 
 // Checks that the Pool Organizer's file exists and is a pool file, with the messages of each
 // failure; on success the setup section is returned (the organizer reads its names and version).
-std::optional<SetupRecord> CheckOrganizerFile(AppContext& ctx, const QString& organizerPath);
+// With failure given, the message is put there instead of being shown.
+std::optional<SetupRecord> CheckOrganizerFile(AppContext& ctx, const QString& organizerPath,
+                                              QString* failure = nullptr);
 
 // Reads a pool file to import players from, or a remote-picks file, whole; a failure to open or
 // read it gives "Error trying to open <path>." and an empty result.

@@ -9,6 +9,7 @@
 #include "shell/HistoryEditor.h"
 #include "shell/PoolCommands.h"
 #include "shell/ui/History.h"
+#include "shell/ui/PoolOrg.h"
 #include "shell/ui/Prefs.h"
 #include "shell/ui/frmMain.h"
 
@@ -48,6 +49,7 @@ void ToolCommands::Install() {
         tree->NodeClick(tree->PlayersNode());
     };
     window_.SetCommand("MNU_View_Preferences", [this] { ShowPreferences(); });
+    window_.SetCommand("MNU_Tools_Pool_Organizer", [this] { SelectedPoolOrganizer(); });
     window_.SetCommand("MNU_Tools_History", [this] { EditHistory(); });
     pane_.board.offerHistoryUpdate = [this](const QString& champion) { OfferHistoryUpdate(champion); };
 }
@@ -83,6 +85,16 @@ void ToolCommands::ShowPreferences() {
     RunModal(&dialog);
     if (dialog.result() == QDialog::Accepted) pane_.AfterPreferences(carryForwardBefore);
     window_.SizeControls(window_.SplitterLeft());
+}
+
+void ToolCommands::SelectedPoolOrganizer() {
+    ctx_.iface.SetMousePointer(PointerHourglass);
+    PoolOrg window(ctx_, organizerFolder.isEmpty() ? Interface::GetWindowsDir() : organizerFolder, &window_);
+    window.showModal = [this](QDialog* d) { return RunModal(d); };
+    window.failWrite = failOrganizerWrite;
+    RunModal(&window);
+    if (window.OrganizerAction == "R") commands_.OpenOrganizerPool(window.OrganizerPath);
+    ctx_.iface.SetMousePointer(PointerDefault);
 }
 
 void ToolCommands::EditHistory() {

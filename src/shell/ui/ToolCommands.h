@@ -39,6 +39,12 @@ public:
     // View > Preferences and its button: the dialog, then the board's background and recolouring
     // after OK, then the window laid out again.
     void ShowPreferences();
+    // Tools > Pool Organizer and its button; a pool left with Run is opened in the main window.
+    void SelectedPoolOrganizer();
+    // Where FOLDERS.DAT lives (the per-user data folder unless a test sets it).
+    QString organizerFolder;
+    // For tests: handed to the organizer window to make its write of FOLDERS.DAT fail.
+    std::function<bool()> failOrganizerWrite;
     void EditHistory();
     void OfferHistoryUpdate(const QString& champion);
 
