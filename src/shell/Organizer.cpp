@@ -1,9 +1,6 @@
 #include "shell/Organizer.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
-
+#include "core/FileErrors.h"
 #include "core/Interface.h"
 
 namespace kv {
@@ -13,9 +10,7 @@ namespace {
 // A folders file of this size is no organiser's list; it is refused rather than read.
 constexpr qint64 kLargestOrganizerFile = 4 * 1024 * 1024;
 
-QString CouldNotRead(int number, const QString& description) {
-    return "The organizer file (FOLDERS.DAT) could not be read." + ErrorTail(number, description);
-}
+QString CouldNotRead(const QString& tail) { return "The organizer file (FOLDERS.DAT) could not be read." + tail; }
 
 }  // namespace
 
@@ -36,12 +31,12 @@ OrganizerContents ParseOrganizerFile(const QByteArray& bytes, int startupIndex) 
             out.folders.append(folder);
         } else if (kind == 'D') {
             if (out.folders.isEmpty()) {
-                out.error = CouldNotRead(35605, "An entry line comes before the first folder line");
+                out.error = CouldNotRead(ErrorTail(35605, "An entry line comes before the first folder line"));
                 return out;
             }
             const QString path = line.mid(1, kOrganizerPathWidth).trimmed();
             if (seen.contains(path)) {
-                out.error = CouldNotRead(35602, "Key is not unique in collection");
+                out.error = CouldNotRead(ErrorTail(35602, "Key is not unique in collection"));
                 return out;
             }
             seen.append(path);
@@ -87,48 +82,33 @@ QString CompleteOrganizerPath(const QString& stored, const QString& base) {
 
 bool ReadOrganizerBytes(const QString& path, QByteArray& bytes, QString& error) {
     bytes.clear();
-    const QFileInfo info(path);
-    if (!info.exists()) return true;
-    QFile file(path);
-    if (!info.isFile()) {
-        error = CouldNotRead(75, "Path/File access error");
-        return false;
+    FileRead read = ReadRegularFile(path, kLargestOrganizerFile);
+    switch (read.status) {
+        case FileRead::Status::Ok:
+            bytes = std::move(read.bytes);
+            return true;
+        case FileRead::Status::Missing:
+            return true;
+        case FileRead::Status::NotRegular:
+            error = CouldNotRead(ErrorTail(kErrPathAccess, "Path/File access error"));
+            return false;
+        case FileRead::Status::TooLarge:
+            error = CouldNotRead(ErrorTail(kErrOverflow, "Overflow"));
+            return false;
+        case FileRead::Status::OpenFailed:
+        case FileRead::Status::ReadFailed:
+            break;
     }
-    if (info.size() > kLargestOrganizerFile) {
-        error = CouldNotRead(6, "Overflow");
-        return false;
-    }
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = CouldNotRead(75, file.errorString());
-        return false;
-    }
-    bytes = file.read(kLargestOrganizerFile + 1);
-    if (file.error() != QFileDevice::NoError) {
-        error = CouldNotRead(57, file.errorString());
-        bytes.clear();
-        return false;
-    }
-    return true;
+    error = CouldNotRead(FileErrorTail(read));
+    return false;
 }
 
 bool WriteOrganizerBytes(const QString& path, const QByteArray& bytes, QString& error,
-                         const std::function<bool()>& failBeforeCommit) {
-    QSaveFile file(path);
-    const auto fail = [&](const QString& description) {
-        file.cancelWriting();
-        error = "The organizer file (FOLDERS.DAT) could not be written; it was left as it was." +
-                ErrorTail(75, description);
-        return false;
-    };
-    if (!file.open(QIODevice::WriteOnly)) return fail(file.errorString());
-    if (file.write(bytes) != bytes.size()) return fail(file.errorString());
-    if (failBeforeCommit && failBeforeCommit()) return fail("Disk full");
-    if (!file.commit()) {
-        error = "The organizer file (FOLDERS.DAT) could not be written; it was left as it was." +
-                ErrorTail(75, file.errorString());
-        return false;
-    }
-    return true;
+                         const SafeFileWriter::Fault& fault) {
+    SafeFileWriter file(path, fault);
+    if (file.Open() && file.Write(bytes) && file.Commit()) return true;
+    error = "The organizer file (FOLDERS.DAT) could not be written; it was left as it was." + FileErrorTail(file);
+    return false;
 }
 
 }  // namespace kv

@@ -3,7 +3,8 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
-#include <functional>
+
+#include "platform/SafeFile.h"
 
 namespace kv {
 
@@ -49,9 +50,9 @@ QString CompleteOrganizerPath(const QString& stored, const QString& base);
 // The whole file, or nothing with the reason in error when it exists but cannot be read (a
 // missing file reads as empty).
 bool ReadOrganizerBytes(const QString& path, QByteArray& bytes, QString& error);
-// Replaces the file as a whole; on failure the old file stays as it was. failBeforeCommit (for
-// tests) makes the write fail after the new text was written to the temporary file.
+// Replaces the file as a whole; on failure the old file stays as it was. fault (for tests) makes
+// a step of the write fail as a full disk would.
 bool WriteOrganizerBytes(const QString& path, const QByteArray& bytes, QString& error,
-                         const std::function<bool()>& failBeforeCommit = {});
+                         const SafeFileWriter::Fault& fault = {});
 
 }  // namespace kv

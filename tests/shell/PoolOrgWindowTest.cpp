@@ -6,6 +6,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <functional>
+
+#include <sys/stat.h>
 
 #include "ToolProgramFixture.h"
 #include "core/PoolFile.h"
@@ -198,6 +201,42 @@ TEST_F(PoolOrgWindowTest, DamagedFileKeepsWhatWasReadBeforeTheFault) {
     EXPECT_TRUE(ui.LastBox().text.startsWith("The organizer file (FOLDERS.DAT) could not be read."));
 }
 
+TEST_F(PoolOrgWindowTest, FileThatCannotBeReadIsSaidAndNotOverwrittenByOk) {
+    struct Case {
+        const char* name;
+        std::function<void(const QString&)> make;
+        const char* tail;
+    };
+    const QByteArray tooLarge = "HXA\r\n" + QByteArray(4 * 1024 * 1024, ' ');
+    const Case cases[] = {
+        {"larger than any list", [&](const QString& path) { WriteAll(path, tooLarge); }, "\n\nError: 6/Overflow"},
+        {"a folder in its place", [](const QString& path) { QDir().mkpath(path); }, "\n\nError: 75/"},
+        {"a FIFO in its place",
+         [](const QString& path) { ASSERT_EQ(mkfifo(QFile::encodeName(path).constData(), 0600), 0); },
+         "\n\nError: 75/"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartOrganizer(QByteArray());
+        QFile::remove(FoldersFile());
+        c.make(FoldersFile());
+        const QFileInfo before(FoldersFile());
+        Organize([](PoolOrg& o) {
+            EXPECT_EQ(o.PoolTree->topLevelItemCount(), 0);
+            o.BUT_Ok->click();
+            EXPECT_FALSE(o.isVisible());
+        });
+        EXPECT_TRUE(ui.LastBox().text.startsWith("The organizer file (FOLDERS.DAT) could not be read." + QString(c.tail)))
+            << ui.LastBox().text.toStdString();
+        const QFileInfo after(FoldersFile());
+        EXPECT_EQ(after.isFile(), before.isFile());
+        EXPECT_EQ(after.size(), before.size());
+        if (before.isFile()) EXPECT_EQ(ReadAll(FoldersFile()), tooLarge);
+        QDir(FoldersFile()).removeRecursively();
+        QFile::remove(FoldersFile());
+    }
+}
+
 TEST_F(PoolOrgWindowTest, StartupMarkMovesResetsAndIsWrittenByItsLineNumber) {
     StartOrganizer("HXA\r\nDa.kv\r\nDb.kv\r\n");
     WritePool("a.kv", "A");
@@ -340,27 +379,42 @@ TEST_F(PoolOrgWindowTest, AddPoolTakesAReadablePoolOnce) {
 }
 
 TEST_F(PoolOrgWindowTest, FailedWriteLeavesTheFileByteForByteAndTheWindowOpen) {
-    const QByteArray before = "HCA\r\nDa.kv\r\n";
-    StartOrganizer(before);
-    WritePool("a.kv", "A");
-    program->Tools()->failOrganizerWrite = [] { return true; };
-    NameFolder("More");
-    bool stayed = false;
-    Organize([&](PoolOrg& o) {
-        o.BUT_AddFolder->click();
-        Click(o, Node(o, 0, 0));
-        o.BUT_Startup->click();
-        o.BUT_Ok->click();
-        stayed = o.isVisible();
-    });
-    EXPECT_TRUE(stayed);
-    EXPECT_EQ(ReadAll(FoldersFile()), before);
-    EXPECT_TRUE(ui.LastBox().text.startsWith("The organizer file (FOLDERS.DAT) could not be written"));
-    EXPECT_EQ(Ctx().settings.StartupFileIndex, "0");
-    // No temporary file is left behind.
-    QStringList files = QDir(orgFolder).entryList(QDir::Files);
-    files.sort();
-    EXPECT_EQ(files, (QStringList{"FOLDERS.DAT", "a.kv"}));
+    struct Case {
+        SafeFileWriter::Step step;
+        const char* tail;
+    };
+    const Case cases[] = {
+        {SafeFileWriter::Step::Open, "\n\nError: 75/"},
+        {SafeFileWriter::Step::Write, "\n\nError: 61/"},
+        {SafeFileWriter::Step::FinalFlush, "\n\nError: 61/"},  // the disk filled up at the end
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.step));
+        const QByteArray before = "HCA\r\nDa.kv\r\n";
+        StartOrganizer(before);
+        WritePool("a.kv", "A");
+        program->Tools()->failOrganizerWrite = [&](SafeFileWriter::Step step) { return step == c.step; };
+        NameFolder("More");
+        bool stayed = false;
+        Organize([&](PoolOrg& o) {
+            o.BUT_AddFolder->click();
+            Click(o, Node(o, 0, 0));
+            o.BUT_Startup->click();
+            o.BUT_Ok->click();
+            stayed = o.isVisible();
+        });
+        EXPECT_TRUE(stayed);
+        EXPECT_EQ(ReadAll(FoldersFile()), before);
+        const QString text = ui.LastBox().text;
+        EXPECT_TRUE(text.startsWith("The organizer file (FOLDERS.DAT) could not be written; it was left as it was." +
+                                    QString(c.tail)))
+            << text.toStdString();
+        EXPECT_EQ(Ctx().settings.StartupFileIndex, "0");
+        // No temporary file is left behind.
+        QStringList files = QDir(orgFolder).entryList(QDir::Files);
+        files.sort();
+        EXPECT_EQ(files, (QStringList{"FOLDERS.DAT", "a.kv"}));
+    }
 }
 
 TEST_F(PoolOrgWindowTest, RunAsksToSaveChangesAndOpensThePoolEitherWay) {

@@ -190,7 +190,9 @@ void PoolOrg::ReadOrganizerFile() {
     const QString file = folder_ + kOrganizerFileName;
     QByteArray bytes;
     QString error;
+    unreadable_ = false;
     if (!ReadOrganizerBytes(file, bytes, error)) {
+        unreadable_ = true;
         ctx_.iface.ShowMessage(error);
         return;
     }
@@ -432,6 +434,10 @@ void PoolOrg::Run() {
 }
 
 void PoolOrg::Ok() {
+    if (unreadable_ && OrganizerChanged != "Y") {
+        accept();
+        return;
+    }
     // A file that could not be written keeps the window open, so nothing is lost.
     if (WriteOrganizerFile()) accept();
 }

@@ -34,7 +34,7 @@ public:
 
     std::function<int(QDialog*)> showModal;
     // For tests: makes the next write of FOLDERS.DAT fail after its text was written.
-    std::function<bool()> failWrite;
+    SafeFileWriter::Fault failWrite;
 
     bool WriteOrganizerFile();
     void ClearPoolDetails();
@@ -58,6 +58,9 @@ public:
 
 private:
     friend class Folder;
+    // Set when FOLDERS.DAT was there but could not be read at all: an OK without changes then
+    // leaves it alone instead of writing the empty list over it.
+    bool unreadable_ = false;
     void ReadOrganizerFile();
     void ShowPoolDetails(QTreeWidgetItem* node);
     void SelectParentFolder();

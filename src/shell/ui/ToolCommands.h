@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "board/ui/ImportFile.h"
+#include "platform/SafeFile.h"
 
 class QDialog;
 
@@ -44,7 +45,7 @@ public:
     // Where FOLDERS.DAT lives (the per-user data folder unless a test sets it).
     QString organizerFolder;
     // For tests: handed to the organizer window to make its write of FOLDERS.DAT fail.
-    std::function<bool()> failOrganizerWrite;
+    SafeFileWriter::Fault failOrganizerWrite;
     void EditHistory();
     void OfferHistoryUpdate(const QString& champion);
 
