@@ -166,7 +166,7 @@ TEST_F(PoolOrgWindowTest, RelativeEntryIsShownWithItsDetailsAndWrittenBackUnchan
     const QString pool = WritePool("pools/office.kv", "Office Pool", 3);
     Organize([&](PoolOrg& o) {
         QTreeWidgetItem* entry = Node(o, 0, 0);
-        EXPECT_EQ(entry->text(0), "Office Pool - OFFICE.KV");
+        EXPECT_EQ(entry->text(0), "Office Pool - office.kv");
         Click(o, entry);
         EXPECT_EQ(o.LAB_Location->text(), pool);
         EXPECT_EQ(o.LAB_Contact->text(), "Pat");
@@ -185,9 +185,9 @@ TEST_F(PoolOrgWindowTest, UnreadablePoolsAreNamedInOneMessageAndStayAsFileError)
     WriteAll(orgFolder + "junk.kv", QByteArray(400, 'x'));
     Organize([](PoolOrg& o) {
         ASSERT_EQ(o.PoolTree->topLevelItem(0)->childCount(), 3);
-        EXPECT_EQ(Node(o, 0, 0)->text(0), "File Error - GONE.KV");
+        EXPECT_EQ(Node(o, 0, 0)->text(0), "File Error - gone.kv");
         EXPECT_TRUE(Node(o, 0, 1)->text(0).startsWith("File Error - "));
-        EXPECT_EQ(Node(o, 0, 2)->text(0), "File Error - JUNK.KV");
+        EXPECT_EQ(Node(o, 0, 2)->text(0), "File Error - junk.kv");
     });
     ASSERT_EQ(ui.Boxes().size(), 1);
     EXPECT_EQ(ui.LastBox().text, "File " + orgFolder + "gone.kv was not found.\nFile C:\\Pools\\office.kv was not found.\n"
@@ -231,7 +231,9 @@ TEST_F(PoolOrgWindowTest, FileThatCannotBeReadIsSaidAndNotOverwrittenByOk) {
         const QFileInfo after(FoldersFile());
         EXPECT_EQ(after.isFile(), before.isFile());
         EXPECT_EQ(after.size(), before.size());
-        if (before.isFile()) EXPECT_EQ(ReadAll(FoldersFile()), tooLarge);
+        if (before.isFile()) {
+            EXPECT_EQ(ReadAll(FoldersFile()), tooLarge);
+        }
         QDir(FoldersFile()).removeRecursively();
         QFile::remove(FoldersFile());
     }
@@ -244,24 +246,24 @@ TEST_F(PoolOrgWindowTest, StartupMarkMovesResetsAndIsWrittenByItsLineNumber) {
     Organize([](PoolOrg& o) {
         Click(o, Node(o, 0, 0));
         o.BUT_Startup->click();
-        EXPECT_EQ(Node(o, 0, 0)->text(0), "A - A.KV (startup)");
+        EXPECT_EQ(Node(o, 0, 0)->text(0), "A - a.kv (startup)");
         EXPECT_EQ(o.BUT_Startup->text(), "Reset &Startup");
         Click(o, Node(o, 0, 1));
         EXPECT_EQ(o.BUT_Startup->text(), "Open at &Startup");
         o.BUT_Startup->click();
-        EXPECT_EQ(Node(o, 0, 0)->text(0), "A - A.KV");
-        EXPECT_EQ(Node(o, 0, 1)->text(0), "B - B.KV (startup)");
+        EXPECT_EQ(Node(o, 0, 0)->text(0), "A - a.kv");
+        EXPECT_EQ(Node(o, 0, 1)->text(0), "B - b.kv (startup)");
         o.BUT_Ok->click();
     });
     EXPECT_EQ(Ctx().settings.StartupFileIndex, "3");
     EXPECT_EQ(Ctx().settings.StartupFile, b);
     // Found again by its line number; Reset and OK clear it.
     Organize([](PoolOrg& o) {
-        EXPECT_EQ(Node(o, 0, 1)->text(0), "B - B.KV (startup)");
+        EXPECT_EQ(Node(o, 0, 1)->text(0), "B - b.kv (startup)");
         Click(o, Node(o, 0, 1));
         EXPECT_EQ(o.BUT_Startup->text(), "Reset &Startup");
         o.BUT_Startup->click();
-        EXPECT_EQ(Node(o, 0, 1)->text(0), "B - B.KV");
+        EXPECT_EQ(Node(o, 0, 1)->text(0), "B - b.kv");
         o.BUT_Ok->click();
     });
     EXPECT_EQ(Ctx().settings.StartupFileIndex, "0");
@@ -313,7 +315,7 @@ TEST_F(PoolOrgWindowTest, DeleteConfirmationsFollowThePreferences) {
         o.BUT_Delete->click();
         EXPECT_EQ(Node(o, 0)->childCount(), 1);
     });
-    EXPECT_EQ(ui.LastBox().text, "Delete entry for A - A.KV?");
+    EXPECT_EQ(ui.LastBox().text, "Delete entry for A - a.kv?");
     Ctx().settings.DeleteOrganizerEntryConfirmation = "N";
     Organize([](PoolOrg& o) {
         Click(o, Node(o, 0, 0));
@@ -363,7 +365,7 @@ TEST_F(PoolOrgWindowTest, AddPoolTakesAReadablePoolOnce) {
         Click(o, Node(o, 0, 0));
         o.BUT_AddPool->click();
         ASSERT_EQ(Node(o, 0)->childCount(), 2);
-        EXPECT_EQ(Node(o, 0, 1)->text(0), "Other - OTHER.KV");
+        EXPECT_EQ(Node(o, 0, 1)->text(0), "Other - other.kv");
         EXPECT_TRUE(Node(o, 0)->isExpanded());
         EXPECT_EQ(o.LAB_Location->text(), other);
         o.BUT_AddPool->click();  // a.kv again, by its full path
