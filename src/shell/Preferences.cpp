@@ -1,10 +1,16 @@
 #include "shell/Preferences.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
+#include "core/FileErrors.h"
 #include "core/Interface.h"
 #include "core/NumericText.h"
+#include "platform/PrivateProfile.h"
+#include "platform/SafeFile.h"
 #include "platform/SettingsStore.h"
 
 namespace kv {
@@ -136,12 +142,69 @@ bool IsRecentOrStartup(const Pref& p) {
     return name.startsWith("Recent File") || name == "Startup File";
 }
 
-}  // namespace
+const Pref& PrefNamed(const QString& name) {
+    for (const Pref& p : Table())
+        if (name == p.name) return p;
+    Q_ASSERT(false);
+    return Table().front();
+}
 
-QString SettingsKey() { return kMakerKey + '/' + kProductName + "/Settings"; }
-QString ProductKey() { return kMakerKey + '/' + kProductName; }
+// A stored text after its width and its check; a bad start-up index also empties the start-up file.
+QString Checked(const Pref& p, QString value, ProgramSettings& settings) {
+    if (p.width > 0) value.truncate(p.width);
+    double number = 0;
+    const bool numeric = ParseNumericText(value, &number);
+    switch (p.check) {
+        case Check::None:
+            break;
+        case Check::YesNo:
+            if (value != "Y" && value != "N") value = p.fallback;
+            break;
+        case Check::Choice:
+            if (value.size() != 1 || !QString(p.choices).contains(value)) value = p.fallback;
+            break;
+        case Check::NumericMax:
+            if (!numeric || number > p.hi) value = p.fallback;
+            break;
+        case Check::NumericRange:
+            if (!numeric || number < p.lo || number > p.hi) value = p.fallback;
+            break;
+        case Check::Numeric:
+            if (!numeric) value = p.fallback;
+            break;
+        case Check::StartupIndex:
+            if (!numeric) {
+                value = "0";
+                settings.StartupFile.clear();
+            }
+            break;
+        case Check::Delimiter:
+            if (TrimBlanks(value) == "{space}") value = " ";
+            else if (TrimBlanks(value) == "{tab}") value = "\t";
+            break;
+        case Check::Separator:
+            if (TrimBlanks(value) == "{none}") value.clear();
+            break;
+    }
+    return value;
+}
 
-bool ReadSettings(ProgramSettings& settings, const SettingsStore& user, bool full, Interface& iface) {
+void TakePlayerMax(const QString& playerMax, ProgramSettings& settings, Interface& iface) {
+    double capacity = 0;
+    // The capacity sizes the player table, so only a whole number a 16-bit count can hold is
+    // taken; anything else is reported like text that is not a number.
+    if (ParseNumericText(playerMax, &capacity) && capacity >= 1 && capacity <= 32767 &&
+        capacity == static_cast<int>(capacity)) {
+        settings.PlayerCapacity = static_cast<int>(capacity) == 250 ? 1000 : static_cast<int>(capacity);
+    } else {
+        iface.ShowMessage("The PLAYERMAX value is not a valid number.\n\n" + iface.ProgramName() +
+                          " is defaulting to 1000 players as the maximum.");
+        settings.PlayerCapacity = 1000;
+    }
+}
+
+bool ReadSettingsUnder(const QString& keyPath, ProgramSettings& settings, const SettingsStore& user, bool full,
+                       Interface& iface) {
     if (!user.ReadOk()) {
         iface.ShowError("An error occurred trying to read the registry." +
                         ErrorTail(2, user.ErrorText()));
@@ -157,58 +220,113 @@ bool ReadSettings(ProgramSettings& settings, const SettingsStore& user, bool ful
             member = "0";
             continue;
         }
-        QString value = user.Read(SettingsKey(), p.name, p.defaultText);
-        if (p.width > 0) value.truncate(p.width);
-        double number = 0;
-        const bool numeric = ParseNumericText(value, &number);
-        switch (p.check) {
-            case Check::None:
-                break;
-            case Check::YesNo:
-                if (value != "Y" && value != "N") value = p.fallback;
-                break;
-            case Check::Choice:
-                if (value.size() != 1 || !QString(p.choices).contains(value)) value = p.fallback;
-                break;
-            case Check::NumericMax:
-                if (!numeric || number > p.hi) value = p.fallback;
-                break;
-            case Check::NumericRange:
-                if (!numeric || number < p.lo || number > p.hi) value = p.fallback;
-                break;
-            case Check::Numeric:
-                if (!numeric) value = p.fallback;
-                break;
-            case Check::StartupIndex:
-                if (!numeric) {
-                    value = "0";
-                    settings.StartupFile.clear();
-                }
-                break;
-            case Check::Delimiter:
-                if (TrimBlanks(value) == "{space}") value = " ";
-                else if (TrimBlanks(value) == "{tab}") value = "\t";
-                break;
-            case Check::Separator:
-                if (TrimBlanks(value) == "{none}") value.clear();
-                break;
-        }
-        member = value;
+        member = Checked(p, user.Read(keyPath, p.name, p.defaultText), settings);
     }
-
-    const QString playerMax = user.Read(SettingsKey(), "PlayerMax", "1000");
-    double capacity = 0;
-    // The capacity sizes the player table, so only a whole number a 16-bit count can hold is
-    // taken; anything else is reported like text that is not a number.
-    if (ParseNumericText(playerMax, &capacity) && capacity >= 1 && capacity <= 32767 &&
-        capacity == static_cast<int>(capacity)) {
-        settings.PlayerCapacity = static_cast<int>(capacity) == 250 ? 1000 : static_cast<int>(capacity);
-    } else {
-        iface.ShowMessage("The PLAYERMAX value is not a valid number.\n\n" + iface.ProgramName() +
-                          " is defaulting to 1000 players as the maximum.");
-        settings.PlayerCapacity = 1000;
-    }
+    TakePlayerMax(user.Read(keyPath, "PlayerMax", "1000"), settings, iface);
     return true;
+}
+
+const QString kOlderProductName = QStringLiteral("Korvalt 6.0");
+const char* const kIniSection = "Korvalt Pro";
+// An older settings file holds some sixty short values; anything this large is not one.
+constexpr qint64 kLargestIniFile = 1 << 20;
+
+// The values an older settings file carries, in the order they are read.
+const char* const kIniKeys[] = {
+    "First Time", "Graph 3D", "Graph Type", "Import IDs Only", "Recent File1", "Recent File2", "Recent File3",
+    "Recent File4", "Tip Of The Day", "Status Bar", "Tool Bar", "Favorite Team", "Favorite Team Messages",
+    "Autosave", "Autosave Players", "Verify Left", "Verify Top", "MDI Width", "MDI Left", "MDI Top", "MDI Height",
+    "MDI State", "Player Tree Expanded", "Splitter Left", "Background Color", "Background Image",
+    "Background Style", "Access Type", "Proxy", "Timeout", "Tool Bar Style", "Report Default", "Mail Type",
+    "Export Type", "Export Field Delimiter", "Export Text Separator", "Display Pairings", "Pointer", "Mouse Icon",
+    "Custom Browser", "Browser Type", "Text Editor Type", "Custom Text Editor", "Delete Player Confirmation",
+    "Delete Site Confirmation", "Delete Network Entry Confirmation", "Delete Organizer Folder Confirmation",
+    "Delete Organizer Entry Confirmation", "AutoSave Warn", "Networker Pick Already Processed Warn",
+    "Remote Pick Already Processed Warn", "Web Pick Already Processed Warn", "Mail Warning", "Attach Warning",
+    "No Browser Warning", "No Text Editor Warning", "Display Report Selection", "Display Printer Setup",
+    "Standings Calculation Status", "Carry Forward Wrong Picks",
+};
+// The longest text a variable-length value or "PlayerMax" takes from the file.
+constexpr int kIniTextWidth = 254;
+constexpr int kIniPlayerMaxWidth = 9;
+
+// The file of that name in the folder, its name in any case; "" when there is none.
+QString FileNamedInAnyCase(const QString& folder, const QString& name) {
+    if (folder.isEmpty()) return {};
+    // Folders are no settings files; anything else of that name is chosen, and the safe reader
+    // refuses what is not a regular file.
+    const QDir dir(folder);
+    const QFileInfo exact(dir.filePath(name));
+    if (exact.exists() && !exact.isDir()) return exact.filePath();
+    const QStringList found = dir.entryList(QDir::Files | QDir::System | QDir::Hidden, QDir::Name);
+    for (const QString& file : found)
+        if (file.compare(name, Qt::CaseInsensitive) == 0) return dir.filePath(file);
+    return {};
+}
+
+bool MarkerPresent(const SettingsStore& store, const QString& productKey) {
+    return store.Read(productKey, kSetupMarkerName, "NONE") != "NONE";
+}
+
+}  // namespace
+
+QString SettingsKey() { return kMakerKey + '/' + kProductName + "/Settings"; }
+QString ProductKey() { return kMakerKey + '/' + kProductName; }
+QString OlderSettingsKey() { return kMakerKey + '/' + kOlderProductName + "/Settings"; }
+QString OlderProductKey() { return kMakerKey + '/' + kOlderProductName; }
+
+bool ReadSettings(ProgramSettings& settings, const SettingsStore& user, bool full, Interface& iface) {
+    return ReadSettingsUnder(SettingsKey(), settings, user, full, iface);
+}
+
+IniImport ImportIniSettings(ProgramSettings& settings, const QString& folder, Interface& iface) {
+    QString path = FileNamedInAnyCase(folder, "KV50.INI");
+    if (path.isEmpty()) path = FileNamedInAnyCase(folder, "KV.INI");
+    if (path.isEmpty()) return IniImport::NoFile;
+    // The start-up entry of an older organizer is not taken over.
+    settings.StartupFile.clear();
+    settings.StartupFileIndex = "0";
+    const FileRead read = ReadRegularFile(path, kLargestIniFile);
+    if (!read.Ok()) {
+        const QString tail = read.status == FileRead::Status::NotRegular
+                                 ? ErrorTail(kErrPathAccess, "Path/File access error")
+                             : read.status == FileRead::Status::TooLarge ? ErrorTail(kErrOverflow, "Overflow")
+                                                                         : FileErrorTail(read);
+        iface.ShowError("An error occurred trying to read the INI file." + tail);
+        return IniImport::ReadFailed;
+    }
+    const PrivateProfile profile = PrivateProfile::Parse(read.bytes);
+    const auto stored = [&](const char* key, const char* defaultText, int width) {
+        const std::optional<QByteArray> value = profile.Value(kIniSection, key);
+        return (value ? QString::fromUtf8(*value) : QString(defaultText)).left(width);
+    };
+    for (const char* key : kIniKeys) {
+        const Pref& p = PrefNamed(key);
+        QString value = Checked(p, stored(key, p.defaultText, p.width > 0 ? p.width : kIniTextWidth), settings);
+        if (p.member == &ProgramSettings::ReportDefault && value == "3") value = "0";
+        if (p.member == &ProgramSettings::ExportType && value != "D" && value != "F") value = "D";
+        settings.*p.member = value;
+    }
+    TakePlayerMax(stored("PlayerMax", "1000", kIniPlayerMaxWidth), settings, iface);
+    return IniImport::Read;
+}
+
+bool SetupRegistry(ProgramSettings& settings, SettingsStore& user, SettingsStore& machine, const QString& iniFolder,
+                   Interface& iface) {
+    // A per-user store that cannot be read is told by the full read that follows; nothing is
+    // carried over into it.
+    if (!user.ReadOk()) return true;
+    // The marker counts in either store: the machine-wide one is not every user's to write.
+    if (MarkerPresent(machine, ProductKey()) || MarkerPresent(user, ProductKey())) return true;
+    bool ok = true;
+    if (MarkerPresent(machine, OlderProductKey())) {
+        ok = ReadSettingsUnder(OlderSettingsKey(), settings, user, false, iface);
+    } else {
+        const IniImport import = ImportIniSettings(settings, iniFolder, iface);
+        if (import == IniImport::NoFile) return true;
+        ok = import == IniImport::Read;
+    }
+    return WriteSettings(settings, user, machine, iface) && ok;
 }
 
 bool WriteSettings(ProgramSettings& settings, SettingsStore& user, SettingsStore& machine, Interface& iface) {
@@ -226,6 +344,9 @@ bool WriteSettings(ProgramSettings& settings, SettingsStore& user, SettingsStore
         user.Write(SettingsKey(), p.name, QString(p.name) == "First Time" ? QStringLiteral("N") : member);
     }
     user.Write(SettingsKey(), "PlayerMax", " " + QString::number(settings.PlayerCapacity));
+    // Kept per user too: where the machine-wide marker cannot be written, the older settings
+    // would otherwise be carried over again, over the user's own, at every start.
+    user.Write(ProductKey(), kSetupMarkerName, kSetupMarkerValue);
     const bool ok = user.Flush();
     if (!ok) iface.ShowError("An error occurred trying to write to the registry." + ErrorTail(1, user.ErrorText()));
     // The machine-wide file is written only when the marker is not there yet (it needs the

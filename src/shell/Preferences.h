@@ -23,9 +23,28 @@ inline constexpr const char* kSetupMarkerValue = "a";
 // not read keep what they held.
 bool ReadSettings(ProgramSettings& settings, const SettingsStore& user, bool full, Interface& iface);
 
-// Writes every preference ("First Time" always as "N") and the set-up marker. A per-user store
-// that cannot be written shows "An error occurred trying to write to the registry." and
-// returns false; the machine-wide marker fails silently.
+// Writes every preference ("First Time" always as "N") and the set-up marker, in both stores. A
+// per-user store that cannot be written shows "An error occurred trying to write to the
+// registry." and returns false; the machine-wide marker fails silently.
 bool WriteSettings(ProgramSettings& settings, SettingsStore& user, SettingsStore& machine, Interface& iface);
+
+// The version before this one: its preferences under this key of the per-user store, its own
+// set-up marker under the product key of the machine-wide one.
+QString OlderSettingsKey();
+QString OlderProductKey();
+
+// Reads a still older version's settings file, KV50.INI or else KV.INI (either name in any case)
+// in folder, section "Korvalt Pro", into settings with the preferences' widths and checks; the
+// start-up file is not taken over. A file that is there but cannot be read is told with
+// ShowError; what was set before stays.
+enum class IniImport { NoFile, Read, ReadFailed };
+IniImport ImportIniSettings(ProgramSettings& settings, const QString& folder, Interface& iface);
+
+// Run at start-up before ReadSettings. When this version's marker is in neither store, carries
+// the older version's preferences over (from its key when its marker is there, else from a
+// settings file in iniFolder) and writes them with the marker, once; with nothing to carry over
+// nothing is written. False when a failure was shown.
+bool SetupRegistry(ProgramSettings& settings, SettingsStore& user, SettingsStore& machine, const QString& iniFolder,
+                   Interface& iface);
 
 }  // namespace kv

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QSize>
 
@@ -9,6 +11,8 @@
 #include "core/AppContext.h"
 #include "platform/SettingsStore.h"
 #include "shell/Preferences.h"
+
+#include <sys/stat.h>
 
 namespace kv {
 namespace {
@@ -238,6 +242,189 @@ TEST_F(PreferencesTest, UnwritableUserFileIsReportedAndMachineMarkerFailsSilentl
     ASSERT_EQ(ui.Boxes().size(), 1);
     EXPECT_TRUE(ui.LastBox().text.startsWith("An error occurred trying to write to the registry.\n\nError: "));
     EXPECT_EQ(ui.LastBox().icon, BoxIcon::Critical);
+}
+
+// The older version's preferences, its marker and the settings files of still older versions,
+// as a first start of this version finds them.
+class SetupRegistryTest : public PreferencesTest {
+protected:
+    QString iniFolder = folder.Path("windows/");
+
+    void Older(const QString& name, const QString& value) {
+        QSettings s(userPath, QSettings::IniFormat);
+        s.setValue(OlderSettingsKey() + '/' + name, value);
+    }
+    void Marker(const QString& path, const QString& productKey) {
+        QSettings s(path, QSettings::IniFormat);
+        s.setValue(productKey + "/VersionLetter", "a");
+    }
+    void Ini(const QString& name, const QByteArray& text) {
+        QDir().mkpath(iniFolder);
+        QFile f(iniFolder + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+    // SetupRegistry, then the full read of the start-up: what the program then works with.
+    ProgramSettings Start(bool expectOk = true) {
+        ProgramSettings used;
+        SettingsStore user(userPath);
+        SettingsStore machine(machinePath);
+        EXPECT_EQ(SetupRegistry(used, user, machine, iniFolder, ctx.iface), expectOk);
+        EXPECT_TRUE(ReadSettings(used, user, true, ctx.iface));
+        return used;
+    }
+    QString StoredCurrent(const QString& name) {
+        return QSettings(userPath, QSettings::IniFormat).value(SettingsKey() + '/' + name).toString();
+    }
+    bool UserMarker() {
+        return QSettings(userPath, QSettings::IniFormat).value(ProductKey() + "/VersionLetter").toString() == "a";
+    }
+    bool MachineMarker() {
+        return QSettings(machinePath, QSettings::IniFormat).value(ProductKey() + "/VersionLetter").toString() == "a";
+    }
+};
+
+const QByteArray kOlderIni =
+    "[Korvalt Pro]\r\nFavorite Team=Older File\r\nRecent File1=/pools/a.kv\r\nStartup File=/pools/s.kv\r\n"
+    "Startup File Index=3\r\nFirst Time=Y\r\nTool Bar=N\r\n";
+
+TEST_F(SetupRegistryTest, WhereTheOlderPreferencesComeFrom) {
+    struct Case {
+        const char* name;
+        bool machineMarker, userMarker, olderMarker, olderKey;
+        QByteArray kv50, kv;  // null: no such file
+        const char* kv50Name;
+        QString favorite, recent1;
+        bool written;
+    };
+    const QByteArray kvIni = "[Korvalt Pro]\nFavorite Team=Oldest File\nRecent File1=/pools/k.kv\n";
+    const Case cases[] = {
+        {"this version set up before", true, false, true, true, kOlderIni, kvIni, "KV50.INI", "My Team", "", false},
+        {"set up before, marker kept only per user", false, true, true, true, kOlderIni, kvIni, "KV50.INI",
+         "My Team", "", false},
+        {"older key wins over the files, recent files emptied", false, false, true, true, kOlderIni, kvIni,
+         "KV50.INI", "Older Key", "", true},
+        {"KV50.INI keeps the recent files", false, false, false, true, kOlderIni, kvIni, "KV50.INI", "Older File",
+         "/pools/a.kv", true},
+        {"KV50.INI in another case", false, false, false, false, kOlderIni, {}, "kv50.Ini", "Older File",
+         "/pools/a.kv", true},
+        {"KV.INI when there is no KV50.INI", false, false, false, true, {}, kvIni, "", "Oldest File", "/pools/k.kv",
+         true},
+        {"older key without its marker is not looked at", false, false, false, true, {}, {}, "", "My Team", "",
+         false},
+        {"a file without the section gives the defaults",  false, false, false, false,
+         "Favorite Team=No Section\r\n[Other]\r\nFavorite Team=Other\r\n", {}, "KV50.INI", "My Team", "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(userPath);
+        QFile::remove(machinePath);
+        QDir(iniFolder).removeRecursively();
+        if (c.machineMarker) Marker(machinePath, ProductKey());
+        if (c.userMarker) Marker(userPath, ProductKey());
+        if (c.olderMarker) Marker(machinePath, OlderProductKey());
+        if (c.olderKey) {
+            Older("Favorite Team", "Older Key");
+            Older("Recent File1", "/pools/older.kv");
+            Older("Startup File", "/pools/older-start.kv");
+        }
+        if (!c.kv50.isNull()) Ini(c.kv50Name, c.kv50);
+        if (!c.kv.isNull()) Ini("KV.INI", c.kv);
+        const ProgramSettings s = Start();
+        EXPECT_EQ(s.FavoriteTeam, c.favorite);
+        EXPECT_EQ(s.RecentFile1, c.recent1);
+        // The start-up file of an older version is never taken over.
+        EXPECT_EQ(s.StartupFile, "");
+        EXPECT_EQ(s.StartupFileIndex, "0");
+        EXPECT_EQ(StoredCurrent("Favorite Team").isEmpty(), !c.written);
+        if (c.written) {
+            // Written once with the marker: the Welcome window is not shown after a migration.
+            EXPECT_EQ(s.FirstTime, "N");
+            EXPECT_TRUE(UserMarker());
+            EXPECT_TRUE(MachineMarker());
+        } else if (!c.machineMarker && !c.userMarker) {
+            // Nothing to carry over: nothing is written, and the close writes the marker.
+            EXPECT_FALSE(QFileInfo::exists(machinePath));
+            EXPECT_EQ(s.FirstTime, "Y");
+        }
+        EXPECT_TRUE(ui.Boxes().isEmpty());
+    }
+}
+
+TEST_F(SetupRegistryTest, SettingsFileValuesGetTheirWidthsAndChecks) {
+    const QString longPath = "/" + QString(299, 'p');
+    Ini("KV50.INI", "[korvalt pro]\r\n"
+                    "Favorite Team = A Team Name Of Twenty-Five\r\n"
+                    "Custom Browser=" + longPath.toUtf8() + "\r\n"
+                    "MDI State=7\r\nTimeout=abc\r\n"
+                    "Export Field Delimiter={tab}\r\nPlayerMax=1500\r\n"
+                    "ProxyPassword=not in this file\r\nRotate=9\r\n");
+    const ProgramSettings s = Start();
+    EXPECT_EQ(s.FavoriteTeam, "A Team Name Of Twent");
+    EXPECT_EQ(s.CustomBrowser, longPath.left(254));
+    EXPECT_EQ(s.MDIState, "2");
+    EXPECT_EQ(s.Timeout, "60");
+    EXPECT_EQ(s.ExportDelimiter, "\t");
+    EXPECT_EQ(s.PlayerCapacity, 1500);
+    // Values the file does not carry take their defaults.
+    EXPECT_EQ(s.ProxyPassword, "");
+    EXPECT_EQ(s.Rotate, "5");
+}
+
+TEST_F(SetupRegistryTest, SettingsFileChecksThatDifferFromTheStore) {
+    struct Case {
+        const char* key;
+        const char* value;
+        QString ProgramSettings::*member;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"Report Default", "3", &ProgramSettings::ReportDefault, "0"},
+        {"Report Default", "4", &ProgramSettings::ReportDefault, "4"},
+        {"Report Default", "9", &ProgramSettings::ReportDefault, "0"},
+        {"Export Type", "F", &ProgramSettings::ExportType, "F"},
+        {"Export Type", "X", &ProgramSettings::ExportType, "D"},
+        {"Export Type", "E", &ProgramSettings::ExportType, "D"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + "=" + c.value);
+        QFile::remove(userPath);
+        QFile::remove(machinePath);
+        Ini("KV50.INI", QByteArray("[Korvalt Pro]\n") + c.key + "=" + c.value + "\n");
+        EXPECT_EQ(Start().*c.member, c.expected);
+    }
+}
+
+TEST_F(SetupRegistryTest, PlayerMaxNotANumberInTheFileIsSaidAndGivesAThousand) {
+    Ini("KV50.INI", "[Korvalt Pro]\nPlayerMax=abc\n");
+    EXPECT_EQ(Start().PlayerCapacity, 1000);
+    ASSERT_EQ(ui.Boxes().size(), 1);
+    EXPECT_TRUE(ui.LastBox().text.startsWith("The PLAYERMAX value is not a valid number."));
+}
+
+TEST_F(SetupRegistryTest, OnlyKV50IsReadWhenBothFilesAreThere) {
+    Ini("KV50.INI", "[Korvalt Pro]\nGraph Type=P\n");
+    Ini("KV.INI", "[Korvalt Pro]\nGraph Type=B\nFavorite Team=From KV\n");
+    const ProgramSettings s = Start();
+    EXPECT_EQ(s.GraphType, "P");
+    EXPECT_EQ(s.FavoriteTeam, "My Team");
+}
+
+TEST_F(SetupRegistryTest, SettingsFileThatCannotBeReadIsSaidAndTheMarkerStillWritten) {
+    QDir().mkpath(iniFolder);
+    ASSERT_EQ(mkfifo(QFile::encodeName(iniFolder + "KV50.INI").constData(), 0600), 0);
+    const ProgramSettings s = Start(false);
+    ASSERT_EQ(ui.Boxes().size(), 1);
+    EXPECT_TRUE(ui.LastBox().text.startsWith("An error occurred trying to read the INI file.\n\nError: 75/"))
+        << ui.LastBox().text.toStdString();
+    EXPECT_EQ(s.FavoriteTeam, "My Team");
+    EXPECT_TRUE(UserMarker());
+}
+
+TEST_F(SetupRegistryTest, AFolderNamedLikeTheFileIsNoSettingsFile) {
+    QDir().mkpath(iniFolder + "KV50.INI");
+    Ini("KV.INI", "[Korvalt Pro]\nFavorite Team=From KV\n");
+    EXPECT_EQ(Start().FavoriteTeam, "From KV");
 }
 
 }  // namespace

@@ -58,6 +58,7 @@ protected:
         o.splashDelayMs = 3600 * 1000;
         o.userSettingsPath = folder.Path("config/kvpool.ini");
         o.machineSettingsPath = folder.Path("machine/kvpool.ini");
+        o.olderSettingsFolder = folder.Path("windows");
         o.random = [] { return 0.0; };
         o.showModal = modal ? modal : [this](QDialog* d) {
             modalWindows << d->objectName();
@@ -418,6 +419,48 @@ TEST_F(ProgramTest, StartUpLoadsTheCustomPointer) {
     ASSERT_NE(board, nullptr);
     ASSERT_TRUE(board->CustomPointer());
     EXPECT_EQ(board->CustomPointer()->pixmap().size(), QSize(16, 16));
+}
+
+// A first start with a still older version's settings file takes its preferences over once; a
+// user who cannot write the machine-wide marker keeps his own preferences at the next start.
+TEST_F(ProgramTest, FirstStartTakesOlderSettingsOverOnce) {
+    const QString pool = WritePool(folder.Path("older.kv"), "Older Pool");
+    const auto writeIni = [&](const QByteArray& favorite, const QByteArray& toolBar) {
+        QDir().mkpath(folder.Path("windows"));
+        QFile ini(folder.Path("windows/KV50.INI"));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[Korvalt Pro]\r\nFirst Time=Y\r\nTip Of The Day=N\r\nTool Bar=" + toolBar +
+                  "\r\nFavorite Team=" + favorite + "\r\nRecent File1=" + pool.toUtf8() + "\r\nStartup File=" +
+                  pool.toUtf8() + "\r\n");
+    };
+    writeIni("Older Team", "N");
+    // The machine-wide folder cannot be made: a file stands where it would be.
+    QFile blocker(folder.Path("machine"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    Make();
+    Start("");
+    // No Welcome window (the carried-over "First Time" is "N"), no tip, no start-up pool.
+    EXPECT_TRUE(modalWindows.isEmpty());
+    EXPECT_EQ(program->Context().pool.PoolPath, QString(kUntitledPool));
+    EXPECT_EQ(program->Context().settings.FavoriteTeam, "Older Team");
+    EXPECT_FALSE(program->MainWindow()->findChild<QToolBar*>("Toolbar")->isVisible());
+    EXPECT_EQ(program->Commands().RecentFiles()[0], pool);
+    EXPECT_TRUE(ui.Boxes().isEmpty());
+    program->MainWindow()->Item("MNU_View_Toolbar")->trigger();
+    EXPECT_TRUE(program->MainWindow()->close());
+    EXPECT_FALSE(QFileInfo::exists(folder.Path("machine/kvpool.ini")));
+
+    // The file is still there, changed; the user's own choices stand.
+    writeIni("Newer Team", "N");
+    modalWindows.clear();
+    program.reset();
+    Make();
+    Start("");
+    EXPECT_EQ(program->Context().settings.FavoriteTeam, "Older Team");
+    EXPECT_TRUE(program->MainWindow()->findChild<QToolBar*>("Toolbar")->isVisible());
+    EXPECT_EQ(program->Commands().RecentFiles()[0], pool);
 }
 
 }  // namespace

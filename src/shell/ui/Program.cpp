@@ -130,7 +130,7 @@ void Program::InitializeProgram() {
     // The program folder is not made the current folder: the shipped data is always found by its
     // full path, and the current folder stays the user's (where choosers and typed names go).
     if (QIcon::themeName().isEmpty() || QIcon::themeName() == "hicolor") QIcon::setThemeName("Adwaita");
-    // SetupRegistry: the key paths are fixed; carrying older settings over is done elsewhere.
+    if (!SetupRegistry(ctx_.settings, user_, machine_, options_.olderSettingsFolder, ctx_.iface)) FileError = "Y";
     if (!ReadSettings(ctx_.settings, user_, true, ctx_.iface)) FileError = "Y";
     ctx_.pool.Players.PlayerCapacity = ctx_.settings.PlayerCapacity;
     // The custom web sites are read with the board (BoardPane::Startup); the colour tables of the

@@ -33,6 +33,8 @@ public:
         int splashDelayMs = 4000;
         QString userSettingsPath = SettingsStore::UserFilePath();
         QString machineSettingsPath = SettingsStore::MachineFilePath();
+        // Where the settings files of still older versions are looked for.
+        QString olderSettingsFolder = Interface::GetWindowsDir();
         // How modal windows are shown (tests replace it so that nothing blocks).
         std::function<int(QDialog*)> showModal;
         // Random numbers of the tip of the day (0 <= r < 1).
