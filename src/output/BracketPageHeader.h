@@ -16,6 +16,8 @@ struct BracketPageHeader {
     // Web player-picks pages whose Route Using setting names the player ID: the ID is written as
     // its mailto link (the page frame encodes the address).
     bool PlayerIDMailLink = false;
+    // Likewise an information field (1 to 3) that the Route Using setting names; 0 none.
+    int InfoMailLinkField = 0;
     std::array<QString, 3> TieBreakLines;
     std::array<QString, 3> ScoringLines;
 };

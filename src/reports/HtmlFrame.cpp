@@ -275,6 +275,7 @@ void HtmlFrame::WriteBracketPageHeader(const HtmlPageRun& run) {
         if (f > 0 && caption.isEmpty()) return QStringList{heading(QStringLiteral("&nbsp;")), data({})};
         QString shown = HtmlText(value);
         if (f == 0 && page.PlayerIDMailLink && !value.isEmpty()) shown = MailtoLink(value);
+        if (f > 0 && f == page.InfoMailLinkField && !value.isEmpty()) shown = MailtoLink(value);
         return QStringList{heading(HtmlText(caption) + QStringLiteral("&nbsp;")), data(shown)};
     };
     const auto labelled = [](const std::array<QString, 3>& lines, const char* label) {

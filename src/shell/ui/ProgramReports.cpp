@@ -7,6 +7,7 @@
 #include "board/ui/PlayerView.h"
 #include "core/AppContext.h"
 #include "output/ui/PrintIt.h"
+#include "output/ui/PrtPicks.h"
 #include "scoring/Scenarios.h"
 #include "scoring/ScoringContext.h"
 #include "scoring/ui/ScoringWindows.h"
@@ -28,6 +29,13 @@ ProgramReports::ProgramReports(AppContext& ctx, ScoringContext& scoring, frmMain
     engine.owner = &window;
     engine.hooks.repaintMainWindow = [this] { window_.repaint(); };
     engine.hooks.showReportSelection = [this] { ShowReportSelection(); };
+    commands.hooks.choosePlayerPicks = [this] {
+        PrtPicks dialog(ctx_, &window_);
+        if (showModal)
+            showModal(&dialog);
+        else
+            dialog.exec();
+    };
     RegisterReportWriters(engine);
 }
 

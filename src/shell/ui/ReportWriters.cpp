@@ -1,3 +1,4 @@
+#include "bracketreports/PickSheetReport.h"
 #include "reports/PlayerReports.h"
 #include "reports/PlayerSummaryReport.h"
 #include "reports/ReportEngine.h"
@@ -23,6 +24,9 @@ void RegisterReportWriters(ReportEngine& engine) {
     engine.RegisterWriter("TS", WriteTournamentSummaryReport, CountPickDistributionStep);
     engine.RegisterWriter("TH", WriteTournamentHistoryReport);
     engine.RegisterWriter("PX", WritePlayerSummaryReport);
+    engine.RegisterWriter("PS", WritePickSheetReport);
+    engine.RegisterWriter("TR", WritePickSheetReport);
+    engine.RegisterWriter("PP", WritePickSheetReport);
 }
 
 }  // namespace kv

@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QUrl>
+
+#include "ToolProgramFixture.h"
+#include "board/ui/BoardPane.h"
+#include "board/ui/BoardWidget.h"
+#include "board/ui/PlayerView.h"
+#include "output/PlayerPicksChoice.h"
+#include "shell/ui/ProgramReports.h"
+
+namespace kv {
+namespace {
+
+// The bracket reports as the organiser reaches them in the running program.
+class BracketProgramTest : public test::ToolProgramFixture {
+protected:
+    void StartWithPlayers(const QStringList& ids) {
+        Start();
+        Ctx().pool.Setup.ReportFolder.Set(folder.Path("web"));
+        Ctx().settings.DisplayReportSelection = "N";
+        Ctx().settings.ReportDefault = "0";
+        Ctx().settings.WebDisplay = "0";
+        for (int slot = 1; slot <= 64; ++slot)
+            Ctx().pool.Pairings.TeamNames[static_cast<std::size_t>(slot - 1)].Set(QString("Team %1").arg(slot));
+        test::WinThrough(Ctx().pool.Pairings.GameResults, 1, 1);  // the results report needs a result
+        PlayerTable& t = Ctx().pool.Players;
+        for (const QString& id : ids) {
+            ASSERT_TRUE(t.AddPlayerRow());
+            t.PlayerID[t.PlayerCount].Set(id);
+            t.Picks[t.PlayerCount] = Ctx().pool.Pairings.GameResults;
+        }
+        Main().LayPoolIntoWindow();
+    }
+    QString Page(const QString& name) { return folder.Path("web/" + name); }
+    QString Url(const QString& name) { return QUrl::fromLocalFile(Page(name)).toString(QUrl::FullyEncoded); }
+};
+
+TEST_F(BracketProgramTest, PickSheetThroughTheSelectionWindowOpensInTheBrowser) {
+    StartWithPlayers({});
+    Ctx().settings.DisplayReportSelection = "Y";
+    drive["PrintIt"] = [&](QDialog* d) {
+        QTest::mouseClick(d->findChild<QPushButton*>("BUT_Web"), Qt::LeftButton);
+        return d->result();
+    };
+    Trigger("MNU_Tourney_Pick_Sheet");
+    EXPECT_EQ(shown.count("PrintIt"), 1);
+    EXPECT_EQ(ui.openedTargets, QStringList{Url("tournamentpicksheet.html")});
+    EXPECT_TRUE(test::ReadAll(Page("tournamentpicksheet.html")).contains("Team 1"));
+    EXPECT_EQ(Ctx().report.ReportStatus, "W");
+
+    ui.openedTargets.clear();
+    Trigger("MNU_Print_Tourney_Results");
+    EXPECT_EQ(ui.openedTargets, QStringList{Url("tournamentresults.html")});
+}
+
+TEST_F(BracketProgramTest, PlayerPicksAsksWhomToPrintAndWritesAPageEach) {
+    StartWithPlayers({"Cy", "amy", "Bob"});
+    QStringList selectedAfterTyping;
+    QString currentAfterTyping;
+    drive["PrtPicks"] = [&](QDialog* d) {
+        auto* list = d->findChild<QListWidget*>("PrintPicks");
+        EXPECT_EQ(d->windowTitle(), "Select Players To Print");
+        EXPECT_EQ(list->count(), 3);
+        EXPECT_EQ(list->item(0)->text().trimmed(), "amy");
+        QTest::keyClicks(d->findChild<QLineEdit*>("SearchFor"), "b");
+        for (QListWidgetItem* item : list->selectedItems()) selectedAfterTyping << item->text().trimmed();
+        currentAfterTyping = list->currentItem() ? list->currentItem()->text().trimmed() : QString();
+        QTest::mouseClick(d->findChild<QPushButton*>("BUT_All"), Qt::LeftButton);
+        QTest::mouseClick(d->findChild<QPushButton*>("BUT_Ok"), Qt::LeftButton);
+        return d->result();
+    };
+    Trigger("MNU_Print_Player_Picks");
+    EXPECT_TRUE(selectedAfterTyping.isEmpty());
+    EXPECT_EQ(currentAfterTyping, "Bob");
+    EXPECT_EQ(Ctx().report.ReportStatus, "W");
+    EXPECT_TRUE(test::ReadAll(Page("playerpicks.html")).contains(">Cy</td>"));
+    EXPECT_TRUE(test::ReadAll(Page("playerpicks2.html")).contains(">amy</td>"));
+    EXPECT_TRUE(test::ReadAll(Page("playerpicks3.html")).contains(">Bob</td>"));
+    EXPECT_EQ(ui.openedTargets, QStringList{Url("playerpicks.html")});
+}
+
+TEST_F(BracketProgramTest, NoChoiceKeepsTheWindowOpenAndCancelRunsNothing) {
+    StartWithPlayers({"Cy", "amy"});
+    int boxesAtOk = -1;
+    drive["PrtPicks"] = [&](QDialog* d) {
+        QTest::mouseClick(d->findChild<QPushButton*>("BUT_Ok"), Qt::LeftButton);
+        boxesAtOk = static_cast<int>(ui.BoxTexts().size());
+        EXPECT_TRUE(d->isVisible());
+        QTest::mouseClick(d->findChild<QPushButton*>("BUT_Cancel"), Qt::LeftButton);
+        return d->result();
+    };
+    Ctx().report.PrintPlayerFlags = {'N', 'Y', 'N'};
+    Trigger("MNU_Print_Player_Picks");
+    EXPECT_EQ(boxesAtOk, 1);
+    EXPECT_EQ(ui.BoxTexts().value(0), "No players were selected.");
+    EXPECT_EQ(Ctx().report.PlayerPicksChosen, "N");
+    EXPECT_EQ(Ctx().report.PrintPlayerFlags, std::vector<char>({'N', 'Y', 'N'}));
+    EXPECT_FALSE(QFileInfo::exists(Page("playerpicks.html")));
+    EXPECT_TRUE(ui.openedTargets.isEmpty());
+}
+
+TEST_F(BracketProgramTest, PrintOnAPlayersNodePrintsOnlyThatPlayer) {
+    StartWithPlayers({"Cy", "amy", "Bob"});
+    BoardPane* pane = Main().findChild<BoardPane*>();
+    ASSERT_TRUE(pane);
+    PlayerView* tree = pane->Tree();
+    tree->NodeClick(tree->NodeWithKey("P2"));
+    Trigger("MNU_Players_Print");
+    EXPECT_EQ(Ctx().report.PrintPlayerFlags, std::vector<char>({'N', 'N', 'Y', 'N'}));
+    const QString page = test::ReadAll(Page("playerpicks.html"));
+    EXPECT_TRUE(page.contains(">amy</td>"));
+    EXPECT_FALSE(page.contains(">Cy</td>"));
+    EXPECT_FALSE(QFileInfo::exists(Page("playerpicks2.html")));
+    // The players node runs the Player Listing.
+    tree->NodeClick(tree->PlayersNode());
+    Trigger("MNU_Players_Print");
+    EXPECT_TRUE(QFileInfo::exists(Page("playerlisting.html")));
+    // The results node prints the results.
+    EXPECT_TRUE(pane->commands.Run("TreeMenu_Results_Print"));
+    EXPECT_TRUE(QFileInfo::exists(Page("tournamentresults.html")));
+}
+
+TEST(PlayerPicksChoiceTest, SearchMovesToTheFirstEntryFromTheTypedText) {
+    const QStringList ids = {"adams", "SMALL", "smith", "Smj", "Zed"};
+    const std::pair<const char*, int> cases[] = {
+        {"", 0}, {"sm", 1}, {"SMI", 2}, {"smith", 2}, {"smithz", 3}, {" zed ", 4}, {"zz", 4},
+    };
+    for (const auto& [typed, row] : cases) EXPECT_EQ(PlayerPicksSearchRow(ids, typed), row) << typed;
+    EXPECT_EQ(PlayerPicksSearchRow({}, "a"), -1);
+}
+
+TEST(PlayerPicksChoiceTest, EqualIdsKeepTheirOwnPlayers) {
+    PlayerTable t;
+    for (const char* id : {"Sam", "ann", "Sam"}) {
+        ASSERT_TRUE(t.AddPlayerRow());
+        t.PlayerID[t.PlayerCount].Set(id);
+    }
+    const PlayerPicksEntries entries = SortedPlayerPicksEntries(t);
+    EXPECT_EQ(entries.players, std::vector<int>({2, 1, 3}));
+    EXPECT_EQ(PrintFlagsForRows(entries, {2}, 3), std::vector<char>({'N', 'N', 'N', 'Y'}));
+    EXPECT_EQ(PrintFlagsForRows(entries, {0, 1, 7}, 3), std::vector<char>({'N', 'Y', 'Y', 'N'}));
+}
+
+}  // namespace
+}  // namespace kv

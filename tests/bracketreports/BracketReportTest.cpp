@@ -1,0 +1,351 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QUrl>
+
+#include "FakeUserInterface.h"
+#include "Golden.h"
+#include "StandingsFixture.h"
+#include "TestSupport.h"
+#include "bracketreports/PickSheetReport.h"
+#include "bracketreports/PrintedBracket.h"
+#include "core/AppContext.h"
+#include "core/BracketCodes.h"
+#include "core/PoolFile.h"
+#include "output/PaperReport.h"
+#include "platform/PaperDocument.h"
+#include "reports/ReportEngine.h"
+#include "scoring/ScoringContext.h"
+
+namespace kv {
+namespace {
+
+using test::FakeUserInterface;
+using test::SetFlag;
+using test::TempFolder;
+
+// The bracket writer run through the report engine on a new pool of the asked size.
+class BracketReportTest : public ::testing::Test {
+protected:
+    FakeUserInterface ui;
+    AppContext ctx{ui};
+    ScoringContext scoring;
+    ReportEngine engine{ctx, scoring};
+    TempFolder folder;
+
+    void SetUp() override {
+        NewPool(ctx);
+        ctx.pool.Setup.ReportFolder.Set(folder.Path("web"));
+        ctx.settings.DisplayReportSelection = "N";
+        ctx.settings.ReportDefault = "0";
+        ctx.settings.WebDisplay = "0";
+        for (const char* code : {"PS", "TR", "PP"}) engine.RegisterWriter(code, WritePickSheetReport);
+        ctx.pool.Setup.TourneyName.Set("Spring <Classic>");
+        ctx.pool.Setup.TieBreakers = {8, 0, 0};
+    }
+    void Size(int size) {
+        const Pool fixture = test::MakeFixturePool(size);
+        ctx.pool.Pairings = fixture.Pairings;
+        ctx.pool.Setup.PoolSize = static_cast<int16_t>(size);
+        ctx.pool.Setup.SetupPoolSize = static_cast<int16_t>(size);
+        ctx.pool.Setup.TourneySize = static_cast<int16_t>(size);
+        const char* regions[] = {"East", "West", "South", "Midwest"};
+        for (std::size_t r = 0; r < 4; ++r) ctx.pool.Setup.RegionNames[r].Set(regions[r]);
+    }
+    int AddPlayer(const char* id) {
+        auto picks = ctx.pool.Pairings.GameResults;
+        for (int g = PoolFirstGame(ctx.pool.Setup.PoolSize); g <= kFinalGame; ++g)
+            picks[static_cast<std::size_t>(g - 1)] = static_cast<int16_t>(test::ChalkCode(g, 1));
+        return test::AddPlayer(ctx.pool, id, picks);
+    }
+    void ChooseAll() {
+        ctx.report.PrintPlayerFlags.assign(static_cast<std::size_t>(ctx.pool.Players.PlayerCount) + 1, 'Y');
+        ctx.report.PrintPlayerFlags[0] = 'N';
+    }
+    void Run(const char* code) {
+        ctx.report.ReportCode = code;
+        ui.SetMousePointer(PointerHourglass);
+        engine.RunReport();
+    }
+    QString Page(const QString& name) { return folder.Path("web/" + name); }
+    QString Text(const QString& name) {
+        QFile f(Page(name));
+        return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
+    }
+};
+
+// The grid part of a page: the rows after the round headings.
+QStringList GridRows(const QString& page) {
+    const qsizetype start = page.indexOf("<tr valign=\"middle\">");
+    const qsizetype end = page.lastIndexOf("</table>");
+    QStringList rows;
+    if (start < 0 || end < 0) return rows;
+    const QString grid = page.mid(start, end - start);
+    const QStringList parts = grid.split("  <tr>\r\n");
+    for (qsizetype i = 1; i < parts.size(); ++i) rows << parts[i];
+    return rows;
+}
+
+int CellsIn(const QString& row) { return static_cast<int>(row.count(QRegularExpression("^    <td ", QRegularExpression::MultilineOption))); }
+
+TEST_F(BracketReportTest, EveryPageOfEverySizeAndLayoutIsCleanHtmlWithItsRows) {
+    struct Case {
+        int size;
+        int rows;             // grid rows, two-sided
+        int oneSidedRows;
+    } cases[] = {{64, 16, 32}, {32, 16, 32}, {16, 8, 16}, {8, 4, 8}, {4, 2, 4}, {2, 1, 2}};
+    for (const Case& c : cases) {
+        for (const char* style : {"D", "S"}) {
+            for (const char* regions : {"Y", "N"}) {
+                for (const char* code : {"PS", "TR", "PP"}) {
+                    SCOPED_TRACE(QString("%1 %2 %3 %4").arg(c.size).arg(style, regions, code).toStdString());
+                    Size(c.size);
+                    SetFlag(ctx.pool.Report.WebBracketStyle, style);
+                    SetFlag(ctx.pool.Report.IncludeRegionNames, regions);
+                    ctx.pool.Players.PlayerCount = 0;
+                    ctx.pool.Players.ResizePlayerArrays();
+                    AddPlayer("O'Neil & <Sons>");
+                    ChooseAll();
+                    Run(code);
+                    ASSERT_EQ(ctx.report.ReportStatus, "W") << ui.BoxTexts().join("|").toStdString();
+                    const QString name = QString(code) == "PS"   ? "tournamentpicksheet.html"
+                                         : QString(code) == "TR" ? "tournamentresults.html"
+                                                                 : "playerpicks.html";
+                    EXPECT_EQ(test::XmllintComplaints(Page(name)), "");
+                    const QString page = Text(name);
+                    EXPECT_FALSE(page.contains("<Sons>"));
+                    EXPECT_FALSE(page.contains("<Classic>"));
+                    const QStringList rows = GridRows(page);
+                    EXPECT_EQ(rows.size(), QString(style) == "D" ? c.rows : c.oneSidedRows);
+                    if (c.size == 64 && QString(style) == "D") {
+                        int most = 0;
+                        for (const QString& r : rows) most = std::max(most, CellsIn(r));
+                        EXPECT_EQ(most, QString(regions) == "Y" ? 13 : 11);
+                    }
+                    EXPECT_EQ(page.contains("align=\"Center\" rowspan"), QString(regions) == "Y");
+                }
+            }
+        }
+    }
+}
+
+TEST_F(BracketReportTest, GoldenPages) {
+    struct Case {
+        const char* golden;
+        int size;
+        const char* style;
+        const char* regions;
+        const char* code;
+    } cases[] = {
+        {"ps16_dual_regions.html", 16, "D", "Y", "PS"},
+        {"tr2_single.html", 2, "S", "N", "TR"},
+        {"tr2_dual_regions.html", 2, "D", "Y", "TR"},
+        {"pp8_single_regions.html", 8, "S", "Y", "PP"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.golden);
+        Size(c.size);
+        SetFlag(ctx.pool.Report.WebBracketStyle, c.style);
+        SetFlag(ctx.pool.Report.IncludeRegionNames, c.regions);
+        ctx.pool.Setup.ReportComments.Set("first\r\nsecond");
+        ctx.pool.Players.PlayerCount = 0;
+        ctx.pool.Players.ResizePlayerArrays();
+        AddPlayer("Ann");
+        ChooseAll();
+        test::WinThrough(ctx.pool.Pairings.GameResults, 1, PoolFirstGame(c.size));
+        Run(c.code);
+        ASSERT_EQ(ctx.report.ReportStatus, "W");
+        const QString name = QString(c.code) == "PS"   ? "tournamentpicksheet.html"
+                             : QString(c.code) == "TR" ? "tournamentresults.html"
+                                                       : "playerpicks.html";
+        QFile f(Page(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(test::MatchesGolden(c.golden, f.readAll()));
+        EXPECT_EQ(test::XmllintComplaints(test::GoldenPath(c.golden)), "");
+    }
+}
+
+TEST_F(BracketReportTest, PlayerPicksWritesOnePageAChosenPlayerInIndexOrder) {
+    Size(64);
+    for (const char* id : {"zed", "Amy", "mo", "Bob"}) AddPlayer(id);
+    ctx.report.PrintPlayerFlags = {'N', 'Y', 'N', 'Y', 'Y'};
+    SetFlag(ctx.pool.Report.PlayerFilter, "5");
+    // Route Using names information field 1: its value is written as a mail link.
+    ctx.pool.Setup.RouteUsing = 1;
+    ctx.pool.Report.ColumnLayout[5].Include[1] = 1;
+    ctx.pool.Players.PlayerInfo1[4].Set("bob@example.com");
+    Run("PP");
+    ASSERT_EQ(ctx.report.ReportStatus, "W");
+    EXPECT_TRUE(Text("playerpicks.html").contains(">zed</td>"));
+    EXPECT_TRUE(Text("playerpicks2.html").contains(">mo</td>"));
+    EXPECT_TRUE(Text("playerpicks3.html").contains(">Bob</td>"));
+    EXPECT_TRUE(Text("playerpicks3.html").contains(QRegularExpression("<a href=\"mailto:bob[^\"]*example.com\">bob@example.com</a>")));
+    EXPECT_FALSE(QFileInfo::exists(Page("playerpicks4.html")));
+    EXPECT_EQ(ctx.report.PlayerPickPage, std::vector<int>({0, 1, 0, 2, 3}));
+    EXPECT_TRUE(ctx.pool.Report.PlayerFilter.Is("5"));  // put back
+    QStringList progress = ui.workingTexts;
+    for (const auto& [panel, text] : ui.statusTexts) progress << text;
+    EXPECT_TRUE(progress.contains("Creating Player Picks report for mo (2 of 3)")) << progress.join("|").toStdString();
+    // Every page links every chosen player.
+    for (const char* link : {"playerpicks.html", "playerpicks2.html", "playerpicks3.html"})
+        EXPECT_TRUE(Text("playerpicks2.html").contains(link)) << link;
+
+    // One chosen player: the one file without a number.
+    ctx.report.PrintPlayerFlags = {'N', 'N', 'N', 'N', 'Y'};
+    Run("PP");
+    EXPECT_TRUE(Text("playerpicks.html").contains(">Bob</td>"));
+    EXPECT_FALSE(QFileInfo::exists(Page("playerpicks2.html")));
+}
+
+TEST_F(BracketReportTest, APlayerPicksPageIn64TeamsHas63CellsWithTheirClasses) {
+    Size(64);
+    SetFlag(ctx.pool.Report.WebBracketStyle, "D");
+    for (int slot : {1, 17}) test::WinThrough(ctx.pool.Pairings.GameResults, slot, 49);
+    test::WinThrough(ctx.pool.Pairings.GameResults, 4, 2);  // the chalk pick of game 2 lost
+    AddPlayer("Ann");
+    ChooseAll();
+    Run("PP");
+    ASSERT_EQ(ctx.report.ReportStatus, "W");
+    const QString page = Text("playerpicks.html");
+    const QRegularExpression cell("class=\"(odd|even)(correctpick|wrongpick|notplayed)\"");
+    int cells = 0;
+    QHash<QString, int> classes;
+    for (auto it = cell.globalMatch(page); it.hasNext();) {
+        ++cells;
+        ++classes[it.next().captured(2)];
+    }
+    EXPECT_EQ(cells, 63);
+    EXPECT_GT(classes["correctpick"], 0);
+    EXPECT_GT(classes["wrongpick"], 0);
+    EXPECT_GT(classes["notplayed"], 0);
+
+    // A browser sees the same 63 cells.
+    const QString chromium = QStandardPaths::findExecutable("chromium");
+    if (chromium.isEmpty()) GTEST_SKIP() << "chromium is not installed";
+    QProcess p;
+    p.start(chromium, {"--headless", "--no-sandbox", "--disable-gpu", "--user-data-dir=" + folder.Path("profile"),
+                       "--proxy-server=127.0.0.1:9", "--dump-dom", QUrl::fromLocalFile(Page("playerpicks.html")).toString()});
+    ASSERT_TRUE(p.waitForFinished(20000));
+    const QString dom = QString::fromUtf8(p.readAllStandardOutput());
+    int domCells = 0;
+    for (auto it = cell.globalMatch(dom); it.hasNext(); it.next()) ++domCells;
+    EXPECT_EQ(domCells, 63);
+}
+
+// The printed bracket, recorded by the paper document.
+class PrintedBracketTest : public BracketReportTest {
+protected:
+    void Preview(const char* code) {
+        ctx.settings.ReportDefault = "4";
+        ctx.report.ShowPreview = [] {};
+        Run(code);
+    }
+    // The operations of the first page.
+    const std::vector<PaperOp>& Ops() { return ctx.paper.Pages().at(0).ops; }
+};
+
+TEST_F(PrintedBracketTest, ADual64TeamBracketHas13BandsAndStrikesOnlyPickCells) {
+    Size(64);
+    SetFlag(ctx.pool.Report.PaperBracketStyle, "D");
+    SetFlag(ctx.pool.Report.IncludeRegionNames, "Y");
+    SetFlag(ctx.pool.Report.StrikeWrongPicks, "Y");
+    test::WinThrough(ctx.pool.Pairings.GameResults, 2, 1);  // the chalk pick of game 1 lost
+    AddPlayer("Ann");
+    ChooseAll();
+    Preview("PP");
+    ASSERT_EQ(ctx.report.ReportStatus, "W") << ui.BoxTexts().join("|").toStdString();
+    int bands = 0;
+    QStringList struck;
+    for (const PaperOp& op : Ops()) {
+        const PaperStyle& style = ctx.paper.Style(op.style);
+        if (op.kind == PaperOp::Rectangle && style.fillStyle == FillSolid) ++bands;
+        if (op.kind == PaperOp::Text && ctx.paper.Font(style.font).strike) struck << ctx.paper.String(op.text);
+    }
+    EXPECT_EQ(bands, 13);
+    // Games 1, 33, 49, 57, 61 and 63 picked T1, which lost game 1; its first-round caption stays.
+    EXPECT_EQ(struck, QStringList(6, "T1"));
+    EXPECT_GT(ctx.paper.PageTexts(0).count("T1"), 6);
+    const QStringList texts = ctx.paper.PageTexts(0);
+    const qsizetype e = texts.indexOf("E");
+    ASSERT_GE(e, 0);
+    EXPECT_EQ(texts.mid(e, 4), QStringList({"E", "A", "S", "T"}));
+}
+
+// One page drawn straight onto the document: the blank sheet of a 64-team pool with marked cells.
+class BracketDrawingTest : public BracketReportTest {
+protected:
+    PaperReport paper{ctx, ctx.paperRun};
+    BracketPage page;
+    BracketRunInfo info;
+    QString status = "N";
+
+    QStringList Draw(const char* code, const char* style,
+                     const std::function<bool(const QString&)>& failAfter = {}) {
+        Size(64);
+        SetFlag(ctx.pool.Report.PaperBracketStyle, style);
+        info.ReportCode = code;
+        info.Paper = true;
+        LoadRegionTeamNames(page, ctx.pool, info);
+        LoadPrintTeams(page, ctx.pool, info);
+        LoadBlankPickSheet(page, ctx.pool, info);
+        for (int g : {49, 57, 61, 63}) page.Cells[static_cast<std::size_t>(g)].Text = QString("cell%1").arg(g);
+        LoadBracketMetrics(paper, ctx.pool);
+        ctx.paper.StartDoc();
+        PrintBracket(paper, ctx.pool, ctx.colorTables, page, info, ctx.iface, status, failAfter);
+        ctx.paper.EndDoc();
+        return ctx.paper.PageTexts(0);
+    }
+};
+
+TEST_F(BracketDrawingTest, AFailingColumnIsReportedAndTheLaterOnesStillDraw) {
+    const QStringList texts =
+        Draw("PP", "S", [](const QString& sentence) { return sentence.contains("round 3"); });
+    EXPECT_EQ(status, "Y");
+    ASSERT_EQ(ui.BoxTexts().size(), 1);
+    EXPECT_TRUE(ui.BoxTexts().value(0).startsWith("An error occurred trying to print the round 3 report."));
+    for (const char* later : {"cell57", "cell61", "cell63"}) EXPECT_TRUE(texts.contains(later)) << later;
+}
+
+TEST_F(BracketDrawingTest, TheChampionCellIsLeftOffADualPickSheetOnly) {
+    const struct {
+        const char* code;
+        const char* style;
+        bool champion;
+    } cases[] = {{"PS", "D", false}, {"TR", "D", true}, {"PS", "S", true}};
+    for (const auto& c : cases) {
+        const QStringList texts = Draw(c.code, c.style);
+        EXPECT_EQ(texts.contains("cell63"), c.champion) << c.code << c.style;
+        EXPECT_TRUE(texts.contains("cell61")) << c.code << c.style;
+        EXPECT_EQ(status, "N");
+    }
+}
+
+TEST_F(PrintedBracketTest, APdfOfThreePlayersHasThreePages) {
+    Size(64);
+    for (const char* id : {"Ann", "Bob", "Cyd"}) AddPlayer(id);
+    ChooseAll();
+    ctx.settings.ReportDefault = "5";
+    ui.QueuePath(folder.Path("picks.pdf"));
+    Run("PP");
+    ASSERT_EQ(ctx.report.ReportStatus, "W") << ui.BoxTexts().join("|").toStdString();
+    EXPECT_EQ(ctx.paper.Pages().size(), 3u);
+    const QString pdfinfo = QStandardPaths::findExecutable("pdfinfo");
+    if (pdfinfo.isEmpty()) GTEST_SKIP() << "poppler-utils is not installed";
+    QProcess info;
+    info.start(pdfinfo, {folder.Path("picks.pdf")});
+    ASSERT_TRUE(info.waitForFinished(10000));
+    EXPECT_TRUE(QString::fromLatin1(info.readAll()).contains(QRegularExpression("Pages:\\s+3\\b")));
+    for (int p = 1; p <= 3; ++p) {
+        QProcess text;
+        text.start("pdftotext", {"-f", QString::number(p), "-l", QString::number(p), folder.Path("picks.pdf"), "-"});
+        ASSERT_TRUE(text.waitForFinished(10000));
+        EXPECT_TRUE(QString::fromUtf8(text.readAll()).contains(QStringList({"Ann", "Bob", "Cyd"})[p - 1])) << p;
+    }
+}
+
+}  // namespace
+}  // namespace kv
