@@ -31,6 +31,23 @@ QString HtmlText(const QString& text) {
     return out;
 }
 
+QString TextToHtml(const QString& text) {
+    if (text.isEmpty()) return QStringLiteral("&nbsp;");
+    QString out;
+    out.reserve(text.size() + text.size() / 8);
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c != QLatin1Char('\r') && c != QLatin1Char('\n')) continue;
+        out += HtmlText(text.mid(start, i - start));
+        out += QLatin1String("<br>");
+        if (c == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n')) ++i;
+        start = i + 1;
+    }
+    out += HtmlText(text.mid(start));
+    return out;
+}
+
 QString HtmlAttribute(const QString& value) {
     return HtmlText(value);
 }

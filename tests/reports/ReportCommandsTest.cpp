@@ -121,10 +121,11 @@ TEST_F(ReportCommandsTest, ReportItemsStayOffUntilTheirReportHasAWriter) {
     // The others are still as their writers say.
     for (const auto& [item, code] : kReportItems)
         EXPECT_EQ(Item(item)->isEnabled(), program->Reports()->engine.HasWriter(code)) << item;
-    // The rules need their text reader as well, the package its builder.
-    program->Reports()->RegisterWriter("RU", [](ReportEngine&) {});
+    // The rules need their text reader as well (the program installs it), the package its builder.
+    EXPECT_TRUE(program->Reports()->commands.Available("MNU_Print_Tournament_Rules"));
+    program->Reports()->commands.hooks.readTournamentText = nullptr;
+    EXPECT_FALSE(program->Reports()->commands.Available("MNU_Print_Tournament_Rules"));
     program->Reports()->RegisterWriter("RP", [](ReportEngine&) {});
-    EXPECT_FALSE(Item("MNU_Print_Tournament_Rules")->isEnabled());
     EXPECT_FALSE(Item("MNU_ReportPackage")->isEnabled());
 }
 

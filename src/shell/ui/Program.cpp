@@ -20,6 +20,7 @@
 #include "core/ui/QtUserInterface.h"
 #include "scoring/ui/ScoringWindows.h"
 #include "output/ui/ReportPreview.h"
+#include "output/ui/frmText.h"
 #include "shell/CorePoolSession.h"
 #include "platform/Paths.h"
 #include "platform/SafeFile.h"
@@ -205,6 +206,14 @@ void Program::LoadMainWindow() {
         ShowTournamentOptions(ctx_, startTab, MainWindowOptionsHooks(ctx_, w, pane_->board, modal), modal, &w);
     };
     w.SetCommand("MNU_Tournament_Options", [options] { options("A"); });
+    // Tournament > Rules..., Prizes... and News...: the texts of their reports.
+    for (const auto& [item, kind] : {std::pair{"MNU_Tournament_Rules", 'R'}, std::pair{"MNU_Tournament_Prizes", 'P'},
+                                     std::pair{"MNU_Tournament_News", 'N'}}) {
+        w.SetCommand(item, [this, &w, modal, kind] {
+            frmText window(ctx_, QChar(kind), &w);
+            modal(&window);
+        });
+    }
     // File > Page Orientation (through the report commands) and the report options' button.
     const auto pageSetup = [this, &w, modal] {
         ShowPageSetup(ctx_, [this, &w, modal] { OpenPageOrientation(ctx_, modal, &w); });

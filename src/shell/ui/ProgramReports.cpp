@@ -8,6 +8,7 @@
 #include "core/AppContext.h"
 #include "output/ui/PrintIt.h"
 #include "output/ui/PrtPicks.h"
+#include "reports/TournamentTextReport.h"
 #include "scoring/Scenarios.h"
 #include "scoring/ScoringContext.h"
 #include "scoring/ui/ScoringWindows.h"
@@ -37,6 +38,7 @@ ProgramReports::ProgramReports(AppContext& ctx, ScoringContext& scoring, frmMain
             dialog.exec();
     };
     RegisterReportWriters(engine);
+    commands.hooks.readTournamentText = [&ctx](const QString& code) { return ReadTournamentText(ctx, code); };
 }
 
 void ProgramReports::RegisterWriter(const QString& code, ReportWriter writer, ReportWriter prepare) {

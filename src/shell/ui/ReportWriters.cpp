@@ -4,6 +4,7 @@
 #include "reports/ReportEngine.h"
 #include "reports/StandingsReport.h"
 #include "reports/SummaryReports.h"
+#include "reports/TournamentTextReport.h"
 #include "shell/ui/ProgramReports.h"
 
 namespace kv {
@@ -27,6 +28,9 @@ void RegisterReportWriters(ReportEngine& engine) {
     engine.RegisterWriter("PS", WritePickSheetReport);
     engine.RegisterWriter("TR", WritePickSheetReport);
     engine.RegisterWriter("PP", WritePickSheetReport);
+    engine.RegisterWriter("RU", WriteTournamentTextReport);
+    engine.RegisterWriter("PZ", WriteTournamentTextReport);
+    engine.RegisterWriter("NW", WriteTournamentTextReport);
 }
 
 }  // namespace kv

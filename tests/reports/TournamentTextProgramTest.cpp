@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QUrl>
+
+#include "TestSupport.h"
+#include "ToolProgramFixture.h"
+#include "core/Cp1252.h"
+#include "output/ui/frmText.h"
+#include "shell/ui/Program.h"
+
+namespace kv {
+namespace {
+
+// Reports > Tournament Rules, Prizes and News through the running program: the menu item,
+// Report Selection, Web, and the page the browser is handed.
+class TournamentTextProgramTest : public test::ToolProgramFixture {
+protected:
+    void SetUp() override {
+        Start();
+        Ctx().pool.Setup.ReportFolder.Set(folder.Path("web"));
+        Ctx().settings.DisplayReportSelection = "Y";
+        Ctx().settings.WebDisplay = "0";
+        drive["PrintIt"] = [](QDialog* d) {
+            QTest::mouseClick(d->findChild<QPushButton*>("BUT_Web"), Qt::LeftButton);
+            return d->result();
+        };
+    }
+    QString Opened(const QString& page) const {
+        return QUrl::fromLocalFile(folder.Path("web/" + page)).toString(QUrl::FullyEncoded);
+    }
+};
+
+TEST_F(TournamentTextProgramTest, EachItemThroughReportSelectionToTheBrowser) {
+    TournamentTextsFields& t = Ctx().pool.Setup.TournamentTexts;
+    t.RulesText.Set("No late <entries>.\r\nTies split.");
+    t.PrizesSource.Set("F");
+    QFile file(folder.Path("prizes.txt"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("First: $50 & a cup\nSecond: $20\n");
+    file.close();
+    t.PrizesFile.Set(file.fileName());
+    t.NewsText.Set("Round one is over.");
+    const struct {
+        const char* item;
+        const char* page;
+        const char* text;
+    } cases[] = {
+        {"MNU_Print_Tournament_Rules", "tournamentrules.html", ">No late &lt;entries&gt;.<br>Ties split.<br></td>"},
+        {"MNU_Print_Tournament_Prizes", "tournamentprizes.html", ">First: $50 &amp; a cup<br>Second: $20<br><br></td>"},
+        {"MNU_Print_Tournament_News", "tournamentnews.html", ">Round one is over.<br></td>"},
+    };
+    for (const auto& c : cases) {
+        ui.openedTargets.clear();
+        shown.clear();
+        Trigger(c.item);
+        EXPECT_EQ(shown.count("PrintIt"), 1) << c.item;
+        EXPECT_EQ(ui.openedTargets, QStringList{Opened(c.page)}) << c.item << ui.BoxTexts().join("|").toStdString();
+        const QString html = FromCp1252(test::ReadAll(folder.Path(QString("web/") + c.page)));
+        EXPECT_TRUE(html.contains(c.text)) << c.item;
+        EXPECT_TRUE(html.endsWith("</html>\r\n")) << c.item;
+    }
+}
+
+// A text file that was deleted: the reader's message with the path, then the advice, and no run.
+TEST_F(TournamentTextProgramTest, MissingFileGivesBothMessagesAndNoPage) {
+    TournamentTextsFields& t = Ctx().pool.Setup.TournamentTexts;
+    t.NewsSource.Set("F");
+    t.NewsFile.Set(folder.Path("gone.txt"));
+    ui.openedTargets.clear();
+    shown.clear();
+    const qsizetype before = ui.BoxTexts().size();
+    Trigger("MNU_Print_Tournament_News");
+    const QStringList boxes = ui.BoxTexts().mid(before);
+    ASSERT_EQ(boxes.size(), 2) << boxes.join("|").toStdString();
+    EXPECT_EQ(boxes[0], "Your Tournament News file could not be found.\n\n" + folder.Path("gone.txt") +
+                            "\n\nThe report will not be displayed.");
+    EXPECT_EQ(boxes[1],
+              "You have not defined any Tournament News yet so this report cannot be printed.\r\n\r\nYou can set your "
+              "news by selecting the News option under the Tournament menu.");
+    EXPECT_FALSE(shown.contains("PrintIt"));
+    EXPECT_TRUE(ui.openedTargets.isEmpty());
+    EXPECT_FALSE(QFile::exists(folder.Path("web/tournamentnews.html")));
+}
+
+// Tournament > Rules..., Prizes... and News...: the window of each kind on a new pool.
+TEST_F(TournamentTextProgramTest, EachKindOpensItsWindowInTextMode) {
+    const struct {
+        const char* item;
+        const char* caption;
+        const char* typed;
+    } cases[] = {{"MNU_Tournament_Rules", "Tournament Rules", "Rules Text (1000 characters max)"},
+                 {"MNU_Tournament_Prizes", "Tournament Prizes", "Prizes Text (1000 characters max)"},
+                 {"MNU_Tournament_News", "Tournament News", "News Text (1000 characters max)"}};
+    for (const auto& c : cases) {
+        drive["frmText"] = [&c](QDialog* d) {
+            auto* w = static_cast<frmText*>(d);
+            EXPECT_EQ(w->windowTitle(), c.caption);
+            EXPECT_EQ(w->RB_Use_Text->text(), c.typed);
+            EXPECT_TRUE(w->RB_Use_Text->isChecked());
+            EXPECT_TRUE(w->txtText->isEnabled());
+            EXPECT_EQ(w->txtText->toPlainText(), "");
+            EXPECT_FALSE(w->txtTextFile->isEnabled());
+            EXPECT_FALSE(w->BUT_FindFile->isEnabled());
+            EXPECT_FALSE(w->BUT_EditFile->isEnabled());
+            // Ok without edits: nothing stored changed.
+            w->BUT_Ok->click();
+            return d->result();
+        };
+        shown.clear();
+        Trigger(c.item);
+        EXPECT_EQ(shown, QStringList{"frmText"}) << c.item;
+        EXPECT_FALSE(Ctx().pool.PoolChanged) << c.item;
+    }
+}
+
+// Switching keeps both entries; Ok in file mode needs a name; a missing file is stored, and the
+// report later refuses it with both messages.
+TEST_F(TournamentTextProgramTest, BothSourcesAreKeptAndStored) {
+    const QString missing = folder.Path("rules.txt");
+    drive["frmText"] = [&](QDialog* d) {
+        auto* w = static_cast<frmText*>(d);
+        w->txtText->setPlainText("Line one\nLine <two>");
+        w->RB_Use_File->click();
+        EXPECT_TRUE(w->txtTextFile->isEnabled());
+        EXPECT_FALSE(w->txtText->isEnabled());
+        EXPECT_FALSE(w->BUT_EditFile->isEnabled());
+        w->BUT_Ok->click();
+        EXPECT_EQ(ui.BoxTexts().value(ui.BoxTexts().size() - 1), "You must enter a file name.");
+        EXPECT_TRUE(w->isVisible());
+        // The browse dialog cancelled changes nothing; chosen, it fills the name.
+        ui.QueuePath("");
+        w->BUT_FindFile->click();
+        EXPECT_EQ(w->txtTextFile->text(), "");
+        ui.QueuePath(missing);
+        w->BUT_FindFile->click();
+        EXPECT_EQ(w->txtTextFile->text(), missing);
+        EXPECT_TRUE(w->BUT_EditFile->isEnabled());
+        EXPECT_TRUE(w->lblResolvedPath->text().contains(missing)) << w->lblResolvedPath->text().toStdString();
+        w->RB_Use_Text->click();
+        w->RB_Use_File->click();
+        EXPECT_EQ(w->txtText->toPlainText(), "Line one\nLine <two>");
+        w->BUT_Ok->click();
+        return d->result();
+    };
+    Trigger("MNU_Tournament_Rules");
+    const TournamentTextsFields& t = Ctx().pool.Setup.TournamentTexts;
+    EXPECT_EQ(t.RulesText.Trimmed(), "Line one\r\nLine <two>");
+    EXPECT_EQ(t.RulesSource.Text(), "F");
+    EXPECT_EQ(t.RulesFile.Trimmed(), missing);
+    EXPECT_TRUE(Ctx().pool.PoolChanged);
+
+    const qsizetype before = ui.BoxTexts().size();
+    Trigger("MNU_Print_Tournament_Rules");
+    const QStringList boxes = ui.BoxTexts().mid(before);
+    ASSERT_EQ(boxes.size(), 2);
+    EXPECT_TRUE(boxes[0].contains(missing));
+    EXPECT_TRUE(boxes[1].startsWith("You have not defined any Tournament Rules yet"));
+}
+
+// The typed text takes no more than the pool stores: 1000 characters, a line end counting two.
+TEST_F(TournamentTextProgramTest, TypedTextStopsAtTheStoredLength) {
+    drive["frmText"] = [](QDialog* d) {
+        auto* w = static_cast<frmText*>(d);
+        w->txtText->setPlainText(QString(999, 'a'));
+        QTest::keyClicks(w->txtText, "bc");
+        EXPECT_EQ(w->txtText->toPlainText().size(), 1000);
+        w->txtText->setPlainText(QString(998, 'a') + "\nzz");
+        EXPECT_EQ(w->txtText->toPlainText(), QString(998, 'a') + "\n");
+        w->txtText->setPlainText(QString(998, 'a') + "\n");
+        w->BUT_Ok->click();
+        return d->result();
+    };
+    Trigger("MNU_Tournament_Prizes");
+    EXPECT_EQ(Ctx().pool.Setup.TournamentTexts.PrizesText.Trimmed(), QString(998, 'a'));
+}
+
+}  // namespace
+}  // namespace kv
