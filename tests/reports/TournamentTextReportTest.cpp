@@ -240,6 +240,24 @@ TEST_F(TournamentTextReportTest, LongTextsBreakPagesDrawingEveryLineOnce) {
     }
 }
 
+// The PDF of a long rules file: every line once, over more than one page.
+TEST_F(TournamentTextReportTest, LongFileInThePdf) {
+    QByteArray bytes;
+    for (int i = 1; i <= 120; ++i) bytes += QString("Rule number %1\r\n").arg(i, 3, 10, QChar('0')).toLatin1();
+    RulesFromFile(WriteFile("rules.txt", bytes));
+    ctx.settings.ReportDefault = "5";
+    ui.QueuePath(folder.Path("rules.pdf"));
+    run.ReportCode = "RU";
+    engine.RunReport();
+    ASSERT_EQ(run.ReportStatus, "W") << ui.BoxTexts().join("|").toStdString();
+    const QString text = test::RunTool("pdftotext", {folder.Path("rules.pdf"), "-"});
+    EXPECT_GT(text.count(QChar('\f')), 1);
+    for (int i = 1; i <= 120; ++i) {
+        const QString rule = QString("Rule number %1").arg(i, 3, 10, QChar('0'));
+        EXPECT_EQ(text.count(rule), 1) << rule.toStdString();
+    }
+}
+
 TEST_F(TournamentTextReportTest, MissingFileRefusesTheRun) {
     RulesFromFile(folder.Path("deleted.txt"));
     // A package run reaches the writer without the menu's check: the page gets an empty cell.
