@@ -108,6 +108,14 @@ QString Interface::ShowOpenDialog(QObject* owner, const QString& filter, const Q
     return path;
 }
 
+QStringList Interface::ShowOpenFilesDialog(QObject* owner, const QString& filter, const QString& title,
+                                           const QString& initialFolder) {
+    QStringList paths;
+    for (const QString& path : ui_.OpenFilesDialog(owner, ParseFileFilter(filter), title, initialFolder))
+        if (!path.trimmed().isEmpty()) paths << path.trimmed();
+    return paths;
+}
+
 QString Interface::ShowSaveDialog(QObject* owner, const QString& filter, const QString& title,
                                   const QString& initialFolder, int overwritePrompt) {
     QString start = ChooserStartFolder(initialFolder);

@@ -61,6 +61,9 @@ public:
     // last file a chooser returned, else in the user's documents folder. A save chooser never
     // returns a path in the shipped data folder: it says so and asks again.
     QString ShowOpenDialog(QObject* owner, const QString& filter, const QString& title, const QString& initialFolder);
+    // Several files at once (trimmed paths); none when cancelled.
+    QStringList ShowOpenFilesDialog(QObject* owner, const QString& filter, const QString& title,
+                                    const QString& initialFolder);
     QString ShowSaveDialog(QObject* owner, const QString& filter, const QString& title, const QString& initialFolder,
                            int overwritePrompt);
     QString ChooserStartFolder(const QString& initialFolder) const;

@@ -91,6 +91,13 @@ public:
     // File and folder choosers: the chosen path, or "" when nothing was chosen.
     virtual QString OpenFileDialog(QObject* owner, const QList<FileFilter>& filters, const QString& title,
                                    const QString& initialFolder) = 0;
+    // Several existing files at once; none when cancelled. An interface without such a chooser
+    // offers one file.
+    virtual QStringList OpenFilesDialog(QObject* owner, const QList<FileFilter>& filters, const QString& title,
+                                        const QString& initialFolder) {
+        const QString path = OpenFileDialog(owner, filters, title, initialFolder);
+        return path.isEmpty() ? QStringList() : QStringList{path};
+    }
     virtual QString SaveFileDialog(QObject* owner, const QList<FileFilter>& filters, const QString& title,
                                    const QString& initialFolder, bool overwritePrompt) = 0;
     virtual QString FolderDialog(QObject* owner, const QString& title) = 0;

@@ -134,6 +134,15 @@ QString FakeUserInterface::OpenFileDialog(QObject*, const QList<FileFilter>& fil
     return NextPath("file chooser");
 }
 
+QStringList FakeUserInterface::OpenFilesDialog(QObject*, const QList<FileFilter>& filters, const QString& title,
+                                               const QString& initialFolder) {
+    lastFilters = filters;
+    lastChooserTitle = title;
+    lastChooserFolder = initialFolder;
+    const QString paths = NextPath("files chooser");
+    return paths.isEmpty() ? QStringList() : paths.split('\n');
+}
+
 QString FakeUserInterface::SaveFileDialog(QObject*, const QList<FileFilter>& filters, const QString& title,
                                           const QString& initialFolder, bool overwritePrompt) {
     lastFilters = filters;

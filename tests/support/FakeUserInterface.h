@@ -83,6 +83,9 @@ public:
     void ShowWarningWindow(const QString& key) override { warningsShown << key; }
     QString OpenFileDialog(QObject*, const QList<FileFilter>& filters, const QString& title,
                            const QString& initialFolder) override;
+    // Takes one queued path; several files are queued as one text with "\n" between them.
+    QStringList OpenFilesDialog(QObject*, const QList<FileFilter>& filters, const QString& title,
+                                const QString& initialFolder) override;
     QString SaveFileDialog(QObject*, const QList<FileFilter>& filters, const QString& title,
                            const QString& initialFolder, bool overwritePrompt) override;
     QString FolderDialog(QObject*, const QString& title) override;

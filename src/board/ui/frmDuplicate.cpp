@@ -71,10 +71,11 @@ void frmDuplicate::Finish(DuplicateAnswer::Kind kind) {
     accept();
 }
 
-DuplicateDialog MakeDuplicateDialog(AppContext& ctx, QWidget* parent) {
-    return [&ctx, parent](bool found, const QString& incomingId, int currentAction) {
+DuplicateDialog MakeDuplicateDialog(AppContext& ctx, QWidget* parent, std::function<int(QDialog*)> showModal) {
+    return [&ctx, parent, showModal](bool found, const QString& incomingId, int currentAction) {
         frmDuplicate dialog(ctx, found, incomingId, currentAction, parent);
-        dialog.exec();
+        if (showModal) showModal(&dialog);
+        else dialog.exec();
         return dialog.Answer();
     };
 }

@@ -29,6 +29,7 @@ private:
 };
 
 // The Duplicate dialog as the duplicate check asks it, modal over parent.
-DuplicateDialog MakeDuplicateDialog(AppContext& ctx, QWidget* parent);
+// showModal shows the dialog (tests drive it); exec when empty.
+DuplicateDialog MakeDuplicateDialog(AppContext& ctx, QWidget* parent, std::function<int(QDialog*)> showModal = {});
 
 }  // namespace kv

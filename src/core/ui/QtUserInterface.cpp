@@ -162,6 +162,17 @@ QString QtUserInterface::OpenFileDialog(QObject* owner, const QList<FileFilter>&
     return dialog.selectedFiles().constFirst();
 }
 
+QStringList QtUserInterface::OpenFilesDialog(QObject* owner, const QList<FileFilter>& filters, const QString& title,
+                                             const QString& initialFolder) {
+    QFileDialog dialog(qobject_cast<QWidget*>(owner) ? qobject_cast<QWidget*>(owner) : QApplication::activeWindow(),
+                       title, initialFolder);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setNameFilters(QtFilterList(filters));
+    if (dialog.exec() != QDialog::Accepted) return {};
+    return dialog.selectedFiles();
+}
+
 QString QtUserInterface::SaveFileDialog(QObject* owner, const QList<FileFilter>& filters, const QString& title,
                                         const QString& initialFolder, bool overwritePrompt) {
     QFileDialog dialog(qobject_cast<QWidget*>(owner) ? qobject_cast<QWidget*>(owner) : QApplication::activeWindow(),

@@ -32,6 +32,8 @@ public:
     void ShowWarningWindow(const QString& key) override;
     QString OpenFileDialog(QObject* owner, const QList<FileFilter>& filters, const QString& title,
                            const QString& initialFolder) override;
+    QStringList OpenFilesDialog(QObject* owner, const QList<FileFilter>& filters, const QString& title,
+                                const QString& initialFolder) override;
     QString SaveFileDialog(QObject* owner, const QList<FileFilter>& filters, const QString& title,
                            const QString& initialFolder, bool overwritePrompt) override;
     QString FolderDialog(QObject* owner, const QString& title) override;

@@ -16,7 +16,9 @@
 #include "board/ui/BoardWidget.h"
 #include "board/ui/PlayerCommandsUi.h"
 #include "board/ui/PlayerView.h"
+#include "board/ui/PlayerTreeLoading.h"
 #include "board/ui/Verify.h"
+#include "board/ui/frmDuplicate.h"
 #include "core/ui/QtUserInterface.h"
 #include "scoring/ui/ScoringWindows.h"
 #include "output/ui/ReportPreview.h"
@@ -42,6 +44,8 @@
 #include "shell/ui/Warning.h"
 #include "shell/ui/frmMain.h"
 #include "web/Downloads.h"
+#include "web/ui/Install.h"
+#include "web/ui/Network.h"
 #include "web/ui/frmInet.h"
 
 namespace kv {
@@ -153,6 +157,35 @@ bool Program::LoadPairingsResults(LoadPairingsMode mode) {
     board.clearPasteBuffer = [this] { pane_->board.PasteBufferFull = false; };
     board.warnPairingsNotFromTemplate = [this] { WarnPairingsNotFromTemplate(ctx_); };
     return RunLoadPairingsResults(ctx_, mode, std::move(board), options_.showModal, main_.get());
+}
+
+void Program::InstallRemoteCommands() {
+    frmMain& w = *main_;
+    const auto saveFileAs = [this] { return commands_.SaveFileAs(); };
+    w.SetCommand("MNU_DeployNetworker", [this, &w, saveFileAs] {
+        NetworkHooks hooks;
+        hooks.saveFileAs = saveFileAs;
+        hooks.showModal = options_.showModal;
+        hooks.openMessage = [this, &w](const QString& folder) {
+            Message window(ctx_, folder, ReadAdminMessage(folder), &w);
+            RunModal(&window);
+        };
+        hooks.tree = PlayerTreeLoading(ctx_, *pane_->Tree());
+        hooks.duplicateDialog = MakeDuplicateDialog(ctx_, &w, options_.showModal);
+        ctx_.iface.SetMousePointer(PointerHourglass);
+        Network window(ctx_, std::move(hooks), &w);
+        RunModal(&window);
+        ctx_.iface.SetMousePointer(PointerDefault);
+    });
+    w.SetCommand("MNU_DeployPickDisk", [this, &w, saveFileAs] {
+        DeployPickDisk(ctx_, &w, saveFileAs, [this, &w](const QString& folder) {
+            return RunInstallWindow(ctx_, InstallMode::PickDisk, folder, &w, options_.showModal);
+        });
+    });
+    w.SetCommand("Deploy_Load_Picks", [this, &w] {
+        LoadRemotePicksCommand(ctx_, &w, MakeDuplicateDialog(ctx_, &w, options_.showModal),
+                               PlayerTreeLoading(ctx_, *pane_->Tree()));
+    });
 }
 
 SetupWindowHooks Program::SetupWindows() {
@@ -284,6 +317,7 @@ void Program::LoadMainWindow() {
     InstallInternetWindows(*internet_, ctx_, options_.showModal);
     w.SetCommand("MNU_Help_Updates", [this] { CheckForUpdates(ctx_, *internet_); });
     w.SetCommand("MNU_Tools_Pairings_Results", [this] { LoadPairingsResults(LoadPairingsMode::Local); });
+    InstallRemoteCommands();
     QObject::connect(pane_->Widget()->UpdateBracketButton(), &QPushButton::clicked, &w, [this] {
         UpdateBracketFromWeb(
             ctx_, *internet_, [this] { WarnPairingsNotFromTemplate(ctx_); },

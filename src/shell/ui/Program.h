@@ -91,6 +91,8 @@ private:
     bool LoadPairingsResults(LoadPairingsMode mode);
     int RunModal(QDialog* dialog);
     void Shutdown();
+    // Remote > Deploy via Network, Deploy via Disk and Load Remote Picks...
+    void InstallRemoteCommands();
     // The board steps and modal display the Tournament Setup and Pairings windows use.
     struct SetupWindowHooks SetupWindows();
 

@@ -1,0 +1,1 @@
+kv_fuzz(remotepicks SOURCE fuzz_remotepicks.cpp LIBS kv_core)

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <functional>
+#include <optional>
+
+class QObject;
+
+namespace kv {
+
+struct AppContext;
+
+// The players' program that deployment copies, beside the pool manager.
+inline constexpr const char* kRemoteProgramFile = "kvremote";
+
+// The folder the remote tools are copied from: KV_REMOTE_DIR when set, else the pool manager's
+// own folder (the build tree and an installation both put kvremote there).
+QString RemoteToolsFolder();
+
+// "Y" when the remote tools folder exists; otherwise the "minimum version" message and false.
+bool CheckRemoteTools(AppContext& ctx);
+
+// Folder rules of NetworkFolder and the pick disk folder, which end with one "/" ("/" itself
+// plays the drive root).
+bool IsRootFolder(const QString& folder);
+// The folder as it is looked up and shown: without its trailing "/", except "/" itself.
+QString FolderWithoutSeparator(const QString& folder);
+// A chosen folder as stored: "/" stays, anything else gets one "/" at the end.
+QString FolderWithSeparator(const QString& folder);
+
+// The text of the numbered error suffix: LF LF "Error number: " n " - " description.
+QString NumberedErrorSuffix(int number, const QString& description);
+
+// The checks before a deployment: every team entered, and a pool saved to a file (an untitled
+// pool is offered Save As first; saveFileAs returns false when it was cancelled or failed).
+bool ReadyToDeploy(AppContext& ctx, const std::function<bool()>& saveFileAs);
+
+// Offers to create a missing network folder (only its last level). False, after its message,
+// when the folder is missing and was not created. A folder created here gets the sticky bit and
+// group write, so that players may add entries but remove none but their own.
+bool EnsureNetworkFolder(AppContext& ctx, const QString& networkFolder);
+
+// "N" network folder, "P" pick disk.
+enum class InstallMode { Network, PickDisk };
+
+// One file of a deployment, in copy order.
+struct DeployFile {
+    QString label;   // the name the Install window shows
+    QString source;  // for a pool copy, the saved pool file
+    QString target;
+    bool poolCopy = false;    // written as the players' copy of the saved pool (no passwords)
+    bool executable = false;  // the copy may be run
+};
+QList<DeployFile> DeployFiles(InstallMode mode, const QString& poolPath, const QString& destination);
+
+// What the Install window does around each copy.
+struct CopyHooks {
+    std::function<void(const QString& label)> showFile;  // before each copy
+    std::function<void()> hideWindow;                    // before a question
+    std::function<void()> showWindow;                    // after Yes to it
+};
+
+// Copies the files of a deployment to destination. A missing source or a failed copy asks
+// whether to go on; No stops with false (what was copied stays). Each file is written under a
+// temporary name beside its target and then renamed over it.
+bool CopyDeployFiles(AppContext& ctx, InstallMode mode, const QString& destination, const CopyHooks& hooks = {});
+
+// Copies one file; on failure the error's number and text.
+struct CopyError {
+    int number = 0;
+    QString description;
+};
+std::optional<CopyError> CopyFileReplacing(const QString& source, const QString& target, bool executable);
+// The players' copy of the pool as last saved at poolPath, written to target.
+std::optional<CopyError> WriteSavedPoolCopy(const QString& poolPath, const QString& target);
+
+// Remote > Deploy via Disk: the deployment checks, the folder chooser, then the Install window
+// (installWindow copies to the folder given and returns false when the deployment failed).
+void DeployPickDisk(AppContext& ctx, QObject* owner, const std::function<bool()>& saveFileAs,
+                    const std::function<bool(const QString& folder)>& installWindow);
+
+}  // namespace kv

@@ -1,0 +1,179 @@
+#include "web/ui/Browser.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStorageInfo>
+#include <QVBoxLayout>
+
+#include "core/AppContext.h"
+#include "web/Deployment.h"
+
+namespace kv {
+
+namespace {
+
+constexpr int kFolderFieldWidth = 100;
+constexpr int kFolderRole = Qt::UserRole + 1;
+
+}  // namespace
+
+std::optional<QString> NetworkFolderFromTyped(const QString& typed, QString* message) {
+    const QString text = typed.trimmed();
+    const auto refuse = [&](const QString& why) {
+        if (message) *message = why;
+        return std::optional<QString>();
+    };
+    if (text.isEmpty()) return refuse("Please enter the folder where you would like to install the files.");
+    if (!QDir::isAbsolutePath(text)) return refuse("Please enter the full path of the folder, starting with /.");
+    const QString folder = FolderWithSeparator(QDir::cleanPath(text));
+    if (folder.size() > kFolderFieldWidth)
+        return refuse("The path of the folder is too long.  It may have at most " +
+                      QString::number(kFolderFieldWidth - 1) + " characters.");
+    return folder;
+}
+
+QString ProposedFolder(const QString& folder) {
+    return IsRootFolder(folder) ? folder + "kvremote" : folder + "/kvremote";
+}
+
+Browser::Browser(AppContext& ctx, const QString& startFolder, QWidget* parent) : QDialog(parent), ctx_(ctx) {
+    setObjectName("Browser");
+    setWindowTitle("Select Folder");
+    auto* frame = new QGroupBox(this);
+    auto* note = new QLabel("Please select the folder where you would like to install the files.", frame);
+    note->setWordWrap(true);
+    PathName = new QLineEdit(frame);
+    PathName->setObjectName("PathName");
+    PathName->setMaxLength(kFolderFieldWidth);
+    Paths = new QListWidget(frame);
+    Paths->setObjectName("Paths");
+    Drives = new QComboBox(frame);
+    Drives->setObjectName("Drives");
+    BUT_Ok = new QPushButton("&Ok", this);
+    BUT_Ok->setObjectName("BUT_Ok");
+    BUT_Ok->setDefault(true);
+    BUT_Cancel = new QPushButton("&Cancel", this);
+    BUT_Cancel->setObjectName("BUT_Cancel");
+
+    auto* inner = new QVBoxLayout(frame);
+    inner->addWidget(note);
+    inner->addWidget(PathName);
+    inner->addWidget(Paths, 1);
+    inner->addWidget(Drives);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(BUT_Ok);
+    buttons->addWidget(BUT_Cancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(frame, 1);
+    layout->addLayout(buttons);
+    resize(380, 360);
+
+    connect(Paths, &QListWidget::itemActivated, this,
+            [this](QListWidgetItem* item) { ShowFolder(item->data(kFolderRole).toString()); });
+    connect(Drives, &QComboBox::activated, this, [this](int index) { ChooseDrive(Drives->itemData(index).toString()); });
+    connect(BUT_Ok, &QPushButton::clicked, this, &Browser::OkClicked);
+    connect(BUT_Cancel, &QPushButton::clicked, this, [this] {
+        ctx_.iface.SetMousePointer(PointerHourglass);
+        reject();
+    });
+
+    FillDrives();
+    const QString start = QFileInfo(startFolder).isDir() ? QDir::cleanPath(startFolder) : QDir::homePath();
+    ShowFolder(start);
+    ctx_.iface.SetMousePointer(PointerDefault);
+}
+
+void Browser::FillDrives() {
+    Drives->clear();
+    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
+        if (!volume.isValid()) continue;
+        const QString root = volume.rootPath();
+        QString label = root;
+        if (!volume.displayName().isEmpty() && volume.displayName() != root) label += " [" + volume.displayName() + "]";
+        Drives->addItem(label, root);
+    }
+    if (Drives->findData("/") < 0) Drives->insertItem(0, "/", "/");
+}
+
+void Browser::SelectDriveOf(const QString& folder) {
+    const QString root = QStorageInfo(folder).rootPath();
+    const int index = Drives->findData(root.isEmpty() ? QString("/") : root);
+    if (index >= 0) Drives->setCurrentIndex(index);
+}
+
+void Browser::FillPaths() {
+    Paths->clear();
+    // The folder and each of its parents, from the root down, then its subfolders.
+    QStringList chain;
+    for (QDir dir(folder_);;) {
+        chain.prepend(dir.absolutePath());
+        if (dir.isRoot() || !dir.cdUp()) break;
+    }
+    int depth = 0;
+    for (const QString& path : chain) {
+        const QString name = path == "/" ? QString("/") : QFileInfo(path).fileName();
+        auto* item = new QListWidgetItem(QString(depth * 2, ' ') + name, Paths);
+        item->setData(kFolderRole, path);
+        ++depth;
+    }
+    Paths->setCurrentRow(Paths->count() - 1);
+    const QStringList subfolders =
+        QDir(folder_).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    for (const QString& name : subfolders) {
+        auto* item = new QListWidgetItem(QString(depth * 2, ' ') + name, Paths);
+        item->setData(kFolderRole, QDir(folder_).filePath(name));
+    }
+}
+
+void Browser::ShowFolder(const QString& folder) {
+    folder_ = QDir::cleanPath(folder);
+    FillPaths();
+    SelectDriveOf(folder_);
+    PathName->setText(ProposedFolder(folder_));
+}
+
+void Browser::ChooseDrive(const QString& rootPath) {
+    ctx_.iface.SetMousePointer(PointerHourglass);
+    for (;;) {
+        const QFileInfo root(rootPath);
+        if (root.isDir() && root.isReadable()) {
+            ShowFolder(rootPath);
+            ctx_.iface.SetMousePointer(PointerDefault);
+            return;
+        }
+        ctx_.iface.SetMousePointer(PointerDefault);
+        const int answer = ctx_.iface.Ask("Cannot read drive " + rootPath + "." + "\n\n" +
+                                              "Please verify the drive door is closed and that the disk is formatted "
+                                              "and free of errors.",
+                                          BoxButtons::RetryCancel, BoxIcon::Warning, "Select Network Directory");
+        if (answer != MsgRetry) {
+            SelectDriveOf(folder_);
+            return;
+        }
+        ctx_.iface.SetMousePointer(PointerHourglass);
+    }
+}
+
+void Browser::OkClicked() {
+    QString message;
+    const std::optional<QString> folder = NetworkFolderFromTyped(PathName->text(), &message);
+    if (!folder) {
+        ctx_.iface.ShowMessage(message);
+        PathName->setFocus();
+        return;
+    }
+    ctx_.iface.SetMousePointer(PointerHourglass);
+    ctx_.pool.Setup.NetworkFolder.Set(*folder);
+    accept();
+}
+
+}  // namespace kv

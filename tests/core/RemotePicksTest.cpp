@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <memory>
+
+#include "RemotePicksFixture.h"
+#include "TestSupport.h"
+#include "core/BracketCodes.h"
+#include "core/RemotePicks.h"
+
+namespace kv {
+namespace {
+
+std::unique_ptr<Pool> MakePool(int size) {
+    auto pool = std::make_unique<Pool>();
+    pool->Setup.PoolSize = static_cast<int16_t>(size);
+    pool->Setup.TourneySize = 64;
+    pool->Setup.ContactName.Set("Pat Organiser");
+    for (int g = 1; g <= 64; ++g)
+        pool->Setup.DefaultPicks[static_cast<std::size_t>(g - 1)] = static_cast<int16_t>(g <= 63 ? UndecidedCode(g) : 0);
+    pool->Pairings.GameResults = pool->Setup.DefaultPicks;
+    return pool;
+}
+
+TEST(ReadRemotePicks, OnlyExactlySevenHundredBytes) {
+    auto pool = MakePool(64);
+    const QByteArray bytes = test::RemotePicksBytes(*pool, {"Ann"});
+    ASSERT_EQ(bytes.size(), 700);
+    const auto read = ReadRemotePicks(bytes);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->record.PlayerID.Trimmed(), "Ann");
+    EXPECT_EQ(read->header.Status.Trimmed(), "I");
+    EXPECT_FALSE(ReadRemotePicks(bytes.left(699)));
+    EXPECT_FALSE(ReadRemotePicks(bytes + ' '));
+    EXPECT_FALSE(ReadRemotePicks({}));
+}
+
+TEST(CheckRemotePicksHeader, FirstFailingCheckInOrder) {
+    auto pool = MakePool(64);
+    const RemotePicksHeader good = test::RemotePicksHeaderFor(*pool, {"Ann"});
+    struct Case {
+        const char* what;
+        std::function<void(RemotePicksHeader&)> change;
+        RemotePicksHeaderCheck expected;
+    };
+    const Case cases[] = {
+        {"as made", [](RemotePicksHeader&) {}, RemotePicksHeaderCheck::Ok},
+        {"signature", [](RemotePicksHeader& h) { h.PoolSignature = 17175; }, RemotePicksHeaderCheck::BadSignature},
+        {"signature before size",
+         [](RemotePicksHeader& h) {
+             h.PoolSignature = 0;
+             h.PoolSize = 32;
+         },
+         RemotePicksHeaderCheck::BadSignature},
+        {"version", [](RemotePicksHeader& h) { h.DataVersion.Set("6"); }, RemotePicksHeaderCheck::OtherVersion},
+        {"version with blanks", [](RemotePicksHeader& h) { h.DataVersion.Set(" 7 "); }, RemotePicksHeaderCheck::Ok},
+        {"32-team file", [](RemotePicksHeader& h) { h.PoolSize = 32; }, RemotePicksHeaderCheck::OtherPoolSize},
+        {"tournament", [](RemotePicksHeader& h) { h.TourneySize = 32; }, RemotePicksHeaderCheck::OtherTourneySize},
+    };
+    for (const Case& c : cases) {
+        RemotePicksHeader h = good;
+        c.change(h);
+        EXPECT_EQ(CheckRemotePicksHeader(h, pool->Setup), c.expected) << c.what;
+    }
+}
+
+TEST(RemotePicksStatus, PendingCompleteOrError) {
+    const std::pair<const char*, RemotePicksStatus> cases[] = {
+        {"I", RemotePicksStatus::Pending}, {"C", RemotePicksStatus::Complete}, {"X", RemotePicksStatus::Error},
+        {"i", RemotePicksStatus::Error},   {"", RemotePicksStatus::Error}};
+    for (const auto& [status, expected] : cases) {
+        RemotePicksHeader h;
+        h.Status.Set(status);
+        EXPECT_EQ(StatusOf(h), expected) << status;
+    }
+}
+
+TEST(CheckLoadedPlayer, EachBadFieldIsFound) {
+    auto pool = MakePool(64);
+    PlayerRecord good = test::RemotePicksRecordFor(*pool, {"Ann"});
+    good.PlayerInfo1.Set("ann@example.org");
+    good.PlayerInfo4.Set("Y");
+    test::WinThrough(good.Picks, 5, 63);  // slot 5 picked to win it all
+    struct Case {
+        const char* what;
+        std::function<void(PlayerRecord&)> change;
+        LoadedPlayerFault fault;
+        int game = 0;
+    };
+    const Case cases[] = {
+        {"consistent picks", [](PlayerRecord&) {}, LoadedPlayerFault::None},
+        {"blank ID", [](PlayerRecord& r) { r.PlayerID.Set("   "); }, LoadedPlayerFault::BlankPlayerID},
+        {"control character in ID", [](PlayerRecord& r) { r.PlayerID.SetBytes("An\x01n"); },
+         LoadedPlayerFault::UnprintableText},
+        {"undefined byte in info", [](PlayerRecord& r) { r.PlayerInfo2.SetBytes("x\x81"); },
+         LoadedPlayerFault::UnprintableText},
+        {"line feed in info 3", [](PlayerRecord& r) { r.PlayerInfo3.SetBytes("a\nb"); },
+         LoadedPlayerFault::UnprintableText},
+        {"accented letters are text", [](PlayerRecord& r) { r.PlayerInfo1.SetBytes("Jos\xe9"); },
+         LoadedPlayerFault::None},
+        {"flag X", [](PlayerRecord& r) { r.PlayerInfo5.Set("X"); }, LoadedPlayerFault::BadFlag},
+        {"route mail 1", [](PlayerRecord& r) { r.RouteMail.Set("1"); }, LoadedPlayerFault::BadFlag},
+        {"route mail N", [](PlayerRecord& r) { r.RouteMail.Set("N"); }, LoadedPlayerFault::None},
+        {"negative tie breaker", [](PlayerRecord& r) { r.Picks[63] = -1; }, LoadedPlayerFault::BadTieBreaker},
+        {"largest tie breaker", [](PlayerRecord& r) { r.Picks[63] = 32767; }, LoadedPlayerFault::None},
+        {"code outside any game", [](PlayerRecord& r) { r.Picks[0] = 99; }, LoadedPlayerFault::BadPick, 1},
+        {"first-round code of another game", [](PlayerRecord& r) { r.Picks[1] = 1; }, LoadedPlayerFault::BadPick, 2},
+        {"second round not fed by the first",
+         [](PlayerRecord& r) {
+             r.Picks[2] = static_cast<int16_t>(UndecidedCode(3));  // slot 5's first game
+         },
+         LoadedPlayerFault::BadPick, 34},
+        {"semifinal side whose regional final is open",
+         [](PlayerRecord& r) {
+             for (int g = 1; g <= 60; ++g) r.Picks[static_cast<std::size_t>(g - 1)] = static_cast<int16_t>(UndecidedCode(g));
+         },
+         LoadedPlayerFault::BadPick, 61},
+        {"negative pick", [](PlayerRecord& r) { r.Picks[40] = -3; }, LoadedPlayerFault::BadPick, 41},
+    };
+    for (const Case& c : cases) {
+        PlayerRecord r = good;
+        c.change(r);
+        const LoadedPlayerCheck check = CheckLoadedPlayer(*pool, r);
+        EXPECT_EQ(check.fault, c.fault) << c.what;
+        if (c.fault == LoadedPlayerFault::BadPick) {
+            EXPECT_EQ(check.game, c.game) << c.what;
+        }
+    }
+}
+
+TEST(CheckLoadedPlayer, GamesBeforeThePoolTakeItsResults) {
+    auto pool = MakePool(16);  // first game 49
+    test::WinThrough(pool->Pairings.GameResults, 1, 48);
+    PlayerRecord r = test::RemotePicksRecordFor(*pool, {"Ann"});
+    test::WinThrough(r.Picks, 1, 63);
+    // Games the pool does not play are not the player's to choose.
+    for (int g = 1; g <= 48; ++g) r.Picks[static_cast<std::size_t>(g - 1)] = 77;
+    ASSERT_TRUE(CheckLoadedPlayer(*pool, r).Ok());
+    for (int g = 1; g <= 48; ++g)
+        EXPECT_EQ(r.Picks[static_cast<std::size_t>(g - 1)], pool->Pairings.GameResults[static_cast<std::size_t>(g - 1)])
+            << g;
+}
+
+TEST(MarkRemotePicksComplete, WritesOnlyTheStatus) {
+    test::TempFolder folder;
+    auto pool = MakePool(64);
+    const QByteArray bytes = test::RemotePicksBytes(*pool, {"Ann"});
+    const QString path = folder.Path("PICK0001.KVP");
+    ASSERT_TRUE(test::WriteAll(path, bytes));
+    const auto read = ReadRemotePicks(bytes);
+    QString error;
+    ASSERT_TRUE(MarkRemotePicksComplete(path, read->header, &error)) << error.toStdString();
+    QByteArray expected = bytes;
+    expected[55] = 'C';
+    EXPECT_EQ(test::ReadAll(path), expected);
+
+    // A file that changed length meanwhile is not written.
+    ASSERT_TRUE(test::WriteAll(path, bytes.left(600)));
+    EXPECT_FALSE(MarkRemotePicksComplete(path, read->header, &error));
+    EXPECT_EQ(test::ReadAll(path), bytes.left(600));
+    EXPECT_TRUE(error.startsWith("\n\nError: ")) << error.toStdString();
+    EXPECT_FALSE(MarkRemotePicksComplete(folder.Path("gone.kvp"), read->header, &error));
+    EXPECT_FALSE(QFile::exists(folder.Path("gone.kvp")));
+}
+
+TEST(ReadRemotePicksFile, ReadsOneBytePastTheSizeAndRefusesLinksWhenAsked) {
+    test::TempFolder folder;
+    ASSERT_TRUE(test::WriteAll(folder.Path("big.kvp"), QByteArray(5000, 'x')));
+    QString error;
+    EXPECT_EQ(ReadRemotePicksFile(folder.Path("big.kvp"), false, &error)->size(), 701);
+    ASSERT_TRUE(QFile::link(folder.Path("big.kvp"), folder.Path("link.kvp")));
+    EXPECT_FALSE(ReadRemotePicksFile(folder.Path("link.kvp"), false, &error));
+    EXPECT_TRUE(ReadRemotePicksFile(folder.Path("link.kvp"), true, &error));
+    EXPECT_FALSE(ReadRemotePicksFile(folder.Path("none.kvp"), true, &error));
+    EXPECT_TRUE(error.contains("53")) << error.toStdString();
+}
+
+}  // namespace
+}  // namespace kv

@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <memory>
+#include <sys/stat.h>
+
+#include "FakeUserInterface.h"
+#include "RemotePicksFixture.h"
+#include "TestSupport.h"
+#include "core/AppContext.h"
+#include "core/PoolImage.h"
+#include "web/Deployment.h"
+
+namespace kv {
+namespace {
+
+// A saved pool with both passwords set, and a remote tools folder holding a stand-in kvremote.
+class DeploymentTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::SetUpRemotePool(ctx.pool, {"Ann", "Bob"});
+        ctx.pool.Setup.FtpSettings.Password.Set("ftp-secret");
+        ctx.pool.Setup.ServicePassword.Set("svc-secret");
+        ctx.pool.PoolPath = folder.Path("office.kv");
+        saved = WritePoolImage(ctx.pool);
+        ASSERT_TRUE(test::WriteAll(ctx.pool.PoolPath, saved));
+        QDir().mkpath(folder.Path("tools"));
+        remote = QByteArray("#!/bin/sh\necho kvremote\n") + QByteArray(3000, 'x');
+        ASSERT_TRUE(test::WriteAll(folder.Path("tools/kvremote"), remote));
+        qputenv("KV_REMOTE_DIR", folder.Path("tools").toLocal8Bit());
+    }
+    void TearDown() override { qunsetenv("KV_REMOTE_DIR"); }
+
+    test::TempFolder folder;
+    test::FakeUserInterface ui;
+    AppContext ctx{ui};
+    QByteArray saved;
+    QByteArray remote;
+};
+
+TEST_F(DeploymentTest, NetworkCopiesThePoolAsSavedWithBlankPasswordsAndTheProgram) {
+    const QString to = folder.Path("share") + "/";
+    QDir().mkpath(to);
+    ctx.pool.Setup.ContactName.Set("Changed since the save");
+    QStringList shown;
+    CopyHooks hooks;
+    hooks.showFile = [&](const QString& label) { shown << label; };
+    ASSERT_TRUE(CopyDeployFiles(ctx, InstallMode::Network, to, hooks));
+    EXPECT_EQ(shown, (QStringList{"network.dat", "kvremote"}));
+    EXPECT_EQ(test::ReadAll(to + "kvremote"), remote);
+    EXPECT_TRUE(QFileInfo(to + "kvremote").isExecutable());
+    auto copy = std::make_unique<Pool>();
+    ASSERT_TRUE(ReadPoolImage(test::ReadAll(to + "network.dat"), *copy).Ok());
+    EXPECT_TRUE(copy->Setup.FtpSettings.Password.IsBlank());
+    EXPECT_TRUE(copy->Setup.ServicePassword.IsBlank());
+    EXPECT_EQ(copy->Setup.ContactName.Trimmed(), "Pat Organiser");
+    EXPECT_EQ(copy->Players.PlayerCount, 2);
+    // Nothing is left under a temporary name.
+    EXPECT_EQ(QDir(to).entryList(QDir::Files | QDir::Hidden), (QStringList{"kvremote", "network.dat"}));
+    EXPECT_TRUE(ui.Boxes().isEmpty());
+}
+
+TEST_F(DeploymentTest, PickDiskCopiesTourneyDatAndTheProgram) {
+    const QString to = folder.Path("disk") + "/";
+    QDir().mkpath(to);
+    ASSERT_TRUE(CopyDeployFiles(ctx, InstallMode::PickDisk, to));
+    EXPECT_TRUE(QFile::exists(to + "tourney.dat"));
+    EXPECT_EQ(test::ReadAll(to + "kvremote"), remote);
+    EXPECT_FALSE(QFile::exists(to + "network.dat"));
+}
+
+TEST_F(DeploymentTest, AMissingProgramAsksWhetherToGoOn) {
+    const QString to = folder.Path("disk") + "/";
+    QDir().mkpath(to);
+    QFile::remove(folder.Path("tools/kvremote"));
+    ui.QueueAnswer(MsgYes);
+    EXPECT_TRUE(CopyDeployFiles(ctx, InstallMode::PickDisk, to));
+    EXPECT_EQ(ui.LastBox().title, "File Copy Error");
+    EXPECT_EQ(ui.LastBox().text, "The following file was not found: \n\n" + folder.Path("tools/kvremote") +
+                                     "\n\nContinue installation anyway?");
+    EXPECT_TRUE(QFile::exists(to + "tourney.dat"));
+    ui.QueueAnswer(MsgNo);
+    EXPECT_FALSE(CopyDeployFiles(ctx, InstallMode::PickDisk, to));
+    EXPECT_EQ(ui.Boxes().size(), 2);
+}
+
+TEST_F(DeploymentTest, AFailedCopyAsksWithTheErrorAndLeavesTheOldFile) {
+    const QString to = folder.Path("ro") + "/";
+    QDir().mkpath(to);
+    ASSERT_TRUE(test::WriteAll(to + "network.dat", "old"));
+    ASSERT_TRUE(QFile::setPermissions(folder.Path("ro"), QFile::ReadOwner | QFile::ExeOwner));
+    if (QFileInfo(to).isWritable()) GTEST_SKIP() << "running with rights that ignore file modes";
+    ui.QueueAnswer(MsgNo);
+    EXPECT_FALSE(CopyDeployFiles(ctx, InstallMode::Network, to));
+    EXPECT_TRUE(ui.LastBox().text.startsWith("An error has been encountered trying to copy\n\n" + ctx.pool.PoolPath +
+                                             " to " + to + "network.dat.\n\nError number: "))
+        << ui.LastBox().text.toStdString();
+    EXPECT_EQ(test::ReadAll(to + "network.dat"), "old");
+    QFile::setPermissions(folder.Path("ro"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+TEST_F(DeploymentTest, ReadyToDeployChecksPairingsThenOffersSaveAs) {
+    ctx.pool.Pairings.TeamNames[3].Set("");
+    EXPECT_FALSE(ReadyToDeploy(ctx, [] { return true; }));
+    EXPECT_EQ(ui.LastBox().text, "Not all of the pairings have been entered yet.\n\n"
+                                 "You must have the pairings entered before you can deploy Korvalt Pro Remote.");
+    ctx.pool.Pairings.TeamNames[3].Set("Team 4");
+
+    ctx.pool.PoolPath = kUntitledPool;
+    int saves = 0;
+    EXPECT_FALSE(ReadyToDeploy(ctx, [&] {
+        ++saves;
+        return false;  // cancelled
+    }));
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(ui.LastBox().text, "You must first save your pool to a file before you can deploy Korvalt Pro Remote.");
+    EXPECT_TRUE(ReadyToDeploy(ctx, [&] {
+        ctx.pool.PoolPath = folder.Path("saved.kv");
+        return true;
+    }));
+    EXPECT_EQ(ui.Boxes().size(), 3);
+}
+
+TEST_F(DeploymentTest, MissingToolsFolderStopsWithTheMinimumVersionMessage) {
+    qputenv("KV_REMOTE_DIR", folder.Path("nowhere").toLocal8Bit());
+    EXPECT_FALSE(CheckRemoteTools(ctx));
+    EXPECT_EQ(ui.LastBox().text,
+              "It appears that you have installed the minimum version of Korvalt Pro because the Korvalt Pro Remote "
+              "tools were not found.  The remote functionality requires the full installation of Korvalt Pro.");
+}
+
+TEST_F(DeploymentTest, EnsureNetworkFolder) {
+    // Present: nothing asked.
+    EXPECT_TRUE(EnsureNetworkFolder(ctx, folder.Path() + "/"));
+    EXPECT_TRUE(EnsureNetworkFolder(ctx, "/"));
+    EXPECT_TRUE(ui.Boxes().isEmpty());
+
+    const QString made = folder.Path("share") + "/";
+    ui.QueueAnswer(MsgNo);
+    EXPECT_FALSE(EnsureNetworkFolder(ctx, made));
+    EXPECT_EQ(ui.BoxTexts(),
+              (QStringList{"The directory does not exist.  Would you like to create it?", "Unable to deploy Korvalt Pro Remote."}));
+    EXPECT_FALSE(QFileInfo::exists(made));
+
+    ui.QueueAnswer(MsgYes);
+    EXPECT_TRUE(EnsureNetworkFolder(ctx, made));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(folder.Path("share")).constData(), &st), 0);
+    EXPECT_TRUE(st.st_mode & S_ISVTX);
+    EXPECT_TRUE(st.st_mode & S_IWGRP);
+
+    ui.QueueAnswer(MsgYes);
+    EXPECT_FALSE(EnsureNetworkFolder(ctx, folder.Path("no/parent") + "/"));
+    EXPECT_TRUE(ui.LastBox().text.startsWith("An error has been encountered trying to install Korvalt Pro Remote.\n\n"
+                                             "Error number: 76 - Path not found"))
+        << ui.LastBox().text.toStdString();
+}
+
+TEST(DeploymentFolders, SeparatorRules) {
+    EXPECT_EQ(FolderWithSeparator("/"), "/");
+    EXPECT_EQ(FolderWithSeparator("/srv/pool"), "/srv/pool/");
+    EXPECT_EQ(FolderWithoutSeparator("/srv/pool/"), "/srv/pool");
+    EXPECT_EQ(FolderWithoutSeparator("/"), "/");
+}
+
+}  // namespace
+}  // namespace kv
