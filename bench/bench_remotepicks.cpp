@@ -72,7 +72,7 @@ int StraightforwardLoad(kv::AppContext& ctx, const QString& folder) {
             players.PlayerRow = players.PlayerCount;
         }
         players.MoveRecordToPlayer();
-        if (!kv::MarkRemotePicksComplete(path, file->header, &error)) std::abort();
+        if (!kv::MarkRemotePicksComplete(path, file->header, false, &error)) std::abort();
         ++loaded;
     }
     return loaded;

@@ -103,7 +103,7 @@ bool LoadRemotePicks(AppContext& ctx, PlayerIdIndex& index, const QString& path,
     if (pool.Players.PlayerCount > before && tree.addPlayerNode) tree.addPlayerNode(pool.Players.PlayerID[row].Trimmed(), row);
     if (tree.selectPlayerNode) tree.selectPlayerNode(row);
 
-    if (!MarkRemotePicksComplete(path, header, &error))
+    if (!MarkRemotePicksComplete(path, header, true, &error))
         ctx.iface.ShowError(UnmarkedPicksFileMessage(id, path, error));
     ShowPlayerCount(ctx);
     return true;

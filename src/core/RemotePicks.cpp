@@ -2,6 +2,12 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "core/BracketCodes.h"
 #include "core/Interface.h"
@@ -116,24 +122,31 @@ std::optional<QByteArray> ReadRemotePicksFile(const QString& path, bool followLi
     return bytes;
 }
 
-bool MarkRemotePicksComplete(const QString& path, const RemotePicksHeader& header, QString* error) {
+bool MarkRemotePicksComplete(const QString& path, const RemotePicksHeader& header, bool followLinks, QString* error) {
     RemotePicksHeader marked = header;
     marked.Status.Set("C");
-    QFile file(path);
-    // Written in place: the folder may let the organiser change a player's file but not replace it.
-    if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) {
-        if (error) *error = FileTail(file);
+    const auto fail = [&](const QString& tail) {
+        if (error) *error = tail;
         return false;
+    };
+    // Written in place: the folder may let the organiser change a player's file but not replace
+    // it. A link put in the file's place since it was read is not followed.
+    const int flags = O_RDWR | O_CLOEXEC | (followLinks ? 0 : O_NOFOLLOW);
+    const int fd = ::open(QFile::encodeName(path).constData(), flags);
+    if (fd < 0) {
+        const int code = errno;
+        if (code == ENOENT) return fail(Tail(kErrFileNotFound, "File not found"));
+        if (code == EACCES || code == EPERM || code == EROFS || code == ELOOP)
+            return fail(Tail(kErrPathAccess, "Path/File access error"));
+        return fail(Tail(kErrDeviceIO, QString::fromLocal8Bit(std::strerror(code))));
     }
-    if (file.size() != RemotePicksHeader::kFileSize) {
-        if (error) *error = Tail(kErrBadFileLength, "Bad file length");
-        return false;
-    }
+    const auto closeFile = qScopeGuard([fd] { ::close(fd); });
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return fail(Tail(kErrPathAccess, "Path/File access error"));
+    if (st.st_size != RemotePicksHeader::kFileSize) return fail(Tail(kErrBadFileLength, "Bad file length"));
     const QByteArray bytes = marked.ToBytes();
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        if (error) *error = FileTail(file);
-        return false;
-    }
+    if (::pwrite(fd, bytes.constData(), static_cast<size_t>(bytes.size()), 0) != bytes.size())
+        return fail(Tail(kErrDeviceIO, QString::fromLocal8Bit(std::strerror(errno))));
     return true;
 }
 

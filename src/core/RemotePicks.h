@@ -54,9 +54,10 @@ struct LoadedPlayerCheck {
 LoadedPlayerCheck CheckLoadedPlayer(const Pool& pool, PlayerRecord& record);
 
 // Marks a remote-picks file complete: its header with status "C" goes back over the first 200
-// bytes of the file, which must still be a 700-byte file. False with the error tail (LF LF
-// "Error: " n "/" text) in *error when it could not be written.
-bool MarkRemotePicksComplete(const QString& path, const RemotePicksHeader& header, QString* error);
+// bytes of the file, which must still be a regular 700-byte file (a symbolic link only with
+// followLinks). False with the error tail (LF LF "Error: " n "/" text) in *error when it could
+// not be written.
+bool MarkRemotePicksComplete(const QString& path, const RemotePicksHeader& header, bool followLinks, QString* error);
 
 // A remote-picks file read whole, at most one byte past its size so that a longer file shows as
 // such. Nothing, with the error tail in *error, when it cannot be opened or read. A symbolic link

@@ -146,9 +146,9 @@ bool EnsureNetworkFolder(AppContext& ctx, const QString& networkFolder) {
                               NumberedErrorSuffix(error.number, error.description));
         return false;
     }
-    // Players add their entries here; the sticky bit keeps anyone but the owner of the folder from
-    // removing or renaming another player's file.
-    ::chmod(name.constData(), 01775);
+    // Players add their entries here: the sticky bit keeps anyone but the owner of the folder from
+    // removing or renaming another player's file, and new files keep the folder's group.
+    ::chmod(name.constData(), 03775);
     return true;
 }
 

@@ -159,7 +159,7 @@ PickProcessResult ProcessPickFile(AppContext& ctx, PickProcessRun& run, const Pi
     }
     if (pool.Players.PlayerCount > before && run.addPlayerNode)
         run.addPlayerNode(pool.Players.PlayerID[row].Trimmed(), row);
-    if (!MarkRemotePicksComplete(entry.path, file->header, &error)) {
+    if (!MarkRemotePicksComplete(entry.path, file->header, false, &error)) {
         ctx.iface.ShowMessage(UnmarkedPicksFileMessage(RightTrimmed(file->header.PlayerID.Text()), entry.path, error));
         return {true, true};
     }

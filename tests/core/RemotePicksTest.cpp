@@ -149,18 +149,27 @@ TEST(MarkRemotePicksComplete, WritesOnlyTheStatus) {
     ASSERT_TRUE(test::WriteAll(path, bytes));
     const auto read = ReadRemotePicks(bytes);
     QString error;
-    ASSERT_TRUE(MarkRemotePicksComplete(path, read->header, &error)) << error.toStdString();
+    ASSERT_TRUE(MarkRemotePicksComplete(path, read->header, false, &error)) << error.toStdString();
     QByteArray expected = bytes;
     expected[55] = 'C';
     EXPECT_EQ(test::ReadAll(path), expected);
 
     // A file that changed length meanwhile is not written.
     ASSERT_TRUE(test::WriteAll(path, bytes.left(600)));
-    EXPECT_FALSE(MarkRemotePicksComplete(path, read->header, &error));
+    EXPECT_FALSE(MarkRemotePicksComplete(path, read->header, false, &error));
     EXPECT_EQ(test::ReadAll(path), bytes.left(600));
     EXPECT_TRUE(error.startsWith("\n\nError: ")) << error.toStdString();
-    EXPECT_FALSE(MarkRemotePicksComplete(folder.Path("gone.kvp"), read->header, &error));
+    EXPECT_FALSE(MarkRemotePicksComplete(folder.Path("gone.kvp"), read->header, false, &error));
     EXPECT_FALSE(QFile::exists(folder.Path("gone.kvp")));
+
+    // A link that took the file's place is not written through, unless links are followed.
+    ASSERT_TRUE(test::WriteAll(folder.Path("other.kv"), bytes));
+    QFile::remove(path);
+    ASSERT_TRUE(QFile::link(folder.Path("other.kv"), path));
+    EXPECT_FALSE(MarkRemotePicksComplete(path, read->header, false, &error));
+    EXPECT_EQ(test::ReadAll(folder.Path("other.kv")), bytes);
+    EXPECT_TRUE(MarkRemotePicksComplete(path, read->header, true, &error));
+    EXPECT_EQ(test::ReadAll(folder.Path("other.kv")), expected);
 }
 
 TEST(ReadRemotePicksFile, ReadsOneBytePastTheSizeAndRefusesLinksWhenAsked) {

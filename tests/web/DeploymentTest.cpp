@@ -150,6 +150,7 @@ TEST_F(DeploymentTest, EnsureNetworkFolder) {
     ASSERT_EQ(::stat(QFile::encodeName(folder.Path("share")).constData(), &st), 0);
     EXPECT_TRUE(st.st_mode & S_ISVTX);
     EXPECT_TRUE(st.st_mode & S_IWGRP);
+    EXPECT_TRUE(st.st_mode & S_ISGID);
 
     ui.QueueAnswer(MsgYes);
     EXPECT_FALSE(EnsureNetworkFolder(ctx, folder.Path("no/parent") + "/"));
