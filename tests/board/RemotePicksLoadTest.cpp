@@ -3,7 +3,6 @@
 #include <QFile>
 
 #include "FakeUserInterface.h"
-#include "PlayersTestSupport.h"
 #include "RemotePicksFixture.h"
 #include "TestSupport.h"
 #include "board/RemotePicksLoad.h"
@@ -12,18 +11,12 @@
 namespace kv {
 namespace {
 
-// Three players on file, every pairing entered, duplicates updated and new IDs added without
-// asking; remote-picks files are written into a temporary folder.
+// Three players in a pool that takes remote entries; remote-picks files are written into a
+// temporary folder.
 class RemotePicksLoadTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        test::SetUpPlayersPool(ctx.pool, 64, {"Ann", "Bob", "Cy"});
-        ctx.pool.Setup.TourneySize = 64;
-        ctx.pool.Setup.ContactName.Set("Pat Organiser");
-        ctx.pool.Setup.DuplicatePlayerAction = AlwaysUpdateOrAdd;
-        ctx.pool.Setup.NoDuplicatePlayerAction = AlwaysUpdateOrAdd;
-        ctx.pool.Pairings.GameResults = ctx.pool.Setup.DefaultPicks;
-        for (int slot = 1; slot <= 64; ++slot) ctx.pool.Pairings.TeamNames[slot - 1].Set("Team " + QString::number(slot));
+        test::SetUpRemotePool(ctx.pool, {"Ann", "Bob", "Cy"});
         tree.addPlayerNode = [this](const QString& id, int row) { added << QString("%1@%2").arg(id).arg(row); };
         tree.selectPlayerNode = [this](int row) { selected << row; };
     }
