@@ -1,8 +1,6 @@
 #include "board/RemotePicksLoad.h"
 
 #include "board/Board.h"
-#include "board/PlayerCommands.h"
-#include "core/BracketState.h"
 
 namespace kv {
 
@@ -21,12 +19,6 @@ QString CorruptPicksFileMessage(const QString& name) {
 QString UnmarkedPicksFileMessage(const QString& playerId, const QString& path, const QString& errorTail) {
     return "The picks for " + playerId + " have been loaded, but " + path +
            " could not be marked as processed, so it will be offered again." + errorTail;
-}
-
-QString RemotePicksChooserTitle() { return QStringLiteral("Load Remote Picks"); }
-
-QString RemotePicksChooserFilter() {
-    return QStringLiteral("Remote Pick Files (*.kvp)|*.kvp;*.KVP|All Files (*.*)|*");
 }
 
 bool LoadRemotePicks(AppContext& ctx, PlayerIdIndex& index, const QString& path, const DuplicateDialog& dialog,
@@ -118,27 +110,6 @@ int LoadRemotePicksFiles(AppContext& ctx, const QStringList& paths, const Duplic
         if (LoadRemotePicks(ctx, index, path, dialog, tree)) ++loaded;
     ctx.iface.ShowMessage("The picks for " + QString::number(loaded) + " remote players have been successfully loaded.");
     return loaded;
-}
-
-void LoadRemotePicksCommand(AppContext& ctx, QObject* owner, const DuplicateDialog& dialog,
-                            const LoadedPlayerTree& tree) {
-    if (GetTeamEntryStatus(ctx.pool) != "ALL") {
-        ctx.iface.ShowMessage(
-            "Not all of the pairings have been entered yet.  You should go back and enter these first before loading "
-            "any players." +
-            LF + LF + "If you load players that have picks associated with them you will get unexpected results.");
-    }
-    // Loading adds and updates players, which the lock forbids.
-    if (RefuseWhenPlayersLocked(ctx, "load")) return;
-    ctx.iface.SetMousePointer(PointerDefault);
-    const QStringList paths =
-        ctx.iface.ShowOpenFilesDialog(owner, RemotePicksChooserFilter(), RemotePicksChooserTitle(), {});
-    if (paths.isEmpty()) return;
-    ctx.iface.SetMousePointer(PointerHourglass);
-    if (tree.beginLoading) tree.beginLoading();
-    LoadRemotePicksFiles(ctx, paths, dialog, tree);
-    if (tree.endLoading) tree.endLoading();
-    ctx.iface.SetMousePointer(PointerDefault);
 }
 
 }  // namespace kv

@@ -27,10 +27,6 @@ struct LoadedPlayerTree {
 QString CorruptPicksFileMessage(const QString& name);
 QString UnmarkedPicksFileMessage(const QString& playerId, const QString& path, const QString& errorTail);
 
-// The remote-picks chooser of the Load Remote Picks command: several files at once.
-QString RemotePicksChooserTitle();
-QString RemotePicksChooserFilter();
-
 // Loads one remote-picks file (Load Remote Picks...): checks it whole against the pool, asks
 // about another administrator's or an already loaded file, decides through the duplicate check
 // and stores the player, then marks the file complete. A refused, declined or skipped file
@@ -43,11 +39,5 @@ bool LoadRemotePicks(AppContext& ctx, PlayerIdIndex& index, const QString& path,
 // for n remote players have been successfully loaded." Returns n.
 int LoadRemotePicksFiles(AppContext& ctx, const QStringList& paths, const DuplicateDialog& dialog,
                          const LoadedPlayerTree& tree);
-
-// Remote > Load Remote Picks...: the warning while the pairings are incomplete, the refusal while
-// the players are locked, the chooser (several files), then LoadRemotePicksFiles. Cancel ends
-// silently.
-void LoadRemotePicksCommand(AppContext& ctx, QObject* owner, const DuplicateDialog& dialog,
-                            const LoadedPlayerTree& tree);
 
 }  // namespace kv

@@ -216,22 +216,5 @@ TEST_F(RemotePicksLoadTest, SeveralFilesCountOnlyThoseLoaded) {
     EXPECT_EQ(added, (QStringList{"Dee@4", "Fay@5"}));
 }
 
-TEST_F(RemotePicksLoadTest, CommandWarnsRefusesWhenLockedAndCancelsSilently) {
-    ctx.pool.Pairings.TeamNames[5].Set("");
-    ui.QueuePath("");
-    LoadRemotePicksCommand(ctx, nullptr, dialog, tree);
-    ASSERT_EQ(ui.Boxes().size(), 1);
-    EXPECT_TRUE(ui.LastBox().text.startsWith("Not all of the pairings have been entered yet.  You should go back and "
-                                             "enter these first before loading any players."));
-    EXPECT_EQ(ui.lastChooserTitle, "Load Remote Picks");
-
-    ctx.pool.Pairings.TeamNames[5].Set("Team 6");
-    ctx.pool.Setup.LockPlayers.Set("Y");
-    LoadRemotePicksCommand(ctx, nullptr, dialog, tree);
-    ASSERT_EQ(ui.Boxes().size(), 2);
-    EXPECT_TRUE(ui.LastBox().text.startsWith("The Players grid is locked.  To load players"));
-    ui.ExpectQueuesEmpty();
-}
-
 }  // namespace
 }  // namespace kv

@@ -259,7 +259,9 @@ TEST_F(ImportCommandTest, TheDuplicateQuestionIsAskedThroughItsWindow) {
 
 TEST_F(ImportCommandTest, OtherImportModesRunOnlyOnceTheirLoaderIsInstalled) {
     Start();
-    EXPECT_FALSE(Item("Deploy_Load_Picks")->isEnabled());
+    // The program installs the remote-picks loader; web picks wait for theirs.
+    EXPECT_TRUE(Item("Deploy_Load_Picks")->isEnabled());
+    EXPECT_FALSE(Item("MNU_Load_Web_File")->isEnabled());
     QStringList loaded;
     program->Tools()->SetImportLoader(
         "R", {[](QWidget*) { return QStringList{"/p/PICK0001.KVP", "/p/PICK0002.KVP"}; },

@@ -16,6 +16,7 @@
 #include "board/ui/BoardWidget.h"
 #include "board/ui/PlayerCommandsUi.h"
 #include "board/ui/PlayerView.h"
+#include "board/ui/ImportFile.h"
 #include "board/ui/PlayerTreeLoading.h"
 #include "board/ui/Verify.h"
 #include "board/ui/frmDuplicate.h"
@@ -182,10 +183,19 @@ void Program::InstallRemoteCommands() {
             return RunInstallWindow(ctx_, InstallMode::PickDisk, folder, &w, options_.showModal);
         });
     });
-    w.SetCommand("Deploy_Load_Picks", [this, &w] {
-        LoadRemotePicksCommand(ctx_, &w, MakeDuplicateDialog(ctx_, &w, options_.showModal),
-                               PlayerTreeLoading(ctx_, *pane_->Tree()));
-    });
+    // Load Remote Picks... is the import command's mode "R": several files at once.
+    ImportLoader remotePicks;
+    remotePicks.choose = [this](QWidget* owner) {
+        const ImportChooser chooser = ImportChooserFor("R");
+        return ctx_.iface.ShowOpenFilesDialog(owner, chooser.filter, chooser.title, {});
+    };
+    remotePicks.load = [this, &w](const QStringList& paths) {
+        const LoadedPlayerTree tree = PlayerTreeLoading(ctx_, *pane_->Tree());
+        if (tree.beginLoading) tree.beginLoading();
+        LoadRemotePicksFiles(ctx_, paths, MakeDuplicateDialog(ctx_, &w, options_.showModal), tree);
+        if (tree.endLoading) tree.endLoading();
+    };
+    tools_->SetImportLoader("R", std::move(remotePicks));
 }
 
 SetupWindowHooks Program::SetupWindows() {
