@@ -4,8 +4,9 @@
 #include <memory>
 
 #include "core/BracketCodes.h"
+#include "core/LoadedPlayerCheck.h"
 #include "core/Pool.h"
-#include "core/RemotePicks.h"
+#include "core/RemotePicksFile.h"
 
 // Any bytes as a remote-picks file from a player: the reader takes exactly 700 bytes or nothing,
 // and a record that passes the field check holds only what the pool can store and show.

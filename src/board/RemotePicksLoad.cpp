@@ -1,6 +1,7 @@
 #include "board/RemotePicksLoad.h"
 
 #include "board/Board.h"
+#include "core/FileErrors.h"
 
 namespace kv {
 
@@ -88,7 +89,7 @@ bool LoadRemotePicks(AppContext& ctx, PlayerIdIndex& index, const QString& path,
     const int row = StoreDecidedPlayer(pool, index, decision);
     if (row == 0) {
         ctx.iface.ShowError("Error trying to process pick data from " + path + "." +
-                            ErrorTail(6, "Overflow: more players than a pool can hold"));
+                            ErrorTail(kErrOverflow, "Overflow: more players than a pool can hold"));
         pool.FileError = true;
         return false;
     }

@@ -5,7 +5,8 @@
 #include <functional>
 
 #include "board/DuplicatePlayers.h"
-#include "core/RemotePicks.h"
+#include "core/LoadedPlayerCheck.h"
+#include "core/RemotePicksFile.h"
 
 namespace kv {
 

@@ -9,15 +9,20 @@ QString ErrorTail(int number, const char* description) {
     return ErrorTail(number, QString::fromLatin1(description));
 }
 
+FileErrorCode FileErrorCodeOf(QFileDevice::FileError error, const QString& description) {
+    if (error == QFileDevice::PermissionsError) return {kErrPathAccess, "Path/File access error"};
+    if (error == QFileDevice::ResourceError) return {kErrDiskFull, description.isEmpty() ? QString("Disk full") : description};
+    if (error == QFileDevice::OpenError)
+        return {kErrPathAccess, description.isEmpty() ? QString("Path/File access error") : description};
+    return {kErrDeviceIO, description.isEmpty() ? QString("Device I/O error") : description};
+}
+
+FileErrorCode FileErrorCodeOf(const SafeFileWriter& writer) { return FileErrorCodeOf(writer.Error(), writer.ErrorString()); }
+FileErrorCode FileErrorCodeOf(const FileRead& read) { return FileErrorCodeOf(read.error, read.errorString); }
+
 QString FileErrorTail(QFileDevice::FileError error, const QString& description) {
-    if (error == QFileDevice::PermissionsError) return ErrorTail(kErrPathAccess, "Path/File access error");
-    if (error == QFileDevice::ResourceError)
-        return description.isEmpty() ? ErrorTail(kErrDiskFull, "Disk full") : ErrorTail(kErrDiskFull, description);
-    if (error == QFileDevice::OpenError) {
-        return description.isEmpty() ? ErrorTail(kErrPathAccess, "Path/File access error")
-                                     : ErrorTail(kErrPathAccess, description);
-    }
-    return description.isEmpty() ? ErrorTail(kErrDeviceIO, "Device I/O error") : ErrorTail(kErrDeviceIO, description);
+    const FileErrorCode code = FileErrorCodeOf(error, description);
+    return ErrorTail(code.number, code.description);
 }
 
 QString FileErrorTail(const QFileDevice& file) { return FileErrorTail(file.error(), file.errorString()); }

@@ -12,6 +12,9 @@ inline constexpr int kErrPathAccess = 75;
 inline constexpr int kErrDeviceIO = 57;
 inline constexpr int kErrOverflow = 6;
 inline constexpr int kErrDiskFull = 61;
+inline constexpr int kErrFileExists = 58;
+inline constexpr int kErrBadFileLength = 59;
+inline constexpr int kErrPathNotFound = 76;
 
 // The standard tail with a number and a fixed text.
 QString ErrorTail(int number, const char* description);
@@ -19,7 +22,16 @@ QString ErrorTail(int number, const char* description);
 struct FileRead;
 class SafeFileWriter;
 
-// The tail a failed open, read or write of a file reports; a full disk is told as such.
+// The number and text of a failed open, read or write of a file; a full disk is told as such.
+struct FileErrorCode {
+    int number = 0;
+    QString description;
+};
+FileErrorCode FileErrorCodeOf(QFileDevice::FileError error, const QString& description);
+FileErrorCode FileErrorCodeOf(const SafeFileWriter& writer);
+FileErrorCode FileErrorCodeOf(const FileRead& read);
+
+// The tail those failures report (FileErrorCodeOf's number and text).
 QString FileErrorTail(QFileDevice::FileError error, const QString& description);
 QString FileErrorTail(const QFileDevice& file);
 QString FileErrorTail(const SafeFileWriter& writer);

@@ -111,8 +111,10 @@ QString Interface::ShowOpenDialog(QObject* owner, const QString& filter, const Q
 QStringList Interface::ShowOpenFilesDialog(QObject* owner, const QString& filter, const QString& title,
                                            const QString& initialFolder) {
     QStringList paths;
-    for (const QString& path : ui_.OpenFilesDialog(owner, ParseFileFilter(filter), title, initialFolder))
+    for (const QString& path :
+         ui_.OpenFilesDialog(owner, ParseFileFilter(filter), title, ChooserStartFolder(initialFolder)))
         if (!path.trimmed().isEmpty()) paths << path.trimmed();
+    if (!paths.isEmpty()) lastChooserFolder_ = QFileInfo(paths.constLast()).absolutePath();
     return paths;
 }
 

@@ -61,7 +61,8 @@ public:
     // last file a chooser returned, else in the user's documents folder. A save chooser never
     // returns a path in the shipped data folder: it says so and asks again.
     QString ShowOpenDialog(QObject* owner, const QString& filter, const QString& title, const QString& initialFolder);
-    // Several files at once (trimmed paths); none when cancelled.
+    // Several files at once (trimmed paths), started and remembered like the one-file chooser;
+    // none when cancelled.
     QStringList ShowOpenFilesDialog(QObject* owner, const QString& filter, const QString& title,
                                     const QString& initialFolder);
     QString ShowSaveDialog(QObject* owner, const QString& filter, const QString& title, const QString& initialFolder,

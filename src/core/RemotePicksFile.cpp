@@ -1,10 +1,19 @@
 #include "core/RemotePicksFile.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
-#include "core/PlayerRecord.h"
-#include "core/RemotePicksHeader.h"
+#include "core/FileErrors.h"
+#include "core/Interface.h"
 #include "core/SetupRecord.h"
+#include "platform/SafeFile.h"
 
 namespace kv {
 
@@ -13,7 +22,7 @@ QByteArray RemotePicksFileBytes(const PlayerRecord& entry, const SetupRecord& se
     header.PlayerID = entry.PlayerID;
     header.PoolSignature = kPoolSignature;
     header.DataVersion.Set(QString::fromLatin1(kCurrentDataVersion));
-    header.Status.Set(QStringLiteral("I"));
+    header.Status.Set(QString::fromLatin1(kPicksPending));
     header.Date.Set(now.toString(QStringLiteral("MM-dd-yyyy")));
     header.Time.Set(now.toString(QStringLiteral("HH:mm:ss")));
     header.ContactName = setup.ContactName;
@@ -46,6 +55,81 @@ int NextFreePickNumber(const std::bitset<kPickNumberLimit>& taken, int from) {
     for (int n = std::max(from, 1); n < kPickNumberLimit; ++n)
         if (!taken.test(static_cast<std::size_t>(n))) return n;
     return 0;
+}
+
+std::optional<RemotePicks> ReadRemotePicks(QByteArrayView bytes) {
+    if (bytes.size() != RemotePicksHeader::kFileSize) return std::nullopt;
+    RemotePicks picks;
+    if (!picks.header.Read(bytes.first(RemotePicksHeader::kSize))) return std::nullopt;
+    if (!picks.record.Read(bytes.sliced(RemotePicksHeader::kSize, PlayerRecord::kSize))) return std::nullopt;
+    return picks;
+}
+
+RemotePicksHeaderCheck CheckRemotePicksHeader(const RemotePicksHeader& header, const SetupRecord& setup) {
+    if (header.PoolSignature != kPoolSignature) return RemotePicksHeaderCheck::BadSignature;
+    if (!header.DataVersion.Is(kCurrentDataVersion)) return RemotePicksHeaderCheck::OtherVersion;
+    if (header.PoolSize != setup.PoolSize) return RemotePicksHeaderCheck::OtherPoolSize;
+    if (header.TourneySize != setup.TourneySize) return RemotePicksHeaderCheck::OtherTourneySize;
+    return RemotePicksHeaderCheck::Ok;
+}
+
+RemotePicksStatus StatusOf(const RemotePicksHeader& header) {
+    if (header.Status.Is(kPicksPending)) return RemotePicksStatus::Pending;
+    if (header.Status.Is(kPicksComplete)) return RemotePicksStatus::Complete;
+    return RemotePicksStatus::Error;
+}
+
+std::optional<QByteArray> ReadRemotePicksFile(const QString& path, bool followLinks, QString* error) {
+    const auto fail = [&](const QString& tail) {
+        if (error) *error = tail;
+        return std::optional<QByteArray>();
+    };
+    if (!followLinks && QFileInfo(path).isSymLink()) return fail(ErrorTail(kErrPathAccess, "Path/File access error"));
+    FileRead read = ReadRegularFile(path, RemotePicksHeader::kFileSize + 1, Excess::Cut);
+    switch (read.status) {
+        case FileRead::Status::Ok:
+            return std::move(read.bytes);
+        case FileRead::Status::Missing:
+            return fail(ErrorTail(kErrFileNotFound, "File not found"));
+        case FileRead::Status::NotRegular:
+            return fail(ErrorTail(kErrPathAccess, "Path/File access error"));
+        default:
+            return fail(FileErrorTail(read));
+    }
+}
+
+bool MarkRemotePicksComplete(const QString& path, const RemotePicksHeader& header, bool followLinks, QString* error) {
+    RemotePicksHeader marked = header;
+    marked.Status.Set(QString::fromLatin1(kPicksComplete));
+    const auto fail = [&](const QString& tail) {
+        if (error) *error = tail;
+        return false;
+    };
+    // Written in place, not through a replacing writer: the folder may let the organiser change a
+    // player's file but not replace it, and only the status byte changes. A link put in the
+    // file's place since it was read is not followed.
+    const int flags = O_RDWR | O_CLOEXEC | O_NONBLOCK | (followLinks ? 0 : O_NOFOLLOW);
+    const int fd = ::open(QFile::encodeName(path).constData(), flags);
+    if (fd < 0) {
+        const int code = errno;
+        if (code == ENOENT) return fail(ErrorTail(kErrFileNotFound, "File not found"));
+        if (code == EACCES || code == EPERM || code == EROFS || code == ELOOP || code == ENXIO || code == EISDIR)
+            return fail(ErrorTail(kErrPathAccess, "Path/File access error"));
+        return fail(ErrorTail(kErrDeviceIO, QString::fromLocal8Bit(std::strerror(code))));
+    }
+    const auto closeFile = qScopeGuard([fd] { ::close(fd); });
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return fail(ErrorTail(kErrPathAccess, "Path/File access error"));
+    if (st.st_size != RemotePicksHeader::kFileSize) return fail(ErrorTail(kErrBadFileLength, "Bad file length"));
+    const QByteArray bytes = marked.ToBytes();
+    const ssize_t written = ::pwrite(fd, bytes.constData(), static_cast<size_t>(bytes.size()), 0);
+    if (written != bytes.size()) {
+        const int code = written < 0 ? errno : ENOSPC;
+        const QFileDevice::FileError kind = code == ENOSPC || code == EDQUOT ? QFileDevice::ResourceError
+                                                                            : QFileDevice::WriteError;
+        return fail(FileErrorTail(kind, QString::fromLocal8Bit(std::strerror(code))));
+    }
+    return true;
 }
 
 }  // namespace kv

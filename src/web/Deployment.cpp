@@ -4,19 +4,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
-#include <QTemporaryFile>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include "core/AppContext.h"
 #include "core/BracketState.h"
+#include "core/FileErrors.h"
 #include "core/PoolFile.h"
 #include "core/PoolImage.h"
+#include "platform/SafeFile.h"
 
 namespace kv {
 
@@ -25,13 +23,9 @@ namespace {
 const QString LF = QStringLiteral("\n");
 const QString kProduct = QStringLiteral("Korvalt Pro");
 
-constexpr int kErrDeviceIO = 57;
-constexpr int kErrFileExists = 58;
-constexpr int kErrPathAccess = 75;
-constexpr int kErrPathNotFound = 76;
-
-// The largest pool file there can be; a longer file is not a pool.
-constexpr qint64 kLargestPoolFile = kPoolSectionsSize + qint64(kMaxPlayers + 1) * PlayerRecord::kSize;
+// The largest file deployment copies: far beyond any build of the players' program, so that a
+// device or an endless file in the tools folder is not read into memory whole.
+constexpr qint64 kLargestDeployedFile = qint64(1) << 30;
 
 CopyError ErrnoError(int error) {
     switch (error) {
@@ -48,31 +42,32 @@ CopyError ErrnoError(int error) {
     }
 }
 
-CopyError FileError(const QFileDevice& file, int fallback) {
-    if (file.error() == QFileDevice::PermissionsError) return {kErrPathAccess, "Path/File access error"};
-    return {fallback, file.errorString().isEmpty() ? QString("Device I/O error") : file.errorString()};
+// A source that could not be read.
+CopyError ReadError(const FileRead& read) {
+    switch (read.status) {
+        case FileRead::Status::Missing:
+            return {kErrFileNotFound, "File not found"};
+        case FileRead::Status::NotRegular:
+            return {kErrPathAccess, "Path/File access error"};
+        case FileRead::Status::TooLarge:
+            return {kErrOverflow, "Overflow"};
+        default:
+            return FileErrorCodeOf(read);
+    }
 }
 
-// Writes a file under a temporary name beside target and renames it over target, so that a
-// reader of the folder (a player starting kvremote) never finds half a file. fill writes the
-// contents and returns false, with the error, when it could not.
-std::optional<CopyError> WriteReplacing(const QString& target, bool executable,
-                                        const std::function<bool(QFileDevice& out, CopyError& error)>& fill) {
-    const QFileInfo info(target);
-    QTemporaryFile temp(info.absolutePath() + "/.kvpool-XXXXXX.tmp");
-    if (!temp.open()) return FileError(temp, kErrPathAccess);
-    CopyError error;
-    if (!fill(temp, error)) return error;
-    if (!temp.flush() || ::fsync(temp.handle()) != 0) return FileError(temp, kErrDeviceIO);
+// Writes target through the safe writer (a temporary beside it, renamed over it once complete),
+// so that a player starting kvremote from the folder never finds half a file and a full disk
+// leaves the old file whole.
+std::optional<CopyError> WriteReplacing(const QString& target, QByteArrayView bytes, bool executable,
+                                        const SafeFileWriter::Fault& fault) {
+    SafeFileWriter writer(target, fault);
     QFileDevice::Permissions permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
                                            QFileDevice::ReadOther;
     if (executable) permissions |= QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
-    if (!temp.setPermissions(permissions)) return FileError(temp, kErrPathAccess);
-    temp.close();
-    if (std::rename(QFile::encodeName(temp.fileName()).constData(), QFile::encodeName(target).constData()) != 0)
-        return ErrnoError(errno);
-    temp.setAutoRemove(false);
-    return std::nullopt;
+    writer.SetPermissions(permissions);
+    if (writer.Open() && writer.Write(bytes) && writer.Commit()) return std::nullopt;
+    return FileErrorCodeOf(writer);
 }
 
 }  // namespace
@@ -101,10 +96,6 @@ QString FolderWithoutSeparator(const QString& folder) {
 QString FolderWithSeparator(const QString& folder) {
     if (IsRootFolder(folder)) return folder;
     return folder + '/';
-}
-
-QString NumberedErrorSuffix(int number, const QString& description) {
-    return LF + LF + "Error number: " + QString::number(number) + " - " + description;
 }
 
 bool ReadyToDeploy(AppContext& ctx, const std::function<bool()>& saveFileAs) {
@@ -143,7 +134,7 @@ bool EnsureNetworkFolder(AppContext& ctx, const QString& networkFolder) {
         const CopyError error = ErrnoError(errno);
         ctx.iface.SetMousePointer(PointerDefault);
         ctx.iface.ShowMessage("An error has been encountered trying to install " + kProduct + " Remote." +
-                              NumberedErrorSuffix(error.number, error.description));
+                              NumberedErrorTail(error.number, error.description));
         return false;
     }
     // Players add their entries here: the sticky bit keeps anyone but the owner of the folder from
@@ -163,40 +154,22 @@ QList<DeployFile> DeployFiles(InstallMode mode, const QString& poolPath, const Q
     };
 }
 
-std::optional<CopyError> CopyFileReplacing(const QString& source, const QString& target, bool executable) {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly)) return FileError(in, kErrPathAccess);
-    return WriteReplacing(target, executable, [&in](QFileDevice& out, CopyError& error) {
-        QByteArray chunk;
-        while (!(chunk = in.read(1 << 20)).isEmpty()) {
-            if (out.write(chunk) != chunk.size()) {
-                error = FileError(out, kErrDeviceIO);
-                return false;
-            }
-        }
-        if (in.error() != QFileDevice::NoError) {
-            error = FileError(in, kErrDeviceIO);
-            return false;
-        }
-        return true;
-    });
+std::optional<CopyError> CopyFileReplacing(const QString& source, const QString& target, bool executable,
+                                           const SafeFileWriter::Fault& fault) {
+    const FileRead read = ReadRegularFile(source, kLargestDeployedFile);
+    if (!read.Ok()) return ReadError(read);
+    return WriteReplacing(target, read.bytes, executable, fault);
 }
 
-std::optional<CopyError> WriteSavedPoolCopy(const QString& poolPath, const QString& target) {
-    QFile in(poolPath);
-    if (!in.open(QIODevice::ReadOnly)) return FileError(in, kErrPathAccess);
-    if (in.size() > kLargestPoolFile) return CopyError{kErrDeviceIO, "The pool file could not be read"};
-    const QByteArray bytes = in.readAll();
-    if (in.error() != QFileDevice::NoError) return FileError(in, kErrDeviceIO);
+std::optional<CopyError> WriteSavedPoolCopy(const QString& poolPath, const QString& target,
+                                            const SafeFileWriter::Fault& fault) {
+    const FileRead read = ReadRegularFile(poolPath, kLargestPoolImage);
+    if (!read.Ok()) return ReadError(read);
     // The copy is made from the file, not from memory: unsaved changes stay out of it.
     auto saved = std::make_unique<Pool>();
-    if (!ReadPoolImage(bytes, *saved).Ok()) return CopyError{kErrDeviceIO, "The pool file could not be read"};
-    // The pool's own writer of players' copies: both passwords blank, written whole or not at all.
-    QString error;
-    if (WritePlayerCopy(*saved, target, &error)) return std::nullopt;
-    const QRegularExpressionMatch tail = QRegularExpression("Error: (\\d+)/(.*)$").match(error);
-    if (tail.hasMatch()) return CopyError{tail.captured(1).toInt(), tail.captured(2)};
-    return CopyError{kErrDeviceIO, error.trimmed().isEmpty() ? QString("Device I/O error") : error.trimmed()};
+    if (!ReadPoolImage(read.bytes, *saved).Ok()) return CopyError{kErrDeviceIO, "The pool file could not be read"};
+    // The pool's own image of players' copies: both passwords blank.
+    return WriteReplacing(target, PlayerCopyImage(*saved), false, fault);
 }
 
 bool CopyDeployFiles(AppContext& ctx, InstallMode mode, const QString& destination, const CopyHooks& hooks) {
@@ -207,12 +180,12 @@ bool CopyDeployFiles(AppContext& ctx, InstallMode mode, const QString& destinati
             question = "The following file was not found: " + LF + LF + file.source + LF + LF +
                        "Continue installation anyway?";
         } else {
-            const std::optional<CopyError> error = file.poolCopy
-                                                       ? WriteSavedPoolCopy(file.source, file.target)
-                                                       : CopyFileReplacing(file.source, file.target, file.executable);
+            const std::optional<CopyError> error =
+                file.poolCopy ? WriteSavedPoolCopy(file.source, file.target, hooks.writeFault)
+                              : CopyFileReplacing(file.source, file.target, file.executable, hooks.writeFault);
             if (error) {
                 question = "An error has been encountered trying to copy" + LF + LF + file.source + " to " +
-                           file.target + "." + NumberedErrorSuffix(error->number, error->description) + LF + LF +
+                           file.target + "." + NumberedErrorTail(error->number, error->description) + LF + LF +
                            "Continue installation anyway?";
             }
         }

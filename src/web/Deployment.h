@@ -5,6 +5,9 @@
 #include <functional>
 #include <optional>
 
+#include "core/FileErrors.h"
+#include "platform/SafeFile.h"
+
 class QObject;
 
 namespace kv {
@@ -28,9 +31,6 @@ bool IsRootFolder(const QString& folder);
 QString FolderWithoutSeparator(const QString& folder);
 // A chosen folder as stored: "/" stays, anything else gets one "/" at the end.
 QString FolderWithSeparator(const QString& folder);
-
-// The text of the numbered error suffix: LF LF "Error number: " n " - " description.
-QString NumberedErrorSuffix(int number, const QString& description);
 
 // The checks before a deployment: every team entered, and a pool saved to a file (an untitled
 // pool is offered Save As first; saveFileAs returns false when it was cancelled or failed).
@@ -59,6 +59,7 @@ struct CopyHooks {
     std::function<void(const QString& label)> showFile;  // before each copy
     std::function<void()> hideWindow;                    // before a question
     std::function<void()> showWindow;                    // after Yes to it
+    SafeFileWriter::Fault writeFault;                    // a test makes the writes fail
 };
 
 // Copies the files of a deployment to destination. A missing source or a failed copy asks
@@ -66,14 +67,14 @@ struct CopyHooks {
 // temporary name beside its target and then renamed over it.
 bool CopyDeployFiles(AppContext& ctx, InstallMode mode, const QString& destination, const CopyHooks& hooks = {});
 
-// Copies one file; on failure the error's number and text.
-struct CopyError {
-    int number = 0;
-    QString description;
-};
-std::optional<CopyError> CopyFileReplacing(const QString& source, const QString& target, bool executable);
-// The players' copy of the pool as last saved at poolPath, written to target.
-std::optional<CopyError> WriteSavedPoolCopy(const QString& poolPath, const QString& target);
+// Copies one regular file whole through the safe writer; on failure the error's number and text
+// (the target is then as it was).
+using CopyError = FileErrorCode;
+std::optional<CopyError> CopyFileReplacing(const QString& source, const QString& target, bool executable,
+                                           const SafeFileWriter::Fault& fault = {});
+// The players' copy of the pool as last saved at poolPath, written to target the same way.
+std::optional<CopyError> WriteSavedPoolCopy(const QString& poolPath, const QString& target,
+                                            const SafeFileWriter::Fault& fault = {});
 
 // Remote > Deploy via Disk: the deployment checks, the folder chooser, then the Install window
 // (installWindow copies to the folder given and returns false when the deployment failed).

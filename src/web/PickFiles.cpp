@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "board/RemotePicksLoad.h"
+#include "core/FileErrors.h"
 
 namespace kv {
 
@@ -101,7 +102,7 @@ std::vector<PickListEntry> ListPickFiles(AppContext& ctx, const QString& network
     const QString folder = networkFolder.trimmed();
     const QDir dir(folder);
     if (folder.isEmpty() || !QFileInfo(folder).isDir() || !QFileInfo(folder).isReadable()) {
-        ctx.iface.ShowMessage("Error trying to locate networked files." + ErrorTail(76, "Path not found"));
+        ctx.iface.ShowMessage("Error trying to locate networked files." + ErrorTail(kErrPathNotFound, "Path not found"));
         return entries;
     }
     // Without QDir::CaseSensitive the pattern matches names in any case.
@@ -154,7 +155,7 @@ PickProcessResult ProcessPickFile(AppContext& ctx, PickProcessRun& run, const Pi
     const int row = StoreDecidedPlayer(pool, run.index, decision);
     if (row == 0) {
         ctx.iface.ShowMessage("An error occurred trying to process " + entry.path + "." +
-                              ErrorTail(6, "Overflow: more players than a pool can hold"));
+                              ErrorTail(kErrOverflow, "Overflow: more players than a pool can hold"));
         return {false, true};
     }
     if (pool.Players.PlayerCount > before && run.addPlayerNode)
@@ -170,7 +171,7 @@ bool DeletePickFile(AppContext& ctx, const PickListEntry& entry) {
     QFile file(entry.path);
     if (file.remove()) return true;
     ctx.iface.ShowMessage("An error occurred trying to delete " + entry.path + "." +
-                          ErrorTail(75, file.errorString().isEmpty() ? "Path/File access error" : file.errorString()));
+                          ErrorTail(kErrPathAccess, file.errorString().isEmpty() ? "Path/File access error" : file.errorString()));
     return false;
 }
 

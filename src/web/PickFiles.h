@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "board/DuplicatePlayers.h"
-#include "core/RemotePicks.h"
+#include "core/LoadedPlayerCheck.h"
+#include "core/RemotePicksFile.h"
 
 namespace kv {
 

@@ -20,11 +20,7 @@ protected:
         tree.addPlayerNode = [this](const QString& id, int row) { added << QString("%1@%2").arg(id).arg(row); };
         tree.selectPlayerNode = [this](int row) { selected << row; };
     }
-    QString WriteBytes(const QString& name, const QByteArray& bytes) {
-        const QString path = folder.Path(name);
-        EXPECT_TRUE(test::WriteAll(path, bytes));
-        return path;
-    }
+    QString WriteBytes(const QString& name, const QByteArray& bytes) { return test::WriteTestFile(folder, name, bytes); }
     QString Write(const QString& name, const test::RemotePicksFileSpec& spec) {
         return WriteBytes(name, test::RemotePicksBytes(ctx.pool, spec));
     }

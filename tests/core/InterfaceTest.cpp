@@ -225,6 +225,14 @@ TEST_F(InterfaceTest, ChoosersStayOutOfTheShippedDataFolder) {
                                      " holds the program's own data and cannot be saved to.\n\nPlease choose another "
                                      "folder.");
     EXPECT_EQ(ui.lastChooserFolder, QDir(dir.Path("sub")).filePath("mine.kv"));
+    // The several-files chooser starts by the same rules, and what it chose is remembered.
+    ASSERT_TRUE(QDir().mkpath(dir.Path("picks")));
+    ui.QueuePath(dir.Path("picks/PICK0001.KVP") + "\n" + dir.Path("picks/PICK0002.KVP"));
+    EXPECT_EQ(iface.ShowOpenFilesDialog(nullptr, "Pick Files|*.kvp", "Load Remote Picks", data).size(), 2);
+    EXPECT_EQ(ui.lastChooserFolder, QDir::cleanPath(dir.Path()));
+    ui.QueuePath("");
+    iface.ShowOpenDialog(nullptr, "Pool Files|*.kv", "File Open", "");
+    EXPECT_EQ(ui.lastChooserFolder, dir.Path("picks"));
     ui.ExpectQueuesEmpty();
 }
 

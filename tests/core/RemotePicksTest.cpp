@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <sys/stat.h>
 #include <memory>
 
 #include "RemotePicksFixture.h"
 #include "TestSupport.h"
 #include "core/BracketCodes.h"
-#include "core/RemotePicks.h"
+#include "core/LoadedPlayerCheck.h"
+#include "core/RemotePicksFile.h"
 
 namespace kv {
 namespace {
@@ -172,16 +176,60 @@ TEST(MarkRemotePicksComplete, WritesOnlyTheStatus) {
     EXPECT_EQ(test::ReadAll(folder.Path("other.kv")), expected);
 }
 
-TEST(ReadRemotePicksFile, ReadsOneBytePastTheSizeAndRefusesLinksWhenAsked) {
+TEST(ReadRemotePicksFile, OnlyRegularFilesAndOneBytePastTheSize) {
     test::TempFolder folder;
     ASSERT_TRUE(test::WriteAll(folder.Path("big.kvp"), QByteArray(5000, 'x')));
-    QString error;
-    EXPECT_EQ(ReadRemotePicksFile(folder.Path("big.kvp"), false, &error)->size(), 701);
     ASSERT_TRUE(QFile::link(folder.Path("big.kvp"), folder.Path("link.kvp")));
-    EXPECT_FALSE(ReadRemotePicksFile(folder.Path("link.kvp"), false, &error));
-    EXPECT_TRUE(ReadRemotePicksFile(folder.Path("link.kvp"), true, &error));
-    EXPECT_FALSE(ReadRemotePicksFile(folder.Path("none.kvp"), true, &error));
-    EXPECT_TRUE(error.contains("53")) << error.toStdString();
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder.Path("fifo.kvp")).constData(), 0600), 0);
+    ASSERT_TRUE(QDir().mkpath(folder.Path("folder.kvp")));
+    struct Case {
+        const char* name;
+        bool followLinks;
+        int size;               // the bytes read, or -1 when refused
+        const char* errorTail;  // when refused
+    };
+    const Case cases[] = {
+        {"big.kvp", false, 701, ""},
+        {"link.kvp", false, -1, "\n\nError: 75/"},
+        {"link.kvp", true, 701, ""},
+        {"none.kvp", true, -1, "\n\nError: 53/"},
+        // A FIFO would wait for a writer; a folder is no entry.
+        {"fifo.kvp", true, -1, "\n\nError: 75/"},
+        {"folder.kvp", true, -1, "\n\nError: 75/"},
+    };
+    for (const Case& c : cases) {
+        QString error;
+        const std::optional<QByteArray> bytes = ReadRemotePicksFile(folder.Path(c.name), c.followLinks, &error);
+        EXPECT_EQ(bytes ? int(bytes->size()) : -1, c.size) << c.name << " " << c.followLinks;
+        if (!bytes) {
+            EXPECT_TRUE(error.startsWith(c.errorTail)) << c.name << ": " << error.toStdString();
+        }
+    }
+}
+
+TEST(RemotePicksFile, WhatThePlayersProgramWritesThePoolManagerTakesAndMarks) {
+    test::TempFolder folder;
+    auto pool = MakePool(64);
+    PlayerRecord entry = test::RemotePicksRecordFor(*pool, {"Ann"});
+    entry.PlayerInfo1.Set("ann@example.org");
+    test::WinThrough(entry.Picks, 5, 63);
+    const QByteArray bytes = RemotePicksFileBytes(entry, pool->Setup, QDateTime(QDate(2026, 3, 14), QTime(14, 5, 9)));
+    const std::optional<RemotePicks> read = ReadRemotePicks(bytes);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(CheckRemotePicksHeader(read->header, pool->Setup), RemotePicksHeaderCheck::Ok);
+    EXPECT_EQ(StatusOf(read->header), RemotePicksStatus::Pending);
+    EXPECT_EQ(read->record, entry);
+    PlayerRecord checked = read->record;
+    EXPECT_TRUE(CheckLoadedPlayer(*pool, checked).Ok());
+
+    const QString path = folder.Path("PICK0001.KVP");
+    ASSERT_TRUE(test::WriteAll(path, bytes));
+    QString error;
+    ASSERT_TRUE(MarkRemotePicksComplete(path, read->header, false, &error)) << error.toStdString();
+    const std::optional<RemotePicks> marked = ReadRemotePicks(test::ReadAll(path));
+    ASSERT_TRUE(marked);
+    EXPECT_EQ(StatusOf(marked->header), RemotePicksStatus::Complete);
+    EXPECT_EQ(marked->record, entry);
 }
 
 }  // namespace

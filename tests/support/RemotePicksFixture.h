@@ -3,7 +3,10 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <gtest/gtest.h>
 
+#include "PlayersTestSupport.h"
+#include "TestSupport.h"
 #include "core/Pool.h"
 #include "core/RemotePicksHeader.h"
 #include "core/SetupRecord.h"
@@ -13,23 +16,13 @@ namespace kv::test {
 // A 64-team pool with every pairing entered, open picks and the given players, duplicates
 // updated and new IDs added without asking: a pool that takes remote entries.
 inline void SetUpRemotePool(Pool& pool, const QStringList& ids) {
-    pool.Setup.PoolSize = 64;
+    SetUpPlayersPool(pool, 64, ids);
     pool.Setup.TourneySize = 64;
     pool.Setup.ContactName.Set("Pat Organiser");
-    pool.Setup.PlayerIDCaption.Set("Player Name");
     pool.Setup.DuplicatePlayerAction = 2;
     pool.Setup.NoDuplicatePlayerAction = 2;
-    for (int g = 1; g <= 64; ++g)
-        pool.Setup.DefaultPicks[static_cast<std::size_t>(g - 1)] = static_cast<int16_t>(g <= 60 ? 16 : (g <= 63 ? 2 : 0));
     pool.Pairings.GameResults = pool.Setup.DefaultPicks;
     for (int slot = 1; slot <= 64; ++slot) pool.Pairings.TeamNames[slot - 1].Set("Team " + QString::number(slot));
-    PlayerTable& p = pool.Players;
-    p.PlayerCount = static_cast<int>(ids.size());
-    p.ResetPlayerArrays();
-    for (int row = 1; row <= p.PlayerCount; ++row) {
-        p.PlayerID[row].Set(ids[row - 1]);
-        p.Picks[row] = pool.Setup.DefaultPicks;
-    }
 }
 
 // The 700 bytes of a remote-picks file for the pool: an entry of player id with status "I",
@@ -47,7 +40,7 @@ inline RemotePicksHeader RemotePicksHeaderFor(const Pool& pool, const RemotePick
     RemotePicksHeader header;
     header.PlayerID.Set(spec.id);
     header.PoolSignature = kPoolSignature;
-    header.DataVersion.Set("7");
+    header.DataVersion.Set(kCurrentDataVersion);
     header.Status.Set(spec.status);
     header.Date.Set(spec.date);
     header.Time.Set(spec.time);
@@ -71,6 +64,13 @@ inline QByteArray RemotePicksBytes(const RemotePicksHeader& header, const Player
 
 inline QByteArray RemotePicksBytes(const Pool& pool, const RemotePicksFileSpec& spec) {
     return RemotePicksBytes(RemotePicksHeaderFor(pool, spec), RemotePicksRecordFor(pool, spec));
+}
+
+// Bytes written as the file name in folder; its path (the test fails when they could not be).
+inline QString WriteTestFile(const TempFolder& folder, const QString& name, const QByteArray& bytes) {
+    const QString path = folder.Path(name);
+    EXPECT_TRUE(WriteAll(path, bytes)) << path.toStdString();
+    return path;
 }
 
 }  // namespace kv::test

@@ -101,6 +101,33 @@ TEST_F(DeploymentTest, AFailedCopyAsksWithTheErrorAndLeavesTheOldFile) {
     QFile::setPermissions(folder.Path("ro"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
+TEST_F(DeploymentTest, AFullDiskAsksWithItsErrorAndLeavesTheOldFiles) {
+    const QString to = folder.Path("share") + "/";
+    QDir().mkpath(to);
+    for (const SafeFileWriter::Step step : {SafeFileWriter::Step::Write, SafeFileWriter::Step::FinalFlush}) {
+        ASSERT_TRUE(test::WriteAll(to + "network.dat", "old pool"));
+        ASSERT_TRUE(test::WriteAll(to + "kvremote", "old program"));
+        const qsizetype before = ui.Boxes().size();
+        CopyHooks hooks;
+        hooks.writeFault = [step](SafeFileWriter::Step at) { return at == step; };
+        ui.QueueAnswer(MsgYes);  // go on after network.dat
+        ui.QueueAnswer(MsgNo);   // stop after kvremote
+        EXPECT_FALSE(CopyDeployFiles(ctx, InstallMode::Network, to, hooks));
+        const QStringList texts = ui.BoxTexts().mid(before);
+        ASSERT_EQ(texts.size(), 2);
+        EXPECT_TRUE(texts[0].startsWith("An error has been encountered trying to copy\n\n" + ctx.pool.PoolPath + " to " +
+                                        to + "network.dat.\n\nError number: 61 - "))
+            << texts[0].toStdString();
+        EXPECT_TRUE(texts[1].startsWith("An error has been encountered trying to copy\n\n" +
+                                        folder.Path("tools/kvremote") + " to " + to + "kvremote.\n\nError number: 61 - "))
+            << texts[1].toStdString();
+        EXPECT_TRUE(texts[1].endsWith("\n\nContinue installation anyway?"));
+        EXPECT_EQ(test::ReadAll(to + "network.dat"), "old pool");
+        EXPECT_EQ(test::ReadAll(to + "kvremote"), "old program");
+        EXPECT_EQ(QDir(to).entryList(QDir::Files | QDir::Hidden), (QStringList{"kvremote", "network.dat"}));
+    }
+}
+
 TEST_F(DeploymentTest, ReadyToDeployChecksPairingsThenOffersSaveAs) {
     ctx.pool.Pairings.TeamNames[3].Set("");
     EXPECT_FALSE(ReadyToDeploy(ctx, [] { return true; }));

@@ -18,11 +18,7 @@ protected:
         ctx.pool.Setup.NetworkFolder.Set(Folder());
     }
     QString Folder() const { return folder.Path() + "/"; }
-    QString WriteBytes(const QString& name, const QByteArray& bytes) {
-        const QString path = folder.Path(name);
-        EXPECT_TRUE(test::WriteAll(path, bytes));
-        return path;
-    }
+    QString WriteBytes(const QString& name, const QByteArray& bytes) { return test::WriteTestFile(folder, name, bytes); }
     QString Write(const QString& name, const test::RemotePicksFileSpec& spec) {
         return WriteBytes(name, test::RemotePicksBytes(ctx.pool, spec));
     }
