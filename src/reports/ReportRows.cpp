@@ -17,10 +17,24 @@ QString XmlText(const QString& text) {
             out += QLatin1String("&lt;");
         else if (c == QLatin1Char('>'))
             out += QLatin1String("&gt;");
+        else if (c == QLatin1Char('"'))
+            out += QLatin1String("&quot;");
+        else if (c == QLatin1Char('\''))
+            out += QLatin1String("&apos;");
         else
             out += c;
     }
     return out;
+}
+
+// A spreadsheet runs a cell that starts with one of these as a formula.
+bool LooksLikeFormula(const QString& text) {
+    if (text.isEmpty()) return false;
+    const QChar c = text.front();
+    if (c != QLatin1Char('=') && c != QLatin1Char('+') && c != QLatin1Char('-') && c != QLatin1Char('@')) return false;
+    bool number = false;
+    text.toDouble(&number);
+    return !number;
 }
 
 }  // namespace
@@ -49,7 +63,11 @@ QString WriteCell(const ExportSettings& settings, const QString& record, const Q
     }
     if (textFlag != 0) {
         const QString q = settings.TextSeparator.trimmed();
-        return record + q + v.trimmed() + q;
+        QString text = v.trimmed();
+        if (type == QLatin1String("E") && LooksLikeFormula(text)) text.prepend(QLatin1Char('\''));
+        // A qualifier inside the value is doubled, so the reader keeps the field whole.
+        if (!q.isEmpty()) text.replace(q, q + q);
+        return record + q + text + q;
     }
     return record + v.trimmed();
 }

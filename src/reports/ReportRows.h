@@ -67,8 +67,9 @@ struct ExportSettings {
 QString XmlTagName(const QString& caption);
 
 // Appends one field to a record: a value of "&nbsp;" stands for width blanks; "F" appends the
-// value as formatted; "D"/"E" trim it and wrap text (textFlag -1) in the qualifier; "X" writes
-// the element.
+// value as formatted; "D"/"E" trim it and wrap text (textFlag -1) in the qualifier, doubling a
+// qualifier inside it ("E" puts an apostrophe before a text that a spreadsheet would run as a
+// formula); "X" writes the element with the markup characters escaped.
 QString WriteCell(const ExportSettings& settings, const QString& record, const QString& value, int textFlag, int width,
                   const QString& element);
 

@@ -6,6 +6,7 @@
 #include "board/ui/BoardWidget.h"
 #include "board/ui/PlayerView.h"
 #include "core/AppContext.h"
+#include "output/ui/Export.h"
 #include "output/ui/PrintIt.h"
 #include "output/ui/PrtPicks.h"
 #include "reports/TournamentTextReport.h"
@@ -21,6 +22,7 @@ ProgramReports::ProgramReports(AppContext& ctx, ScoringContext& scoring, frmMain
                                ScoringWindows& scoringWindows, ToolCommands& tools)
     : engine(ctx, scoring),
       commands(engine),
+      exporter(engine),
       ctx_(ctx),
       scoring_(scoring),
       window_(window),
@@ -37,6 +39,14 @@ ProgramReports::ProgramReports(AppContext& ctx, ScoringContext& scoring, frmMain
         else
             dialog.exec();
     };
+    exporter.showExportWindow = [this](ExportChoices& choices) {
+        Export dialog(ctx_, choices, &window_);
+        if (showModal)
+            showModal(&dialog);
+        else
+            dialog.exec();
+    };
+    exporter.Install();
     RegisterReportWriters(engine);
     commands.hooks.readTournamentText = [&ctx](const QString& code) { return ReadTournamentText(ctx, code); };
 }

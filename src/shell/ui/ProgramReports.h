@@ -5,6 +5,7 @@
 
 #include "reports/ReportCommands.h"
 #include "reports/ReportEngine.h"
+#include "reports/ReportExport.h"
 
 class QDialog;
 
@@ -30,6 +31,8 @@ public:
 
     ReportEngine engine;
     ReportCommands commands;
+    // The export medium: the Export Properties window and the export file.
+    ReportExport exporter;
     // Shows a modal window (tests replace it so that nothing blocks).
     std::function<int(QDialog*)> showModal;
     // The report options window at a report index with the dialog's title; answers the index it
