@@ -1,5 +1,7 @@
 #include "reports/ReportRows.h"
 
+#include <QHash>
+
 #include "core/Interface.h"
 
 namespace kv {
@@ -80,6 +82,10 @@ QStringList ExportRecordLines(const ExportSettings& settings, const QString& rec
     // A tab delimiter trims to nothing as well; only a blank one becomes one blank.
     if (delimiter.isEmpty())
         delimiter = settings.Delimiter.contains(QLatin1Char('\t')) ? QStringLiteral("\t") : QStringLiteral(" ");
+    // The first field of each caption, so a long list is matched without comparing every pair.
+    QHash<QString, int> firstOfCaption;
+    firstOfCaption.reserve(static_cast<qsizetype>(table.size()));
+    for (std::size_t i = table.size(); i-- > 0;) firstOfCaption.insert(table[i].caption.trimmed(), static_cast<int>(i));
     QString record;
     bool first = true;
     for (const QString& entry : settings.Fields) {
@@ -90,12 +96,11 @@ QStringList ExportRecordLines(const ExportSettings& settings, const QString& rec
         }
         if (delimited && !first) record += delimiter;
         first = false;
-        for (const ExportField& field : table) {
-            if (field.caption.trimmed() != name) continue;
-            record = WriteCell(settings, record, field.value ? field.value() : QString(), field.textFlag, field.width,
-                               field.element);
-            break;
-        }
+        const auto match = firstOfCaption.constFind(name);
+        if (match == firstOfCaption.cend()) continue;
+        const ExportField& field = table[static_cast<std::size_t>(*match)];
+        record = WriteCell(settings, record, field.value ? field.value() : QString(), field.textFlag, field.width,
+                           field.element);
     }
     if (type == QLatin1String("X"))
         return {QLatin1Char('<') + recordElement + QLatin1Char('>'), record,

@@ -203,11 +203,11 @@ TEST_F(ExportChoicesTest, WindowDrivesTheChoices) {
     auto* delimiter = window.findChild<QComboBox*>("TXT_DelimChar");
     auto* qualifier = window.findChild<QComboBox*>("TXT_TextSep");
     EXPECT_TRUE(delimiter->isEnabled());
-    QTest::mouseClick(window.findChild<QRadioButton*>("CB_Excel"), Qt::LeftButton);
+    window.findChild<QRadioButton*>("CB_Excel")->click();
     EXPECT_FALSE(delimiter->isEnabled());
     EXPECT_EQ(delimiter->currentText(), "{tab}");
     EXPECT_EQ(qualifier->currentText(), "{none}");
-    QTest::mouseClick(window.findChild<QRadioButton*>("CB_Delimited"), Qt::LeftButton);
+    window.findChild<QRadioButton*>("CB_Delimited")->click();
     EXPECT_TRUE(delimiter->isEnabled());
     EXPECT_EQ(delimiter->currentText(), ",");
 

@@ -3,6 +3,8 @@
 #include "FakeUserInterface.h"
 #include "TestSupport.h"
 #include "core/AppContext.h"
+#include "core/BracketCodes.h"
+#include "core/MiniPoolFolding.h"
 #include "core/PoolFile.h"
 #include "reports/ExportFieldList.h"
 #include "scoring/ScenarioReports.h"
@@ -24,7 +26,15 @@ protected:
         for (int k = 0; k < 5; ++k) pool.Setup.PlayerInfoCaptions[static_cast<std::size_t>(k)].Set(QString("I%1").arg(k + 1));
         for (int slot = 1; slot <= 64; ++slot)
             pool.Pairings.TeamNames[static_cast<std::size_t>(slot - 1)].Set(QString("T%1").arg(slot));
-        pool.Pairings.GameResults.fill(0);
+    }
+    // A pool of n teams as the program keeps it: its own games undecided, every game before its
+    // first round decided for the team of the block's slot.
+    void Size(int n) {
+        pool.Setup.PoolSize = static_cast<int16_t>(n);
+        auto& results = pool.Pairings.GameResults;
+        for (int g = 1; g <= 63; ++g)
+            results[static_cast<std::size_t>(g - 1)] = static_cast<int16_t>(g <= 60 ? kRegionalUndecided : kSideUndecided);
+        PresetByeResults(pool.Pairings, pool.Setup, n);
     }
     void ShowScenarioColumn(int report, bool on) {
         auto& layout = pool.Report.ColumnLayout[static_cast<std::size_t>(report - 1)];
@@ -42,7 +52,7 @@ const QStringList kScenario = {"Best Finish Place", "Best Finish Points", "Worst
                                "Root For"};
 
 TEST_F(ExportFieldListTest, StandingsFieldsByTypeAndLayout) {
-    pool.Setup.PoolSize = 64;
+    Size(64);
     const struct {
         const char* code;
         const char* type;
@@ -85,7 +95,7 @@ TEST_F(ExportFieldListTest, StandingsRoundsByPoolSizeAndBlankCaption) {
         {2, {}},
     };
     for (const auto& c : cases) {
-        pool.Setup.PoolSize = static_cast<int16_t>(c.size);
+        Size(c.size);
         const QStringList f = LoadExportFields(pool, "ST", "C").fields;
         EXPECT_EQ(f.mid(7, c.rounds.size()), c.rounds) << c.size;
         EXPECT_EQ(f.value(7 + c.rounds.size()), "Picked Champion") << c.size;
@@ -94,26 +104,27 @@ TEST_F(ExportFieldListTest, StandingsRoundsByPoolSizeAndBlankCaption) {
 }
 
 TEST_F(ExportFieldListTest, BracketFieldsByPoolSize) {
-    pool.Setup.PoolSize = 4;
-    // Slots 1 and 17, 33 and 49 meet in a 4-team pool; every game undecided.
+    Size(4);
+    // Slots 1 and 17, 33 and 49 meet in a 4-team pool; the regional finals before its first round
+    // are decided for them, its final is not.
     EXPECT_EQ(LoadExportFields(pool, "PS", "").fields, (QStringList{"T1 vs T17", "T33 vs T49"}));
     EXPECT_EQ(LoadExportFields(pool, "TR", "").fields,
-              (QStringList{"Result1", "Result2", "Result3", "Points in Final Game"}));
+              (QStringList{"T1/T17", "T33/T49", "Result3", "Points in Final Game"}));
     EXPECT_EQ(LoadExportFields(pool, "PP", "").fields,
-              (QStringList{"Name", "Result1", "Result2", "Result3", "Tie Breaker"}));
+              (QStringList{"Name", "T1/T17", "T33/T49", "Result3", "Tie Breaker"}));
     EXPECT_EQ(LoadExportFields(pool, "PS", "").objectName, "Tournament Pick Sheet Report");
     EXPECT_EQ(LoadExportFields(pool, "PX", "").objectName, "Player Summary");
 
-    pool.Setup.PoolSize = 2;
+    Size(2);
     EXPECT_EQ(LoadExportFields(pool, "PS", "").fields, QStringList{"T1 vs T33"});
-    EXPECT_EQ(LoadExportFields(pool, "TR", "").fields, (QStringList{"Result1", "Points in Final Game"}));
+    EXPECT_EQ(LoadExportFields(pool, "TR", "").fields, (QStringList{"T1/T33", "Points in Final Game"}));
 
-    pool.Setup.PoolSize = 8;
+    Size(8);
     const QStringList tr8 = LoadExportFields(pool, "TR", "").fields;
     EXPECT_EQ(tr8.mid(0, 4), (QStringList{"T1/T9", "T17/T25", "T33/T41", "T49/T57"}));
     EXPECT_EQ(tr8.mid(4), (QStringList{"Result5", "Result6", "Result7", "Points in Final Game"}));
 
-    pool.Setup.PoolSize = 64;
+    Size(64);
     const QStringList ps64 = LoadExportFields(pool, "PS", "").fields;
     EXPECT_EQ(ps64.size(), 32);
     EXPECT_EQ(ps64.front(), "T1 vs T2");
@@ -129,7 +140,7 @@ TEST_F(ExportFieldListTest, BracketFieldsByPoolSize) {
 
 // A later game is named by the winners of its two feeding games once both are decided.
 TEST_F(ExportFieldListTest, LaterGameNamedByItsWinners) {
-    pool.Setup.PoolSize = 8;
+    Size(8);
     auto& results = pool.Pairings.GameResults;
     // Game 5 of an 8-team pool is layout game 61, fed by the region finals 57 and 58; game 7 is
     // the final, fed by 61 and 62.
@@ -142,7 +153,7 @@ TEST_F(ExportFieldListTest, LaterGameNamedByItsWinners) {
 }
 
 TEST_F(ExportFieldListTest, OtherReports) {
-    pool.Setup.PoolSize = 16;
+    Size(16);
     const struct {
         const char* code;
         QString object;

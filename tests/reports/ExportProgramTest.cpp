@@ -30,7 +30,7 @@ protected:
     // The Export Properties window: delimited text, the ID field, then Place, then Ok.
     void DriveExportWindow() {
         drive["Export"] = [this](QDialog* d) {
-            QTest::mouseClick(d->findChild<QRadioButton*>("CB_Delimited"), Qt::LeftButton);
+            d->findChild<QRadioButton*>("CB_Delimited")->click();
             auto* from = d->findChild<QListWidget*>("SelectFrom");
             for (const QString& name : {Ctx().pool.Setup.PlayerIDCaption.Trimmed(), QString("Place")}) {
                 const QList<QListWidgetItem*> items = from->findItems(name, Qt::MatchExactly);

@@ -61,7 +61,8 @@ TEST(ExportRecord, UnknownFieldName) {
     };
     for (const auto& c : cases) {
         const QStringList lines =
-            ExportRecordLines(Settings(c.type, QString(c.type) == "E" ? "\t" : ",", "\"", fields), "PLAYER", PatDoe());
+            ExportRecordLines(Settings(c.type, QString(c.type) == "E" ? "\t" : ",", QString(c.type) == "E" ? "" : "\"", fields),
+                              "PLAYER", PatDoe());
         EXPECT_EQ(QString(c.type) == "X" ? lines.value(1) : lines.value(0), c.expected) << c.type;
     }
 }

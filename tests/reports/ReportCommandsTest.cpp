@@ -256,7 +256,8 @@ TEST_F(ReportCommandsTest, AReportThroughTheSelectionWindowOpensInTheBrowser) {
     drive["PrintIt"] = [&](QDialog* d) {
         purposes << d->findChild<QLabel*>("Print_Purpose")->text();
         EXPECT_TRUE(d->findChild<QPushButton*>("BUT_Web")->isDefault());
-        EXPECT_FALSE(d->findChild<QPushButton*>("BUT_Export")->isEnabled());
+        // The program exports every report that has a writer.
+        EXPECT_TRUE(d->findChild<QPushButton*>("BUT_Export")->isEnabled());
         QTest::mouseClick(d->findChild<QPushButton*>("BUT_Web"), Qt::LeftButton);
         return d->result();
     };

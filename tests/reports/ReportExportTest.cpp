@@ -49,6 +49,7 @@ protected:
         engine.RegisterWriter("ST", WriteStandingsReport);
         exporter.showExportWindow = [this](ExportChoices& choices) {
             ++windowsShown;
+            choices.Load();  // as the window does when it opens
             if (answer) answer(choices);
         };
         exporter.Install();
@@ -60,8 +61,11 @@ protected:
     void Choose(const QString& type, const QString& delimiter, const QString& qualifier, const QStringList& names) {
         answer = [=](ExportChoices& choices) {
             choices.ChooseType(type);
-            choices.delimiterText = delimiter;
-            choices.qualifierText = qualifier;
+            // The boxes can be typed in only while they are enabled.
+            if (choices.BoxesEnabled()) {
+                choices.delimiterText = delimiter;
+                choices.qualifierText = qualifier;
+            }
             for (const QString& name : names) {
                 const int row = static_cast<int>(choices.SelectFrom().indexOf(name));
                 ASSERT_GE(row, 0) << name.toStdString();
