@@ -83,5 +83,49 @@ TEST_F(ExportProgramTest, StandingsExportedToTheTextEditor) {
     }
 }
 
+// The organiser's road for the Player Listing: Report Selection, Export, three fields in the order
+// added, the file, and the text editor gets the Pat Doe record.
+TEST_F(ExportProgramTest, PlayerListingExportedToTheTextEditor) {
+    Pool& pool = Ctx().pool;
+    pool.Setup.PlayerInfoCaptions[0].Set("Department");
+    pool.Players.PlayerID[1].Set("Pat Doe");
+    pool.Players.PlayerInfo1[1].Set("Sales");
+    pool.Players.RouteMail[1].Set("Y");
+    Ctx().settings.DisplayReportSelection = "Y";
+    Ctx().settings.ExportType = "D";
+    Ctx().settings.ExportDelimiter = ",";
+    Ctx().settings.ExportTextSeparator = "\"";
+    drive["PrintIt"] = [](QDialog* d) {
+        d->findChild<QPushButton*>("BUT_Export")->click();
+        return d->result();
+    };
+    QStringList offered;
+    drive["Export"] = [&](QDialog* d) {
+        auto* from = d->findChild<QListWidget*>("SelectFrom");
+        for (int i = 0; i < from->count(); ++i) offered << from->item(i)->text();
+        for (const QString& name : {QString("Route Mail?"), QString("Info1: Department"),
+                                    pool.Setup.PlayerIDCaption.Trimmed()}) {
+            from->clearSelection();
+            const QList<QListWidgetItem*> items = from->findItems(name, Qt::MatchExactly);
+            if (items.size() != 1) {
+                ADD_FAILURE() << name.toStdString();
+                continue;
+            }
+            items[0]->setSelected(true);
+            d->findChild<QPushButton*>("BUT_Add")->click();
+        }
+        d->findChild<QPushButton*>("BUT_Ok")->click();
+        return d->result();
+    };
+    const QString path = folder.Path("listing.txt");
+    ui.QueuePath(path);
+    Trigger("MNU_Print_Players");
+    EXPECT_EQ(shown, (QStringList{"PrintIt", "Export"}));
+    EXPECT_EQ(offered.size(), 7);
+    EXPECT_EQ(ui.openedTargets, QStringList{QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded)});
+    const QStringList lines = FromCp1252(test::ReadAll(path)).split("\r\n");
+    EXPECT_TRUE(lines.contains("\"YES\",\"Sales\",\"Pat Doe\"")) << lines.join("|").toStdString();
+}
+
 }  // namespace
 }  // namespace kv
