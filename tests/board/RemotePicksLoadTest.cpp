@@ -21,8 +21,8 @@ protected:
         tree.selectPlayerNode = [this](int row) { selected << row; };
     }
     QString WriteBytes(const QString& name, const QByteArray& bytes) { return test::WriteTestFile(folder, name, bytes); }
-    QString Write(const QString& name, const test::RemotePicksFileSpec& spec) {
-        return WriteBytes(name, test::RemotePicksBytes(ctx.pool, spec));
+    QString Write(const QString& name, const test::RemotePicksFileFields& fileFields) {
+        return WriteBytes(name, test::RemotePicksBytes(ctx.pool, fileFields));
     }
     bool Load(const QString& path) {
         PlayerIdIndex index;
@@ -44,12 +44,12 @@ protected:
 };
 
 TEST_F(RemotePicksLoadTest, NewPlayerIsAddedAndTheFileMarked) {
-    test::RemotePicksFileSpec spec{"Dee"};
-    PlayerRecord record = test::RemotePicksRecordFor(ctx.pool, spec);
+    test::RemotePicksFileFields fileFields{"Dee"};
+    PlayerRecord record = test::RemotePicksRecordFor(ctx.pool, fileFields);
     record.PlayerInfo1.Set("dee@example.org");
     record.PointAdjustments = {5, 6, 7};  // a new player starts at zero whatever the file says
     test::WinThrough(record.Picks, 9, 63);
-    const QString path = WriteBytes("dee.kvp", test::RemotePicksBytes(test::RemotePicksHeaderFor(ctx.pool, spec), record));
+    const QString path = WriteBytes("dee.kvp", test::RemotePicksBytes(test::RemotePicksHeaderFor(ctx.pool, fileFields), record));
 
     ASSERT_TRUE(Load(path));
     PlayerTable& p = ctx.pool.Players;
@@ -71,12 +71,12 @@ TEST_F(RemotePicksLoadTest, UpdateKeepsInformationFieldsAndAdjustments) {
     p.PlayerInfo1[2].Set("bob@example.org");
     p.PlayerInfo2[2].Set("Sales");
     p.PointAdjustments[2] = {3, 0, -2};
-    test::RemotePicksFileSpec spec{"BOB"};
-    PlayerRecord record = test::RemotePicksRecordFor(ctx.pool, spec);
+    test::RemotePicksFileFields fileFields{"BOB"};
+    PlayerRecord record = test::RemotePicksRecordFor(ctx.pool, fileFields);
     record.PlayerInfo2.Set("Finance");
     test::WinThrough(record.Picks, 60, 63);
     record.Picks[63] = 151;
-    const QString path = WriteBytes("bob.kvp", test::RemotePicksBytes(test::RemotePicksHeaderFor(ctx.pool, spec), record));
+    const QString path = WriteBytes("bob.kvp", test::RemotePicksBytes(test::RemotePicksHeaderFor(ctx.pool, fileFields), record));
 
     ASSERT_TRUE(Load(path));
     EXPECT_EQ(p.PlayerCount, 3);
@@ -136,7 +136,7 @@ TEST_F(RemotePicksLoadTest, RefusedFilesChangeNothing) {
 TEST_F(RemotePicksLoadTest, QuestionsBeforeLoading) {
     struct Case {
         const char* what;
-        test::RemotePicksFileSpec spec;
+        test::RemotePicksFileFields fileFields;
         QString preference;
         int answer;  // 0: no question
         QString question;
@@ -158,7 +158,7 @@ TEST_F(RemotePicksLoadTest, QuestionsBeforeLoading) {
     for (const Case& c : cases) {
         SetUp();
         ctx.settings.RemotePickAlreadyProcessedWarn = c.preference;
-        const QString path = Write("dee.kvp", c.spec);
+        const QString path = Write("dee.kvp", c.fileFields);
         const QByteArray before = test::ReadAll(path);
         const qsizetype boxes = ui.Boxes().size();
         if (c.answer) ui.QueueAnswer(c.answer);

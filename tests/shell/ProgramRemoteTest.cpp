@@ -42,8 +42,8 @@ protected:
         EXPECT_TRUE(SavePoolFile(ctx));
         return ctx.pool.PoolPath;
     }
-    QString WritePicks(const QString& path, const test::RemotePicksFileSpec& spec) {
-        EXPECT_TRUE(test::WriteAll(path, test::RemotePicksBytes(Ctx().pool, spec)));
+    QString WritePicks(const QString& path, const test::RemotePicksFileFields& fileFields) {
+        EXPECT_TRUE(test::WriteAll(path, test::RemotePicksBytes(Ctx().pool, fileFields)));
         return path;
     }
     PlayerView& Tree() { return *Main().findChild<BoardPane*>()->Tree(); }

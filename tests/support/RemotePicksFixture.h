@@ -27,7 +27,7 @@ inline void SetUpRemotePool(Pool& pool, const QStringList& ids) {
 
 // The 700 bytes of a remote-picks file for the pool: an entry of player id with status "I",
 // every pick undecided (the pool's default picks), made from the pool's own copy.
-struct RemotePicksFileSpec {
+struct RemotePicksFileFields {
     QString id = {};
     QString status = "I";
     QString contact = {};  // the administrator's name; the pool's when empty
@@ -36,25 +36,25 @@ struct RemotePicksFileSpec {
     int tieBreaker = 140;
 };
 
-inline RemotePicksHeader RemotePicksHeaderFor(const Pool& pool, const RemotePicksFileSpec& spec) {
+inline RemotePicksHeader RemotePicksHeaderFor(const Pool& pool, const RemotePicksFileFields& fileFields) {
     RemotePicksHeader header;
-    header.PlayerID.Set(spec.id);
+    header.PlayerID.Set(fileFields.id);
     header.PoolSignature = kPoolSignature;
     header.DataVersion.Set(kCurrentDataVersion);
-    header.Status.Set(spec.status);
-    header.Date.Set(spec.date);
-    header.Time.Set(spec.time);
-    header.ContactName.Set(spec.contact.isEmpty() ? pool.Setup.ContactName.Trimmed() : spec.contact);
+    header.Status.Set(fileFields.status);
+    header.Date.Set(fileFields.date);
+    header.Time.Set(fileFields.time);
+    header.ContactName.Set(fileFields.contact.isEmpty() ? pool.Setup.ContactName.Trimmed() : fileFields.contact);
     header.PoolSize = pool.Setup.PoolSize;
     header.TourneySize = pool.Setup.TourneySize;
     return header;
 }
 
-inline PlayerRecord RemotePicksRecordFor(const Pool& pool, const RemotePicksFileSpec& spec) {
+inline PlayerRecord RemotePicksRecordFor(const Pool& pool, const RemotePicksFileFields& fileFields) {
     PlayerRecord record;
-    record.PlayerID.Set(spec.id);
+    record.PlayerID.Set(fileFields.id);
     record.Picks = pool.Setup.DefaultPicks;
-    record.Picks[63] = static_cast<int16_t>(spec.tieBreaker);
+    record.Picks[63] = static_cast<int16_t>(fileFields.tieBreaker);
     return record;
 }
 
@@ -62,8 +62,8 @@ inline QByteArray RemotePicksBytes(const RemotePicksHeader& header, const Player
     return header.ToBytes() + record.ToBytes();
 }
 
-inline QByteArray RemotePicksBytes(const Pool& pool, const RemotePicksFileSpec& spec) {
-    return RemotePicksBytes(RemotePicksHeaderFor(pool, spec), RemotePicksRecordFor(pool, spec));
+inline QByteArray RemotePicksBytes(const Pool& pool, const RemotePicksFileFields& fileFields) {
+    return RemotePicksBytes(RemotePicksHeaderFor(pool, fileFields), RemotePicksRecordFor(pool, fileFields));
 }
 
 // Bytes written as the file name in folder; its path (the test fails when they could not be).

@@ -19,8 +19,8 @@ protected:
     }
     QString Folder() const { return folder.Path() + "/"; }
     QString WriteBytes(const QString& name, const QByteArray& bytes) { return test::WriteTestFile(folder, name, bytes); }
-    QString Write(const QString& name, const test::RemotePicksFileSpec& spec) {
-        return WriteBytes(name, test::RemotePicksBytes(ctx.pool, spec));
+    QString Write(const QString& name, const test::RemotePicksFileFields& fileFields) {
+        return WriteBytes(name, test::RemotePicksBytes(ctx.pool, fileFields));
     }
     QStringList Lines(const std::vector<PickListEntry>& entries) {
         QStringList lines;
@@ -37,7 +37,7 @@ protected:
 
 TEST_F(PickFilesTest, ListLineColumns) {
     struct Case {
-        test::RemotePicksFileSpec spec;
+        test::RemotePicksFileFields fileFields;
         QString line;
     };
     const Case cases[] = {
@@ -49,8 +49,8 @@ TEST_F(PickFilesTest, ListLineColumns) {
         {{"Ann", "I", {}, "someday", "soon"}, "Ann                  Pending   someday    soon     PICK0001.KVP"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(PickListLine(test::RemotePicksHeaderFor(ctx.pool, c.spec), "PICK0001.KVP"), c.line)
-            << c.spec.id.toStdString();
+        EXPECT_EQ(PickListLine(test::RemotePicksHeaderFor(ctx.pool, c.fileFields), "PICK0001.KVP"), c.line)
+            << c.fileFields.id.toStdString();
     }
     EXPECT_EQ(QString("Ann                  Pending   03-14-2026 02:05pm  PICK0001.KVP").indexOf("PICK"), 51);
 }
