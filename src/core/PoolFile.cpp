@@ -9,9 +9,11 @@
 #include "core/FileErrors.h"
 #include "core/PoolDefaults.h"
 #include "core/PoolImage.h"
+#include "core/PoolSecrets.h"
 #include "core/ScoringServices.h"
 #include "core/Templates.h"
 #include "platform/SafeFile.h"
+#include "platform/SecretStore.h"
 
 namespace kv {
 
@@ -149,6 +151,8 @@ bool LoadPoolFile(AppContext& ctx, const QString& path) {
 
     pool.PoolPath = path;
     pool.PoolChanged = false;
+    SecretStore secrets;
+    TakePoolSecrets(ctx, secrets);
     ctx.files.RoundPointsEdit = pool.Setup.RoundPoints;
     ctx.iface.SetStatusReady();
     // A template missing from the template file makes this a custom-template pool in memory; the
@@ -187,8 +191,11 @@ bool WritePoolFile(AppContext& ctx, Pool& pool, const QString& path, SaveMode mo
     }
 
     // The old file is replaced only by a complete new one: written beside it, then renamed over it.
-    const bool forPlayers = mode == SaveMode::Temp;
-    QByteArray image = forPlayers ? PlayerCopyImage(pool) : WritePoolImage(pool, mode, isRepickPool);
+    // Passwords never go into a pool file: they live in the user's secret store.
+    QByteArray image = WritePoolImage(pool, mode, isRepickPool);
+    SetupRecord written = pool.Setup;
+    BlankSecrets(written);
+    written.Write(image.data());
     SafeFileWriter file(path, fault);
     if (!file.Open()) {
         ctx.iface.ShowError("Error trying to open " + path + "." + FileErrorTail(file));

@@ -281,6 +281,8 @@ TransferResult Transfer::FtpUpload(const FtpTarget& target, const FtpFile& file,
     curl_easy_setopt(d_->easy, CURLOPT_USERNAME, target.userName.toUtf8().constData());
     curl_easy_setopt(d_->easy, CURLOPT_PASSWORD, target.password.toUtf8().constData());
     curl_easy_setopt(d_->easy, CURLOPT_UPLOAD, 1L);
+    // TLS whenever the server offers it (its certificate checked as always); plain otherwise.
+    curl_easy_setopt(d_->easy, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
     curl_easy_setopt(d_->easy, CURLOPT_READFUNCTION, &Impl::Read);
     curl_easy_setopt(d_->easy, CURLOPT_READDATA, d_);
     curl_easy_setopt(d_->easy, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(file.data.size()));

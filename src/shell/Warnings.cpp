@@ -69,11 +69,15 @@ QString WarningNotice(const QString& rawKey, const WarningFacts& f) {
         return "You have not assigned a Mail Type to be used for E-Mail." + LF + LF +
                "To do so, select Preferences from the View the menu and selecte the Mail Type you would like to use "
                "on the Tools tab.";
+    // The files as they lie ready to attach, one a line, or the default names.
+    const auto files = [&f](const QString& defaults) {
+        return f.attachmentPaths.isEmpty() ? defaults : f.attachmentPaths.join(LF);
+    };
     if (key == "NORMALATTACH")
         return MailNote() + LF + LF +
                "In order to send your pool file you will need to attach the following files to your e-mail before "
                "sending: " +
-               LF + LF + f.programFolder + "mypool.kv";
+               LF + LF + files(f.programFolder + "mypool.kv");
     if (key == "REPORTATTACH") {
         const QString folder = InFolder(f.reportFolder, QString());
         const QString pattern = f.buildingReportPackage
@@ -83,25 +87,23 @@ QString WarningNotice(const QString& rawKey, const WarningFacts& f) {
         return MailNote() + LF + LF +
                "In order to mail the report(s) you will need to attach the following report file(s) to your e-mail "
                "before sending: " +
-               LF + LF + pattern;
+               LF + LF + files(pattern);
     }
     if (key == "WIZARDATTACH") {
         const QString method = f.emailDeployMethod.trimmed();
         if (method == "A")
             return MailNote() + LF + LF + "In order to deploy " + f.programName +
                    " Remote you will need to attach the following files to your e-mail before sending: " + LF + LF +
-                   f.programFolder + "remote/kvrsetup.exe" + LF + f.programFolder + "mypool.kvr";
+                   files(f.programFolder + "remote/kvrsetup.exe" + LF + f.programFolder + "mypool.kvr");
         if (method == "L") {
-            QString site = f.productSiteAddress.trimmed();
-            while (site.endsWith('/')) site.chop(1);
             return MailNote() + LF + LF + "In order to deploy " + f.programName +
                    " Remote you will need to attach the following file and add a download link to the following "
                    "location to your e-mail before sending: " +
-                   LF + LF + f.programFolder + "mypool.kvr" + LF + site + "/download/kv2002/kvrsetup.exe";
+                   LF + LF + files(f.programFolder + "mypool.kvr") + LF + f.downloadAddress.trimmed();
         }
         if (method == "W" && f.webDeployMethod.trimmed() != "S")
             return MailNote() + LF + LF + "You will need to attach the following file to your e-mail before sending: " +
-                   LF + LF + InFolder(f.webFolder, "tournamententry" + f.htmlExtension.trimmed());
+                   LF + LF + files(InFolder(f.webFolder, "tournamententry" + f.htmlExtension.trimmed()));
         if (method == "W")
             return MailNote() + LF + LF + "You will need to add a link to the entry page to your e-mail before sending it." +
                    LF + LF +

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include "core/ProgramSettings.h"
 
@@ -19,7 +20,10 @@ struct WarningFacts {
     QString emailDeployMethod;  // "A", "L" or "W"
     QString webDeployMethod;    // "S" simple, otherwise advanced
     QString webFolder;          // the Deploy via Web folder
-    QString productSiteAddress;
+    QString downloadAddress;    // where the remote program is downloaded (deployment by link)
+    // The files of the message as they lie ready to attach; when given, the attach warnings
+    // name them instead of the default names.
+    QStringList attachmentPaths;
 };
 
 // The window caption and notice of a keyed warning; an unknown key gives an empty notice.

@@ -1,6 +1,9 @@
 #include "web/Internet.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QMutexLocker>
+#include <QRegularExpression>
 #include <QUrl>
 
 #include "core/AppContext.h"
@@ -32,7 +35,46 @@ bool IsLoopbackHost(const QString& host) {
     return true;
 }
 
+// The largest file an upload takes (it is read whole, as the transfer sends it from memory).
+constexpr qint64 kLargestUpload = qint64(1) << 30;
+
+// The step of an FTP upload that failed, by libcurl's code.
+QString FtpFailureText(int code) {
+    switch (code) {
+        case 6:   // host not resolved
+        case 7:   // no connection
+        case 28:  // time-out
+            return QString::fromLatin1(kCouldNotConnect);
+        case 67:  // login refused
+            return QStringLiteral("The FTP server refused the user name or password.");
+        case 9:  // the remote folder could not be entered
+            return QStringLiteral("Remote location (FTP Site) not found.  Check the spelling of the remote location.");
+        default:
+            return QStringLiteral("Error encountered trying to FTP put file on the server.");
+    }
+}
+
+// A host name or address, optionally with ":port": nothing that could change the address.
+bool IsPlainHostName(const QString& host) {
+    static const QRegularExpression pattern(
+        QStringLiteral("^([A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?(\\.[A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?)*|"
+                       "\\[[0-9A-Fa-f:.]+\\])(:[0-9]{1,5})?$"));
+    return pattern.match(host).hasMatch();
+}
+
 }  // namespace
+
+QStringList FilesMatchingPattern(const QString& pattern) {
+    QString spec = pattern.trimmed();
+    spec.replace('\\', '/');
+    const QFileInfo info(spec);
+    if (!spec.contains('*') && !spec.contains('?')) return info.isFile() ? QStringList{info.absoluteFilePath()} : QStringList{};
+    const QDir dir(info.absolutePath());
+    QStringList out;
+    for (const QFileInfo& f : dir.entryInfoList(QStringList{info.fileName()}, QDir::Files, QDir::Name))
+        out << f.absoluteFilePath();
+    return out;
+}
 
 void InternetStatus::SetStatusText(const QString& text) {
     QMutexLocker lock(&mutex_);
@@ -151,8 +193,52 @@ QByteArray Internet::LocalErrorReply(const QString& message) {
     return ReplyTag(kReplyLocalError) + ToCp1252(message);
 }
 
+Internet::Outcome Internet::ExecuteFtp(const InternetRequestParams& request, const TransferSettings& settings,
+                                       InternetStatus& status) const {
+    const bool many = request.kind == RequestKind::FtpUploadMany;
+    QStringList files;
+    if (many) {
+        status.SetStatusText(QStringLiteral("Calculating upload size..."));
+        status.SetOverall(QStringLiteral("Overall Progress"), 0, 0);
+        files = FilesMatchingPattern(request.localPath);
+    } else {
+        files << request.localPath.trimmed();
+    }
+    qint64 total = 0;
+    for (const QString& f : files) total += QFileInfo(f).size();
+    const qint64 chunk = request.transferMode.trimmed() == "C" ? std::max<qint64>(request.chunkSize, 1024) : 0;
+    FtpTarget target{request.host.trimmed(), request.page.trimmed(), request.userName.trimmed(),
+                     request.password.trimmed()};
+    // One object for every file: they share one connection.
+    Transfer transfer(settings, &status.control);
+    qint64 done = 0;
+    for (qsizetype j = 0; j < files.size(); ++j) {
+        const QString& path = files[j];
+        QString remote = request.remoteName.trimmed();
+        if (many || remote.isEmpty()) remote = FileNameFromPath(path);
+        if (many)
+            status.SetOverall("Overall Progress (Uploading file " + QString::number(j + 1) + " of " +
+                                  QString::number(files.size()) + ")",
+                              done, total);
+        status.SetStatusText("Uploading " + remote);
+        const FileRead read = ReadRegularFile(path, kLargestUpload);
+        if (!read.Ok())
+            return Outcome::Failure(0, "Local file or folder does not exist." + CRLF + CRLF + path);
+        const TransferResult r = transfer.FtpUpload(target, {read.bytes, remote}, chunk);
+        if (r.outcome == TransferResult::Outcome::Cancelled) return Outcome::Reply(ReplyTag(kReplyCancelled));
+        if (!r.Ok()) return Outcome::Failure(0, FtpFailureText(r.code) + CRLF + CRLF + r.detail);
+        done += read.bytes.size();
+        if (many) status.SetOverall(status.OverallText(), done, total);
+        if (status.control.Cancelled()) return Outcome::Reply(ReplyTag(kReplyCancelled));
+    }
+    status.SetStatusText(QStringLiteral("Ready"));
+    return Outcome::Reply(ReplyTag(kReplyOk));
+}
+
 Internet::Outcome Internet::Execute(const InternetRequestParams& request, const TransferSettings& settings,
                                     const QString& base, InternetStatus& status) const {
+    if (request.kind == RequestKind::FtpUploadFile || request.kind == RequestKind::FtpUploadMany)
+        return ExecuteFtp(request, settings, status);
     if (request.kind != RequestKind::ServicePost && request.kind != RequestKind::ServiceGet)
         return Outcome::Reply(LocalErrorReply("Transfers of kind " + QString::number(static_cast<int>(request.kind)) +
                                               " are not available in this program."));
@@ -203,6 +289,8 @@ QByteArray Internet::InternetRequest(const InternetRequestParams& request) {
     Outcome outcome;
     // The job runs on the window's worker thread: it touches nothing but its own copies.
     const auto job = [&] { outcome = Execute(request, settings, base.value_or(QString()), status); };
+    if (!http && !request.host.trimmed().isEmpty() && !IsPlainHostName(request.host.trimmed()))
+        return LocalErrorReply("The host name " + request.host.trimmed() + " is not valid.");
     if (request.quiet && http) {
         quiet_ = true;
         job();

@@ -69,6 +69,10 @@ struct InternetWindowParams {
     bool overallLine = false;  // kinds 5 and 6
 };
 
+// The files an upload pattern names: a path with "*" or "?" in its file name part matches the
+// regular files of its folder, in name order; a plain path is that file when it exists.
+QStringList FilesMatchingPattern(const QString& pattern);
+
 // The status line for a transfer stage (while data is being sent the request reads "Sending...").
 QString InternetStatusText(TransferControl::Stage stage, bool sendingData);
 
@@ -88,7 +92,8 @@ public:
     explicit Internet(AppContext& ctx);
 
     // Runs the request and returns its reply. Kinds 1 and 3 go to the service's host (the
-    // download server address setting); the other kinds come with the uploads.
+    // download server address setting); kinds 4 and 5 upload by FTP (binary, TLS when the
+    // server offers it) to request.host, into the remote folder request.page.
     QByteArray InternetRequest(const InternetRequestParams& request);
 
     // The reply's code; shows the failure it stands for (9999: logs the reply first).
@@ -120,6 +125,9 @@ private:
     struct Outcome;
     Outcome Execute(const InternetRequestParams& request, const TransferSettings& settings, const QString& base,
                     InternetStatus& status) const;
+    // Kinds 4 and 5: the files of the request over one FTP connection.
+    Outcome ExecuteFtp(const InternetRequestParams& request, const TransferSettings& settings,
+                       InternetStatus& status) const;
 
     AppContext& ctx_;
     bool quiet_ = false;

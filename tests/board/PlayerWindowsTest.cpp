@@ -206,7 +206,8 @@ TEST_F(PlayerWindowsTest, LockedPlayersRefuseDeleteAndUpdateBeforeAnyDialog) {
 TEST_F(PlayerWindowsTest, SendEMailFollowsTheRoutingField) {
     test::MakeBoardPool(ctx.pool, 16, 2);
     ctx.pool.Players.PlayerInfo2[1].Set("one@example.com");
-    ctx.settings.MailType = "1";
+    QStringList mailed;
+    runner.sendMail = [&](const QString& mode, const QString& address) { mailed << mode + " " + address; };
     view.LoadPlayerView();
 
     ctx.pool.Setup.RouteUsing = 4;
@@ -217,13 +218,14 @@ TEST_F(PlayerWindowsTest, SendEMailFollowsTheRoutingField) {
               "Options and select which player field to use as the E-mail address.");
 
     ctx.pool.Setup.RouteUsing = 2;
+    EXPECT_TRUE(mailed.isEmpty());
     commands.Run("TreeMenu_Players_EMail");
-    EXPECT_EQ(ui.openedTargets, QStringList({"mailto:one@example.com"}));
+    EXPECT_EQ(mailed, QStringList({"PLAYER one@example.com"}));
 
     view.SelectPlayerNode(2);
     commands.Run("MNU_Players_EMail");
     EXPECT_EQ(ui.LastBox().text, "Player 2 does not have an E-mail address entered.");
-    EXPECT_EQ(ui.openedTargets.size(), 1);
+    EXPECT_EQ(mailed.size(), 1);
 }
 
 TEST_F(PlayerWindowsTest, UpdateRenamesTheNode) {

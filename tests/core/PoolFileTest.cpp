@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <cerrno>
 #include <cstring>
 
@@ -12,6 +13,8 @@
 #include "core/AppContext.h"
 #include "core/PoolDefaults.h"
 #include "core/PoolFile.h"
+#include "core/PoolSecrets.h"
+#include "platform/SecretStore.h"
 #include "core/PoolImage.h"
 #include "core/ScoringServices.h"
 #include "core/Templates.h"
@@ -184,12 +187,17 @@ TEST_F(PoolFileTest, SaveModesWriteTheirBytes) {
     ctx.pool.Setup.NetworkFolder.Set(folder.Path("net") + "/");
     ASSERT_TRUE(QDir().mkpath(folder.Path("net")));
 
-    // NORMAL: every row, passwords kept for the organiser.
+    // NORMAL: every row; the passwords stay out of the file (they live in the secret store).
     ctx.pool.PoolChanged = true;
     const QByteArray normal = SaveAt(folder.Path("n.kv"));
     ASSERT_EQ(normal.size(), 35000 + 10 * 500);
-    EXPECT_EQ(normal.mid(2644, 6), "secret");
-    EXPECT_EQ(normal, WritePoolImage(ctx.pool, SaveMode::Normal));
+    EXPECT_EQ(normal.mid(2644, 50), QByteArray(50, ' '));
+    EXPECT_EQ(normal.mid(5530, 10), QByteArray(10, ' '));
+    QByteArray image = WritePoolImage(ctx.pool, SaveMode::Normal);
+    image.replace(2644, 50, QByteArray(50, ' '));
+    image.replace(5530, 10, QByteArray(10, ' '));
+    EXPECT_EQ(normal, image);
+    EXPECT_EQ(ctx.pool.Setup.FtpSettings.Password.Trimmed(), "secret");
 
     // Fewer players make a shorter file: no bytes of the longer one remain.
     ctx.pool.Players.PlayerCount = 8;
@@ -233,11 +241,9 @@ TEST_F(PoolFileTest, NetworkCopyHasNoPasswordsAndItsFailureDoesNotFailTheSave) {
     const QByteArray saved = SaveAt(folder.Path("p.kv"));
     const QByteArray copy = test::ReadAll(folder.Path("net/network.dat"));
     ASSERT_EQ(copy.size(), saved.size());
-    QByteArray expected = saved;
-    expected.replace(2644, 50, QByteArray(50, ' '));
-    expected.replace(5530, 10, QByteArray(10, ' '));
-    EXPECT_EQ(copy, expected);
-    EXPECT_EQ(saved.mid(5530, 6), "hosted");
+    EXPECT_EQ(copy, saved);
+    EXPECT_FALSE(copy.contains("secret"));
+    EXPECT_FALSE(copy.contains("hosted"));
 
     ctx.pool.Setup.NetworkFolder.Set(folder.Path("gone") + "/");
     ctx.pool.PoolPath = folder.Path("p.kv");
@@ -245,6 +251,45 @@ TEST_F(PoolFileTest, NetworkCopyHasNoPasswordsAndItsFailureDoesNotFailTheSave) {
     EXPECT_FALSE(ctx.pool.FileError);
     EXPECT_TRUE(ui.LastBox().text.startsWith("Error trying to syncronize network files to:\n\n" + folder.Path("gone") +
                                              "/\n\nError: "));
+}
+
+// A pool file written before passwords left it: opening moves them into the owner-only secret
+// store and marks the pool changed; the save then drops them; the next opening finds them again.
+TEST_F(PoolFileTest, PasswordsMoveFromTheFileIntoTheSecretStore) {
+    AddPlayers(1);
+    ctx.pool.Setup.FtpSettings.Host.Set("ftp.example.com");
+    ctx.pool.Setup.FtpSettings.User.Set("pat");
+    ctx.pool.Setup.FtpSettings.Password.Set("secret");
+    ctx.pool.Setup.SendToEmail.Set("pat@example.com");
+    ctx.pool.Setup.ServicePassword.Set("hosted");
+    ASSERT_TRUE(test::WriteAll(folder.Path("old.kv"), WritePoolImage(ctx.pool, SaveMode::Normal)));
+    SecretStore store;
+    QFile::remove(store.Path());
+
+    ASSERT_TRUE(LoadPoolFile(ctx, folder.Path("old.kv")));
+    EXPECT_TRUE(ctx.pool.PoolChanged);
+    EXPECT_EQ(ctx.pool.Setup.FtpSettings.Password.Trimmed(), "secret");
+    EXPECT_EQ(store.Get(kFtpSecret, {"ftp.example.com", "pat"}), "secret");
+    EXPECT_EQ(store.Get(kServiceSecret, ServiceAccount(ctx.pool.Setup)), "hosted");
+    EXPECT_EQ(QFileInfo(store.Path()).permissions(),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
+    const QByteArray storeBytes = test::ReadAll(store.Path());
+    EXPECT_FALSE(storeBytes.contains("secret"));  // kept encoded, never as plain text
+
+    ASSERT_TRUE(SavePoolFile(ctx));
+    const QByteArray saved = test::ReadAll(folder.Path("old.kv"));
+    EXPECT_FALSE(saved.contains("secret"));
+    EXPECT_FALSE(saved.contains("hosted"));
+
+    ctx.pool.Setup.FtpSettings.Password.Clear();
+    ASSERT_TRUE(LoadPoolFile(ctx, folder.Path("old.kv")));
+    EXPECT_FALSE(ctx.pool.PoolChanged);
+    EXPECT_EQ(ctx.pool.Setup.FtpSettings.Password.Trimmed(), "secret");
+    EXPECT_EQ(ctx.pool.Setup.ServicePassword.Trimmed(), "hosted");
+    // Another user of the host gets nothing.
+    EXPECT_FALSE(store.Get(kFtpSecret, {"ftp.example.com", "sam"}).has_value());
+    QFile::remove(store.Path());
+    EXPECT_TRUE(ui.Boxes().isEmpty());
 }
 
 TEST_F(PoolFileTest, LoadingWarnsWhenTheNetworkFolderIsGone) {

@@ -49,6 +49,17 @@ TEST_F(SmallWindowsTest, WarningCaptionsAndTexts) {
     EXPECT_TRUE(WarningNotice("WIZARDATTACH", f).endsWith("\n\n/srv/web/tournamententry.htm"));
     f.emailDeployMethod = "Q";
     EXPECT_TRUE(WarningNotice("WIZARDATTACH", f).isEmpty());
+    // Files made ready for the message are named as they lie, one a line.
+    f.attachmentPaths = QStringList{"/tmp/m/1/kvremote", "/tmp/m/1/tourney.kvr"};
+    f.emailDeployMethod = "A";
+    EXPECT_TRUE(WarningNotice("WIZARDATTACH", f).endsWith("before sending: \n\n/tmp/m/1/kvremote\n/tmp/m/1/tourney.kvr"));
+    f.attachmentPaths = QStringList{"/tmp/m/2/tourney.kvr"};
+    f.emailDeployMethod = "L";
+    f.downloadAddress = "https://dl.example/download/kv2002/kvrsetup.exe";
+    EXPECT_TRUE(WarningNotice("WIZARDATTACH", f)
+                    .endsWith("\n\n/tmp/m/2/tourney.kvr\nhttps://dl.example/download/kv2002/kvrsetup.exe"));
+    f.attachmentPaths = QStringList{"/tmp/m/3/office.kv"};
+    EXPECT_TRUE(WarningNotice("NORMALATTACH", f).endsWith("before sending: \n\n/tmp/m/3/office.kv"));
     f.warningText = "12 picks loaded   ";
     EXPECT_EQ(WarningNotice("IMPORTSTATS", f), "12 picks loaded");
     EXPECT_TRUE(WarningNotice("VERIFYTEMPLATE", f).contains("from the web.\r\n\r\nYou should proceed"));

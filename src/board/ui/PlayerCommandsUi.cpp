@@ -9,7 +9,6 @@
 #include "board/ui/PlayerView.h"
 #include "board/ui/Verify.h"
 #include "board/ui/frmEntry.h"
-#include "core/Mail.h"
 #include "core/PoolFile.h"
 
 namespace kv {
@@ -124,7 +123,8 @@ void PlayerCommandRunner::MailSelectedPlayer() {
     }
     const int pointer = ctx_.iface.MousePointer();
     ctx_.iface.SetMousePointer(PointerHourglass);
-    SendPlayerMail(ctx_, address);
+    if (sendMail) sendMail(QStringLiteral("PLAYER"), address);
+    ctx_.iface.SetStatusReady();
     ctx_.iface.SetMousePointer(pointer);
 }
 

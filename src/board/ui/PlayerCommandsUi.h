@@ -37,6 +37,8 @@ public:
     std::function<void()> saveFileAs;
     // The Options button of the player dialog (the tournament settings window, when it exists).
     std::function<void()> openPlayerOptions;
+    // The program's mail sender (mode, address); the player's "Send E-Mail..." uses "PLAYER".
+    std::function<void(const QString& mode, const QString& address)> sendMail;
 
     Verify* VerifyWindow() const { return verify_; }
 

@@ -22,6 +22,7 @@
 #include "board/ui/frmDuplicate.h"
 #include "core/ui/QtUserInterface.h"
 #include "scoring/ui/ScoringWindows.h"
+#include "output/ReportDocuments.h"
 #include "output/ui/ReportPreview.h"
 #include "output/ui/frmText.h"
 #include "shell/CorePoolSession.h"
@@ -47,6 +48,13 @@
 #include "web/Downloads.h"
 #include "web/ui/Install.h"
 #include "web/ui/Network.h"
+#include "platform/SecretStore.h"
+#include "web/Mail.h"
+#include "web/Upload.h"
+#include "web/WebSite.h"
+#include "web/ui/frmFTP.h"
+#include "web/ui/frmWebSite.h"
+#include "web/ui/frmDeployEmail.h"
 #include "web/ui/frmInet.h"
 
 namespace kv {
@@ -76,10 +84,12 @@ Program::Program(UserInterface& ui, Options options)
       user_(options_.userSettingsPath),
       machine_(options_.machineSettingsPath),
       commands_(ctx_, *session_),
-      internet_(std::make_unique<Internet>(ctx_)) {}
+      internet_(std::make_unique<Internet>(ctx_)),
+      mail_(std::make_unique<MailSender>(ctx_)) {}
 
 Program::~Program() {
     // The reports and the scoring windows go before the windows they use.
+    site_.reset();
     reports_.reset();
     scoringWindows_.reset();
     tools_.reset();
@@ -104,7 +114,7 @@ void Program::InstallWindows(QtUserInterface& qtUi) {
         if (qt) qt->workingHooks.setText = nullptr;
     };
     qtUi.warningHook = [this](const QString&) {
-        Warning window(ctx_, warningFacts ? warningFacts() : WarningFacts{}, QApplication::activeWindow());
+        Warning window(ctx_, warningFacts ? warningFacts() : CurrentWarningFacts(), QApplication::activeWindow());
         RunModal(&window);
     };
 }
@@ -196,6 +206,77 @@ void Program::InstallRemoteCommands() {
         if (tree.endLoading) tree.endLoading();
     };
     tools_->SetImportLoader("R", std::move(remotePicks));
+}
+
+WarningFacts Program::CurrentWarningFacts() {
+    WarningFacts f;
+    f.programName = ctx_.iface.ProgramName();
+    f.reportFolder = ctx_.pool.Setup.ReportFolder.Trimmed();
+    f.htmlExtension = ctx_.pool.Report.HtmlExtension.Trimmed();
+    f.reportCode = ctx_.report.ReportCode;
+    f.standingsType = ctx_.report.StandingsType;
+    f.buildingReportPackage = ctx_.report.PackageRun == "Y";
+    f.emailDeployMethod = ctx_.pool.Setup.EmailDeployMethod.Trimmed();
+    f.webDeployMethod = ctx_.pool.Setup.WebDeployMethod.Trimmed();
+    f.webFolder = ctx_.pool.Setup.WebFolder.Trimmed();
+    f.downloadAddress = RemoteDownloadAddress(ctx_);
+    for (const MailAttachment& a : mail_->LastAttachments()) f.attachmentPaths << a.path;
+    return f;
+}
+
+void Program::InstallMailCommands() {
+    frmMain& w = *main_;
+    mail_->hooks.chooseDeployMethod = [this, &w] {
+        frmDeployEmail window(ctx_, &w);
+        RunModal(&window);
+        return window.Confirmed();
+    };
+    mail_->hooks.createPdf = [this](const QString& path) {
+        ReportDocuments documents(ctx_, ctx_.paperRun);
+        documents.owner = &*main_;
+        const QString status = ctx_.report.ReportStatus;
+        ctx_.report.ReportStatus = "N";
+        documents.CreatePdf(path, 0);
+        const bool written = ctx_.report.ReportStatus != "Y";
+        if (written) ctx_.report.ReportStatus = status;
+        return written;
+    };
+    const auto send = [this](const QString& mode, const QString& address) {
+        ctx_.iface.SetMousePointer(PointerHourglass);
+        mail_->SendMail(mode, address);
+        ctx_.iface.SetStatusReady();
+        ctx_.iface.SetMousePointer(PointerDefault);
+    };
+    w.SetCommand("MN_File_Send", [send] { send("NORMAL", QString()); });
+    w.SetCommand("MNU_Mail_General", [this] { mail_->SendGeneralMail(); });
+    w.SetCommand("MNU_DeployEmail", [this] { mail_->DeployByEmail(); });
+    pane_->Players()->sendMail = [this](const QString& mode, const QString& address) {
+        mail_->SendMail(mode, address);
+    };
+    reports_->engine.hooks.sendMail = [this](const QString& mode, const QString& address) {
+        mail_->SendMail(mode, address);
+    };
+}
+
+void Program::InstallUploadCommands() {
+    frmMain& w = *main_;
+    // The report runner, the PDF writer and the export offer what they wrote for upload.
+    ctx_.paperRun.OfferFtpUpload = [this] { return OfferFtpUpload(ctx_, *internet_) ? -1 : 0; };
+    w.SetCommand("MNU_Tools_FTP_Manager", [this, &w] {
+        SecretStore secrets;
+        frmFTP window(ctx_, secrets, &w);
+        RunModal(&window);
+    });
+    // Tools > Build Web Site...: the home page is the report "WS" of the site's package run.
+    site_ = std::make_unique<WebSite>(ctx_, reports_->engine, *internet_);
+    site_->customSites = [this] { return pane_->sites.All(); };
+    reports_->engine.RegisterWriter("WS", [this](ReportEngine& engine) { site_->WriteHomePage(engine); });
+    w.SetCommand("MNU_Tools_WebSite", [this, &w] {
+        site_->BuildWebSite([this, &w] {
+            frmWebSite window(ctx_, &w);
+            RunModal(&window);
+        });
+    });
 }
 
 SetupWindowHooks Program::SetupWindows() {
@@ -328,6 +409,8 @@ void Program::LoadMainWindow() {
     w.SetCommand("MNU_Help_Updates", [this] { CheckForUpdates(ctx_, *internet_); });
     w.SetCommand("MNU_Tools_Pairings_Results", [this] { LoadPairingsResults(LoadPairingsMode::Local); });
     InstallRemoteCommands();
+    InstallMailCommands();
+    InstallUploadCommands();
     QObject::connect(pane_->Widget()->UpdateBracketButton(), &QPushButton::clicked, &w, [this] {
         UpdateBracketFromWeb(
             ctx_, *internet_, [this] { WarnPairingsNotFromTemplate(ctx_); },

@@ -16,6 +16,8 @@ namespace kv {
 
 class BoardPane;
 class Internet;
+class MailSender;
+class WebSite;
 enum class LoadPairingsMode;
 class frmMain;
 class ProgramReports;
@@ -93,6 +95,14 @@ private:
     void Shutdown();
     // Remote > Deploy via Network, Deploy via Disk and Load Remote Picks...
     void InstallRemoteCommands();
+    // File > Send..., Remote > General E-Mail Message... and Deploy via E-Mail, the player's
+    // Send E-Mail... and the report runner's mail.
+    void InstallMailCommands();
+    // Tools > FTP Manager..., Build Web Site... and the upload offer after reports, PDF files
+    // and exports.
+    void InstallUploadCommands();
+    // The warnings' facts of the open pool and the last mail.
+    WarningFacts CurrentWarningFacts();
     // The board steps and modal display the Tournament Setup and Pairings windows use.
     struct SetupWindowHooks SetupWindows();
 
@@ -111,6 +121,8 @@ private:
     std::unique_ptr<ToolCommands> tools_;
     std::unique_ptr<ProgramReports> reports_;
     std::unique_ptr<Internet> internet_;
+    std::unique_ptr<MailSender> mail_;
+    std::unique_ptr<WebSite> site_;
 };
 
 }  // namespace kv
