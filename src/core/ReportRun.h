@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <utility>
 #include <vector>
 
 #include "core/FixedText.h"
@@ -31,8 +30,6 @@ struct ReportRun : PaperRun {
     QString PackageRun = "N";
     // -1 while the web site is generated.
     int SiteRun = 0;
-    // The web site's menu bar of the last site build: (address, caption).
-    std::vector<std::pair<QString, QString>> SiteMenu;
     // Page of a paged HTML report, from 1; kSingleFilePage: the report is one file.
     int PageNumber = 1;
     static constexpr int kSingleFilePage = 10000;

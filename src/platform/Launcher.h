@@ -29,16 +29,6 @@ public:
     static LaunchResult Open(const QString& target);
 
     static bool StartDetached(const QString& program, const QStringList& arguments);
-
-    // Starts a program with an argument list and waits up to waitMs for it to end. A program
-    // still running then is left to run on (it is not killed) and counts as not finished.
-    struct RunOutcome {
-        bool started = false;
-        bool finished = false;
-        int exitCode = -1;
-        QString errorOutput;  // what it wrote to standard error, at most a few KB
-    };
-    static RunOutcome RunAndWait(const QString& program, const QStringList& arguments, int waitMs);
 };
 
 }  // namespace kv

@@ -5,6 +5,8 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "reports/ReportCatalogue.h"
 #include "reports/ReportFiles.h"
@@ -67,6 +69,9 @@ public:
     // The HTML page frame of the runs, writing into the open page file. It lives as long as the
     // engine: the entry-page button rule of the last bracket run stays in it.
     HtmlFrame& Frame();
+
+    // The web site's menu bar while the site is built: (address, caption).
+    std::vector<std::pair<QString, QString>> siteMenu;
 
     // The export choices of the running export and where its lines go (the export file).
     ExportSettings exportSettings;

@@ -50,7 +50,7 @@ HtmlPageRun TabularReport::PageRun() {
     page.StandingsType = run.StandingsType;
     page.PageNumber = run.PageNumber;
     page.SiteRun = run.SiteRun == -1;
-    page.SiteMenu = run.SiteMenu;
+    page.SiteMenu = engine_.siteMenu;
     page.Today = Frame().today();
     if (run.ReportCode == QLatin1String("ST") || run.ReportCode == QLatin1String("BF"))
         page.StatusText = engine_.TournamentStatusText();

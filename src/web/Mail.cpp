@@ -59,7 +59,7 @@ QStringList ReportPages(const QString& pattern) {
     return out;
 }
 
-QString ComposerFailureText(const Launcher::RunOutcome& run) {
+QString ComposerFailureText(const ProgramRun& run) {
     if (!run.started || run.exitCode == kComposerToolMissing)
         return QStringLiteral(
             "It appears that you do not have a MAPI compliant client on your computer or it is not configured "
@@ -117,7 +117,7 @@ QString RemoteDownloadAddress(const AppContext& ctx) {
 
 MailSender::MailSender(AppContext& ctx) : ctx_(ctx) {
     hooks.runComposer = [](const QStringList& arguments) {
-        return Launcher::RunAndWait(QStringLiteral("xdg-email"), arguments, kComposerWaitMs);
+        return RunProgramAndWait(QStringLiteral("xdg-email"), arguments, kComposerWaitMs);
     };
 }
 
@@ -301,7 +301,7 @@ void MailSender::SendMail(const QString& rawMode, const QString& address) {
     ctx_.iface.SetStatusText(1, "Composing mail message...");
     const MailMessage message = Compose(mode, to, files);
     ctx_.iface.SetMousePointer(PointerDefault);
-    const Launcher::RunOutcome run = hooks.runComposer ? hooks.runComposer(ComposerArguments(message)) : Launcher::RunOutcome{};
+    const ProgramRun run = hooks.runComposer ? hooks.runComposer(ComposerArguments(message)) : ProgramRun{};
     // A composer still open counts as handed over; one that ended reports through its code.
     if (!run.started || (run.finished && run.exitCode != 0)) Fail(ComposerFailureText(run));
     ctx_.iface.SetStatusReady();

@@ -7,7 +7,7 @@
 #include <memory>
 #include <optional>
 
-#include "platform/Launcher.h"
+#include "platform/ProgramRun.h"
 
 class QTemporaryDir;
 
@@ -53,7 +53,7 @@ struct MailHooks {
     // frmDeployEmail, modal; true after its Ok.
     std::function<bool()> chooseDeployMethod;
     // Runs the mail composer with an argument list (xdg-email unless a test sets another).
-    std::function<Launcher::RunOutcome(const QStringList& arguments)> runComposer;
+    std::function<ProgramRun(const QStringList& arguments)> runComposer;
 };
 
 // The one sender of the program's mail. It composes a message in the user's mail program, by

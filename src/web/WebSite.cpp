@@ -119,7 +119,7 @@ void WebSite::GenerateWebSite() {
     try {
         ctx_.iface.SetMousePointer(PointerHourglass);
         homePageName_ = HomePageName(ctx_.pool.Setup.WebSiteHome);
-        run.SiteMenu =
+        engine_.siteMenu =
             BuildSiteMenu(ctx_.pool, homePageName_, [this](const QString& code) { return ReadTournamentText(ctx_, code); });
         run.PaperMode = 0;
         run.PackageRun = QStringLiteral("Y");

@@ -92,6 +92,35 @@ TEST_F(ProgramMailTest, MailItemsComposeThroughTheDesktop) {
     EXPECT_TRUE(ui.BoxTexts().isEmpty());
 }
 
+// A report whose output is mail: as a PDF of the document, then as its pages.
+TEST_F(ProgramMailTest, AReportGoesOutAsPdfOrPages) {
+    Start(WritePool());
+    Ctx().settings.MailType = "2";
+    Ctx().settings.DisplayReportSelection = "N";
+    Ctx().settings.ReportDefault = "2";
+    Ctx().settings.AttachType = "1";
+    Trigger("MNU_Print_Players");
+    QStringList args = composer.Arguments();
+    const qsizetype attach = args.indexOf("--attach");
+    ASSERT_GE(attach, 0);
+    const QString pdf = args[attach + 1];
+    EXPECT_EQ(QFileInfo(pdf).fileName(), "report.pdf");
+    const QString text = test::RunTool("pdftotext", {pdf, "-"});
+    EXPECT_TRUE(text.contains("ann@example.com")) << text.toStdString();
+    EXPECT_TRUE(text.contains("bob@example.com"));
+    EXPECT_EQ(args.mid(args.size() - 2), QStringList({"ann@example.com", "bob@example.com"}));
+
+    composer.Clear();
+    Ctx().settings.AttachType = "0";
+    Trigger("MNU_Print_Players");
+    args = composer.Arguments();
+    ASSERT_EQ(args.count("--attach"), 1);
+    const QString page = args[args.indexOf("--attach") + 1];
+    EXPECT_EQ(QFileInfo(page).fileName(), "playerlisting.html");
+    EXPECT_EQ(test::ReadAll(page), test::ReadAll(folder.Path("reports/playerlisting.html")));
+    EXPECT_TRUE(ui.BoxTexts().isEmpty());
+}
+
 TEST_F(ProgramMailTest, FtpManagerStoresTheSettings) {
     Start(WritePool());
     drive["frmFTP"] = [](QDialog* d) {

@@ -10,6 +10,7 @@
 #include "TestSupport.h"
 #include "core/AppContext.h"
 #include "core/PoolImage.h"
+#include "platform/ProgramRun.h"
 #include "web/Mail.h"
 
 namespace kv {
@@ -246,7 +247,7 @@ TEST_F(MailTest, AFailedComposerIsShown) {
         "It appears that you do not have a MAPI compliant client on your computer or it is not configured properly.";
     EXPECT_EQ(ui.BoxTexts().last(), missing);
     mail.hooks.runComposer = [](const QStringList& args) {
-        return Launcher::RunAndWait("kv-no-such-composer", args, 1000);
+        return RunProgramAndWait("kv-no-such-composer", args, 1000);
     };
     mail.SendMail("GENERAL", {});
     EXPECT_EQ(ui.BoxTexts().last(), missing);

@@ -151,7 +151,7 @@ TEST_F(WebSiteTest, HomePageOfAnEmptyPool) {
                            "      <tr><td class=\"evenrow\" width=\"100%\" align=\"Left\"></td></tr>", "    </table>"}));
     EXPECT_FALSE(test::ReadAll(SitePage("index.htm")).contains("&nbsp;&nbsp;|&nbsp;&nbsp;"));
     // The menu was built all the same.
-    EXPECT_EQ(ctx.report.SiteMenu.front().first, "index.htm");
+    EXPECT_EQ(engine.siteMenu.front().first, "index.htm");
     EXPECT_EQ(test::XmllintComplaints(SitePage("index.htm")), "");
 }
 
