@@ -13,6 +13,7 @@
 #include "RemotePicksFixture.h"
 #include "ToolProgramFixture.h"
 #include "board/ui/BoardPane.h"
+#include "board/ui/BoardWidget.h"
 #include "board/ui/PlayerView.h"
 #include "core/PoolFile.h"
 #include "core/PoolImage.h"
