@@ -32,6 +32,9 @@ QByteArray FtpPath(const QString& folder, const QString& name) {
     return path;
 }
 
+// How long one wait for socket activity of an FTP upload may last.
+constexpr int kPollMs = 10;
+
 }  // namespace
 
 void TransferControl::Reset() {
@@ -46,6 +49,10 @@ struct Transfer::Impl {
     TransferControl ownControl;
     TransferControl* control = nullptr;
     CURL* easy = nullptr;
+    // FTP uploads run on a multi handle of their own: its connection cache keeps the control
+    // connection between files, and polling it ourselves in short steps avoids the full second
+    // that libcurl's blocking call may sit out before each reused connection's data channel.
+    CURLM* multi = nullptr;
     char error[CURL_ERROR_SIZE] = {};
 
     QByteArray body;
@@ -202,6 +209,7 @@ Transfer::Transfer(TransferSettings settings, TransferControl* control) : d_(new
 
 Transfer::~Transfer() {
     if (d_->easy) curl_easy_cleanup(d_->easy);
+    if (d_->multi) curl_multi_cleanup(d_->multi);
     delete d_;
 }
 
@@ -286,7 +294,20 @@ TransferResult Transfer::FtpUpload(const FtpTarget& target, const FtpFile& file,
     curl_easy_setopt(d_->easy, CURLOPT_READFUNCTION, &Impl::Read);
     curl_easy_setopt(d_->easy, CURLOPT_READDATA, d_);
     curl_easy_setopt(d_->easy, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(file.data.size()));
-    const CURLcode code = curl_easy_perform(d_->easy);
+    if (!d_->multi) d_->multi = curl_multi_init();
+    CURLcode code = CURLE_FAILED_INIT;
+    if (d_->multi && curl_multi_add_handle(d_->multi, d_->easy) == CURLM_OK) {
+        int running = 1;
+        while (running) {
+            if (curl_multi_perform(d_->multi, &running) != CURLM_OK) break;
+            if (running && curl_multi_poll(d_->multi, nullptr, 0, kPollMs, nullptr) != CURLM_OK) break;
+        }
+        int left = 0;
+        while (CURLMsg* message = curl_multi_info_read(d_->multi, &left)) {
+            if (message->msg == CURLMSG_DONE && message->easy_handle == d_->easy) code = message->data.result;
+        }
+        curl_multi_remove_handle(d_->multi, d_->easy);
+    }
     d_->source = nullptr;
     return d_->Finish(code);
 }

@@ -283,6 +283,22 @@ TEST_F(FtpTransferTest, FilesArriveByteForByte) {
     EXPECT_EQ(QFileInfo(folder.Path("home/empty.txt")).size(), 0);
 }
 
+TEST_F(FtpTransferTest, CancelEndsAnUpload) {
+    TransferControl control;
+    TransferResult r;
+    const QByteArray big(64 * 1024 * 1024, 'x');
+    std::thread worker([&] {
+        Transfer t(Direct(), &control);
+        // Small pieces: the cancel is seen long before the file is through.
+        r = t.FtpUpload(Target("reports"), {big, "big.dat"}, 1024);
+    });
+    while (control.Done() == 0 && control.CurrentStage() != TransferControl::Stage::Finished) QThread::msleep(2);
+    control.Cancel();
+    worker.join();
+    EXPECT_EQ(r.outcome, Outcome::Cancelled);
+    EXPECT_LT(QFileInfo(folder.Path("home/reports/big.dat")).size(), big.size());
+}
+
 TEST_F(FtpTransferTest, FailuresAreReported) {
     FtpTarget badLogin = Target("reports");
     badLogin.password = "wrong";
