@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <utility>
+#include <vector>
+
+#include "web/EntryScripts.h"
+
+namespace kv {
+
+enum class EntryScriptLanguage { Perl, Asp };
+
+// The statements that print the bracket table's heading row and bracket rows of the receipt for
+// the pool size of `values`, in one bracket style. The cells call the helpers both templates
+// define alike: th, td, vs, gm, region, champion and centre.
+QString EntryBracketRows(const EntryScriptValues& values, EntryScriptLanguage language, bool doubleSided);
+
+// Replaces every @@NAME@@ of the template in one pass, so a filled value is never read again.
+QString FillEntryTemplate(const QString& templateText, const std::vector<std::pair<QString, QString>>& fills);
+
+}  // namespace kv

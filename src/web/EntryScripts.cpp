@@ -1,0 +1,164 @@
+#include "web/EntryScripts.h"
+
+#include "core/BracketLookups.h"
+#include "core/Cp1252.h"
+#include "core/Pool.h"
+#include "platform/SafeFile.h"
+
+namespace kv {
+
+namespace {
+
+bool IsControl(QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; }
+
+// A text fixed into a script comes from a pool file: a control character there would break the
+// header's lines, so it becomes a blank.
+QString Clean(const QString& text) {
+    QString out = text.trimmed();
+    for (QChar& c : out)
+        if (IsControl(c)) c = QLatin1Char(' ');
+    return out;
+}
+
+bool WriteScript(const QString& path, const QString& text, QString* errorString) {
+    QString crlf = text;
+    crlf.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return WriteFileSafely(path, ToCp1252(crlf), errorString);
+}
+
+bool Refuse(QString* errorString, const QString& why) {
+    if (errorString) *errorString = why;
+    return false;
+}
+
+bool ValidNumberOk(const QString& valid) {
+    if (valid.size() != 5) return false;
+    for (QChar c : valid)
+        if (!c.isDigit() || c.unicode() > 0x7F) return false;
+    return true;
+}
+
+}  // namespace
+
+QString PerlQuote(const QString& text) {
+    QStringList parts;
+    QString run;
+    for (QChar c : text) {
+        if (IsControl(c)) {
+            parts << QLatin1Char('\'') + run + QLatin1Char('\'') << QStringLiteral("chr(%1)").arg(c.unicode());
+            run.clear();
+            continue;
+        }
+        if (c == QLatin1Char('\\') || c == QLatin1Char('\'')) run += QLatin1Char('\\');
+        run += c;
+    }
+    parts << QLatin1Char('\'') + run + QLatin1Char('\'');
+    return parts.join(QStringLiteral(" . "));
+}
+
+QString VbsQuote(const QString& text) {
+    QStringList parts;
+    QString run;
+    for (QChar c : text) {
+        if (IsControl(c)) {
+            parts << QLatin1Char('"') + run + QLatin1Char('"') << QStringLiteral("Chr(%1)").arg(c.unicode());
+            run.clear();
+            continue;
+        }
+        if (c == QLatin1Char('"')) run += QLatin1Char('"');
+        run += c;
+    }
+    parts << QLatin1Char('"') + run + QLatin1Char('"');
+    return parts.join(QStringLiteral(" & "));
+}
+
+bool IsSafePathText(const QString& text) {
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        const bool ok = (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') ||
+                        QStringLiteral(" ._-/\\:~").contains(c);
+        if (!ok) return false;
+    }
+    return true;
+}
+
+bool IsSafeFileName(const QString& text) {
+    if (text.isEmpty() || text == QLatin1String(".") || text == QLatin1String("..")) return false;
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        const bool ok = (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') ||
+                        u == '.' || u == '_' || u == '-';
+        if (!ok) return false;
+    }
+    return true;
+}
+
+std::array<QString, 6> EntryRowSpans(int poolSize) {
+    switch (poolSize) {
+        case 64:
+        case 32:
+            return {"8", "2", "4", "8", "16", "32"};
+        case 16:
+            return {"4", "1", "2", "4", "8", "16"};
+        case 8:
+            return {"2", "", "1", "2", "4", "8"};
+        case 4:
+            return {"1", "", "", "1", "2", "4"};
+        default:
+            return {"1", "", "", "", "1", "2"};
+    }
+}
+
+QStringList EntryHeaderLines(const EntryScriptValues& v, const QString& title) {
+    const auto yn = [](bool b) { return b ? QStringLiteral("Y") : QStringLiteral("N"); };
+    QStringList lines{QStringLiteral("SECTION=HEADER"), QStringLiteral("TITLE=") + title,
+                      QStringLiteral("VERSION=2002"), QStringLiteral("POOLSIZE=") + QString::number(v.poolSize),
+                      QStringLiteral("POOLTYPE=") + v.poolType, QStringLiteral("TEAMSIZE=") + v.teamSize};
+    for (std::size_t r = 0; r < 4; ++r) lines << QStringLiteral("QUADRANT%1=").arg(r + 1) + v.regions[r];
+    lines << QStringLiteral("INCLUDETIES=") + yn(v.includeTies) << QStringLiteral("PLAYERIDLAB=") + v.playerIdLabel;
+    for (std::size_t n = 0; n < 5; ++n) {
+        lines << QStringLiteral("PLAYERINFO%1LAB=").arg(n + 1) + v.infoLabels[n]
+              << QStringLiteral("PLAYERINFO%1INC=").arg(n + 1) + yn(v.infoIncluded[n])
+              << QStringLiteral("PLAYERINFO%1REQ=").arg(n + 1) + yn(v.infoRequired[n]);
+    }
+    lines << QStringLiteral("SECTION=DATA");
+    return lines;
+}
+
+EntryScriptValues EntryScriptValuesOf(const Pool& pool) {
+    const SetupRecord& s = pool.Setup;
+    EntryScriptValues v;
+    v.poolSize = s.PoolSize;
+    v.rowSpans = EntryRowSpans(s.PoolSize);
+    for (std::size_t g = 0; g < v.results.size(); ++g) v.results[g] = pool.Pairings.GameResults[g];
+    v.poolType = QString::number(s.TemplateID);
+    v.teamSize = QString::number(s.TourneySize);
+    for (std::size_t r = 0; r < 4; ++r) v.regions[r] = Clean(s.RegionNames[r].Text());
+    bool finalTotal = false;
+    for (int16_t t : s.TieBreakers) finalTotal = finalTotal || t == 1;
+    v.includeTies = LastPickRound(s) == 6 && finalTotal;
+    v.allowComments = s.AllowComments.Is("Y");
+    v.playerIdLabel = Clean(s.PlayerIDCaption.Text());
+    for (std::size_t n = 0; n < 5; ++n) {
+        v.infoLabels[n] = Clean(s.PlayerInfoCaptions[n].Text());
+        v.infoIncluded[n] = s.IncludePlayerInfo[n].Is("Y");
+        v.infoRequired[n] = v.infoIncluded[n] && s.RequirePlayerInfo[n].Is("Y");
+    }
+    return v;
+}
+
+bool WritePerlEntryScript(const QString& path, const EntryScriptValues& values, QString* errorString) {
+    if (!values.perlLine.startsWith(QLatin1String("#!")) || !IsSafePathText(values.perlLine.mid(2)))
+        return Refuse(errorString, QStringLiteral("The Perl line may hold only a path after #!."));
+    if (!IsSafePathText(values.dataFile)) return Refuse(errorString, QStringLiteral("The data file name is not a plain path."));
+    if (!ValidNumberOk(values.validNumber)) return Refuse(errorString, QStringLiteral("The entry page number is not five digits."));
+    return WriteScript(path, PerlEntryScriptText(values), errorString);
+}
+
+bool WriteAspEntryScript(const QString& path, const EntryScriptValues& values, QString* errorString) {
+    if (!IsSafePathText(values.dataFile)) return Refuse(errorString, QStringLiteral("The data file name is not a plain path."));
+    if (!ValidNumberOk(values.validNumber)) return Refuse(errorString, QStringLiteral("The entry page number is not five digits."));
+    return WriteScript(path, AspEntryScriptText(values), errorString);
+}
+
+}  // namespace kv

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <array>
+
+namespace kv {
+
+struct Pool;
+
+// Everything the generated entry scripts fix into their text when they are written. The scripts
+// decide nothing else from the pool: the header lines of the data file, the required fields and
+// the pool's opening picks are fixed here, not taken from the post.
+struct EntryScriptValues {
+    QString perlLine;    // the first line of the Perl script ("#!/usr/bin/perl")
+    QString dataFile;    // the data path followed directly by the data file name
+    QString validNumber; // the five-digit number every generated entry page posts as VALID
+    QString sendTo;      // the wizard's Send-To text: the switch word asks for the hosted ASP page
+    int poolSize = 64;
+    // BracketRowSpans of the pool size: region column, rounds 2 to 4, centre, champion.
+    std::array<QString, 6> rowSpans;
+    // [g - 1]: the pool's result of game g (a winner code), read for the games before the pool's
+    // first game, which the record does not carry.
+    std::array<int, 63> results{};
+    // The data file's header block, from "TITLE=" to "PLAYERINFO5REQ=" (no section lines).
+    QString poolType, teamSize;
+    std::array<QString, 4> regions;
+    bool includeTies = false;
+    bool allowComments = false;
+    QString playerIdLabel;
+    std::array<QString, 5> infoLabels;
+    std::array<bool, 5> infoIncluded{};
+    std::array<bool, 5> infoRequired{};
+};
+
+// The switch word of the Send-To box that asks for the hosted service's own entry page.
+inline constexpr char kHostedSwitchWord[] = "QUILP";
+
+// The header block of the data file and of the receipt's comment block, each line without its
+// end: "SECTION=HEADER", "TITLE=...", ..., "SECTION=DATA". `title` is the TITLE line's value.
+QStringList EntryHeaderLines(const EntryScriptValues& values, const QString& title);
+
+// BracketRowSpans for a pool size, as literal numbers ("" where the pool plays no such round).
+std::array<QString, 6> EntryRowSpans(int poolSize);
+
+// The pool's part of the values: pool size, row spans, results, header fields and labels. The
+// wizard's choices (includes, requirements, comments, texts) are the caller's.
+EntryScriptValues EntryScriptValuesOf(const Pool& pool);
+
+// One literal of each script language for any text: a Perl single-quoted string and a VBScript
+// string (control characters through Chr()). Generation-time texts go through these only.
+QString PerlQuote(const QString& text);
+QString VbsQuote(const QString& text);
+
+// The generation-time texts the wizard lets into a script: a path or interpreter line of letters,
+// digits, blanks and . _ - / \ : ~ only; a file name of letters, digits and . _ - only.
+bool IsSafePathText(const QString& text);
+bool IsSafeFileName(const QString& text);
+
+// The script texts; the writers save them in CR LF, Windows-1252, through a temporary file.
+QString PerlEntryScriptText(const EntryScriptValues& values);
+QString AspEntryScriptText(const EntryScriptValues& values);
+
+// Write the script to `path` whole or not at all; false (with the reason in errorString) when the
+// file could not be written.
+bool WritePerlEntryScript(const QString& path, const EntryScriptValues& values, QString* errorString = nullptr);
+bool WriteAspEntryScript(const QString& path, const EntryScriptValues& values, QString* errorString = nullptr);
+
+}  // namespace kv

@@ -1,0 +1,562 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QRegularExpression>
+#include <functional>
+#include <memory>
+
+#include "EntryScriptTestSupport.h"
+#include "TestSupport.h"
+#include "web/EntryScripts.h"
+
+namespace kv::test {
+namespace {
+
+QByteArray ReadAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QJsonObject ParseReceipt(const QByteArray& page) {
+    QProcess p;
+    p.start("python3", {QStringLiteral(KV_WEB_TEST_DIR "/receipt_parse.py")});
+    p.write(page);
+    p.closeWriteChannel();
+    p.waitForFinished(20000);
+    return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+}
+
+// Only the tags the receipt is made of, no event attribute and no script address: a posted value
+// that reached the page unescaped would show here.
+::testing::AssertionResult NoLiveMarkup(const QJsonObject& receipt) {
+    static const QStringList allowed{"html", "head", "title", "style", "body", "table", "tr", "td",
+                                     "th",   "hr",   "br",    "p",     "span", "center"};
+    for (const QJsonValue& t : receipt["tags"].toArray()) {
+        const QJsonArray tag = t.toArray();
+        if (!allowed.contains(tag[0].toString())) return ::testing::AssertionFailure() << "tag " << tag[0].toString().toStdString();
+        for (const QJsonValue& a : tag[1].toArray()) {
+            const QString name = a.toArray()[0].toString(), value = a.toArray()[1].toString();
+            if (name.startsWith("on") || value.contains("javascript", Qt::CaseInsensitive) || value.contains('<'))
+                return ::testing::AssertionFailure() << "attribute " << name.toStdString() << "=" << value.toStdString();
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+QByteArray HeaderBlock(const EntryScriptValues& v) {
+    return ToCp1252(EntryHeaderLines(v, "KORVALT PRO WEB WIZARD").join("\r\n") + "\r\n");
+}
+
+// Splits a data file into its lines and checks the layout: the header block once, then record
+// lines only, each ending in a timestamp of Perl's local time text.
+::testing::AssertionResult DataFileHolds(const EntryScriptValues& v, const QByteArray& file,
+                                         const QList<QByteArray>& records) {
+    const QByteArray header = HeaderBlock(v);
+    if (!file.startsWith(header)) return ::testing::AssertionFailure() << "no header block at the start";
+    QList<QByteArray> lines = file.mid(header.size()).split('\n');
+    if (lines.isEmpty() || !lines.takeLast().isEmpty()) return ::testing::AssertionFailure() << "last line not ended";
+    if (lines.size() != records.size())
+        return ::testing::AssertionFailure() << lines.size() << " record lines, expected " << records.size();
+    static const QRegularExpression stamp("^\\w{3} \\w{3} [ \\d]\\d \\d\\d:\\d\\d:\\d\\d \\d{4}\\r$");
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (!lines[i].startsWith(records[i]))
+            return ::testing::AssertionFailure() << "line " << i << ": " << lines[i].toStdString() << "\nexpected "
+                                                 << records[i].toStdString();
+        if (!stamp.match(QString::fromLatin1(lines[i].mid(records[i].size()))).hasMatch())
+            return ::testing::AssertionFailure() << "timestamp of line " << i << ": " << lines[i].toStdString();
+    }
+    return ::testing::AssertionSuccess();
+}
+
+class EntryScriptTest : public ::testing::Test {
+protected:
+    TempFolder folder;
+    QString script;
+    QString data;
+
+    void Write(const EntryScriptValues& base) {
+        QDir().mkpath(folder.Path("cgi"));
+        QDir().mkpath(folder.Path("private"));
+        EntryScriptValues v = base;
+        data = folder.Path("private/picks.kvw");
+        v.dataFile = data;
+        script = folder.Path("cgi/entry.pl");
+        QString error;
+        ASSERT_TRUE(WritePerlEntryScript(script, v, &error)) << error.toStdString();
+    }
+};
+
+TEST_F(EntryScriptTest, PerlScriptCompilesForEveryPoolSizeAndChoice) {
+    for (int size : kEntrySizes) {
+        for (bool comments : {false, true}) {
+            for (bool ties : {false, true}) {
+                EntryScriptValues v = TestValues(size);
+                v.allowComments = comments;
+                v.includeTies = ties;
+                Write(v);
+                QProcess p;
+                p.setProcessChannelMode(QProcess::MergedChannels);
+                p.start("perl", {"-c", script});
+                ASSERT_TRUE(p.waitForFinished(20000));
+                EXPECT_EQ(p.exitCode(), 0) << size << comments << ties << p.readAll().toStdString();
+                EXPECT_TRUE(p.readAll().contains("syntax OK"));
+            }
+        }
+    }
+}
+
+TEST_F(EntryScriptTest, ScriptIsWindowsTextWithCrLf) {
+    EntryScriptValues v = TestValues(8);
+    v.infoLabels[0] = QStringLiteral("Caf\u00e9");
+    Write(v);
+    const QByteArray bytes = ReadAll(script);
+    EXPECT_TRUE(bytes.startsWith("#!/usr/bin/perl\r\n"));
+    EXPECT_EQ(bytes.count("\n"), bytes.count("\r\n"));
+    EXPECT_TRUE(bytes.contains("'Caf\xe9'"));
+}
+
+// For each pool size and both bracket styles: the first post creates the file with its header and
+// the record, the second adds one record; each receipt carries the header block and its record in
+// its comment, and the bracket the pool size asks for.
+TEST_F(EntryScriptTest, PostsCreateThenAppendAndReturnTheReceipt) {
+    for (int size : kEntrySizes) {
+        for (const QByteArray style : {QByteArray("S"), QByteArray("D")}) {
+            SCOPED_TRACE(size);
+            SCOPED_TRACE(style.toStdString());
+            const EntryScriptValues v = TestValues(size);
+            Write(v);
+            QFile::remove(data);
+            std::mt19937 rng(size);
+            QList<QByteArray> records;
+            for (int post = 0; post < 2; ++post) {
+                const EntryBracket b = RandomBracket(v, rng);
+                EntryPost p = ValidPost(v, b, style);
+                p.Set("PLAYERID", post == 0 ? "Doe, Pat" : "Roe, Sam");
+                const CgiReply reply = RunCgi(script, p.Body());
+                ASSERT_EQ(reply.exitCode, 0) << reply.page.toStdString();
+                EXPECT_EQ(reply.header, "Content-type: text/html");
+                records << ExpectedRecord(v, p);
+                ASSERT_TRUE(DataFileHolds(v, ReadAll(data), records));
+                ASSERT_TRUE(reply.page.startsWith("<HTML>\r\n<!-- WEB PICK DATA\r\n" + HeaderBlock(v) + records.last()));
+                const QByteArray fileLast = ReadAll(data).split('\n').value(ReadAll(data).count('\n') - 1);
+                EXPECT_TRUE(reply.page.contains(fileLast + "\nEND OF PICK DATA -->\r\n")) << "same timestamp";
+
+                const QJsonObject receipt = ParseReceipt(reply.page);
+                EXPECT_TRUE(NoLiveMarkup(receipt));
+                EXPECT_EQ(receipt["title"].toString(), "Tournament Entry");
+                const QJsonArray tables = receipt["tables"].toArray();
+                ASSERT_EQ(tables.size(), 2);
+                const QJsonArray rows = tables[1].toArray();
+                const int positions = size >= 32 ? 16 : size / 2;
+                ASSERT_EQ(rows.size(), 1 + (style == "S" ? 2 : 1) * positions);
+                QStringList texts;
+                for (qsizetype r = 1; r < rows.size(); ++r)
+                    for (const QJsonValue& c : rows[r].toArray()) texts << c.toObject()["text"].toString();
+                const QString all = texts.join('\n');
+                // Every team of the opening column and every pick is shown.
+                const int versusCount = size == 64 ? 32 : size;
+                for (int n = 1; n <= versusCount; ++n)
+                    EXPECT_TRUE(all.contains(QRegularExpression(QString("Versus%1(?!\\d)").arg(n)))) << n;
+                for (int g = 65 - size; g <= 63; ++g) EXPECT_TRUE(all.contains(TeamName(b.pick[g]))) << g;
+                EXPECT_TRUE(all.contains("Tie Breaker: 141")) << all.toStdString();
+                EXPECT_TRUE(all.contains("E|A|S|T|"));
+            }
+        }
+    }
+}
+
+// The heading widths and region cells of the bracket table by pool size and style.
+TEST_F(EntryScriptTest, ReceiptHeadingRowFollowsPoolSizeAndStyle) {
+    struct Case {
+        int size;
+        const char* style;
+        QList<int> widths;
+    };
+    const Case cases[] = {
+        {64, "S", {2, 20, 13, 13, 13, 13, 13, 13}},
+        {64, "D", {2, 12, 8, 8, 8, 8, 8, 8, 8, 8, 8, 12, 2}},
+        {32, "S", {2, 23, 15, 15, 15, 15, 15}},
+        {32, "D", {2, 13, 10, 10, 10, 10, 10, 10, 10, 13, 2}},
+        {16, "S", {2, 28, 18, 18, 18, 18}},
+        {16, "D", {2, 18, 12, 12, 12, 12, 12, 18, 2}},
+        {8, "S", {2, 31, 23, 23, 23}},
+        {8, "D", {2, 24, 16, 16, 16, 24, 2}},
+        {4, "S", {2, 40, 30, 30}},
+        {4, "D", {2, 33, 30, 33, 2}},
+        {2, "S", {2, 60, 40}},
+        {2, "D", {2, 96, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        SCOPED_TRACE(c.style);
+        const EntryScriptValues v = TestValues(c.size);
+        Write(v);
+        std::mt19937 rng(1);
+        EntryPost p = ValidPost(v, RandomBracket(v, rng), c.style);
+        for (bool regions : {true, false}) {
+            p.Set("PRINTREGIONS", regions ? "Y" : "N");
+            const CgiReply reply = RunCgi(script, p.Body());
+            const QJsonArray rows = ParseReceipt(reply.page)["tables"].toArray()[1].toArray();
+            ASSERT_FALSE(rows.isEmpty());
+            QList<int> widths;
+            for (const QJsonValue& cell : rows[0].toArray())
+                widths << cell.toObject()["attrs"].toObject()["width"].toString().chopped(1).toInt();
+            QList<int> expected = c.widths;
+            if (!regions) expected.removeAll(2);
+            EXPECT_EQ(widths, expected);
+            bool regionCell = false;
+            for (qsizetype r = 1; r < rows.size(); ++r)
+                for (const QJsonValue& cell : rows[r].toArray())
+                    regionCell = regionCell || cell.toObject()["text"].toString().endsWith("T|");
+            EXPECT_EQ(regionCell, regions);
+        }
+    }
+}
+
+QStringList RowTexts(const QJsonArray& rows, int row) {
+    QStringList texts;
+    for (const QJsonValue& c : rows[row].toArray()) texts << c.toObject()["text"].toString();
+    return texts;
+}
+
+TEST_F(EntryScriptTest, SmallPoolReceiptsShowTheirShape) {
+    // Four teams, double-sided: one row with VERSUS1, the centre cell and VERSUS3, a second with
+    // VERSUS2 and VERSUS4, region cells at both ends.
+    EntryScriptValues v = TestValues(4);
+    Write(v);
+    std::mt19937 rng(3);
+    EntryBracket b = RandomBracket(v, rng);
+    CgiReply reply = RunCgi(script, ValidPost(v, b, "D").Body());
+    QJsonArray rows = ParseReceipt(reply.page)["tables"].toArray()[1].toArray();
+    ASSERT_EQ(rows.size(), 3);
+    QStringList first = RowTexts(rows, 1);
+    ASSERT_EQ(first.size(), 5);
+    EXPECT_EQ(first[0], "E|A|S|T|");
+    EXPECT_EQ(first[1], "Versus1");
+    EXPECT_TRUE(first[2].startsWith(TeamName(b.pick[61]) + "||" + TeamName(b.pick[62])));
+    EXPECT_EQ(first[3], "Versus3");
+    EXPECT_EQ(first[4], "S|O|U|T|H|");
+    EXPECT_EQ(RowTexts(rows, 2), (QStringList{"W|E|S|T|", "Versus2", "Versus4", "M|I|D|W|E|S|T|"}));
+
+    // Two teams, single-sided: VERSUS1 and the champion cell over two rows, VERSUS2 below; the
+    // champion lines centred when the tie breaker is asked.
+    v = TestValues(2);
+    Write(v);
+    b = RandomBracket(v, rng);
+    reply = RunCgi(script, ValidPost(v, b, "S").Body());
+    rows = ParseReceipt(reply.page)["tables"].toArray()[1].toArray();
+    ASSERT_EQ(rows.size(), 3);
+    first = RowTexts(rows, 1);
+    ASSERT_EQ(first.size(), 3);
+    EXPECT_EQ(first[1], "Versus1");
+    EXPECT_EQ(rows[1].toArray()[2].toObject()["attrs"].toObject()["rowspan"].toString(), "2");
+    EXPECT_TRUE(reply.page.contains("<CENTER><P>" + TeamName(b.pick[63]).toLatin1() + "</P>"));
+    EXPECT_EQ(RowTexts(rows, 2), (QStringList{"S|O|U|T|H|", "Versus2"}));
+
+    // Thirty-two teams, double-sided: sixteen rows, a team on each side of each.
+    v = TestValues(32);
+    Write(v);
+    reply = RunCgi(script, ValidPost(v, RandomBracket(v, rng), "D").Body());
+    rows = ParseReceipt(reply.page)["tables"].toArray()[1].toArray();
+    ASSERT_EQ(rows.size(), 17);
+    for (int p = 1; p <= 16; ++p) {
+        const QStringList t = RowTexts(rows, p);
+        EXPECT_TRUE(t.contains(QString("Versus%1").arg(p)) && t.contains(QString("Versus%1").arg(16 + p))) << p;
+    }
+}
+
+TEST_F(EntryScriptTest, ReceiptHeaderTableEdgeCases) {
+    EntryScriptValues v = TestValues(8);
+    v.includeTies = false;
+    v.infoIncluded = {true, false, true, false, false};
+    v.infoRequired = {false, false, false, false, false};
+    Write(v);
+    std::mt19937 rng(5);
+    EntryBracket b = RandomBracket(v, rng);
+    b.pick[63] = 64;  // no champion picked
+    EntryPost p = ValidPost(v, b, "S");
+    p.Set("COMMENTS", "N");
+    p.Set("PLAYERCOMMENT", "");
+    p.Set("TIEBREAKER", "");
+    const CgiReply reply = RunCgi(script, p.Body());
+    ASSERT_EQ(reply.exitCode, 0) << reply.page.toStdString();
+    EXPECT_TRUE(reply.page.contains(",G7=64,TIEBREAKER=,PLAYERCOMMENT=,TIMESTAMP="));
+    const QJsonObject receipt = ParseReceipt(reply.page);
+    const QJsonArray header = receipt["tables"].toArray()[0].toArray();
+    ASSERT_EQ(header.size(), 9);
+    // Field 2 is not included: an empty heading cell and an empty data cell.
+    EXPECT_EQ(RowTexts(header, 2), (QStringList{"", "", "\u00a0", ""}));
+    EXPECT_EQ(RowTexts(header, 1).mid(1), (QStringList{"E-Mail\u00a0", "pat@example.com"}));
+    // No comments: the three scoring rows stay, without a comments cell.
+    for (int r = 6; r <= 8; ++r) EXPECT_EQ(header[r].toArray().size(), 2) << r;
+    // The champion cell of a pool without a tie breaker shows only the (empty) pick.
+    const QJsonArray rows = receipt["tables"].toArray()[1].toArray();
+    EXPECT_EQ(rows[1].toArray().last().toObject()["text"].toString(), "\u00a0");
+}
+
+TEST_F(EntryScriptTest, DuplicateNamesJoinAsPosted) {
+    const EntryScriptValues v = TestValues(4);
+    Write(v);
+    std::mt19937 rng(9);
+    const EntryBracket b = RandomBracket(v, rng);
+    struct Case {
+        QByteArray first, second, recorded;
+    };
+    const Case cases[] = {{"Ann", "Bob", "Ann, Bob"}, {"", "Bob", "Bob"}, {"0", "Bob", "Bob"}};
+    QList<QByteArray> records;
+    for (const Case& c : cases) {
+        EntryPost p = ValidPost(v, b);
+        p.Set("PLAYERID", c.first);
+        p.fields.append({"PLAYERID", c.second});
+        ASSERT_EQ(RunCgi(script, p.Body()).exitCode, 0);
+        EntryPost expected = p;
+        expected.fields.removeLast();
+        expected.Set("PLAYERID", c.recorded);
+        records << ExpectedRecord(v, expected);
+    }
+    EXPECT_TRUE(DataFileHolds(v, ReadAll(data), records));
+}
+
+// A mutation of a valid post and the heading of the page that must refuse it.
+struct Hostile {
+    const char* name;
+    std::function<void(EntryPost&, QByteArray& body, QByteArray& type)> mutate;
+    const char* refusal;
+};
+
+const char* const kBadValue = "The entry holds a value that cannot be accepted.";
+
+std::vector<Hostile> HostileTable() {
+    std::vector<Hostile> t;
+    const auto field = [](const char* n, QByteArray value) {
+        return [n, value](EntryPost& p, QByteArray&, QByteArray&) { p.Set(n, value); };
+    };
+    t.push_back({"multipart", [](EntryPost&, QByteArray&, QByteArray& type) { type = "multipart/form-data; boundary=x"; },
+                 "This is an invalid content-type"});
+    t.push_back({"oversize", [](EntryPost& p, QByteArray&, QByteArray&) { p.Set("FOOTER", QByteArray(70000, 'x')); },
+                 "The entry is too large to be accepted."});
+    t.push_back({"check number", field("VALID", "12345"), "generated by Korvalt."});
+    t.push_back({"no check number", [](EntryPost& p, QByteArray&, QByteArray&) { p.fields.removeFirst(); }, "generated by Korvalt."});
+    t.push_back({"version", field("VERSION", "2001"), "does not match the program version."});
+    t.push_back({"pool size", field("POOLSIZE", "32"), "does not match the pool size of this script."});
+    for (const char* f : {"PLAYERID", "PLAYERINFO1", "PLAYERINFO2", "PLAYERINFO3", "PLAYERINFO4", "PLAYERINFO5",
+                          "TIEBREAKER", "PLAYERCOMMENT", "TEAM5", "VERSUS1", "TITLE", "FOOTER", "TITLESTYLE"}) {
+        for (const QByteArray& cut : {QByteArray("\r\n"), QByteArray("\n"), QByteArray("\r"), QByteArray("\t"),
+                                      QByteArray(1, '\0'), QByteArray("\x7f")})
+            t.push_back({f, [f, cut](EntryPost& p, QByteArray&, QByteArray&) { p.Set(f, cut + p.Get(f) + cut); }, kBadValue});
+        // The same bytes left raw in the body instead of encoded.
+        t.push_back({f, [f](EntryPost& p, QByteArray& body, QByteArray&) {
+                         body = p.Body().replace(QByteArray(f) + "=", QByteArray(f) + "=x\r\nSECTION=HEADER\r\n");
+                     },
+                     kBadValue});
+    }
+    for (const char* f : {"PLAYERID", "PLAYERINFO1", "PLAYERINFO2", "PLAYERINFO3", "PLAYERCOMMENT"}) {
+        for (const char* key : {"a,TIMESTAMP=b", "x PLAYERINFO2 y", "G5=3", "PLAYERIDx", "x,TIEBREAKER=1",
+                                "c,PLAYERCOMMENT=d", "end -->", "end --!>"})
+            t.push_back({f, field(f, key), kBadValue});
+    }
+    t.push_back({"forged processed line", field("PLAYERCOMMENT", "\r\nPROCESSED=Y\r\n"), kBadValue});
+    t.push_back({"style breaking out", field("TITLESTYLE", "</style><script>alert(1)</script>"), kBadValue});
+    t.push_back({"style expression", field("FOOTERSTYLE", ".footer {width: expression(alert(1))}"), kBadValue});
+    t.push_back({"colour attribute", field("BACKGROUNDCOLOR", "red\" onload=\"alert(1)"), kBadValue});
+    t.push_back({"size attribute", field("BORDERSIZE", "1 onmouseover=x"), kBadValue});
+    t.push_back({"line colour", field("HORIZLINECOLOR", "#12345g"), kBadValue});
+    t.push_back({"script image", field("BACKGROUNDIMAGE", "javascript:alert(1)"), kBadValue});
+    t.push_back({"no player id", field("PLAYERID", ""), "Name is required."});
+    t.push_back({"blank player id", field("PLAYERID", "   "), "Name is required."});
+    t.push_back({"required info", field("PLAYERINFO1", ""), "E-Mail is required."});
+    t.push_back({"no tie breaker", field("TIEBREAKER", ""), "Tie Breaker entry is required."});
+    for (const char* tie : {"1000", "abc", "-5", "1.5", "000", " 7"})
+        t.push_back({"tie breaker", field("TIEBREAKER", tie), "The tie breaker must be a whole number from 0 to 999."});
+    for (const char* pick : {"abc", "-1", "65", "", "1.0", " 3", "0x1", "3, 4"})
+        t.push_back({"pick", field("PICK63", pick), "Invalid Game"});
+    // A first value of "0" would be replaced by the second rather than joined.
+    t.push_back({"duplicate pick",
+                 [](EntryPost& p, QByteArray&, QByteArray&) {
+                     if (p.Get("PICK63") == "0") p.Set("PICK63", "64");
+                     p.fields.append({"PICK63", p.Get("PICK63")});
+                 },
+                 "Invalid Game"});
+    return t;
+}
+
+// A pick that no feeding game gives: every other team of the pool.
+QByteArray WrongPick(const EntryBracket& b, int g) {
+    const auto [a, c] = Feeders(g);
+    for (int v = 0; v < 64; ++v)
+        if (v != b.winner[a] && v != b.winner[c]) return QByteArray::number(v);
+    return "0";
+}
+
+TEST_F(EntryScriptTest, HostilePostsAreRefusedBeforeTheDataFileIsTouched) {
+    const EntryScriptValues v = TestValues(64);
+    Write(v);
+    std::mt19937 rng(11);
+    const EntryBracket b = RandomBracket(v, rng);
+    for (const Hostile& h : HostileTable()) {
+        SCOPED_TRACE(h.name);
+        EntryPost p = ValidPost(v, b);
+        QByteArray body, type = "application/x-www-form-urlencoded";
+        h.mutate(p, body, type);
+        if (body.isEmpty()) body = p.Body();
+        const CgiReply reply = RunCgi(script, body, type);
+        EXPECT_EQ(reply.exitCode, 1);
+        EXPECT_TRUE(reply.page.contains(h.refusal)) << reply.page.toStdString();
+        EXPECT_TRUE(reply.page.endsWith("</HTML>\r\n"));
+        EXPECT_FALSE(QFile::exists(data));
+    }
+    // Inconsistent picks: a later game naming a team its feeding games do not give.
+    for (int g : {1, 33, 49, 57, 61, 62, 63}) {
+        EntryPost p = ValidPost(v, b);
+        p.Set("PICK" + QByteArray::number(g), g == 1 ? QByteArray("5") : WrongPick(b, g));
+        const CgiReply reply = RunCgi(script, p.Body());
+        EXPECT_TRUE(reply.page.contains("<H4>Invalid Game " + QByteArray::number(g) + " pick found.</H4>")) << g;
+    }
+    EXPECT_FALSE(QFile::exists(data));
+}
+
+TEST_F(EntryScriptTest, MarkupInEveryFieldIsEscapedOnTheReceipt) {
+    const EntryScriptValues v = TestValues(16);
+    Write(v);
+    std::mt19937 rng(13);
+    EntryPost p = ValidPost(v, RandomBracket(v, rng), "D");
+    const QByteArray markup = "<script>alert(1)</script><img src=x onerror=alert(2)>";
+    for (auto& f : p.fields) {
+        if (f.first.startsWith("PICK") || f.first.endsWith("STYLE") || f.first.endsWith("COLOR") ||
+            f.first.endsWith("SIZE") || f.first.startsWith("CELL") || f.first == "BACKGROUNDIMAGE" ||
+            f.first == "VALID" || f.first == "VERSION" || f.first == "POOLSIZE" || f.first == "TIEBREAKER" ||
+            f.first == "BRACKETSTYLE" || f.first == "PRINTREGIONS" || f.first == "HORIZLINE" || f.first == "COMMENTS")
+            continue;
+        f.second = f.first == "PLAYERINFO4" || f.first == "PLAYERINFO5" ? "<" : markup;
+    }
+    const CgiReply reply = RunCgi(script, p.Body());
+    ASSERT_EQ(reply.exitCode, 0) << reply.page.toStdString();
+    const QJsonObject receipt = ParseReceipt(reply.page);
+    EXPECT_TRUE(NoLiveMarkup(receipt));
+    EXPECT_EQ(receipt["comments"].toArray().size(), 1);
+    EXPECT_TRUE(reply.page.contains("&lt;script&gt;alert(1)&lt;/script&gt;"));
+    // The record keeps the text as posted, cut to the field's width.
+    EXPECT_TRUE(ReadAll(data).contains("PLAYERID=" + markup.left(50) + ",PLAYERINFO1="));
+}
+
+// A few hundred generated posts, valid ones and hostile ones mixed: the data file ends with one
+// header and exactly the accepted records, in order.
+TEST_F(EntryScriptTest, GeneratedPostsLeaveExactlyTheAcceptedRecords) {
+    const std::vector<Hostile> hostile = HostileTable();
+    QList<QByteArray> records;
+    for (int size : {64, 8}) {
+        const EntryScriptValues v = TestValues(size);
+        Write(v);
+        QFile::remove(data);
+        records.clear();
+        std::mt19937 rng(size * 7);
+        for (int n = 0; n < 150; ++n) {
+            const EntryBracket b = RandomBracket(v, rng, 12);
+            EntryPost p = ValidPost(v, b, rng() % 2 ? "S" : "D");
+            p.Set("PLAYERID", "Player " + QByteArray::number(n) + (rng() % 3 == 0 ? ", <b>Jr</b>" : ""));
+            p.Set("PLAYERCOMMENT", QByteArray::number(rng()) + " & 100% \"sure\"");
+            const bool valid = rng() % 3 == 0;
+            const Hostile& h = hostile[rng() % hostile.size()];
+            QByteArray body, type = "application/x-www-form-urlencoded";
+            if (!valid) {
+                h.mutate(p, body, type);
+            }
+            if (body.isEmpty()) body = p.Body();
+            const CgiReply reply = RunCgi(script, body, type);
+            ASSERT_EQ(reply.exitCode, valid ? 0 : 1) << n << " " << h.name << reply.page.toStdString();
+            if (valid) records << ExpectedRecord(v, p);
+            const qsizetype end = reply.page.indexOf("END OF PICK DATA -->");
+            EXPECT_FALSE(reply.page.mid(end < 0 ? 0 : end).contains("<b>"));
+        }
+        EXPECT_TRUE(DataFileHolds(v, ReadAll(data), records)) << size;
+    }
+}
+
+TEST_F(EntryScriptTest, ConcurrentPostsWriteOneHeaderAndWholeRecords) {
+    const EntryScriptValues v = TestValues(64);
+    Write(v);
+    std::mt19937 rng(17);
+    std::vector<QProcess*> running;
+    QList<QByteArray> expected;
+    for (int n = 0; n < 50; ++n) {
+        EntryPost p = ValidPost(v, RandomBracket(v, rng));
+        p.Set("PLAYERID", "Player " + QByteArray::number(n));
+        expected << ExpectedRecord(v, p);
+        const QByteArray body = p.Body();
+        running.push_back(StartCgi(script, body, "application/x-www-form-urlencoded", QByteArray::number(body.size())));
+    }
+    for (QProcess* p : running) EXPECT_EQ(FinishCgi(p).exitCode, 0);
+    const QByteArray file = ReadAll(data);
+    ASSERT_TRUE(file.startsWith(HeaderBlock(v)));
+    QList<QByteArray> lines = file.mid(HeaderBlock(v).size()).split('\n');
+    lines.removeLast();
+    ASSERT_EQ(lines.size(), 50);
+    // Arrival order is the server's: match each record to its post.
+    std::sort(lines.begin(), lines.end());
+    std::sort(expected.begin(), expected.end());
+    for (int n = 0; n < 50; ++n) EXPECT_TRUE(lines[n].startsWith(expected[n])) << n;
+}
+
+TEST_F(EntryScriptTest, UnwritableDataFileIsReportedNotConfirmed) {
+    const EntryScriptValues v = TestValues(4);
+    Write(v);
+    QDir().mkpath(data);  // a folder in the data file's place cannot be appended to
+    std::mt19937 rng(19);
+    const CgiReply reply = RunCgi(script, ValidPost(v, RandomBracket(v, rng)).Body());
+    EXPECT_EQ(reply.exitCode, 1);
+    EXPECT_TRUE(reply.page.contains("<H4>Unable to open pool data file at this time.</H4>\r\nPlease go back and try again."));
+    EXPECT_FALSE(reply.page.contains("WEB PICK DATA"));
+}
+
+TEST(EntryScriptQuoting, PerlLiteralsGiveBackTheirText) {
+    const QString texts[] = {"plain", "it's", "back\\slash", "\\'", "$HOME @ARGV", "line\r\nbreak", "end\\",
+                             QString("nul") + QChar(0) + "x", "Caf\u00e9"};
+    for (const QString& t : texts) {
+        QProcess p;
+        p.start("perl", {"-e", "binmode STDOUT; print " + PerlQuote(t) + ";"});
+        ASSERT_TRUE(p.waitForFinished(10000));
+        EXPECT_EQ(p.readAllStandardOutput(), ToCp1252(t)) << PerlQuote(t).toStdString();
+    }
+}
+
+TEST(EntryScriptQuoting, VbScriptLiterals) {
+    EXPECT_EQ(VbsQuote("say \"hi\""), "\"say \"\"hi\"\"\"");
+    EXPECT_EQ(VbsQuote("a\r\nb"), "\"a\" & Chr(13) & \"\" & Chr(10) & \"b\"");
+    EXPECT_EQ(VbsQuote(""), "\"\"");
+}
+
+TEST(EntryScriptQuoting, GenerationTextsAreCheckedBeforeWriting) {
+    TempFolder folder;
+    struct Case {
+        const char* perlLine;
+        const char* dataFile;
+        bool written, aspWritten;
+    };
+    const Case cases[] = {
+        {"#!/usr/bin/perl", "/srv/data/picks.kvw", true, true},
+        {"#!/usr/bin/perl -w", "C:\\Inetpub\\data files\\picks.kvw", true, true},
+        {"/usr/bin/perl", "picks.kvw", false, true},
+        {"#!/usr/bin/perl\r\nsystem('rm -rf /');", "picks.kvw", false, true},
+        {"#!/usr/bin/perl", "picks.kvw'; system('x'); '", false, false},
+        {"#!/usr/bin/perl", "picks.kvw\" & CreateObject(\"x\") & \"", false, false},
+        {"#!/usr/bin/perl", "picks$(id).kvw", false, false},
+    };
+    for (const Case& c : cases) {
+        EntryScriptValues v = TestValues(4);
+        v.perlLine = c.perlLine;
+        v.dataFile = c.dataFile;
+        const QString path = folder.Path("entry.pl");
+        QFile::remove(path);
+        EXPECT_EQ(WritePerlEntryScript(path, v), c.written) << c.perlLine << " " << c.dataFile;
+        EXPECT_EQ(QFile::exists(path), c.written);
+        QFile::remove(folder.Path("entry.asp"));
+        EXPECT_EQ(WriteAspEntryScript(folder.Path("entry.asp"), v), c.aspWritten);
+    }
+    EXPECT_TRUE(IsSafeFileName("entry_2.pl"));
+    for (const char* bad : {"", "..", "a/b.pl", "a b.pl", "x;y", "a\\b"}) EXPECT_FALSE(IsSafeFileName(bad)) << bad;
+}
+
+}  // namespace
+}  // namespace kv::test
