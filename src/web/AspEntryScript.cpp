@@ -383,7 +383,7 @@ const char* const kHostedPlayerRows = R"ASP(    If f("WEBMETHOD") = "S" Then
 }  // namespace
 
 QString AspEntryScriptText(const EntryScriptValues& v) {
-    const bool hosted = v.sendTo.trimmed() == QLatin1String(kHostedSwitchWord);
+    const bool hosted = IsHostedEntryScript(v);
     const auto yn = [](bool b) { return VbsQuote(b ? QStringLiteral("Y") : QStringLiteral("N")); };
     QStringList labels, included, required, results;
     for (std::size_t n = 0; n < 5; ++n) {

@@ -40,6 +40,11 @@ bool ValidNumberOk(const QString& valid) {
 
 }  // namespace
 
+bool IsHostedEntryScript(const EntryScriptValues& values) {
+    const QString word = values.hostedSwitchWord.trimmed();
+    return !word.isEmpty() && values.sendTo.trimmed() == word;
+}
+
 QString PerlQuote(const QString& text) {
     QStringList parts;
     QString run;

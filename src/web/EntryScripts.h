@@ -15,7 +15,10 @@ struct EntryScriptValues {
     QString perlLine;    // the first line of the Perl script ("#!/usr/bin/perl")
     QString dataFile;    // the data path followed directly by the data file name
     QString validNumber; // the five-digit number every generated entry page posts as VALID
-    QString sendTo;      // the wizard's Send-To text: the switch word asks for the hosted ASP page
+    QString sendTo;      // the wizard's Send-To text
+    // The hosted service's switch word (a setting); a Send-To equal to it asks for the hosted ASP
+    // page. Empty: never.
+    QString hostedSwitchWord;
     int poolSize = 64;
     // BracketRowSpans of the pool size: region column, rounds 2 to 4, centre, champion.
     std::array<QString, 6> rowSpans;
@@ -33,8 +36,8 @@ struct EntryScriptValues {
     std::array<bool, 5> infoRequired{};
 };
 
-// The switch word of the Send-To box that asks for the hosted service's own entry page.
-inline constexpr char kHostedSwitchWord[] = "QUILP";
+// Whether the ASP writer writes the hosted service's own entry page.
+bool IsHostedEntryScript(const EntryScriptValues& values);
 
 // The header block of the data file and of the receipt's comment block, each line without its
 // end: "SECTION=HEADER", "TITLE=...", ..., "SECTION=DATA". `title` is the TITLE line's value.
