@@ -1,5 +1,6 @@
 #include "shell/ui/Program.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QBuffer>
 #include <QFileInfo>
@@ -55,6 +56,7 @@
 #include "web/ui/frmFTP.h"
 #include "web/ui/frmWebSite.h"
 #include "web/ui/frmDeployEmail.h"
+#include "web/ui/Web.h"
 #include "web/ui/frmInet.h"
 
 namespace kv {
@@ -191,6 +193,20 @@ void Program::InstallRemoteCommands() {
     w.SetCommand("MNU_DeployPickDisk", [this, &w, saveFileAs] {
         DeployPickDisk(ctx_, &w, saveFileAs, [this, &w](const QString& folder) {
             return RunInstallWindow(ctx_, InstallMode::PickDisk, folder, &w, options_.showModal);
+        });
+    });
+    // Remote > Deploy via Web (Ctrl+W) and its toolbar button: the wizard learns first whether
+    // every team of the pairings is entered.
+    w.SetCommand("MNU_DeployWeb", [this, &w] {
+        ShowDeployWeb(ctx_, pane_->launchers, [this, &w] {
+            WebHooks hooks;
+            hooks.pairingsIncomplete = pane_->launchers.PairingsIncomplete;
+            hooks.warnPairingsNotFromTemplate = [this] { WarnPairingsNotFromTemplate(ctx_); };
+            // The hosted service is named as the Load Web Picks menu names it.
+            if (QAction* site = w.Item("MNU_Load_Web_Site"))
+                hooks.serviceSiteName = site->text().remove(QStringLiteral("From ")).remove(QStringLiteral("...")).remove(QLatin1Char('&'));
+            Web window(ctx_, std::move(hooks), &w);
+            RunModal(&window);
         });
     });
     // Load Remote Picks... is the import command's mode "R": several files at once.

@@ -1,0 +1,190 @@
+#pragma once
+
+#include <QDialog>
+#include <array>
+#include <functional>
+
+class QCheckBox;
+class QGridLayout;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QStackedWidget;
+class QTreeWidget;
+
+namespace kv {
+
+struct AppContext;
+
+// The wizard's choices as its controls hold them when Finish is pressed: what the entry page
+// writer and the script writers are given.
+struct WebChoices {
+    QString webFolder;
+    std::array<bool, 5> includeInfo{};
+    std::array<bool, 5> requireInfo{};
+    bool allowComments = false;
+    QString commentsBefore, commentsAfter;  // lines joined by CR LF
+    QString sendTo;
+    int poolId = 0;
+    QString receiptMode;  // "F" or "M"
+    bool playerCopy = false;
+    QString method;  // "S", "B" or "A"
+    QString scriptType;  // "P" or "A"
+    QString perlBase, scriptFile, dataFile, scriptPath, dataPath;
+    QString teamSelection;  // "D" or "P"
+};
+
+// What the wizard reaches outside this module; the program installs them.
+struct WebHooks {
+    // Set by ShowDeployWeb: not every team of the pairings is entered.
+    bool pairingsIncomplete = false;
+    std::function<void()> warnPairingsNotFromTemplate;
+    // The hosted entry page address of the pool's template for its entry style; empty: the
+    // Simple method is not offered.
+    std::function<QString()> simpleEntryAddress;
+    // The hosted entry address for the Simple method (send-to, pool id, player copy, one file).
+    std::function<QString(const QString&, const QString&, bool, bool)> buildEntryUrl;
+    // The hosted service's site name, as the Load Web Picks menu names it.
+    QString serviceSiteName;
+    // The check number the generated entry pages post; the hosted service's switch word.
+    std::function<QString()> validNumber;
+    std::function<QString()> hostedSwitchWord;
+    // Writes the entry page into choices.webFolder; its file name, or empty after its own message.
+    std::function<QString(const WebChoices&)> writeEntryPage;
+    // Offers the upload of one file (output choice 99 the page, 100 a script); true when it went.
+    std::function<bool(const QString& fileSpec, int outputChoice, const QString& title)> offerFtpUpload;
+};
+
+// "Deploy via Web": the wizard that publishes the pool's pick entry by one of three methods,
+// checks each step, stores the pool's web deployment settings and generates the components.
+class Web : public QDialog {
+    Q_OBJECT
+public:
+    Web(AppContext& ctx, WebHooks hooks, QWidget* parent = nullptr);
+
+    // Step labels, the arrow beside the current one and the current step's name.
+    std::array<QLabel*, 10> Rung{};
+    QLabel* Stepper;
+    QLabel* Heading;
+    QStackedWidget* Panels;
+    std::array<QWidget*, 10> F_Pub{};
+    // 0: method
+    QRadioButton* RB_WebSimple;
+    QRadioButton* RB_WebBasic;
+    QRadioButton* RB_WebAdvanced;
+    QLabel* LAB_SimpleNote;
+    QLabel* LAB_BasicNote1;
+    QLabel* LAB_BasicNote2;
+    // 1: overview
+    QLabel* LAB_Info1;
+    QLabel* LAB_Info2;
+    QLabel* LAB_Info3;
+    QLabel* LAB_SendTo;
+    QLineEdit* TXT_SendTo;
+    QLabel* LAB_PoolID;
+    QLineEdit* TXT_PoolID;
+    QLabel* LAB_Optional;
+    QRadioButton* RB_ReceiptModeFile;
+    QRadioButton* RB_ReceiptModeMail;
+    QCheckBox* CB_PlayerCopy;
+    QPushButton* BUT_Details;
+    // 2: player information
+    QLabel* PlayerIDLAB;
+    std::array<QLabel*, 5> PlayerInfo{};
+    std::array<QCheckBox*, 5> Include{};
+    std::array<QCheckBox*, 5> Required{};
+    QCheckBox* AllowComments;
+    // 3: comments
+    QPlainTextEdit* TXT_CommentsBefore;
+    QPlainTextEdit* TXT_CommentsAfter;
+    QPushButton* BUT_BeforeSample;
+    QPushButton* BUT_AfterSample;
+    // 4: web script
+    QRadioButton* RB_ScriptASP;
+    QRadioButton* RB_ScriptPerl;
+    QLineEdit* TXT_PerlBase;
+    QLineEdit* TXT_ScriptFile;
+    // 5: data file
+    QLineEdit* TXT_DataFile;
+    // 6: path locations
+    QLineEdit* TXT_ScriptPath;
+    QLineEdit* TXT_DataPath;
+    QLabel* LAB_ActualScript;
+    QLabel* LAB_ActualData;
+    // 7: entry sheet style
+    QRadioButton* RB_DropDown;
+    QRadioButton* RB_PointClick;
+    // 8: summary
+    QTreeWidget* LB_Summary;
+    // 9: generate
+    QLabel* LAB_Reminder;
+    QLabel* LAB_SimpleReminder;
+    QPlainTextEdit* TXT_SimpleURL;
+    QPushButton* BUT_ViewPage;
+    QPushButton* BUT_Copy;
+    QGroupBox* Frame_Folder;
+    QLineEdit* TXT_WebFolderDir;
+    QPushButton* CB_WebFolderDir;
+    QCheckBox* CB_SaveSettings;
+    QCheckBox* CB_IncludeOnPackage;
+
+    QPushButton* BUT_Help;
+    QPushButton* BUT_Cancel;
+    QPushButton* BUT_Back;
+    QPushButton* BUT_Next;
+
+    int CurrentStep() const { return step_; }
+    QString Method() const;  // "S", "B" or "A"
+    WebChoices Choices() const;
+
+    void LoadData();
+    void SaveSettings();
+    void SetOverviewText();
+    void SetSummary();
+    void SetGenerate();
+    bool validatewebfolderdir();
+    bool validatewebcomponents();
+    bool validatedataoutput();
+    void GenerateComponents();
+    void Next();
+    void Back();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildPanels();
+    void ResetStepLabels();
+    void MethodChosen();
+    void ShowStepPanel();
+    void SetStepHelp();
+    int LastStep() const;
+    int PanelOfStep(int step) const;
+    bool CheckStep();
+    bool CheckOverview();
+    bool CheckPaths();
+    bool Refuse(const QString& text, QWidget* focus);
+    void IncludeClicked(int n);
+    void ScriptTypeChosen();
+    void FillActualLabels();
+    void BrowseWebFolder();
+    void CopyAddress();
+    void ViewPage();
+    void MoveStepper();
+
+    AppContext& ctx_;
+    WebHooks hooks_;
+    QGridLayout* rungs_;
+    int step_ = 0;
+    bool stepError_ = false;
+    bool dataPathWarned_ = false;
+};
+
+// The Summary list's lines for the wizard's choices (Basic or Advanced).
+QStringList WebSummaryLines(const WebChoices& choices, const QString& playerIdCaption,
+                            const std::array<QString, 5>& infoCaptions);
+
+}  // namespace kv
