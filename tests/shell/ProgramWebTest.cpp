@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QGroupBox>
 #include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
@@ -259,13 +261,17 @@ TEST_F(ProgramWebTest, BasicOverviewRefusesBadAddressesAndPoolIds) {
                                                 "page."});
         w->Include[0]->click();
         w->BUT_Next->click();
-        // A third line in a comment box is refused with a beep.
+        // A third line break in a comment box is refused with a beep; a second is taken.
         w->TXT_CommentsBefore->setPlainText("a\nb");
+        w->TXT_CommentsBefore->moveCursor(QTextCursor::End);
+        QKeyEvent second(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(w->TXT_CommentsBefore, &second);
+        EXPECT_EQ(w->TXT_CommentsBefore->toPlainText(), "a\nb\n");
         const int beeps = ui.beeps;
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
         QCoreApplication::sendEvent(w->TXT_CommentsBefore, &enter);
         EXPECT_EQ(ui.beeps, beeps + 1);
-        EXPECT_EQ(w->TXT_CommentsBefore->toPlainText(), "a\nb");
+        EXPECT_EQ(w->TXT_CommentsBefore->toPlainText(), "a\nb\n");
         w->BUT_Cancel->click();
         return d->result();
     };

@@ -98,17 +98,32 @@ protected:
 
     QString Url(const QString& path) const { return QStringLiteral("http://127.0.0.1:%1%2").arg(port).arg(path); }
 
-    // Status and page of a post through the server.
+    // Status and page of a post through the server, sent as HTTP/1.0 over a plain socket.
     std::pair<int, QByteArray> Post(const QString& path, const QByteArray& body,
-                                    const QByteArray& type = "application/x-www-form-urlencoded") {
-        QProcess p;
-        p.start("python3", {QStringLiteral(KV_WEB_TEST_DIR "/post_form.py"), Url(path), "--type", QString::fromLatin1(type)});
-        p.write(body);
-        p.closeWriteChannel();
-        p.waitForFinished(30000);
-        const QByteArray out = p.readAllStandardOutput();
-        const qsizetype nl = out.indexOf('\n');
-        return {out.left(nl).toInt(), out.mid(nl + 1)};
+                                    const QByteArray& type = "application/x-www-form-urlencoded") const {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = htons(static_cast<uint16_t>(port));
+        QByteArray reply;
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) {
+            const QByteArray request = "POST " + path.toLatin1() + " HTTP/1.0\r\nHost: 127.0.0.1\r\nContent-Type: " +
+                                       type + "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" +
+                                       body;
+            qsizetype sent = 0;
+            while (sent < request.size()) {
+                const ssize_t n = ::send(fd, request.constData() + sent, static_cast<size_t>(request.size() - sent), 0);
+                if (n <= 0) break;
+                sent += n;
+            }
+            char buffer[4096];
+            ssize_t n = 0;
+            while ((n = ::recv(fd, buffer, sizeof buffer, 0)) > 0) reply.append(buffer, n);
+        }
+        ::close(fd);
+        const qsizetype end = reply.indexOf("\r\n\r\n");
+        return {reply.mid(9, 3).toInt(), end < 0 ? QByteArray() : reply.mid(end + 4)};
     }
 };
 

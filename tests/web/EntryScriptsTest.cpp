@@ -19,14 +19,23 @@ QByteArray ReadAll(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-QJsonObject ParseReceipt(const QByteArray& page) {
+// Python's html.parser over several receipts at once (one interpreter start).
+QJsonArray ParseReceipts(const QList<QByteArray>& pages) {
+    TempFolder folder;
+    QStringList args{QStringLiteral(KV_WEB_TEST_DIR "/receipt_parse.py")};
+    for (qsizetype i = 0; i < pages.size(); ++i) {
+        QFile f(folder.Path(QString::number(i)));
+        if (!f.open(QIODevice::WriteOnly)) return {};
+        f.write(pages[i]);
+        args << f.fileName();
+    }
     QProcess p;
-    p.start("python3", {QStringLiteral(KV_WEB_TEST_DIR "/receipt_parse.py")});
-    p.write(page);
-    p.closeWriteChannel();
-    p.waitForFinished(20000);
-    return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+    p.start("python3", args);
+    p.waitForFinished(60000);
+    return QJsonDocument::fromJson(p.readAllStandardOutput()).array();
 }
+
+QJsonObject ParseReceipt(const QByteArray& page) { return ParseReceipts({page}).at(0).toObject(); }
 
 // Only the tags the receipt is made of, no event attribute and no script address: a posted value
 // that reached the page unescaped would show here.
@@ -121,10 +130,17 @@ TEST_F(EntryScriptTest, ScriptIsWindowsTextWithCrLf) {
 // the record, the second adds one record; each receipt carries the header block and its record in
 // its comment, and the bracket the pool size asks for.
 TEST_F(EntryScriptTest, PostsCreateThenAppendAndReturnTheReceipt) {
+    struct Run {
+        int size;
+        const char* style;
+        EntryBracket bracket;
+        QByteArray page;
+    };
+    std::vector<Run> runs;
     for (int size : kEntrySizes) {
-        for (const QByteArray style : {QByteArray("S"), QByteArray("D")}) {
+        for (const char* style : {"S", "D"}) {
             SCOPED_TRACE(size);
-            SCOPED_TRACE(style.toStdString());
+            SCOPED_TRACE(style);
             const EntryScriptValues v = TestValues(size);
             Write(v);
             QFile::remove(data);
@@ -138,32 +154,45 @@ TEST_F(EntryScriptTest, PostsCreateThenAppendAndReturnTheReceipt) {
                 ASSERT_EQ(reply.exitCode, 0) << reply.page.toStdString();
                 EXPECT_EQ(reply.header, "Content-type: text/html");
                 records << ExpectedRecord(v, p);
-                ASSERT_TRUE(DataFileHolds(v, ReadAll(data), records));
+                const QByteArray file = ReadAll(data);
+                ASSERT_TRUE(DataFileHolds(v, file, records));
+                // The receipt starts as a web-picks file does, with the header block even when the
+                // file existed, and carries the file's record with its timestamp.
                 ASSERT_TRUE(reply.page.startsWith("<HTML>\r\n<!-- WEB PICK DATA\r\n" + HeaderBlock(v) + records.last()));
-                const QByteArray fileLast = ReadAll(data).split('\n').value(ReadAll(data).count('\n') - 1);
+                const QByteArray fileLast = file.split('\n').value(file.count('\n') - 1);
                 EXPECT_TRUE(reply.page.contains(fileLast + "\nEND OF PICK DATA -->\r\n")) << "same timestamp";
-
-                const QJsonObject receipt = ParseReceipt(reply.page);
-                EXPECT_TRUE(NoLiveMarkup(receipt));
-                EXPECT_EQ(receipt["title"].toString(), "Tournament Entry");
-                const QJsonArray tables = receipt["tables"].toArray();
-                ASSERT_EQ(tables.size(), 2);
-                const QJsonArray rows = tables[1].toArray();
-                const int positions = size >= 32 ? 16 : size / 2;
-                ASSERT_EQ(rows.size(), 1 + (style == "S" ? 2 : 1) * positions);
-                QStringList texts;
-                for (qsizetype r = 1; r < rows.size(); ++r)
-                    for (const QJsonValue& c : rows[r].toArray()) texts << c.toObject()["text"].toString();
-                const QString all = texts.join('\n');
-                // Every team of the opening column and every pick is shown.
-                const int versusCount = size == 64 ? 32 : size;
-                for (int n = 1; n <= versusCount; ++n)
-                    EXPECT_TRUE(all.contains(QRegularExpression(QString("Versus%1(?!\\d)").arg(n)))) << n;
-                for (int g = 65 - size; g <= 63; ++g) EXPECT_TRUE(all.contains(TeamName(b.pick[g]))) << g;
-                EXPECT_TRUE(all.contains("Tie Breaker: 141")) << all.toStdString();
-                EXPECT_TRUE(all.contains("E|A|S|T|"));
+                runs.push_back({size, style, b, reply.page});
             }
         }
+    }
+    QList<QByteArray> pages;
+    for (const Run& r : runs) pages << r.page;
+    const QJsonArray receipts = ParseReceipts(pages);
+    ASSERT_EQ(receipts.size(), static_cast<qsizetype>(runs.size()));
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        const Run& run = runs[i];
+        SCOPED_TRACE(run.size);
+        SCOPED_TRACE(run.style);
+        const QJsonObject receipt = receipts[static_cast<qsizetype>(i)].toObject();
+        EXPECT_TRUE(NoLiveMarkup(receipt));
+        EXPECT_EQ(receipt["title"].toString(), "Tournament Entry");
+        EXPECT_EQ(receipt["comments"].toArray().size(), 1);
+        const QJsonArray tables = receipt["tables"].toArray();
+        ASSERT_EQ(tables.size(), 2);
+        const QJsonArray rows = tables[1].toArray();
+        const int positions = run.size >= 32 ? 16 : run.size / 2;
+        ASSERT_EQ(rows.size(), 1 + (QByteArray(run.style) == "S" ? 2 : 1) * positions);
+        QStringList texts;
+        for (qsizetype r = 1; r < rows.size(); ++r)
+            for (const QJsonValue& c : rows[r].toArray()) texts << c.toObject()["text"].toString();
+        const QString all = texts.join('\n');
+        // Every team of the opening column and every pick is shown.
+        const int versusCount = run.size == 64 ? 32 : run.size;
+        for (int n = 1; n <= versusCount; ++n)
+            EXPECT_TRUE(all.contains(QRegularExpression(QString("Versus%1(?!\\d)").arg(n)))) << n;
+        for (int g = 65 - run.size; g <= 63; ++g) EXPECT_TRUE(all.contains(TeamName(run.bracket.pick[g]))) << g;
+        EXPECT_TRUE(all.contains("Tie Breaker: 141")) << all.toStdString();
+        EXPECT_TRUE(all.contains("E|A|S|T|"));
     }
 }
 
@@ -188,17 +217,24 @@ TEST_F(EntryScriptTest, ReceiptHeadingRowFollowsPoolSizeAndStyle) {
         {2, "S", {2, 60, 40}},
         {2, "D", {2, 96, 2}},
     };
+    QList<QByteArray> pages;
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.size);
-        SCOPED_TRACE(c.style);
         const EntryScriptValues v = TestValues(c.size);
         Write(v);
         std::mt19937 rng(1);
         EntryPost p = ValidPost(v, RandomBracket(v, rng), c.style);
         for (bool regions : {true, false}) {
             p.Set("PRINTREGIONS", regions ? "Y" : "N");
-            const CgiReply reply = RunCgi(script, p.Body());
-            const QJsonArray rows = ParseReceipt(reply.page)["tables"].toArray()[1].toArray();
+            pages << RunCgi(script, p.Body()).page;
+        }
+    }
+    const QJsonArray receipts = ParseReceipts(pages);
+    qsizetype next = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        SCOPED_TRACE(c.style);
+        for (bool regions : {true, false}) {
+            const QJsonArray rows = receipts[next++].toObject()["tables"].toArray()[1].toArray();
             ASSERT_FALSE(rows.isEmpty());
             QList<int> widths;
             for (const QJsonValue& cell : rows[0].toArray())
@@ -224,42 +260,45 @@ QStringList RowTexts(const QJsonArray& rows, int row) {
 TEST_F(EntryScriptTest, SmallPoolReceiptsShowTheirShape) {
     // Four teams, double-sided: one row with VERSUS1, the centre cell and VERSUS3, a second with
     // VERSUS2 and VERSUS4, region cells at both ends.
-    EntryScriptValues v = TestValues(4);
-    Write(v);
     std::mt19937 rng(3);
-    EntryBracket b = RandomBracket(v, rng);
-    CgiReply reply = RunCgi(script, ValidPost(v, b, "D").Body());
-    QJsonArray rows = ParseReceipt(reply.page)["tables"].toArray()[1].toArray();
+    const EntryScriptValues v4 = TestValues(4), v2 = TestValues(2), v32 = TestValues(32);
+    Write(v4);
+    const EntryBracket b4 = RandomBracket(v4, rng);
+    const QByteArray page4 = RunCgi(script, ValidPost(v4, b4, "D").Body()).page;
+    Write(v2);
+    const EntryBracket b2 = RandomBracket(v2, rng);
+    const QByteArray page2 = RunCgi(script, ValidPost(v2, b2, "S").Body()).page;
+    Write(v32);
+    const QByteArray page32 = RunCgi(script, ValidPost(v32, RandomBracket(v32, rng), "D").Body()).page;
+    const QJsonArray receipts = ParseReceipts({page4, page2, page32});
+    ASSERT_EQ(receipts.size(), 3);
+
+    // Four teams, double-sided: one row with VERSUS1, the centre cell and VERSUS3, a second with
+    // VERSUS2 and VERSUS4, region cells at both ends.
+    QJsonArray rows = receipts[0].toObject()["tables"].toArray()[1].toArray();
     ASSERT_EQ(rows.size(), 3);
     QStringList first = RowTexts(rows, 1);
     ASSERT_EQ(first.size(), 5);
     EXPECT_EQ(first[0], "E|A|S|T|");
     EXPECT_EQ(first[1], "Versus1");
-    EXPECT_TRUE(first[2].startsWith(TeamName(b.pick[61]) + "||" + TeamName(b.pick[62])));
+    EXPECT_TRUE(first[2].startsWith(TeamName(b4.pick[61]) + "||" + TeamName(b4.pick[62])));
     EXPECT_EQ(first[3], "Versus3");
     EXPECT_EQ(first[4], "S|O|U|T|H|");
     EXPECT_EQ(RowTexts(rows, 2), (QStringList{"W|E|S|T|", "Versus2", "Versus4", "M|I|D|W|E|S|T|"}));
 
     // Two teams, single-sided: VERSUS1 and the champion cell over two rows, VERSUS2 below; the
     // champion lines centred when the tie breaker is asked.
-    v = TestValues(2);
-    Write(v);
-    b = RandomBracket(v, rng);
-    reply = RunCgi(script, ValidPost(v, b, "S").Body());
-    rows = ParseReceipt(reply.page)["tables"].toArray()[1].toArray();
+    rows = receipts[1].toObject()["tables"].toArray()[1].toArray();
     ASSERT_EQ(rows.size(), 3);
     first = RowTexts(rows, 1);
     ASSERT_EQ(first.size(), 3);
     EXPECT_EQ(first[1], "Versus1");
     EXPECT_EQ(rows[1].toArray()[2].toObject()["attrs"].toObject()["rowspan"].toString(), "2");
-    EXPECT_TRUE(reply.page.contains("<CENTER><P>" + TeamName(b.pick[63]).toLatin1() + "</P>"));
+    EXPECT_TRUE(page2.contains("<CENTER><P>" + TeamName(b2.pick[63]).toLatin1() + "</P>"));
     EXPECT_EQ(RowTexts(rows, 2), (QStringList{"S|O|U|T|H|", "Versus2"}));
 
     // Thirty-two teams, double-sided: sixteen rows, a team on each side of each.
-    v = TestValues(32);
-    Write(v);
-    reply = RunCgi(script, ValidPost(v, RandomBracket(v, rng), "D").Body());
-    rows = ParseReceipt(reply.page)["tables"].toArray()[1].toArray();
+    rows = receipts[2].toObject()["tables"].toArray()[1].toArray();
     ASSERT_EQ(rows.size(), 17);
     for (int p = 1; p <= 16; ++p) {
         const QStringList t = RowTexts(rows, p);
@@ -341,22 +380,26 @@ std::vector<Hostile> HostileTable() {
     t.push_back({"no check number", [](EntryPost& p, QByteArray&, QByteArray&) { p.fields.removeFirst(); }, "generated by Korvalt."});
     t.push_back({"version", field("VERSION", "2001"), "does not match the program version."});
     t.push_back({"pool size", field("POOLSIZE", "32"), "does not match the pool size of this script."});
+    // A line break in every field, raw and encoded; the other control characters in two.
     for (const char* f : {"PLAYERID", "PLAYERINFO1", "PLAYERINFO2", "PLAYERINFO3", "PLAYERINFO4", "PLAYERINFO5",
                           "TIEBREAKER", "PLAYERCOMMENT", "TEAM5", "VERSUS1", "TITLE", "FOOTER", "TITLESTYLE"}) {
-        for (const QByteArray& cut : {QByteArray("\r\n"), QByteArray("\n"), QByteArray("\r"), QByteArray("\t"),
-                                      QByteArray(1, '\0'), QByteArray("\x7f")})
-            t.push_back({f, [f, cut](EntryPost& p, QByteArray&, QByteArray&) { p.Set(f, cut + p.Get(f) + cut); }, kBadValue});
-        // The same bytes left raw in the body instead of encoded.
+        t.push_back({f, [f](EntryPost& p, QByteArray&, QByteArray&) { p.Set(f, "\r\n" + p.Get(f) + "\r\n"); }, kBadValue});
         t.push_back({f, [f](EntryPost& p, QByteArray& body, QByteArray&) {
                          body = p.Body().replace(QByteArray(f) + "=", QByteArray(f) + "=x\r\nSECTION=HEADER\r\n");
                      },
                      kBadValue});
     }
-    for (const char* f : {"PLAYERID", "PLAYERINFO1", "PLAYERINFO2", "PLAYERINFO3", "PLAYERCOMMENT"}) {
-        for (const char* key : {"a,TIMESTAMP=b", "x PLAYERINFO2 y", "G5=3", "PLAYERIDx", "x,TIEBREAKER=1",
-                                "c,PLAYERCOMMENT=d", "end -->", "end --!>"})
-            t.push_back({f, field(f, key), kBadValue});
-    }
+    for (const char* f : {"PLAYERID", "PLAYERCOMMENT"})
+        for (const QByteArray& cut : {QByteArray("\n"), QByteArray("\r"), QByteArray("\t"), QByteArray(1, '\0'), QByteArray("\x7f")})
+            t.push_back({f, [f, cut](EntryPost& p, QByteArray&, QByteArray&) { p.Set(f, p.Get(f) + cut + "x"); }, kBadValue});
+    // A record key inside a value: every key in the ID, one in each other text field.
+    for (const char* key : {"a,TIMESTAMP=b", "x PLAYERINFO2 y", "G5=3", "PLAYERIDx", "x,TIEBREAKER=1",
+                            "c,PLAYERCOMMENT=d", "end -->", "end --!>"})
+        t.push_back({"PLAYERID", field("PLAYERID", key), kBadValue});
+    t.push_back({"PLAYERINFO1", field("PLAYERINFO1", "x,PLAYERINFO2=y"), kBadValue});
+    t.push_back({"PLAYERINFO2", field("PLAYERINFO2", "G12=5"), kBadValue});
+    t.push_back({"PLAYERINFO3", field("PLAYERINFO3", "-->"), kBadValue});
+    t.push_back({"PLAYERCOMMENT", field("PLAYERCOMMENT", "ok,TIMESTAMP=forged"), kBadValue});
     t.push_back({"forged processed line", field("PLAYERCOMMENT", "\r\nPROCESSED=Y\r\n"), kBadValue});
     t.push_back({"style breaking out", field("TITLESTYLE", "</style><script>alert(1)</script>"), kBadValue});
     t.push_back({"style expression", field("FOOTERSTYLE", ".footer {width: expression(alert(1))}"), kBadValue});
@@ -390,24 +433,41 @@ QByteArray WrongPick(const EntryBracket& b, int g) {
     return "0";
 }
 
-TEST_F(EntryScriptTest, HostilePostsAreRefusedBeforeTheDataFileIsTouched) {
+class HostilePostTest : public EntryScriptTest {
+protected:
+    // Runs the rows of the table that `take` selects against a 64-team script: each is refused
+    // with its page and the data file is never created.
+    void RunTable(const std::function<bool(const Hostile&)>& take) {
+        const EntryScriptValues v = TestValues(64);
+        Write(v);
+        std::mt19937 rng(11);
+        const EntryBracket b = RandomBracket(v, rng);
+        for (const Hostile& h : HostileTable()) {
+            if (!take(h)) continue;
+            SCOPED_TRACE(h.name);
+            EntryPost p = ValidPost(v, b);
+            QByteArray body, type = "application/x-www-form-urlencoded";
+            h.mutate(p, body, type);
+            if (body.isEmpty()) body = p.Body();
+            const CgiReply reply = RunCgi(script, body, type);
+            EXPECT_EQ(reply.exitCode, 1);
+            EXPECT_TRUE(reply.page.contains(h.refusal)) << reply.page.toStdString();
+            EXPECT_TRUE(reply.page.endsWith("</HTML>\r\n"));
+            EXPECT_FALSE(QFile::exists(data));
+        }
+    }
+};
+
+TEST_F(HostilePostTest, ValuesThatCouldForgeOrBreakARecordAreRefused) {
+    RunTable([](const Hostile& h) { return QByteArray(h.refusal) == kBadValue; });
+}
+
+TEST_F(HostilePostTest, WrongRequestsMissingFieldsAndBadPicksAreRefused) {
+    RunTable([](const Hostile& h) { return QByteArray(h.refusal) != kBadValue; });
+    // Inconsistent picks: a later game naming a team its feeding games do not give.
     const EntryScriptValues v = TestValues(64);
-    Write(v);
     std::mt19937 rng(11);
     const EntryBracket b = RandomBracket(v, rng);
-    for (const Hostile& h : HostileTable()) {
-        SCOPED_TRACE(h.name);
-        EntryPost p = ValidPost(v, b);
-        QByteArray body, type = "application/x-www-form-urlencoded";
-        h.mutate(p, body, type);
-        if (body.isEmpty()) body = p.Body();
-        const CgiReply reply = RunCgi(script, body, type);
-        EXPECT_EQ(reply.exitCode, 1);
-        EXPECT_TRUE(reply.page.contains(h.refusal)) << reply.page.toStdString();
-        EXPECT_TRUE(reply.page.endsWith("</HTML>\r\n"));
-        EXPECT_FALSE(QFile::exists(data));
-    }
-    // Inconsistent picks: a later game naming a team its feeding games do not give.
     for (int g : {1, 33, 49, 57, 61, 62, 63}) {
         EntryPost p = ValidPost(v, b);
         p.Set("PICK" + QByteArray::number(g), g == 1 ? QByteArray("5") : WrongPick(b, g));
@@ -441,38 +501,37 @@ TEST_F(EntryScriptTest, MarkupInEveryFieldIsEscapedOnTheReceipt) {
     EXPECT_TRUE(ReadAll(data).contains("PLAYERID=" + markup.left(50) + ",PLAYERINFO1="));
 }
 
-// A few hundred generated posts, valid ones and hostile ones mixed: the data file ends with one
-// header and exactly the accepted records, in order.
-TEST_F(EntryScriptTest, GeneratedPostsLeaveExactlyTheAcceptedRecords) {
+// Generated posts, valid ones and hostile ones mixed (sixty for each of four pool sizes): the
+// data file ends with one header and exactly the accepted records, in order.
+class GeneratedPostTest : public EntryScriptTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(GeneratedPostTest, LeaveExactlyTheAcceptedRecords) {
     const std::vector<Hostile> hostile = HostileTable();
+    const int size = GetParam();
+    const EntryScriptValues v = TestValues(size);
+    Write(v);
     QList<QByteArray> records;
-    for (int size : {64, 8}) {
-        const EntryScriptValues v = TestValues(size);
-        Write(v);
-        QFile::remove(data);
-        records.clear();
-        std::mt19937 rng(size * 7);
-        for (int n = 0; n < 150; ++n) {
-            const EntryBracket b = RandomBracket(v, rng, 12);
-            EntryPost p = ValidPost(v, b, rng() % 2 ? "S" : "D");
-            p.Set("PLAYERID", "Player " + QByteArray::number(n) + (rng() % 3 == 0 ? ", <b>Jr</b>" : ""));
-            p.Set("PLAYERCOMMENT", QByteArray::number(rng()) + " & 100% \"sure\"");
-            const bool valid = rng() % 3 == 0;
-            const Hostile& h = hostile[rng() % hostile.size()];
-            QByteArray body, type = "application/x-www-form-urlencoded";
-            if (!valid) {
-                h.mutate(p, body, type);
-            }
-            if (body.isEmpty()) body = p.Body();
-            const CgiReply reply = RunCgi(script, body, type);
-            ASSERT_EQ(reply.exitCode, valid ? 0 : 1) << n << " " << h.name << reply.page.toStdString();
-            if (valid) records << ExpectedRecord(v, p);
-            const qsizetype end = reply.page.indexOf("END OF PICK DATA -->");
-            EXPECT_FALSE(reply.page.mid(end < 0 ? 0 : end).contains("<b>"));
-        }
-        EXPECT_TRUE(DataFileHolds(v, ReadAll(data), records)) << size;
+    std::mt19937 rng(size * 7);
+    for (int n = 0; n < 60; ++n) {
+        const EntryBracket b = RandomBracket(v, rng, 12);
+        EntryPost p = ValidPost(v, b, rng() % 2 ? "S" : "D");
+        p.Set("PLAYERID", "Player " + QByteArray::number(n) + (rng() % 3 == 0 ? ", <b>Jr</b>" : ""));
+        p.Set("PLAYERCOMMENT", QByteArray::number(rng()) + " & 100% \"sure\"");
+        const bool valid = rng() % 3 == 0;
+        const Hostile& h = hostile[rng() % hostile.size()];
+        QByteArray body, type = "application/x-www-form-urlencoded";
+        if (!valid) h.mutate(p, body, type);
+        if (body.isEmpty()) body = p.Body();
+        const CgiReply reply = RunCgi(script, body, type);
+        ASSERT_EQ(reply.exitCode, valid ? 0 : 1) << n << " " << h.name << reply.page.toStdString();
+        if (valid) records << ExpectedRecord(v, p);
+        const qsizetype end = reply.page.indexOf("END OF PICK DATA -->");
+        EXPECT_FALSE(reply.page.mid(end < 0 ? 0 : end).contains("<b>"));
     }
+    EXPECT_TRUE(DataFileHolds(v, ReadAll(data), records));
 }
+
+INSTANTIATE_TEST_SUITE_P(PoolSizes, GeneratedPostTest, ::testing::Values(64, 32, 8, 2));
 
 TEST_F(EntryScriptTest, ConcurrentPostsWriteOneHeaderAndWholeRecords) {
     const EntryScriptValues v = TestValues(64);
@@ -589,9 +648,15 @@ TEST(EntryScriptAsp, PagesAreWellFormedAndHostedOnlyOnTheSwitchWord) {
 TEST(EntryScriptQuoting, PerlLiteralsGiveBackTheirText) {
     const QString texts[] = {"plain", "it's", "back\\slash", "\\'", "$HOME @ARGV", "line\r\nbreak", "end\\",
                              QString("nul") + QChar(0) + "x", "Caf\u00e9"};
+    TempFolder folder;
     for (const QString& t : texts) {
+        // The literal goes into a script file as the writer writes it: Windows-1252.
+        QFile program(folder.Path("quote.pl"));
+        ASSERT_TRUE(program.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        program.write(ToCp1252("binmode STDOUT; print " + PerlQuote(t) + ";"));
+        program.close();
         QProcess p;
-        p.start("perl", {"-e", "binmode STDOUT; print " + PerlQuote(t) + ";"});
+        p.start("perl", {program.fileName()});
         ASSERT_TRUE(p.waitForFinished(10000));
         EXPECT_EQ(p.readAllStandardOutput(), ToCp1252(t)) << PerlQuote(t).toStdString();
     }

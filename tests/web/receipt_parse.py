@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Reads an entry receipt page (Windows-1252) on standard input with Python's html.parser and
-prints what the tests check as JSON: the comments, every start tag with its attributes, the
-title, and the tables as rows of cells (tag, attributes, text with <BR> as "|")."""
+"""Reads entry receipt pages (Windows-1252 files named as arguments) with Python's html.parser and
+prints what the tests check as a JSON list, one object a page: the comments, every start tag with
+its attributes, the title, and the tables as rows of cells (tag, attributes, text with <BR> as
+"|")."""
 import json
 import sys
 from html.parser import HTMLParser
@@ -60,8 +61,12 @@ class Receipt(HTMLParser):
         self.comments.append(data)
 
 
-page = Receipt()
-page.feed(sys.stdin.buffer.read().decode("cp1252", errors="replace"))
-page.close()
-print(json.dumps({"comments": page.comments, "tags": page.tags, "tables": page.tables,
-                  "title": page.title, "style": page.style}))
+pages = []
+for name in sys.argv[1:]:
+    page = Receipt()
+    with open(name, "rb") as f:
+        page.feed(f.read().decode("cp1252", errors="replace"))
+    page.close()
+    pages.append({"comments": page.comments, "tags": page.tags, "tables": page.tables,
+                  "title": page.title, "style": page.style})
+print(json.dumps(pages))

@@ -205,6 +205,13 @@ void Program::InstallRemoteCommands() {
             // The hosted service is named as the Load Web Picks menu names it.
             if (QAction* site = w.Item("MNU_Load_Web_Site"))
                 hooks.serviceSiteName = site->text().remove(QStringLiteral("From ")).remove(QStringLiteral("...")).remove(QLatin1Char('&'));
+            // The page and the script are offered for upload as the report runs offer theirs.
+            hooks.offerFtpUpload = [this](const QString& fileSpec, int outputChoice, const QString& title) {
+                ctx_.report.OutputChoice = outputChoice;
+                ctx_.report.UploadFileSpec = fileSpec;
+                ctx_.report.ReportTitle = title;
+                return OfferFtpUpload(ctx_, *internet_);
+            };
             Web window(ctx_, std::move(hooks), &w);
             RunModal(&window);
         });

@@ -1,13 +1,11 @@
 #!/usr/bin/env python3
-"""Posts to an address on 127.0.0.1 as a browser posts a form, and prints the reply's status line
-and body. With --page, the form is read from a generated entry page (Windows-1252): every named
-input, the selected (else first) option of every list, the checked radio button of each group, as
-a browser would send them, then the --set name=value pairs replace or add fields; the form's
-action is resolved against the address. Without --page the body is read from standard input."""
+"""Reads the form of a generated entry page (Windows-1252) as a browser would send it: every named
+input, the selected (else first) option of every list, the checked radio buttons and boxes; the
+--set name=value pairs then replace or add fields. Prints the form's action on the first line and
+the url-encoded body (Windows-1252) on the second."""
 import argparse
 import sys
 import urllib.parse
-import urllib.request
 from html.parser import HTMLParser
 
 
@@ -61,36 +59,23 @@ class Form(HTMLParser):
 
 def main():
     p = argparse.ArgumentParser()
-    p.add_argument("url")
-    p.add_argument("--page")
+    p.add_argument("page")
     p.add_argument("--set", action="append", default=[])
-    p.add_argument("--type", default="application/x-www-form-urlencoded")
     args = p.parse_args()
-    url = args.url
-    if args.page:
-        form = Form()
-        with open(args.page, "rb") as f:
-            form.feed(f.read().decode("cp1252"))
-        fields = form.fields
-        for pair in args.set:
-            name, value = pair.split("=", 1)
-            for f in fields:
-                if f[0] == name:
-                    f[1] = value
-                    break
-            else:
-                fields.append([name, value])
-        body = urllib.parse.urlencode(fields, encoding="cp1252").encode("ascii")
-        url = urllib.parse.urljoin(url, form.action or "")
-    else:
-        body = sys.stdin.buffer.read()
-    request = urllib.request.Request(url, data=body, headers={"Content-Type": args.type})
-    try:
-        with urllib.request.urlopen(request, timeout=20) as reply:
-            status, page = reply.status, reply.read()
-    except urllib.error.HTTPError as e:
-        status, page = e.code, e.read()
-    sys.stdout.buffer.write(b"%d\n" % status + page)
+    form = Form()
+    with open(args.page, "rb") as f:
+        form.feed(f.read().decode("cp1252"))
+    fields = form.fields
+    for pair in args.set:
+        name, value = pair.split("=", 1)
+        for f in fields:
+            if f[0] == name:
+                f[1] = value
+                break
+        else:
+            fields.append([name, value])
+    body = urllib.parse.urlencode(fields, encoding="cp1252")
+    sys.stdout.write((form.action or "") + "\n" + body + "\n")
 
 
 main()
