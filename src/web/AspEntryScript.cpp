@@ -384,15 +384,6 @@ const char* const kHostedPlayerRows = R"ASP(    If f("WEBMETHOD") = "S" Then
 
 QString AspEntryScriptText(const EntryScriptValues& v) {
     const bool hosted = IsHostedEntryScript(v);
-    const auto yn = [](bool b) { return VbsQuote(b ? QStringLiteral("Y") : QStringLiteral("N")); };
-    QStringList labels, included, required, results;
-    for (std::size_t n = 0; n < 5; ++n) {
-        labels << VbsQuote(v.infoLabels[n]);
-        included << yn(v.infoIncluded[n]);
-        required << yn(v.infoRequired[n]);
-    }
-    results << QStringLiteral("-1");
-    for (int r : v.results) results << QString::number(r);
     const auto headerText = [&](const QString& title) {
         QStringList lines;
         // One line: a VBScript statement takes only a few line continuations.
@@ -408,29 +399,20 @@ QString AspEntryScriptText(const EntryScriptValues& v) {
         playerRows.prepend(QStringLiteral("    "));
     }
     const QString fileName = hosted ? QStringLiteral("POOLFILE") : QStringLiteral("DATAFILE");
-    const std::vector<std::pair<QString, QString>> fills = {
+    std::vector<std::pair<QString, QString>> fills = EntryCommonFills(v, EntryScriptLanguage::Asp);
+    fills.insert(fills.end(), {
         {QStringLiteral("@@DATAFILECONST@@"),
          hosted ? QString() : QStringLiteral("Const DATAFILE = ") + VbsQuote(v.dataFile) + QLatin1Char('\n')},
-        {QStringLiteral("@@VALID@@"), VbsQuote(v.validNumber)},
-        {QStringLiteral("@@POOLSIZE@@"), QString::number(v.poolSize)},
-        {QStringLiteral("@@INCLUDETIES@@"), yn(v.includeTies)},
         {QStringLiteral("@@ALLOWCOMMENTS@@"), v.allowComments ? QStringLiteral("True") : QStringLiteral("False")},
-        {QStringLiteral("@@IDLAB@@"), VbsQuote(v.playerIdLabel)},
-        {QStringLiteral("@@INFOLABS@@"), labels.join(QStringLiteral(", "))},
-        {QStringLiteral("@@INFOINC@@"), included.join(QStringLiteral(", "))},
-        {QStringLiteral("@@INFOREQ@@"), required.join(QStringLiteral(", "))},
         {QStringLiteral("@@HEADER@@"), headerText(QStringLiteral("KORVALT WEB WIZARD"))},
         {QStringLiteral("@@RHEADER@@"), headerText(QStringLiteral("KORVALT PRO WEB WIZARD"))},
-        {QStringLiteral("@@RESULTS@@"), results.join(QStringLiteral(", "))},
         {QStringLiteral("@@HOSTEDINCLUDE@@"),
          hosted ? QStringLiteral("%>\n<!--#include virtual=\"/cgi-bin/pickentry2002_common.asp\"-->\n<%\n") : QString()},
         {QStringLiteral("@@FILEIF@@"), hosted ? QStringLiteral("    If ReceiptMode = \"F\" Then\n") : QString()},
         {QStringLiteral("@@FILEENDIF@@"), hosted ? QStringLiteral("    End If\n") : QString()},
         {QStringLiteral("@@DATAFILENAME@@"), fileName},
         {QStringLiteral("@@PLAYERROWS@@"), playerRows},
-        {QStringLiteral("@@ROWS_D@@"), EntryBracketRows(v, EntryScriptLanguage::Asp, true)},
-        {QStringLiteral("@@ROWS_S@@"), EntryBracketRows(v, EntryScriptLanguage::Asp, false)},
-    };
+    });
     return FillEntryTemplate(QString::fromLatin1(kAspTemplate), fills);
 }
 

@@ -184,6 +184,29 @@ QString EntryBracketRows(const EntryScriptValues& v, EntryScriptLanguage languag
     return out;
 }
 
+std::vector<std::pair<QString, QString>> EntryCommonFills(const EntryScriptValues& v, EntryScriptLanguage language) {
+    const Syntax s{language};
+    const auto yn = [&s](bool b) { return s.Quote(b ? QStringLiteral("Y") : QStringLiteral("N")); };
+    QStringList labels, included, required, results{QStringLiteral("-1")};
+    for (std::size_t n = 0; n < 5; ++n) {
+        labels << s.Quote(v.infoLabels[n]);
+        included << yn(v.infoIncluded[n]);
+        required << yn(v.infoRequired[n]);
+    }
+    for (int r : v.results) results << QString::number(r);
+    const QString comma = QStringLiteral(", ");
+    return {{QStringLiteral("@@POOLSIZE@@"), QString::number(v.poolSize)},
+            {QStringLiteral("@@VALID@@"), s.Quote(v.validNumber)},
+            {QStringLiteral("@@INCLUDETIES@@"), yn(v.includeTies)},
+            {QStringLiteral("@@IDLAB@@"), s.Quote(v.playerIdLabel)},
+            {QStringLiteral("@@INFOLABS@@"), labels.join(comma)},
+            {QStringLiteral("@@INFOINC@@"), included.join(comma)},
+            {QStringLiteral("@@INFOREQ@@"), required.join(comma)},
+            {QStringLiteral("@@RESULTS@@"), results.join(comma)},
+            {QStringLiteral("@@ROWS_D@@"), EntryBracketRows(v, language, true)},
+            {QStringLiteral("@@ROWS_S@@"), EntryBracketRows(v, language, false)}};
+}
+
 QString FillEntryTemplate(const QString& templateText, const std::vector<std::pair<QString, QString>>& fills) {
     static const QRegularExpression token(QStringLiteral("@@[A-Z_]+@@"));
     QString out;

@@ -15,6 +15,11 @@ enum class EntryScriptLanguage { Perl, Asp };
 // define alike: th, td, vs, gm, region, champion and centre.
 QString EntryBracketRows(const EntryScriptValues& values, EntryScriptLanguage language, bool doubleSided);
 
+// The fills both templates share: the pool size, the check number, the labels, include and
+// required flags of the player fields, the pool's results and the tie-breaker flag, each as a
+// literal of the language.
+std::vector<std::pair<QString, QString>> EntryCommonFills(const EntryScriptValues& values, EntryScriptLanguage language);
+
 // Replaces every @@NAME@@ of the template in one pass, so a filled value is never read again.
 QString FillEntryTemplate(const QString& templateText, const std::vector<std::pair<QString, QString>>& fills);
 

@@ -257,33 +257,14 @@ exit 0;
 }  // namespace
 
 QString PerlEntryScriptText(const EntryScriptValues& v) {
-    const auto yn = [](bool b) { return PerlQuote(b ? QStringLiteral("Y") : QStringLiteral("N")); };
-    QStringList labels, included, required, results, header;
-    for (std::size_t n = 0; n < 5; ++n) {
-        labels << PerlQuote(v.infoLabels[n]);
-        included << yn(v.infoIncluded[n]);
-        required << yn(v.infoRequired[n]);
-    }
-    results << QStringLiteral("-1");
-    for (int r : v.results) results << QString::number(r);
+    QString header;
     for (const QString& line : EntryHeaderLines(v, QStringLiteral("KORVALT PRO WEB WIZARD")))
-        header << QStringLiteral("  ") + PerlQuote(line) + QStringLiteral(",\n");
-    const std::vector<std::pair<QString, QString>> fills = {
-        {"@@PERLLINE@@", v.perlLine},
-        {"@@DATAFILE@@", PerlQuote(v.dataFile)},
-        {"@@VALID@@", PerlQuote(v.validNumber)},
-        {"@@POOLSIZE@@", QString::number(v.poolSize)},
-        {"@@INCLUDETIES@@", yn(v.includeTies)},
-        {"@@ALLOWCOMMENTS@@", v.allowComments ? QStringLiteral("1") : QStringLiteral("0")},
-        {"@@IDLAB@@", PerlQuote(v.playerIdLabel)},
-        {"@@INFOLABS@@", labels.join(QStringLiteral(", "))},
-        {"@@INFOINC@@", included.join(QStringLiteral(", "))},
-        {"@@INFOREQ@@", required.join(QStringLiteral(", "))},
-        {"@@HEADER@@", header.join(QString())},
-        {"@@RESULTS@@", results.join(QStringLiteral(","))},
-        {"@@ROWS_D@@", EntryBracketRows(v, EntryScriptLanguage::Perl, true)},
-        {"@@ROWS_S@@", EntryBracketRows(v, EntryScriptLanguage::Perl, false)},
-    };
+        header += QStringLiteral("  ") + PerlQuote(line) + QStringLiteral(",\n");
+    std::vector<std::pair<QString, QString>> fills = EntryCommonFills(v, EntryScriptLanguage::Perl);
+    fills.insert(fills.end(), {{QStringLiteral("@@PERLLINE@@"), v.perlLine},
+                               {QStringLiteral("@@DATAFILE@@"), PerlQuote(v.dataFile)},
+                               {QStringLiteral("@@ALLOWCOMMENTS@@"), v.allowComments ? QStringLiteral("1") : QStringLiteral("0")},
+                               {QStringLiteral("@@HEADER@@"), header}});
     return FillEntryTemplate(QString::fromLatin1(kPerlTemplate), fills);
 }
 

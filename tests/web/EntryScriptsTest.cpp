@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "EntryScriptTestSupport.h"
+#include "Golden.h"
 #include "TestSupport.h"
 #include "web/EntryScripts.h"
 
@@ -590,15 +591,7 @@ TEST(EntryScriptGolden, ScriptsMatchTheirGoldenFiles) {
         if (c.hosted) v.sendTo = " QUILP ";
         const QString path = folder.Path(c.name);
         ASSERT_TRUE(c.perl ? WritePerlEntryScript(path, v) : WriteAspEntryScript(path, v));
-        const QByteArray actual = ReadAll(path);
-        const QByteArray golden = ReadAll(QStringLiteral(KV_WEB_TEST_DIR "/golden/") + c.name);
-        if (actual != golden) {
-            QDir().mkpath(QDir::tempPath() + "/kv-golden");
-            QFile out(QDir::tempPath() + "/kv-golden/" + c.name);
-            if (out.open(QIODevice::WriteOnly)) out.write(actual);
-        }
-        EXPECT_EQ(actual, golden) << c.name << " differs; actual written to " << QDir::tempPath().toStdString()
-                                  << "/kv-golden";
+        EXPECT_TRUE(MatchesGolden(c.name, ReadAll(path)));
     }
 }
 

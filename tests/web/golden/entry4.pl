@@ -47,7 +47,7 @@ my @HEADER = (
   'SECTION=DATA',
 );
 # The pool's results of the games before its first game (winner codes, index = game).
-my @RESULT = (-1,0,2,4,6,8,10,12,14,0,2,4,6,8,10,12,14,0,2,4,6,8,10,12,14,0,2,4,6,8,10,12,14,0,4,8,12,0,4,8,12,0,4,8,12,0,4,8,12,0,8,0,8,0,8,0,8,0,0,0,0,0,0,0);
+my @RESULT = (-1, 0, 2, 4, 6, 8, 10, 12, 14, 0, 2, 4, 6, 8, 10, 12, 14, 0, 2, 4, 6, 8, 10, 12, 14, 0, 2, 4, 6, 8, 10, 12, 14, 0, 4, 8, 12, 0, 4, 8, 12, 0, 4, 8, 12, 0, 4, 8, 12, 0, 8, 0, 8, 0, 8, 0, 8, 0, 0, 0, 0, 0, 0, 0);
 
 my @STYLES = qw(TITLESTYLE SUBTITLESTYLE HEADINGSTYLE DATAODDSTYLE DATAEVENSTYLE INSTRUCTIONSSTYLE
   TIEBREAKSTYLE SCORINGSTYLE COMMENTSSTYLE PLAYERHEADINGSTYLE PLAYERDATASTYLE FOOTERSTYLE);
