@@ -155,6 +155,20 @@ TEST_F(WebSiteTest, HomePageOfAnEmptyPool) {
     EXPECT_EQ(test::XmllintComplaints(SitePage("index.htm")), "");
 }
 
+// Rules out of the package but on for the home page: the section shows, the menu and the report
+// links leave them out.
+TEST_F(WebSiteTest, RulesOutOfThePackageStayOnTheHomePage) {
+    ctx.pool.Report.ReportPackageFlags.Set("NYNNNNNNNNNNNNNN");
+    Build();
+    ASSERT_EQ(ctx.report.ReportStatus, "W");
+    const QString page = FromCp1252(test::ReadAll(SitePage("default.htm")));
+    EXPECT_TRUE(page.contains("<tr><th width=\"100%\">Tournament Rules</th></tr>"));
+    EXPECT_FALSE(page.contains(">Rules</a>"));
+    EXPECT_FALSE(page.contains("tournamentrules.htm"));
+    // Player Picks is out too: the top players are plain text.
+    EXPECT_TRUE(page.contains("<td class=\"evenrow\">Ann</td>"));
+}
+
 // What players and the organiser type never becomes markup or a script link on the page.
 TEST_F(WebSiteTest, EnteredTextIsEscaped) {
     const struct {
