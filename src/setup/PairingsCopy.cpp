@@ -40,4 +40,10 @@ std::array<QString, 64> PairingsWorkingCopy::TeamNames() const {
     return names;
 }
 
+PlayInTeamTexts PairingsWorkingCopy::SlotTexts(int slot) const {
+    const PairingsRow& row = Slots[static_cast<std::size_t>(slot - 1)];
+    return {RightTrimmed(row.Team), RightTrimmed(row.ShortName), RightTrimmed(row.Wins), RightTrimmed(row.Losses),
+            RightTrimmed(row.Ties)};
+}
+
 }  // namespace kv

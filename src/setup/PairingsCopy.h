@@ -3,6 +3,8 @@
 #include <QString>
 #include <array>
 
+#include "setup/PlayIn.h"
+
 namespace kv {
 
 struct PairingsRecord;
@@ -30,6 +32,9 @@ struct PairingsWorkingCopy {
     void ToPairings(PairingsRecord& pairings) const;
 
     std::array<QString, 64> TeamNames() const;
+    // TeamSlot `slot` (1-64) as a page row shows it: name, short name, wins, losses and ties,
+    // right-trimmed.
+    PlayInTeamTexts SlotTexts(int slot) const;
 
     bool operator==(const PairingsWorkingCopy&) const = default;
 };

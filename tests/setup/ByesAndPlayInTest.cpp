@@ -5,6 +5,7 @@
 #include "setup/PairingsCopy.h"
 #include "setup/PairingsStore.h"
 #include "setup/PlayIn.h"
+#include "setup/PlayInControls.h"
 
 namespace kv {
 namespace {
@@ -257,6 +258,150 @@ TEST(PlayInTest, StoreAndApplyTheWinner) {
         EXPECT_EQ(pool.Pairings.TeamTies[k].Trimmed(), c.ties);
         EXPECT_EQ(pool.Pairings.TeamSeeds[k], before.TeamSeeds[k]);
     }
+}
+
+// A row's five boxes (team, short name, wins, losses, ties) as "1" enabled, "0" disabled, "." left.
+std::string Boxes(const RowBoxesEnabled& row) {
+    std::string out;
+    for (const std::optional<bool>& b : row.boxes) out += !b ? '.' : *b ? '1' : '0';
+    return out;
+}
+
+// The rows state as "<rows 16 and 17> <result list> <row 1>", "-" when the rows stay as they are.
+std::string Rows(const std::optional<PlayInRowState>& state) {
+    if (!state) return "-";
+    return Boxes(state->playInRows) + (state->results ? " 1 " : " 0 ") + Boxes(state->slotRow);
+}
+
+TEST(PlayInControlsTest, EnableAndDisableThePlayInRows) {
+    const struct {
+        const char* what;
+        PlayInRowState state;
+        std::string rows;
+    } cases[] = {
+        {"enable with ties", EnablePlayInRow(true), "11111 1 00000"},
+        {"enable without ties leaves the ties boxes", EnablePlayInRow(false), "1111. 1 0000."},
+        {"disable", DisablePlayInRow(false), "00000 0 11111"},
+        {"disable over a BYE keeps its team box closed", DisablePlayInRow(true), "00000 0 01111"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Rows(c.state), c.rows) << c.what;
+}
+
+TEST(PlayInControlsTest, ResultListAndWinner) {
+    for (const auto& [index, winner] : {std::pair{0, 0}, {1, 64}, {2, 65}}) {
+        EXPECT_EQ(PlayInResultIndex(winner), index);
+        EXPECT_EQ(PlayInWinnerOfResult(index), winner);
+    }
+    EXPECT_EQ(PlayInResultIndex(7), 0) << "a winner that is no play-in team shows the game unplayed";
+    EXPECT_EQ(PlayInWinnerOfResult(-1), 0) << "no choice stores the game unplayed";
+    const PlayInTeamTexts a = Team("Alpha", "ALP"), b = Team("Bravo State", "BRA", "19", "12", "1");
+    EXPECT_EQ(ShowPlayInWinner(0, a, b).Name, "ALP/BRA");
+    EXPECT_EQ(ShowPlayInWinner(1, a, b).Name, "Alpha");
+    EXPECT_EQ(ShowPlayInWinner(2, a, b).Ties, "1");
+}
+
+TEST(PlayInControlsTest, SetupFromTheRecords) {
+    const struct {
+        const char* what;
+        const char* region;
+        const char* templatePlayIn;
+        int winner;
+        bool ties;
+        bool slotBye;
+        QString playInRegion;
+        bool ticked;
+        std::string rows;
+        int result;
+        bool section;
+        QString heading;
+    } cases[] = {
+        {"none", "0", "Y", 0, true, false, "0", false, "00000 0 11111", 0, true, "64/65"},
+        {"blank region is none", " ", "Y", 64, true, true, "0", false, "00000 0 01111", 1, true, "64/65"},
+        {"region 1 is the first page shown", "1", "Y", 65, true, false, "1", true, "11111 1 00000", 2, true, "64/65"},
+        {"region 1 without ties", "1", "Y", 0, false, false, "1", true, "1111. 1 0000.", 0, true, "64/65"},
+        {"region 3 waits for its page", "3", "Y", 0, true, false, "3", true, "-", 0, true, "64/65"},
+        {"template without the game", "0", "N", 0, true, false, "0", false, "00000 0 11111", 0, false, ""},
+        {"template without the game, region set", "1", "N", 64, true, false, "1", true, "00000 0 11111", 1, false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetupFixture f;
+        Pool& pool = f.pool();
+        pool.Setup.PlayInRegion.Set(c.region);
+        pool.Template.TemplatePlayIn = c.templatePlayIn;
+        pool.Pairings.PlayInWinner = static_cast<int16_t>(c.winner);
+        pool.Pairings.PlayInTeams[0].Name.Set("Alpha");
+        pool.Pairings.PlayInTeams[1].Name.Set("Bravo State");
+        pool.Pairings.PlayInTeams[1].Abbreviation.Set("BS");
+        pool.Pairings.PlayInTeams[1].Wins.Set("9");
+        const PlayInSetup s = SetupPlayInControls(pool, c.ties, c.slotBye);
+        EXPECT_EQ(s.playInRegion, c.playInRegion);
+        EXPECT_EQ(s.use65Ticked, c.ticked);
+        EXPECT_EQ(Rows(s.rows), c.rows);
+        EXPECT_EQ(s.resultIndex, c.result);
+        EXPECT_EQ(s.sectionShown, c.section);
+        EXPECT_EQ(s.heading, c.heading);
+        EXPECT_EQ(s.team64.Name, "Alpha") << "right-trimmed";
+        EXPECT_EQ(s.team65.ShortName, "BS");
+        EXPECT_EQ(s.team65.Wins, "9");
+    }
+}
+
+TEST(PlayInControlsTest, StateOfARegionPage) {
+    const struct {
+        const char* region;
+        int page;
+        bool slotBye;
+        bool enabled;
+        std::optional<bool> ticked;
+        std::string rows;
+        bool winnerShown;
+    } cases[] = {
+        {"3", 3, false, true, std::nullopt, "11111 1 00000", true},
+        {"3", 2, false, false, std::nullopt, "00000 0 11111", false},
+        {"3", 1, true, false, std::nullopt, "00000 0 01111", false},
+        {"0", 4, false, true, false, "-", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "region " << c.region << ", page " << c.page);
+        const PlayInPageState s = PlayInPageStateOf(c.region, c.page, true, c.slotBye);
+        EXPECT_EQ(s.use65Enabled, c.enabled);
+        EXPECT_EQ(s.use65Ticked, c.ticked);
+        EXPECT_EQ(Rows(s.rows), c.rows);
+        EXPECT_EQ(s.slotRowShowsWinner, c.winnerShown);
+    }
+}
+
+TEST(PlayInControlsTest, ClickingUse65Teams) {
+    PairingsWorkingCopy copy;
+    copy.Slots[17] = {"Slot Eighteen", "EIG", "4", "5", "6", "7"};
+    const PlayInTeamTexts a = Team("Alpha", ""), b = Team("Bravo State", "");
+    const struct {
+        const char* what;
+        const char* region;
+        int page;
+        QString after;
+        std::string rows;
+        QString row1;  // "" when row 1 is not written
+        QString row1Short;
+    } cases[] = {
+        {"ticked with no game: the page's region takes it", "0", 2, "2", "11111 1 00000", "Alph/Brav", "16?"},
+        {"unticked on the game's page: the slot's texts come back", "2", 2, "0", "00000 0 11111", "Slot Eighteen",
+         "EIG"},
+        {"another region's game: nothing", "4", 2, "4", "-", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Use65Click click = ClickUse65Teams(c.region, c.page, true, false, copy, 0, a, b);
+        EXPECT_EQ(click.playInRegion, c.after);
+        EXPECT_EQ(Rows(click.rows), c.rows);
+        EXPECT_EQ(click.slotRow.has_value(), !c.row1.isEmpty());
+        if (!click.slotRow) continue;
+        EXPECT_EQ(click.slotRow->Name, c.row1);
+        EXPECT_EQ(click.slotRow->ShortName, c.row1Short);
+    }
+    // The seed of the slot is not part of what comes back.
+    EXPECT_EQ(ClickUse65Teams("2", 2, true, false, copy, 0, a, b).slotRow->Wins, "5");
 }
 
 TEST(PairingsCopyTest, RoundTripsAndStoresByesAndSeeds) {

@@ -24,15 +24,12 @@
 #include "core/ui/QtUserInterface.h"
 #include "setup/ByeSlots.h"
 #include "setup/PairingsRules.h"
+#include "setup/PlayInControls.h"
 #include "setup/TeamList.h"
 
 namespace kv {
 
 namespace {
-
-constexpr int kPlayIn64 = 16;
-constexpr int kPlayIn65 = 17;
-constexpr int kPlayInSlotRow = 1;  // the region's second slot receives the play-in winner
 
 QString Indexed(const char* name, int row) {
     return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(row);
@@ -118,8 +115,8 @@ void Pairings::BuildControls() {
             grid->addWidget(row.bye, gridRow, 2);
             connect(row.bye, &QCheckBox::clicked, this, [this, r] { ByeClicked(r); });
         } else {
-            row.seedLabel = new QLabel(r == kPlayIn64 ? "64" : "65", rowsBox);
-            row.seedLabel->setObjectName(r == kPlayIn64 ? "Round1_Seed64" : "Round1_Seed65");
+            row.seedLabel = new QLabel(r == kPlayInRow64 ? "64" : "65", rowsBox);
+            row.seedLabel->setObjectName(r == kPlayInRow64 ? "Round1_Seed64" : "Round1_Seed65");
             grid->addWidget(row.seedLabel, gridRow, 0);
         }
         row.team = TextBox(rowsBox, Indexed("Round1_Team", r), 19, false);
@@ -160,7 +157,7 @@ void Pairings::BuildControls() {
     Game6465Results->addItems({"Not Played Yet", "#64 Seed Won", "#65 Seed Won"});
     grid->addWidget(Game6465Results, 18, 9, 2, 1);
     playInSection_ = {Line6465H, Game6465Results};
-    for (int r : {kPlayIn64, kPlayIn65}) {
+    for (int r : {kPlayInRow64, kPlayInRow65}) {
         const Row& row = rows_[r];
         playInSection_ << row.seedLabel << row.team << row.shortName << row.wins << row.losses << row.ties
                        << row.dash1 << row.dash2;
@@ -308,29 +305,19 @@ void Pairings::SetupByeColumn() {
 }
 
 void Pairings::SetupPlayInControls() {
-    const PairingsRecord& p = ctx_.pool.Pairings;
-    playInRegion_ = ctx_.pool.Setup.PlayInRegion.Trimmed();
-    if (playInRegion_.isEmpty()) playInRegion_ = "0";
-    if (playInRegion_ != "0") {
-        Use65Teams->setChecked(true);
-        if (playInRegion_ == "1") EnablePlayInRow();
-    } else {
-        Use65Teams->setChecked(false);
-        DisablePlayInRow();
-    }
-    Game6465Results->setCurrentIndex(p.PlayInWinner == 64 ? 1 : p.PlayInWinner == 65 ? 2 : 0);
-    for (int k = 0; k < 2; ++k) {
-        const PlayInTeamFields& team = p.PlayInTeams[k];
-        SetRowTexts(kPlayIn64 + k, {RightTrimmed(team.Name.Text()), RightTrimmed(team.Abbreviation.Text()),
-                                    RightTrimmed(team.Wins.Text()), RightTrimmed(team.Losses.Text()),
-                                    RightTrimmed(team.Ties.Text())});
-    }
-    if (ctx_.pool.Template.TemplatePlayIn.trimmed() != "Y") {
+    const PlayInSetup setup = kv::SetupPlayInControls(ctx_.pool, TiesUsed(), SlotRowIsBye());
+    playInRegion_ = setup.playInRegion;
+    Use65Teams->setChecked(setup.use65Ticked);
+    if (setup.rows) ApplyPlayInRows(*setup.rows);
+    Game6465Results->setCurrentIndex(setup.resultIndex);
+    SetRowTexts(kPlayInRow64, setup.team64);
+    SetRowTexts(kPlayInRow65, setup.team65);
+    if (!setup.sectionShown) {
         for (QWidget* w : playInSection_) w->hide();
-        DisablePlayInRow();
         for (QWidget* w : std::initializer_list<QWidget*>{Use65Teams, Line6465H, Line6465V}) w->hide();
-    } else {
-        LabelFor6465andByes->setText("64/65");
+    }
+    if (!setup.heading.isEmpty()) {
+        LabelFor6465andByes->setText(setup.heading);
         LabelFor6465andByes->show();
     }
 }
@@ -349,9 +336,9 @@ PlayInTeamTexts Pairings::PlayInRowTexts(int r) const {
     return {row.team->text(), row.shortName->text(), row.wins->text(), row.losses->text(), row.ties->text()};
 }
 
-bool Pairings::PageHoldsPlayIn() const {
-    return playInRegion_ == QString::number(currentPage_);
-}
+bool Pairings::PageHoldsPlayIn() const { return kv::PageHoldsPlayIn(playInRegion_, currentPage_); }
+
+bool Pairings::SlotRowIsBye() const { return byeBoxesShown_ && rows_[kPlayInSlotRow].bye->isChecked(); }
 
 void Pairings::MarkEdited() { ctx_.PairingsEdited = true; }
 
@@ -414,50 +401,29 @@ void Pairings::SetByeBoxes() {
 }
 
 void Pairings::SetPlayInState() {
-    if (PageHoldsPlayIn()) {
-        Use65Teams->setEnabled(true);
-        EnablePlayInRow();
-        ShowPlayInWinner();
-    } else if (playInRegion_ != "0") {
-        Use65Teams->setEnabled(false);
-        DisablePlayInRow();
-    } else {
-        Use65Teams->setEnabled(true);
-        Use65Teams->setChecked(false);
-    }
+    const PlayInPageState state = PlayInPageStateOf(playInRegion_, currentPage_, TiesUsed(), SlotRowIsBye());
+    Use65Teams->setEnabled(state.use65Enabled);
+    if (state.rows) ApplyPlayInRows(*state.rows);
+    if (state.use65Ticked) Use65Teams->setChecked(*state.use65Ticked);
+    if (state.slotRowShowsWinner) ShowPlayInWinner();
 }
 
-void Pairings::EnablePlayInRow() {
-    const bool ties = TiesUsed();
-    for (int r : {kPlayIn64, kPlayIn65}) {
-        const Row& row = rows_[r];
-        for (QLineEdit* b : {row.team, row.shortName, row.wins, row.losses}) b->setEnabled(true);
-        if (ties) row.ties->setEnabled(true);
-    }
-    Game6465Results->setEnabled(true);
-    const Row& slotRow = rows_[kPlayInSlotRow];
-    for (QLineEdit* b : {slotRow.team, slotRow.shortName, slotRow.wins, slotRow.losses}) b->setEnabled(false);
-    if (ties) slotRow.ties->setEnabled(false);
-}
-
-void Pairings::DisablePlayInRow() {
-    for (int r : {kPlayIn64, kPlayIn65}) {
-        const Row& row = rows_[r];
-        for (QLineEdit* b : {row.team, row.shortName, row.wins, row.losses, row.ties}) b->setEnabled(false);
-    }
-    Game6465Results->setEnabled(false);
-    const Row& slotRow = rows_[kPlayInSlotRow];
-    for (QLineEdit* b : {slotRow.team, slotRow.shortName, slotRow.wins, slotRow.losses, slotRow.ties})
-        b->setEnabled(true);
-    // A BYE in the slot keeps its team box closed.
-    if (byeBoxesShown_ && rows_[kPlayInSlotRow].bye->isChecked()) slotRow.team->setEnabled(false);
+void Pairings::ApplyPlayInRows(const PlayInRowState& state) {
+    const auto apply = [](const Row& row, const RowBoxesEnabled& enabled) {
+        const std::array<QLineEdit*, 5> boxes{row.team, row.shortName, row.wins, row.losses, row.ties};
+        for (std::size_t k = 0; k < boxes.size(); ++k)
+            if (enabled.boxes[k]) boxes[k]->setEnabled(*enabled.boxes[k]);
+    };
+    apply(rows_[kPlayInRow64], state.playInRows);
+    apply(rows_[kPlayInRow65], state.playInRows);
+    Game6465Results->setEnabled(state.results);
+    apply(rows_[kPlayInSlotRow], state.slotRow);
 }
 
 void Pairings::ShowPlayInWinner() {
     playInRowFlag_ = true;
-    const int chosen = Game6465Results->currentIndex();
-    SetRowTexts(kPlayInSlotRow, PlayInWinnerRow(chosen == 1 ? 64 : chosen == 2 ? 65 : 0, PlayInRowTexts(kPlayIn64),
-                                                PlayInRowTexts(kPlayIn65)));
+    SetRowTexts(kPlayInSlotRow, kv::ShowPlayInWinner(Game6465Results->currentIndex(), PlayInRowTexts(kPlayInRow64),
+                                                     PlayInRowTexts(kPlayInRow65)));
     playInRowFlag_ = false;
 }
 
@@ -485,11 +451,11 @@ void Pairings::ApplyTiesOption() {
     for (int r = 0; r < 16; ++r) rows_[r].ties->setEnabled(ties);
     const bool playInOpen = Use65Teams->isChecked() && Use65Teams->isEnabled() && PageHoldsPlayIn();
     if (ties && playInOpen) {
-        rows_[kPlayIn64].ties->setEnabled(true);
-        rows_[kPlayIn65].ties->setEnabled(true);
+        rows_[kPlayInRow64].ties->setEnabled(true);
+        rows_[kPlayInRow65].ties->setEnabled(true);
         rows_[kPlayInSlotRow].ties->setEnabled(false);
     } else if (!ties) {
-        for (int r : {kPlayIn64, kPlayIn65}) rows_[r].ties->setEnabled(rows_[r].losses->isEnabled());
+        for (int r : {kPlayInRow64, kPlayInRow65}) rows_[r].ties->setEnabled(rows_[r].losses->isEnabled());
     }
 }
 
@@ -520,13 +486,13 @@ void Pairings::TeamChanged(int r) {
     if (!HandlesChange()) return;
     MarkEdited();
     SelectListEntry(rows_[r].team->text());
-    if (r >= kPlayIn64) ShowPlayInWinner();
+    if (r >= kPlayInRow64) ShowPlayInWinner();
 }
 
 void Pairings::ShortNameChanged(int r) {
     if (!HandlesChange()) return;
     MarkEdited();
-    if (r >= kPlayIn64) ShowPlayInWinner();
+    if (r >= kPlayInRow64) ShowPlayInWinner();
     if (rows_[r].shortName->text().size() == 3) {
         if (RecordsShown())
             rows_[r].wins->setFocus();
@@ -579,19 +545,19 @@ void Pairings::ByeClicked(int r) {
 void Pairings::Use65Clicked() {
     if (loading_ || switching_) return;
     MarkEdited();
-    const QString shown = QString::number(currentPage_);
-    if (playInRegion_ == "0") {
-        playInRegion_ = shown;
-        EnablePlayInRow();
-        ShowPlayInWinner();
-    } else if (playInRegion_ == shown) {
-        playInRegion_ = "0";
-        DisablePlayInRow();
-        switching_ = true;
-        const PairingsRow& slot = copy_.Slots[RegionFirstSlot(currentPage_) + kPlayInSlotRow - 1];
-        SetRowTexts(kPlayInSlotRow, {RightTrimmed(slot.Team), RightTrimmed(slot.ShortName), RightTrimmed(slot.Wins),
-                                     RightTrimmed(slot.Losses), RightTrimmed(slot.Ties)});
-        switching_ = false;
+    const bool opening = playInRegion_ == "0";
+    const Use65Click click =
+        ClickUse65Teams(playInRegion_, currentPage_, TiesUsed(), SlotRowIsBye(), copy_, Game6465Results->currentIndex(),
+                        PlayInRowTexts(kPlayInRow64), PlayInRowTexts(kPlayInRow65));
+    playInRegion_ = click.playInRegion;
+    if (click.rows) ApplyPlayInRows(*click.rows);
+    if (click.slotRow) {
+        // The winner's texts are written as ShowPlayInWinner writes them; the slot's own texts
+        // come back without counting as typed.
+        bool& flag = opening ? playInRowFlag_ : switching_;
+        flag = true;
+        SetRowTexts(kPlayInSlotRow, *click.slotRow);
+        flag = false;
     }
     ApplyTiesOption();
 }
@@ -723,10 +689,9 @@ PairingsOkResult Pairings::Store() {
     state.useTies = Use_Ties->isChecked();
     state.useTeamList = !SelectTeamsFromList->isHidden() && SelectTeamsFromList->isChecked();
     state.playInRegion = playInRegion_;
-    const int chosen = Game6465Results->currentIndex();
-    state.playInWinner = chosen == 1 ? 64 : chosen == 2 ? 65 : 0;
-    state.team64 = PlayInRowTexts(kPlayIn64);
-    state.team65 = PlayInRowTexts(kPlayIn65);
+    state.playInWinner = PlayInWinnerOfResult(Game6465Results->currentIndex());
+    state.team64 = PlayInRowTexts(kPlayInRow64);
+    state.team65 = PlayInRowTexts(kPlayInRow65);
     return StorePairings(ctx_, state, hooks_);
 }
 

@@ -8,6 +8,7 @@
 #include "setup/PairingsCopy.h"
 #include "setup/PairingsStore.h"
 #include "setup/PlayIn.h"
+#include "setup/PlayInControls.h"
 
 class QCheckBox;
 class QComboBox;
@@ -81,14 +82,14 @@ private:
     void ShowRegionPage(int page);
     void SetByeBoxes();
     void SetPlayInState();
-    void EnablePlayInRow();
-    void DisablePlayInRow();
+    void ApplyPlayInRows(const PlayInRowState& state);
     void ShowPlayInWinner();
     void SetRowTexts(int row, const PlayInTeamTexts& texts);
     PlayInTeamTexts PlayInRowTexts(int row) const;
     void ApplyRecordOptions();
     void ApplyTiesOption();
     bool PageHoldsPlayIn() const;
+    bool SlotRowIsBye() const;
     bool RecordsShown() const;
     bool TiesUsed() const;
     void CheckDuplicateShortNames();
