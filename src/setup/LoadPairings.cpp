@@ -8,6 +8,7 @@
 #include "core/BracketState.h"
 #include "core/TournamentStatus.h"
 #include "platform/SafeFile.h"
+#include "setup/PlayIn.h"
 
 namespace kv {
 
@@ -222,6 +223,9 @@ bool LoadPairingsCommand::StartLoading(const LoadPairSelection& selection) {
         if (parts.locations) LoadLocationsFromFile(file_, map, next);
         if (parts.playIn) LoadPlayInFromFile(file_, map, next);
         if (parts.regions) LoadRegionNamesFromFile(file_, map, next);
+        // The file's number of teams and its play-in game may come apart (one loaded without the
+        // other, or a file that has them out of step): the pool counts the game it now has.
+        MatchTeamCountToPlayIn(next.Setup);
         // Advancing the BYE games of new team names may not reach into a locked grid.
         if (const QString lock = ChangedLockedGrid(ctx_.pool, next); !lock.isEmpty()) {
             iface.SetMousePointer(PointerDefault);

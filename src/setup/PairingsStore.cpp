@@ -52,8 +52,7 @@ PairingsOkResult StorePairings(AppContext& ctx, const PairingsOkState& state, co
     setup.IncludeTies.SetFlag(state.useTies);
     setup.SelectTeamsFromList.SetFlag(state.useTeamList);
     StorePlayInGame(next, state.playInRegion, state.playInWinner, state.team64, state.team65);
-    // The number of teams counts the play-in game exactly while there is one.
-    if (setup.PoolSize == 64 && setup.TourneySize >= 64) setup.TourneySize = setup.PlayInRegion.Is("0") ? 64 : 65;
+    MatchTeamCountToPlayIn(setup);
 
     // Beside the edits, a new number of teams or a grid that advancing the BYE games changed is a
     // change that must be saved, also when nothing was typed.

@@ -54,6 +54,11 @@ void StorePlayInGame(Pool& pool, const QString& playInRegion, int playInWinner, 
     if (!pool.Setup.PlayInRegion.Is("0")) ApplyPlayInWinner(pool);
 }
 
+void MatchTeamCountToPlayIn(SetupRecord& setup) {
+    if (setup.PoolSize == 64 && setup.TourneySize >= 64)
+        setup.TourneySize = static_cast<int16_t>(PlayInSlot(setup.PlayInRegion.Trimmed()) == 0 ? 64 : 65);
+}
+
 void ApplyPlayInWinner(Pool& pool) {
     const int slot = PlayInSlot(pool.Setup.PlayInRegion.Trimmed());
     if (slot == 0) return;

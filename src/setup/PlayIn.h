@@ -6,6 +6,7 @@ namespace kv {
 
 struct Pool;
 struct PlayInTeamFields;
+struct SetupRecord;
 
 // The texts of one play-in team as the Pairings window's rows 16 and 17 hold them.
 struct PlayInTeamTexts {
@@ -32,6 +33,10 @@ PlayInTeamTexts PlayInWinnerRow(int playInWinner, const PlayInTeamTexts& team64,
 // into the records, then ApplyPlayInWinner when there is a play-in region.
 void StorePlayInGame(Pool& pool, const QString& playInRegion, int playInWinner, const PlayInTeamTexts& team64,
                      const PlayInTeamTexts& team65);
+
+// A 64-slot pool of 64 or more teams counts the play-in game exactly while it has one: 65 teams
+// with a play-in region, 64 without. Smaller pools and pools with BYEs keep their number.
+void MatchTeamCountToPlayIn(SetupRecord& setup);
 
 // Writes the play-in winner, or the caption while the game is undecided, into the region's
 // second slot: name, short name, wins, losses and ties; the seed stays.

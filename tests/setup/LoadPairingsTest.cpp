@@ -265,6 +265,55 @@ TEST_F(LoadPairingsTest, StartLoadingRefusalsKeepTheWindowAndThePool) {
     }
 }
 
+// A 64-slot pool counts its play-in game: 65 teams with a play-in region, 64 without, whichever
+// parts were loaded and whatever the file says.
+TEST_F(LoadPairingsTest, TheTeamCountFollowsThePlayInGameTheLoadLeaves) {
+    LoadPairParts teamsOnly;
+    teamsOnly.playIn = false;
+    LoadPairParts playInOnly{false, false, false, false, false, true, false};
+    const LoadPairParts both;
+    const struct {
+        const char* what;
+        int fileTeams;
+        const char* fileRegion;
+        int poolTeams;
+        const char* poolRegion;
+        LoadPairParts parts;
+        int teams;
+        const char* region;
+    } cases[] = {
+        {"game in both, teams only", 65, "3", 65, "2", teamsOnly, 65, "2"},
+        {"game in both, game only", 65, "3", 65, "2", playInOnly, 65, "3"},
+        {"game in the file, teams only", 65, "3", 64, "0", teamsOnly, 64, "0"},
+        {"game in the file, teams and game", 65, "3", 64, "0", both, 65, "3"},
+        {"game in the file, game only", 65, "3", 64, "0", playInOnly, 65, "3"},
+        {"game in the pool, teams only", 64, "0", 65, "2", teamsOnly, 65, "2"},
+        {"game in the pool, teams and game", 64, "0", 65, "2", both, 64, "0"},
+        {"game in the pool, game only", 64, "0", 65, "2", playInOnly, 64, "0"},
+        {"no game anywhere", 64, "0", 64, "0", both, 64, "0"},
+        {"a file out of step with itself", 65, "0", 64, "0", both, 64, "0"},
+        {"BYEs keep their count", 60, "0", 65, "2", teamsOnly, 60, "2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(test::WriteAll(path, test::BracketFileBytes([&](Pool& p) {
+            p.Setup.TourneySize = static_cast<int16_t>(c.fileTeams);
+            p.Setup.PlayInRegion.Set(c.fileRegion);
+        })));
+        NewPool(ctx);
+        ctx.pool.Setup.TourneySize = static_cast<int16_t>(c.poolTeams);
+        ctx.pool.Setup.PlayInRegion.Set(c.poolRegion);
+        if (c.fileTeams != c.poolTeams) ui.QueueAnswer(MsgYes);  // the tournament-size question
+        bool loaded = false;
+        window = [&](LoadPairingsCommand& command) { loaded = command.StartLoading(Pairings(c.parts)); };
+        EXPECT_TRUE(RunLocal(path));
+        EXPECT_TRUE(loaded);
+        EXPECT_EQ(ctx.pool.Setup.TourneySize, c.teams);
+        EXPECT_EQ(ctx.pool.Setup.PlayInRegion.Trimmed(), c.region);
+        ui.Boxes();
+    }
+}
+
 TEST_F(LoadPairingsTest, ByesOfNewTeamNamesMayNotReachALockedGrid) {
     ASSERT_TRUE(test::WriteAll(path, test::BracketFileBytes([](Pool& p) { p.Pairings.TeamNames[1].Set("BYE"); })));
     ctx.pool.Setup.LockDefaultPicks.SetFlag(true);
