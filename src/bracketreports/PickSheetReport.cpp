@@ -98,7 +98,11 @@ bool PickSheetRun::SetUp() {
     BuildTieBreakLines(page_, pool_, info_);
     frame_.Row.NextRowClass();
     SetBracketRowSpans(page_, pool_.Setup.PoolSize);
-    if (info_.Paper) LoadBracketMetrics(e_.Paper(), pool_);
+    if (info_.Paper) {
+        LoadBracketMetrics(e_.Paper(), pool_);
+        // Every printed page ends with the footer line the report options ask for.
+        e_.Paper().footerText = [&frame = frame_] { return frame.GetFooterText(true); };
+    }
     run_.CurrentPickPage = 1;
     scan_ = 0;
     return true;

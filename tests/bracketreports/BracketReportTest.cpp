@@ -275,6 +275,55 @@ TEST_F(PrintedBracketTest, ADual64TeamBracketHas13BandsAndStrikesOnlyPickCells) 
     EXPECT_EQ(texts.mid(e, 4), QStringList({"E", "A", "S", "T"}));
 }
 
+// Every printed bracket page ends with the footer line of the report options, below the bracket.
+TEST_F(PrintedBracketTest, EveryPageEndsWithTheFooterTheReportOptionsAskFor) {
+    const struct {
+        const char* mode;
+        const char* contact;
+        const char* custom;
+        QString footer;  // "" for none
+    } cases[] = {
+        {"D", "Pat Organiser", "", "Powered by Pat Organiser using Korvalt Pro 2002"},
+        {"D", "", "", "Powered by Korvalt Pro 2002"},
+        {"C", "Pat Organiser", "  Good luck & <enjoy>  ", "Good luck & <enjoy>"},
+        {"N", "Pat Organiser", "Good luck", ""},
+    };
+    Size(64);
+    for (const char* id : {"Ann", "Bob"}) AddPlayer(id);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode + std::string(" ") + c.contact);
+        SetFlag(ctx.pool.Report.FooterMode, c.mode);
+        ctx.pool.Setup.ContactName.Set(c.contact);
+        ctx.pool.Report.FooterText.Set(c.custom);
+        for (const char* code : {"TR", "PP"}) {
+            ChooseAll();
+            Preview(code);
+            ASSERT_EQ(ctx.report.ReportStatus, "W") << code << ui.BoxTexts().join("|").toStdString();
+            ASSERT_EQ(ctx.paper.Pages().size(), QString(code) == "PP" ? 2u : 1u) << code;
+            for (std::size_t p = 0; p < ctx.paper.Pages().size(); ++p) {
+                const PaperPage& page = ctx.paper.Pages()[p];
+                const QStringList texts = ctx.paper.PageTexts(static_cast<int>(p));
+                if (c.footer.isEmpty()) {
+                    EXPECT_FALSE(texts.contains("Good luck")) << code;
+                    EXPECT_FALSE(texts.filter("Powered by").size()) << code;
+                    continue;
+                }
+                ASSERT_FALSE(texts.isEmpty());
+                EXPECT_EQ(texts.last(), c.footer) << code << " page " << p;
+                EXPECT_EQ(texts.count(c.footer), 1) << code;
+                // Below everything else drawn on the page, and still on it.
+                const PaperOp& footer = page.ops.back();
+                ASSERT_EQ(footer.kind, PaperOp::Text);
+                for (const PaperOp& op : page.ops) {
+                    if (&op == &footer) continue;
+                    EXPECT_LE(std::min(op.y1, op.y2), footer.y1) << code;
+                }
+                EXPECT_LT(footer.y1, page.Height() - page.marginBottom) << code;
+            }
+        }
+    }
+}
+
 // One page drawn straight onto the document: the blank sheet of a 64-team pool with marked cells.
 class BracketDrawingTest : public BracketReportTest {
 protected:

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTest>
 #include <QUrl>
 
@@ -11,6 +14,8 @@
 #include "ToolProgramFixture.h"
 #include "core/BracketCodes.h"
 #include "core/Cp1252.h"
+#include "output/ui/ReportPreview.h"
+#include "platform/PaperDocument.h"
 #include "shell/ui/Program.h"
 
 namespace kv {
@@ -53,6 +58,55 @@ TEST_F(StandingsProgramTest, EachStandingsItemWritesItsPageForTheBrowser) {
         for (int p = 1; p <= 3; ++p) EXPECT_TRUE(html.contains(QString("Player %1<").arg(p))) << c.item << " " << p;
         EXPECT_TRUE(html.endsWith("</html>\r\n")) << c.item;
     }
+}
+
+// Current Standings on paper through Report Selection: Preview shows the pages in the main
+// window, PDF writes a file that holds the same report.
+TEST_F(StandingsProgramTest, CurrentStandingsThroughReportSelectionToThePreviewAndToAPdf) {
+    SetUpPool(3);
+    Ctx().settings.DisplayReportSelection = "Y";
+    Ctx().pool.Report.FooterMode.Set("C");
+    Ctx().pool.Report.FooterText.Set("Office pool 2002");
+    const auto press = [this](const char* button) {
+        drive["PrintIt"] = [button](QDialog* d) {
+            auto* b = d->findChild<QPushButton*>(button);
+            EXPECT_TRUE(b && b->isEnabled()) << button;
+            if (b) QTest::mouseClick(b, Qt::LeftButton);
+            return d->result();
+        };
+    };
+    const QStringList expected = {"Current Standings", "Player 1", "Player 2", "Player 3", "Office pool 2002"};
+
+    press("BUT_Preview");
+    auto* preview = Main().findChild<ReportPreview*>("vp");
+    ASSERT_TRUE(preview);
+    ASSERT_TRUE(preview->isHidden());
+    Trigger("MNU_Print_Current_Standings");
+    EXPECT_EQ(shown, QStringList{"PrintIt"});
+    ASSERT_FALSE(preview->isHidden()) << ui.BoxTexts().join("|").toStdString();
+    const PaperDocument& doc = Ctx().paper;
+    ASSERT_GE(doc.Pages().size(), 1u);
+    const QString pageText = doc.PageTexts(0).join('\n');
+    for (const QString& word : expected) EXPECT_TRUE(pageText.contains(word)) << word.toStdString();
+    EXPECT_EQ(preview->findChild<QLabel*>("PreviewPageNumber")->text(),
+              QString("Page 1 of %1").arg(doc.Pages().size()));
+    QTest::mouseClick(preview->findChild<QPushButton*>("BUT_Close"), Qt::LeftButton);
+    EXPECT_TRUE(preview->isHidden());
+
+    press("BUT_PDF");
+    const QString pdf = folder.Path("standings.pdf");
+    ui.QueuePath(pdf);
+    ui.openedTargets.clear();
+    Trigger("MNU_Print_Current_Standings");
+    EXPECT_TRUE(preview->isHidden()) << "a PDF run shows no preview";
+    ASSERT_TRUE(QFile::exists(pdf)) << ui.BoxTexts().join("|").toStdString();
+    EXPECT_EQ(ui.openedTargets, QStringList{QUrl::fromLocalFile(pdf).toString(QUrl::FullyEncoded)});
+    if (QStandardPaths::findExecutable("pdfinfo").isEmpty()) GTEST_SKIP() << "poppler-utils is not installed";
+    const QString info = test::RunTool("pdfinfo", {pdf});
+    EXPECT_TRUE(info.contains(QRegularExpression(QString("Pages:\\s+%1\\b").arg(doc.Pages().size()))))
+        << info.toStdString();
+    const QString text = test::RunTool("pdftotext", {"-layout", pdf, "-"});
+    for (const QString& word : expected) EXPECT_TRUE(text.contains(word)) << word.toStdString();
 }
 
 // The Standings window's Print runs the report of the kind the window shows.
