@@ -6,6 +6,10 @@
 namespace kv {
 
 // Error numbers and texts of the failures the file steps report (in the "Error: n/text" tail).
+inline constexpr int kErrInvalidArgument = 5;
+inline constexpr int kErrOutOfMemory = 7;
+inline constexpr int kErrTypeMismatch = 13;
+inline constexpr int kErrInternal = 51;
 inline constexpr int kErrFileNotFound = 53;
 inline constexpr int kErrInputPastEnd = 62;
 inline constexpr int kErrPathAccess = 75;

@@ -6,6 +6,7 @@
 #include "core/AppContext.h"
 #include "core/BracketLookups.h"
 #include "core/BracketState.h"
+#include "core/FileErrors.h"
 #include "core/TournamentStatus.h"
 #include "platform/SafeFile.h"
 #include "setup/PlayIn.h"
@@ -16,10 +17,6 @@ namespace {
 
 const QString LF = QStringLiteral("\n");
 const QString CRLF = QStringLiteral("\r\n");
-constexpr int kErrInputPastEnd = 62;
-constexpr int kErrPathAccess = 75;
-constexpr int kErrFileNotFound = 53;
-constexpr int kErrUnexpected = 5;
 
 const char* const kFileFilter = "Tourney Brackets (*.kvb)|*.kvb|Pool Files (*.kv)|*.kv|All Files (*.*)|*.*";
 
@@ -341,7 +338,7 @@ bool LoadPairingsCommand::Run() {
         if (hooks_.movePairingsToScreen) hooks_.movePairingsToScreen();
     } catch (const std::exception& e) {
         iface.ShowMessage("An error has been encountered trying to load the pairings file." +
-                          ErrorTail(kErrUnexpected, QString::fromLocal8Bit(e.what())));
+                          ErrorTail(kErrInvalidArgument, QString::fromLocal8Bit(e.what())));
     }
     iface.SetMousePointer(PointerDefault);
     return PairingsLoadDone;

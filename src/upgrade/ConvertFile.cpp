@@ -11,6 +11,7 @@
 #include <memory>
 #include <new>
 
+#include "core/FileErrors.h"
 #include "core/FolderNames.h"
 #include "core/Interface.h"
 #include "core/MiniPoolFolding.h"
@@ -28,9 +29,6 @@ namespace {
 
 constexpr int kVersionOffset = 75;  // byte 76, 0-based
 constexpr int kVersionWidth = 3;
-constexpr int kErrTypeMismatch = 13;
-constexpr int kErrOutOfMemory = 7;
-constexpr int kErrInternal = 51;
 
 const char* const kBadVersion = "Bad version number found.  The input file version cannot be converted.";
 const char* const kSameFile = "The input file and output file are the same.";
@@ -221,7 +219,7 @@ UpgradeResult ConvertFile(const WizardState& state, WizardBoxes& boxes, const Co
     const QString outputPath = state.OutputFile();
 
     QFile input(inputPath);
-    if (!input.open(QIODevice::ReadOnly)) return fail(FileFailureTail(input));
+    if (!input.open(QIODevice::ReadOnly)) return fail(FileErrorTail(input));
     // The version decides how much of the file is read: never more than its largest pool.
     const QByteArray header = input.read(kVersionOffset + kVersionWidth);
     const auto checked = CheckVersion(header, boxes);
@@ -232,12 +230,12 @@ UpgradeResult ConvertFile(const WizardState& state, WizardBoxes& boxes, const Co
     const qint64 wanted = std::min<qint64>(size, layout.firstPlayerAt - 1 + (state.ConvertPlayers ? size : 0));
     QByteArray image;
     try {
-        if (!input.seek(0)) return fail(FileFailureTail(input));
+        if (!input.seek(0)) return fail(FileErrorTail(input));
         image = input.read(wanted);
     } catch (const std::bad_alloc& e) {
         return fail(ExceptionTail(e));
     }
-    if (image.size() != wanted) return fail(FileFailureTail(input));
+    if (image.size() != wanted) return fail(FileErrorTail(input));
     input.close();
 
     int players = 0;
@@ -251,7 +249,7 @@ UpgradeResult ConvertFile(const WizardState& state, WizardBoxes& boxes, const Co
     }
     SafeFileWriter file(outputPath, hooks.fault);
     if (!file.Open() || !file.Write(*output) || !file.Commit())
-        return fail(FileFailureTail(file.Error(), file.ErrorString()));
+        return fail(FileErrorTail(file));
     result.UpgradeFailed = false;
     result.PlayersConverted = players;
     return result;

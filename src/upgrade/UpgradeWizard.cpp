@@ -6,6 +6,7 @@
 #include <QTemporaryFile>
 
 #include "core/FieldTable.h"
+#include "core/FileErrors.h"
 #include "core/Interface.h"
 #include "core/SetupRecord.h"
 #include "upgrade/ConvertFile.h"
@@ -15,7 +16,6 @@ namespace kv::upgrade {
 
 namespace {
 
-constexpr int kErrPathNotFound = 76;
 constexpr int kSignatureOffset = 71;  // byte 72, 0-based
 constexpr int kHeaderBytes = 78;      // through the version at bytes 76-78
 
@@ -117,13 +117,13 @@ void ValidateInput(WizardState& state, const QString& inputText, WizardBoxes& bo
     }
     QFile file(info.absoluteFilePath());
     if (!file.open(QIODevice::ReadOnly)) {
-        boxes.ShowWizardError(CheckFailure("ValidateInput", FileFailureTail(file)));
+        boxes.ShowWizardError(CheckFailure("ValidateInput", FileErrorTail(file)));
         return;
     }
     // A short file reads as zeros past its end, as the old readers did.
     QByteArray header = file.read(kHeaderBytes);
     if (file.error() != QFileDevice::NoError) {
-        boxes.ShowWizardError(CheckFailure("ValidateInput", FileFailureTail(file)));
+        boxes.ShowWizardError(CheckFailure("ValidateInput", FileErrorTail(file)));
         return;
     }
     header.append(QByteArray(kHeaderBytes - header.size(), '\0'));
@@ -208,7 +208,7 @@ void ValidateOutput(WizardState& state, const QString& outputText, WizardBoxes& 
     }
     QTemporaryFile probe(info.dir().filePath(QStringLiteral(".kvfileup-XXXXXX")));
     if (!probe.open()) {
-        boxes.ShowWizardError(CheckFailure("ValidateOutput", FileFailureTail(probe)));
+        boxes.ShowWizardError(CheckFailure("ValidateOutput", FileErrorTail(probe)));
         return;
     }
     probe.remove();

@@ -1,7 +1,5 @@
 #include "upgrade/WizardBoxes.h"
 
-#include <QFileDevice>
-
 #include "core/Interface.h"
 #include "core/UserInterface.h"
 
@@ -29,14 +27,6 @@ bool WizardBoxes::AskYesNo(const QString& text, bool noByDefault) {
 }
 
 void WizardBoxes::SetWizardPointer(int pointer) { ui_.SetMousePointer(pointer); }
-
-QString FileFailureTail(const QFileDevice& file) { return FileFailureTail(file.error(), file.errorString()); }
-
-QString FileFailureTail(QFileDevice::FileError error, const QString& description) {
-    if (error == QFileDevice::PermissionsError || error == QFileDevice::OpenError)
-        return ErrorTail(kErrPathAccess, description.isEmpty() ? QString("Path/File access error") : description);
-    return ErrorTail(kErrDeviceIO, description.isEmpty() ? QString("Device I/O error") : description);
-}
 
 QString CheckFailure(const QString& routine, const QString& tail) {
     return "An error occurred in " + routine + "." + tail;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QFileDevice>
 #include <QString>
 
 namespace kv {
@@ -32,15 +31,6 @@ private:
     void Show(bool critical, const QString& text);
     UserInterface& ui_;
 };
-
-// Error numbers of the failures the wizard reports in its "Error: n/text" tails.
-inline constexpr int kErrOverflow = 6;
-inline constexpr int kErrPathAccess = 75;
-inline constexpr int kErrDeviceIO = 57;
-
-// The tail a failed open, read or write of a file reports.
-QString FileFailureTail(const QFileDevice& file);
-QString FileFailureTail(QFileDevice::FileError error, const QString& description);
 
 // "An error occurred in " routine "." and the error tail, as the checks report a failure.
 QString CheckFailure(const QString& routine, const QString& tail);

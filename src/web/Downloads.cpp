@@ -5,6 +5,7 @@
 
 #include "core/AppContext.h"
 #include "core/Cp1252.h"
+#include "core/FileErrors.h"
 #include "platform/Paths.h"
 #include "web/Internet.h"
 #include "platform/SafeFile.h"
@@ -14,7 +15,6 @@ namespace kv {
 namespace {
 
 const QString LF = QStringLiteral("\n");
-constexpr int kErrPathAccess = 75;
 constexpr const char* kVersionFilePage = "/download/version2002pro.dat";
 
 bool IsAsciiAlnum(QChar c) {

@@ -5,6 +5,8 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <cerrno>
+#include <cstring>
 
 #include "FakeUserInterface.h"
 #include "OldPoolFiles.h"
@@ -187,16 +189,42 @@ TEST_F(ConvertFileTest, AFailingConverterLeavesTheOldOutputAndNoTemporaryFile) {
     }
 }
 
+// A disk that fills up while the new file is written: the full-disk error, the old output kept.
 TEST_F(ConvertFileTest, AFailedWriteLeavesTheOldOutput) {
+    const QString fullDisk = "An error occurred in ConvertFile trying to convert the file.\n\nError: 61/" +
+                             QString::fromLocal8Bit(std::strerror(ENOSPC));
+    for (const SafeFileWriter::Step step : {SafeFileWriter::Step::Write, SafeFileWriter::Step::FinalFlush}) {
+        SCOPED_TRACE(static_cast<int>(step));
+        OldPoolFile f(6);
+        ASSERT_TRUE(f.Save(state.InputPath));
+        ASSERT_TRUE(WriteAll(state.OutputPath, "keep me"));
+        upgrade::ConvertFileHooks hooks;
+        hooks.fault = [step](SafeFileWriter::Step at) { return at == step; };
+        EXPECT_TRUE(Run(4, hooks).UpgradeFailed);
+        EXPECT_EQ(ui.LastBox().text, fullDisk);
+        EXPECT_EQ(ui.LastBox().icon, BoxIcon::Critical);
+        EXPECT_EQ(ReadAll(state.OutputPath), "keep me");
+        EXPECT_EQ(Files(), QStringList({"new.kv", "old.kv"}));
+    }
+
+    // The same on a real disk with no room left.
+    SmallDisk disk(256);
+    if (!disk.IsValid()) GTEST_SKIP() << "no small file system: " << disk.Reason().toStdString();
     OldPoolFile f(6);
     ASSERT_TRUE(f.Save(state.InputPath));
+    state.OutputPath = disk.Path("new.kv");
     ASSERT_TRUE(WriteAll(state.OutputPath, "keep me"));
-    upgrade::ConvertFileHooks hooks;
-    hooks.fault = [](SafeFileWriter::Step step) { return step == SafeFileWriter::Step::Write; };
-    EXPECT_TRUE(Run(4, hooks).UpgradeFailed);
-    EXPECT_TRUE(ui.LastBox().text.startsWith("An error occurred in ConvertFile trying to convert the file.\n\nError: "));
+    {
+        QFile filler(disk.Path("filler"));
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray block(4096, 'f');
+        while (filler.write(block) == block.size()) {
+        }
+    }
+    EXPECT_TRUE(Run(4).UpgradeFailed);
+    EXPECT_EQ(ui.LastBox().text, fullDisk);
     EXPECT_EQ(ReadAll(state.OutputPath), "keep me");
-    EXPECT_EQ(Files(), QStringList({"new.kv", "old.kv"}));
+    EXPECT_EQ(FolderEntries(disk.Path()), QStringList({"filler", "new.kv"}));
 }
 
 TEST_F(ConvertFileTest, MorePlayersThanAPoolHoldsFailBeforeAnythingIsWritten) {
