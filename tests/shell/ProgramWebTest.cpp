@@ -296,7 +296,14 @@ TEST_F(ProgramWebTest, BasicWithIncompletePairingsWarnsOfTheGenericPageFirst) {
         EXPECT_EQ(w->BUT_Next->text(), "Finish");
         EXPECT_TRUE(w->LAB_Reminder->text().startsWith(
             "After the components are created, don't forget to do the following:\n\n  1) Place the tournamententry"));
-        w->TXT_WebFolderDir->setText(web);
+        // The folder chooser: one trailing separator goes; Cancel changes nothing.
+        ui.QueuePath(web + "/");
+        w->CB_WebFolderDir->click();
+        EXPECT_EQ(ui.lastChooserTitle, "Choose the folder where your web components will be created:");
+        EXPECT_EQ(w->TXT_WebFolderDir->text(), web);
+        ui.QueuePath("");
+        w->CB_WebFolderDir->click();
+        EXPECT_EQ(w->TXT_WebFolderDir->text(), web);
         w->CB_SaveSettings->setChecked(false);
         const QStringList boxes = NextBoxes(w, ui);
         EXPECT_EQ(boxes.value(0), "Not all of the pairings have been entered yet so a generic entry page will be "
