@@ -11,7 +11,6 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
-#include <QUrl>
 #include <array>
 #include <random>
 
@@ -126,7 +125,8 @@ struct EntryPost {
         QByteArray body;
         for (const auto& f : fields) {
             if (!body.isEmpty()) body += '&';
-            body += QUrl::toPercentEncoding(f.first) + '=' + QUrl::toPercentEncoding(f.second, " ").replace(' ', '+');
+            // Byte by byte, as a browser sends the page's Windows-1252 text.
+            body += f.first.toPercentEncoding() + '=' + f.second.toPercentEncoding(" ").replace(' ', '+');
         }
         return body;
     }

@@ -393,7 +393,8 @@ std::vector<Hostile> HostileTable() {
                      kBadValue});
     }
     for (const char* f : {"PLAYERID", "PLAYERCOMMENT"})
-        for (const QByteArray& cut : {QByteArray("\n"), QByteArray("\r"), QByteArray("\t"), QByteArray(1, '\0'), QByteArray("\x7f")})
+        for (const QByteArray& cut : {QByteArray("\n"), QByteArray("\r"), QByteArray("\t"), QByteArray(1, '\0'), QByteArray("\x7f"),
+                                      QByteArray("\x81"), QByteArray("\x9d")})
             t.push_back({f, [f, cut](EntryPost& p, QByteArray&, QByteArray&) { p.Set(f, p.Get(f) + cut + "x"); }, kBadValue});
     // A record key inside a value: every key in the ID, one in each other text field.
     for (const char* key : {"a,TIMESTAMP=b", "x PLAYERINFO2 y", "G5=3", "PLAYERIDx", "x,TIEBREAKER=1",
@@ -477,6 +478,13 @@ TEST_F(HostilePostTest, WrongRequestsMissingFieldsAndBadPicksAreRefused) {
         const CgiReply reply = RunCgi(script, p.Body());
         EXPECT_TRUE(reply.page.contains("<H4>Invalid Game " + QByteArray::number(g) + " pick found.</H4>")) << g;
     }
+    // A semifinal that names a side whose regional final is not picked: the value of the
+    // undecided code matches no team.
+    EntryPost p = ValidPost(v, b);
+    for (const char* game : {"PICK57", "PICK58"}) p.Set(game, "64");
+    p.Set("PICK61", "16");
+    p.Set("PICK63", p.Get("PICK62"));
+    EXPECT_TRUE(RunCgi(script, p.Body()).page.contains("<H4>Invalid Game 61 pick found.</H4>"));
     EXPECT_FALSE(QFile::exists(data));
 }
 

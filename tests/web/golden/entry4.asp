@@ -72,14 +72,15 @@ Sub ReadForm()
     Next
 End Sub
 
-' No value may hold a line break or another control character; a record value may hold no key
+' No value may hold a line break, another control character or a byte the code page leaves
+' undefined; a record value may hold no key
 ' of the record (the loader ends a value where the next key starts) and nothing that ends the
 ' receipt's comment block; style, colour and size values must have their shapes.
 Function ValuesAccepted()
     Dim name
     ValuesAccepted = False
     For Each name In f.Keys
-        If Matches("[\x00-\x1F\x7F]", f(name)) Then Exit Function
+        If Matches("[\x00-\x1F\x7F\x81\x8D\x8F\x90\x9D]", f(name)) Then Exit Function
     Next
     If Not COMMENTSALLOWED Then f("PLAYERCOMMENT") = ""
     For Each name In Array("PLAYERID", "PLAYERINFO1", "PLAYERINFO2", "PLAYERINFO3")
@@ -107,7 +108,7 @@ End Function
 ' team of the game or the winner of a game that feeds it, as the winner codes of the earlier picks
 ' (or the pool's results) give them.
 Function FirstBadPick()
-    Dim code(63), g, v, ok, r, feed, zero, one, first
+    Dim code(63), g, v, ok, r, feed, zero, one, first, limit, side0, side1
     For g = 1 To 63
         code(g) = RESULT(g)
     Next
@@ -141,21 +142,32 @@ Function FirstBadPick()
                 ok = (v = 16 * r + code(feed) Or v = 16 * r + code(feed + 1))
                 code(g) = v - 16 * r
             Else
+                ' A side is taken only from a feeding game that is decided.
                 If g = 61 Then
                     zero = code(57)
                     one = 16 + code(58)
+                    feed = 57
+                    limit = 16
                 ElseIf g = 62 Then
                     zero = 32 + code(59)
                     one = 48 + code(60)
-                ElseIf POOLSIZE = 2 Then
-                    zero = 0
-                    one = 32
+                    feed = 59
+                    limit = 16
                 Else
-                    zero = pick(61)
-                    one = pick(62)
+                    If POOLSIZE = 2 Then
+                        zero = 0
+                        one = 32
+                    Else
+                        zero = pick(61)
+                        one = pick(62)
+                    End If
+                    feed = 61
+                    limit = 2
                 End If
-                ok = (v = zero Or v = one)
-                If v = one Then code(g) = 1 Else code(g) = 0
+                side0 = (v = zero And code(feed) < limit)
+                side1 = (v = one And code(feed + 1) < limit)
+                ok = (side0 Or side1)
+                If side1 Then code(g) = 1 Else code(g) = 0
             End If
         End If
         If Not ok Then

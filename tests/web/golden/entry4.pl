@@ -106,10 +106,11 @@ if ($f{'POOLSIZE'} ne $POOLSIZE) {
   refuse('<H4>The pool size of the pick sheet page does not match the pool size of this script.</H4>', 'Please contact your pool manager.');
 }
 
-# No value may hold a line break or another control character; a record value may hold no key
+# No value may hold a line break, another control character or a byte the code page leaves
+# undefined; a record value may hold no key
 # of the record (the loader ends a value where the next key starts) and nothing that ends the
 # receipt's comment block.
-foreach my $name (keys %f) { badvalue() if $f{$name} =~ /[\x00-\x1F\x7F]/; }
+foreach my $name (keys %f) { badvalue() if $f{$name} =~ /[\x00-\x1F\x7F\x81\x8D\x8F\x90\x9D]/; }
 $f{'PLAYERCOMMENT'} = '' unless $COMMENTS;
 $f{$_} = substr($f{$_}, 0, 50) foreach (qw(PLAYERID PLAYERINFO1 PLAYERINFO2 PLAYERINFO3));
 $f{$_} = substr($f{$_}, 0, 1) foreach (qw(PLAYERINFO4 PLAYERINFO5));
@@ -162,9 +163,13 @@ foreach my $g ($first .. 63) {
     $ok = ($v == 16 * $r + $code[$feed] || $v == 16 * $r + $code[$feed + 1]);
     $code[$g] = $v - 16 * $r;
   } elsif ($ok) {
+    # A side is taken only from a feeding game that is decided.
     my ($zero, $one) = $g == 61 ? ($code[57], 16 + $code[58]) : $g == 62 ? (32 + $code[59], 48 + $code[60]) : $POOLSIZE == 2 ? (0, 32) : ($pick[61], $pick[62]);
-    $ok = ($v == $zero || $v == $one);
-    $code[$g] = $v == $one ? 1 : 0;
+    my ($feed, $limit) = $g == 61 ? (57, 16) : $g == 62 ? (59, 16) : (61, 2);
+    my $side0 = ($v == $zero && $code[$feed] < $limit);
+    my $side1 = ($v == $one && $code[$feed + 1] < $limit);
+    $ok = ($side0 || $side1);
+    $code[$g] = $side1 ? 1 : 0;
   }
   if (!$ok) {
     refuse('<H4>Invalid Game ' . $k . ' pick found.</H4>', 'Please go back to the previous page and make your picks again.');
