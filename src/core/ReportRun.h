@@ -30,6 +30,10 @@ struct ReportRun : PaperRun {
     QString PackageRun = "N";
     // -1 while the web site is generated.
     int SiteRun = 0;
+    // The reports of the running (or last) package: character n "Y" when report n (1-16) is in
+    // it. The builder works on this copy of the pool's selection and turns skipped reports off
+    // here, so the pool's own selection never changes.
+    QString PackageFlags;
     // Page of a paged HTML report, from 1; kSingleFilePage: the report is one file.
     int PageNumber = 1;
     static constexpr int kSingleFilePage = 10000;

@@ -53,6 +53,17 @@ bool TrimTeamAbbreviations(Pool& pool) {
     return any;
 }
 
+FinalsState TournamentFinalsState(const Pool& pool) {
+    const auto& results = pool.Pairings.GameResults;
+    auto result = [&](int game) { return results[static_cast<std::size_t>(game - 1)]; };
+    for (int game = 57; game <= kLastRegionalGame; ++game)
+        if (result(game) == kRegionalUndecided) return FinalsState::FinalFourUnknown;
+    if (result(kFinalGame) == kSideUndecided) return FinalsState::Open;
+    if (result(kSemifinal1) == kSideUndecided || result(kSemifinal2) == kSideUndecided)
+        return FinalsState::ImpossibleFinal;
+    return FinalsState::ChampionChosen;
+}
+
 ReportCommands::ReportCommands(ReportEngine& engine) : engine_(engine) {}
 
 QStringList ReportCommands::Controls() {
@@ -210,8 +221,6 @@ void ReportCommands::TournamentResults() {
 void ReportCommands::TournamentScenarios() {
     AppContext& ctx = engine_.Context();
     const Pool& pool = ctx.pool;
-    const auto& results = pool.Pairings.GameResults;
-    auto result = [&](int game) { return results[static_cast<std::size_t>(game - 1)]; };
     if (pool.Setup.EntryStyle.Is("Y")) {
         Refuse("The Tournament Scenarios report is not available on Round-By-Round tournaments.");
         return;
@@ -220,20 +229,20 @@ void ReportCommands::TournamentScenarios() {
         Refuse(kNoPlayers);
         return;
     }
-    for (int game = 57; game <= kLastRegionalGame; ++game) {
-        if (result(game) == kRegionalUndecided) {
+    switch (TournamentFinalsState(pool)) {
+        case FinalsState::FinalFourUnknown:
             Refuse("The teams in the Finals have not been determined yet.  This must be done before the scenarios can "
                    "be calculated.");
             return;
-        }
-    }
-    if (result(kFinalGame) != kSideUndecided) {
-        if (result(kSemifinal1) == kSideUndecided || result(kSemifinal2) == kSideUndecided)
+        case FinalsState::ImpossibleFinal:
             Refuse("An impossible Finals situation exists in your pool.  You have a champion selected but do not have "
                    "two teams playing in the final.  Please correct this before proceeding.");
-        else
+            return;
+        case FinalsState::ChampionChosen:
             Refuse("A tournament champion has already been selected.  No scenarios exist anymore!");
-        return;
+            return;
+        case FinalsState::Open:
+            break;
     }
     Start("F4");
 }

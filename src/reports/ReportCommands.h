@@ -61,4 +61,9 @@ private:
 // Trims the pool's team short names in place; true when at least one is not empty.
 bool TrimTeamAbbreviations(Pool& pool);
 
+// Whether the Tournament Scenarios can be worked out from the results: the Final Four known, and
+// no champion yet (a champion without both finalists is an impossible final).
+enum class FinalsState { Open, FinalFourUnknown, ImpossibleFinal, ChampionChosen };
+FinalsState TournamentFinalsState(const Pool& pool);
+
 }  // namespace kv

@@ -40,6 +40,9 @@ public:
     QString ReportFolder() const;
     // The pool's report page extension, trimmed (".html").
     QString Extension() const;
+    // A folder from the pool's settings as a path here: backslashes read as separators, a
+    // relative folder (or none) under the program folder.
+    QString BaseFolder(const QString& configured) const;
     static bool IsSafeExtension(const QString& extension);
 
     bool InitReportFile(const QString& base);
@@ -63,7 +66,6 @@ private:
     struct Navigation;
     void BuildNavigation(Navigation& nav, int style, int location) const;
     int NavigationPages() const;
-    QString BaseFolder(const QString& configured) const;
     void FailDirectory(const QString& folder, int number, const QString& description);
 
     AppContext& ctx_;

@@ -9,6 +9,7 @@
 #include "output/ui/Export.h"
 #include "output/ui/PrintIt.h"
 #include "output/ui/PrtPicks.h"
+#include "reports/ReportPackage.h"
 #include "reports/TournamentTextReport.h"
 #include "scoring/Scenarios.h"
 #include "scoring/ScoringContext.h"
@@ -48,6 +49,7 @@ ProgramReports::ProgramReports(AppContext& ctx, ScoringContext& scoring, frmMain
     };
     exporter.Install();
     RegisterReportWriters(engine);
+    engine.hooks.generateReportPackage = GenerateReportPackage;
     commands.hooks.readTournamentText = [&ctx](const QString& code) { return ReadTournamentText(ctx, code); };
 }
 

@@ -1,6 +1,7 @@
 #include "bracketreports/PickSheetReport.h"
 #include "reports/PlayerReports.h"
 #include "reports/PlayerSummaryReport.h"
+#include "reports/ReportPackage.h"
 #include "reports/ReportEngine.h"
 #include "reports/StandingsReport.h"
 #include "reports/SummaryReports.h"
@@ -31,6 +32,7 @@ void RegisterReportWriters(ReportEngine& engine) {
     engine.RegisterWriter("RU", WriteTournamentTextReport);
     engine.RegisterWriter("PZ", WriteTournamentTextReport);
     engine.RegisterWriter("NW", WriteTournamentTextReport);
+    engine.RegisterWriter("RP", WriteReportPackage);
 }
 
 }  // namespace kv
