@@ -125,8 +125,9 @@ TEST_F(ReportCommandsTest, ReportItemsStayOffUntilTheirReportHasAWriter) {
     EXPECT_TRUE(program->Reports()->commands.Available("MNU_Print_Tournament_Rules"));
     program->Reports()->commands.hooks.readTournamentText = nullptr;
     EXPECT_FALSE(program->Reports()->commands.Available("MNU_Print_Tournament_Rules"));
-    program->Reports()->RegisterWriter("RP", [](ReportEngine&) {});
-    EXPECT_FALSE(Item("MNU_ReportPackage")->isEnabled());
+    EXPECT_TRUE(program->Reports()->commands.Available("MNU_ReportPackage"));
+    program->Reports()->engine.hooks.generateReportPackage = nullptr;
+    EXPECT_FALSE(program->Reports()->commands.Available("MNU_ReportPackage"));
 }
 
 TEST_F(ReportCommandsTest, APoolWithoutPlayersRunsOnlyTheReportsThatNeedNone) {

@@ -398,6 +398,17 @@ TEST_F(ReportPackageTest, FailuresEndThePackage) {
              pool.Setup.WebFolder.Set(folder.Path("deploy"));
          },
          "Error trying to generate the Report Package.\n\nError: 5/", 1},
+        {"entry page cannot be copied into the site",
+         [this] {
+             QDir().mkpath(folder.Path("deploy"));
+             ASSERT_TRUE(test::WriteAll(folder.Path("deploy/tournamententry.html"), "x"));
+             QDir().mkpath(folder.Path("web/website/tournamententry.html"));
+             pool.Setup.EntryPageInPackage.Set("Y");
+             pool.Setup.WebDeployMethod.Set("A");
+             pool.Setup.WebFolder.Set(folder.Path("deploy"));
+             run.SiteRun = -1;
+         },
+         "Error trying to generate the web site.\n\nError: 5/", 1},
         {"index page cannot be written",
          [this] { QDir().mkpath(Package("reportpackage.html")); },
          "An error occurred opening the HTML file at " + Package("reportpackage.html") + ".", 2},
@@ -411,6 +422,7 @@ TEST_F(ReportPackageTest, FailuresEndThePackage) {
         const qsizetype before = ui.BoxTexts().size();
         ui.openedTargets.clear();
         RunPackage();
+        run.SiteRun = 0;
         const QStringList boxes = BoxesSince(before);
         ASSERT_EQ(boxes.size(), c.boxes) << boxes.join("|").toStdString();
         EXPECT_TRUE(boxes[0].startsWith(c.firstBox)) << boxes[0].toStdString();

@@ -169,10 +169,16 @@ TEST_F(ProgramMailTest, BuildWebSiteAndUploadIt) {
         w->BUT_Ok->click();
         return d->result();
     };
+    // The site's report package: the pick sheet and the player listing, which this pool can give
+    // without a skip message.
+    Ctx().pool.Report.ReportPackageFlags.Set("YNNNY" + QString(11, 'N'));
     ui.QueueAnswer(MsgYes);
     Trigger("MNU_Tools_WebSite");
     const QString local = folder.Path("reports/website/index.html");
     ASSERT_TRUE(QFileInfo::exists(local));
+    EXPECT_TRUE(QFileInfo::exists(folder.Path("reports/website/tournamentpicksheet.html")));
+    EXPECT_TRUE(QFileInfo::exists(folder.Path("reports/website/playerlisting.html")));
+    EXPECT_TRUE(QFileInfo::exists(folder.Path("reports/website/reportpackage.html")));
     ASSERT_GE(ui.Boxes().size(), 1);
     EXPECT_EQ(ui.Boxes().first().title, "FTP Upload");
     EXPECT_EQ(ui.Boxes().first().text,
