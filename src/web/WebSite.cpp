@@ -7,6 +7,7 @@
 #include "reports/HtmlFrame.h"
 #include "reports/HtmlText.h"
 #include "reports/ReportEngine.h"
+#include "reports/ReportPackage.h"
 #include "reports/TabularReport.h"
 #include "reports/TournamentTextReport.h"
 #include "scoring/ScoringContext.h"
@@ -244,9 +245,9 @@ void WebSite::WriteHomePage(ReportEngine& engine) {
         if (SitePart(pool, kReports)) {
             QString body;
             if (pool.Setup.EntryPageInPackage.Is("Y")) {
-                const QString method = pool.Setup.WebDeployMethod.Trimmed();
-                if (method == QLatin1String("A") || method == QLatin1String("B"))
-                    body += link(QStringLiteral("tournamententry") + ext, QStringLiteral("Tournament Entry"));
+                // The hosted entry page for the simple web method, else the copied page.
+                const QString entry = PackageEntryAddress(pool, ext);
+                if (!entry.isEmpty()) body += link(entry, QStringLiteral("Tournament Entry"));
             }
             for (int n = 1; n <= 16; ++n) {
                 if (InPackage(pool, n))

@@ -173,6 +173,27 @@ TEST_F(MailTest, DeploymentByMailAttachesByMethod) {
     EXPECT_EQ(test::ReadAll(mail.LastAttachments().first().path), "<html>entry</html>");
 }
 
+// The simple web method mails the hosted entry page's address, nothing attached.
+TEST_F(MailTest, DeploymentByTheHostedEntryPageSendsItsAddress) {
+    ctx.pool.Players.RouteMail[2].Set("N");
+    ctx.pool.Setup.EmailDeployMethod.Set("W");
+    ctx.pool.Setup.WebDeployMethod.Set("S");
+    ctx.pool.Setup.SendToEmail.Set("pat@example.com");
+    ctx.pool.Setup.PoolID = 42;
+    ctx.pool.Setup.PlayerCopy.Set("Y");
+    ctx.pool.Setup.ReceiptMode.Set("F");
+    ctx.pool.Template.EntryPageWhole = "https://entry.example.com/enter.asp";
+    mail.SendMail("WIZARD", {});
+    EXPECT_EQ(mail.MailFailed, "N");
+    EXPECT_TRUE(mail.LastAttachments().isEmpty());
+    const QStringList args = composer.Arguments();
+    ASSERT_GE(args.size(), 5);
+    EXPECT_EQ(args[4], "Enter your message here.\r\n\r\nClick on the link below to make your picks:\r\n\r\n"
+                       "https://entry.example.com/enter.asp?AdminEmail=pat@example.com&PoolID=42&PlayerCopy=Y&"
+                       "ReceiptMode=F\r\n\r\n");
+    EXPECT_EQ(args.count("--attach"), 0);
+}
+
 TEST_F(MailTest, DeploymentByMailRefusals) {
     // No installer: the pool copy is not even attached.
     ctx.pool.Setup.EmailDeployMethod.Set("A");

@@ -169,6 +169,31 @@ TEST_F(WebSiteTest, RulesOutOfThePackageStayOnTheHomePage) {
     EXPECT_TRUE(page.contains("<td class=\"evenrow\">Ann</td>"));
 }
 
+// The entry page in the package: the hosted page's address for the simple web method, the copied
+// page for the others.
+TEST_F(WebSiteTest, ReportLinksStartWithTheEntryPage) {
+    ctx.pool.Setup.EntryPageInPackage.Set("Y");
+    ctx.pool.Setup.SendToEmail.Set("pat@example.com");
+    ctx.pool.Setup.PoolID = 7;
+    ctx.pool.Template.EntryPageWhole = "https://entry.example.com/enter.asp";
+    const struct {
+        const char* method;
+        const char* link;
+    } cases[] = {
+        {"S", "<td class=\"evenrow\" width=\"100%\" align=\"Left\"><a href=\"https://entry.example.com/enter.asp?"
+              "AdminEmail=pat@example.com&amp;PoolID=7&amp;PlayerCopy=N&amp;ReceiptMode=F\">Tournament Entry</a><br>"
+              "<a href=\"currentstandings.htm\">"},
+        {"B", "<td class=\"evenrow\" width=\"100%\" align=\"Left\"><a href=\"tournamententry.htm\">Tournament "
+              "Entry</a><br><a href=\"currentstandings.htm\">"},
+    };
+    for (const auto& c : cases) {
+        ctx.pool.Setup.WebDeployMethod.Set(c.method);
+        Build();
+        ASSERT_EQ(ctx.report.ReportStatus, "W");
+        EXPECT_TRUE(FromCp1252(test::ReadAll(SitePage("default.htm"))).contains(c.link)) << c.method;
+    }
+}
+
 // What players and the organiser type never becomes markup or a script link on the page.
 TEST_F(WebSiteTest, EnteredTextIsEscaped) {
     const struct {
