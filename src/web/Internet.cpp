@@ -278,7 +278,8 @@ Internet::Outcome Internet::Execute(const InternetRequestParams& request, const 
 
 QByteArray Internet::InternetRequest(const InternetRequestParams& request) {
     QString problem;
-    const std::optional<QString> base = ServerBaseAddress(ctx_.settings.DownloadServerAddress, &problem);
+    const std::optional<QString> base = ServerBaseAddress(
+        request.serverAddress.isEmpty() ? ctx_.settings.DownloadServerAddress : request.serverAddress, &problem);
     const bool http = request.kind == RequestKind::ServicePost || request.kind == RequestKind::ServiceGet;
     if (http && !base) return LocalErrorReply(problem);
 

@@ -41,6 +41,8 @@ struct InternetRequestParams {
     QString userName;
     QString password;
     QString host;  // FTP host of an upload
+    // The server of kinds 1 and 3 (a server address setting); the download server when empty.
+    QString serverAddress;
 };
 
 // What the status window shows besides the transfer's own stage and bytes: a status text set by
@@ -91,9 +93,9 @@ class Internet {
 public:
     explicit Internet(AppContext& ctx);
 
-    // Runs the request and returns its reply. Kinds 1 and 3 go to the service's host (the
-    // download server address setting); kinds 4 and 5 upload by FTP (binary, TLS when the
-    // server offers it) to request.host, into the remote folder request.page.
+    // Runs the request and returns its reply. Kinds 1 and 3 go to the request's server address,
+    // or to the download server address setting; kinds 4 and 5 upload by FTP (binary, TLS when
+    // the server offers it) to request.host, into the remote folder request.page.
     QByteArray InternetRequest(const InternetRequestParams& request);
 
     // The reply's code; shows the failure it stands for (9999: logs the reply first).

@@ -2,6 +2,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QBuffer>
 #include <QFileInfo>
 #include <cstdio>
@@ -57,7 +60,12 @@
 #include "web/ui/frmWebSite.h"
 #include "web/ui/frmDeployEmail.h"
 #include "web/ui/Web.h"
+#include "web/ui/WebIn.h"
+#include "web/ui/frmMyFenmark.h"
+#include "web/HostedService.h"
 #include "web/ui/frmInet.h"
+#include "web/WebPicksLoad.h"
+#include "board/PlayerCommands.h"
 
 namespace kv {
 
@@ -243,6 +251,7 @@ WarningFacts Program::CurrentWarningFacts() {
     f.webDeployMethod = ctx_.pool.Setup.WebDeployMethod.Trimmed();
     f.webFolder = ctx_.pool.Setup.WebFolder.Trimmed();
     f.downloadAddress = RemoteDownloadAddress(ctx_);
+    f.warningText = importStatistics_;
     for (const MailAttachment& a : mail_->LastAttachments()) f.attachmentPaths << a.path;
     return f;
 }
@@ -299,6 +308,44 @@ void Program::InstallUploadCommands() {
             frmWebSite window(ctx_, &w);
             RunModal(&window);
         });
+void Program::ShowWebIn(const QString& importMode, const QString& importFilePath) {
+    frmMain& w = *main_;
+    WebInHooks hooks;
+    hooks.duplicateDialog = MakeDuplicateDialog(ctx_, &w, options_.showModal);
+    hooks.tree = PlayerTreeLoading(ctx_, *pane_->Tree());
+    hooks.clipboardText = []() -> std::optional<QString> {
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        if (!data || !data->hasText()) return std::nullopt;
+        return data->text();
+    };
+    hooks.setWarningText = [this](const QString& text) { importStatistics_ = text; };
+    WebIn window(ctx_, std::move(hooks), importMode, importFilePath, &w);
+    RunModal(&window);
+}
+
+void Program::InstallWebPicksCommands() {
+    for (const QString& mode : {QStringLiteral("W"), QStringLiteral("T")}) {
+        ImportLoader loader;
+        loader.load = [this, mode](const QStringList& paths) { ShowWebIn(mode, paths.first()); };
+        tools_->SetImportLoader(mode, std::move(loader));
+    }
+    main_->SetCommand("MNU_Load_Web_Email", [this] {
+        if (RefuseWhenPlayersLocked(ctx_, "import")) return;
+        WarnPairingsIncomplete(ctx_);
+        ctx_.iface.SetMousePointer(PointerHourglass);
+        ShowWebIn("E", EmailPicksPath());
+        ctx_.iface.SetMousePointer(PointerDefault);
+    });
+    main_->SetCommand("MNU_Load_Web_Site", [this] {
+        frmMain& w = *main_;
+        LoadWebPicksFromSite(
+            ctx_,
+            [this, &w] {
+                frmMyFenmark window(ctx_, *internet_, ctx_.settings.DownloadServerAddress, &w);
+                RunModal(&window);
+                return HostedResult{window.Result(), window.EntriesPath()};
+            },
+            [this](const QString& path) { ShowWebIn("W", path); });
     });
 }
 
@@ -434,6 +481,7 @@ void Program::LoadMainWindow() {
     InstallRemoteCommands();
     InstallMailCommands();
     InstallUploadCommands();
+    InstallWebPicksCommands();
     QObject::connect(pane_->Widget()->UpdateBracketButton(), &QPushButton::clicked, &w, [this] {
         UpdateBracketFromWeb(
             ctx_, *internet_, [this] { WarnPairingsNotFromTemplate(ctx_); },

@@ -88,6 +88,8 @@ public:
     std::function<WarningFacts()> warningFacts;
 
 private:
+    // The statistics of the last web-picks import, shown by the warning "IMPORTSTATS".
+    QString importStatistics_;
     void LoadMainWindow();
     // Load Pairings/Results with its windows over the board; returns PairingsLoadDone.
     bool LoadPairingsResults(LoadPairingsMode mode);
@@ -103,6 +105,9 @@ private:
     void InstallUploadCommands();
     // The warnings' facts of the open pool and the last mail.
     WarningFacts CurrentWarningFacts();
+    // File > Import Text File, Remote > Load Web Picks > From a File and From an E-mail.
+    void InstallWebPicksCommands();
+    void ShowWebIn(const QString& importMode, const QString& importFilePath);
     // The board steps and modal display the Tournament Setup and Pairings windows use.
     struct SetupWindowHooks SetupWindows();
 

@@ -1,0 +1,99 @@
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+
+#include "core/AppContext.h"
+#include "core/BracketCodes.h"
+#include "core/LoadedPlayerCheck.h"
+#include "web/WebPicks.h"
+#include "web/WebPicksLoad.h"
+
+// Any bytes as a web-picks file from outside: the analysis runs to its end whatever it meets (every
+// question answered Yes), and every record line the decoder accepts, in either line-end reading,
+// passes the loaded-player check and holds only codes the pool can store.
+namespace {
+
+class YesUserInterface : public kv::UserInterface {
+public:
+    int MessageBox(kv::BoxIcon, const QString&, const QString&, kv::BoxButtons, int) override { return kv::MsgYes; }
+    void Beep() override {}
+    int MousePointer() const override { return 0; }
+    void SetMousePointer(int) override {}
+    void SetStatusPanel(int, const QString&) override {}
+    void ProcessEvents() override {}
+    void RunWorkingWindow(const QString&, const std::function<void()>& job, const std::function<void()>&) override {
+        job();
+    }
+    bool SetWorkingText(const QString&) override { return true; }
+    void ShowWarningWindow(const QString&) override {}
+    QString OpenFileDialog(QObject*, const QList<kv::FileFilter>&, const QString&, const QString&) override { return {}; }
+    QString SaveFileDialog(QObject*, const QList<kv::FileFilter>&, const QString&, const QString&, bool) override {
+        return {};
+    }
+    QString FolderDialog(QObject*, const QString&) override { return {}; }
+    kv::ChooserResult ChooseFont(QObject*, kv::FontChoice&) override { return kv::ChooserResult::Cancelled(); }
+    kv::LaunchResult OpenTarget(const QString&) override { return kv::LaunchResult::Ok; }
+    bool StartProgram(const QString&, const QStringList&) override { return true; }
+    bool PlaySoundFile(const QString&) override { return true; }
+    void ShowHelpPage(const QString&) override {}
+    void CloseHelp() override {}
+    void SendHelpKeyToActiveWindow() override {}
+};
+
+std::unique_ptr<kv::Pool> MakePool(int poolSize) {
+    auto p = std::make_unique<kv::Pool>();
+    p->Setup.PoolSize = static_cast<int16_t>(poolSize);
+    p->Setup.TourneySize = static_cast<int16_t>(poolSize);
+    for (int g = 1; g <= 63; ++g)
+        p->Pairings.GameResults[static_cast<std::size_t>(g - 1)] =
+            static_cast<int16_t>(g < kv::PoolFirstGame(poolSize) ? kv::FoldedWinnerCode(g) : kv::UndecidedCode(g));
+    return p;
+}
+
+void CheckRecord(const kv::Pool& pool, const kv::WebRecord& r) {
+    if (r.status == kv::WebRecord::Status::Failed) return;
+    kv::PlayerRecord copy = r.record;
+    if (!kv::CheckLoadedPlayer(pool, copy).Ok()) std::abort();
+    if (!(copy == r.record)) std::abort();  // the decoder already set the games before the pool's first
+    if (r.record.PlayerID.IsBlank()) std::abort();
+    const int guess = r.record.Picks[63];
+    if (guess < 0 || guess > 999) std::abort();
+    for (int g = 1; g <= 63; ++g) {
+        const int code = r.record.Picks[static_cast<std::size_t>(g - 1)];
+        if (code != kv::UndecidedCode(g) && !kv::IsDecidedCode(g, code)) std::abort();
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static YesUserInterface ui;
+    static kv::AppContext ctx(ui);
+    static const std::unique_ptr<kv::Pool> pools[] = {MakePool(64), MakePool(8), MakePool(2)};
+    const QByteArrayView bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    const kv::Pool& pool = *pools[size % 3];
+
+    for (const kv::WebLineEnds start : {kv::WebLineEnds::CrLf, kv::WebLineEnds::Lf}) {
+        kv::WebLineEnds ends = start;
+        int lines = 0;
+        kv::ReadWebLines(bytes, ends, [&](QByteArrayView line, int n, qint64 chars) {
+            if (n == 1) lines = 0;  // a switch to LF reading starts the count again
+            if (n != ++lines) std::abort();
+            if (chars < 0 || chars > static_cast<qint64>(size)) std::abort();
+            if (line.startsWith("PLAYERID=")) {
+                CheckRecord(pool, kv::DecodeWebRecord(pool, line, n, {true, (size & 1) != 0}));
+            }
+            return kv::WebLineAction::Next;
+        });
+    }
+
+    ctx.pool.Setup.PoolSize = pool.Setup.PoolSize;
+    ctx.pool.Setup.TourneySize = pool.Setup.TourneySize;
+    ctx.pool.Pairings.GameResults = pool.Pairings.GameResults;
+    kv::WebPicksSession session(ctx, "W", QStringLiteral("fuzz.kvw"));
+    const bool ok = session.AnalyzeBytes(bytes);
+    if (ok == session.fileError) std::abort();
+    if (session.total < 0) std::abort();
+    return 0;
+}

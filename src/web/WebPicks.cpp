@@ -1,0 +1,300 @@
+#include "web/WebPicks.h"
+
+#include <QStringList>
+
+#include "core/BracketCodes.h"
+#include "core/Interface.h"
+#include "core/LoadedPlayerCheck.h"
+#include "core/Pool.h"
+
+namespace kv {
+
+namespace {
+
+constexpr int kNumberCap = 99999;
+
+}  // namespace
+
+void ReadWebLines(QByteArrayView bytes, WebLineEnds& ends,
+                  const std::function<WebLineAction(QByteArrayView line, int lineNumber, qint64 charsRead)>& handler) {
+    const qsizetype size = bytes.size();
+    if (ends == WebLineEnds::CrLf) {
+        qsizetype pos = 0;
+        int lineNumber = 0;
+        qint64 chars = 0;
+        bool switchToLf = false;
+        while (pos < size) {
+            qsizetype end = pos;
+            while (end < size && bytes[end] != '\r') ++end;
+            const QByteArrayView line = bytes.sliced(pos, end - pos);
+            pos = end;
+            if (pos < size) {  // the CR, and the LF after it
+                ++pos;
+                if (pos < size && bytes[pos] == '\n') ++pos;
+            }
+            if (line.isEmpty()) continue;
+            if (chars == 0 && lineNumber == 0 && line.size() >= 15 && line[14] == '\n') {
+                switchToLf = true;
+                break;
+            }
+            const WebLineAction action = handler(line, ++lineNumber, chars);
+            if (action == WebLineAction::ReadAsLf) {
+                switchToLf = true;
+                break;
+            }
+            if (action == WebLineAction::Stop) return;
+            chars += line.size();
+        }
+        if (!switchToLf) return;
+        ends = WebLineEnds::Lf;
+    }
+    if (ends != WebLineEnds::Lf) return;
+    qsizetype pos = 0;
+    int lineNumber = 0;
+    qint64 chars = 0;
+    while (pos < size) {
+        qsizetype end = bytes.sliced(pos).indexOf('\n');
+        end = end < 0 ? size : pos + end;
+        const QByteArrayView line = bytes.sliced(pos, end - pos);
+        pos = end + 1;
+        if (handler(line, ++lineNumber, chars) != WebLineAction::Next || ends == WebLineEnds::Unknown) return;
+        chars += line.size();
+    }
+}
+
+std::optional<int> WebPickNumber(QByteArrayView text) {
+    if (text.isEmpty()) return std::nullopt;
+    int value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = std::min(kNumberCap, value * 10 + (c - '0'));
+    }
+    return value;
+}
+
+QByteArray ProcessedMarker(WebFileKind kind) {
+    return kind == WebFileKind::Data ? QByteArray("PROCESSED=Y") : QByteArray("<!-- PROCESSED=Y -->");
+}
+
+bool IsProcessedMarker(QByteArrayView line, WebFileKind kind) { return line.startsWith(ProcessedMarker(kind)); }
+
+int WebPickKeyNumber(int poolSize, int game) { return game - (64 - poolSize); }
+
+namespace {
+
+// Decoding one record line: the key position moves from key to key as each value is taken.
+class RecordDecoder {
+public:
+    RecordDecoder(const Pool& pool, QByteArrayView line, int lineNumber, const WebRecordOptions& options)
+        : pool_(pool), line_(line), lineNumber_(lineNumber), options_(options) {}
+
+    WebRecord Decode();
+
+private:
+    bool Failed() const { return out_.status == WebRecord::Status::Failed; }
+    void Fail(const QString& message) {
+        out_.status = WebRecord::Status::Failed;
+        out_.message = message;
+    }
+    // Finds key from the key position on; on failure the record fails.
+    bool FindRecordKey(QByteArrayView key) {
+        const qsizetype found = line_.sliced(keyPos_).indexOf(key);
+        if (found < 0) {
+            Fail("Invalid data found at Line# " + QString::number(lineNumber_) + " - " + QString::fromLatin1(key) +
+                 " not found.");
+            return false;
+        }
+        nextPos_ = keyPos_ + found;
+        return true;
+    }
+    // The value of the field whose key (with its "=") stands at the key position: up to the
+    // separator just before the next key. The key position moves on to the next key.
+    QByteArrayView Field(QByteArrayView key) {
+        const qsizetype start = keyPos_ + key.size();
+        const qsizetype end = nextPos_ - 1;
+        keyPos_ = nextPos_;
+        if (start >= end || start > line_.size()) return {};
+        return line_.sliced(start, end - start);
+    }
+    static FixedText<1> YesNoDefault(QByteArrayView value, int16_t poolDefault) {
+        FixedText<1> flag;
+        const char c = value.isEmpty() ? ' ' : value[0];
+        flag.SetFlag(c == 'Y' || (c == 'D' && poolDefault == 1));
+        return flag;
+    }
+    bool ParsePicks();
+    bool ParsePick(int game);
+    void ParseTieBreaker();
+    void ParseTimestampAndComment();
+
+    const Pool& pool_;
+    QByteArrayView line_;
+    int lineNumber_;
+    WebRecordOptions options_;
+    WebRecord out_;
+    qsizetype keyPos_ = 0;
+    qsizetype nextPos_ = 0;
+    int poolSize_ = 64;
+    // The values given for the two semifinals (none for 64).
+    std::optional<int> semifinal_[2];
+};
+
+WebRecord RecordDecoder::Decode() {
+    PlayerRecord& r = out_.record;
+    poolSize_ = IsValidPoolSize(pool_.Setup.PoolSize) ? pool_.Setup.PoolSize : 64;
+    if (!FindRecordKey("PLAYERINFO1")) return out_;
+    // The text fields keep their first 50 characters.
+    r.PlayerID.SetBytes(Field("PLAYERID="));
+    if (!FindRecordKey("PLAYERINFO2")) return out_;
+    r.PlayerInfo1.SetBytes(Field("PLAYERINFO1="));
+    if (!FindRecordKey("PLAYERINFO3")) return out_;
+    r.PlayerInfo2.SetBytes(Field("PLAYERINFO2="));
+    if (!FindRecordKey("PLAYERINFO4")) return out_;
+    r.PlayerInfo3.SetBytes(Field("PLAYERINFO3="));
+    if (!FindRecordKey("PLAYERINFO5")) return out_;
+    r.PlayerInfo4 = YesNoDefault(Field("PLAYERINFO4="), pool_.Setup.PlayerInfo4Default);
+    if (!FindRecordKey("G1")) return out_;
+    r.PlayerInfo5 = YesNoDefault(Field("PLAYERINFO5="), pool_.Setup.PlayerInfo5Default);
+    r.RouteMail.SetFlag(true);
+    if (!ParsePicks()) return out_;
+    ParseTieBreaker();
+    if (!Failed() && options_.showComments) ParseTimestampAndComment();
+    if (Failed()) return out_;
+
+    // Whatever the rules above let through must still be a record the pool can hold.
+    const LoadedPlayerCheck check = CheckLoadedPlayer(pool_, r);
+    switch (check.fault) {
+        case LoadedPlayerFault::None:
+            break;
+        case LoadedPlayerFault::BadPick:
+            Fail("Invalid Game " + QString::number(WebPickKeyNumber(poolSize_, check.game)) + " pick found.");
+            break;
+        case LoadedPlayerFault::BlankPlayerID:
+            Fail(QStringLiteral("Invalid Player ID found."));
+            break;
+        default:
+            Fail(QStringLiteral("Invalid player information found."));
+            break;
+    }
+    return out_;
+}
+
+bool RecordDecoder::ParsePicks() {
+    auto& picks = out_.record.Picks;
+    const int firstGame = PoolFirstGame(poolSize_);
+    for (int g = 1; g <= kGameCount; ++g) {
+        const auto i = static_cast<std::size_t>(g - 1);
+        picks[i] = g < firstGame ? pool_.Pairings.GameResults[i] : static_cast<int16_t>(UndecidedCode(g));
+    }
+    if (poolSize_ == 2) {
+        semifinal_[0] = 0;
+        semifinal_[1] = 32;
+    }
+    for (int g = firstGame; g <= kGameCount; ++g)
+        if (!ParsePick(g)) return false;
+    return true;
+}
+
+bool RecordDecoder::ParsePick(int g) {
+    auto& picks = out_.record.Picks;
+    const int k = WebPickKeyNumber(poolSize_, g);
+    const QByteArray nextKey = g == kFinalGame ? QByteArray("TIEBREAKER=") : "G" + QByteArray::number(k + 1) + "=";
+    if (!FindRecordKey(nextKey)) return false;
+    const std::optional<int> value = WebPickNumber(Field("G" + QByteArray::number(k) + "="));
+    const auto invalid = [&] {
+        Fail("Invalid Game " + QString::number(k) + " pick found.");
+        return false;
+    };
+    if (!value) return invalid();
+    const int v = *value;
+    if (g == kSemifinal1 || g == kSemifinal2) semifinal_[g - kSemifinal1].reset();
+    if (v == kNoTeamIndex) return true;  // left undecided
+    const auto pickOf = [&](int game) { return static_cast<int>(picks[static_cast<std::size_t>(game - 1)]); };
+    int code = -1;
+    if (g <= 32) {
+        const int r = (g - 1) / 8;
+        if (v == 2 * g - 2 || v == 2 * g - 1) code = v - 16 * r;
+    } else if (g <= kLastRegionalGame) {
+        const int r = RegionOfGame(g) - 1;
+        if (v == 16 * r + pickOf(FeedingGame(g, 1)) || v == 16 * r + pickOf(FeedingGame(g, 2))) code = v - 16 * r;
+    } else if (g == kSemifinal1 || g == kSemifinal2) {
+        const int base = g == kSemifinal1 ? 0 : 32;
+        if (v == base + 16 + pickOf(FeedingGame(g, 2)))
+            code = 1;
+        else if (v == base + pickOf(FeedingGame(g, 1)))
+            code = 0;
+        if (code >= 0) semifinal_[g - kSemifinal1] = v;
+    } else {
+        if (semifinal_[1] && v == *semifinal_[1])
+            code = 1;
+        else if (semifinal_[0] && v == *semifinal_[0])
+            code = 0;
+    }
+    if (code < 0) return invalid();
+    picks[static_cast<std::size_t>(g - 1)] = static_cast<int16_t>(code);
+    return true;
+}
+
+void RecordDecoder::ParseTieBreaker() {
+    if (!FindRecordKey("PLAYERCOMMENT=")) return;
+    const QByteArrayView text = Field("TIEBREAKER=");
+    const std::optional<int> value = WebPickNumber(text);
+    int guess = 0;
+    if (!value || text == "000" || *value > 999) {
+        if (options_.includeTies) {
+            out_.status = WebRecord::Status::Warned;
+            out_.message = "WARNING - INVALID TIE BREAKER FOR " + out_.record.PlayerID.Trimmed() +
+                           " - TIE BREAKER SET TO ZERO";
+        }
+    } else {
+        guess = *value;
+    }
+    out_.record.Picks[kTieBreakerEntry - 1] = static_cast<int16_t>(guess);
+}
+
+void RecordDecoder::ParseTimestampAndComment() {
+    if (!FindRecordKey("TIMESTAMP=")) return;
+    out_.comment = FromCp1252(Field("PLAYERCOMMENT="));
+}
+
+}  // namespace
+
+WebRecord DecodeWebRecord(const Pool& pool, QByteArrayView line, int lineNumber, const WebRecordOptions& options) {
+    return RecordDecoder(pool, line, lineNumber, options).Decode();
+}
+
+QString UnwrapEmailPicks(const QString& text, int poolSize) {
+    const QString trimmed = text.trimmed();
+    const qsizetype start = trimmed.indexOf(QStringLiteral("SECTION=HEADER"));
+    if (start < 0) return {};
+    QStringList keys = {"TITLE=",      "VERSION=",    "QUADRANT1=", "QUADRANT2=",
+                        "QUADRANT3=",  "QUADRANT4=",  "INCLUDETIES=", "PLAYERIDLAB="};
+    for (int n = 1; n <= 5; ++n) {
+        const QString f = "PLAYERINFO" + QString::number(n);
+        keys << f + "LAB=" << f + "INC=" << f + "REQ=";
+    }
+    keys << "POOLSIZE=" << "POOLTYPE=" << "TEAMSIZE=" << "SECTION=" << "PLAYERID=";
+    for (int n = 1; n <= 5; ++n) keys << "PLAYERINFO" + QString::number(n) + "=";
+    const int size = IsValidPoolSize(poolSize) ? poolSize : 64;
+    for (int k = 1; k <= size - 1; ++k) keys << "G" + QString::number(k) + "=";
+    keys << "TIEBREAKER=" << "PLAYERCOMMENT=" << "TIMESTAMP=" << "---";
+
+    QString output;
+    QString piece;
+    QString separator = QStringLiteral("\r\n");
+    qsizetype expected = 0;
+    for (qsizetype i = start; i < trimmed.size() && expected < keys.size(); ++i) {
+        const QChar c = trimmed[i];
+        if (c == '\r' || c == '\n') continue;
+        piece += c;
+        const QString& key = keys[expected];
+        if (!piece.endsWith(key)) continue;
+        output += RightTrimmed(piece.left(piece.size() - key.size())) + separator;
+        piece = key;
+        if (key == "PLAYERID=") separator = QStringLiteral(",");
+        ++expected;
+    }
+    return output;
+}
+
+}  // namespace kv

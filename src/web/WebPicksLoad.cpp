@@ -1,0 +1,504 @@
+#include "web/WebPicksLoad.h"
+
+#include <QFile>
+
+#include "board/Board.h"
+#include "board/PlayerCommands.h"
+#include "core/AppContext.h"
+#include "core/BracketLookups.h"
+#include "core/BracketState.h"
+#include "core/Cp1252.h"
+#include "core/FileErrors.h"
+#include "platform/Paths.h"
+#include "platform/SafeFile.h"
+
+namespace kv {
+
+namespace {
+
+const QString LF = QStringLiteral("\n");
+const QString CRLF = QStringLiteral("\r\n");
+
+QString Trimmed(QByteArrayView line) { return FromCp1252(line).trimmed(); }
+
+bool IsYesNo(const QString& value) { return value == "Y" || value == "N"; }
+
+// The required keys in the order their absence is reported, with the label shown on No.
+struct RequiredKey {
+    QString key;
+    QString text;
+    QString label;
+    QString labelText;
+};
+
+QList<RequiredKey> AskedKeys() {
+    QList<RequiredKey> keys = {{"SECTION=DATA", "No SECTION=DATA entry was found.", {}, {}},
+                               {"TITLE", "No TITLE entry was found.", "LAB_DataSource", "** NONE **"}};
+    for (int n = 1; n <= 4; ++n) {
+        const QString d = QString::number(n);
+        keys.append({"QUADRANT" + d, "No REGION" + d + " entry was found.", "LAB_Region" + d, "** NONE **"});
+    }
+    keys.append({"INCLUDETIES", "No INCLUDETIES entry was found.", "LAB_IncTies", "NONE"});
+    for (const char* kind : {"INC", "REQ"}) {
+        for (int n = 1; n <= 5; ++n) {
+            const QString d = QString::number(n);
+            const QString key = "PLAYERINFO" + d + kind;
+            keys.append({key, "No " + key + " entry was found.",
+                         (QString(kind) == "INC" ? "LAB_Inc" : "LAB_Req") + d, "NONE"});
+        }
+    }
+    return keys;
+}
+
+}  // namespace
+
+QString WebInTitle(const QString& mode) {
+    if (mode == "W") return QStringLiteral("Load Web Picks");
+    if (mode == "T") return QStringLiteral("Import Text File");
+    return QStringLiteral("Import Web Picks");
+}
+
+int WebInHelpContext(const QString& mode) { return mode == "T" ? 287 : 285; }
+
+WebPicksSession::WebPicksSession(AppContext& ctx, QString importMode, QString importFilePath)
+    : ctx_(ctx), importMode_(std::move(importMode)), path_(std::move(importFilePath)) {
+    ClearHeaderLabels();
+}
+
+void WebPicksSession::ClearHeaderLabels() {
+    total = 0;
+    bad = 0;
+    good = 0;
+    labels.clear();
+    for (const char* name : {"LAB_DataSource", "LAB_Version", "LAB_PoolSize", "LAB_IncTies", "LAB_ReqTies"})
+        SetLabel(name, {});
+    for (int n = 1; n <= 5; ++n) {
+        const QString d = QString::number(n);
+        if (n <= 4) {
+            SetLabel("LAB_Region" + d, {});
+            SetLabel("LAB_YourRegion" + d, {});
+        }
+        SetLabel("LAB_PlayerInfo" + d, {});
+        SetLabel("LAB_Inc" + d, {});
+        SetLabel("LAB_Req" + d, {});
+    }
+    badPlayers.clear();
+    alreadyProcessed = false;
+    seen_.clear();
+    includeTies = false;
+    lineEnds = WebLineEnds::CrLf;
+    fileKind = WebFileKind::Data;
+}
+
+bool WebPicksSession::Ask(const QString& text) {
+    return ctx_.iface.Ask(text, BoxButtons::YesNo, BoxIcon::Question, Title(), MsgNo) == MsgYes;
+}
+
+std::optional<QByteArray> WebPicksSession::ReadInput() {
+    const FileRead read = ReadRegularFile(path_, kWebPicksMaxBytes);
+    if (read.Ok()) return read.bytes;
+    QString tail;
+    switch (read.status) {
+        case FileRead::Status::Missing:
+            tail = ErrorTail(kErrFileNotFound, "File not found");
+            break;
+        case FileRead::Status::NotRegular:
+            tail = ErrorTail(kErrPathAccess, "Not a regular file");
+            break;
+        case FileRead::Status::TooLarge:
+            tail = ErrorTail(kErrBadFileLength, "Bad file length");
+            break;
+        default:
+            tail = FileErrorTail(read);
+            break;
+    }
+    ctx_.iface.ShowError("Error trying to open " + path_ + "." + tail);
+    fileError = true;
+    return std::nullopt;
+}
+
+QByteArrayView WebPicksSession::ValueOf(QByteArrayView line, qsizetype keyLength) {
+    QByteArrayView rest = line.sliced(keyLength);
+    if (rest.startsWith('=')) rest = rest.sliced(1);
+    return rest;
+}
+
+bool WebPicksSession::Analyze() {
+    ctx_.iface.SetMousePointer(PointerHourglass);
+    ctx_.iface.SetStatusText(1, "Analyzing file...");
+    ClearHeaderLabels();
+    for (int n = 1; n <= 4; ++n)
+        SetLabel("LAB_YourRegion" + QString::number(n),
+                 "Yours: " + ctx_.pool.Setup.RegionNames[static_cast<std::size_t>(n - 1)].Trimmed());
+    fileError = false;
+    if (const std::optional<QByteArray> bytes = ReadInput()) AnalyzeBytes(*bytes);
+    if (fileError) SetLabel("LAB_DataSource", "** ERROR FOUND IN INPUT FILE **", true);
+    ctx_.iface.SetStatusReady();
+    ctx_.iface.SetMousePointer(PointerDefault);
+    return !fileError;
+}
+
+bool WebPicksSession::AnalyzeBytes(QByteArrayView bytes) {
+    ReadWebLines(bytes, lineEnds, [this](QByteArrayView line, int n, qint64) { return AnalyzeWebLine(line, n); });
+    if (!fileError) CheckHeaderKeys();
+    return !fileError;
+}
+
+WebLineAction WebPicksSession::AnalyzeWebLine(QByteArrayView line, int lineNumber) {
+    const auto& setup = ctx_.pool.Setup;
+    const auto stop = [this] {
+        fileError = true;
+        return WebLineAction::Stop;
+    };
+    if (lineNumber == 1) {
+        if (line == "SECTION=HEADER") {
+            fileKind = WebFileKind::Data;
+        } else if (line.size() == 6 && line.toByteArray().toUpper() == "<HTML>") {
+            fileKind = WebFileKind::Html;
+        } else if (lineEnds == WebLineEnds::CrLf) {
+            ctx_.iface.ShowMessage("A valid section header was not found." + LF + LF + ctx_.iface.ProgramName() +
+                                   " will now try a secondary process to identify the file.");
+            return WebLineAction::ReadAsLf;
+        } else {
+            ctx_.iface.ShowMessage(
+                "A valid section header was not found.  Expecting first line to be SECTION=HEADER or <HTML> but found "
+                "otherwise." +
+                LF + LF + "Please review this file and make sure it is a valid entry file.");
+            lineEnds = WebLineEnds::Unknown;
+            return stop();
+        }
+    }
+    if (fileKind == WebFileKind::Html && lineNumber == 2 && line.toByteArray().toUpper() != "<!-- WEB PICK DATA") {
+        ctx_.iface.ShowMessage("A valid section header was not found or the file is corrupted." + LF + LF +
+                               "Expecting <!-- WEB PICK DATA but found otherwise.");
+        return stop();
+    }
+
+    const QString trimmedLine = Trimmed(line);
+    const auto valueOf = [&](const char* key) { return FromCp1252(ValueOf(line, qsizetype(qstrlen(key)))); };
+    const auto continueAnyway = [&](const QString& text) { return Ask(text + LF + LF + "Continue anyway?"); };
+    const auto instead = [&](const QString& expecting) {
+        return LF + LF + "Expecting: " + expecting + " instead found:" + LF + LF + trimmedLine;
+    };
+    const auto red = [](const QString& value) { return "** " + value + " **"; };
+
+    if (IsProcessedMarker(line, fileKind) && ctx_.settings.WebPickAlreadyProcessedWarn == "Y") {
+        // One question however many markers earlier imports left.
+        if (!alreadyProcessed) {
+            alreadyProcessed = true;
+            if (!Ask("This file has already been processed." + LF + LF + "Do you want to process it again?"))
+                return stop();
+        }
+    }
+    if (line.startsWith("SECTION=DATA")) seen_["SECTION=DATA"] = true;
+    if (line.startsWith("VERSION")) {
+        seen_["VERSION"] = true;
+        const QString value = valueOf("VERSION");
+        if (value != kWebPickVersion &&
+            !continueAnyway("An invalid version number was found." + instead(QString("VERSION=") + kWebPickVersion))) {
+            SetLabel("LAB_Version", red(value), true);
+            return stop();
+        }
+        SetLabel("LAB_Version", NormalizeVersion(value));
+    }
+    if (line.startsWith("POOLTYPE")) {
+        seen_["POOLTYPE"] = true;
+        const QString expected = QString::number(setup.TemplateID);
+        if (valueOf("POOLTYPE") != expected) {
+            ctx_.iface.ShowMessage("An invalid pool type was found." + instead("POOLTYPE=" + expected) + LF + LF +
+                                   "The pool types must match in order to load the file into your pool.");
+            return stop();
+        }
+    }
+    if (line.startsWith("POOLSIZE")) {
+        seen_["POOLSIZE"] = true;
+        const QString expected = QString::number(setup.PoolSize);
+        const QString value = valueOf("POOLSIZE");
+        if (value != expected) {
+            ctx_.iface.ShowMessage("An inconsistent pool size was found." + instead("POOLSIZE=" + expected) + LF + LF +
+                                   "The pool sizes must match in order to load the file into your pool.");
+            SetLabel("LAB_PoolSize", red(value), true);
+            return stop();
+        }
+    }
+    if (line.startsWith("TEAMSIZE")) {
+        seen_["TEAMSIZE"] = true;
+        const QString expected = QString::number(setup.TourneySize);
+        const QString value = valueOf("TEAMSIZE");
+        if (value != expected && !continueAnyway("An inconsistent pool size was found." + instead("TEAMSIZE=" + expected) +
+                                                 LF + LF + "Loading picks where the sizes do not match will cause errors.")) {
+            SetLabel("LAB_PoolSize", red(value), true);
+            return stop();
+        }
+        SetLabel("LAB_PoolSize", value);
+    }
+    if (line.startsWith("TITLE")) {
+        seen_["TITLE"] = true;
+        SetLabel("LAB_DataSource", valueOf("TITLE"));
+    }
+    for (int n = 1; n <= 4; ++n) {
+        const QByteArray key = "QUADRANT" + QByteArray::number(n);
+        if (!line.startsWith(key)) continue;
+        seen_[QString::fromLatin1(key)] = true;
+        const QString d = QString::number(n);
+        const QString value = FromCp1252(ValueOf(line, key.size()));
+        SetLabel("LAB_Region" + d, value);
+        const FixedText<15>& region = setup.RegionNames[static_cast<std::size_t>(n - 1)];
+        if (value.trimmed().toUpper() != region.Trimmed().toUpper()) {
+            const QString W = RegionWord(setup.TemplateID);
+            const QString w = W.toLower();
+            if (!continueAnyway("The QUADRANT" + d + " setting in the file does not match the " + w +
+                                " specified in the pool your are trying to load into." + LF + LF + "Load " + W + ": " +
+                                value + LF + "Your " + W + ": " + region.Text() + LF + LF + "Loading picks where the " +
+                                w + "s do not align will cause errors.")) {
+                SetLabel("LAB_Region" + d, value, true);
+                labels["LAB_YourRegion" + d].red = true;
+                return stop();
+            }
+        }
+    }
+    if (line.startsWith("INCLUDETIES")) {
+        seen_["INCLUDETIES"] = true;
+        const QString value = valueOf("INCLUDETIES");
+        if (!IsYesNo(value) &&
+            !continueAnyway("An invalid Include Ties value was found." +
+                            instead("INCLUDETIES=Y or INCLUDETIES=N"))) {
+            SetLabel("LAB_IncTies", red(value), true);
+            return stop();
+        }
+        includeTies = value == "Y";
+        SetLabel("LAB_IncTies", value);
+        SetLabel("LAB_ReqTies", value);
+    }
+    for (int n = 1; n <= 5; ++n) {
+        const QString d = QString::number(n);
+        const QByteArray field = "PLAYERINFO" + QByteArray::number(n);
+        if (line.startsWith(field + "LAB")) {
+            seen_[field + "LAB"] = true;
+            SetLabel("LAB_PlayerInfo" + d, FromCp1252(ValueOf(line, field.size() + 3)));
+        }
+        for (const bool required : {false, true}) {
+            const QByteArray key = field + (required ? "REQ" : "INC");
+            if (!line.startsWith(key)) continue;
+            seen_[QString::fromLatin1(key)] = true;
+            const QString value = FromCp1252(ValueOf(line, key.size()));
+            const QString label = (required ? "LAB_Req" : "LAB_Inc") + d;
+            // The second field's require question has always been worded with a small r.
+            const QString what = required ? (n == 2 ? "An invalid require Player Info" : "An invalid Require Player Info")
+                                          : "An invalid Include Player Info";
+            const QString k = QString::fromLatin1(key);
+            if (!IsYesNo(value) &&
+                !continueAnyway(what + d + " value was found." + instead(k + "=Y or " + k + "=N"))) {
+                SetLabel(label, red(value), true);
+                return stop();
+            }
+            SetLabel(label, value);
+        }
+    }
+    if (line.startsWith("PLAYERID=")) ++total;
+    return WebLineAction::Next;
+}
+
+void WebPicksSession::CheckHeaderKeys() {
+    const auto& setup = ctx_.pool.Setup;
+    const auto fail = [this](const QString& label, const QString& text) {
+        if (!label.isEmpty()) SetLabel(label, text, true);
+        fileError = true;
+    };
+    if (!seen_.value("VERSION") &&
+        !Ask("No version number was found." + LF + LF + "Expecting: VERSION=" + kWebPickVersion + LF + LF +
+             "Continue anyway?"))
+        return fail("LAB_Version", "** NONE **");
+    if (!seen_.value("POOLTYPE")) {
+        ctx_.iface.ShowMessage("No pool type was found." + LF + LF + "Expecting: POOLTYPE=" +
+                               QString::number(setup.TemplateID) + LF + LF +
+                               "The pool type is required in order to load the file into your pool.");
+        return fail({}, {});
+    }
+    if (!seen_.value("POOLSIZE")) {
+        ctx_.iface.ShowMessage("No pool size was found." + LF + LF + "Expecting: POOLSIZE=" +
+                               QString::number(setup.PoolSize) + LF + LF +
+                               "The pool size is required in order to load the file into your pool.");
+        return fail("LAB_PoolSize", "** NONE **");
+    }
+    if (!seen_.value("TEAMSIZE") &&
+        !Ask("No pool size was found." + LF + LF + "Expecting: TEAMSIZE=" + QString::number(setup.TourneySize) + LF +
+             LF + "Loading picks may cause errors." + LF + LF + "Continue anyway?"))
+        return fail("LAB_PoolSize", "** NONE **");
+    for (const RequiredKey& k : AskedKeys()) {
+        if (seen_.value(k.key)) continue;
+        if (!Ask(k.text + LF + LF + "Continue anyway?")) return fail(k.label, k.labelText);
+    }
+}
+
+bool WebPicksSession::Import(const ImportHooks& hooks) {
+    Pool& pool = ctx_.pool;
+    if (RefuseWhenPlayersLocked(ctx_, "import")) return false;
+    ctx_.iface.SetMousePointer(PointerHourglass);
+    ctx_.iface.SetStatusText(1, "Importing picks...");
+    good = 0;
+    bad = 0;
+    badPlayers.clear();
+    fileError = false;
+    const auto finish = [this](bool ok) {
+        ctx_.iface.SetStatusReady();
+        ctx_.iface.SetMousePointer(PointerDefault);
+        return ok;
+    };
+    const std::optional<QByteArray> bytes = ReadInput();
+    if (!bytes) return finish(false);
+
+    // The pass works on the pool's players; it is undone whole when it cannot finish.
+    const PlayerTable playersBefore = pool.Players;
+    const bool changedBefore = pool.PoolChanged;
+    const auto undo = [&] {
+        pool.Players = playersBefore;
+        pool.PoolChanged = changedBefore;
+        fileError = true;
+        good = 0;
+        bad = 0;
+        return finish(false);
+    };
+    PlayerIdIndex index;
+    index.LoadSortedPlayers(pool.Players);
+    const QByteArray eol = lineEnds == WebLineEnds::Lf ? "\n" : "\r\n";
+    QByteArray errors;
+    QList<QPair<QString, int>> added;
+    bool full = false;
+    const WebRecordOptions options{includeTies, pool.Setup.LoadEntryComments.IsY()};
+    const qint64 size = bytes->size();
+    WebLineEnds ends = lineEnds;
+    ReadWebLines(*bytes, ends, [&](QByteArrayView line, int lineNumber, qint64 chars) {
+        if (hooks.progress) hooks.progress(chars, size);
+        if (IsProcessedMarker(line, fileKind)) return WebLineAction::Next;
+        const auto failed = [&](const QString& message) {
+            ++bad;
+            badPlayers << message;
+            errors += line;
+            errors += eol;
+            return WebLineAction::Next;
+        };
+        if (!line.startsWith("PLAYERID=")) {
+            errors += line;
+            errors += eol;
+            return WebLineAction::Next;
+        }
+        const WebRecord entry = DecodeWebRecord(pool, line, lineNumber, options);
+        if (entry.status == WebRecord::Status::Failed) return failed(entry.message);
+        pool.Players.LoadedPlayer = entry.record;
+        const DuplicateDecision decision = CheckDuplicatePlayer(ctx_, index, "WebLoad", hooks.dialog);
+        const QString id = pool.Players.LoadedPlayer.PlayerID.Trimmed();
+        if (decision.SkipLoadedPlayer) return failed("ERROR - ENTRY FOR " + id + " - SKIPPED");
+        if (entry.status == WebRecord::Status::Warned) badPlayers << entry.message;
+        if (options.showComments && !entry.comment.trimmed().isEmpty())
+            ctx_.iface.ShowMessage(RightTrimmed(pool.Players.LoadedPlayer.PlayerID.Text()) +
+                                   " had the following comment:" + CRLF + CRLF + entry.comment);
+        const int countBefore = pool.Players.PlayerCount;
+        const int row = StoreDecidedPlayer(pool, index, decision);
+        if (row == 0) {
+            full = true;
+            return WebLineAction::Stop;
+        }
+        if (pool.Players.PlayerCount > countBefore) added.append({pool.Players.PlayerID[row].Trimmed(), row});
+        ++good;
+        return WebLineAction::Next;
+    });
+    if (full) {
+        ctx_.iface.ShowError("Error trying to process pick data from " + path_ + "." +
+                             ErrorTail(kErrOverflow, "Overflow: more players than a pool can hold"));
+        return undo();
+    }
+    if (bad > 0) {
+        SafeFileWriter writer(ErrorsFilePath());
+        if (!writer.Open() || !writer.Write(errors) || !writer.Commit()) {
+            ctx_.iface.ShowError("Error trying to process " + path_ + "." + FileErrorTail(writer));
+            return undo();
+        }
+    } else if (QFile::exists(ErrorsFilePath())) {
+        QFile::remove(ErrorsFilePath());
+    }
+    if (hooks.progress) hooks.progress(size, size);
+
+    const LoadedPlayerTree& tree = hooks.tree;
+    if (tree.beginLoading) tree.beginLoading();
+    if (tree.addPlayerNode)
+        for (const auto& [id, row] : added) tree.addPlayerNode(id, row);
+    if (tree.endLoading) tree.endLoading();
+    else ShowPlayerCount(ctx_);
+
+    if (!alreadyProcessed) MarkFileProcessed();
+    finish(true);
+
+    if (ctx_.settings.ImportStatsWarning == "Y") {
+        QString text = "Import statistics..." + LF + LF + "Imported:  " + QString::number(good) + "      " +
+                       "Errors:      " + QString::number(bad) + "      " + "Not Processed:      " +
+                       QString::number(total - good - bad);
+        if (bad > 0)
+            text += LF + LF + "The records that were errors were written to the following file: " + LF + LF +
+                    ErrorsFilePath() + LF + LF + "If you want to fix and reprocess these records do so using this file.";
+        if (importMode_ == "E")
+            text += LF + LF +
+                    "To import another player's picks, copy their pick information to the Windows Clipboard now and "
+                    "select Analyze Header";
+        statisticsText = text;
+        if (hooks.setWarningText) hooks.setWarningText(text);
+        ctx_.iface.ShowWarning("IMPORTSTATS");
+    }
+    return true;
+}
+
+bool WebPicksSession::MarkFileProcessed() {
+    const QByteArray eol = lineEnds == WebLineEnds::Lf ? "\n" : "\r\n";
+    const FileRead read = ReadRegularFile(path_, kWebPicksMaxBytes);
+    QString tail;
+    if (read.Ok()) {
+        QByteArray bytes = read.bytes;
+        // A last line without its line end keeps it: the marker must stand on a line of its own.
+        if (!bytes.isEmpty() && !bytes.endsWith('\n') && !bytes.endsWith('\r')) bytes += eol;
+        bytes += ProcessedMarker(fileKind) + eol;
+        SafeFileWriter writer(path_);
+        if (writer.Open() && writer.Write(bytes) && writer.Commit()) return true;
+        tail = FileErrorTail(writer);
+    } else {
+        tail = read.status == FileRead::Status::Missing ? ErrorTail(kErrFileNotFound, "File not found")
+                                                         : FileErrorTail(read);
+    }
+    ctx_.iface.ShowError("Error trying to append processed flag to  " + path_ + "." + tail);
+    return false;
+}
+
+void WarnPairingsIncomplete(AppContext& ctx) {
+    if (GetTeamEntryStatus(ctx.pool) == "ALL") return;
+    ctx.iface.ShowMessage(
+        "Not all of the pairings have been entered yet.  You should go back and enter these first before loading any "
+        "players." +
+        LF + LF + "If you load players that have picks associated with them you will get unexpected results.");
+}
+
+QString EmailPicksPath() { return UserDataDir() + QStringLiteral("email.dat"); }
+
+std::optional<QString> PasteEmailPicks(AppContext& ctx, const std::optional<QString>& clipboardText) {
+    const QString advice = LF + LF +
+                           "Before you can load remote picks from an e-mail you must first copy the text in the e-mail "
+                           "message to the Windows clipboard.  The e-mail message should contain instructions on how "
+                           "to do this.";
+    if (!clipboardText || clipboardText->isEmpty()) {
+        ctx.iface.ShowMessage("The clipboard does not contain valid pick data." + advice);
+        return std::nullopt;
+    }
+    if (!clipboardText->trimmed().contains(QStringLiteral("SECTION=HEADER"))) {
+        ctx.iface.ShowMessage("The clipboard does not contain valid pick data.  Did not find SECTION=HEADER line." +
+                              advice);
+        return std::nullopt;
+    }
+    const QString text = UnwrapEmailPicks(*clipboardText, ctx.pool.Setup.PoolSize);
+    const QString path = EmailPicksPath();
+    SafeFileWriter writer(path);
+    if (!writer.Open() || !writer.Write(ToCp1252(text + CRLF)) || !writer.Commit()) {
+        ctx.iface.ShowError("Error trying to paste pick data from clipboard." + FileErrorTail(writer));
+        return std::nullopt;
+    }
+    return path;
+}
+
+}  // namespace kv

@@ -1,0 +1,460 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "FakeUserInterface.h"
+#include "WebPicksFixture.h"
+#include "core/AppContext.h"
+#include "platform/Paths.h"
+#include "web/WebPicksLoad.h"
+
+namespace kv {
+namespace {
+
+using test::WebEntry;
+using test::WebRecordLine;
+
+const QString kSecondary =
+    "A valid section header was not found.\n\nKorvalt Pro will now try a secondary process to identify the file.";
+const QString kReview =
+    "A valid section header was not found.  Expecting first line to be SECTION=HEADER or <HTML> but found "
+    "otherwise.\n\nPlease review this file and make sure it is a valid entry file.";
+const QString kProcessedQuestion = "This file has already been processed.\n\nDo you want to process it again?";
+
+QByteArray Entry(const QByteArray& id, int tie = 141) {
+    WebEntry e;
+    e.id = id;
+    e.tieBreaker = QByteArray::number(tie);
+    return WebRecordLine(64, e);
+}
+QByteArray BadEntry(const QByteArray& id) {
+    WebEntry e;
+    e.id = id;
+    e.picks = {5};  // game 1 holds slot indexes 0 and 1 only
+    return WebRecordLine(64, e);
+}
+
+// A 64-team pool of two players and a folder for the files.
+class WebPicksLoadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::SetUpWebPool(ctx.pool, 64, {"Ann", "Bob"});
+        ctx.settings.ImportStatsWarning = "N";
+    }
+    QString Write(const QString& name, const QByteArray& bytes) {
+        const QString path = folder.Path(name);
+        EXPECT_TRUE(test::WriteAll(path, bytes));
+        return path;
+    }
+    WebPicksSession Session(const QString& path, const QString& mode = "W") { return {ctx, mode, path}; }
+    bool Import(WebPicksSession& s) {
+        WebPicksSession::ImportHooks hooks;
+        hooks.tree.addPlayerNode = [this](const QString& id, int row) { nodes << QString("%1@%2").arg(id).arg(row); };
+        return s.Import(hooks);
+    }
+    QStringList Ids() const {
+        QStringList ids;
+        for (int row = 1; row <= ctx.pool.Players.PlayerCount; ++row) ids << ctx.pool.Players.PlayerID[row].Trimmed();
+        return ids;
+    }
+
+    test::TempFolder folder;
+    test::FakeUserInterface ui;
+    AppContext ctx{ui};
+    QStringList nodes;
+};
+
+TEST_F(WebPicksLoadTest, AnalysisShowsTheHeaderAndCountsEntries) {
+    const QString path = Write("entries.kvw", test::WebDataFile(ctx.pool, {Entry("Cy"), Entry("Di")}));
+    WebPicksSession s = Session(path);
+    ASSERT_TRUE(s.Analyze());
+    EXPECT_TRUE(ui.Boxes().isEmpty());
+    EXPECT_EQ(s.total, 2);
+    EXPECT_EQ(s.fileKind, WebFileKind::Data);
+    EXPECT_TRUE(s.includeTies);
+    const QList<QPair<QString, QString>> shown = {
+        {"LAB_DataSource", "Office Pool Entries"}, {"LAB_Version", "2002"},       {"LAB_PoolSize", "64"},
+        {"LAB_Region1", "East"},                   {"LAB_YourRegion4", "Yours: Midwest"},
+        {"LAB_PlayerInfo3", "Field 3"},            {"LAB_Inc5", "Y"},              {"LAB_Req2", "N"},
+        {"LAB_IncTies", "Y"},                      {"LAB_ReqTies", "Y"}};
+    for (const auto& [label, text] : shown)
+        EXPECT_EQ(s.labels.value(label), (WebHeaderLabel{text, false})) << label.toStdString();
+    EXPECT_EQ(ui.statusTexts, (QList<QPair<int, QString>>{{1, " Analyzing file..."}, {1, " Ready"}}));
+}
+
+// The three line ends, a file ending in empty lines, and the receipt page in both line ends.
+TEST_F(WebPicksLoadTest, LineEndsAndLayouts) {
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        QStringList boxes;
+        WebLineEnds ends;
+        WebFileKind kind;
+        int total;
+    };
+    const QByteArray crlf = test::WebDataFile(ctx.pool, {Entry("Cy"), Entry("Di")});
+    QByteArray lf = crlf;
+    lf.replace("\r\n", "\n");
+    QByteArray cr = crlf;
+    cr.replace("\r\n", "\r");
+    const QByteArray receipt = test::WebReceipt(ctx.pool, Entry("Cy"));
+    QByteArray receiptLf = receipt;
+    receiptLf.replace("\r\n", "\n");
+    const QList<Case> cases = {
+        {"CR LF", crlf, {}, WebLineEnds::CrLf, WebFileKind::Data, 2},
+        {"LF alone", lf, {}, WebLineEnds::Lf, WebFileKind::Data, 2},
+        {"CR alone", cr, {}, WebLineEnds::CrLf, WebFileKind::Data, 2},
+        {"empty lines at the end", crlf + "\r\n\r\n\r\n", {}, WebLineEnds::CrLf, WebFileKind::Data, 2},
+        {"receipt", receipt, {}, WebLineEnds::CrLf, WebFileKind::Html, 1},
+        {"receipt with LF alone", receiptLf, {kSecondary}, WebLineEnds::Lf, WebFileKind::Html, 1},
+    };
+    for (const Case& c : cases) {
+        const qsizetype seen = ui.Boxes().size();
+        WebPicksSession s = Session(Write("in.kvw", c.bytes));
+        EXPECT_TRUE(s.Analyze()) << c.what;
+        EXPECT_EQ(ui.BoxTexts().mid(seen), c.boxes) << c.what;
+        EXPECT_EQ(s.total, c.total) << c.what;
+        EXPECT_EQ(s.lineEnds, c.ends) << c.what;
+        EXPECT_EQ(s.fileKind, c.kind) << c.what;
+    }
+}
+
+TEST_F(WebPicksLoadTest, FilesThatAreNoEntryFile) {
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        QStringList boxes;
+    };
+    QByteArray blank = test::WebDataFile(ctx.pool, {Entry("Cy")});
+    blank.replace("SECTION=HEADER\r\n", "SECTION=HEADER \r\n");
+    QByteArray noComment = test::WebReceipt(ctx.pool, Entry("Cy"));
+    noComment.replace("<!-- WEB PICK DATA", "<!-- WEB PICK DATA!");
+    const QList<Case> cases = {
+        {"a trailing blank on the first line", blank, {kSecondary, kReview}},
+        {"no header at all", "Dear organiser,\r\nhere are my picks\r\n", {kSecondary, kReview}},
+        {"a receipt whose second line is not the comment", noComment,
+         {"A valid section header was not found or the file is corrupted.\n\nExpecting <!-- WEB PICK DATA but found "
+          "otherwise."}},
+    };
+    for (const Case& c : cases) {
+        const qsizetype seen = ui.Boxes().size();
+        WebPicksSession s = Session(Write("in.kvw", c.bytes));
+        EXPECT_FALSE(s.Analyze()) << c.what;
+        EXPECT_EQ(ui.BoxTexts().mid(seen), c.boxes) << c.what;
+        EXPECT_EQ(s.labels.value("LAB_DataSource"), (WebHeaderLabel{"** ERROR FOUND IN INPUT FILE **", true})) << c.what;
+    }
+    // An empty file identifies nothing: the missing keys are asked about, and No ends it.
+    const qsizetype seen = ui.Boxes().size();
+    ui.QueueAnswer(MsgNo);
+    WebPicksSession empty = Session(Write("in.kvw", ""));
+    EXPECT_FALSE(empty.Analyze());
+    EXPECT_EQ(ui.BoxTexts().mid(seen),
+              QStringList{"No version number was found.\n\nExpecting: VERSION=2002\n\nContinue anyway?"});
+    ui.ExpectQueuesEmpty();
+}
+
+// Header values that differ from the pool: the pool's type and size refuse; the rest ask, and No
+// marks the value in red.
+TEST_F(WebPicksLoadTest, HeaderValueTable) {
+    struct Case {
+        QByteArray key;
+        QByteArray line;
+        QString box;
+        bool asks;
+        QString label;
+        QString labelText;
+    };
+    const QList<Case> cases = {
+        {"POOLTYPE", "POOLTYPE=8",
+         "An invalid pool type was found.\n\nExpecting: POOLTYPE=7 instead found:\n\nPOOLTYPE=8\n\nThe pool types must "
+         "match in order to load the file into your pool.",
+         false, {}, {}},
+        {"POOLSIZE", "POOLSIZE=32",
+         "An inconsistent pool size was found.\n\nExpecting: POOLSIZE=64 instead found:\n\nPOOLSIZE=32\n\nThe pool "
+         "sizes must match in order to load the file into your pool.",
+         false, "LAB_PoolSize", "** 32 **"},
+        {"TEAMSIZE", "TEAMSIZE=65",
+         "An inconsistent pool size was found.\n\nExpecting: TEAMSIZE=64 instead found:\n\nTEAMSIZE=65\n\nLoading picks "
+         "where the sizes do not match will cause errors.\n\nContinue anyway?",
+         true, "LAB_PoolSize", "** 65 **"},
+        {"VERSION", "VERSION=7",
+         "An invalid version number was found.\n\nExpecting: VERSION=2002 instead found:\n\nVERSION=7\n\nContinue "
+         "anyway?",
+         true, "LAB_Version", "** 7 **"},
+        {"QUADRANT2", "QUADRANT2=North ",
+         "The QUADRANT2 setting in the file does not match the region specified in the pool your are trying to load "
+         "into.\n\nLoad Region: North \nYour Region: " +
+             QString("West").leftJustified(15) +
+             "\n\nLoading picks where the regions do not align will cause errors.\n\nContinue anyway?",
+         true, "LAB_Region2", "North "},
+        {"INCLUDETIES", "INCLUDETIES=yes",
+         "An invalid Include Ties value was found.\n\nExpecting: INCLUDETIES=Y or INCLUDETIES=N instead found:\n\n"
+         "INCLUDETIES=yes\n\nContinue anyway?",
+         true, "LAB_IncTies", "** yes **"},
+        {"PLAYERINFO3INC", "PLAYERINFO3INC=",
+         "An invalid Include Player Info3 value was found.\n\nExpecting: PLAYERINFO3INC=Y or PLAYERINFO3INC=N instead "
+         "found:\n\nPLAYERINFO3INC=\n\nContinue anyway?",
+         true, "LAB_Inc3", "**  **"},
+        {"PLAYERINFO2REQ", "PLAYERINFO2REQ=X",
+         "An invalid require Player Info2 value was found.\n\nExpecting: PLAYERINFO2REQ=Y or PLAYERINFO2REQ=N instead "
+         "found:\n\nPLAYERINFO2REQ=X\n\nContinue anyway?",
+         true, "LAB_Req2", "** X **"},
+    };
+    for (const Case& c : cases) {
+        const QByteArray file =
+            test::WebDataFile(ctx.pool, {Entry("Cy")}, "\r\n", test::WebHeaderLines(ctx.pool, {}, {{c.key, c.line}}));
+        const QString path = Write("in.kvw", file);
+        for (const int answer : c.asks ? QList<int>{MsgNo, MsgYes} : QList<int>{0}) {
+            if (answer) ui.QueueAnswer(answer);
+            const qsizetype seen = ui.Boxes().size();
+            WebPicksSession s = Session(path);
+            const bool ok = s.Analyze();
+            EXPECT_EQ(ui.BoxTexts().mid(seen), QStringList{c.box}) << c.key.constData();
+            EXPECT_EQ(ok, answer == MsgYes) << c.key.constData();
+            if (!ok && !c.label.isEmpty()) {
+                EXPECT_EQ(s.labels.value(c.label), (WebHeaderLabel{c.labelText, true})) << c.key.constData();
+            }
+            if (answer) {
+                EXPECT_EQ(ui.LastBox().title, "Load Web Picks");
+            }
+        }
+    }
+    ui.ExpectQueuesEmpty();
+}
+
+// Each header key left out: the pool's type and size refuse, the others ask.
+TEST_F(WebPicksLoadTest, MissingHeaderKeyTable) {
+    struct Case {
+        QString key;
+        QString box;
+        QString label;
+        QString labelText;
+    };
+    QList<Case> cases = {
+        {"VERSION", "No version number was found.\n\nExpecting: VERSION=2002\n\nContinue anyway?", "LAB_Version",
+         "** NONE **"},
+        {"POOLTYPE",
+         "No pool type was found.\n\nExpecting: POOLTYPE=7\n\nThe pool type is required in order to load the file into "
+         "your pool.",
+         {}, {}},
+        {"POOLSIZE",
+         "No pool size was found.\n\nExpecting: POOLSIZE=64\n\nThe pool size is required in order to load the file "
+         "into your pool.",
+         "LAB_PoolSize", "** NONE **"},
+        {"TEAMSIZE", "No pool size was found.\n\nExpecting: TEAMSIZE=64\n\nLoading picks may cause errors.\n\nContinue anyway?",
+         "LAB_PoolSize", "** NONE **"},
+        {"SECTION=DATA", "No SECTION=DATA entry was found.\n\nContinue anyway?", {}, {}},
+        {"TITLE", "No TITLE entry was found.\n\nContinue anyway?", "LAB_DataSource", "** ERROR FOUND IN INPUT FILE **"},
+        {"QUADRANT3", "No REGION3 entry was found.\n\nContinue anyway?", "LAB_Region3", "** NONE **"},
+        {"INCLUDETIES", "No INCLUDETIES entry was found.\n\nContinue anyway?", "LAB_IncTies", "NONE"},
+        {"PLAYERINFO4INC", "No PLAYERINFO4INC entry was found.\n\nContinue anyway?", "LAB_Inc4", "NONE"},
+        {"PLAYERINFO1REQ", "No PLAYERINFO1REQ entry was found.\n\nContinue anyway?", "LAB_Req1", "NONE"},
+    };
+    for (const Case& c : cases) {
+        QByteArray file;
+        if (c.key == "SECTION=DATA") {
+            file = test::WebDataFile(ctx.pool, {});
+            file.replace("SECTION=DATA\r\n", "");
+        } else {
+            file = test::WebDataFile(ctx.pool, {Entry("Cy")}, "\r\n", test::WebHeaderLines(ctx.pool, {c.key}));
+        }
+        const QString path = Write("in.kvw", file);
+        const bool refusal = c.key == "POOLTYPE" || c.key == "POOLSIZE";
+        for (const int answer : refusal ? QList<int>{0} : QList<int>{MsgNo, MsgYes}) {
+            if (answer) ui.QueueAnswer(answer);
+            const qsizetype seen = ui.Boxes().size();
+            WebPicksSession s = Session(path);
+            EXPECT_EQ(s.Analyze(), answer == MsgYes) << c.key.toStdString();
+            EXPECT_EQ(ui.BoxTexts().mid(seen), QStringList{c.box}) << c.key.toStdString();
+            if (answer != MsgYes && !c.label.isEmpty()) {
+                EXPECT_EQ(s.labels.value(c.label), (WebHeaderLabel{c.labelText, true})) << c.key.toStdString();
+            }
+        }
+    }
+    // The labels of the fields are never required.
+    WebPicksSession s = Session(Write("in.kvw", test::WebDataFile(ctx.pool, {Entry("Cy")}, "\r\n",
+                                                                  test::WebHeaderLines(ctx.pool, {"PLAYERIDLAB", "PLAYERINFO2LAB"}))));
+    EXPECT_TRUE(s.Analyze());
+    ui.ExpectQueuesEmpty();
+}
+
+TEST_F(WebPicksLoadTest, ImportStoresGoodEntriesAndWritesTheErrorsFile) {
+    ctx.settings.ImportStatsWarning = "Y";
+    const QByteArray input = test::WebDataFile(ctx.pool, {Entry("Cy", 120), BadEntry("Di"), Entry("bob", 99), Entry("Eve")});
+    const QString path = Write("entries.kvw", input);
+    WebPicksSession s = Session(path);
+    ASSERT_TRUE(s.Analyze());
+    ASSERT_TRUE(Import(s));
+    EXPECT_EQ(Ids(), (QStringList{"Ann", "bob", "Cy", "Eve"}));  // an update takes the entry's ID as typed
+    EXPECT_EQ(ctx.pool.Players.Picks[3][63], 120);
+    EXPECT_EQ(ctx.pool.Players.Picks[2][63], 99);  // Bob updated
+    EXPECT_EQ(nodes, (QStringList{"Cy@3", "Eve@4"}));
+    EXPECT_TRUE(ctx.pool.PoolChanged);
+    EXPECT_EQ(s.good, 3);
+    EXPECT_EQ(s.bad, 1);
+    EXPECT_EQ(s.badPlayers, QStringList{"Invalid Game 1 pick found."});
+    // The errors file: the input without its good records.
+    EXPECT_EQ(test::ReadAll(path + ".errors"), test::WebDataFile(ctx.pool, {BadEntry("Di")}));
+    EXPECT_EQ(test::ReadAll(path), input + "PROCESSED=Y\r\n");
+    EXPECT_EQ(ui.warningsShown, QStringList{"IMPORTSTATS"});
+    EXPECT_EQ(s.statisticsText,
+              "Import statistics...\n\nImported:  3      Errors:      1      Not Processed:      0\n\nThe records that "
+              "were errors were written to the following file: \n\n" +
+                  path + ".errors\n\nIf you want to fix and reprocess these records do so using this file.");
+
+    // The corrected errors file loads, and leaves no errors file of its own.
+    QByteArray corrected = test::ReadAll(path + ".errors");
+    corrected.replace(BadEntry("Di"), Entry("Di"));
+    const QString fixedPath = Write("fixed.kvw", corrected);
+    WebPicksSession again = Session(fixedPath);
+    ASSERT_TRUE(again.Analyze());
+    ASSERT_TRUE(Import(again));
+    EXPECT_EQ(Ids().last(), "Di");
+    EXPECT_FALSE(QFile::exists(fixedPath + ".errors"));
+}
+
+TEST_F(WebPicksLoadTest, ProcessedMarkerWithThePreferenceOnAndOff) {
+    const QString path = Write("entries.kvw", test::WebDataFile(ctx.pool, {Entry("Cy")}) + "PROCESSED=Y\r\n" + Entry("Di") + "\r\n");
+    WebPicksSession s = Session(path);
+    ui.QueueAnswer(MsgNo);
+    EXPECT_FALSE(s.Analyze());
+    EXPECT_EQ(ui.BoxTexts(), QStringList{kProcessedQuestion});
+    EXPECT_EQ(s.labels.value("LAB_DataSource").red, true);
+
+    ui.QueueAnswer(MsgYes);
+    ASSERT_TRUE(s.Analyze());
+    EXPECT_EQ(ui.BoxTexts(), QStringList(2, kProcessedQuestion));  // the first analysis asked, and this one
+    EXPECT_TRUE(s.alreadyProcessed);
+    EXPECT_EQ(s.total, 2);  // records after a marker count too
+    const QByteArray before = test::ReadAll(path);
+    ASSERT_TRUE(Import(s));
+    EXPECT_EQ(test::ReadAll(path), before);  // no second marker
+    EXPECT_EQ(s.good, 2);
+
+    ctx.settings.WebPickAlreadyProcessedWarn = "N";
+    WebPicksSession off = Session(path);
+    ASSERT_TRUE(off.Analyze());
+    EXPECT_FALSE(off.alreadyProcessed);
+    ASSERT_TRUE(Import(off));
+    EXPECT_EQ(test::ReadAll(path), before + "PROCESSED=Y\r\n");
+    ui.ExpectQueuesEmpty();
+}
+
+TEST_F(WebPicksLoadTest, SkippedWarnedAndCommentedEntries) {
+    ctx.pool.Setup.DuplicatePlayerAction = 1;  // skip an ID on file
+    ctx.pool.Setup.LoadEntryComments.Set("Y");
+    WebEntry warned;
+    warned.id = "Cy";
+    warned.tieBreaker = "abc";
+    warned.comment = "See you there";
+    QByteArray noStamp = Entry("Di");
+    noStamp.replace(",TIMESTAMP=3/15/02 10:12:33 PM", "");
+    const QString path = Write("entries.kvw", test::WebDataFile(ctx.pool, {Entry("ann"), WebRecordLine(64, warned), noStamp}));
+    WebPicksSession s = Session(path);
+    ASSERT_TRUE(s.Analyze());
+    ASSERT_TRUE(Import(s));
+    EXPECT_EQ(ui.BoxTexts(), QStringList{"Cy had the following comment:\r\n\r\nSee you there"});
+    EXPECT_EQ(s.badPlayers, (QStringList{"ERROR - ENTRY FOR ann - SKIPPED",
+                                         "WARNING - INVALID TIE BREAKER FOR Cy - TIE BREAKER SET TO ZERO",
+                                         "Invalid data found at Line# 31 - TIMESTAMP= not found."}));
+    EXPECT_EQ(s.good, 1);
+    EXPECT_EQ(s.bad, 2);
+    EXPECT_EQ(Ids(), (QStringList{"Ann", "Bob", "Cy"}));
+    EXPECT_EQ(test::ReadAll(path + ".errors"), test::WebDataFile(ctx.pool, {Entry("ann"), noStamp}));
+}
+
+TEST_F(WebPicksLoadTest, NoErrorsFileWhenAllAreGood) {
+    const QString path = Write("entries.kvw", test::WebDataFile(ctx.pool, {Entry("Cy")}));
+    Write("entries.kvw.errors", "old errors\r\n");
+    WebPicksSession s = Session(path);
+    ASSERT_TRUE(s.Analyze());
+    ASSERT_TRUE(Import(s));
+    EXPECT_FALSE(QFile::exists(path + ".errors"));
+}
+
+// A pass that cannot finish leaves the players, the input and the old errors file as they were.
+TEST_F(WebPicksLoadTest, AFailedPassChangesNothing) {
+    ctx.settings.ImportStatsWarning = "Y";
+    const QByteArray input = test::WebDataFile(ctx.pool, {Entry("Cy"), BadEntry("Di"), Entry("bob", 7)});
+    const QString path = Write("entries.kvw", input);
+    ASSERT_TRUE(QDir().mkpath(path + ".errors"));  // the errors file cannot be written
+    const PlayerTable before = ctx.pool.Players;
+    ctx.pool.PoolChanged = false;
+    WebPicksSession s = Session(path);
+    ASSERT_TRUE(s.Analyze());
+    EXPECT_FALSE(Import(s));
+    EXPECT_TRUE(ui.LastBox().text.startsWith("Error trying to process " + path + ".\n\nError: "));
+    EXPECT_TRUE(ctx.pool.Players == before);
+    EXPECT_FALSE(ctx.pool.PoolChanged);
+    EXPECT_TRUE(nodes.isEmpty());
+    EXPECT_EQ(test::ReadAll(path), input);
+    EXPECT_TRUE(ui.warningsShown.isEmpty());
+
+    // A file gone since the analysis.
+    QDir(path + ".errors").removeRecursively();
+    QFile::remove(path);
+    EXPECT_FALSE(Import(s));
+    EXPECT_EQ(ui.LastBox().text, "Error trying to open " + path + ".\n\nError: 53/File not found");
+    EXPECT_TRUE(ctx.pool.Players == before);
+}
+
+TEST_F(WebPicksLoadTest, LockedPlayersRefuseTheImport) {
+    ctx.pool.Setup.LockPlayers.Set("Y");
+    const QString path = Write("entries.kvw", test::WebDataFile(ctx.pool, {Entry("Cy")}));
+    WebPicksSession s = Session(path);
+    ASSERT_TRUE(s.Analyze());
+    EXPECT_FALSE(Import(s));
+    EXPECT_EQ(ui.Boxes().size(), 1);
+    EXPECT_EQ(Ids(), (QStringList{"Ann", "Bob"}));
+    EXPECT_EQ(test::ReadAll(path), test::WebDataFile(ctx.pool, {Entry("Cy")}));
+}
+
+TEST_F(WebPicksLoadTest, ASavedReceiptLoadsAndIsMarkedAsAPage) {
+    QByteArray receipt = test::WebReceipt(ctx.pool, Entry("Cy"));
+    receipt.replace("\r\n", "\n");
+    const QString path = Write("receipt.html", receipt);
+    WebPicksSession s = Session(path);
+    ASSERT_TRUE(s.Analyze());
+    EXPECT_EQ(ui.BoxTexts(), QStringList{kSecondary});
+    ASSERT_TRUE(Import(s));
+    EXPECT_EQ(Ids().last(), "Cy");
+    EXPECT_EQ(test::ReadAll(path), receipt + "<!-- PROCESSED=Y -->\n");
+}
+
+TEST_F(WebPicksLoadTest, AMarkerGoesOnALineOfItsOwn) {
+    QByteArray input = test::WebDataFile(ctx.pool, {Entry("Cy")});
+    input.chop(2);
+    const QString path = Write("entries.kvw", input);
+    WebPicksSession s = Session(path);
+    ASSERT_TRUE(s.Analyze());
+    ASSERT_TRUE(Import(s));
+    EXPECT_EQ(test::ReadAll(path), input + "\r\nPROCESSED=Y\r\n");
+}
+
+TEST_F(WebPicksLoadTest, PastedEmailsAreRebuiltIntoEmailDatAndLoad) {
+    EXPECT_FALSE(PasteEmailPicks(ctx, std::nullopt));
+    EXPECT_FALSE(PasteEmailPicks(ctx, QString("Hello there")));
+    const QString advice =
+        "\n\nBefore you can load remote picks from an e-mail you must first copy the text in the e-mail message to the "
+        "Windows clipboard.  The e-mail message should contain instructions on how to do this.";
+    EXPECT_EQ(ui.BoxTexts(), (QStringList{"The clipboard does not contain valid pick data." + advice,
+                                          "The clipboard does not contain valid pick data.  Did not find "
+                                          "SECTION=HEADER line." + advice}));
+    WebEntry e;
+    e.id = "Cy";
+    const QString mail = "Hi,\n\n" + test::WebEmailText(ctx.pool, e).replace(" G", "\r\nG") + "\nBye";
+    const std::optional<QString> path = PasteEmailPicks(ctx, mail);
+    ASSERT_TRUE(path);
+    EXPECT_EQ(*path, UserDataDir() + "email.dat");
+    EXPECT_EQ(test::ReadAll(*path), test::WebEmailDat(ctx.pool, e).toLatin1() + "\r\n");
+    WebPicksSession s = Session(*path, "E");
+    EXPECT_EQ(s.Title(), "Import Web Picks");
+    ASSERT_TRUE(s.Analyze());
+    ASSERT_TRUE(Import(s));
+    EXPECT_EQ(Ids().last(), "Cy");
+    EXPECT_TRUE(test::ReadAll(*path).endsWith(",\r\nPROCESSED=Y\r\n"));
+}
+
+}  // namespace
+}  // namespace kv
