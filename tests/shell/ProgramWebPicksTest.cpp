@@ -16,6 +16,7 @@
 #include "LoopbackServer.h"
 #include "ToolProgramFixture.h"
 #include "board/ui/BoardPane.h"
+#include "board/ui/BoardWidget.h"
 #include "board/ui/PlayerView.h"
 #include "core/PoolFile.h"
 #include "web/ui/WebIn.h"
@@ -100,7 +101,7 @@ TEST_F(ProgramWebPicksTest, LoadWebPicksFromAFileThenAnalyzeAgain) {
     EXPECT_EQ(lastCounts, (QStringList{"3", "1", "4"}));
     EXPECT_EQ(lastBad, QStringList{"Invalid Game 1 pick found."});
     EXPECT_FALSE(lastAnalyzeEnabled);
-    EXPECT_EQ(Ids(), (QStringList{"Ann", "Bob", "Cy", "Eve"}));
+    EXPECT_EQ(Ids(), (QStringList{"Ann", "bob", "Cy", "Eve"}));  // an update takes the entry's ID as typed
     EXPECT_EQ(PlayerNodes(), (QStringList{"Ann", "Bob", "Cy", "Eve"}));
     EXPECT_TRUE(Ctx().pool.PoolChanged);
     EXPECT_EQ(test::ReadAll(path + ".errors"), test::WebDataFile(Ctx().pool, {bad}));
@@ -167,6 +168,7 @@ TEST_F(ProgramWebPicksTest, DownloadFromTheServiceAndLoadNow) {
         ui.QueuePath(target);
         ui.QueueAnswer(MsgYes);
         w->cmdDownload->click();
+        EXPECT_EQ(ui.LastBox().title, "Load Entries?");
         return d->result();
     };
     DriveWebIn("Load Web Picks");

@@ -6,6 +6,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
@@ -141,10 +142,7 @@ WebIn::WebIn(AppContext& ctx, WebInHooks hooks, const QString& importMode, const
     connect(BUT_Analyze, &QPushButton::clicked, this, [this] { Analyze(); });
     connect(BUT_Import, &QPushButton::clicked, this, [this] { StartImport(); });
     connect(But_Cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(BUT_Help, &QPushButton::clicked, this, [this] {
-        ctx_.iface.HelpContextID = WebInHelpContext(session_.ImportMode());
-        ctx_.iface.ShowHelp("Context");
-    });
+    connect(BUT_Help, &QPushButton::clicked, this, [this] { ShowHelpTopic(); });
     connect(CB_Comments, &QCheckBox::toggled, this, [this](bool on) {
         if (loading_) return;
         ctx_.pool.Setup.LoadEntryComments.SetFlag(on);
@@ -155,6 +153,19 @@ WebIn::WebIn(AppContext& ctx, WebInHooks hooks, const QString& importMode, const
     ShowLabels();
     BUT_Import->setEnabled(false);
     loading_ = false;
+}
+
+void WebIn::ShowHelpTopic() {
+    ctx_.iface.HelpContextID = WebInHelpContext(session_.ImportMode());
+    ctx_.iface.ShowHelp("Sensative");
+}
+
+void WebIn::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F1) {
+        ShowHelpTopic();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void WebIn::ShowLabels() {

@@ -8,6 +8,7 @@
 #include "web/WebPicksLoad.h"
 
 class QCheckBox;
+class QKeyEvent;
 class QLabel;
 class QListWidget;
 class QProgressBar;
@@ -54,7 +55,11 @@ public:
     void Analyze();
     void StartImport();
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
+    void ShowHelpTopic();
     void ShowLabels();
     void ShowCounts();
 

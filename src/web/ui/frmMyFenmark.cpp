@@ -11,6 +11,7 @@
 
 #include "core/AppContext.h"
 #include "web/WebPicks.h"
+#include "web/WebPicksLoad.h"
 
 namespace kv {
 
@@ -114,7 +115,10 @@ frmMyFenmark::frmMyFenmark(AppContext& ctx, Internet& net, const QString& servic
         });
     }
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::reject);
-    connect(cmdHelp, &QPushButton::clicked, this, [this] { ctx_.iface.ShowHelp("Context"); });
+    connect(cmdHelp, &QPushButton::clicked, this, [this] {
+        ctx_.iface.HelpContextID = WebInHelpContext("W");
+        ctx_.iface.ShowHelp("Sensative");
+    });
     ctx.iface.SetMousePointer(PointerDefault);
 }
 

@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+
+#include "FakeUserInterface.h"
+#include "WebPicksFixture.h"
+#include "core/AppContext.h"
+#include "web/ui/WebIn.h"
+
+namespace kv {
+namespace {
+
+class WebInTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::SetUpWebPool(ctx.pool, 64, {"Ann"});
+        ctx.settings.ImportStatsWarning = "N";
+    }
+    QString Write(const QByteArray& bytes) {
+        const QString path = folder.Path("entries.kvw");
+        EXPECT_TRUE(test::WriteAll(path, bytes));
+        return path;
+    }
+    test::TempFolder folder;
+    test::FakeUserInterface ui;
+    AppContext ctx{ui};
+};
+
+TEST_F(WebInTest, OpensByModeAndKeepsTheCommentsSetting) {
+    struct Case {
+        QString mode;
+        QString title;
+        QString fileLabel;
+        int help;
+    };
+    for (const Case& c : {Case{"W", "Load Web Picks", "/x/a.kvw", 285}, Case{"T", "Import Text File", "/x/a.kvw", 287},
+                          Case{"E", "Import Web Picks", "From E-Mail", 285}}) {
+        WebIn w(ctx, {}, c.mode, " /x/a.kvw ");
+        EXPECT_EQ(w.windowTitle(), c.title);
+        EXPECT_EQ(w.LAB_Filename->text(), c.fileLabel);
+        EXPECT_FALSE(w.BUT_Import->isEnabled());
+        EXPECT_FALSE(w.CB_Comments->isChecked());
+        EXPECT_FALSE(ctx.pool.PoolChanged);  // filling the box changes nothing
+        w.BUT_Help->click();
+        EXPECT_EQ(ctx.iface.HelpContextID, c.help);
+        ui.Boxes();  // a tree without the help pages says so
+    }
+    WebIn w(ctx, {}, "W", folder.Path("a.kvw"));
+    w.CB_Comments->click();
+    EXPECT_TRUE(ctx.pool.Setup.LoadEntryComments.IsY());
+    EXPECT_TRUE(ctx.pool.PoolChanged);
+}
+
+TEST_F(WebInTest, ARefusedHeaderShowsInRedAndKeepsImportOff) {
+    const QString path = Write(test::WebDataFile(ctx.pool, {}, "\r\n",
+                                                 test::WebHeaderLines(ctx.pool, {}, {{"POOLSIZE", "POOLSIZE=16"}})));
+    WebIn w(ctx, {}, "W", path);
+    w.BUT_Analyze->click();
+    EXPECT_EQ(ui.Boxes().size(), 1);
+    EXPECT_EQ(w.Label("LAB_PoolSize")->text(), "** 16 **");
+    EXPECT_TRUE(w.Label("LAB_PoolSize")->styleSheet().contains("red"));
+    EXPECT_EQ(w.Label("LAB_DataSource")->text(), "** ERROR FOUND IN INPUT FILE **");
+    EXPECT_FALSE(w.BUT_Import->isEnabled());
+    EXPECT_TRUE(w.BUT_Analyze->isEnabled());
+}
+
+TEST_F(WebInTest, ImportShowsTheCountsAndTheFailedEntries) {
+    test::WebEntry bad;
+    bad.id = "Dee";
+    bad.picks = {9};
+    const QString path = Write(test::WebDataFile(ctx.pool, {test::WebRecordLine(64, {}), test::WebRecordLine(64, bad)}));
+    WebIn w(ctx, {}, "W", path);
+    w.BUT_Analyze->click();
+    EXPECT_EQ(w.TotalCount->text(), "2");
+    EXPECT_EQ(w.Label("LAB_DataSource")->text(), "Office Pool Entries");
+    EXPECT_EQ(w.Label("LAB_YourRegion2")->text(), "Yours: West");
+    ASSERT_TRUE(w.BUT_Import->isEnabled());
+    w.BUT_Import->click();
+    EXPECT_EQ(w.GoodCount->text(), "1");
+    EXPECT_EQ(w.BadCount->text(), "1");
+    EXPECT_EQ(w.ProcessedCount->text(), "2");
+    ASSERT_EQ(w.BadPlayers->count(), 1);
+    EXPECT_EQ(w.BadPlayers->item(0)->text(), "Invalid Game 1 pick found.");
+    EXPECT_FALSE(w.BUT_Import->isEnabled());
+    EXPECT_FALSE(w.BUT_Analyze->isEnabled());
+    EXPECT_EQ(ctx.pool.Players.PlayerCount, 2);
+}
+
+TEST_F(WebInTest, EmailModeTakesOneEntryAfterAnotherFromTheClipboard) {
+    QString clipboard;
+    WebInHooks hooks;
+    hooks.clipboardText = [&]() -> std::optional<QString> { return clipboard; };
+    WebIn w(ctx, hooks, "E", {});
+    for (const char* id : {"Cy", "Dee"}) {
+        test::WebEntry e;
+        e.id = id;
+        clipboard = test::WebEmailText(ctx.pool, e);
+        w.BUT_Analyze->click();
+        ASSERT_TRUE(w.BUT_Import->isEnabled());
+        w.BUT_Import->click();
+        EXPECT_TRUE(w.BUT_Analyze->isEnabled());
+        EXPECT_EQ(ctx.pool.Players.PlayerID[ctx.pool.Players.PlayerCount].Trimmed(), id);
+    }
+    clipboard.clear();
+    w.BUT_Analyze->click();
+    EXPECT_TRUE(ui.LastBox().text.startsWith("The clipboard does not contain valid pick data."));
+    EXPECT_EQ(ctx.pool.Players.PlayerCount, 3);
+}
+
+}  // namespace
+}  // namespace kv
