@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "../bench/SilentUserInterface.h"
 #include "core/AppContext.h"
 #include "core/BracketCodes.h"
 #include "core/LoadedPlayerCheck.h"
@@ -14,31 +15,10 @@
 // passes the loaded-player check and holds only codes the pool can store.
 namespace {
 
-class YesUserInterface : public kv::UserInterface {
+// Every question answered Yes, so the analysis goes as far as a file lets it.
+class YesUserInterface : public kv::bench::SilentUserInterface {
 public:
     int MessageBox(kv::BoxIcon, const QString&, const QString&, kv::BoxButtons, int) override { return kv::MsgYes; }
-    void Beep() override {}
-    int MousePointer() const override { return 0; }
-    void SetMousePointer(int) override {}
-    void SetStatusPanel(int, const QString&) override {}
-    void ProcessEvents() override {}
-    void RunWorkingWindow(const QString&, const std::function<void()>& job, const std::function<void()>&) override {
-        job();
-    }
-    bool SetWorkingText(const QString&) override { return true; }
-    void ShowWarningWindow(const QString&) override {}
-    QString OpenFileDialog(QObject*, const QList<kv::FileFilter>&, const QString&, const QString&) override { return {}; }
-    QString SaveFileDialog(QObject*, const QList<kv::FileFilter>&, const QString&, const QString&, bool) override {
-        return {};
-    }
-    QString FolderDialog(QObject*, const QString&) override { return {}; }
-    kv::ChooserResult ChooseFont(QObject*, kv::FontChoice&) override { return kv::ChooserResult::Cancelled(); }
-    kv::LaunchResult OpenTarget(const QString&) override { return kv::LaunchResult::Ok; }
-    bool StartProgram(const QString&, const QStringList&) override { return true; }
-    bool PlaySoundFile(const QString&) override { return true; }
-    void ShowHelpPage(const QString&) override {}
-    void CloseHelp() override {}
-    void SendHelpKeyToActiveWindow() override {}
 };
 
 std::unique_ptr<kv::Pool> MakePool(int poolSize) {

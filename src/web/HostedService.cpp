@@ -79,6 +79,10 @@ HostedEntries::HostedEntries(AppContext& ctx, Internet& net, HostedAccount accou
     : ctx_(ctx), net_(net), account_(std::move(account)) {}
 
 QByteArray HostedEntries::Send(HostedAction action, const QString& password, const QString& caption) {
+    // Only the service's own address: the request never falls back to another server.
+    if (account_.address.trimmed().isEmpty())
+        return Internet::LocalErrorReply("The address of the hosted entry service has not been set, so it cannot be "
+                                         "reached.");
     InternetRequestParams request;
     request.kind = RequestKind::ServicePost;
     request.caption = caption;

@@ -259,9 +259,10 @@ TEST_F(ImportCommandTest, TheDuplicateQuestionIsAskedThroughItsWindow) {
 
 TEST_F(ImportCommandTest, OtherImportModesRunOnlyOnceTheirLoaderIsInstalled) {
     Start();
-    // The program installs the remote-picks loader; web picks wait for theirs.
+    // The program installs the remote-picks, web-picks and text-file loaders.
     EXPECT_TRUE(Item("Deploy_Load_Picks")->isEnabled());
-    EXPECT_FALSE(Item("MNU_Load_Web_File")->isEnabled());
+    EXPECT_TRUE(Item("MNU_Load_Web_File")->isEnabled());
+    EXPECT_TRUE(Item("MNU_Game_ImportText")->isEnabled());
     QStringList loaded;
     program->Tools()->SetImportLoader(
         "R", {[](QWidget*) { return QStringList{"/p/PICK0001.KVP", "/p/PICK0002.KVP"}; },

@@ -152,6 +152,15 @@ TEST_F(HostedServiceTest, CheckStatusTable) {
     EXPECT_EQ(ui.MousePointer(), PointerDefault);
 }
 
+TEST_F(HostedServiceTest, WithoutAnAddressNothingIsSent) {
+    ctx.settings.DownloadServerAddress = Address();  // another server is never asked instead
+    frmMyFenmark w(ctx, net, "");
+    w.cmdRequestPassword->click();
+    EXPECT_EQ(ui.BoxTexts(), QStringList{"Error Code:  9996\r\n\r\nThe address of the hosted entry service has not "
+                                         "been set, so it cannot be reached."});
+    EXPECT_TRUE(Actions().isEmpty());
+}
+
 TEST_F(HostedServiceTest, APasswordIsNeededAndGetPasswordMailsIt) {
     frmMyFenmark w(ctx, net, Address());
     for (QPushButton* b : {w.cmdCheckStatus, w.cmdDownload, w.cmdMail, w.cmdReset}) {

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "core/AppContext.h"
+#include "web/ui/NamedWidgets.h"
 #include "core/BracketLookups.h"
 
 namespace kv {
@@ -22,20 +23,6 @@ namespace {
 
 // The progress bar is drawn at most this often while a pass runs.
 constexpr qint64 kProgressIntervalMs = 50;
-
-QLabel* NamedLabel(const QString& name, QWidget* parent) {
-    auto* l = new QLabel(parent);
-    l->setObjectName(name);
-    l->setTextFormat(Qt::PlainText);
-    return l;
-}
-
-QPushButton* NamedButton(const QString& name, const QString& caption, QWidget* parent) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
 
 }  // namespace
 

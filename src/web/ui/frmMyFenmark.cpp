@@ -10,26 +10,13 @@
 #include <QVBoxLayout>
 
 #include "core/AppContext.h"
+#include "web/ui/NamedWidgets.h"
 #include "web/WebPicks.h"
 #include "web/WebPicksLoad.h"
 
 namespace kv {
 
 namespace {
-
-QLabel* NamedLabel(const QString& name, QWidget* parent) {
-    auto* l = new QLabel(parent);
-    l->setObjectName(name);
-    l->setTextFormat(Qt::PlainText);
-    return l;
-}
-
-QPushButton* NamedButton(const QString& name, const QString& caption, QWidget* parent) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
 
 const QString kRed = QStringLiteral("color: red;");
 
