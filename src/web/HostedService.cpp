@@ -28,6 +28,8 @@ std::optional<int> Figure(const QByteArray& field) {
 
 }  // namespace
 
+QString HostedServiceAddress(const AppContext& ctx) { return ctx.settings.DownloadServerAddress; }
+
 HostedAccount HostedAccountOf(const Pool& pool, const QString& serviceAddress) {
     HostedAccount a;
     a.address = serviceAddress;

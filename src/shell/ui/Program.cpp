@@ -308,6 +308,9 @@ void Program::InstallUploadCommands() {
             frmWebSite window(ctx_, &w);
             RunModal(&window);
         });
+    });
+}
+
 void Program::ShowWebIn(const QString& importMode, const QString& importFilePath) {
     frmMain& w = *main_;
     WebInHooks hooks;
@@ -341,7 +344,7 @@ void Program::InstallWebPicksCommands() {
         LoadWebPicksFromSite(
             ctx_,
             [this, &w] {
-                frmMyFenmark window(ctx_, *internet_, ctx_.settings.DownloadServerAddress, &w);
+                frmMyFenmark window(ctx_, *internet_, HostedServiceAddress(ctx_), &w);
                 RunModal(&window);
                 return HostedResult{window.Result(), window.EntriesPath()};
             },
