@@ -9,7 +9,7 @@ FUZZ_CMAKE_FLAGS ?=
 export CCACHE_BASEDIR ?= $(CURDIR)
 export CCACHE_NOHASHDIR ?= 1
 
-.PHONY: all deps configure build test run run-remote run-fileup bench fuzz format clean
+.PHONY: all deps configure build test install run run-remote run-fileup bench fuzz format clean
 
 all: build
 
@@ -24,6 +24,10 @@ build: configure
 
 test: build
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+# PREFIX: where to install (CMake's default, /usr/local, without it).
+install: build
+	@cmake --install $(BUILD_DIR) $(if $(PREFIX),--prefix "$(PREFIX)")
 
 run: build
 	@scripts/run-kvpool $(BUILD_DIR)

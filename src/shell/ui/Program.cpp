@@ -554,6 +554,7 @@ void Program::InstallTestExit() {
         if (!main_ || StartMode != "A") return;  // still starting
         timer->stop();
         std::printf("kvpool: open pool %s\n", qPrintable(ctx_.pool.PoolPath));
+        std::printf("kvpool: data folder %s\n", qPrintable(ShippedDataDir()));
         std::fflush(stdout);
         if (!screenshot.isEmpty()) {
             // Drawn in memory in the kind the name's ending asks for, written through the safe writer.

@@ -55,8 +55,9 @@ public:
 
     // For the smoke tests only: KV_EXIT_AFTER_START_MS=n closes, n ms after the main window has
     // loaded, any modal window still open and then the main window (which runs the close
-    // check), after printing "kvpool: open pool " and the open pool's path on the standard
-    // output; KV_SCREENSHOT=file saves a picture of the main window just before. Without these
+    // check), after printing "kvpool: open pool " and the open pool's path, then
+    // "kvpool: data folder " and the shipped data folder in use, on the standard output;
+    // KV_SCREENSHOT=file saves a picture of the main window just before. Without these
     // variables nothing happens.
     void InstallTestExit();
 
