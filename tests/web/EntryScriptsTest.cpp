@@ -9,6 +9,9 @@
 
 #include "EntryScriptTestSupport.h"
 #include "Golden.h"
+#include "WebPicksFixture.h"
+#include "core/Pool.h"
+#include "web/WebPicks.h"
 #include "TestSupport.h"
 #include "web/EntryScripts.h"
 
@@ -60,9 +63,14 @@ QByteArray HeaderBlock(const EntryScriptValues& v) {
 }
 
 // Splits a data file into its lines and checks the layout: the header block once, then record
-// lines only, each ending in a timestamp of Perl's local time text.
+// lines only, each ending in a timestamp of Perl's local time text and each one the web-picks
+// import takes as valid for a pool of the script's size and results.
 ::testing::AssertionResult DataFileHolds(const EntryScriptValues& v, const QByteArray& file,
                                          const QList<QByteArray>& records) {
+    auto pool = std::make_unique<Pool>();
+    SetUpWebPool(*pool, v.poolSize, {});
+    for (int g = 1; g < 65 - v.poolSize; ++g)
+        pool->Pairings.GameResults[static_cast<std::size_t>(g - 1)] = static_cast<int16_t>(v.results[static_cast<std::size_t>(g - 1)]);
     const QByteArray header = HeaderBlock(v);
     if (!file.startsWith(header)) return ::testing::AssertionFailure() << "no header block at the start";
     QList<QByteArray> lines = file.mid(header.size()).split('\n');
@@ -76,6 +84,11 @@ QByteArray HeaderBlock(const EntryScriptValues& v) {
                                                  << records[i].toStdString();
         if (!stamp.match(QString::fromLatin1(lines[i].mid(records[i].size()))).hasMatch())
             return ::testing::AssertionFailure() << "timestamp of line " << i << ": " << lines[i].toStdString();
+        const WebRecord decoded = DecodeWebRecord(*pool, QByteArray(lines[i]).chopped(1), static_cast<int>(i) + 1,
+                                                  {v.includeTies, false});
+        if (decoded.status != WebRecord::Status::Valid)
+            return ::testing::AssertionFailure() << "line " << i << " refused by the import: "
+                                                 << decoded.message.toStdString();
     }
     return ::testing::AssertionSuccess();
 }
