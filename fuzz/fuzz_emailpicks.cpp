@@ -21,9 +21,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (out[i] == '\n' && (i == 0 || out[i - 1] != '\r')) std::abort();
         if (out[i] == '\n') ++lines;
     }
-    // SECTION=HEADER, 23 header keys, SECTION=DATA.
-    if (lines > 25) std::abort();
-    // Every character of the text at most once, plus a CR LF per line and a "," per record item.
-    if (out.size() > text.size() + 2 * 26 + 80) std::abort();
+    // SECTION=HEADER, the 26 header keys, SECTION=DATA.
+    if (lines > 28) std::abort();
+    // Every character of the text at most once, plus a CR LF per line and a "," per record item
+    // (PLAYERID, five fields, at most 63 picks, TIEBREAKER, PLAYERCOMMENT, TIMESTAMP).
+    if (out.size() > text.size() + 2 * 28 + 72) std::abort();
     return 0;
 }
