@@ -146,8 +146,12 @@ void BracketHtml::WriteChampionCell(const QString& word) {
     bool finalTotal = false;
     for (int16_t t : pool_.Setup.TieBreakers) finalTotal = finalTotal || t == 1;
     finalTotal = finalTotal && LastPickRound(pool_.Setup) == 6;
+    // The entry page's TIEBREAKER field: after its caption when players guess the final's total,
+    // else hidden inside the champion's span.
+    const bool entry = info_.ReportCode == QLatin1String("TE");
     const QString champion = QStringLiteral("<span class=\"") + w + c63 + QStringLiteral("\">") + CellBody(kFinalGame) +
-                             QStringLiteral("</span>");
+                             (entry && !finalTotal ? page_.EntryTieBreakerField : QString()) + QStringLiteral("</span>");
+    const QString tieBreak = entry ? page_.EntryTieBreakerField : RightTrimmed(page_.Header.TieBreakText);
     if (!finalTotal) {
         if (!OneSided()) {
             Line(QStringLiteral("    <p>&nbsp;</p>"));
@@ -161,8 +165,8 @@ void BracketHtml::WriteChampionCell(const QString& word) {
         Line(QStringLiteral("    <p>&nbsp;</p>"));
         const bool two = pool_.Setup.PoolSize == 2;
         if (two) Line(QStringLiteral("    <center>"));
-        Line(QStringLiteral("    <p><span class=\"") + w + QStringLiteral("row\">Tie Breaker: ") +
-             RightTrimmed(page_.Header.TieBreakText) + QStringLiteral("</span></p>"));
+        Line(QStringLiteral("    <p><span class=\"") + w + QStringLiteral("row\">Tie Breaker: ") + tieBreak +
+             QStringLiteral("</span></p>"));
         Line(QStringLiteral("    <p><span class=\"") + w + QStringLiteral("row\">(Total points<br>in final game)</span>"));
         if (two) Line(QStringLiteral("    </center>"));
     }

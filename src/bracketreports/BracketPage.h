@@ -26,6 +26,8 @@ struct BracketCell {
     QString Points;    // " (8, 3)": the points a correct pick earned, with Game Points
     QString RowClass;  // "row", or on player-picks web pages "correctpick", "wrongpick", "notplayed"
     PickMark Mark = PickMark::None;
+    // The entry page: the game's pick is a hidden field in the cell (a game decided by a bye).
+    bool HiddenPick = false;
 };
 
 // The header values of a bracket page, as plain text (the web page frame escapes them).
@@ -63,6 +65,10 @@ struct BracketPage {
     // [s - 1]: what the grid's pair column shows for slot s (escaped on web pages).
     std::array<QString, 64> FirstRoundTeamCells;
     QString TeamPairSeparator = QStringLiteral("<br> ");
+    // The entry page: the controls of the player ID and information fields 1-5, and the
+    // TIEBREAKER field the champion cell holds.
+    std::array<QString, 6> EntryPlayerFields;
+    QString EntryTieBreakerField;
 };
 
 // The page frames' header (both media) from the page's values and description lines.

@@ -5,8 +5,13 @@
 
 #include "bracketreports/BracketGrid.h"
 #include "bracketreports/BracketPage.h"
+#include "bracketreports/EntryPage.h"
+#include "bracketreports/EntryScripts.h"
 #include "bracketreports/PrintedBracket.h"
 #include "core/AppContext.h"
+#include "core/BracketCodes.h"
+#include "core/BracketLookups.h"
+#include "core/EntryPage.h"
 #include "core/Interface.h"
 #include "output/PaperReport.h"
 #include "reports/HtmlFrame.h"
@@ -34,6 +39,7 @@ private:
 QString BaseNameOf(const QString& code) {
     if (code == QLatin1String("PP")) return QStringLiteral("playerpicks");
     if (code == QLatin1String("TR")) return QStringLiteral("tournamentresults");
+    if (code == QLatin1String("TE")) return QStringLiteral("tournamententry");
     return QStringLiteral("tournamentpicksheet");
 }
 
@@ -53,6 +59,9 @@ private:
     bool Failed() const { return run_.ReportStatus == QLatin1String("Y"); }
     bool SetUp();
     bool WritePage();
+    bool EntrySetUp();
+    bool WriteEntryPage();
+    EntryHeadInput EntryHead() const;
 
     ReportEngine& e_;
     AppContext& ctx_;
@@ -62,6 +71,12 @@ private:
     BracketRunInfo info_;
     BracketPage page_;
     bool picks_ = false;
+    bool entry_ = false;
+    EntryTeamLists lists_;
+    int lastPickRound_ = 0;
+    bool hosted_ = false;
+    QString serviceAddress_;
+    QString checkNumber_;
     int chosen_ = 0;    // players marked for a player-picks run
     int scan_ = 0;      // the last player written (player-picks runs)
 };
@@ -88,7 +103,11 @@ bool PickSheetRun::SetUp() {
     } else {
         run_.PageNumber = ReportRun::kSingleFilePage;
     }
-    if (!info_.Paper && !e_.Files().InitReportFile(BaseNameOf(run_.ReportCode))) return false;
+    if (entry_) {
+        if (!EntrySetUp()) return false;
+    } else if (!info_.Paper && !e_.Files().InitReportFile(BaseNameOf(run_.ReportCode))) {
+        return false;
+    }
     if (Failed()) return false;
 
     LoadRegionTeamNames(page_, pool_, info_);
@@ -108,8 +127,118 @@ bool PickSheetRun::SetUp() {
     return true;
 }
 
+// The entry page's refusals come before any file is touched: a page that cannot post where its
+// scripts expect, or that would have no pick controls yet post, is not written.
+bool PickSheetRun::EntrySetUp() {
+    const auto refuse = [&](const QString& why) {
+        ctx_.iface.ShowMessage(why);
+        run_.ReportStatus = QStringLiteral("Y");
+        return false;
+    };
+    const int size = pool_.Setup.PoolSize;
+    if (!IsValidPoolSize(size)) return refuse(QStringLiteral("The entry page cannot be created for this pool size."));
+    lastPickRound_ = LastPickRound(pool_.Setup);
+    if (lastPickRound_ < PoolFirstBoardRound(size) || lastPickRound_ > kBoardRounds)
+        return refuse(QStringLiteral("The entry page cannot be created: the last round to pick (") +
+                      QString::number(lastPickRound_) + QStringLiteral(") is not a round of this pool. Check the ") +
+                      QStringLiteral("rounds picked at a time in the pool's options."));
+    const EntryPageOptions& o = e_.entryPage;
+    hosted_ = IsHostedServicePage(e_.entryService, o.SendTo);
+    if (o.Advanced()) {
+        if (o.ScriptFile.trimmed().isEmpty())
+            return refuse(QStringLiteral("The entry page cannot be created: no entry script file name has been given."));
+    } else if (!hosted_) {
+        QString problem;
+        const std::optional<QString> address = EntryServiceAddress(e_.entryService, &problem);
+        if (!address) return refuse(QStringLiteral("The entry page cannot be created. ") + problem);
+        serviceAddress_ = *address;
+    }
+    bool drawn = false;
+    checkNumber_ = EnsureEntryCheckNumber(e_.entryService, &drawn);
+    if (drawn && e_.hooks.saveEntryServiceSettings) e_.hooks.saveEntryServiceSettings();
+    if (run_.PackageRun != QLatin1String("Y") && !o.WebFolder.trimmed().isEmpty())
+        run_.WebComponentsFolder = o.WebFolder.trimmed();
+    return true;
+}
+
+EntryHeadInput PickSheetRun::EntryHead() const {
+    EntryHeadInput in{pool_, page_, lists_, e_.entryPage, frame_.Rules, ctx_.colorTables, run_.ReportTitle,
+                      checkNumber_, serviceAddress_, hosted_, e_.PairingsIncomplete, {}};
+    BracketHtml html(pool_, page_, info_, ctx_.iface);
+    for (int r = 0; r < 4; ++r) in.centeredRegionNames[r] = html.CenterRegionName(pool_.Setup.RegionNames[static_cast<std::size_t>(r)].Text());
+    return in;
+}
+
+bool PickSheetRun::WriteEntryPage() {
+    ReportFiles& files = e_.Files();
+    const EntryPageOptions& o = e_.entryPage;
+    const bool pending = e_.PairingsIncomplete;
+    run_.CurrentPageFile = BaseNameOf(run_.ReportCode) + files.Extension();
+    WriteEntryForm(page_, lists_, pool_, info_, o, hosted_, lastPickRound_);
+    if (Failed()) return false;
+    if (!files.OpenHtmlFile(run_.CurrentPageFile) || Failed()) return false;
+
+    HtmlPageRun pageRun = TabularReport(e_).PageRun();
+    pageRun.PairingsPending = pending;
+    pageRun.EntrySelectionStyle = o.PointAndClick() ? QStringLiteral("P") : QStringLiteral("D");
+    frame_.bracketHeader = PageHeaderOf(page_);
+    EntryPageHeader& header = frame_.entryHeader;
+    header.Controls = page_.EntryPlayerFields;
+    for (std::size_t f = 0; f < 5; ++f) header.Included[f] = o.IncludeInfo[f] == 1;
+    header.Hosted = hosted_;
+    header.CommentsBefore = o.CommentsBefore;
+    header.CommentsAfter = o.CommentsAfter;
+    const auto [firstOfLast, lastOfLast] = RoundGames(lastPickRound_);
+    EntryScriptInput scripts;
+    scripts.pointAndClick = o.PointAndClick();
+    scripts.allowComments = o.AllowComments == 1;
+    scripts.hostedPage = hosted_;
+    scripts.poolSize = pool_.Setup.PoolSize;
+    scripts.routeUsing = pool_.Setup.RouteUsing;
+    scripts.playerIdCaption = pool_.Setup.PlayerIDCaption.Text();
+    for (std::size_t f = 0; f < 3; ++f) {
+        scripts.infoCaptions[f] = pool_.Setup.PlayerInfoCaptions[f].Text();
+        scripts.infoRequired[f] = o.RequireInfo[f] == 1;
+        scripts.infoIncluded[f] = o.IncludeInfo[f] == 1;
+    }
+    bool finalTotal = false;
+    for (int16_t t : pool_.Setup.TieBreakers) finalTotal = finalTotal || t == 1;
+    scripts.finalGameTieBreak = finalTotal && lastPickRound_ == kBoardRounds;
+    scripts.firstGameOfLastRound = firstOfLast;
+    scripts.lastGameOfLastRound = lastOfLast;
+    for (int g = 1; g <= kGameCount; ++g)
+        if (page_.Cells[static_cast<std::size_t>(g)].HiddenPick) scripts.fixedPickGames.push_back(g);
+
+    // The hooks live only while this page is written: the frame serves the other reports too.
+    AtScopeEnd unhook([&] {
+        frame_.writeEntryFormHead = nullptr;
+        frame_.writeEntryScripts = nullptr;
+    });
+    frame_.writeEntryScripts = [&] { WriteEntryScripts(scripts, frame_.writeLine); };
+    frame_.writeEntryFormHead = [&] {
+        WritePickEntryFormHead(EntryHead(), lastPickRound_, lastOfLast, frame_.writeLine);
+    };
+    frame_.WriteHtmlHeader(pageRun);
+    if (Failed()) return false;
+    const EntryHeadInput head = EntryHead();
+    WriteVersusFields(head, frame_.writeLine);
+    if (pending) {
+        WritePairingsPendingNotice(head, frame_.writeLine);
+    } else {
+        BracketHtml html(pool_, page_, info_, ctx_.iface);
+        html.writeLine = frame_.writeLine;
+        SetPickRowClasses(page_, info_);
+        if (!html.WriteBracketRows2A() || !html.WriteBracketRows2B()) return false;
+        if (pool_.Report.WebBracketStyle.Is("S") && !html.WriteBracketRows3S()) return false;
+    }
+    if (Failed()) return false;
+    frame_.WriteHtmlFooter(pageRun, run_.ReportCode);
+    return files.CloseHtmlFile() && !Failed();
+}
+
 bool PickSheetRun::WritePage() {
     if (e_.AbortCheck()) return false;
+    if (entry_) return WriteEntryPage();
     const QString& code = run_.ReportCode;
     ReportFiles& files = e_.Files();
     if (!info_.Paper) {
@@ -171,6 +300,12 @@ bool PickSheetRun::WritePage() {
 
 void PickSheetRun::Write() {
     picks_ = run_.ReportCode == QLatin1String("PP");
+    entry_ = run_.ReportCode == QLatin1String("TE");
+    // The entry page is a web page only.
+    if (entry_ && info_.Paper) {
+        run_.ReportStatus = QStringLiteral("Y");
+        return;
+    }
     // A player-picks run lists every player in its page selector; the filter comes back however
     // the run ends.
     const FixedText<1> savedFilter = pool_.Report.PlayerFilter;
@@ -208,6 +343,17 @@ void WritePickSheetReport(ReportEngine& engine) {
                               ErrorTail(5, QString::fromLocal8Bit(e.what())));
         engine.Run().ReportStatus = QStringLiteral("Y");
     }
+}
+
+bool GenerateEntryPage(ReportEngine& engine) {
+    ReportRun& run = engine.Run();
+    run.ReportCode = QStringLiteral("TE");
+    run.ReportTitle = QStringLiteral("Tournament Entry");
+    run.PaperMode = 0;
+    run.OutputChoice = 1;
+    run.PageNumber = ReportRun::kSingleFilePage;
+    engine.CreateReport();
+    return run.ReportStatus == QLatin1String("W");
 }
 
 }  // namespace kv

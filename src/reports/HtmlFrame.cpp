@@ -43,6 +43,9 @@ void HtmlFrame::Line(const QString& text) const {
 
 void HtmlFrame::WriteHtmlHead(const HtmlPageRun& run) {
     const QString& code = run.ReportCode;
+    // The hosted service's generic entry page starts with its server's common part.
+    if (code == QLatin1String("TE") && entryHeader.Hosted)
+        Line(QStringLiteral("<!--#include virtual=\"/cgi-bin/rarorovivor2002_common.asp\" -->"));
     Line(QStringLiteral("<html>"));
     Line(QStringLiteral("<head>"));
     Line(QStringLiteral("<title>") + HtmlText(run.ReportTitle.trimmed()) + QStringLiteral("</title>"));
@@ -167,8 +170,9 @@ void HtmlFrame::WriteHtmlHeader(const HtmlPageRun& run) {
     if (IsBracketReportCode(code)) {
         Line(QStringLiteral("    ") + body);
         if (topNavigation) writeNavigation();
-        // The entry page's block holds its form, written by the entry page itself.
-        if (code != QLatin1String("TE")) WriteBracketPageHeader(run);
+        // The entry page's block stands inside its form.
+        if (code == QLatin1String("TE") && writeEntryFormHead) writeEntryFormHead();
+        WriteBracketPageHeader(run);
         return;
     }
     Line(body + QStringLiteral("<table border=\"0\" cellpadding=\"0\" cellspacing=\"0\" width=\"100%\"><tr><td>"));
@@ -267,8 +271,38 @@ void HtmlFrame::WriteBracketPageHeader(const HtmlPageRun& run) {
     const auto data = [&](const QString& text) {
         return td(QStringLiteral("class=\"playerdata\" width=\"20%\" nowrap"), text);
     };
+    const bool entry = run.ReportCode == QLatin1String("TE");
+    const EntryPageHeader& e = entryHeader;
+    // The entry page: each field's control; an information field left off the page keeps its
+    // hidden control under a blank heading. The hosted service's page asks the player's address
+    // in row 1, the organiser's address and the pool ID in rows 2 and 3 (its server fills them).
+    const auto entryField = [&](int f) {
+        const auto i = static_cast<std::size_t>(f);
+        const QString control = e.Controls[i];
+        const bool present = f == 0 || e.Included[i - 1];
+        const QString caption = HtmlText(page.HeaderCaptions[i].trimmed()) + QStringLiteral("&nbsp;");
+        const QString dataOpen = QStringLiteral("    <td class=\"playerdata\" width=\"20%\" nowrap>");
+        if (e.Hosted && f == 1 && !present)
+            return QStringList{heading(QStringLiteral("E-Mail Address&nbsp;")), data(control)};
+        if (e.Hosted && f == 2 && !present)
+            return QStringList{heading(QStringLiteral("Send Picks To:&nbsp;")), dataOpen,
+                               QStringLiteral("<% If AdminEmail = \"\" Then %>"),
+                               QStringLiteral("    <input type=TEXT name=ADMINEMAIL size=30 maxlength=50 tabindex=3 value=\"\">"),
+                               QStringLiteral("<% Else %>"),
+                               QStringLiteral("    <%=AdminEmail%><input type=HIDDEN name=ADMINEMAIL value=\"<%=AdminEmail%>\">"),
+                               QStringLiteral("<% End If %>"), QStringLiteral("    ") + control + QStringLiteral("</td>")};
+        if (e.Hosted && f == 3 && present)
+            return QStringList{heading(QStringLiteral("<%=PoolIDLab%>&nbsp;")), dataOpen,
+                               QStringLiteral("<% If PoolID = \"\" Then %>"),
+                               QStringLiteral("    <input type=TEXT name=POOLID size=4 maxlength=4 tabindex=4 value=\"\">"),
+                               QStringLiteral("    (Optional)"), QStringLiteral("<% Else %>"),
+                               QStringLiteral("    <%=PoolIDShow%><input type=HIDDEN name=POOLID value=\"<%=PoolID%>\">"),
+                               QStringLiteral("<% End If %>"), QStringLiteral("    ") + control + QStringLiteral("</td>")};
+        return QStringList{heading(present ? caption : QStringLiteral("&nbsp;")), data(control)};
+    };
     // Field 0 the player ID, 1 to 5 the information fields; a field without caption is blank.
     const auto field = [&](int f) {
+        if (entry) return entryField(f);
         const auto i = static_cast<std::size_t>(f);
         const QString caption = page.HeaderCaptions[i].trimmed();
         const QString value = page.HeaderValues[i].trimmed();
@@ -308,7 +342,7 @@ void HtmlFrame::WriteBracketPageHeader(const HtmlPageRun& run) {
     rows[6] << td(QStringLiteral("class=\"scoring\" width=\"10%\" nowrap"), labelled(page.ScoringLines, "Scoring:"))
             << scoring(0);
     if (page.CommentsShown == -1) {
-        const auto comments = CommentLines(pool_.Setup.ReportComments.Text());
+        const auto comments = CommentLines(entry ? e.CommentsBefore : pool_.Setup.ReportComments.Text());
         rows[6] << QStringLiteral("    <td class=\"comments\" width=\"50%\" nowrap colspan=\"3\" rowspan=\"3\">")
                 << HtmlText(comments[0]) + QStringLiteral("<br>")
                 << QStringLiteral("    ") + HtmlText(comments[1]) + QStringLiteral("<br>")
@@ -329,7 +363,39 @@ void HtmlFrame::WriteBracketPageHeader(const HtmlPageRun& run) {
          QStringLiteral("\" cellspacing=\"") + QString::number(report.CellSpacing) +
          QStringLiteral("\" cellpadding=\"") + QString::number(report.CellPadding) +
          QStringLiteral("\" width=\"100%\">"));
+    if (entry && run.PairingsPending) return;
     WriteRoundHeadings();
+    if (entry) WriteEntryHeaderFields(run);
+}
+
+void HtmlFrame::WriteEntryHeaderFields(const HtmlPageRun& run) {
+    Q_UNUSED(run);
+    const BracketPageHeader& page = bracketHeader;
+    const auto hidden = [&](const QString& name, const QString& value) {
+        Line(QStringLiteral("   <input type=hidden name=") + name + QStringLiteral(" value=\"") + HtmlAttribute(value) +
+             QStringLiteral("\">"));
+    };
+    const auto flag = [](const std::array<QString, 3>& lines, const char* label) {
+        return lines[0].trimmed().isEmpty() ? QString() : QString::fromLatin1(label);
+    };
+    hidden(QStringLiteral("TIEBREAKSFLAG"), flag(page.TieBreakLines, "Tie Breaks:"));
+    hidden(QStringLiteral("TIEBREAKSTYLE"), Rules.tiebreak.trimmed());
+    for (int i = 0; i < 3; ++i)
+        hidden(QStringLiteral("TIEBREAK") + QString::number(i + 1), page.TieBreakLines[static_cast<std::size_t>(i)].trimmed());
+    hidden(QStringLiteral("SCORINGFLAG"), flag(page.ScoringLines, "Scoring:"));
+    for (int i = 0; i < 3; ++i)
+        hidden(QStringLiteral("SCORINGTYPE") + QString::number(i + 1), page.ScoringLines[static_cast<std::size_t>(i)].trimmed());
+    hidden(QStringLiteral("SCORINGSTYLE"), Rules.scoring.trimmed());
+    const bool comments = page.CommentsShown == -1;
+    hidden(QStringLiteral("COMMENTS"), comments ? QStringLiteral("Y") : QStringLiteral("N"));
+    const std::array<QString, 3> after = comments ? CommentLines(entryHeader.CommentsAfter) : std::array<QString, 3>{};
+    for (int i = 0; i < 3; ++i) hidden(QStringLiteral("COMMENTS") + QString::number(i + 1), after[static_cast<std::size_t>(i)]);
+    hidden(QStringLiteral("COMMENTSSTYLE"), Rules.comments.trimmed());
+    const ReportRecord& report = pool_.Report;
+    hidden(QStringLiteral("BACKGROUNDIMAGE"), report.ReportBackgroundImage.Trimmed());
+    const int bg = report.ReportStyle.BodyBackgroundColor;
+    hidden(QStringLiteral("BACKGROUNDCOLOR"),
+           bg == kColorDefault ? QString() : ReportHtmlColor(tables_, report, bg, kCustomBodyBackground).trimmed());
 }
 
 void HtmlFrame::WriteRoundHeadings() {

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -40,6 +41,15 @@ struct HtmlPageRun {
     QString EntrySelectionStyle = QStringLiteral("D");
 };
 
+// The entry page's header block: the player fields' controls and what decides their cells.
+struct EntryPageHeader {
+    std::array<QString, 6> Controls;  // player ID, information fields 1-5
+    std::array<bool, 5> Included{};   // information fields 1-5 shown on the page
+    bool Hosted = false;              // the hosted entry service's generic page
+    QString CommentsBefore;           // the header's comments cell
+    QString CommentsAfter;            // posted as COMMENTS1-3
+};
+
 // The frame of every HTML report page: style sheet, head, header (title block and column
 // headings of the tabular reports), footer, and the row state the rows share with the header.
 //
@@ -59,8 +69,11 @@ public:
     ColumnGetter headingColumn;
     // Extra lines of the entry page's head (its scripts), written when its pairings are entered.
     std::function<void()> writeEntryScripts;
-    // The rules and player block of a bracket page (PS, TR, PP), filled by its writer per page.
+    // The rules and player block of a bracket page, filled by its writer per page.
     BracketPageHeader bracketHeader;
+    // The entry page (TE): its form head, written after the body tag, and its player fields.
+    std::function<void()> writeEntryFormHead;
+    EntryPageHeader entryHeader;
 
     // The maker's site the credit line links to (a setting; empty: no link).
     QString productSiteAddress;
@@ -96,6 +109,7 @@ private:
     void WriteTabularHeadings(const HtmlPageRun& run);
     void WriteBracketPageHeader(const HtmlPageRun& run);
     void WriteRoundHeadings();
+    void WriteEntryHeaderFields(const HtmlPageRun& run);
     bool NavigationAt(const HtmlPageRun& run, bool top) const;
 
     const Pool& pool_;

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/EntryPage.h"
 #include "reports/ReportCatalogue.h"
 #include "reports/ReportFiles.h"
 #include "reports/PickDistribution.h"
@@ -39,6 +40,8 @@ struct ReportHooks {
     std::function<void(const QString& mode, const QString& argument)> sendMail;
     // The report package builder, which the working window runs while PackageRun is "Y".
     std::function<void(ReportEngine&)> generateReportPackage;
+    // Stores entryService in the preferences at once (a drawn check number must outlive a crash).
+    std::function<void()> saveEntryServiceSettings;
 };
 
 // The report engine of the program: the catalogue with its writers, the runner (RunReport) that
@@ -89,6 +92,12 @@ public:
     ChampionPicks championPicks;
     // The pick distribution counted by the Tournament Summary's prepare step for its writer.
     PickDistribution pickDistribution;
+    // The entry page ("TE"): the Deploy via Web wizard's choices, filled just before it has the
+    // page written, whether not every team was entered as it opened (the page is then a notice),
+    // and the hosted service's preferences (read at start-up by the program).
+    EntryPageOptions entryPage;
+    bool PairingsIncomplete = false;
+    EntryServiceSettings entryService;
 
     // Which media are part of the program.
     bool CanExport() const { return static_cast<bool>(hooks.exportReport); }

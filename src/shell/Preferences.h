@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "core/EntryPage.h"
 #include "core/ProgramSettings.h"
 
 namespace kv {
@@ -46,5 +47,11 @@ IniImport ImportIniSettings(ProgramSettings& settings, const QString& folder, In
 // nothing is written. False when a failure was shown.
 bool SetupRegistry(ProgramSettings& settings, SettingsStore& user, SettingsStore& machine, const QString& iniFolder,
                    Interface& iface);
+
+// The hosted entry service's preferences ("Entry Service Address", "Entry Check Number", "Entry
+// Service Switch Word") in the per-user store; missing values read as empty. Writing flushes the
+// store; a failure shows "An error occurred trying to write to the registry." and returns false.
+void ReadEntryServiceSettings(EntryServiceSettings& settings, const SettingsStore& user);
+bool WriteEntryServiceSettings(const EntryServiceSettings& settings, SettingsStore& user, Interface& iface);
 
 }  // namespace kv

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
@@ -12,7 +13,9 @@
 #include "board/ui/BoardWidget.h"
 #include "board/ui/PlayerView.h"
 #include "output/PlayerPicksChoice.h"
+#include "bracketreports/PickSheetReport.h"
 #include "shell/ui/ProgramReports.h"
+#include <QSettings>
 
 namespace kv {
 namespace {
@@ -145,6 +148,34 @@ TEST(PlayerPicksChoiceTest, EqualIdsKeepTheirOwnPlayers) {
     EXPECT_EQ(entries.players, std::vector<int>({2, 1, 3}));
     EXPECT_EQ(PrintFlagsForRows(entries, {2}, 3), std::vector<char>({'N', 'N', 'N', 'Y'}));
     EXPECT_EQ(PrintFlagsForRows(entries, {0, 1, 7}, 3), std::vector<char>({'N', 'Y', 'Y', 'N'}));
+}
+
+// The entry page has no menu item of its own: the Deploy via Web wizard's Finish has the running
+// program's engine write it. The service preferences come from the settings file, and a check
+// number drawn for the first page is in that file at once.
+TEST_F(BracketProgramTest, TheProgramWritesTheEntryPageWithItsStoredServiceSettings) {
+    StoreSetting("Entry Service Address", "https://entries.example.test");
+    StoreSetting("Entry Service Switch Word", "");
+    StartWithPlayers({});
+    ReportEngine& engine = program->Reports()->engine;
+    EXPECT_EQ(engine.entryService.Address, "https://entries.example.test");
+    EXPECT_TRUE(engine.entryService.CheckNumber.isEmpty());
+    EXPECT_TRUE(engine.HasWriter("TE"));
+    engine.entryPage.WebFolder = folder.Path("deploy");
+    ASSERT_TRUE(QDir().mkpath(engine.entryPage.WebFolder));
+    engine.entryPage.WebMethod = "B";
+    engine.entryPage.SendTo = "pool@example.test";
+    ASSERT_TRUE(GenerateEntryPage(engine)) << ui.BoxTexts().join("|").toStdString();
+    const QString page = QString::fromLatin1(test::ReadAll(folder.Path("deploy/tournamententry.html")));
+    EXPECT_TRUE(page.contains("action=\"https://entries.example.test/cgi-bin/pickentry2002.asp\""));
+    EXPECT_TRUE(page.contains("Team 64"));
+    const QString number = engine.entryService.CheckNumber;
+    ASSERT_EQ(number.size(), 5);
+    EXPECT_TRUE(page.contains("<input type=hidden name=VALID value=\"" + number + "\">"));
+    QSettings stored(folder.Path("config/kvpool.ini"), QSettings::IniFormat);
+    EXPECT_EQ(stored.value(SettingsKey() + "/Entry Check Number").toString(), number);
+    // A page asked for while no report folder of the pool's own is set still goes to the wizard's.
+    EXPECT_FALSE(QFileInfo::exists(Page("tournamententry.html")));
 }
 
 }  // namespace

@@ -445,6 +445,10 @@ void Program::LoadMainWindow() {
     };
     reports_->commands.hooks.showPageOrientation = pageSetup;
     reports_->Install();
+    ReadEntryServiceSettings(reports_->engine.entryService, user_);
+    reports_->engine.hooks.saveEntryServiceSettings = [this] {
+        WriteEntryServiceSettings(reports_->engine.entryService, user_, ctx_.iface);
+    };
     ReportPreview::Install(
         ctx_, ctx_.paperRun, w, [&w](const QString& n, std::function<void()> f) { w.SetCommand(n, std::move(f)); },
         [&w] { w.SizeControls(w.SplitterLeft()); });

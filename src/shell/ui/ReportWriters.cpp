@@ -29,6 +29,8 @@ void RegisterReportWriters(ReportEngine& engine) {
     engine.RegisterWriter("PS", WritePickSheetReport);
     engine.RegisterWriter("TR", WritePickSheetReport);
     engine.RegisterWriter("PP", WritePickSheetReport);
+    // The entry page has no menu item: the Deploy via Web wizard and the report package run it.
+    engine.RegisterWriter("TE", WritePickSheetReport);
     engine.RegisterWriter("RU", WriteTournamentTextReport);
     engine.RegisterWriter("PZ", WriteTournamentTextReport);
     engine.RegisterWriter("NW", WriteTournamentTextReport);

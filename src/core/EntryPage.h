@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QString>
+#include <array>
+#include <optional>
+
+namespace kv {
+
+struct Pool;
+
+// The Deploy via Web wizard's choices for the pick-entry page and the entry scripts. The wizard
+// fills the one instance (AppContext::entryPage) just before it has the page and the scripts
+// written; the page writers, the report package and the script writers read it.
+struct EntryPageOptions {
+    QString WebFolder;
+    // "S" Simple, "B" Basic, "A" Advanced (the pool's own Perl or ASP entry script).
+    QString WebMethod = QStringLiteral("S");
+    std::array<int, 5> IncludeInfo{};  // player information fields 1-5 on the page (1 = yes)
+    std::array<int, 5> RequireInfo{};  // fields 1-5 required (1 = yes)
+    int AllowComments = 0;             // 1: the player may send a message with the entry
+    QString CommentsBefore;            // shown in the page header
+    QString CommentsAfter;             // posted to the receipt page
+    QString SendTo;                    // the organiser's address (50 characters)
+    int PoolID = 0;                    // 0 when blank
+    QString WebReceiptMode = QStringLiteral("F");  // "F" all entries in one file, "M" by e-mail
+    int PlayerCopy = 0;                // 1: the player gets a copy of the picks
+    QString ScriptPath;                // Advanced: the script's folder on the web server
+    QString ScriptFile;                // Advanced: the script's file name
+    QString TeamSelection = QStringLiteral("D");  // "D" drop-down lists, "P" point-and-click
+
+    bool Advanced() const { return WebMethod.trimmed() == QLatin1String("A"); }
+    bool PointAndClick() const { return TeamSelection.trimmed() == QLatin1String("P"); }
+};
+
+// The hosted entry service and the entry pages' check number: preferences of the per-user
+// settings file ("Entry Service Address", "Entry Check Number", "Entry Service Switch Word"),
+// none of them built into the program. The entry page and the entry scripts read them through
+// the calls below.
+struct EntryServiceSettings {
+    // The service the Simple and Basic entry pages post to: https, or http on this machine's
+    // loopback addresses. Empty: those pages are refused.
+    QString Address;
+    // The five-digit number the entry pages post as VALID and the entry scripts compare.
+    QString CheckNumber;
+    // The Send-To word that turns the entry page into the hosted service's generic page (empty:
+    // the variant is off).
+    QString SwitchWord;
+};
+
+// The service address without trailing "/": https, or http on this machine's loopback
+// addresses (tests). Empty or unusable: nullopt with the reason in *problem.
+std::optional<QString> EntryServiceAddress(const EntryServiceSettings& settings, QString* problem = nullptr);
+
+// The service's pick-entry script for a pool size: "/cgi-bin/pickentry2002_16.asp" ("" for a size
+// no pool has).
+QString EntryServicePath(int poolSize);
+
+// Whether the page is the hosted service's generic page: the Send-To text, trimmed, equals the
+// switch word of the settings. An empty switch word never matches (the variant is off).
+bool IsHostedServicePage(const EntryServiceSettings& settings, const QString& sendTo);
+
+// The five-digit number every entry page posts as VALID and the entry scripts compare. When the
+// setting holds none, a random one is drawn and stored in the settings (*drawn set true): the
+// caller saves the settings so that later pages and scripts carry the same number. It is no
+// access check.
+QString EnsureEntryCheckNumber(EntryServiceSettings& settings, bool* drawn = nullptr);
+// Whether text is a usable check number (five digits).
+bool IsEntryCheckNumber(const QString& text);
+
+// The address of the hosted service's common entry page for the pool: the template's entry page
+// address (its round-by-round one when the pool is picked round by round) with the query
+// AdminEmail, PoolID (0 when blank), PlayerCopy (Y/N) and ReceiptMode (F/M), each value encoded.
+// Empty when the template names no address.
+QString BuildEntryUrl(const Pool& pool, const QString& email, const QString& poolId, bool playerCopy,
+                      bool oneFileReceipt);
+
+}  // namespace kv

@@ -1,0 +1,248 @@
+// Drives the generated entry pages in headless chromium through the DevTools protocol on a pipe
+// (no network port, no package): picks a whole bracket through the page's own controls, answers
+// its dialogs and submits. Usage: node entry_browser.js <chromium> <cases.json> <profile folder>
+// cases.json: [{name, url, pointAndClick, firstGame, lastGame, comments, pending, typed: {field: text},
+//               commentText}]
+// Prints one JSON object: {cases: [{name, phases: {...}, errors: [...]}]}. The posts themselves
+// are recorded by the loopback server that serves the pages.
+'use strict';
+const { spawn } = require('child_process');
+const fs = require('fs');
+
+const [chromium, casesPath, profile] = process.argv.slice(2);
+const cases = JSON.parse(fs.readFileSync(casesPath, 'utf8'));
+
+const browser = spawn(chromium, [
+  '--headless', '--no-sandbox', '--disable-gpu', '--no-first-run', '--no-default-browser-check',
+  '--remote-debugging-pipe', '--no-proxy-server', '--user-data-dir=' + profile, 'about:blank',
+], { stdio: ['ignore', 'ignore', 'ignore', 'pipe', 'pipe'] });
+const toBrowser = browser.stdio[3];
+const fromBrowser = browser.stdio[4];
+
+let nextId = 1;
+const pending = new Map();
+const listeners = [];
+let buffer = Buffer.alloc(0);
+fromBrowser.on('data', (chunk) => {
+  buffer = Buffer.concat([buffer, chunk]);
+  let end;
+  while ((end = buffer.indexOf(0)) >= 0) {
+    const message = JSON.parse(buffer.subarray(0, end).toString('utf8'));
+    buffer = buffer.subarray(end + 1);
+    if (message.id && pending.has(message.id)) {
+      const { resolve, reject } = pending.get(message.id);
+      pending.delete(message.id);
+      if (message.error) reject(new Error(JSON.stringify(message.error)));
+      else resolve(message.result);
+    } else if (message.method) {
+      for (const l of listeners.slice()) l(message);
+    }
+  }
+});
+
+function send(method, params = {}, sessionId) {
+  const id = nextId++;
+  const message = { id, method, params };
+  if (sessionId) message.sessionId = sessionId;
+  toBrowser.write(JSON.stringify(message) + '\0');
+  return new Promise((resolve, reject) => pending.set(id, { resolve, reject }));
+}
+
+function waitFor(predicate, ms = 10000) {
+  return new Promise((resolve, reject) => {
+    const timer = setTimeout(() => {
+      listeners.splice(listeners.indexOf(l), 1);
+      reject(new Error('timed out waiting'));
+    }, ms);
+    const l = (m) => {
+      if (predicate(m)) {
+        clearTimeout(timer);
+        listeners.splice(listeners.indexOf(l), 1);
+        resolve(m);
+      }
+    };
+    listeners.push(l);
+  });
+}
+
+// What the page's own script would need of a player: runs inside the page.
+const helpers = `
+window.__form = () => document.PickEntry;
+window.__pick = (g) => __form().elements['PICK' + g];
+window.__select = (g, value) => {
+  const list = __pick(g);
+  for (let i = 0; i < list.options.length; i++) {
+    if (list.options[i].value === String(value) && list.options[i].className !== 'NoPickMade') {
+      list.selectedIndex = i;
+      list.dispatchEvent(new Event('change'));
+      return true;
+    }
+  }
+  return false;
+};
+window.__links = (g) => Array.from(document.querySelectorAll('a[href^="javascript:PickIt(' + g + ',"]'))
+  .map((a) => ({ a, source: parseInt(a.getAttribute('href').split(',')[1], 10) }));
+window.__click = async (g, source) => {
+  const link = __links(g).find((l) => l.source === source);
+  if (!link) return false;
+  link.a.click();
+  await new Promise((r) => setTimeout(r, 5));
+  return true;
+};
+window.__value = (g) => {
+  const f = __pick(g);
+  if (!f) return null;
+  if (f.tagName === 'SELECT') return f.selectedIndex > 0 ? f.options[f.selectedIndex].value : null;
+  return f.value;
+};
+`;
+
+async function run(c, sessionId) {
+  const result = { name: c.name, errors: [], alerts: [], confirms: 0, prompts: 0, steps: [] };
+  const started = Date.now();
+  const step = (what) => result.steps.push(what + ' ' + (Date.now() - started));
+  const S = (method, params) => send(method, params, sessionId);
+  const dialogs = (m) => {
+    if (m.sessionId !== sessionId || m.method !== 'Page.javascriptDialogOpening') return;
+    const type = m.params.type;
+    if (type === 'alert') result.alerts.push(m.params.message);
+    if (type === 'confirm') result.confirms++;
+    if (type === 'prompt') result.prompts++;
+    S('Page.handleJavaScriptDialog', { accept: true, promptText: type === 'prompt' ? c.commentText : undefined })
+      .catch((e) => result.errors.push(String(e)));
+  };
+  listeners.push(dialogs);
+  const exceptions = (m) => {
+    if (m.sessionId === sessionId && m.method === 'Runtime.exceptionThrown')
+      result.errors.push(JSON.stringify(m.params.exceptionDetails.exception || m.params.exceptionDetails.text));
+  };
+  listeners.push(exceptions);
+  const evaluate = async (expression) => {
+    const r = await S('Runtime.evaluate', { expression, awaitPromise: true, returnByValue: true });
+    if (r.exceptionDetails) throw new Error(c.name + ': ' + JSON.stringify(r.exceptionDetails));
+    return r.result.value;
+  };
+  const load = async (url) => {
+    const loaded = waitFor((m) => m.sessionId === sessionId && m.method === 'Page.loadEventFired');
+    await S('Page.navigate', { url });
+    await loaded;
+  };
+  try {
+    await load(c.url);
+    step('loaded');
+    await evaluate(helpers);
+    if (c.pending) {
+      result.submitButtons = await evaluate('document.querySelectorAll("input[type=Submit],input[type=submit]").length');
+      result.pickControls = await evaluate('document.querySelectorAll("select,[name^=PICK]").length');
+      result.notice = await evaluate('document.body.innerText.includes("is not available yet")');
+      const forms = await evaluate('document.forms.length');
+      result.formHasAction = forms > 0 && await evaluate('document.forms[0].hasAttribute("action")');
+      return result;
+    }
+    // The fields as the page holds them once loaded (the browser's decoding of every value).
+    result.loaded = await evaluate(`(() => { const o = {}; for (const e of __form().elements)
+        if (e.name && e.type !== 'submit' && e.type !== 'reset') o[e.name] = e.value; return o; })()`);
+    const type = async (fields) => evaluate(`(() => { const fields = ${JSON.stringify(fields)};
+        for (const name of Object.keys(fields)) { const e = __form().elements[name];
+          if (e && e.type === 'text') e.value = fields[name]; } })()`);
+    await type(c.typed);
+    // Presses Submit; a post navigates to the recorder's answer. A refusal's alert comes while the
+    // click runs; that nothing was posted is the recorder's to tell.
+    const submit = async (expectPost) => {
+      const before = result.alerts.length;
+      const navigated = waitFor((m) => m.sessionId === sessionId &&
+                                      ((m.method === 'Page.frameNavigated' && !m.params.frame.parentId) ||
+                                       m.method === 'Page.frameStartedLoading'),
+                                expectPost ? 15000 : 50).then(() => true, () => false);
+      await evaluate('__form().querySelector("input[type=Submit],input[type=submit]").click()');
+      return { alerts: result.alerts.slice(before), navigated: await navigated };
+    };
+    // Nothing picked: refused with the picks alert.
+    step('typed');
+    result.unpicked = await submit(false);
+    step('refused');
+
+    // The upper team of every game, through the page's own controls.
+    const games = [];
+    for (let g = c.firstGame; g <= c.lastGame; g++) games.push(g);
+    const firstRoundLast = { 64: 32, 32: 48, 16: 56, 8: 60, 4: 62, 2: 63 }[c.poolSize];
+    // Runs inside the page: picks game g's upper (or lower) team as a player would, through the
+    // drop-down's change or the team link's click.
+    await evaluate(`window.__choose = async (g, wantLower) => {
+      const field = __pick(g);
+      if (!${c.pointAndClick}) {
+        if (field.tagName !== 'SELECT') return true;  // a bye's game: nothing to pick
+        const values = Array.from(field.options).slice(1).map((o) => o.value);
+        return __select(g, values[wantLower ? 1 : 0]);
+      }
+      const links = __links(g);
+      if (links.length === 0) return true;
+      const sources = links.map((l) => l.source).sort((a, b) => a - b);
+      // A later game picks from its feeding games, the upper one first.
+      const source = g > ${firstRoundLast} ? 2 * g - 65 + (wantLower ? 1 : 0) : sources[wantLower ? 1 : 0];
+      return __click(g, source);
+    };`);
+    const choose = async (g, wantLower) => {
+      if (!(await evaluate(`__choose(${g}, ${wantLower})`))) result.errors.push('cannot pick game ' + g);
+    };
+    const failed = await evaluate(`(async () => { const bad = [];
+      for (const g of [${games}]) if (!(await __choose(g, false))) bad.push(g);
+      return bad; })()`);
+    for (const g of failed) result.errors.push('cannot pick game ' + g);
+    result.upper = await evaluate(`[${games}].map(__value)`);
+    step('picked');
+
+    // Changing the first game's pick: the later games that had the old team clear (drop-downs)
+    // or follow (point-and-click).
+    const path = [];
+    for (let g = c.firstGame; g <= c.lastGame; g = Math.floor((g + 1) / 2) + 32) {
+      path.push(g);
+      if (g === 63) break;
+    }
+    await choose(c.firstGame, true);
+    result.afterChange = await evaluate(`[${path}].map(__value)`);
+    if (!c.pointAndClick) {
+      // Pick the new team again along its path.
+      const newTeam = result.afterChange[0];
+      const bad = await evaluate(`[${path.slice(1)}].filter((g) => !__select(g, ${JSON.stringify(newTeam)}))`);
+      for (const g of bad) result.errors.push('cannot re-pick ' + g);
+    }
+    result.final = await evaluate(`[${games}].map(__value)`);
+
+    // A required field left empty: its alert, nothing posted.
+    const saved = c.typed.PLAYERID;
+    await type({ PLAYERID: '' });
+    result.emptyId = await submit(false);
+    await type({ PLAYERID: saved });
+
+    const posted = await submit(true);
+    result.submitted = posted;
+    step('posted');
+    // The recorder's answer is loaded before the next page replaces it.
+    if (posted.navigated) await waitFor((m) => m.sessionId === sessionId && m.method === 'Page.loadEventFired', 15000)
+      .catch(() => result.errors.push('the answer to the post did not load'));
+  } catch (e) {
+    result.errors.push(String(e && e.stack || e));
+  } finally {
+    listeners.splice(listeners.indexOf(dialogs), 1);
+    listeners.splice(listeners.indexOf(exceptions), 1);
+  }
+  return result;
+}
+
+(async () => {
+  const out = { cases: [] };
+  try {
+    // One tab for every case: each page is loaded into it in turn.
+    const { targetId } = await send('Target.createTarget', { url: 'about:blank' });
+    const { sessionId } = await send('Target.attachToTarget', { targetId, flatten: true });
+    await send('Page.enable', {}, sessionId);
+    await send('Runtime.enable', {}, sessionId);
+    for (const c of cases) out.cases.push(await run(c, sessionId));
+  } catch (e) {
+    out.error = String(e && e.stack || e);
+  }
+  process.stdout.write(JSON.stringify(out) + '\n');
+  await send('Browser.close').catch(() => {});
+  setTimeout(() => { browser.kill('SIGKILL'); process.exit(0); }, 500);
+})();
