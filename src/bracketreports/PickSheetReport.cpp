@@ -59,6 +59,7 @@ private:
     bool Failed() const { return run_.ReportStatus == QLatin1String("Y"); }
     bool SetUp();
     bool WritePage();
+    bool WriteGrid();
     bool EntrySetUp();
     bool WriteEntryPage();
     EntryHeadInput EntryHead() const;
@@ -174,6 +175,8 @@ bool PickSheetRun::WriteEntryPage() {
     const EntryPageOptions& o = e_.entryPage;
     const bool pending = e_.PairingsIncomplete;
     run_.CurrentPageFile = BaseNameOf(run_.ReportCode) + files.Extension();
+    // What the wizard's upload offer sends.
+    run_.UploadFileSpec = files.ReportFolder() + QLatin1Char('/') + run_.CurrentPageFile;
     WriteEntryForm(page_, lists_, pool_, info_, o, hosted_, lastPickRound_);
     if (Failed()) return false;
     if (!files.OpenHtmlFile(run_.CurrentPageFile) || Failed()) return false;
@@ -225,15 +228,20 @@ bool PickSheetRun::WriteEntryPage() {
     if (pending) {
         WritePairingsPendingNotice(head, frame_.writeLine);
     } else {
-        BracketHtml html(pool_, page_, info_, ctx_.iface);
-        html.writeLine = frame_.writeLine;
-        SetPickRowClasses(page_, info_);
-        if (!html.WriteBracketRows2A() || !html.WriteBracketRows2B()) return false;
-        if (pool_.Report.WebBracketStyle.Is("S") && !html.WriteBracketRows3S()) return false;
+        if (!WriteGrid()) return false;
     }
     if (Failed()) return false;
     frame_.WriteHtmlFooter(pageRun, run_.ReportCode);
     return files.CloseHtmlFile() && !Failed();
+}
+
+// The HTML bracket grid's rows of the page, both layouts.
+bool PickSheetRun::WriteGrid() {
+    BracketHtml html(pool_, page_, info_, ctx_.iface);
+    html.writeLine = frame_.writeLine;
+    SetPickRowClasses(page_, info_);
+    if (!html.WriteBracketRows2A() || !html.WriteBracketRows2B()) return false;
+    return !pool_.Report.WebBracketStyle.Is("S") || html.WriteBracketRows3S();
 }
 
 bool PickSheetRun::WritePage() {
@@ -288,12 +296,7 @@ bool PickSheetRun::WritePage() {
     frame_.bracketHeader = PageHeaderOf(page_);
     frame_.WriteHtmlHeader(pageRun);
     if (Failed()) return false;
-    BracketHtml html(pool_, page_, info_, ctx_.iface);
-    html.writeLine = frame_.writeLine;
-    SetPickRowClasses(page_, info_);
-    if (!html.WriteBracketRows2A() || !html.WriteBracketRows2B()) return false;
-    if (pool_.Report.WebBracketStyle.Is("S") && !html.WriteBracketRows3S()) return false;
-    if (Failed()) return false;
+    if (!WriteGrid() || Failed()) return false;
     frame_.WriteHtmlFooter(pageRun, code);
     return files.CloseHtmlFile() && !Failed();
 }

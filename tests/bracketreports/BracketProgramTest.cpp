@@ -166,6 +166,7 @@ TEST_F(BracketProgramTest, TheProgramWritesTheEntryPageWithItsStoredServiceSetti
     engine.entryPage.WebMethod = "B";
     engine.entryPage.SendTo = "pool@example.test";
     ASSERT_TRUE(GenerateEntryPage(engine)) << ui.BoxTexts().join("|").toStdString();
+    EXPECT_EQ(Ctx().report.UploadFileSpec, folder.Path("deploy/tournamententry.html"));
     const QString page = QString::fromLatin1(test::ReadAll(folder.Path("deploy/tournamententry.html")));
     EXPECT_TRUE(page.contains("action=\"https://entries.example.test/cgi-bin/pickentry2002.asp\""));
     EXPECT_TRUE(page.contains("Team 64"));
