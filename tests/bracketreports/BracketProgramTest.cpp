@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRadioButton>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -13,8 +15,9 @@
 #include "board/ui/BoardWidget.h"
 #include "board/ui/PlayerView.h"
 #include "output/PlayerPicksChoice.h"
-#include "bracketreports/PickSheetReport.h"
 #include "shell/ui/ProgramReports.h"
+#include "web/ui/Web.h"
+#include "Golden.h"
 #include <QSettings>
 
 namespace kv {
@@ -150,33 +153,45 @@ TEST(PlayerPicksChoiceTest, EqualIdsKeepTheirOwnPlayers) {
     EXPECT_EQ(PrintFlagsForRows(entries, {0, 1, 7}, 3), std::vector<char>({'N', 'Y', 'Y', 'N'}));
 }
 
-// The entry page has no menu item of its own: the Deploy via Web wizard's Finish has the running
-// program's engine write it. The service preferences come from the settings file, and a check
-// number drawn for the first page is in that file at once.
-TEST_F(BracketProgramTest, TheProgramWritesTheEntryPageWithItsStoredServiceSettings) {
+// Remote > Deploy via Web: the wizard's Finish has the running program's engine write the entry
+// page with the service preferences of the settings file; a check number drawn for the first page
+// is in that file at once.
+TEST_F(BracketProgramTest, DeployViaWebWritesTheEntryPageWithTheStoredServiceSettings) {
     StoreSetting("Entry Service Address", "https://entries.example.test");
-    StoreSetting("Entry Service Switch Word", "");
     StartWithPlayers({});
     ReportEngine& engine = program->Reports()->engine;
     EXPECT_EQ(engine.entryService.Address, "https://entries.example.test");
     EXPECT_TRUE(engine.entryService.CheckNumber.isEmpty());
-    EXPECT_TRUE(engine.HasWriter("TE"));
-    engine.entryPage.WebFolder = folder.Path("deploy");
-    ASSERT_TRUE(QDir().mkpath(engine.entryPage.WebFolder));
-    engine.entryPage.WebMethod = "B";
-    engine.entryPage.SendTo = "pool@example.test";
-    ASSERT_TRUE(GenerateEntryPage(engine)) << ui.BoxTexts().join("|").toStdString();
-    EXPECT_EQ(Ctx().report.UploadFileSpec, folder.Path("deploy/tournamententry.html"));
+    const QString deploy = folder.Path("deploy");
+    ASSERT_TRUE(QDir().mkpath(deploy));
+    drive["Web"] = [&](QDialog* d) {
+        auto* w = qobject_cast<Web*>(d);
+        w->RB_WebBasic->click();
+        w->BUT_Next->click();
+        w->TXT_SendTo->setText("pool@example.test");
+        w->TXT_PoolID->setText("12");
+        for (int step = 0; step < 5; ++step) w->BUT_Next->click();
+        EXPECT_EQ(w->BUT_Next->text(), "Finish");
+        w->TXT_WebFolderDir->setText(deploy);
+        w->CB_SaveSettings->setChecked(false);
+        w->BUT_Next->click();
+        return d->result();
+    };
+    Trigger("MNU_DeployWeb");
+    ASSERT_TRUE(shown.contains("Web"));
     const QString page = QString::fromLatin1(test::ReadAll(folder.Path("deploy/tournamententry.html")));
+    ASSERT_FALSE(page.isEmpty()) << ui.BoxTexts().join("|").toStdString();
     EXPECT_TRUE(page.contains("action=\"https://entries.example.test/cgi-bin/pickentry2002.asp\""));
-    EXPECT_TRUE(page.contains("Team 64"));
+    EXPECT_TRUE(page.contains("<input type=hidden name=ADMINEMAIL value=\"pool@example.test\">"));
+    EXPECT_TRUE(page.contains("<input type=hidden name=TEAM64 value=\"Team 64\">"));
+    EXPECT_EQ(test::XmllintComplaints(folder.Path("deploy/tournamententry.html")), "");
     const QString number = engine.entryService.CheckNumber;
     ASSERT_EQ(number.size(), 5);
     EXPECT_TRUE(page.contains("<input type=hidden name=VALID value=\"" + number + "\">"));
     QSettings stored(folder.Path("config/kvpool.ini"), QSettings::IniFormat);
     EXPECT_EQ(stored.value(SettingsKey() + "/Entry Check Number").toString(), number);
-    // A page asked for while no report folder of the pool's own is set still goes to the wizard's.
-    EXPECT_FALSE(QFileInfo::exists(Page("tournamententry.html")));
+    EXPECT_EQ(Ctx().report.UploadFileSpec, folder.Path("deploy/tournamententry.html"));
+    ui.Boxes();
 }
 
 }  // namespace

@@ -24,6 +24,8 @@
 #include "board/ui/PlayerTreeLoading.h"
 #include "board/ui/Verify.h"
 #include "board/ui/frmDuplicate.h"
+#include "bracketreports/PickSheetReport.h"
+#include "core/EntryPage.h"
 #include "core/ui/QtUserInterface.h"
 #include "scoring/ui/ScoringWindows.h"
 #include "output/ReportDocuments.h"
@@ -219,6 +221,44 @@ void Program::InstallRemoteCommands() {
                 ctx_.report.UploadFileSpec = fileSpec;
                 ctx_.report.ReportTitle = title;
                 return OfferFtpUpload(ctx_, *internet_);
+            };
+            // The entry page through the report engine; the scripts post-check the same number.
+            ReportEngine& engine = reports_->engine;
+            hooks.simpleEntryAddress = [this] {
+                const TemplateRecord& t = ctx_.pool.Template;
+                return (ctx_.pool.Setup.EntryStyle.Is("Y") ? t.EntryPageRound : t.EntryPageWhole).trimmed();
+            };
+            hooks.buildEntryUrl = [this](const QString& email, const QString& poolId, bool copy, bool oneFile) {
+                return BuildEntryUrl(ctx_.pool, email, poolId, copy, oneFile);
+            };
+            hooks.validNumber = [&engine] {
+                bool drawn = false;
+                const QString number = EnsureEntryCheckNumber(engine.entryService, &drawn);
+                if (drawn && engine.hooks.saveEntryServiceSettings) engine.hooks.saveEntryServiceSettings();
+                return number;
+            };
+            hooks.hostedSwitchWord = [&engine] { return engine.entryService.SwitchWord.trimmed(); };
+            hooks.writeEntryPage = [this, &engine](const WebChoices& c) {
+                EntryPageOptions& o = engine.entryPage;
+                o = EntryPageOptions();
+                o.WebFolder = c.webFolder;
+                for (std::size_t i = 0; i < 5; ++i) {
+                    o.IncludeInfo[i] = c.includeInfo[i] ? 1 : 0;
+                    o.RequireInfo[i] = c.requireInfo[i] ? 1 : 0;
+                }
+                o.AllowComments = c.allowComments ? 1 : 0;
+                o.CommentsBefore = c.commentsBefore;
+                o.CommentsAfter = c.commentsAfter;
+                o.SendTo = c.sendTo;
+                o.PoolID = c.poolId;
+                o.WebReceiptMode = c.receiptMode;
+                o.PlayerCopy = c.playerCopy ? 1 : 0;
+                o.WebMethod = c.method;
+                o.ScriptPath = c.scriptPath;
+                o.ScriptFile = c.scriptFile;
+                o.TeamSelection = c.teamSelection;
+                engine.PairingsIncomplete = pane_->launchers.PairingsIncomplete;
+                return GenerateEntryPage(engine) ? engine.Run().CurrentPageFile : QString();
             };
             Web window(ctx_, std::move(hooks), &w);
             RunModal(&window);
