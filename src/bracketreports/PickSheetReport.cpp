@@ -148,7 +148,8 @@ bool PickSheetRun::EntrySetUp() {
     if (o.Advanced()) {
         if (o.ScriptFile.trimmed().isEmpty())
             return refuse(QStringLiteral("The entry page cannot be created: no entry script file name has been given."));
-    } else if (!hosted_) {
+    } else if (!hosted_ && !e_.PairingsIncomplete) {
+        // The notice page of incomplete pairings posts nowhere: it needs no service.
         QString problem;
         const std::optional<QString> address = EntryServiceAddress(e_.entryService, &problem);
         if (!address) return refuse(QStringLiteral("The entry page cannot be created. ") + problem);

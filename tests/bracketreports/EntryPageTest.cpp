@@ -209,6 +209,14 @@ TEST_F(EntryPageTest, GenerationIsRefusedWithAClearMessageAndNoPage) {
     }
 }
 
+TEST_F(EntryPageTest, TheNoticeOfIncompletePairingsNeedsNoServiceAddress) {
+    engine.entryService.Address.clear();
+    engine.PairingsIncomplete = true;
+    ASSERT_TRUE(Generate()) << ui.BoxTexts().join("|").toStdString();
+    EXPECT_TRUE(PageText().contains("<form Name=PickEntry>"));
+    EXPECT_FALSE(PageText().contains("action="));
+}
+
 TEST_F(EntryPageTest, ALoopbackHttpServiceAndTheHostedPageNeedNoHttps) {
     engine.entryService.Address = "http://127.0.0.1:8080/";
     ASSERT_TRUE(Generate());
