@@ -83,10 +83,20 @@ QString EnsureEntryCheckNumber(EntryServiceSettings& settings, bool* drawn) {
     return settings.CheckNumber;
 }
 
-QString BuildEntryUrl(const Pool& pool, const QString& email, const QString& poolId, bool playerCopy,
-                      bool oneFileReceipt) {
+QString EntryPageBase(const Pool& pool, const EntryServiceSettings& settings) {
     const bool roundByRound = pool.Setup.EntryStyle.Is("Y");
-    const QString base = (roundByRound ? pool.Template.EntryPageRound : pool.Template.EntryPageWhole).trimmed();
+    QString page = (roundByRound ? pool.Template.EntryPageRound : pool.Template.EntryPageWhole).trimmed();
+    if (page.isEmpty()) return {};
+    if (!QUrl(page).isRelative()) return page;
+    const std::optional<QString> service = EntryServiceAddress(settings);
+    if (!service) return {};
+    while (page.startsWith(QLatin1Char('/'))) page.remove(0, 1);
+    return *service + QLatin1Char('/') + page;
+}
+
+QString BuildEntryUrl(const Pool& pool, const EntryServiceSettings& settings, const QString& email,
+                      const QString& poolId, bool playerCopy, bool oneFileReceipt) {
+    const QString base = EntryPageBase(pool, settings);
     if (base.isEmpty()) return {};
     QUrl url(base);
     // The template's own query, if it has one, stays; ours follows it, every value encoded so

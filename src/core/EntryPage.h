@@ -67,11 +67,15 @@ QString EnsureEntryCheckNumber(EntryServiceSettings& settings, bool* drawn = nul
 // Whether text is a usable check number (five digits).
 bool IsEntryCheckNumber(const QString& text);
 
-// The address of the hosted service's common entry page for the pool: the template's entry page
-// address (its round-by-round one when the pool is picked round by round) with the query
-// AdminEmail, PoolID (0 when blank), PlayerCopy (Y/N) and ReceiptMode (F/M), each value encoded.
-// Empty when the template names no address.
-QString BuildEntryUrl(const Pool& pool, const QString& email, const QString& poolId, bool playerCopy,
-                      bool oneFileReceipt);
+// The hosted service's common entry page of the pool's template (its round-by-round one when the
+// pool is picked round by round). A template address without a scheme lies on the service:
+// settings.Address + "/" + it. Empty when the template names none, or names a relative one while
+// no usable service address is set.
+QString EntryPageBase(const Pool& pool, const EntryServiceSettings& settings);
+
+// That page's address for the pool with the query AdminEmail, PoolID (0 when blank), PlayerCopy
+// (Y/N) and ReceiptMode (F/M), each value encoded. Empty when EntryPageBase is.
+QString BuildEntryUrl(const Pool& pool, const EntryServiceSettings& settings, const QString& email,
+                      const QString& poolId, bool playerCopy, bool oneFileReceipt);
 
 }  // namespace kv

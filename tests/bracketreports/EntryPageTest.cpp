@@ -375,8 +375,10 @@ TEST(TeamRecordTextTest, BlankPartsStayEmptyBetweenTheirSeparators) {
 
 TEST(BuildEntryUrlTest, TheTemplatesAddressWithItsQueryEncoded) {
     Pool pool;
-    pool.Template.EntryPageWhole = " https://entries.example.test/whole.asp ";
-    pool.Template.EntryPageRound = "https://entries.example.test/round.asp";
+    EntryServiceSettings service;
+    service.Address = "https://entries.example.test/";
+    pool.Template.EntryPageWhole = " ncaam/entry.html ";
+    pool.Template.EntryPageRound = "/ncaam/entryrbr.html";
     struct Case {
         const char* style;
         QString email, poolId;
@@ -384,21 +386,30 @@ TEST(BuildEntryUrlTest, TheTemplatesAddressWithItsQueryEncoded) {
         QString url;
     } cases[] = {
         {"N", "ann@example.test", "12", true, true,
-         "https://entries.example.test/whole.asp?AdminEmail=ann%40example.test&PoolID=12&PlayerCopy=Y&ReceiptMode=F"},
+         "https://entries.example.test/ncaam/entry.html?AdminEmail=ann%40example.test&PoolID=12&PlayerCopy=Y&ReceiptMode=F"},
         {"Y", "ann@example.test", "", false, false,
-         "https://entries.example.test/round.asp?AdminEmail=ann%40example.test&PoolID=0&PlayerCopy=N&ReceiptMode=M"},
+         "https://entries.example.test/ncaam/entryrbr.html?AdminEmail=ann%40example.test&PoolID=0&PlayerCopy=N&ReceiptMode=M"},
         {"N", "  a&b?c=d+e@x.test  ", " 7 ", true, false,
-         "https://entries.example.test/whole.asp?AdminEmail=a%26b%3Fc%3Dd%2Be%40x.test&PoolID=7&PlayerCopy=Y&ReceiptMode=M"},
+         "https://entries.example.test/ncaam/entry.html?AdminEmail=a%26b%3Fc%3Dd%2Be%40x.test&PoolID=7&PlayerCopy=Y&ReceiptMode=M"},
         {"N", "", "  ", false, true,
-         "https://entries.example.test/whole.asp?AdminEmail=&PoolID=0&PlayerCopy=N&ReceiptMode=F"},
+         "https://entries.example.test/ncaam/entry.html?AdminEmail=&PoolID=0&PlayerCopy=N&ReceiptMode=F"},
     };
     for (const Case& c : cases) {
         SetFlag(pool.Setup.EntryStyle, c.style);
-        EXPECT_EQ(BuildEntryUrl(pool, c.email, c.poolId, c.copy, c.oneFile), c.url) << c.email.toStdString();
+        EXPECT_EQ(BuildEntryUrl(pool, service, c.email, c.poolId, c.copy, c.oneFile), c.url) << c.email.toStdString();
     }
-    pool.Template.EntryPageWhole.clear();
     SetFlag(pool.Setup.EntryStyle, "N");
-    EXPECT_EQ(BuildEntryUrl(pool, "ann@example.test", "1", true, true), "");
+    // An absolute template address stands by itself.
+    pool.Template.EntryPageWhole = "https://other.example.test/whole.asp";
+    EXPECT_EQ(EntryPageBase(pool, service), "https://other.example.test/whole.asp");
+    // A relative one needs the service; no template address, no page.
+    pool.Template.EntryPageWhole = "ncaam/entry.html";
+    service.Address.clear();
+    EXPECT_EQ(EntryPageBase(pool, service), "");
+    EXPECT_EQ(BuildEntryUrl(pool, service, "ann@example.test", "1", true, true), "");
+    service.Address = "https://entries.example.test";
+    pool.Template.EntryPageWhole.clear();
+    EXPECT_EQ(BuildEntryUrl(pool, service, "ann@example.test", "1", true, true), "");
 }
 
 }  // namespace

@@ -224,12 +224,10 @@ void Program::InstallRemoteCommands() {
             };
             // The entry page through the report engine; the scripts post-check the same number.
             ReportEngine& engine = reports_->engine;
-            hooks.simpleEntryAddress = [this] {
-                const TemplateRecord& t = ctx_.pool.Template;
-                return (ctx_.pool.Setup.EntryStyle.Is("Y") ? t.EntryPageRound : t.EntryPageWhole).trimmed();
-            };
-            hooks.buildEntryUrl = [this](const QString& email, const QString& poolId, bool copy, bool oneFile) {
-                return BuildEntryUrl(ctx_.pool, email, poolId, copy, oneFile);
+            hooks.simpleEntryAddress = [this, &engine] { return EntryPageBase(ctx_.pool, engine.entryService); };
+            hooks.buildEntryUrl = [this, &engine](const QString& email, const QString& poolId, bool copy,
+                                                  bool oneFile) {
+                return BuildEntryUrl(ctx_.pool, engine.entryService, email, poolId, copy, oneFile);
             };
             hooks.validNumber = [&engine] {
                 bool drawn = false;
