@@ -118,7 +118,7 @@ bool PickSheetRun::SetUp() {
     BuildTieBreakLines(page_, pool_, info_);
     frame_.Row.NextRowClass();
     SetBracketRowSpans(page_, pool_.Setup.PoolSize);
-    if (info_.Paper) {
+    if (info_.Paper && e_.DrawsPaper()) {
         LoadBracketMetrics(e_.Paper(), pool_);
         // Every printed page ends with the footer line the report options ask for.
         e_.Paper().footerText = [&frame = frame_] { return frame.GetFooterText(true); };
@@ -254,6 +254,10 @@ bool PickSheetRun::WritePage() {
         run_.CurrentPageFile = run_.PageNumber == ReportRun::kSingleFilePage
                                    ? BaseNameOf(code) + files.Extension()
                                    : files.PageFileName(run_.PageNumber);
+        // The players' program keeps every entry's pick sheet: a new one takes a free name.
+        if (picks_ && run_.RemoteProgram() &&
+            (run_.PageNumber == ReportRun::kSingleFilePage || run_.PageNumber == 1))
+            run_.CurrentPageFile = files.FreePickSheetPage();
     }
     if (picks_) {
         const int players = pool_.Players.PlayerCount;
@@ -279,6 +283,7 @@ bool PickSheetRun::WritePage() {
         LoadBlankPickSheet(page_, pool_, info_);
     }
 
+    if (info_.Paper && !e_.DrawsPaper()) return !Failed();
     if (info_.Paper) {
         PaperReport& paper = e_.Paper();
         paper.bracketHeader = PageHeaderOf(page_);

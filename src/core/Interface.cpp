@@ -179,6 +179,7 @@ QString Interface::LaunchFailureText(LaunchResult result, const QString& rawTarg
             text = "Unknown error.";
             break;
     }
+    if (!PreferencesHint) return text;
     if (kind == "HTML") {
         text += LF + LF + "NOTE: You may select a custom application to be used for HTML files from the Preferences/Tools tab.";
     } else if (kind == "EXPORT") {

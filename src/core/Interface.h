@@ -33,6 +33,9 @@ public:
     int WorkingWindowOpen = 0;  // -1 while the working window is up
     int WorkingCancelled = 0;   // -1 after Cancel was pressed
     QString WorkingStartText;
+    // A failure to open a page or a text file points to the preferences' custom programs; off in
+    // a program without preferences.
+    bool PreferencesHint = true;
 
     void ShowMessage(const QString& text);
     void ShowError(const QString& text);

@@ -24,6 +24,10 @@ struct ReportPlayerRow {
 // layer (its PaperRun part) and the export and upload sides. It lives until the next run
 // overwrites it; nothing of it is saved.
 struct ReportRun : PaperRun {
+    // "NET" in the players' program, empty in the pool manager: the players' program writes
+    // every report as web pages in its own report folder, with no dialog, paper, export or upload.
+    QString ProgramMode;
+    bool RemoteProgram() const { return ProgramMode == QLatin1String("NET"); }
     // -1 the report is laid out on paper (export, print, preview, PDF, mail as PDF); 0 HTML pages.
     int PaperMode = 0;
     // "Y" while the report package or the web site is generated.

@@ -108,7 +108,7 @@ void RemoteCommands::RunReportCommand(int command) {
             reports.runReport(QStringLiteral("ST"), QStringLiteral("P"));
         } else if (command == kPlayerSummary) {
             reports.runReport(QStringLiteral("PX"), {});
-        } else if (ConfirmScenarioReports(ctx_, ctx_.pool, scenarios_, QStringLiteral("BF"), {}, {},
+        } else if (ConfirmScenarioReports(ctx_, ctx_.pool, Scenarios(), QStringLiteral("BF"), {}, {},
                                           QStringLiteral("REPORT"))) {
             iface.SetMousePointer(PointerHourglass);
             reports.runReport(QStringLiteral("BF"), {});

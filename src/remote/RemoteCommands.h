@@ -47,6 +47,8 @@ struct RemoteReportRunner {
     std::function<void(const QString& reportCode, const QString& standingsType)> runReport;
     // The View Your Pick Sheet command.
     std::function<void()> viewPickSheet;
+    // The scenario state the reports calculate with (the scenario confirmation fixes its count).
+    ScenarioState* scenarios = nullptr;
     bool Installed() const { return runReport && viewPickSheet; }
 };
 
@@ -85,7 +87,7 @@ public:
     // The refusal of every report command while the organiser allows no reports.
     void ShowReportsDisabled();
 
-    ScenarioState& Scenarios() { return scenarios_; }
+    ScenarioState& Scenarios() { return reports.scenarios ? *reports.scenarios : scenarios_; }
 
 private:
     void RunReportCommand(int command);

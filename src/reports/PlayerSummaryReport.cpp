@@ -94,7 +94,7 @@ private:
     }
 
     void StartPlayerSummaryRow(int row) {
-        if (!Included(row)) return;
+        if (!Included(row) || t_.PaperWithoutLayer()) return;
         const QString label = codes_[static_cast<std::size_t>(row - 1)].Trimmed();
         if (t_.Paper()) {
             PaperReport& p = t_.Engine().Paper();
@@ -124,7 +124,7 @@ private:
     }
 
     void WriteCell(const QString& text, int row) {
-        if (!Included(row)) return;
+        if (!Included(row) || t_.PaperWithoutLayer()) return;
         if (t_.Paper()) {
             PaperReport& p = t_.Engine().Paper();
             PaperDocument& doc = p.Document();
@@ -142,6 +142,10 @@ private:
 
     void EndPlayerSummaryRow(int row) {
         if (!Included(row)) return;
+        if (t_.PaperWithoutLayer()) {
+            t_.Frame().Row.FlipRow();
+            return;
+        }
         if (t_.Paper()) {
             PaperReport& p = t_.Engine().Paper();
             PaperDocument& doc = p.Document();
@@ -265,7 +269,7 @@ void WritePlayerSummaryReport(ReportEngine& engine) {
     TabularReport t(engine);
     t.pageFailure = QStringLiteral("An error occurred trying to print the player summary.");
     t.rowFailure = QStringLiteral("An error occurred printing the player summary data.");
-    PaperReport* paper = t.Paper() ? &engine.Paper() : nullptr;
+    PaperReport* paper = t.Paper() && engine.DrawsPaper() ? &engine.Paper() : nullptr;
     if (paper) {
         paper->SummaryPlayerIds = ids;
         paper->PageBreakOn = run.PageBreakOn;

@@ -96,7 +96,47 @@ bool ReportEngine::AbortCheck() {
 }
 
 void ReportEngine::PaperNewPage() {
-    if (ctx_.report.PaperMode == -1) Paper().NewReportPage();
+    if (ctx_.report.PaperMode == -1 && DrawsPaper()) Paper().NewReportPage();
+}
+
+bool ReportEngine::DrawsPaper() const {
+    return !ctx_.report.RemoteProgram();
+}
+
+void ReportEngine::SetPaperMode(const ReportEntry* entry) {
+    ReportRun& run = ctx_.report;
+    const int choice = run.OutputChoice;
+    const bool paper = choice == 2 || choice == 5 || choice == 6 || choice == 7 ||
+                       (choice == 3 && ctx_.settings.AttachType == "1");
+    run.PaperMode = paper ? -1 : 0;
+    if (entry && entry->orientationIndex != kNoOrientation) {
+        const ReportRecord& report = ctx_.pool.Report;
+        const QString style = paper ? report.PaperBracketStyle.Trimmed() : report.WebBracketStyle.Trimmed();
+        run.ReportOrientation = ReportOrientationFlag(report, *entry, style);
+    }
+}
+
+void ReportEngine::RunRemoteReport() {
+    ReportRun& run = ctx_.report;
+    Interface& iface = ctx_.iface;
+    DefaultPointerAtEnd pointer(iface);
+    const ReportEntry* entry = Entry();
+    run.ReportStatus = "N";
+    run.OutputChoice = OutputChoiceFromDefault(ctx_.settings.ReportDefault, ctx_.settings.WebDisplay);
+    if (entry && entry->reportNumber != 0) run.ReportTitle = StoredReportTitle(ctx_.pool.Report, *entry);
+    try {
+        SetPaperMode(entry);
+        if (run.ReportStatus == "N" && run.ReportCode != "RP") CreateReport();
+        if (run.ReportStatus != "W") return;
+        if (run.OutputChoice == 4)
+            ViewReportFolder();
+        else if (run.OutputChoice == 1)
+            iface.OpenInBrowser(run.ReportFilePath);
+    } catch (...) {
+        iface.SetMousePointer(PointerDefault);
+        iface.ShowError("An error has occurred trying to print the report." +
+                        ErrorTail(5, FailureText(std::current_exception())));
+    }
 }
 
 bool ReportEngine::SortReportPlayers() {
@@ -110,6 +150,10 @@ QString ReportEngine::TournamentStatusText() {
 }
 
 void ReportEngine::RunReport() {
+    if (ctx_.report.RemoteProgram()) {
+        RunRemoteReport();
+        return;
+    }
     ReportRun& run = ctx_.report;
     const ProgramSettings& settings = ctx_.settings;
     Interface& iface = ctx_.iface;
@@ -145,17 +189,10 @@ void ReportEngine::RunReport() {
         if (run.ReportStatus != "W" && !kept.isEmpty()) ctx_.paper.FromBytes(kept);
     };
     try {
-        // 2. Paper or HTML.
+        // 2. Paper or HTML, 3. orientation.
         const int choice = run.OutputChoice;
-        const bool paper = choice == 2 || choice == 5 || choice == 6 || choice == 7 ||
-                           (choice == 3 && settings.AttachType == "1");
-        run.PaperMode = paper ? -1 : 0;
-        // 3. Orientation.
-        if (entry && entry->orientationIndex != kNoOrientation) {
-            const ReportRecord& report = ctx_.pool.Report;
-            const QString style = paper ? report.PaperBracketStyle.Trimmed() : report.WebBracketStyle.Trimmed();
-            run.ReportOrientation = ReportOrientationFlag(report, *entry, style);
-        }
+        SetPaperMode(entry);
+        const bool paper = run.PaperMode == -1;
         // 4. The PDF file.
         if (choice == 7 && run.ReportStatus != "Y") {
             run.OutputFileCancelled = "N";
@@ -261,7 +298,10 @@ void ReportEngine::CreateReport() {
         ~RestoreStop() { s.StopRequested = std::move(stop); }
     } restoreStop{scoring_.Standings, std::move(previousStop)};
 
-    if (const ReportEntry* entry = Entry()) Dispatch(*entry, progress);
+    // The players' program builds only the reports it offers (and the ones its engine shares).
+    static const QStringList kRemoteCodes{"PS", "PP", "TR", "TE", "ST", "SU", "F4", "TS", "PX", "BF"};
+    if (const ReportEntry* entry = Entry(); entry && (!run.RemoteProgram() || kRemoteCodes.contains(entry->code)))
+        Dispatch(*entry, progress);
 
     if (iface.WorkingWindowOpen == -1) iface.Ui().ProcessEvents();
     if (iface.WorkingWindowOpen == -1 && iface.WorkingCancelled == -1) run.ReportStatus = "Y";

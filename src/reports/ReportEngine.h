@@ -99,6 +99,10 @@ public:
     bool PairingsIncomplete = false;
     EntryServiceSettings entryService;
 
+    // Whether paper runs draw: the players' program (ProgramMode "NET") has no paper layer, and
+    // its writers take the paper steps without drawing anything.
+    bool DrawsPaper() const;
+
     // Which media are part of the program.
     bool CanExport() const { return static_cast<bool>(hooks.exportReport); }
     bool CanMail() const { return static_cast<bool>(hooks.sendMail); }
@@ -119,6 +123,11 @@ public:
     QString TournamentStatusText();
 
 private:
+    // The players' program's run: no selection, paper document, working window, export or
+    // upload; the report is built at once and its first page opened in the browser.
+    void RunRemoteReport();
+    // PaperMode and ReportOrientation for the run's OutputChoice.
+    void SetPaperMode(const ReportEntry* entry);
     void RunJob();
     void Dispatch(const ReportEntry& entry, const QString& progress);
     void CallWriter(const ReportWriter& writer);

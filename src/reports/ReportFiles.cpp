@@ -4,11 +4,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 #include <cmath>
 
 #include "core/AppContext.h"
 #include "core/Cp1252.h"
 #include "core/PoolDefaults.h"
+#include "reports/HtmlText.h"
 #include "scoring/ScoringContext.h"
 
 namespace kv {
@@ -71,7 +73,12 @@ ReportFiles::ReportFiles(AppContext& ctx, ReportRun& run, const ScoringContext& 
 ReportFiles::~ReportFiles() = default;
 
 QString ReportFiles::Extension() const {
-    return ctx_.pool.Report.HtmlExtension.Trimmed();
+    const QString extension = ctx_.pool.Report.HtmlExtension.Trimmed();
+    // The players' program opens its pages on the desktop: only a web page's extension will do.
+    if (run_.RemoteProgram() && extension.compare(QLatin1String(".htm"), Qt::CaseInsensitive) != 0 &&
+        extension.compare(QLatin1String(".html"), Qt::CaseInsensitive) != 0)
+        return QStringLiteral(".html");
+    return extension;
 }
 
 bool ReportFiles::IsSafeExtension(const QString& extension) {
@@ -89,6 +96,7 @@ QString ReportFiles::BaseFolder(const QString& configured) const {
 }
 
 QString ReportFiles::ReportFolder() const {
+    if (run_.RemoteProgram()) return remoteFolder.current ? remoteFolder.current() : QString();
     const QString base = BaseFolder(ctx_.pool.Setup.ReportFolder.Text());
     if (run_.PackageRun == "Y") return base + (run_.SiteRun == -1 ? "/website" : "/reportpackage");
     if (run_.ReportCode == "TE") return BaseFolder(run_.WebComponentsFolder);
@@ -104,9 +112,20 @@ void ReportFiles::FailDirectory(const QString& folder, int number, const QString
 
 bool ReportFiles::InitReportFile(const QString& base) {
     navigation_.reset();
+    const bool remote = run_.RemoteProgram();
     const QString extension = Extension();
-    const QString destination = BaseFolder(ctx_.pool.Setup.ReportFolder.Text());
-    const QString folder = ReportFolder();
+    QString folder;
+    if (remote) {
+        folder = remoteFolder.prepare ? remoteFolder.prepare() : QString();
+        // No folder chosen: nothing is written, and the runner says the report was not printed.
+        if (folder.isEmpty()) {
+            run_.ReportStatus = "Y";
+            return false;
+        }
+    } else {
+        folder = ReportFolder();
+    }
+    const QString destination = remote ? folder : BaseFolder(ctx_.pool.Setup.ReportFolder.Text());
     // The extension comes from the pool file: it must not turn a page name into a path.
     if (!IsSafeExtension(extension)) {
         FailDirectory(folder, 52, "Bad file name or number");
@@ -135,6 +154,15 @@ bool ReportFiles::InitReportFile(const QString& base) {
     run_.UploadFileSpec =
         run_.PackageRun == "Y" ? folder + "/*" + extension : folder + '/' + base + '*' + extension;
     if (!makeFolder(folder)) return false;
+    if (remote) {
+        // The players' pages stay in the folder made for them: a link in its place is refused.
+        if (QFileInfo(folder).isSymLink()) {
+            FailDirectory(folder, 75, "Path/File access error");
+            return false;
+        }
+        // Every saved entry keeps its pick sheet.
+        if (run_.ReportCode == "PP") return true;
+    }
 
     // Old pages: only the report's own names (base, page number, extension), never anything else.
     QStringList prefixes;
@@ -143,8 +171,14 @@ bool ReportFiles::InitReportFile(const QString& base) {
     } else {
         prefixes << base;
     }
-    const QDir dir(folder);
-    const QFileInfoList files = dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
+    return DeleteOlderPages(folder, prefixes, extension);
+}
+
+bool ReportFiles::DeleteOlderPages(const QString& folder, const QStringList& prefixes, const QString& extension) {
+    // The players' program removes plain files only: a link keeps its name and its target.
+    QDir::Filters filters = QDir::Files | QDir::Hidden | QDir::System;
+    if (run_.RemoteProgram()) filters |= QDir::NoSymLinks;
+    const QFileInfoList files = QDir(folder).entryInfoList(filters);
     for (const QString& prefix : prefixes) {
         const QRegularExpression page("^" + QRegularExpression::escape(prefix) + "[0-9]*" +
                                           QRegularExpression::escape(extension) + "$",
@@ -161,6 +195,20 @@ bool ReportFiles::InitReportFile(const QString& base) {
     return true;
 }
 
+QString ReportFiles::FreePickSheetPage() {
+    const QString folder = ReportFolder();
+    const QString extension = Extension();
+    QSet<QString> taken;
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        taken.insert(name.toLower());
+    QString name = QStringLiteral("playerpicks") + extension;
+    for (int n = 1; taken.contains(name.toLower()); ++n)
+        name = QStringLiteral("playerpicks") + QString::number(n) + extension;
+    run_.ReportFilePath = folder + '/' + name;
+    return name;
+}
+
 bool ReportFiles::OpenHtmlFile(const QString& fileName) {
     CloseHtmlFile();
     const QString name = fileName.trimmed();
@@ -172,6 +220,13 @@ bool ReportFiles::OpenHtmlFile(const QString& fileName) {
         return false;
     }
     auto file = std::make_unique<QFile>(path);
+    // The players' program never writes through a link left in its report folder.
+    if (run_.RemoteProgram() && QFileInfo(path).isSymLink()) {
+        ctx_.iface.ShowMessage("An error occurred opening the HTML file at " + path + "." +
+                               ErrorTail(75, "Path/File access error"));
+        run_.ReportStatus = "Y";
+        return false;
+    }
     if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         ctx_.iface.ShowMessage("An error occurred opening the HTML file at " + path + "." +
                                ErrorTail(75, file->errorString()));
@@ -313,7 +368,9 @@ void ReportFiles::BuildNavigation(Navigation& nav, int style, int location) cons
     if (dropDown) nav.tail += Line("</select></form>");
     nav.tail += Line("</span></p>");
 
-    auto addEntry = [&](int page, const QString& url, const QString& text) {
+    // The entries name players and places from the pool: page text, never markup.
+    auto addEntry = [&](int page, const QString& url, const QString& rawText) {
+        const QString text = HtmlText(rawText);
         const QByteArray separator = !dropDown && !nav.pageOfEntry.empty() ? Line("&nbsp;|&nbsp;") : QByteArray();
         const QString other = dropDown ? "<option Value=\"" + url + "\">" + text + "</option>"
                                        : "<a href=" + url + ">" + text + "</a>";

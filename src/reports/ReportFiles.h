@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -21,6 +22,17 @@ public:
     virtual void Write(QByteArrayView bytes) = 0;
 };
 
+// Where the players' program (ProgramMode "NET") puts its report pages: a folder of its own
+// under the folder its player chose, not the pool's destination folder.
+struct RemoteReportFolder {
+    // Makes sure of the folder under which the reports go (asking for it when it must) and
+    // answers the pool's report folder; empty when none was chosen (the run then ends unwritten,
+    // without a message of its own).
+    std::function<QString()> prepare;
+    // The pool's report folder as it stands, without asking.
+    std::function<QString()> current;
+};
+
 // The HTML report pages of a run: the report folder, page file names, the removal of a report's
 // old pages, the page file being written and the page selector of long reports.
 //
@@ -33,6 +45,9 @@ class ReportFiles {
 public:
     ReportFiles(AppContext& ctx, ReportRun& run, const ScoringContext& scoring);
     ~ReportFiles();
+
+    // Set by the players' program; used while the run's ProgramMode is "NET".
+    RemoteReportFolder remoteFolder;
 
     // The folder the running report's pages go to: the pool's report folder (relative ones
     // under the program folder), its "website" or "reportpackage" subfolder while the package or
@@ -55,6 +70,9 @@ public:
     bool IsPageOpen() const;
 
     QString PageFileName(int n) const;
+    // The players' program: the first name of "playerpicks", "playerpicks1", ... (with the
+    // extension) that no file of the report folder has, whatever its case; ReportFilePath names it.
+    QString FreePickSheetPage();
     QString PageRangeLabel(const QString& which, int n) const;
     // Whether the page header (top) or footer (bottom) writes the selector of this page.
     bool NavigationWanted(bool atTop) const;
@@ -67,6 +85,7 @@ private:
     void BuildNavigation(Navigation& nav, int style, int location) const;
     int NavigationPages() const;
     void FailDirectory(const QString& folder, int number, const QString& description);
+    bool DeleteOlderPages(const QString& folder, const QStringList& prefixes, const QString& extension);
 
     AppContext& ctx_;
     ReportRun& run_;

@@ -38,6 +38,10 @@ bool TabularReport::Paper() const {
     return engine_.Context().report.PaperMode == -1;
 }
 
+bool TabularReport::PaperWithoutLayer() const {
+    return Paper() && !engine_.DrawsPaper();
+}
+
 bool TabularReport::Export() const {
     return engine_.Context().report.OutputChoice == 2;
 }
@@ -83,7 +87,8 @@ void TabularReport::PageLoop(const QString& baseName, int rowCount, int firstPag
     const bool paper = Paper();
     HtmlFrame& frame = Frame();
     frame.headingColumn = getter;
-    if (paper) {
+    const bool drawn = paper && engine_.DrawsPaper();
+    if (drawn) {
         engine_.Paper().headingColumn = [this](int position) {
             const ColumnAnswer a = getter ? getter(position, QLatin1Char('H'), 0) : ColumnAnswer{};
             return HeadingColumn{a.Field, a.Text, a.Width};
@@ -115,7 +120,7 @@ void TabularReport::PageLoop(const QString& baseName, int rowCount, int firstPag
                                                                                                          : run.PageNumber);
             if (!files.OpenHtmlFile(run.CurrentPageFile) || run.ReportStatus == QLatin1String("Y")) return;
             frame.WriteHtmlHeader(page);
-        } else {
+        } else if (drawn) {
             engine_.Paper().WritePaperHeader(run.ReportCode);
         }
         if (run.ReportStatus == QLatin1String("Y")) return;
@@ -144,18 +149,19 @@ void TabularReport::PageLoop(const QString& baseName, int rowCount, int firstPag
                 run.ReportStatus = QStringLiteral("Y");
                 return;
             }
-        } else {
+        } else if (drawn) {
             engine_.Paper().WritePaperFooter(run.ReportCode);
         }
         if (run.ReportStatus == QLatin1String("Y")) return;
         if (onePage || run.PageNumber == ReportRun::kSingleFilePage || lastPage) return;
         ++run.PageNumber;
-        if (paper) engine_.Paper().NewReportPage();
+        if (drawn) engine_.Paper().NewReportPage();
         if (run.ReportStatus == QLatin1String("Y")) return;
     }
 }
 
 void TabularReport::WriteEmptyTable() {
+    if (PaperWithoutLayer()) return;
     if (Paper()) {
         PaperReport& p = engine_.Paper();
         p.PaperLineHeight = p.Document().TextHeight(QStringLiteral("X"));
@@ -176,6 +182,7 @@ void TabularReport::WriteEmptyTable() {
 }
 
 void TabularReport::OpenRow(int indent) {
+    if (PaperWithoutLayer()) return;
     if (Paper()) {
         engine_.Paper().SetRowColors();
         paperLeft_ = engine_.Paper().PaperTableLeft;
@@ -186,6 +193,7 @@ void TabularReport::OpenRow(int indent) {
 }
 
 void TabularReport::MeasurePaperRow(const std::function<ColumnAnswer(int position)>& cell) {
+    if (PaperWithoutLayer()) return;
     PaperReport& p = engine_.Paper();
     PaperDocument& doc = p.Document();
     p.PaperRowHeight = 1.5 * doc.TextHeight(QStringLiteral("X"));
@@ -199,6 +207,7 @@ void TabularReport::MeasurePaperRow(const std::function<ColumnAnswer(int positio
 }
 
 void TabularReport::PaperCell(const ColumnAnswer& column, const QString& text) {
+    if (PaperWithoutLayer()) return;
     PaperReport& p = engine_.Paper();
     p.SetTextAlignment(column.Align);
     const double width = p.PaperTableWidth * column.Width.toDouble() / 100;
@@ -211,6 +220,10 @@ void TabularReport::HtmlCell(const ColumnAnswer& column, const QString& text) {
 }
 
 void TabularReport::CloseRow() {
+    if (PaperWithoutLayer()) {
+        Frame().Row.FlipRow();
+        return;
+    }
     if (Paper()) {
         PaperReport& p = engine_.Paper();
         p.OddRow = p.OddRow == -1 ? 0 : -1;

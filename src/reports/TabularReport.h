@@ -40,6 +40,9 @@ public:
     ReportRun& Run();
     HtmlFrame& Frame();
     bool Paper() const;   // the run lays out paper pages
+    // A paper run in a program without a paper layer: the paper steps are made (the row's
+    // column texts, the odd/even flag) but nothing is drawn and no page is framed.
+    bool PaperWithoutLayer() const;
     bool Export() const;  // the run writes export records (on paper mode)
 
     // The report's column getter and its number of positions.

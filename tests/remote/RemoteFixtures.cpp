@@ -4,7 +4,9 @@
 
 #include <QDir>
 
+#include "StandingsFixture.h"
 #include "apps/kvremote/DemoFolder.h"
+#include "core/BracketCodes.h"
 #include "core/PoolFile.h"
 #include "remote/RemoteStartup.h"
 
@@ -15,6 +17,28 @@ TestPool::TestPool(int poolSize) { MakeDemoPool(ctx, poolSize); }
 QString TestPool::Write(const QString& path) {
     EXPECT_TRUE(WritePlayerCopy(ctx.pool, path));
     return path;
+}
+
+void FillReportPool(Pool& pool) {
+    const int size = pool.Setup.PoolSize;
+    auto& results = pool.Pairings.GameResults;
+    for (int g = PoolFirstGame(size); g <= kLastRegionalGame; ++g)
+        results[static_cast<std::size_t>(g - 1)] = static_cast<int16_t>(kv::test::ChalkCode(g, 1));
+    const struct {
+        const char* id;
+        int semi1, semi2, final, tie;
+    } players[] = {
+        {"Ann", 0, 0, 0, 140}, {"<script>alert(1)</script>", 1, 0, 1, 150}, {"Cy & Dee", 0, 1, 0, 130},
+        {"Dot", 0, 1, 0, 130}, {"Eve", 1, 1, 1, 120},
+    };
+    for (const auto& p : players) {
+        auto picks = results;
+        picks[60] = static_cast<int16_t>(p.semi1);
+        picks[61] = static_cast<int16_t>(p.semi2);
+        picks[62] = static_cast<int16_t>(p.final);
+        picks[kTieBreakerEntry - 1] = static_cast<int16_t>(p.tie);
+        kv::test::AddPlayer(pool, p.id, picks);
+    }
 }
 
 RemoteFixture::RemoteFixture() {

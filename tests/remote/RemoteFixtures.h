@@ -23,6 +23,12 @@ struct TestPool {
     QString Write(const QString& path);
 };
 
+// Five players and results for the reports on a demo pool of any size: the pool's games up to
+// the regional finals decided for the first-named side, every player picking that side there and
+// differing in the semifinals, the final and the tie breaker; two players tie. One name carries
+// markup, one an ampersand.
+void FillReportPool(Pool& pool);
+
 // The context and state of a running remote program over a folder, with its settings file
 // inside the test's folder.
 struct RemoteFixture {

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QUrl>
 
 #include "RemoteFixtures.h"
 #include "apps/kvremote/DemoFolder.h"
@@ -128,8 +129,8 @@ TEST_F(RemoteProgramTest, APlayerEntersAPoolThroughTheRealWindows) {
     EXPECT_TRUE(AdminShown());
     EXPECT_EQ(Main().findChild<QAction*>("MNU_About")->text(), "About Korvalt Remote...");
     for (int i : {1, 3, 4, 5, 6, 7}) {
-        EXPECT_FALSE(Main().findChild<QWidget*>(QString("GoFrame(%1)").arg(i))->isEnabled()) << i;
-        EXPECT_FALSE(Main().findChild<QAction*>(QString("MNU_Tools(%1)").arg(i))->isEnabled()) << i;
+        EXPECT_TRUE(Main().findChild<QWidget*>(QString("GoFrame(%1)").arg(i))->isEnabled()) << i;
+        EXPECT_TRUE(Main().findChild<QAction*>(QString("MNU_Tools(%1)").arg(i))->isEnabled()) << i;
     }
 
     QStringList seen;
@@ -179,10 +180,17 @@ TEST_F(RemoteProgramTest, APlayerEntersAPoolThroughTheRealWindows) {
         QTest::mouseClick(next, Qt::LeftButton);
     };
     modals.clear();
+    // The first report of a network installation asks for the report folder.
+    QDir().mkpath(folder.Path("reports"));
+    ui.QueuePath(folder.Path("reports"));
     ClickItem(2);
     EXPECT_EQ(modals, QStringList{"PickWiz"});
     EXPECT_EQ(pages.size(), 12);
     EXPECT_EQ(ui.BoxTexts(), QStringList{"Your entry has been submitted.\n\nYour pick sheet will now be displayed."});
+    // The entry's pick sheet is written and opened.
+    const QString sheet = folder.Path("reports/Office Pool/playerpicks.html");
+    EXPECT_TRUE(kv::test::ReadAll(sheet).contains("Ann Example"));
+    EXPECT_EQ(ui.openedTargets, QStringList{QUrl::fromLocalFile(sheet).toString(QUrl::FullyEncoded)});
     const QByteArray entry = kv::test::ReadAll(net + "/PICK0001.KVP");
     ASSERT_EQ(entry.size(), 700);
     RemotePicksHeader header;
@@ -210,9 +218,10 @@ TEST_F(RemoteProgramTest, APlayerEntersAPoolThroughTheRealWindows) {
     Main().findChild<QAction*>("MNU_Tools(11)")->trigger();
     EXPECT_FALSE(Main().isVisible());
     bool ok = false;
-    GetPrivateProfileString(kIniSection, kIniReportDirectoryKey, "unset", 255, folder.Path("config/Korvalt/kvremote.ini"),
-                            &ok);
-    EXPECT_TRUE(QFileInfo::exists(folder.Path("config/Korvalt/kvremote.ini")));
+    EXPECT_EQ(GetPrivateProfileString(kIniSection, kIniReportDirectoryKey, "unset", 255,
+                                      folder.Path("config/Korvalt/kvremote.ini"), &ok),
+              folder.Path("reports/"));
+    EXPECT_TRUE(ok);
 }
 
 TEST_F(RemoteProgramTest, AMailedCopySavesWhereThePlayerChoosesAndAsksBeforeReplacing) {
@@ -263,6 +272,71 @@ TEST_F(RemoteProgramTest, AMailedCopySavesWhereThePlayerChoosesAndAsksBeforeRepl
     EXPECT_EQ(body.Picks[61], 1);
     EXPECT_EQ(body.Picks[62], 1);
     EXPECT_EQ(body.Picks[63], 2);
+}
+
+// Every report command, from its quick-launch item and from its Tools menu item, through the
+// real main window over a network folder: each opens its one page in the browser.
+TEST_F(RemoteProgramTest, EachReportCommandOpensItsPage) {
+    const struct {
+        int item;
+        const char* page;
+    } cases[] = {{1, "tournamentpicksheet.html"}, {4, "currentstandings.html"}, {5, "projectedstandings.html"},
+                 {6, "playersummary.html"},       {7, "playerscenarios.html"},  {3, "playerpicks.html"}};
+    QDir().mkpath(Exe());
+    QDir().mkpath(folder.Path("reports"));
+    kv::test::WriteAll(folder.Path("config/Korvalt/kvremote.ini"), "");
+    ASSERT_TRUE(WritePrivateProfileString(kIniSection, kIniReportDirectoryKey, folder.Path("reports/"),
+                                          folder.Path("config/Korvalt/kvremote.ini"), false));
+    TestPool pool;
+    test::FillReportPool(pool.pool());
+    pool.Write(Exe("network.dat"));
+    QDir().mkpath(folder.Path("reports/Office Pool"));
+    kv::test::WriteAll(folder.Path("reports/Office Pool/playerpicks.html"), "an entry's pick sheet");
+    Make().Start({});
+    for (const bool menu : {false, true}) {
+        for (const auto& c : cases) {
+            ui.openedTargets.clear();
+            if (menu)
+                Main().findChild<QAction*>(QString("MNU_Tools(%1)").arg(c.item))->trigger();
+            else
+                ClickItem(c.item);
+            const QString page = folder.Path("reports/Office Pool/") + c.page;
+            EXPECT_EQ(ui.openedTargets, QStringList{QUrl::fromLocalFile(page).toString(QUrl::FullyEncoded)})
+                << c.item << (menu ? " menu" : " item");
+            EXPECT_TRUE(QFileInfo(page).size() > 0) << c.page;
+            EXPECT_EQ(ui.MousePointer(), PointerDefault);
+        }
+    }
+    EXPECT_TRUE(ui.Boxes().isEmpty());
+    EXPECT_TRUE(modals.isEmpty());
+    EXPECT_EQ(ui.workingWindowsRun, 0);
+}
+
+// The organiser's switch: every report command is refused, View Your Pick Sheet still works.
+TEST_F(RemoteProgramTest, ReportsSwitchedOffByTheOrganiser) {
+    QDir().mkpath(Exe());
+    TestPool pool;
+    test::FillReportPool(pool.pool());
+    pool.pool().Setup.AllowViewReports.Set("N");
+    pool.Write(Exe("network.dat"));
+    Make().Start({});
+    const QString refusal =
+        "Sorry, but the administrator is not allowing participants to view reports at this time .";
+    for (int item : {1, 4, 5, 6, 7}) {
+        for (const bool menu : {false, true}) {
+            const qsizetype before = ui.Boxes().size();
+            if (menu)
+                Main().findChild<QAction*>(QString("MNU_Tools(%1)").arg(item))->trigger();
+            else
+                ClickItem(item);
+            EXPECT_EQ(ui.Boxes().size(), before + 1) << item;
+            EXPECT_EQ(ui.LastBox().text, refusal) << item;
+        }
+    }
+    EXPECT_TRUE(ui.openedTargets.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(folder.Path("config/Korvalt/kvremote.ini")));
+    ClickItem(3);
+    EXPECT_EQ(ui.LastBox().text, "There are no pick sheets found.");
 }
 
 TEST_F(RemoteProgramTest, OpenPoolFileRetitlesAndTheAdministratorsButtonFollowsTheCopy) {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# kvremote carries the logic of core, scoring and board and core's windows, never the pool
-# manager's windows or a paper renderer. Reads the link line CMake wrote for it.
+# kvremote carries the logic of core, scoring, board and the report engine with its writers and
+# core's windows, never the pool manager's windows, its report windows or its editors. Reads the
+# link line CMake wrote for it.
 set -euo pipefail
 build="$1"
 if [ -f "$build/build.ninja" ]; then
@@ -17,13 +18,14 @@ if [ -z "$libs" ]; then
     exit 1
 fi
 status=0
-for lib in kv_core kv_core_ui kv_scoring kv_board kv_remote kv_remote_ui; do
+for lib in kv_core kv_core_ui kv_scoring kv_board kv_reports kv_bracketpages kv_remote kv_remote_ui; do
     if ! grep -q "lib${lib}\.a" <<<"$libs"; then
         echo "check_kvremote_links: kvremote does not link $lib" >&2
         status=1
     fi
 done
-for lib in kv_shell kv_shell_ui kv_board_ui kv_scoring_ui kv_output kv_output_ui kv_reports_ui kv_setup_ui; do
+for lib in kv_shell kv_shell_ui kv_board_ui kv_scoring_ui kv_output_ui kv_reports_ui kv_setup kv_setup_ui \
+    kv_reportoptions kv_reportoptions_ui kv_web kv_web_ui; do
     if grep -q "lib${lib}\.a" <<<"$libs"; then
         echo "check_kvremote_links: kvremote links $lib" >&2
         status=1

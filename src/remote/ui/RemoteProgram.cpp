@@ -53,8 +53,12 @@ void RemoteProgram::Start(const QString& commandLine) {
     ctx_.settings.DisplayReportSelection = "N";
     ctx_.settings.ReportDefault = "0";
     iface.WorkingWindowOpen = 0;
+    // The pool manager's report engine, run as this program runs it (ProgramMode "NET").
+    reports_ = std::make_unique<RemoteReports>(ctx_, state_);
+    commands_.reports = reports_->Runner();
 
     main_ = std::make_unique<KVNET>(commands_);
+    reports_->owner = main_.get();
     commands_.dialogOwner = main_.get();
     commands_.showInformation = [this] { ShowInformation(); };
     commands_.showPickWizard = [this] { ShowPickWizard(); };

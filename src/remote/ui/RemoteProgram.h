@@ -7,6 +7,7 @@
 
 #include "core/AppContext.h"
 #include "remote/RemoteCommands.h"
+#include "remote/RemoteReports.h"
 #include "remote/RemoteState.h"
 
 class QDialog;
@@ -45,6 +46,7 @@ public:
     AppContext& Context() { return ctx_; }
     RemoteState& State() { return state_; }
     RemoteCommands& Commands() { return commands_; }
+    RemoteReports& Reports() { return *reports_; }
     KVNET* MainWindow() const { return main_.get(); }
 
     // Where a new entry is saved by default: the program's folder if it may be written, else the
@@ -65,6 +67,7 @@ private:
     Options options_;
     RemoteState state_;
     RemoteCommands commands_;
+    std::unique_ptr<RemoteReports> reports_;
     std::unique_ptr<KVNET> main_;
 };
 

@@ -3,6 +3,7 @@
 #include <QString>
 #include <functional>
 
+#include "bracketreports/ReportWriters.h"
 #include "reports/ReportCommands.h"
 #include "reports/ReportEngine.h"
 #include "reports/ReportExport.h"
@@ -17,9 +18,6 @@ class ScoringWindows;
 struct ScoringContext;
 class ToolCommands;
 class frmMain;
-
-// The report writers of the program, one line each (ReportWriters.cpp).
-void RegisterReportWriters(ReportEngine& engine);
 
 // The report engine as the pool manager runs it: the Report Selection window, the Reports menu,
 // the results node's Print, the player tree's Print and the Print buttons of the Standings and

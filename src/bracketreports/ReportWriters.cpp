@@ -1,3 +1,5 @@
+#include "bracketreports/ReportWriters.h"
+
 #include "bracketreports/PickSheetReport.h"
 #include "reports/PlayerReports.h"
 #include "reports/PlayerSummaryReport.h"
@@ -6,7 +8,6 @@
 #include "reports/StandingsReport.h"
 #include "reports/SummaryReports.h"
 #include "reports/TournamentTextReport.h"
-#include "shell/ui/ProgramReports.h"
 
 namespace kv {
 

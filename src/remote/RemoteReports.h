@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QString>
+
+#include "remote/RemoteCommands.h"
+#include "remote/RemoteState.h"
+#include "reports/ReportEngine.h"
+#include "scoring/ScoringContext.h"
+
+class QObject;
+
+namespace kv {
+struct AppContext;
+}
+
+namespace kv::remote {
+
+// The tournament name as the one folder name of the pool's report folder: no separator, ":",
+// control character or leading dot; an empty name gives "pool".
+QString ReportFolderName(const QString& tournamentName);
+// The pool's report folder: the report folder setting, a separator, the folder name.
+QString PoolReportFolder(const QString& reportDirectory, const QString& tournamentName);
+
+// The players' program's reports: the pool manager's report engine and writers, run as the
+// players' program runs them (ProgramMode "NET": web pages only, in the player's report folder,
+// opened in the browser), the report folder with its setting, and View Your Pick Sheet.
+class RemoteReports {
+public:
+    RemoteReports(AppContext& ctx, RemoteState& state);
+
+    ScoringContext scoring;
+    ReportEngine engine;
+    // The window the folder browser and the pick sheet chooser belong to.
+    QObject* owner = nullptr;
+
+    // The report commands' hooks of the main window's commands.
+    RemoteReportRunner Runner();
+
+    // Runs the report of a code ("PS", "ST", "PX", "BF", "PP"); standingsType for "ST". "PP"
+    // prints every player of the program's table (after a saved entry, that entry alone).
+    void Run(const QString& reportCode, const QString& standingsType);
+    // Opens the pick sheet saved last (or the one the player picks among several).
+    void ViewPickSheet();
+
+    // InitReportFile's folder: makes sure ReportDirectory names a folder (the browser asks when
+    // it is empty, missing or cannot be written, and the choice goes to the settings file at
+    // once) and answers the pool's report folder; empty when the browser was cancelled.
+    QString PrepareReportFolder();
+    // The pool's report folder from ReportDirectory as it stands; empty while it is empty.
+    QString CurrentReportFolder() const;
+
+private:
+    AppContext& ctx_;
+    RemoteState& state_;
+};
+
+}  // namespace kv::remote
