@@ -12,7 +12,7 @@
 #include "ScenariosReference.h"
 #include "SilentUserInterface.h"
 #include "core/AppContext.h"
-#include "core/PoolDefaults.h"
+#include "core/PoolFile.h"
 #include "remote/RemoteReports.h"
 #include "scoring/Scenarios.h"
 
