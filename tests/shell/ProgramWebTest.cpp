@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QDir>
@@ -315,6 +317,49 @@ TEST_F(ProgramWebTest, BasicWithIncompletePairingsWarnsOfTheGenericPageFirst) {
     EXPECT_EQ(Ctx().pool.Setup.SaveWebSettings.Trimmed(), "N");
     EXPECT_EQ(Ctx().pool.Setup.WebDeployMethod.Trimmed(), "S");
     EXPECT_TRUE(Ctx().pool.PoolChanged);
+    ui.Boxes();
+}
+
+// Simple is offered only when the pool's template names a common entry page; its last step shows
+// that page's address for the pool, which Copy puts on the clipboard.
+TEST_F(ProgramWebTest, SimpleShowsTheEntryAddressAndCopyFillsTheClipboard) {
+    StoreSetting("Entry Service Address", "https://entries.example.test");
+    Start(WritePool([](Pool& pool) { pool.Setup.WebDeployMethod.Set("S"); }));
+    Ctx().pool.Template.EntryPageWhole.clear();
+    drive["Web"] = [&](QDialog* d) {
+        auto* w = qobject_cast<Web*>(d);
+        EXPECT_FALSE(w->RB_WebSimple->isEnabled());
+        EXPECT_TRUE(w->RB_WebBasic->isChecked());
+        w->BUT_Cancel->click();
+        return d->result();
+    };
+    Trigger("MNU_DeployWeb");
+
+    // A template page without a scheme lies on the entry service.
+    Ctx().pool.Template.EntryPageWhole = "ncaam/entry.html";
+    QGuiApplication::clipboard()->setText("before");
+    drive["Web"] = [&](QDialog* d) {
+        auto* w = qobject_cast<Web*>(d);
+        EXPECT_TRUE(w->RB_WebSimple->isEnabled());
+        w->RB_WebSimple->click();
+        w->BUT_Next->click();
+        w->TXT_SendTo->setText("pat+pool&co@example.com");
+        w->TXT_PoolID->setText("12");
+        w->CB_PlayerCopy->setChecked(true);
+        w->BUT_Next->click();
+        EXPECT_EQ(w->Heading->text(), "Generate URL") << ui.BoxTexts().join("|").toStdString();
+        const QString address = "https://entries.example.test/ncaam/entry.html"
+                                "?AdminEmail=pat%2Bpool%26co%40example.com&PoolID=12&PlayerCopy=Y&ReceiptMode=F";
+        EXPECT_EQ(w->TXT_SimpleURL->toPlainText(), address);
+        EXPECT_TRUE(w->BUT_Copy->isVisibleTo(w));
+        w->BUT_Copy->click();
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), address);
+        EXPECT_EQ(ui.LastBox().text,
+                  "The URL has been copied to your clipboard so you can now paste it into an email message.");
+        w->BUT_Cancel->click();
+        return d->result();
+    };
+    Trigger("MNU_DeployWeb");
     ui.Boxes();
 }
 

@@ -10,7 +10,15 @@
 #include <QThread>
 
 #include "EntryScriptTestSupport.h"
+#include "FakeUserInterface.h"
+#include "StandingsFixture.h"
 #include "TestSupport.h"
+#include "bracketreports/PickSheetReport.h"
+#include "core/AppContext.h"
+#include "core/PoolFile.h"
+#include "reports/ReportEngine.h"
+#include "scoring/ScoringContext.h"
+#include "web/WebPicksLoad.h"
 
 namespace kv::test {
 namespace {
@@ -158,6 +166,157 @@ TEST_F(EntryScriptServerTest, PerlScriptRunsUnderLighttpdAndKeepsItsDataOutsideT
     p.Set("PLAYERINFO2", "x\r\nSECTION=HEADER");
     EXPECT_TRUE(Post("/cgi-bin/entry.pl", p.Body()).second.contains("The entry holds a value that cannot be accepted."));
     EXPECT_EQ(ReadFile(v.dataFile), data);
+}
+
+// The organiser's side end to end: the pool's entry page and Perl script generated as the Deploy
+// via Web wizard has them written (Advanced, Perl) into the server's document root, the page's
+// form sent as a browser sends it, and what the script stored loaded by the web picks loader.
+class EntryPageRoundTripTest : public EntryScriptServerTest {
+protected:
+    FakeUserInterface ui;
+    AppContext ctx{ui};
+    ScoringContext scoring;
+    ReportEngine engine{ctx, scoring};
+    EntryScriptValues values;
+
+    void SetUp() override {
+        NewPool(ctx);
+        ctx.settings.DisplayReportSelection = "N";
+        ctx.settings.ReportDefault = "0";
+        ctx.settings.WebDisplay = "0";
+        SetupRecord& s = ctx.pool.Setup;
+        const Pool fixture = MakeFixturePool(16);
+        ctx.pool.Pairings = fixture.Pairings;
+        s.PoolSize = s.SetupPoolSize = s.TourneySize = 16;
+        const char* regions[] = {"East", "West", "South", "Midwest"};
+        for (std::size_t r = 0; r < 4; ++r) s.RegionNames[r].Set(regions[r]);
+        SetFlag(s.EntryStyle, "N");
+        s.TourneyName.Set("Spring Classic");
+        s.TieBreakers = {1, 0, 0};
+        s.PlayerIDCaption.Set("Name");
+        const char* captions[] = {"E-Mail", "Phone", "Office", "Paid", "Lunch"};
+        for (std::size_t i = 0; i < 5; ++i) s.PlayerInfoCaptions[i].Set(captions[i]);
+
+        engine.entryService.CheckNumber = "40417";
+        engine.PairingsIncomplete = false;
+        engine.RegisterWriter("TE", WritePickSheetReport);
+        EntryPageOptions& o = engine.entryPage;
+        o.WebFolder = folder.Path("www");
+        o.WebMethod = "A";
+        o.ScriptPath = "/";
+        o.ScriptFile = "entry.pl";
+        o.SendTo = "pool@example.test";
+        o.IncludeInfo = {1, 1, 0, 0, 0};
+        o.RequireInfo = {1, 0, 0, 0, 0};
+        o.AllowComments = 1;
+        o.TeamSelection = "D";
+
+        values = EntryScriptValuesOf(ctx.pool);
+        values.perlLine = "#!/usr/bin/perl";
+        values.dataFile = folder.Path("private/") + "picks.kvw";
+        values.validNumber = engine.entryService.CheckNumber;
+        values.sendTo = o.SendTo;
+        values.allowComments = true;
+        values.infoIncluded = {true, true, false, false, false};
+        values.infoRequired = {true, false, false, false, false};
+    }
+
+    // The page's action and the body a browser posts from it, with `set` typed in.
+    std::pair<QString, QByteArray> FilledForm(const QString& page, const QStringList& set) {
+        QStringList args = {QStringLiteral(KV_WEB_TEST_DIR "/page_form.py"), page};
+        for (const QString& s : set) args << "--set" << s;
+        QProcess p;
+        p.start("python3", args);
+        p.waitForFinished(20000);
+        const QList<QByteArray> lines = p.readAllStandardOutput().split('\n');
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        if (lines.size() < 2) return {};
+        return {QString::fromLatin1(lines[0]), lines[1]};
+    }
+
+    // The file loaded by the web picks loader into a copy of the pool without players: the
+    // players it stored.
+    PlayerTable Loaded(const QString& path) {
+        FakeUserInterface loaderUi;
+        AppContext loader{loaderUi};
+        loader.pool = ctx.pool;
+        loader.settings.ImportStatsWarning = "N";
+        WebPicksSession session(loader, "W", path);
+        EXPECT_TRUE(session.Analyze()) << loaderUi.BoxTexts().join(" | ").toStdString();
+        WebPicksSession::ImportHooks hooks;
+        hooks.tree.addPlayerNode = [](const QString&, int) {};
+        EXPECT_TRUE(session.Import(hooks));
+        EXPECT_EQ(session.bad, 0) << session.badPlayers.join(" | ").toStdString();
+        // The player's comment arrives with the entry.
+        EXPECT_EQ(loaderUi.BoxTexts(), QStringList{"Doe, Pat had the following comment:\r\n\r\nGo <team> & co"});
+        return loader.pool.Players;
+    }
+};
+
+// The stored winner code of game g for a picked team (slot index): the team's place in its region
+// up to the regional finals, then which side of the semifinal or final it came from.
+int CodeOfPick(int g, int slotIndex) {
+    if (g <= 60) return slotIndex % 16;
+    if (g == 61) return slotIndex / 16 == 1 ? 1 : 0;
+    if (g == 62) return slotIndex / 16 == 3 ? 1 : 0;
+    return slotIndex >= 32 ? 1 : 0;
+}
+
+TEST_F(EntryPageRoundTripTest, BrowserPostThroughLighttpdLoadsAsEntered) {
+    ASSERT_TRUE(StartServer()) << ReadFile(folder.Path("error.log")).toStdString();
+    ASSERT_TRUE(GenerateEntryPage(engine));
+    const QString page = folder.Path("www/") + engine.Run().CurrentPageFile;
+    ASSERT_TRUE(QFile::exists(page)) << page.toStdString();
+    ASSERT_TRUE(WritePerlEntryScript(folder.Path("www/entry.pl"), values));
+
+    std::mt19937 rng(31);
+    const EntryBracket bracket = RandomBracket(values, rng);
+    QStringList typed = {"PLAYERID=Doe, Pat", "PLAYERINFO1=pat@example.test", "PLAYERINFO2=555 <b>0101</b>",
+                         "TIEBREAKER=141", "PLAYERCOMMENT=Go <team> & co"};
+    for (int g = 49; g <= 63; ++g) {
+        ASSERT_GE(bracket.pick[g], 0);
+        ASSERT_LT(bracket.pick[g], 64) << g;
+        typed << QStringLiteral("PICK%1=%2").arg(g).arg(bracket.pick[g]);
+    }
+    const auto [action, body] = FilledForm(page, typed);
+    EXPECT_EQ(action, "/entry.pl");
+    const auto [status, receipt] = Post(action, body);
+    ASSERT_EQ(status, 200);
+    ASSERT_TRUE(receipt.startsWith("<HTML>\r\n<!-- WEB PICK DATA\r\nSECTION=HEADER\r\n")) << receipt.left(300).toStdString();
+    // The record rides in the receipt's data comment as typed; the page shows the player escaped.
+    const QByteArray shown = receipt.mid(receipt.indexOf("-->"));
+    EXPECT_TRUE(shown.contains("nowrap>555 &lt;b&gt;0101&lt;/b&gt;</TD>"));
+    EXPECT_FALSE(shown.contains("<b>"));
+    ASSERT_FALSE(ReadFile(values.dataFile).isEmpty());
+    EXPECT_FALSE(QFile::exists(folder.Path("www/picks.kvw")));
+
+    // The data file and the player's saved receipt each load the one player as typed.
+    const QString savedReceipt = folder.Path("receipt.html");
+    ASSERT_TRUE(WriteAll(savedReceipt, receipt));
+    for (const QString& path : {values.dataFile, savedReceipt}) {
+        SCOPED_TRACE(path.toStdString());
+        const PlayerTable players = Loaded(path);
+        ASSERT_EQ(players.PlayerCount, 1);
+        EXPECT_EQ(players.PlayerID[1].Trimmed(), "Doe, Pat");
+        EXPECT_EQ(players.PlayerInfo1[1].Trimmed(), "pat@example.test");
+        EXPECT_EQ(players.PlayerInfo2[1].Trimmed(), "555 <b>0101</b>");
+        EXPECT_EQ(players.Picks[1][63], 141);
+        for (int g = 49; g <= 63; ++g)
+            EXPECT_EQ(players.Picks[1][static_cast<std::size_t>(g - 1)], CodeOfPick(g, bracket.pick[g])) << "game " << g;
+        // The games before the pool's first round come from the pool's results.
+        for (int g = 1; g < 49; ++g)
+            EXPECT_EQ(players.Picks[1][static_cast<std::size_t>(g - 1)], ctx.pool.Pairings.GameResults[static_cast<std::size_t>(g - 1)]);
+    }
+
+    // A final pick of a team that reached no semifinal is refused, and the file is left alone.
+    const QByteArray data = ReadFile(values.dataFile);
+    int outsider = bracket.pick[49];
+    for (int g = 50; outsider == bracket.pick[61] || outsider == bracket.pick[62]; ++g) outsider = bracket.pick[g];
+    typed.last() = QStringLiteral("PICK63=%1").arg(outsider);
+    const auto [badAction, badBody] = FilledForm(page, typed);
+    const auto [badStatus, refusal] = Post(badAction, badBody);
+    EXPECT_TRUE(refusal.contains("Invalid Game 15 pick found.")) << badStatus << refusal.left(400).toStdString();
+    EXPECT_EQ(ReadFile(values.dataFile), data);
 }
 
 }  // namespace

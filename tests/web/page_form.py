@@ -74,7 +74,7 @@ def main():
                 break
         else:
             fields.append([name, value])
-    body = urllib.parse.urlencode(fields, encoding="cp1252")
+    body = urllib.parse.urlencode([tuple(f) for f in fields], encoding="cp1252")
     sys.stdout.write((form.action or "") + "\n" + body + "\n")
 
 
