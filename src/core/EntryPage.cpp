@@ -113,4 +113,10 @@ QString BuildEntryUrl(const Pool& pool, const EntryServiceSettings& settings, co
     return url.toString(QUrl::FullyEncoded);
 }
 
+QString PoolEntryUrl(const Pool& pool, const EntryServiceSettings& settings) {
+    const SetupRecord& s = pool.Setup;
+    return BuildEntryUrl(pool, settings, s.SendToEmail.Text(), QString::number(s.PoolID), s.PlayerCopy.Is("Y"),
+                         s.ReceiptMode.Is("F"));
+}
+
 }  // namespace kv

@@ -78,4 +78,8 @@ QString EntryPageBase(const Pool& pool, const EntryServiceSettings& settings);
 QString BuildEntryUrl(const Pool& pool, const EntryServiceSettings& settings, const QString& email,
                       const QString& poolId, bool playerCopy, bool oneFileReceipt);
 
+// BuildEntryUrl with the pool's own Send-To address, pool ID, player-copy and receipt choices:
+// the address the deployment mail, the package and the web site link to.
+QString PoolEntryUrl(const Pool& pool, const EntryServiceSettings& settings);
+
 }  // namespace kv

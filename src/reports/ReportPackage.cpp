@@ -6,7 +6,7 @@
 
 #include "core/AppContext.h"
 #include "core/BracketState.h"
-#include "core/EntryUrl.h"
+#include "core/EntryPage.h"
 #include "core/FileErrors.h"
 #include "core/History.h"
 #include "core/Interface.h"
@@ -271,12 +271,9 @@ private:
 
 }  // namespace
 
-QString PackageEntryAddress(const Pool& pool, const QString& extension) {
-    const SetupRecord& s = pool.Setup;
-    const QString method = s.WebDeployMethod.Trimmed();
-    if (method == QLatin1String("S"))
-        return BuildEntryUrl(pool, s.SendToEmail.Text(), QString::number(s.PoolID), s.PlayerCopy.Is("Y"),
-                             s.ReceiptMode.Is("F"));
+QString PackageEntryAddress(const Pool& pool, const EntryServiceSettings& service, const QString& extension) {
+    const QString method = pool.Setup.WebDeployMethod.Trimmed();
+    if (method == QLatin1String("S")) return PoolEntryUrl(pool, service);
     if (method == QLatin1String("B") || method == QLatin1String("A")) return QStringLiteral("tournamententry") + extension;
     return {};
 }
@@ -327,7 +324,7 @@ void WriteReportPackage(ReportEngine& engine) {
     };
     std::vector<Row> rows;
     if (!paper && pool.Setup.EntryPageInPackage.Is("Y")) {
-        const QString address = PackageEntryAddress(pool, extension);
+        const QString address = PackageEntryAddress(pool, engine.entryService, extension);
         if (!address.isEmpty()) rows.push_back({QStringLiteral("Tournament Entry"), address});
     }
     const PackageSelection selected(run);

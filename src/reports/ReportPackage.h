@@ -5,6 +5,7 @@
 namespace kv {
 
 class ReportEngine;
+struct EntryServiceSettings;
 struct Pool;
 
 // The reports a package can hold, numbered 1 to 16 as in the report settings.
@@ -33,6 +34,6 @@ void WriteReportPackage(ReportEngine& engine);
 
 // The address of the Tournament Entry row: the hosted entry page for the "S" web method, the
 // copied page "tournamententry" + extension for "B" and "A"; "" for any other method.
-QString PackageEntryAddress(const Pool& pool, const QString& extension);
+QString PackageEntryAddress(const Pool& pool, const EntryServiceSettings& service, const QString& extension);
 
 }  // namespace kv

@@ -28,8 +28,6 @@ std::optional<int> Figure(const QByteArray& field) {
 
 }  // namespace
 
-QString HostedServiceAddress(const AppContext& ctx) { return ctx.settings.DownloadServerAddress; }
-
 HostedAccount HostedAccountOf(const Pool& pool, const QString& serviceAddress) {
     HostedAccount a;
     a.address = serviceAddress;

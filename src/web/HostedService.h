@@ -19,10 +19,6 @@ inline constexpr int kHostedDefaultRemaining = 500;
 // Below this many entries still available the figure is shown as low.
 inline constexpr int kHostedLowRemaining = 50;
 
-// The hosted entry service's address: the download server's, as the service, the downloads and
-// the service's uploads share one host.
-QString HostedServiceAddress(const AppContext& ctx);
-
 // What every request of the organiser's pool carries.
 struct HostedAccount {
     QString address;  // the service's address setting

@@ -8,7 +8,6 @@
 
 #include "core/AppContext.h"
 #include "core/BracketState.h"
-#include "core/EntryUrl.h"
 #include "core/FileErrors.h"
 #include "core/Mail.h"
 #include "core/PoolFile.h"
@@ -266,9 +265,7 @@ MailMessage MailSender::Compose(const QString& mode, const QStringList& to, cons
         const SetupRecord& s = ctx_.pool.Setup;
         if (DeployMethod(ctx_) == "W" && s.WebDeployMethod.Trimmed().toUpper() == "S")
             m.body += "Click on the link below to make your picks:" + CRLF + CRLF +
-                      BuildEntryUrl(ctx_.pool, s.SendToEmail.Text(), QString::number(s.PoolID), s.PlayerCopy.Is("Y"),
-                                    s.ReceiptMode.Is("F")) + CRLF +
-                      CRLF;
+                      (hooks.entryAddress ? hooks.entryAddress() : QString()) + CRLF + CRLF;
     }
     // The attachments stand where the text's closing "*" would put them: the mail program
     // shows them with the message.

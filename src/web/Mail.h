@@ -54,6 +54,8 @@ struct MailHooks {
     std::function<bool()> chooseDeployMethod;
     // Runs the mail composer with an argument list (xdg-email unless a test sets another).
     std::function<ProgramRun(const QStringList& arguments)> runComposer;
+    // The pool's hosted entry page address (the entry service settings live with the program).
+    std::function<QString()> entryAddress;
 };
 
 // The one sender of the program's mail. It composes a message in the user's mail program, by

@@ -246,7 +246,7 @@ void WebSite::WriteHomePage(ReportEngine& engine) {
             QString body;
             if (pool.Setup.EntryPageInPackage.Is("Y")) {
                 // The hosted entry page for the simple web method, else the copied page.
-                const QString entry = PackageEntryAddress(pool, ext);
+                const QString entry = PackageEntryAddress(pool, engine.entryService, ext);
                 if (!entry.isEmpty()) body += link(entry, QStringLiteral("Tournament Entry"));
             }
             for (int n = 1; n <= 16; ++n) {

@@ -338,7 +338,7 @@ TEST_F(ReportPackageTest, EntryPageRowByWebMethod) {
         bool copied;
     } cases[] = {
         {"S", deployed,
-         "https://entries.example.net/whole.asp?AdminEmail=boss@example.org&amp;PoolID=12&amp;PlayerCopy=Y&amp;"
+         "https://entries.example.net/whole.asp?AdminEmail=boss%40example.org&amp;PoolID=12&amp;PlayerCopy=Y&amp;"
          "ReceiptMode=F",
          {}, false},
         {"B", deployed, "tournamententry.html", {}, true},

@@ -157,7 +157,9 @@ TEST_F(ProgramWebPicksTest, DownloadFromTheServiceAndLoadNow) {
                              {"--pools", folder.Path("pools.json"), "--outbox", folder.Path("outbox")}))
         << server.Error().toStdString();
     Ctx().settings.AccessType = "1";
-    Ctx().settings.DownloadServerAddress = server.Url();
+    // The service is the entry page's: the download server is never asked instead.
+    program->Reports()->engine.entryService.Address = server.Url();
+    Ctx().settings.DownloadServerAddress = "http://127.0.0.1:9/";
     const QString target = folder.Path("downloaded.kvw");
     drive["frmMyFenmark"] = [&](QDialog* d) {
         auto* w = qobject_cast<frmMyFenmark*>(d);

@@ -8,6 +8,7 @@
 #include "FakeUserInterface.h"
 #include "RemotePicksFixture.h"
 #include "TestSupport.h"
+#include "core/EntryPage.h"
 #include "core/AppContext.h"
 #include "core/PoolImage.h"
 #include "platform/ProgramRun.h"
@@ -183,13 +184,15 @@ TEST_F(MailTest, DeploymentByTheHostedEntryPageSendsItsAddress) {
     ctx.pool.Setup.PlayerCopy.Set("Y");
     ctx.pool.Setup.ReceiptMode.Set("F");
     ctx.pool.Template.EntryPageWhole = "https://entry.example.com/enter.asp";
+    const EntryServiceSettings service;
+    mail.hooks.entryAddress = [&] { return PoolEntryUrl(ctx.pool, service); };
     mail.SendMail("WIZARD", {});
     EXPECT_EQ(mail.MailFailed, "N");
     EXPECT_TRUE(mail.LastAttachments().isEmpty());
     const QStringList args = composer.Arguments();
     ASSERT_GE(args.size(), 5);
     EXPECT_EQ(args[4], "Enter your message here.\r\n\r\nClick on the link below to make your picks:\r\n\r\n"
-                       "https://entry.example.com/enter.asp?AdminEmail=pat@example.com&PoolID=42&PlayerCopy=Y&"
+                       "https://entry.example.com/enter.asp?AdminEmail=pat%40example.com&PoolID=42&PlayerCopy=Y&"
                        "ReceiptMode=F\r\n\r\n");
     EXPECT_EQ(args.count("--attach"), 0);
 }

@@ -181,7 +181,7 @@ TEST_F(WebSiteTest, ReportLinksStartWithTheEntryPage) {
         const char* link;
     } cases[] = {
         {"S", "<td class=\"evenrow\" width=\"100%\" align=\"Left\"><a href=\"https://entry.example.com/enter.asp?"
-              "AdminEmail=pat@example.com&amp;PoolID=7&amp;PlayerCopy=N&amp;ReceiptMode=F\">Tournament Entry</a><br>"
+              "AdminEmail=pat%40example.com&amp;PoolID=7&amp;PlayerCopy=N&amp;ReceiptMode=F\">Tournament Entry</a><br>"
               "<a href=\"currentstandings.htm\">"},
         {"B", "<td class=\"evenrow\" width=\"100%\" align=\"Left\"><a href=\"tournamententry.htm\">Tournament "
               "Entry</a><br><a href=\"currentstandings.htm\">"},

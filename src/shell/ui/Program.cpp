@@ -301,6 +301,7 @@ void Program::InstallMailCommands() {
         RunModal(&window);
         return window.Confirmed();
     };
+    mail_->hooks.entryAddress = [this] { return PoolEntryUrl(ctx_.pool, reports_->engine.entryService); };
     mail_->hooks.createPdf = [this](const QString& path) {
         ReportDocuments documents(ctx_, ctx_.paperRun);
         documents.owner = &*main_;
@@ -382,7 +383,9 @@ void Program::InstallWebPicksCommands() {
         LoadWebPicksFromSite(
             ctx_,
             [this, &w] {
-                frmMyFenmark window(ctx_, *internet_, HostedServiceAddress(ctx_), &w);
+                // The entry page's service setting: one address for the page and the service.
+                frmMyFenmark window(ctx_, *internet_,
+                                    EntryServiceAddress(reports_->engine.entryService).value_or(QString()), &w);
                 RunModal(&window);
                 return HostedResult{window.Result(), window.EntriesPath()};
             },
