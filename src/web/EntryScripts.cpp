@@ -20,10 +20,13 @@ QString Clean(const QString& text) {
     return out;
 }
 
-bool WriteScript(const QString& path, const QString& text, QString* errorString) {
-    QString crlf = text;
-    crlf.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    return WriteFileSafely(path, ToCp1252(crlf), errorString);
+// The ASP page is Windows text (CR LF). The Perl script keeps LF line ends: a server runs it by
+// its first line, and a CR there would become part of the interpreter's name once the file is
+// uploaded as it stands (uploads are binary).
+bool WriteScript(const QString& path, const QString& text, bool crlf, QString* errorString) {
+    QString lines = text;
+    if (crlf) lines.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return WriteFileSafely(path, ToCp1252(lines), errorString);
 }
 
 bool Refuse(QString* errorString, const QString& why) {
@@ -157,13 +160,13 @@ bool WritePerlEntryScript(const QString& path, const EntryScriptValues& values, 
         return Refuse(errorString, QStringLiteral("The Perl line may hold only a path after #!."));
     if (!IsSafePathText(values.dataFile)) return Refuse(errorString, QStringLiteral("The data file name is not a plain path."));
     if (!ValidNumberOk(values.validNumber)) return Refuse(errorString, QStringLiteral("The entry page number is not five digits."));
-    return WriteScript(path, PerlEntryScriptText(values), errorString);
+    return WriteScript(path, PerlEntryScriptText(values), false, errorString);
 }
 
 bool WriteAspEntryScript(const QString& path, const EntryScriptValues& values, QString* errorString) {
     if (!IsSafePathText(values.dataFile)) return Refuse(errorString, QStringLiteral("The data file name is not a plain path."));
     if (!ValidNumberOk(values.validNumber)) return Refuse(errorString, QStringLiteral("The entry page number is not five digits."));
-    return WriteScript(path, AspEntryScriptText(values), errorString);
+    return WriteScript(path, AspEntryScriptText(values), true, errorString);
 }
 
 }  // namespace kv

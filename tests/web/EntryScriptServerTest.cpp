@@ -82,7 +82,7 @@ protected:
                                    "server.bind = \"127.0.0.1\"\n"
                                    "server.port = %2\n"
                                    "server.modules = (\"mod_cgi\")\n"
-                                   "cgi.assign = (\".pl\" => \"/usr/bin/perl\")\n"
+                                   "cgi.assign = (\".pl\" => \"\")\n"
                                    "server.errorlog = \"%3\"\n"
                                    "server.upload-dirs = (\"%4\")\n"
                                    "mimetype.assign = (\".html\" => \"text/html\")\n")
@@ -140,6 +140,9 @@ TEST_F(EntryScriptServerTest, PerlScriptRunsUnderLighttpdAndKeepsItsDataOutsideT
     EntryScriptValues v = TestValues(16);
     v.dataFile = folder.Path("private/picks.kvw");
     ASSERT_TRUE(WritePerlEntryScript(folder.Path("www/cgi-bin/entry.pl"), v));
+    // The server runs the script by its first line, as an organiser's server does.
+    ASSERT_TRUE(QFile::setPermissions(folder.Path("www/cgi-bin/entry.pl"), QFile::ReadOwner | QFile::WriteOwner |
+                                                                              QFile::ExeOwner | QFile::ReadOther));
     std::mt19937 rng(23);
     QList<QByteArray> records;
     for (const char* id : {"Doe, Pat", "Roe, Sam"}) {

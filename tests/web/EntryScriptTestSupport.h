@@ -8,6 +8,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QPair>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -220,7 +221,9 @@ inline QProcess* StartCgi(const QString& script, const QByteArray& body, const Q
     env.insert("CONTENT_TYPE", QString::fromLatin1(type));
     env.insert("CONTENT_LENGTH", QString::fromLatin1(length));
     p->setProcessEnvironment(env);
-    p->start("perl", {script});
+    // Started as a web server starts it: an executable file run by its first line.
+    QFile::setPermissions(script, QFile::permissions(script) | QFile::ExeOwner);
+    p->start(script, {});
     p->write(body);
     p->closeWriteChannel();
     return p;

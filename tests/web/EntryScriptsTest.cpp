@@ -130,13 +130,16 @@ TEST_F(EntryScriptTest, PerlScriptCompilesForEveryPoolSizeAndChoice) {
     }
 }
 
-TEST_F(EntryScriptTest, ScriptIsWindowsTextWithCrLf) {
+// Windows-1252 text with LF line ends: with a CR after "#!/usr/bin/perl" a server that runs the
+// script by its first line would look for an interpreter named "perl\r" (every CGI run of these
+// tests starts the script that way).
+TEST_F(EntryScriptTest, ScriptIsCp1252TextThatRunsByItsFirstLine) {
     EntryScriptValues v = TestValues(8);
     v.infoLabels[0] = QStringLiteral("Caf\u00e9");
     Write(v);
     const QByteArray bytes = ReadAll(script);
-    EXPECT_TRUE(bytes.startsWith("#!/usr/bin/perl\r\n"));
-    EXPECT_EQ(bytes.count("\n"), bytes.count("\r\n"));
+    EXPECT_TRUE(bytes.startsWith("#!/usr/bin/perl\n"));
+    EXPECT_FALSE(bytes.contains('\r'));
     EXPECT_TRUE(bytes.contains("'Caf\xe9'"));
 }
 
