@@ -19,6 +19,7 @@
 #include "board/ui/BoardWidget.h"
 #include "board/ui/PlayerView.h"
 #include "core/PoolFile.h"
+#include "shell/ui/ProgramReports.h"
 #include "web/ui/WebIn.h"
 #include "web/ui/frmMyFenmark.h"
 
