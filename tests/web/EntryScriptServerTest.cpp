@@ -104,6 +104,13 @@ protected:
         return false;
     }
 
+    // The server runs the script by its first line, as an organiser's server does: it must be
+    // executable.
+    static bool WriteServedScript(const QString& path, const EntryScriptValues& values) {
+        return WritePerlEntryScript(path, values) &&
+               QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther);
+    }
+
     QString Url(const QString& path) const { return QStringLiteral("http://127.0.0.1:%1%2").arg(port).arg(path); }
 
     // Status and page of a post through the server, sent as HTTP/1.0 over a plain socket.
@@ -139,10 +146,7 @@ TEST_F(EntryScriptServerTest, PerlScriptRunsUnderLighttpdAndKeepsItsDataOutsideT
     ASSERT_TRUE(StartServer()) << ReadFile(folder.Path("error.log")).toStdString();
     EntryScriptValues v = TestValues(16);
     v.dataFile = folder.Path("private/picks.kvw");
-    ASSERT_TRUE(WritePerlEntryScript(folder.Path("www/cgi-bin/entry.pl"), v));
-    // The server runs the script by its first line, as an organiser's server does.
-    ASSERT_TRUE(QFile::setPermissions(folder.Path("www/cgi-bin/entry.pl"), QFile::ReadOwner | QFile::WriteOwner |
-                                                                              QFile::ExeOwner | QFile::ReadOther));
+    ASSERT_TRUE(WriteServedScript(folder.Path("www/cgi-bin/entry.pl"), v));
     std::mt19937 rng(23);
     QList<QByteArray> records;
     for (const char* id : {"Doe, Pat", "Roe, Sam"}) {
@@ -270,7 +274,7 @@ TEST_F(EntryPageRoundTripTest, BrowserPostThroughLighttpdLoadsAsEntered) {
     ASSERT_TRUE(GenerateEntryPage(engine));
     const QString page = folder.Path("www/") + engine.Run().CurrentPageFile;
     ASSERT_TRUE(QFile::exists(page)) << page.toStdString();
-    ASSERT_TRUE(WritePerlEntryScript(folder.Path("www/entry.pl"), values));
+    ASSERT_TRUE(WriteServedScript(folder.Path("www/entry.pl"), values));
 
     std::mt19937 rng(31);
     const EntryBracket bracket = RandomBracket(values, rng);
