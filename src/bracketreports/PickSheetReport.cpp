@@ -219,8 +219,9 @@ bool PickSheetRun::WriteEntryPage() {
         frame_.writeEntryScripts = nullptr;
     });
     frame_.writeEntryScripts = [&] { WriteEntryScripts(scripts, frame_.writeLine); };
-    frame_.writeEntryFormHead = [&] {
-        WritePickEntryFormHead(EntryHead(), lastPickRound_, lastOfLast, frame_.writeLine);
+    const int lastGame = lastOfLast;  // clang cannot capture a structured binding
+    frame_.writeEntryFormHead = [&, lastGame] {
+        WritePickEntryFormHead(EntryHead(), lastPickRound_, lastGame, frame_.writeLine);
     };
     frame_.WriteHtmlHeader(pageRun);
     if (Failed()) return false;

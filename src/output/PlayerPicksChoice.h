@@ -6,7 +6,7 @@
 
 namespace kv {
 
-struct PlayerTable;
+class PlayerTable;
 
 // The players of the "Select Players To Print" list: every player's ID in the list's order
 // (case-insensitive, stable, so equal IDs keep their player order) with the player index each

@@ -445,9 +445,10 @@ void Program::LoadMainWindow() {
     };
     w.SetCommand("MNU_Tournament_Options", [options] { options("A"); });
     // Tournament > Rules..., Prizes... and News...: the texts of their reports.
-    for (const auto& [item, kind] : {std::pair{"MNU_Tournament_Rules", 'R'}, std::pair{"MNU_Tournament_Prizes", 'P'},
-                                     std::pair{"MNU_Tournament_News", 'N'}}) {
-        w.SetCommand(item, [this, &w, modal, kind] {
+    for (const auto& text : {std::pair{"MNU_Tournament_Rules", 'R'}, std::pair{"MNU_Tournament_Prizes", 'P'},
+                             std::pair{"MNU_Tournament_News", 'N'}}) {
+        const char kind = text.second;
+        w.SetCommand(text.first, [this, &w, modal, kind] {
             frmText window(ctx_, QChar(kind), &w);
             modal(&window);
         });
