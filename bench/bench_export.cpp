@@ -1,5 +1,8 @@
 // Export records of 10,000 players' picks with 100 fields each (the ID, 98 winners and the tie
 // breaker), matched by caption, formatted and written to the export file, delimited and XML.
+// Then the Player Picks report of 10,000 players exported whole through the report runner, every
+// field (the ID, 63 winners, the tie breaker), its bracket pages laid out on a document that keeps
+// none, with its ratio against the same run on a page-keeping document.
 #include <benchmark/benchmark.h>
 
 #include <QFileInfo>
@@ -8,10 +11,15 @@
 #include <chrono>
 
 #include "SilentUserInterface.h"
+#include "bracketreports/PickSheetReport.h"
 #include "core/AppContext.h"
+#include "core/BracketCodes.h"
 #include "core/PoolFile.h"
 #include "output/ExportFile.h"
+#include "reports/ReportEngine.h"
+#include "reports/ReportExport.h"
 #include "reports/ReportRows.h"
+#include "scoring/ScoringContext.h"
 
 namespace kv {
 namespace {
@@ -68,6 +76,95 @@ void BM_ExportXml(benchmark::State& state) {
 
 BENCHMARK(BM_ExportDelimited)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ExportXml)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The file chooser answers with the bench's file.
+class ChooserAnswers : public bench::SilentUserInterface {
+public:
+    QString path;
+    QString SaveFileDialog(QObject*, const QList<FileFilter>&, const QString&, const QString&, bool) override {
+        return path;
+    }
+};
+
+// A 64-team pool half played and 10,000 players whose picks differ game by game, exported as
+// the Player Picks report with every field.
+struct PicksExport {
+    ChooserAnswers ui;
+    AppContext ctx{ui};
+    ScoringContext scoring;
+    ReportEngine engine{ctx, scoring};
+    ReportExport exporter{engine};
+    QTemporaryDir folder;
+
+    explicit PicksExport(const char* type) {
+        NewPool(ctx);
+        ctx.settings.DisplayReportSelection = "N";
+        ctx.settings.ReportDefault = "1";
+        ctx.settings.ExportType = type;
+        auto& results = ctx.pool.Pairings.GameResults;
+        for (int slot = 1; slot <= 64; ++slot)
+            ctx.pool.Pairings.TeamNames[static_cast<std::size_t>(slot - 1)].Set(QString("Team %1").arg(slot));
+        for (int g = 1; g <= 32; ++g) results[static_cast<std::size_t>(g - 1)] = static_cast<int16_t>((2 * g - 2) % 16);
+        for (int g = 33; g <= 48; ++g) results[static_cast<std::size_t>(g - 1)] = static_cast<int16_t>((4 * (g - 33)) % 16);
+        PlayerTable& t = ctx.pool.Players;
+        for (int p = 1; p <= kPlayers; ++p) {
+            t.AddPlayerRow();
+            t.PlayerID[p].Set(QString("Player %1").arg(p));
+            auto picks = results;
+            for (int g = 1; g <= kGameCount; ++g)
+                if ((g + p) % 3 == 0) picks[static_cast<std::size_t>(g - 1)] = static_cast<int16_t>(g >= 61 ? 1 : 1 + (g % 2));
+            for (int g = 49; g <= 60; ++g) picks[static_cast<std::size_t>(g - 1)] = static_cast<int16_t>(p % 16);
+            for (int g = 61; g <= 63; ++g) picks[static_cast<std::size_t>(g - 1)] = static_cast<int16_t>(p % 2);
+            picks[63] = static_cast<int16_t>(100 + p % 50);
+            t.Picks[p] = picks;
+        }
+        engine.RegisterWriter("PP", WritePickSheetReport);
+        exporter.showExportWindow = [type](ExportChoices& c) {
+            c.Load();
+            c.ChooseType(type);
+            c.All();
+            c.Ok();
+        };
+        exporter.Install();
+    }
+    // Seconds of one run; the file's size in bytes.
+    std::pair<double, qint64> Run(bool keepPages) {
+        engine.exportKeepsPages = keepPages;
+        ui.path = folder.filePath(keepPages ? "kept" : "pageless");
+        ctx.report.PrintPlayerFlags.assign(kPlayers + 1, 'Y');
+        ctx.report.PrintPlayerFlags[0] = 'N';
+        ctx.report.ReportCode = "PP";
+        const auto t0 = std::chrono::steady_clock::now();
+        engine.RunReport();
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        if (ctx.report.ReportStatus != "W") std::fprintf(stderr, "the export did not complete\n");
+        return {seconds, QFileInfo(ctx.report.OutputFilePath.trimmed()).size()};
+    }
+};
+
+void RunPicksExport(benchmark::State& state, const char* type) {
+    PicksExport b(type);
+    for (auto _ : state) {
+        const auto [pageless, size] = b.Run(false);
+        const auto [kept, keptSize] = b.Run(true);
+        if (size != keptSize || size < kPlayers * 65) state.SkipWithError("the records differ or are missing");
+        state.counters["seconds"] = pageless;
+        state.counters["limit_seconds"] = 2.0;
+        state.counters["page_keeping_seconds"] = kept;
+        state.counters["ratio_page_keeping_to_pageless"] = kept / pageless;
+        state.counters["file_mb"] = static_cast<double>(size) / 1e6;
+    }
+}
+
+void BM_PlayerPicksExportDelimited(benchmark::State& state) {
+    RunPicksExport(state, "D");
+}
+void BM_PlayerPicksExportXml(benchmark::State& state) {
+    RunPicksExport(state, "X");
+}
+
+BENCHMARK(BM_PlayerPicksExportDelimited)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PlayerPicksExportXml)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 }  // namespace kv

@@ -1,8 +1,10 @@
 #include "bracketreports/PickSheetReport.h"
 
 #include <exception>
+#include <optional>
 #include <utility>
 
+#include "bracketreports/BracketExport.h"
 #include "bracketreports/BracketGrid.h"
 #include "bracketreports/BracketPage.h"
 #include "bracketreports/EntryPage.h"
@@ -63,6 +65,7 @@ private:
     bool EntrySetUp();
     bool WriteEntryPage();
     EntryHeadInput EntryHead() const;
+    bool WriteExportRecord();
 
     ReportEngine& e_;
     AppContext& ctx_;
@@ -80,6 +83,8 @@ private:
     QString checkNumber_;
     int chosen_ = 0;    // players marked for a player-picks run
     int scan_ = 0;      // the last player written (player-picks runs)
+    // An export run's fields, resolved once for every page.
+    std::optional<BracketExportRecord> record_;
 };
 
 bool PickSheetRun::SetUp() {
@@ -123,6 +128,7 @@ bool PickSheetRun::SetUp() {
         // Every printed page ends with the footer line the report options ask for.
         e_.Paper().footerText = [&frame = frame_] { return frame.GetFooterText(true); };
     }
+    if (info_.Export) record_.emplace(pool_, run_.ReportCode, e_.exportSettings);
     run_.CurrentPickPage = 1;
     scan_ = 0;
     return true;
@@ -292,7 +298,7 @@ bool PickSheetRun::WritePage() {
         paper.WritePaperHeader(code);
         if (Failed()) return false;
         PrintBracket(paper, pool_, ctx_.colorTables, page_, info_, ctx_.iface, run_.ReportStatus);
-        if (Failed()) return false;
+        if (Failed() || !WriteExportRecord()) return false;
         paper.WritePaperFooter(code);
         return !Failed();
     }
@@ -306,6 +312,19 @@ bool PickSheetRun::WritePage() {
     if (!WriteGrid() || Failed()) return false;
     frame_.WriteHtmlFooter(pageRun, code);
     return files.CloseHtmlFile() && !Failed();
+}
+
+bool PickSheetRun::WriteExportRecord() {
+    if (!record_ || !e_.writeExportLine) return true;
+    try {
+        for (const QString& line : record_->Lines(page_)) e_.writeExportLine(line);
+    } catch (const std::exception& e) {
+        // The lines already written stay in the file.
+        ctx_.iface.ShowMessage(QStringLiteral("An error occurred moving the tourney data4.") +
+                               ErrorTail(5, QString::fromLocal8Bit(e.what())));
+        run_.ReportStatus = QStringLiteral("Y");
+    }
+    return !Failed();
 }
 
 void PickSheetRun::Write() {

@@ -32,7 +32,10 @@ ExportChoices::ExportChoices(AppContext& ctx, ReportRun& run, ExportOffer offer)
 
 void ExportChoices::Load() {
     selectFrom_ = offer_.fields;
+    selectFromGames_ = offer_.games;
+    selectFromGames_.resize(selectFrom_.size(), 0);
     include_.clear();
+    includeGames_.clear();
     selectedFrom.clear();
     selectedInclude.clear();
     addEnabled = removeEnabled = noneEnabled = false;
@@ -79,20 +82,27 @@ void ExportChoices::IncludeClicked(const QList<int>& rows) {
     removeEnabled = !rows.isEmpty();
 }
 
-void ExportChoices::MoveRows(QStringList& from, QList<int>& selected, QStringList& to) {
+void ExportChoices::MoveRows(QStringList& from, QList<int>& fromGames, QList<int>& selected, QStringList& to,
+                             QList<int>& toGames) {
     QList<int> rows = selected;
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    for (int row : rows)
-        if (row >= 0 && row < from.size()) to << from[row];
-    for (auto it = rows.rbegin(); it != rows.rend(); ++it)
-        if (*it >= 0 && *it < from.size()) from.removeAt(*it);
+    for (int row : rows) {
+        if (row < 0 || row >= from.size()) continue;
+        to << from[row];
+        toGames << fromGames[row];
+    }
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
+        if (*it < 0 || *it >= from.size()) continue;
+        from.removeAt(*it);
+        fromGames.removeAt(*it);
+    }
     selected.clear();
 }
 
 void ExportChoices::Add() {
     if (selectedFrom.isEmpty()) return;
-    MoveRows(selectFrom_, selectedFrom, include_);
+    MoveRows(selectFrom_, selectFromGames_, selectedFrom, include_, includeGames_);
     if (selectFrom_.isEmpty()) {
         addEnabled = allEnabled = false;
     } else {
@@ -103,7 +113,7 @@ void ExportChoices::Add() {
 
 void ExportChoices::Remove() {
     if (selectedInclude.isEmpty()) return;
-    MoveRows(include_, selectedInclude, selectFrom_);
+    MoveRows(include_, includeGames_, selectedInclude, selectFrom_, selectFromGames_);
     if (include_.isEmpty()) {
         removeEnabled = noneEnabled = false;
     } else {
@@ -115,7 +125,9 @@ void ExportChoices::Remove() {
 void ExportChoices::All() {
     if (selectFrom_.isEmpty()) return;
     include_ += selectFrom_;
+    includeGames_ += selectFromGames_;
     selectFrom_.clear();
+    selectFromGames_.clear();
     selectedFrom.clear();
     addEnabled = allEnabled = false;
     noneEnabled = true;
@@ -124,7 +136,9 @@ void ExportChoices::All() {
 void ExportChoices::None() {
     if (include_.isEmpty()) return;
     selectFrom_ += include_;
+    selectFromGames_ += includeGames_;
     include_.clear();
+    includeGames_.clear();
     selectedInclude.clear();
     removeEnabled = noneEnabled = false;
     allEnabled = true;
@@ -134,6 +148,7 @@ bool ExportChoices::Ok() {
     Interface& iface = ctx_.iface;
     iface.SetMousePointer(PointerHourglass);
     fields.clear();
+    fieldGames.clear();
     focus_.clear();
     const auto refuse = [&](const QString& message, const QString& focus) {
         iface.ShowMessage(message);
@@ -172,7 +187,10 @@ bool ExportChoices::Ok() {
         qualifier = q;
     }
 
-    for (int i = 0; i < include_.size() && i < kMaxFields; ++i) fields << include_[i].left(kFieldWidth);
+    for (int i = 0; i < include_.size() && i < kMaxFields; ++i) {
+        fields << include_[i].left(kFieldWidth);
+        fieldGames << includeGames_[i];
+    }
     // The preferences change only once every check has passed.
     ctx_.settings.ExportType = type_;
     ctx_.settings.ExportDelimiter = delimiter;

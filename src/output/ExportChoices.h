@@ -13,6 +13,9 @@ struct ReportRun;
 // (an unknown standings type) is shown when the window loads.
 struct ExportOffer {
     QStringList fields;
+    // The game (1..63) each field of a bracket report names, parallel to fields; 0 for a field that
+    // names none. Two games can have equal captions, so the chosen field keeps its game.
+    QList<int> games;
     QString objectName = QStringLiteral("Export Object");
     QString message;
 };
@@ -68,17 +71,22 @@ public:
     void Cancel();
 
     // Ok's results.
-    QStringList fields;  // the chosen names in order, each cut to 50 characters
+    QStringList fields;    // the chosen names in order, each cut to 50 characters
+    QList<int> fieldGames;  // the game each chosen name stands for (0 none), parallel to fields
     bool Stored() const { return stored_; }
 
 private:
-    void MoveRows(QStringList& from, QList<int>& selected, QStringList& to);
+    void MoveRows(QStringList& from, QList<int>& fromGames, QList<int>& selected, QStringList& to,
+                  QList<int>& toGames);
 
     AppContext& ctx_;
     ReportRun& run_;
     ExportOffer offer_;
     QStringList selectFrom_;
     QStringList include_;
+    // The games of the two lists' rows, moved with them.
+    QList<int> selectFromGames_;
+    QList<int> includeGames_;
     QString type_ = QStringLiteral("D");
     // The box texts that choosing Excel replaced, put back when another type is chosen.
     QString beforeExcelDelimiter_;

@@ -18,10 +18,11 @@ qint32 RoundLong(double value) {
     return static_cast<qint32>(r);
 }
 
-PaperReport::PaperReport(AppContext& ctx, PaperRun& run) : ctx_(ctx), run_(run) {}
+PaperReport::PaperReport(AppContext& ctx, PaperRun& run, PaperDocument* document)
+    : ctx_(ctx), run_(run), doc_(document ? *document : ctx.paper) {}
 
 PaperDocument& PaperReport::Document() {
-    return ctx_.paper;
+    return doc_;
 }
 
 // --- helpers shared by the frame and the headings

@@ -50,7 +50,8 @@ struct BracketMetrics {
 // PDF. Failures show their message and set the run's ReportStatus to "Y"; writers test it.
 class PaperReport {
 public:
-    PaperReport(AppContext& ctx, PaperRun& run);
+    // Draws on `document`, or on the context's paper document (the preview's) when none is given.
+    PaperReport(AppContext& ctx, PaperRun& run, PaperDocument* document = nullptr);
 
     PaperDocument& Document();
 
@@ -154,6 +155,7 @@ private:
 
     AppContext& ctx_;
     PaperRun& run_;
+    PaperDocument& doc_;
     // The too-wide and too-many-players warnings are shown once per document.
     bool tooWideShown_ = false;
     bool tooManyPlayersShown_ = false;

@@ -125,6 +125,7 @@ bool PaperDocument::RequireDrawing() {
 
 void PaperDocument::ClearContent() {
     pages_.clear();
+    laidOut_ = 0;
     strings_.clear();
     stringIndex_.clear();
     fonts_.clear();
@@ -148,7 +149,10 @@ void PaperDocument::AddPage() {
     page.marginTop = setup_.marginTop;
     page.marginRight = setup_.marginRight;
     page.marginBottom = setup_.marginBottom;
+    // A page-less document keeps only the page being drawn, for its size and margins.
+    if (!keepPages_) pages_.clear();
     pages_.push_back(std::move(page));
+    ++laidOut_;
     CurrentX = MarginLeft();
     CurrentY = MarginTop();
 }
@@ -169,6 +173,7 @@ void PaperDocument::EndDoc() {
     if (!RequireDrawing()) return;
     state_ = State::Ended;
     previewPage_ = 1;
+    if (!keepPages_) pages_.clear();
 }
 
 void PaperDocument::KillDoc() {
@@ -319,7 +324,7 @@ int PaperDocument::LayoutFor(int font, int textIndex, const QString& text, doubl
 }
 
 void PaperDocument::Record(PaperOp op) {
-    pages_.back().ops.push_back(op);
+    if (keepPages_) pages_.back().ops.push_back(op);
 }
 
 // --- drawing and measuring

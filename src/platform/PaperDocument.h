@@ -183,6 +183,13 @@ public:
     double LineRight() const { return PageWidth() - MarginRight(); }
 
     // --- the document
+    // A document that keeps no pages lays every page out and measures as a kept one would, but
+    // stores nothing drawn: it holds only the page being drawn, without its operations, and no
+    // page once ended. An export run lays its pages out on one, since nobody sees them.
+    void SetKeepPages(bool keep) { keepPages_ = keep; }
+    bool KeepsPages() const { return keepPages_; }
+    // The pages laid out since StartDoc, kept or not.
+    int LaidOutPages() const { return laidOut_; }
     void StartDoc();
     void NewPage();
     void EndDoc();
@@ -305,6 +312,8 @@ private:
     QString errorText_;
     int previewPage_ = 1;
     bool caching_ = true;
+    bool keepPages_ = true;
+    int laidOut_ = 0;
 };
 
 }  // namespace kv

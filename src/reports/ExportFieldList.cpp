@@ -57,17 +57,23 @@ int GameArea(int g) {
     return g - 56;  // 57-60 -> regions 1-4; 61, 62, 63 -> 5, 6, 7
 }
 
+// Appends a field that names game g (1..63 in the 64-team numbering).
+void AddGameField(ExportOffer& offer, const QString& caption, int g) {
+    offer.games.resize(offer.fields.size(), 0);
+    offer.fields << caption;
+    offer.games << g;
+}
+
 // The game fields of the results bracket: the first-round games by their two teams (pools of 8 or
 // more), then every later game by the winners of its two feeding games.
-QStringList ResultFields(const Pool& pool) {
+void AddResultFields(ExportOffer& offer, const Pool& pool) {
     const int size = pool.Setup.PoolSize;
-    QStringList f;
     const int s = 64 / size;
     int firstLater = 1;
     if (size >= 8) {
         for (int k = 1; k <= size / 2; ++k) {
             const int a = 2 * s * (k - 1) + 1;
-            f << ResultCaption(k, SlotName(pool, a), SlotName(pool, a + s));
+            AddGameField(offer, ResultCaption(k, SlotName(pool, a), SlotName(pool, a + s)), k + 64 - size);
         }
         firstLater = size / 2 + 1;
     }
@@ -75,21 +81,21 @@ QStringList ResultFields(const Pool& pool) {
     for (int k = firstLater; k <= size - 1; ++k) {
         const int g = k + 64 - size;
         const int feeder1 = 2 * (g - 33) + 1;
-        f << PickedGameCaption(pool, k, GameArea(g), results[static_cast<std::size_t>(feeder1 - 1)],
-                               results[static_cast<std::size_t>(feeder1)]);
+        AddGameField(offer,
+                     PickedGameCaption(pool, k, GameArea(g), results[static_cast<std::size_t>(feeder1 - 1)],
+                                       results[static_cast<std::size_t>(feeder1)]),
+                     g);
     }
-    return f;
 }
 
-QStringList PickSheetFields(const Pool& pool) {
+// The opening games of the pool by their two teams.
+void AddPickSheetFields(ExportOffer& offer, const Pool& pool) {
     const int size = pool.Setup.PoolSize;
     const int s = 64 / size;
-    QStringList f;
     for (int k = 1; k <= size / 2; ++k) {
         const int a = 2 * s * (k - 1) + 1;
-        f << GameCaption(k, SlotName(pool, a), SlotName(pool, a + s));
+        AddGameField(offer, GameCaption(k, SlotName(pool, a), SlotName(pool, a + s)), k + 64 - size);
     }
-    return f;
 }
 
 }  // namespace
@@ -119,15 +125,15 @@ ExportOffer LoadExportFields(const Pool& pool, const QString& code, const QStrin
         if (StandingsFieldsSelected(pool.Report, report)) offer.fields += kScenarioFields;
     } else if (code == "PS") {
         offer.objectName = "Tournament Pick Sheet Report";
-        if (bracketSize) offer.fields = PickSheetFields(pool);
+        if (bracketSize) AddPickSheetFields(offer, pool);
     } else if (code == "PP" || code == "PX") {
         offer.objectName = code == "PP" ? "Player Picks Report" : "Player Summary";
         offer.fields << id;
-        if (bracketSize) offer.fields += ResultFields(pool);
+        if (bracketSize) AddResultFields(offer, pool);
         offer.fields << "Tie Breaker";
     } else if (code == "TR") {
         offer.objectName = "Tournament Results Report";
-        if (bracketSize) offer.fields = ResultFields(pool);
+        if (bracketSize) AddResultFields(offer, pool);
         offer.fields << "Points in " + RoundName(pool, 6) + " Game";
     } else if (code == "BF") {
         offer.objectName = "Player Scenarios Report";
@@ -165,6 +171,7 @@ ExportOffer LoadExportFields(const Pool& pool, const QString& code, const QStrin
         offer.objectName = "Tournament News Report";
         offer.fields = {"News"};
     }
+    if (!offer.games.isEmpty()) offer.games.resize(offer.fields.size(), 0);
     return offer;
 }
 

@@ -5,6 +5,7 @@
 #include "core/AppContext.h"
 #include "output/PaperReport.h"
 #include "output/ReportDocuments.h"
+#include "platform/PaperDocument.h"
 #include "reports/HtmlFrame.h"
 #include "reports/ReportPlayers.h"
 #include "scoring/ScenarioReports.h"
@@ -204,8 +205,16 @@ void ReportEngine::RunReport() {
         }
         // 5. The paper document; a cancelled dialog starts none.
         if (paper && run.ReportStatus != "Y") {
-            if (ctx_.paper.HasDocument()) kept = ctx_.paper.ToBytes();
-            paper_ = std::make_unique<PaperReport>(ctx_, ctx_.paperRun);
+            PaperDocument* document = &ctx_.paper;
+            if (choice == 2) {
+                exportLayout_ = std::make_unique<PaperDocument>();
+                exportLayout_->Setup() = ctx_.paper.Setup();
+                exportLayout_->SetKeepPages(exportKeepsPages);
+                document = exportLayout_.get();
+            } else if (ctx_.paper.HasDocument()) {
+                kept = ctx_.paper.ToBytes();
+            }
+            paper_ = std::make_unique<PaperReport>(ctx_, ctx_.paperRun, document);
             paper_->StartPaperReport();
             paperStarted = true;
         }
@@ -232,6 +241,8 @@ void ReportEngine::RunReport() {
         }
         // 7. The paper document is closed (discarded unless written).
         if (paperStarted) paper_->InitPaperReport("CLOSE");
+        // What comes after the run draws on the preview's document again.
+        if (paperStarted && choice == 2) paper_.reset();
         restoreKept();
         if (failure) std::rethrow_exception(failure);
         // 8. The hand-off.

@@ -21,6 +21,7 @@ namespace kv {
 
 struct AppContext;
 class HtmlFrame;
+class PaperDocument;
 class PaperReport;
 struct ReportRun;
 struct ScoringContext;
@@ -79,6 +80,12 @@ public:
     // The export choices of the running export and where its lines go (the export file).
     ExportSettings exportSettings;
     std::function<void(const QString& line)> writeExportLine;
+    // Nobody sees an export run's pages: they are laid out, as the report asks, on a document of
+    // the same page setup that keeps none, and the preview's document stays as it was. True lays
+    // them out on a page-keeping one instead, only to measure what that costs.
+    bool exportKeepsPages = false;
+    // The document the last export run laid its pages out on (nullptr before the first).
+    const PaperDocument* ExportLayout() const { return exportLayout_.get(); }
 
     void RegisterWriter(const QString& code, ReportWriter writer, ReportWriter prepare = {});
     bool HasWriter(const QString& code) const { return catalogue_.HasWriter(code); }
@@ -140,6 +147,7 @@ private:
     ReportCatalogue catalogue_;
     ReportFiles files_;
     std::unique_ptr<PaperReport> paper_;
+    std::unique_ptr<PaperDocument> exportLayout_;
     std::unique_ptr<HtmlFrame> frame_;
     QElapsedTimer pumpClock_;
 };

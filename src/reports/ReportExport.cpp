@@ -40,6 +40,7 @@ void ReportExport::ExportReport(const QString& code) {
     settings.Delimiter = ctx.settings.ExportDelimiter;
     settings.TextSeparator = ctx.settings.ExportTextSeparator;
     settings.Fields = choices.fields;
+    settings.FieldGames = choices.fieldGames;
     settings.ObjectName = choices.ObjectName();
 
     run.OutputFileCancelled = "N";

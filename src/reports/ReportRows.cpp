@@ -74,14 +74,18 @@ QString WriteCell(const ExportSettings& settings, const QString& record, const Q
     return record + v.trimmed();
 }
 
+QString RecordDelimiter(const ExportSettings& settings) {
+    const QString delimiter = settings.Delimiter.trimmed();
+    if (!delimiter.isEmpty()) return delimiter;
+    // A tab delimiter trims to nothing as well; only a blank one becomes one blank.
+    return settings.Delimiter.contains(QLatin1Char('\t')) ? QStringLiteral("\t") : QStringLiteral(" ");
+}
+
 QStringList ExportRecordLines(const ExportSettings& settings, const QString& recordElement,
                               const std::vector<ExportField>& table) {
     const QString type = settings.Type.trimmed();
     const bool delimited = type == QLatin1String("D") || type == QLatin1String("E");
-    QString delimiter = settings.Delimiter.trimmed();
-    // A tab delimiter trims to nothing as well; only a blank one becomes one blank.
-    if (delimiter.isEmpty())
-        delimiter = settings.Delimiter.contains(QLatin1Char('\t')) ? QStringLiteral("\t") : QStringLiteral(" ");
+    const QString delimiter = RecordDelimiter(settings);
     // The first field of each caption, so a long list is matched without comparing every pair.
     QHash<QString, int> firstOfCaption;
     firstOfCaption.reserve(static_cast<qsizetype>(table.size()));

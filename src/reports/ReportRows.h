@@ -60,6 +60,8 @@ struct ExportSettings {
     QString Delimiter = QStringLiteral(",");
     QString TextSeparator = QStringLiteral("\"");
     QStringList Fields;  // up to 100 names; blank entries are skipped
+    // The game each name was chosen for (0 none), parallel to Fields; may be shorter (no games).
+    QList<int> FieldGames;
     QString ObjectName;
 };
 
@@ -72,6 +74,9 @@ QString XmlTagName(const QString& caption);
 // formula); "X" writes the element with the markup characters escaped.
 QString WriteCell(const ExportSettings& settings, const QString& record, const QString& value, int textFlag, int width,
                   const QString& element);
+
+// What separates a record's fields: the delimiter trimmed; a blank one is one blank, a tab a tab.
+QString RecordDelimiter(const ExportSettings& settings);
 
 // One field of a report's export table: the caption the export list names it by, its element,
 // width, text flag and value.

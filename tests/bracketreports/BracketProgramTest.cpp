@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QUrl>
 
@@ -130,6 +131,53 @@ TEST_F(BracketProgramTest, PrintOnAPlayersNodePrintsOnlyThatPlayer) {
     // The results node prints the results.
     EXPECT_TRUE(pane->commands.Run("TreeMenu_Results_Print"));
     EXPECT_TRUE(QFileInfo::exists(Page("tournamentresults.html")));
+}
+
+// The organiser's road for the pick sheet's export: Reports > Tournament Pick Sheet, Report
+// Selection's Export, two opening games chosen, the file, and the text editor gets one line a game.
+TEST_F(BracketProgramTest, PickSheetExportedThroughReportSelection) {
+    StartWithPlayers({});
+    Ctx().settings.DisplayReportSelection = "Y";
+    Ctx().settings.ExportType = "D";
+    Ctx().settings.ExportDelimiter = ",";
+    Ctx().settings.ExportTextSeparator = "\"";
+    drive["PrintIt"] = [](QDialog* d) {
+        auto* button = d->findChild<QPushButton*>("BUT_Export");
+        EXPECT_TRUE(button && button->isEnabled());
+        if (button) QTest::mouseClick(button, Qt::LeftButton);
+        return d->result();
+    };
+    QStringList offered;
+    drive["Export"] = [&](QDialog* d) {
+        auto* from = d->findChild<QListWidget*>("SelectFrom");
+        for (int i = 0; i < from->count(); ++i) offered << from->item(i)->text();
+        for (const QString& name : {QString("Team 63 vs Team 64"), QString("Team 1 vs Team 2")}) {
+            from->clearSelection();
+            const QList<QListWidgetItem*> items = from->findItems(name, Qt::MatchExactly);
+            if (items.size() != 1) {
+                ADD_FAILURE() << name.toStdString();
+                continue;
+            }
+            items[0]->setSelected(true);
+            QTest::mouseClick(d->findChild<QPushButton*>("BUT_Add"), Qt::LeftButton);
+        }
+        QTest::mouseClick(d->findChild<QPushButton*>("BUT_Ok"), Qt::LeftButton);
+        return d->result();
+    };
+    const QString path = folder.Path("picksheet.txt");
+    ui.QueuePath(path);
+    Trigger("MNU_Tourney_Pick_Sheet");
+    EXPECT_EQ(shown, (QStringList{"PrintIt", "Export"}));
+    EXPECT_EQ(offered.size(), 32);
+    EXPECT_EQ(ui.openedTargets, QStringList{QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded)});
+    const QStringList lines = QString::fromLatin1(test::ReadAll(path)).split("\r\n", Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2) << lines.join("|").toStdString();
+    // The opening captions carry the seeds and records the pool shows.
+    EXPECT_TRUE(QRegularExpression(R"re(^"(\(\d+\) )?Team 63( \(.*\))? vs\. (\(\d+\) )?Team 64( \(.*\))?"$)re").match(lines[0]).hasMatch())
+        << lines[0].toStdString();
+    EXPECT_TRUE(QRegularExpression(R"re(^"(\(\d+\) )?Team 1( \(.*\))? vs\. (\(\d+\) )?Team 2( \(.*\))?"$)re").match(lines[1]).hasMatch())
+        << lines[1].toStdString();
+    EXPECT_EQ(Ctx().report.ReportStatus, "W");
 }
 
 TEST(PlayerPicksChoiceTest, SearchMovesToTheFirstEntryFromTheTypedText) {

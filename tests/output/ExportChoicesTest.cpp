@@ -179,6 +179,32 @@ TEST_F(ExportChoicesTest, FieldsKeepTheOrderOfAdding) {
     EXPECT_FALSE(choices.noneEnabled);
 }
 
+// Two fields of equal captions stay apart: each keeps its game wherever Add, Remove, All and None
+// move it.
+TEST_F(ExportChoicesTest, EqualCaptionsKeepTheirGames) {
+    ExportOffer offer;
+    offer.fields = {"X vs Y", "X vs Y", "Z"};
+    offer.games = {1, 2, 0};
+    ExportChoices choices(ctx, run, offer);
+    choices.Load();
+    choices.SelectFromClicked({1});
+    choices.Add();
+    choices.All();
+    ASSERT_TRUE(choices.Ok());
+    EXPECT_EQ(choices.fieldGames, (QList<int>{2, 1, 0}));
+    choices.IncludeClicked({0});
+    choices.Remove();
+    choices.SelectFromClicked({0});
+    choices.Add();
+    ASSERT_TRUE(choices.Ok());
+    EXPECT_EQ(choices.fields, (QStringList{"X vs Y", "Z", "X vs Y"}));
+    EXPECT_EQ(choices.fieldGames, (QList<int>{1, 0, 2}));
+    choices.None();
+    choices.All();
+    ASSERT_TRUE(choices.Ok());
+    EXPECT_EQ(choices.fieldGames, (QList<int>{1, 0, 2}));
+}
+
 TEST_F(ExportChoicesTest, UnknownStandingsTypeShowsItsMessageAndOffersNothing) {
     ExportOffer offer;
     offer.message = "Invalid type of standings found trying to load fields.";

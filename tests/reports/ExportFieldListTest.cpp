@@ -114,6 +114,11 @@ TEST_F(ExportFieldListTest, BracketFieldsByPoolSize) {
               (QStringList{"Name", "T1/T17", "T33/T49", "Result3", "Tie Breaker"}));
     EXPECT_EQ(LoadExportFields(pool, "PS", "").objectName, "Tournament Pick Sheet Report");
     EXPECT_EQ(LoadExportFields(pool, "PX", "").objectName, "Player Summary");
+    // Each game field carries its game; the others none.
+    EXPECT_EQ(LoadExportFields(pool, "PS", "").games, (QList<int>{61, 62}));
+    EXPECT_EQ(LoadExportFields(pool, "TR", "").games, (QList<int>{61, 62, 63, 0}));
+    EXPECT_EQ(LoadExportFields(pool, "PP", "").games, (QList<int>{0, 61, 62, 63, 0}));
+    EXPECT_TRUE(LoadExportFields(pool, "PL", "").games.isEmpty());
 
     Size(2);
     EXPECT_EQ(LoadExportFields(pool, "PS", "").fields, QStringList{"T1 vs T33"});
@@ -123,6 +128,7 @@ TEST_F(ExportFieldListTest, BracketFieldsByPoolSize) {
     const QStringList tr8 = LoadExportFields(pool, "TR", "").fields;
     EXPECT_EQ(tr8.mid(0, 4), (QStringList{"T1/T9", "T17/T25", "T33/T41", "T49/T57"}));
     EXPECT_EQ(tr8.mid(4), (QStringList{"Result5", "Result6", "Result7", "Points in Final Game"}));
+    EXPECT_EQ(LoadExportFields(pool, "TR", "").games, (QList<int>{57, 58, 59, 60, 61, 62, 63, 0}));
 
     Size(64);
     const QStringList ps64 = LoadExportFields(pool, "PS", "").fields;

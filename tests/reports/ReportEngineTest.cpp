@@ -9,6 +9,7 @@
 #include "core/BracketCodes.h"
 #include "core/PoolFile.h"
 #include "output/ReportSelection.h"
+#include "platform/PaperDocument.h"
 #include "reports/ReportEngine.h"
 #include "scoring/ScoringContext.h"
 
@@ -174,7 +175,15 @@ TEST_F(ReportEngineTest, TheReportDefaultChoosesTheMediumAndItsHandOff) {
         if (c.paperMode == -1) {
             QStringList texts;
             for (int p = 0; p < caseCtx.paper.PageCount(); ++p) texts << caseCtx.paper.PageTexts(p);
-            EXPECT_EQ(texts, QStringList{"Player Listing on paper"});
+            // An export lays its page out on a document that keeps none; the preview's stays empty.
+            if (c.outputChoice == 2) {
+                EXPECT_TRUE(texts.isEmpty());
+                ASSERT_NE(e.ExportLayout(), nullptr);
+                EXPECT_EQ(e.ExportLayout()->LaidOutPages(), 1);
+                EXPECT_EQ(e.ExportLayout()->PageCount(), 0);
+            } else {
+                EXPECT_EQ(texts, QStringList{"Player Listing on paper"});
+            }
         }
         EXPECT_EQ(caseUi.workingTexts.value(0), c.outputChoice == 2 ? "Exporting Report" : "Building Report");
     }
