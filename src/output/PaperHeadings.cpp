@@ -44,7 +44,8 @@ void PaperReport::PlaceReportTable(int usage, int wide, double required) {
     PaperTableWidth = printable * usage / 100;
     if (usage >= 100) {
         if (wide == -1) {
-            if (PaperTableWidth < required && !tooWideShown_) {
+            // An export run's pages are never shown: no advice about how they fit.
+            if (PaperTableWidth < required && !tooWideShown_ && run_.OutputChoice != 2) {
                 tooWideShown_ = true;
                 ctx_.iface.ShowMessage(
                     "It appears that the Pick Sheet is too wide to fit on the page based on your page settings." + LF +
@@ -177,7 +178,8 @@ void PaperReport::SetupPlayerSummaryHeadings() {
     SummaryColumnWidth = PaperTableWidth / (SummaryPageLast - first + 2);
     const double h = H();
     PaperCharWidth = doc.TextWidth("X");
-    if (PaperCharWidth > SummaryColumnWidth && !tooManyPlayersShown_) {
+    // As above: an export run's pages are never printed.
+    if (PaperCharWidth > SummaryColumnWidth && !tooManyPlayersShown_ && run_.OutputChoice != 2) {
         tooManyPlayersShown_ = true;
         ctx_.iface.ShowMessage(
             "There are too many players to fit on one page and the report will not print correctly." + CRLF + CRLF +

@@ -71,6 +71,10 @@ protected:
             c.Load();
             offered = c.SelectFrom();
             c.ChooseType(type);
+            if (c.BoxesEnabled()) {
+                c.delimiterText = ",";
+                c.qualifierText = "\"";
+            }
             if (rows.isEmpty()) c.All();
             QList<int> added;
             for (int row : rows) {
@@ -161,7 +165,7 @@ TEST_F(BracketExportTest, PickSheetLinesForEveryPoolSize) {
              seedsAndRecords(pool);
              StorePlayInGame(pool, "1", 0, albany, boston);
          },
-         CrLf({"\"(1) T1 (25-4) vs. (16) ALB/BOS (??-??)\""})},
+         CrLf({"\"(1) T1 (25-4) vs. (16) ALB/BOS (\?\?-\?\?)\""})},
         {"65 teams, the play-in game decided", 64, "D", {0},
          [&](Pool& pool) {
              seedsAndRecords(pool);
@@ -177,7 +181,9 @@ TEST_F(BracketExportTest, PickSheetLinesForEveryPoolSize) {
         rows = c.rows;
         const QString name = QString("ps%1.%2").arg(c.size).arg(type == "X" ? "xml" : type == "E" ? "xls" : "txt");
         EXPECT_EQ(Export("PS", name), c.file);
-        if (type == "X") EXPECT_EQ(Xmllint(folder.Path(name)).first, 0);
+        if (type == "X") {
+            EXPECT_EQ(Xmllint(folder.Path(name)).first, 0);
+        }
     }
 }
 
@@ -238,7 +244,9 @@ TEST_F(BracketExportTest, PlayerPicksAndResultsRecords) {
         rows = c.rows;
         const QString name = QString("%1%2.%3").arg(c.code).arg(c.size).arg(type == "X" ? "xml" : "txt");
         EXPECT_EQ(Export(c.code, name), c.file) << offered.join("|").toStdString();
-        if (type == "X") EXPECT_EQ(Xmllint(folder.Path(name)).first, 0);
+        if (type == "X") {
+            EXPECT_EQ(Xmllint(folder.Path(name)).first, 0);
+        }
     }
 }
 

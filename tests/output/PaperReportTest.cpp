@@ -424,7 +424,8 @@ TEST_F(PaperReportTest, TheSmallestFontStopsTheShrinking) {
 TEST_F(PaperReportTest, TooWideAndTooManyPlayersWarnOncePerDocument) {
     ctx.pool.Setup.PoolSize = 64;
     report.CustomBracket.Set("Y");
-    run.OutputChoice = 2;
+    run.OutputChoice = 6;
+    ctx.settings.BracketDoesNotFit = "N";  // no fit question in this test
     Start("PS", "Pick Sheet");
     paper.Bracket.RoundColumnWidths.fill(5000);
     paper.WritePaperHeader("PS");
@@ -446,6 +447,17 @@ TEST_F(PaperReportTest, TooWideAndTooManyPlayersWarnOncePerDocument) {
     ASSERT_EQ(ui.Boxes().size(), 2);
     EXPECT_TRUE(ui.LastBox().text.startsWith("There are too many players to fit on one page"));
     EXPECT_EQ(paper.SummaryPageLast, 300);
+
+    // An export run lays the same pages out unseen and warns about neither.
+    run.OutputChoice = 2;
+    Start("PS", "Pick Sheet");
+    paper.Bracket.RoundColumnWidths.fill(5000);
+    paper.WritePaperHeader("PS");
+    EXPECT_LT(paper.PaperTableLeft, doc.MarginLeft());
+    Start("PX", "Player Summary");
+    paper.WritePaperHeader("PX");
+    EXPECT_EQ(paper.SummaryPageLast, 300);
+    EXPECT_EQ(ui.Boxes().size(), 2);
 }
 
 TEST_F(PaperReportTest, PlayerSummaryWritesEachPagesIdsDownwards) {
