@@ -65,10 +65,10 @@ bool IsPlainHostName(const QString& host) {
 }  // namespace
 
 QStringList FilesMatchingPattern(const QString& pattern) {
-    QString spec = pattern.trimmed();
-    spec.replace('\\', '/');
-    const QFileInfo info(spec);
-    if (!spec.contains('*') && !spec.contains('?')) return info.isFile() ? QStringList{info.absoluteFilePath()} : QStringList{};
+    QString path = pattern.trimmed();
+    path.replace('\\', '/');
+    const QFileInfo info(path);
+    if (!path.contains('*') && !path.contains('?')) return info.isFile() ? QStringList{info.absoluteFilePath()} : QStringList{};
     const QDir dir(info.absolutePath());
     QStringList out;
     for (const QFileInfo& f : dir.entryInfoList(QStringList{info.fileName()}, QDir::Files, QDir::Name))

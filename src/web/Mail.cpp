@@ -49,15 +49,7 @@ bool WebMethodIsSimple(const AppContext& ctx) {
 
 // The files of a report run: every file matching the run's pattern (folder + name with "*"),
 // in name order.
-QStringList ReportPages(const QString& pattern) {
-    const QFileInfo spec(pattern);
-    const QDir dir(spec.absolutePath());
-    const QFileInfoList files =
-        dir.entryInfoList(QStringList{spec.fileName()}, QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
-    QStringList out;
-    for (const QFileInfo& f : files) out << f.absoluteFilePath();
-    return out;
-}
+QStringList ReportPages(const QString& pattern) { return FilesMatchingPattern(pattern); }
 
 QString ComposerFailureText(const ProgramRun& run) {
     if (!run.started || run.exitCode == kComposerToolMissing)
