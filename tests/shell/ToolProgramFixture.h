@@ -20,8 +20,8 @@ namespace kv::test {
 // The real program, started offscreen (past its first run unless asked), whose modal windows are handed to the
 // test by object name: drive[name] works the window through its controls and returns its
 // result; a window nobody drives is closed.
-class ToolProgramFixture : public ::testing::Test {
-protected:
+class ProgramDriver {
+public:
     TempFolder folder;
     FakeUserInterface ui;
     std::unique_ptr<Program> program;
@@ -65,5 +65,7 @@ protected:
         a->trigger();
     }
 };
+
+class ToolProgramFixture : public ::testing::Test, public ProgramDriver {};
 
 }  // namespace kv::test

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "ToolProgramFixture.h"
+
+namespace kv::test {
+
+// One season of a pool: the organiser's program, the players' copies and every file they
+// pass between them, all inside one temporary folder. Each stage starts with the organiser's
+// program running on the saved pool at poolPath and leaves it so.
+struct Season : ProgramDriver {
+    QString poolPath;          // the organiser's pool file
+    QStringList playerIds;     // every player entered so far, in the order they came in
+};
+
+// The stages, in the order the season runs them. Each checks what it produced; a fatal
+// failure ends the season.
+void OrganiserSetsUpThePool(Season& season);
+void PlayersEnterPicksOverTheNetwork(Season& season);
+void PlayersEnterPicksOnTheWeb(Season& season);
+void ResultsAndReports(Season& season);
+void ReopenAndUpgrade(Season& season);
+
+}  // namespace kv::test

@@ -1,0 +1,7 @@
+#include "Season.h"
+
+namespace kv::test {
+
+void PlayersEnterPicksOnTheWeb(Season& season) { (void)season; }
+
+}  // namespace kv::test
