@@ -87,7 +87,8 @@ int DriveWizard(QDialog* d) {
     next(2);
     Type(d, "F4_Location", "Dome");
     next(3);
-    Type(d, "TXT_PlayerID", "Nickname");
+    Type(d, "TXT_PlayerID", kPlayerIdCaption);
+    Type(d, "TXT_PlayerInfo1", kPlayerNameCaption);
     next(4);
     static const char* const kPointBoxes[6] = {"First", "Second", "Third", "Fourth", "Fifth", "Sixth"};
     for (int r = 0; r < 6; ++r)
@@ -188,7 +189,8 @@ void OrganiserSetsUpThePool(Season& season) {
     EXPECT_EQ(s.ContactEmail.Trimmed(), "pat@example.org");
     EXPECT_EQ(s.RoundNames[0].Trimmed(), "Opening Round");
     EXPECT_EQ(s.RegionLocations[4].Trimmed(), "Dome");
-    EXPECT_EQ(s.PlayerIDCaption.Trimmed(), "Nickname");
+    EXPECT_EQ(s.PlayerIDCaption.Trimmed(), QString(kPlayerIdCaption));
+    EXPECT_EQ(s.PlayerInfoCaptions[0].Trimmed(), QString(kPlayerNameCaption));
     // The play-in game: region 3, its two teams, not yet played; its slot shows both.
     EXPECT_EQ(s.PlayInRegion.Trimmed(), "3");
     EXPECT_EQ(p.PlayInTeams[0].Name.Trimmed(), QString(kPlayInTeams[0]));

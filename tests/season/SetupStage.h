@@ -12,6 +12,10 @@ namespace kv::test {
 inline const char* const kSeasonPoolName = "Season Pool";
 inline QString SeasonYear() { return QString::number(QDate::currentDate().year()); }
 
+// The players' ID is their nickname; their full name is the first information field.
+inline const char* const kPlayerIdCaption = "Nickname";
+inline const char* const kPlayerNameCaption = "Full Name";
+
 // Team slot 1-64: "Team 01" to "Team 64", short names "T01" to "T64" (two digits, so that no
 // name is the start of another).
 inline QString SeasonTeam(int slot) { return QString("Team %1").arg(slot, 2, 10, QChar('0')); }
