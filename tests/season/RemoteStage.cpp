@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -233,6 +235,22 @@ void PlayersEnterPicksOverTheNetwork(Season& season) {
     season.Trigger("MNU_Game_Save");
     EXPECT_FALSE(season.Ctx().pool.PoolChanged);
 
+    // The copy itself starts from the shared folder and finds the pool beside it.
+    {
+        QProcess copy;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("XDG_CONFIG_HOME", season.folder.Path("player0/config"));
+        env.insert("HOME", season.folder.Path("player0"));
+        env.insert("KV_EXIT_AFTER_START_MS", "100");
+        copy.setProcessEnvironment(env);
+        copy.setWorkingDirectory(season.folder.Path());
+        copy.start(share + "/kvremote", {});
+        ASSERT_TRUE(copy.waitForFinished(30000));
+        EXPECT_EQ(copy.exitCode(), 0);
+        EXPECT_TRUE(copy.readAllStandardOutput().contains(QByteArray("kvremote: ") + kSeasonPoolName));
+    }
+
     // Two players enter from their machines: one picks every game's first team, the other
     // every game's second team.
     const Entry ann{"Ann", "Ann Example", "ann@example.org", "141", [](int, int) { return 1; }};
@@ -309,6 +327,13 @@ void PlayersEnterPicksOverTheNetwork(Season& season) {
     ASSERT_FALSE(season.Ctx().pool.PoolChanged);
     season.drive.clear();
     qunsetenv("KV_REMOTE_DIR");
+    // The save brought the players' copy up to date.
+    {
+        FakeUserInterface quiet;
+        AppContext copy(quiet);
+        ASSERT_TRUE(LoadPoolFile(copy, share + "/network.dat"));
+        EXPECT_EQ(copy.pool.Players.PlayerCount, 3);
+    }
 
     // The saved pool: every player with the ID, name, e-mail, each pick and tie breaker entered.
     FakeUserInterface readerUi;
