@@ -20,13 +20,21 @@ QString Clean(const QString& text) {
     return out;
 }
 
-// The ASP page is Windows text (CR LF). The Perl script keeps LF line ends: a server runs it by
-// its first line, and a CR there would become part of the interpreter's name once the file is
-// uploaded as it stands (uploads are binary).
-bool WriteScript(const QString& path, const QString& text, bool crlf, QString* errorString) {
+// The ASP page is Windows text (CR LF). The Perl script keeps LF line ends and is executable: a
+// server runs it by its first line, so a CR there would become part of the interpreter's name
+// once the file is uploaded as it stands (uploads are binary), and a script generated straight
+// into a folder the server serves must be executable to run at all.
+bool WriteScript(const QString& path, const QString& text, bool perl, QString* errorString) {
     QString lines = text;
-    if (crlf) lines.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    return WriteFileSafely(path, ToCp1252(lines), errorString);
+    if (!perl) lines.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    SafeFileWriter writer(path);
+    if (perl)
+        writer.SetPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                              QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                              QFileDevice::ExeOther);
+    if (writer.Open() && writer.Write(ToCp1252(lines)) && writer.Commit()) return true;
+    if (errorString) *errorString = writer.ErrorString();
+    return false;
 }
 
 bool Refuse(QString* errorString, const QString& why) {
@@ -160,13 +168,13 @@ bool WritePerlEntryScript(const QString& path, const EntryScriptValues& values, 
         return Refuse(errorString, QStringLiteral("The Perl line may hold only a path after #!."));
     if (!IsSafePathText(values.dataFile)) return Refuse(errorString, QStringLiteral("The data file name is not a plain path."));
     if (!ValidNumberOk(values.validNumber)) return Refuse(errorString, QStringLiteral("The entry page number is not five digits."));
-    return WriteScript(path, PerlEntryScriptText(values), false, errorString);
+    return WriteScript(path, PerlEntryScriptText(values), true, errorString);
 }
 
 bool WriteAspEntryScript(const QString& path, const EntryScriptValues& values, QString* errorString) {
     if (!IsSafePathText(values.dataFile)) return Refuse(errorString, QStringLiteral("The data file name is not a plain path."));
     if (!ValidNumberOk(values.validNumber)) return Refuse(errorString, QStringLiteral("The entry page number is not five digits."));
-    return WriteScript(path, AspEntryScriptText(values), true, errorString);
+    return WriteScript(path, AspEntryScriptText(values), false, errorString);
 }
 
 }  // namespace kv

@@ -221,8 +221,7 @@ inline QProcess* StartCgi(const QString& script, const QByteArray& body, const Q
     env.insert("CONTENT_TYPE", QString::fromLatin1(type));
     env.insert("CONTENT_LENGTH", QString::fromLatin1(length));
     p->setProcessEnvironment(env);
-    // Started as a web server starts it: an executable file run by its first line.
-    QFile::setPermissions(script, QFile::permissions(script) | QFile::ExeOwner);
+    // Started as a web server starts it: the file as written, run by its first line.
     p->start(script, {});
     p->write(body);
     p->closeWriteChannel();

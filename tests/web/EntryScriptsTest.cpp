@@ -136,7 +136,16 @@ TEST_F(EntryScriptTest, PerlScriptCompilesForEveryPoolSizeAndChoice) {
 TEST_F(EntryScriptTest, ScriptIsCp1252TextThatRunsByItsFirstLine) {
     EntryScriptValues v = TestValues(8);
     v.infoLabels[0] = QStringLiteral("Caf\u00e9");
-    Write(v);
+    // Executable for all who may read it, so that a server runs it where it was written, also
+    // over an older script that was not.
+    for (bool replacing : {false, true}) {
+        if (replacing) {
+            ASSERT_TRUE(QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner));
+        }
+        Write(v);
+        const auto exe = QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
+        EXPECT_EQ(QFile::permissions(script) & exe, exe) << replacing;
+    }
     const QByteArray bytes = ReadAll(script);
     EXPECT_TRUE(bytes.startsWith("#!/usr/bin/perl\n"));
     EXPECT_FALSE(bytes.contains('\r'));
@@ -526,6 +535,20 @@ TEST_F(EntryScriptTest, MarkupInEveryFieldIsEscapedOnTheReceipt) {
     EXPECT_TRUE(reply.page.contains("&lt;script&gt;alert(1)&lt;/script&gt;"));
     // The record keeps the text as posted, cut to the field's width.
     EXPECT_TRUE(ReadAll(data).contains("PLAYERID=" + markup.left(50) + ",PLAYERINFO1="));
+}
+
+// A first-round pair shows its two teams on two lines, as the entry page's pair does: the line
+// break the page puts between them is the one markup kept, the names stay escaped.
+TEST_F(EntryScriptTest, FirstRoundPairsKeepTheirLineBreakOnly) {
+    const EntryScriptValues v = TestValues(64);
+    Write(v);
+    std::mt19937 rng(41);
+    EntryPost p = ValidPost(v, RandomBracket(v, rng), "D");
+    p.Set("VERSUS1", "(1) Team01<br> (16) <b>Team02</b>");
+    const CgiReply reply = RunCgi(script, p.Body());
+    ASSERT_EQ(reply.exitCode, 0) << reply.page.toStdString();
+    EXPECT_TRUE(reply.page.contains(" nowrap>(1) Team01<br> (16) &lt;b&gt;Team02&lt;/b&gt;</TD>"));
+    EXPECT_TRUE(NoLiveMarkup(ParseReceipt(reply.page)));
 }
 
 // Generated posts, valid ones and hostile ones mixed (sixty for each of four pool sizes): the
