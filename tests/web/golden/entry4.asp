@@ -184,8 +184,10 @@ Function td(cls, span, text)
     td = td & " nowrap>" & text & "</TD>"
 End Function
 
+' A first-round pair's two teams stand on two lines: the page's line break between them is
+' the one markup kept.
 Function vs(n)
-    vs = H(f("VERSUS" & n))
+    vs = Replace(H(f("VERSUS" & n)), "&lt;br&gt;", "<br>")
 End Function
 
 Function gm(g)

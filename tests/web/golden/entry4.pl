@@ -212,7 +212,9 @@ sub td {
   my ($class, $span, $text) = @_;
   return '<TD class="' . $class . '"' . ($span ne '' ? ' rowspan="' . $span . '"' : '') . ' nowrap>' . $text . '</TD>';
 }
-sub vs { return h($f{'VERSUS' . $_[0]}); }
+# A first-round pair's two teams stand on two lines: the page's line break between them is
+# the one markup kept.
+sub vs { my $t = h($f{'VERSUS' . $_[0]}); $t =~ s/&lt;br&gt;/<br>/g; return $t; }
 sub gm { return $names[$pick[$_[0]]]; }
 sub region {
   my ($q, $class, $span) = @_;
