@@ -5,12 +5,11 @@
 #include <unistd.h>
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QThread>
 
 #include "EntryScriptTestSupport.h"
 #include "FakeUserInterface.h"
+#include "LighttpdServer.h"
 #include "StandingsFixture.h"
 #include "TestSupport.h"
 #include "bracketreports/PickSheetReport.h"
@@ -28,99 +27,25 @@ QByteArray ReadFile(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// A free port on 127.0.0.1 as the system hands one out; -1 when none.
-int FreePort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    if (fd < 0) return -1;
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof a;
-    int port = -1;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &size) == 0)
-        port = ntohs(a.sin_port);
-    ::close(fd);
-    return port;
-}
-
-bool Accepts(int port) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = htons(static_cast<uint16_t>(port));
-    const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-    ::close(fd);
-    return ok;
-}
-
 // lighttpd with mod_cgi on 127.0.0.1, serving folder/www, with Perl scripts run as CGI programs.
 // The data file of the scripts lives in folder/private, outside the document root.
 class EntryScriptServerTest : public ::testing::Test {
 protected:
     TempFolder folder;
-    QProcess server;
+    LighttpdServer server;
     int port = -1;
 
-    void TearDown() override {
-        if (server.state() != QProcess::NotRunning) {
-            server.terminate();
-            if (!server.waitForFinished(5000)) server.kill();
-            server.waitForFinished(5000);
-        }
-    }
-
     bool StartServer() {
-        for (const char* dir : {"www/cgi-bin", "private", "tmp"}) QDir().mkpath(folder.Path(dir));
-        for (int attempt = 0; attempt < 5; ++attempt) {
-            port = FreePort();
-            const QString conf = folder.Path("lighttpd.conf");
-            QFile f(conf);
-            if (!f.open(QIODevice::WriteOnly)) return false;
-            f.write(QStringLiteral("server.document-root = \"%1\"\n"
-                                   "server.bind = \"127.0.0.1\"\n"
-                                   "server.port = %2\n"
-                                   "server.modules = (\"mod_cgi\")\n"
-                                   "cgi.assign = (\".pl\" => \"\")\n"
-                                   "server.errorlog = \"%3\"\n"
-                                   "server.upload-dirs = (\"%4\")\n"
-                                   "mimetype.assign = (\".html\" => \"text/html\")\n")
-                        .arg(folder.Path("www"))
-                        .arg(port)
-                        .arg(folder.Path("error.log"), folder.Path("tmp"))
-                        .toUtf8());
-            f.close();
-            server.start("lighttpd", {"-D", "-f", conf});
-            QElapsedTimer wait;
-            wait.start();
-            while (wait.elapsed() < 5000 && server.state() != QProcess::NotRunning) {
-                if (Accepts(port)) return true;
-                QThread::msleep(20);
-            }
-            server.kill();
-            server.waitForFinished(2000);
-        }
-        return false;
+        if (!server.Start(folder.Path()) || !QDir().mkpath(folder.Path("www/cgi-bin"))) return false;
+        port = server.Port();
+        return true;
     }
-
-    // The server runs the script by its first line, as an organiser's server does: it must be
-    // executable.
-    static bool WriteServedScript(const QString& path, const EntryScriptValues& values) {
-        return WritePerlEntryScript(path, values) &&
-               QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther);
-    }
-
-    QString Url(const QString& path) const { return QStringLiteral("http://127.0.0.1:%1%2").arg(port).arg(path); }
 
     // Status and page of a post through the server, sent as HTTP/1.0 over a plain socket.
     std::pair<int, QByteArray> Post(const QString& path, const QByteArray& body,
                                     const QByteArray& type = "application/x-www-form-urlencoded") const {
         const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        a.sin_port = htons(static_cast<uint16_t>(port));
+        sockaddr_in a = LighttpdServer::Loopback(port);
         QByteArray reply;
         if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) {
             const QByteArray request = "POST " + path.toLatin1() + " HTTP/1.0\r\nHost: 127.0.0.1\r\nContent-Type: " +
@@ -143,10 +68,10 @@ protected:
 };
 
 TEST_F(EntryScriptServerTest, PerlScriptRunsUnderLighttpdAndKeepsItsDataOutsideTheWebFolder) {
-    ASSERT_TRUE(StartServer()) << ReadFile(folder.Path("error.log")).toStdString();
+    ASSERT_TRUE(StartServer()) << server.ErrorLog().toStdString();
     EntryScriptValues v = TestValues(16);
     v.dataFile = folder.Path("private/picks.kvw");
-    ASSERT_TRUE(WriteServedScript(folder.Path("www/cgi-bin/entry.pl"), v));
+    ASSERT_TRUE(WritePerlEntryScript(folder.Path("www/cgi-bin/entry.pl"), v));
     std::mt19937 rng(23);
     QList<QByteArray> records;
     for (const char* id : {"Doe, Pat", "Roe, Sam"}) {
@@ -270,11 +195,11 @@ int CodeOfPick(int g, int slotIndex) {
 }
 
 TEST_F(EntryPageRoundTripTest, BrowserPostThroughLighttpdLoadsAsEntered) {
-    ASSERT_TRUE(StartServer()) << ReadFile(folder.Path("error.log")).toStdString();
+    ASSERT_TRUE(StartServer()) << server.ErrorLog().toStdString();
     ASSERT_TRUE(GenerateEntryPage(engine));
     const QString page = folder.Path("www/") + engine.Run().CurrentPageFile;
     ASSERT_TRUE(QFile::exists(page)) << page.toStdString();
-    ASSERT_TRUE(WriteServedScript(folder.Path("www/entry.pl"), values));
+    ASSERT_TRUE(WritePerlEntryScript(folder.Path("www/entry.pl"), values));
 
     std::mt19937 rng(31);
     const EntryBracket bracket = RandomBracket(values, rng);

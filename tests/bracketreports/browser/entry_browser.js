@@ -6,64 +6,12 @@
 // Prints one JSON object: {cases: [{name, phases: {...}, errors: [...]}]}. The posts themselves
 // are recorded by the loopback server that serves the pages.
 'use strict';
-const { spawn } = require('child_process');
 const fs = require('fs');
+const { open } = require('../../support/browser/cdp_pipe.js');
 
 const [chromium, casesPath, profile] = process.argv.slice(2);
 const cases = JSON.parse(fs.readFileSync(casesPath, 'utf8'));
-
-const browser = spawn(chromium, [
-  '--headless', '--no-sandbox', '--disable-gpu', '--no-first-run', '--no-default-browser-check',
-  '--remote-debugging-pipe', '--no-proxy-server', '--user-data-dir=' + profile, 'about:blank',
-], { stdio: ['ignore', 'ignore', 'ignore', 'pipe', 'pipe'] });
-const toBrowser = browser.stdio[3];
-const fromBrowser = browser.stdio[4];
-
-let nextId = 1;
-const pending = new Map();
-const listeners = [];
-let buffer = Buffer.alloc(0);
-fromBrowser.on('data', (chunk) => {
-  buffer = Buffer.concat([buffer, chunk]);
-  let end;
-  while ((end = buffer.indexOf(0)) >= 0) {
-    const message = JSON.parse(buffer.subarray(0, end).toString('utf8'));
-    buffer = buffer.subarray(end + 1);
-    if (message.id && pending.has(message.id)) {
-      const { resolve, reject } = pending.get(message.id);
-      pending.delete(message.id);
-      if (message.error) reject(new Error(JSON.stringify(message.error)));
-      else resolve(message.result);
-    } else if (message.method) {
-      for (const l of listeners.slice()) l(message);
-    }
-  }
-});
-
-function send(method, params = {}, sessionId) {
-  const id = nextId++;
-  const message = { id, method, params };
-  if (sessionId) message.sessionId = sessionId;
-  toBrowser.write(JSON.stringify(message) + '\0');
-  return new Promise((resolve, reject) => pending.set(id, { resolve, reject }));
-}
-
-function waitFor(predicate, ms = 10000) {
-  return new Promise((resolve, reject) => {
-    const timer = setTimeout(() => {
-      listeners.splice(listeners.indexOf(l), 1);
-      reject(new Error('timed out waiting'));
-    }, ms);
-    const l = (m) => {
-      if (predicate(m)) {
-        clearTimeout(timer);
-        listeners.splice(listeners.indexOf(l), 1);
-        resolve(m);
-      }
-    };
-    listeners.push(l);
-  });
-}
+const { send, waitFor, listeners, close } = open(chromium, profile);
 
 // What the page's own script would need of a player: runs inside the page.
 const helpers = `
@@ -243,6 +191,5 @@ async function run(c, sessionId) {
     out.error = String(e && e.stack || e);
   }
   process.stdout.write(JSON.stringify(out) + '\n');
-  await send('Browser.close').catch(() => {});
-  setTimeout(() => { browser.kill('SIGKILL'); process.exit(0); }, 500);
+  await close();
 })();

@@ -1,0 +1,70 @@
+// A headless chromium driven through the DevTools protocol on a pipe: no network port, no
+// package. open(chromium, profile) starts it; send(method, params, sessionId) answers with the
+// command's result; waitFor(predicate, ms) with the first event the predicate takes; listeners
+// see every event; close() ends the browser and the process.
+'use strict';
+const { spawn } = require('child_process');
+
+function open(chromium, profile) {
+  const browser = spawn(chromium, [
+    '--headless', '--no-sandbox', '--disable-gpu', '--no-first-run', '--no-default-browser-check',
+    '--remote-debugging-pipe', '--no-proxy-server', '--user-data-dir=' + profile, 'about:blank',
+  ], { stdio: ['ignore', 'ignore', 'ignore', 'pipe', 'pipe'] });
+  const toBrowser = browser.stdio[3];
+  const fromBrowser = browser.stdio[4];
+
+  let nextId = 1;
+  const pending = new Map();
+  const listeners = [];
+  let buffer = Buffer.alloc(0);
+  fromBrowser.on('data', (chunk) => {
+    buffer = Buffer.concat([buffer, chunk]);
+    let end;
+    while ((end = buffer.indexOf(0)) >= 0) {
+      const message = JSON.parse(buffer.subarray(0, end).toString('utf8'));
+      buffer = buffer.subarray(end + 1);
+      if (message.id && pending.has(message.id)) {
+        const { resolve, reject } = pending.get(message.id);
+        pending.delete(message.id);
+        if (message.error) reject(new Error(JSON.stringify(message.error)));
+        else resolve(message.result);
+      } else if (message.method) {
+        for (const l of listeners.slice()) l(message);
+      }
+    }
+  });
+
+  function send(method, params = {}, sessionId) {
+    const id = nextId++;
+    const message = { id, method, params };
+    if (sessionId) message.sessionId = sessionId;
+    toBrowser.write(JSON.stringify(message) + '\0');
+    return new Promise((resolve, reject) => pending.set(id, { resolve, reject }));
+  }
+
+  function waitFor(predicate, ms = 10000) {
+    return new Promise((resolve, reject) => {
+      const timer = setTimeout(() => {
+        listeners.splice(listeners.indexOf(l), 1);
+        reject(new Error('timed out waiting'));
+      }, ms);
+      const l = (m) => {
+        if (predicate(m)) {
+          clearTimeout(timer);
+          listeners.splice(listeners.indexOf(l), 1);
+          resolve(m);
+        }
+      };
+      listeners.push(l);
+    });
+  }
+
+  async function close() {
+    await send('Browser.close').catch(() => {});
+    setTimeout(() => { browser.kill('SIGKILL'); process.exit(0); }, 500);
+  }
+
+  return { send, waitFor, listeners, close };
+}
+
+module.exports = { open };
