@@ -243,7 +243,11 @@ void PlayersEnterPicksOnTheWeb(Season& season) {
     const QString shown = browser["answerText"].toString();
     EXPECT_TRUE(shown.contains(kWebPlayer));
     EXPECT_FALSE(shown.contains("<br>"));  // each first-round pair on two lines, as on the page
-    EXPECT_TRUE(shown.contains(season.Ctx().pool.Pairings.TeamNames[static_cast<std::size_t>(winner[kFinalGame])].Trimmed()));
+    // The champion with the tie breaker beneath.
+    const QString champion = season.Ctx().pool.Pairings.TeamNames[static_cast<std::size_t>(winner[kFinalGame])].Trimmed();
+    EXPECT_TRUE(receipt.contains("<P>" + champion.toLatin1() + "</P><P>&nbsp;</P><P>Tie Breaker: " +
+                                 QByteArray::number(kWebTieBreaker) + "</P>"))
+        << champion.toStdString();
 
     // The data file: outside the web folder, the receipt's header block, then the one record.
     const QByteArray data = ReadAll(dataFile);
