@@ -32,6 +32,11 @@ struct EntryPageOptions {
     bool PointAndClick() const { return TeamSelection.trimmed() == QLatin1String("P"); }
 };
 
+// The service's FTP login as first installed; both can be replaced (the user name a preference,
+// the password in the secret store).
+inline constexpr const char* kServiceFtpDefaultUser = "dox_qr";
+inline constexpr const char* kServiceFtpDefaultPassword = "dox_mirvel";
+
 // The hosted entry service and the entry pages' check number: preferences of the per-user
 // settings file ("Entry Service Address", "Entry Check Number", "Entry Service Switch Word"),
 // none of them built into the program. The entry page and the entry scripts read them through
@@ -45,6 +50,11 @@ struct EntryServiceSettings {
     // The Send-To word that turns the entry page into the hosted service's generic page (empty:
     // the variant is off).
     QString SwitchWord;
+    // The service's own FTP login for the files posted to it ("Entry Service FTP Host", "Entry
+    // Service FTP User"): its host as "host[:port]" (empty: the host of Address) and user. The
+    // password is kept in the secret store under that host and user.
+    QString FtpHost;
+    QString FtpUser = kServiceFtpDefaultUser;
 };
 
 // The service address without trailing "/": https, or http on this machine's loopback

@@ -360,18 +360,24 @@ namespace {
 const char* const kEntryServiceAddress = "Entry Service Address";
 const char* const kEntryCheckNumber = "Entry Check Number";
 const char* const kEntrySwitchWord = "Entry Service Switch Word";
+const char* const kEntryFtpHost = "Entry Service FTP Host";
+const char* const kEntryFtpUser = "Entry Service FTP User";
 }  // namespace
 
 void ReadEntryServiceSettings(EntryServiceSettings& settings, const SettingsStore& user) {
     settings.Address = user.Read(SettingsKey(), kEntryServiceAddress).trimmed();
     settings.CheckNumber = user.Read(SettingsKey(), kEntryCheckNumber).trimmed().left(5);
     settings.SwitchWord = user.Read(SettingsKey(), kEntrySwitchWord).trimmed();
+    settings.FtpHost = user.Read(SettingsKey(), kEntryFtpHost).trimmed();
+    settings.FtpUser = user.Read(SettingsKey(), kEntryFtpUser, kServiceFtpDefaultUser).trimmed();
 }
 
 bool WriteEntryServiceSettings(const EntryServiceSettings& settings, SettingsStore& user, Interface& iface) {
     user.Write(SettingsKey(), kEntryServiceAddress, settings.Address);
     user.Write(SettingsKey(), kEntryCheckNumber, settings.CheckNumber);
     user.Write(SettingsKey(), kEntrySwitchWord, settings.SwitchWord);
+    user.Write(SettingsKey(), kEntryFtpHost, settings.FtpHost);
+    user.Write(SettingsKey(), kEntryFtpUser, settings.FtpUser);
     const bool ok = user.Flush();
     if (!ok) iface.ShowError("An error occurred trying to write to the registry." + ErrorTail(1, user.ErrorText()));
     return ok;

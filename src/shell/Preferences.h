@@ -49,7 +49,8 @@ bool SetupRegistry(ProgramSettings& settings, SettingsStore& user, SettingsStore
                    Interface& iface);
 
 // The hosted entry service's preferences ("Entry Service Address", "Entry Check Number", "Entry
-// Service Switch Word") in the per-user store; missing values read as empty. Writing flushes the
+// Service Switch Word", "Entry Service FTP Host", "Entry Service FTP User") in the per-user store;
+// missing values read as empty, but for the FTP user's first-installed name. Writing flushes the
 // store; a failure shows "An error occurred trying to write to the registry." and returns false.
 void ReadEntryServiceSettings(EntryServiceSettings& settings, const SettingsStore& user);
 bool WriteEntryServiceSettings(const EntryServiceSettings& settings, SettingsStore& user, Interface& iface);

@@ -1,11 +1,14 @@
 #include "web/HostedService.h"
 
 #include <QFile>
+#include <QUrl>
 
 #include "core/AppContext.h"
 #include "core/Cp1252.h"
+#include "core/EntryPage.h"
 #include "core/FileErrors.h"
 #include "platform/SafeFile.h"
+#include "platform/SecretStore.h"
 #include "web/Downloads.h"
 #include "web/Internet.h"
 #include "web/WebPicksLoad.h"
@@ -35,6 +38,21 @@ HostedAccount HostedAccountOf(const Pool& pool, const QString& serviceAddress) {
     a.templateId = pool.Setup.TemplateID;
     a.poolId = pool.Setup.PoolID;
     return a;
+}
+
+FtpTarget ServiceFtpLogin(const EntryServiceSettings& settings, const SecretStore& secrets) {
+    FtpTarget login;
+    login.host = settings.FtpHost.trimmed();
+    if (login.host.isEmpty()) {
+        if (const std::optional<QString> address = EntryServiceAddress(settings)) {
+            login.host = QUrl(*address).host();
+            if (login.host.contains(':')) login.host = "[" + login.host + "]";
+        }
+    }
+    login.userName = settings.FtpUser.trimmed();
+    if (login.host.isEmpty() || login.userName.isEmpty()) return {};
+    login.password = secrets.Get(kFtpSecret, {login.host, login.userName}).value_or(kServiceFtpDefaultPassword);
+    return login;
 }
 
 QByteArray HostedRequestBody(HostedAction action, const HostedAccount& account, const QString& password) {

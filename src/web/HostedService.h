@@ -9,8 +9,11 @@
 namespace kv {
 
 struct AppContext;
+struct EntryServiceSettings;
+struct FtpTarget;
 class Internet;
 struct Pool;
+class SecretStore;
 
 // The page of the hosted entry service that every request is posted to.
 inline constexpr const char* kHostedServicePage = "/cgi-bin/servlet2002.asp";
@@ -27,6 +30,12 @@ struct HostedAccount {
     int poolId = 0;
 };
 HostedAccount HostedAccountOf(const Pool& pool, const QString& serviceAddress);
+
+// The service's own FTP login for the files posted to it (request kind 7): the host setting (the
+// host of the service address when empty), the user setting and the password the secret store
+// keeps for that host and user (the first-installed one when it keeps none). Empty fields when no
+// host can be had.
+FtpTarget ServiceFtpLogin(const EntryServiceSettings& settings, const SecretStore& secrets);
 
 enum class HostedAction { RequestPassword, CheckStatus, DownloadEntries, MailEntries, Reset };
 

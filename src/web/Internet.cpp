@@ -10,6 +10,7 @@
 #include "core/Cp1252.h"
 #include "platform/Paths.h"
 #include "platform/SafeFile.h"
+#include "web/HostedService.h"
 
 namespace kv {
 
@@ -37,6 +38,28 @@ bool IsLoopbackHost(const QString& host) {
 
 // The largest file an upload takes (it is read whole, as the transfer sends it from memory).
 constexpr qint64 kLargestUpload = qint64(1) << 30;
+
+// The chunk size of an upload: at least 1024 bytes. FTP sends whole files unless in chunks.
+qint64 ChunkSize(const InternetRequestParams& request) {
+    return std::max<qint64>(request.chunkSize, 1024);
+}
+qint64 FtpChunk(const InternetRequestParams& request) {
+    return request.transferMode.trimmed() == "C" ? ChunkSize(request) : 0;
+}
+
+QString OverallText(qsizetype index, qsizetype count) {
+    return "Overall Progress (Uploading file " + QString::number(index + 1) + " of " + QString::number(count) + ")";
+}
+
+// The first fields of every file request to the hosted service: the action and the account.
+RequestBody AccountFields(const char* action, const InternetRequestParams& request) {
+    RequestBody body;
+    body.AddFormField("Action", QByteArrayView(action));
+    body.AddFormField("UserName", request.userName);
+    body.AddFormField("Password", request.password);
+    body.AddFormField("PoolID", QByteArrayView(QByteArray::number(request.poolId)));
+    return body;
+}
 
 // The step of an FTP upload that failed, by libcurl's code.
 QString FtpFailureText(int code) {
@@ -193,6 +216,17 @@ QByteArray Internet::LocalErrorReply(const QString& message) {
     return ReplyTag(kReplyLocalError) + ToCp1252(message);
 }
 
+Internet::Outcome Internet::FtpSendFile(Transfer& transfer, const FtpTarget& target, const QString& path,
+                                        const QString& remoteName, qint64 chunk, InternetStatus& status) {
+    const FileRead read = ReadRegularFile(path, kLargestUpload);
+    if (!read.Ok()) return Outcome::Failure(0, "Local file or folder does not exist." + CRLF + CRLF + path);
+    const TransferResult r = transfer.FtpUpload(target, {read.bytes, remoteName}, chunk);
+    if (r.outcome == TransferResult::Outcome::Cancelled) return Outcome::Reply(ReplyTag(kReplyCancelled));
+    if (!r.Ok()) return Outcome::Failure(0, FtpFailureText(r.code) + CRLF + CRLF + r.detail);
+    if (status.control.Cancelled()) return Outcome::Reply(ReplyTag(kReplyCancelled));
+    return Outcome::Reply(ReplyTag(kReplyOk));
+}
+
 Internet::Outcome Internet::ExecuteFtp(const InternetRequestParams& request, const TransferSettings& settings,
                                        InternetStatus& status) const {
     const bool many = request.kind == RequestKind::FtpUploadMany;
@@ -206,7 +240,7 @@ Internet::Outcome Internet::ExecuteFtp(const InternetRequestParams& request, con
     }
     qint64 total = 0;
     for (const QString& f : files) total += QFileInfo(f).size();
-    const qint64 chunk = request.transferMode.trimmed() == "C" ? std::max<qint64>(request.chunkSize, 1024) : 0;
+    const qint64 chunk = FtpChunk(request);
     FtpTarget target{request.host.trimmed(), request.page.trimmed(), request.userName.trimmed(),
                      request.password.trimmed()};
     // One object for every file: they share one connection.
@@ -216,41 +250,24 @@ Internet::Outcome Internet::ExecuteFtp(const InternetRequestParams& request, con
         const QString& path = files[j];
         QString remote = request.remoteName.trimmed();
         if (many || remote.isEmpty()) remote = FileNameFromPath(path);
-        if (many)
-            status.SetOverall("Overall Progress (Uploading file " + QString::number(j + 1) + " of " +
-                                  QString::number(files.size()) + ")",
-                              done, total);
+        if (many) status.SetOverall(OverallText(j, files.size()), done, total);
         status.SetStatusText("Uploading " + remote);
-        const FileRead read = ReadRegularFile(path, kLargestUpload);
-        if (!read.Ok())
-            return Outcome::Failure(0, "Local file or folder does not exist." + CRLF + CRLF + path);
-        const TransferResult r = transfer.FtpUpload(target, {read.bytes, remote}, chunk);
-        if (r.outcome == TransferResult::Outcome::Cancelled) return Outcome::Reply(ReplyTag(kReplyCancelled));
-        if (!r.Ok()) return Outcome::Failure(0, FtpFailureText(r.code) + CRLF + CRLF + r.detail);
-        done += read.bytes.size();
+        Outcome sent = FtpSendFile(transfer, target, path, remote, chunk, status);
+        if (ParseReplyCode(sent.reply, false) != kReplyOk) return sent;
+        done += QFileInfo(path).size();
         if (many) status.SetOverall(status.OverallText(), done, total);
-        if (status.control.Cancelled()) return Outcome::Reply(ReplyTag(kReplyCancelled));
     }
     status.SetStatusText(QStringLiteral("Ready"));
     return Outcome::Reply(ReplyTag(kReplyOk));
 }
 
-Internet::Outcome Internet::Execute(const InternetRequestParams& request, const TransferSettings& settings,
-                                    const QString& base, InternetStatus& status) const {
-    if (request.kind == RequestKind::FtpUploadFile || request.kind == RequestKind::FtpUploadMany)
-        return ExecuteFtp(request, settings, status);
-    if (request.kind != RequestKind::ServicePost && request.kind != RequestKind::ServiceGet)
-        return Outcome::Reply(LocalErrorReply("Transfers of kind " + QString::number(static_cast<int>(request.kind)) +
-                                              " are not available in this program."));
+Internet::Outcome Internet::SendServiceRequest(Transfer& transfer, const QString& url, bool post,
+                                               const QByteArray& fields, InternetStatus& status) {
     HttpRequest http;
-    QString page = request.page.trimmed();
-    if (!page.startsWith('/')) page.prepend('/');
-    http.url = base + page;
-    http.post = request.kind == RequestKind::ServicePost;
-    if (http.post) http.body = QByteArray("Valid=TRUE&Version=") + kServiceVersion + request.body;
+    http.url = url;
+    http.post = post;
+    if (post) http.body = QByteArray("Valid=TRUE&Version=") + kServiceVersion + fields;
     http.headers = {"Accept-Language: en", "Content-Type: application/x-www-form-urlencoded"};
-
-    Transfer transfer(settings, &status.control);
     const TransferResult r = transfer.Http(http);
     using O = TransferResult::Outcome;
     switch (r.outcome) {
@@ -276,12 +293,158 @@ Internet::Outcome Internet::Execute(const InternetRequestParams& request, const 
     return Outcome::Reply(r.body);
 }
 
+Internet::Outcome Internet::HttpUploadFile(Transfer& transfer, const QString& url, const InternetRequestParams& request,
+                                           const QString& path, const QString& remoteName, InternetStatus& status) {
+    const FileRead read = ReadRegularFile(path, kLargestUpload);
+    if (!read.Ok()) return Outcome::Failure(0, "Local file or folder does not exist." + CRLF + CRLF + path);
+    const QByteArray& data = read.bytes;
+    const qint64 chunk = ChunkSize(request);
+    const bool chunked = request.transferMode.trimmed() == "C";
+    auto account = [&](const char* action) {
+        RequestBody body = AccountFields(action, request);
+        body.AddFormField("FileName", remoteName);
+        return body;
+    };
+    if (!chunked) {
+        status.SetStatusText(QStringLiteral("Preparing upload..."));
+        RequestBody body = account("httpUploadFileAll");
+        qint64 pieces = 0;
+        for (qint64 at = 0; at < data.size(); at += chunk) {
+            ++pieces;
+            body.AddFormField(QByteArrayView(QByteArray("FileLine") + QByteArray::number(pieces)),
+                              QByteArrayView(data.sliced(at, std::min(chunk, data.size() - at))));
+            if (status.control.Cancelled()) return Outcome::Reply(ReplyTag(kReplyCancelled));
+        }
+        status.SetStatusText(QStringLiteral("Starting upload..."));
+        body.AddFormField("LineCount", QByteArrayView(QByteArray::number(pieces)));
+        return SendServiceRequest(transfer, url, true, body.Bytes(), status);
+    }
+    status.SetStatusText(QStringLiteral("Starting upload..."));
+    const char* phase = "Start";
+    for (qint64 at = 0; at < data.size(); at += chunk) {
+        RequestBody body = account("httpUploadFileInChunks");
+        body.AddFormField("UploadPhase", QByteArrayView(phase));
+        body.AddFormField("FileLine", QByteArrayView(data.sliced(at, std::min(chunk, data.size() - at))));
+        Outcome sent = SendServiceRequest(transfer, url, true, body.Bytes(), status);
+        if (sent.failed || ParseReplyCode(sent.reply, false) != kReplyOk) return sent;
+        phase = "In-progress";
+    }
+    status.SetStatusText(QStringLiteral("Completing upload..."));
+    RequestBody body = account("httpUploadFileInChunks");
+    body.AddFormField("UploadPhase", QByteArrayView("Done"));
+    return SendServiceRequest(transfer, url, true, body.Bytes(), status);
+}
+
+Internet::Outcome Internet::ExecuteHttpUpload(const InternetRequestParams& request, const TransferSettings& settings,
+                                              const QString& base, InternetStatus& status) const {
+    const bool many = request.kind == RequestKind::HttpUploadMany;
+    QStringList files;
+    if (many) {
+        status.SetStatusText(QStringLiteral("Calculating upload size..."));
+        status.SetOverall(QStringLiteral("Overall Progress"), 0, 0);
+        files = FilesMatchingPattern(request.localPath);
+    } else {
+        files << request.localPath.trimmed();
+    }
+    qint64 total = 0;
+    for (const QString& f : files) total += QFileInfo(f).size();
+    const QString url = base + kHostedServicePage;
+    // One object for every request: the chunks and files share one connection.
+    Transfer transfer(settings, &status.control);
+    qint64 done = 0;
+    Outcome last = Outcome::Reply(ReplyTag(kReplyOk));
+    for (qsizetype j = 0; j < files.size(); ++j) {
+        const QString& path = files[j];
+        QString remote = request.remoteName.trimmed();
+        if (many || remote.isEmpty()) remote = FileNameFromPath(path);
+        if (many) status.SetOverall(OverallText(j, files.size()), done, total);
+        status.SetStatusText(QStringLiteral("Preparing file..."));
+        last = HttpUploadFile(transfer, url, request, path, remote, status);
+        if (last.failed || ParseReplyCode(last.reply, false) != kReplyOk) return last;
+        done += QFileInfo(path).size();
+        if (many) status.SetOverall(status.OverallText(), done, total);
+    }
+    status.SetStatusText(QStringLiteral("Ready"));
+    return last;
+}
+
+Internet::Outcome Internet::PostFileToService(const InternetRequestParams& request, const TransferSettings& settings,
+                                              const QString& base, InternetStatus& status) const {
+    status.SetStatusText(QStringLiteral("Getting File ID..."));
+    const QString url = base + kHostedServicePage;
+    Transfer http(settings, &status.control);
+    Outcome got = SendServiceRequest(http, url, true, AccountFields("GetFileID", request).Bytes(), status);
+    if (got.failed || ParseReplyCode(got.reply, false) != kReplyOk) return got;
+    const QList<QByteArray> records = SplitReplyRecords(got.reply);
+    if (records.size() == 1 && records.first() == "EOF")
+        return Outcome::Reply(
+            LocalErrorReply(QStringLiteral("Unable to retrieve a file ID.  Please try again later.")));
+    // The ID becomes a remote file name: nothing in it may name another folder.
+    const QString fileId = FromCp1252(GetReplyField(records.first(), 1));
+    static const QRegularExpression plainName(QStringLiteral("^[A-Za-z0-9_-][A-Za-z0-9._-]{0,99}$"));
+    if (!plainName.match(fileId).hasMatch())
+        return Outcome::Reply(
+            LocalErrorReply(QStringLiteral("The entry service sent a file ID that is not a plain file name.")));
+
+    // Into the starting folder of the service's FTP account.
+    const FtpTarget target{
+        request.serviceFtp.host.trimmed(), {}, request.serviceFtp.userName.trimmed(), request.serviceFtp.password};
+    Transfer ftp(settings, &status.control);
+    status.SetStatusText(QStringLiteral("Uploading file..."));
+    Outcome put = FtpSendFile(ftp, target, request.localPath.trimmed(), fileId, FtpChunk(request), status);
+    if (put.failed || ParseReplyCode(put.reply, false) != kReplyOk) return put;
+
+    RequestBody body = AccountFields("PostFileID", request);
+    QString remote = request.remoteName.trimmed();
+    if (remote.isEmpty()) remote = FileNameFromPath(request.localPath.trimmed());
+    body.AddFormField("FileName", remote);
+    body.AddFormField("TempFileName", fileId);
+    return SendServiceRequest(http, url, true, body.Bytes(), status);
+}
+
+Internet::Outcome Internet::Execute(const InternetRequestParams& request, const TransferSettings& settings,
+                                    const QString& base, InternetStatus& status) const {
+    switch (request.kind) {
+        case RequestKind::FtpUploadFile:
+        case RequestKind::FtpUploadMany:
+            return ExecuteFtp(request, settings, status);
+        case RequestKind::ServiceUpload:
+        case RequestKind::HttpUploadMany:
+            return ExecuteHttpUpload(request, settings, base, status);
+        case RequestKind::ServicePostFile:
+            return PostFileToService(request, settings, base, status);
+        case RequestKind::ServicePost:
+        case RequestKind::ServiceGet:
+            break;
+    }
+    QString page = request.page.trimmed();
+    if (!page.startsWith('/')) page.prepend('/');
+    Transfer transfer(settings, &status.control);
+    return SendServiceRequest(transfer, base + page, request.kind == RequestKind::ServicePost, request.body, status);
+}
+
 QByteArray Internet::InternetRequest(const InternetRequestParams& request) {
     QString problem;
+    const bool http = request.kind == RequestKind::ServicePost || request.kind == RequestKind::ServiceGet;
+    const bool service = request.kind == RequestKind::ServiceUpload || request.kind == RequestKind::HttpUploadMany ||
+                         request.kind == RequestKind::ServicePostFile;
+    // Files go to the hosted service alone: no other server stands in for its missing address.
+    if (service && request.serverAddress.trimmed().isEmpty())
+        return LocalErrorReply(
+            QStringLiteral("The address of the hosted entry service has not been set (the "
+                           "preference \"Entry Service Address\"), so nothing was uploaded."));
     const std::optional<QString> base = ServerBaseAddress(
         request.serverAddress.isEmpty() ? ctx_.settings.DownloadServerAddress : request.serverAddress, &problem);
-    const bool http = request.kind == RequestKind::ServicePost || request.kind == RequestKind::ServiceGet;
-    if (http && !base) return LocalErrorReply(problem);
+    if ((http || service) && !base) return LocalErrorReply(problem);
+    if (request.kind == RequestKind::ServicePostFile) {
+        const FtpTarget& login = request.serviceFtp;
+        if (login.host.trimmed().isEmpty() || login.userName.trimmed().isEmpty() || login.password.isEmpty())
+            return LocalErrorReply(QStringLiteral(
+                "The FTP login of the hosted entry service has not been set (the preferences \"Entry Service FTP "
+                "Host\" and \"Entry Service FTP User\", and the password kept for them), so nothing was uploaded."));
+        if (!IsPlainHostName(login.host.trimmed()))
+            return LocalErrorReply("The host name " + login.host.trimmed() + " is not valid.");
+    }
 
     TransferSettings settings = TransferSettingsFrom(ctx_.settings);
     settings.caFile = testCaFile;

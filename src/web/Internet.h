@@ -42,7 +42,10 @@ struct InternetRequestParams {
     QString password;
     QString host;  // FTP host of an upload
     // The server of kinds 1 and 3 (a server address setting); the download server when empty.
+    // Kinds 2, 6 and 7 go to the hosted entry service only: its address setting, never a default.
     QString serverAddress;
+    // Kind 7: the service's own FTP login (settings; the password from the secret store).
+    FtpTarget serviceFtp;
 };
 
 // What the status window shows besides the transfer's own stage and bytes: a status text set by
@@ -95,7 +98,9 @@ public:
 
     // Runs the request and returns its reply. Kinds 1 and 3 go to the request's server address,
     // or to the download server address setting; kinds 4 and 5 upload by FTP (binary, TLS when
-    // the server offers it) to request.host, into the remote folder request.page.
+    // the server offers it) to request.host, into the remote folder request.page; kinds 2 and 6
+    // post files to the hosted service (request.serverAddress), whole or in chunks; kind 7 puts a
+    // file on the service's FTP host (request.serviceFtp) and has the service take it.
     QByteArray InternetRequest(const InternetRequestParams& request);
 
     // The reply's code; shows the failure it stands for (9999: logs the reply first).
@@ -130,6 +135,21 @@ private:
     // Kinds 4 and 5: the files of the request over one FTP connection.
     Outcome ExecuteFtp(const InternetRequestParams& request, const TransferSettings& settings,
                        InternetStatus& status) const;
+    // Kinds 2 and 6: the files of the request posted to the service over one connection.
+    Outcome ExecuteHttpUpload(const InternetRequestParams& request, const TransferSettings& settings,
+                              const QString& base, InternetStatus& status) const;
+    // Kind 7: a file ID from the service, the file by FTP under that ID, then the file posted.
+    Outcome PostFileToService(const InternetRequestParams& request, const TransferSettings& settings,
+                              const QString& base, InternetStatus& status) const;
+    // One HTTP request on the transfer's connection: the service's fields first on a POST.
+    static Outcome SendServiceRequest(Transfer& transfer, const QString& url, bool post, const QByteArray& fields,
+                                      InternetStatus& status);
+    // One file posted to the service, whole (one request) or in chunks (a request a chunk).
+    static Outcome HttpUploadFile(Transfer& transfer, const QString& url, const InternetRequestParams& request,
+                                  const QString& path, const QString& remoteName, InternetStatus& status);
+    // One file put by FTP on the transfer's connection (chunk 0: whole).
+    static Outcome FtpSendFile(Transfer& transfer, const FtpTarget& target, const QString& path,
+                               const QString& remoteName, qint64 chunk, InternetStatus& status);
 
     AppContext& ctx_;
     bool quiet_ = false;

@@ -220,6 +220,26 @@ TEST_F(PreferencesTest, RoundTripThroughTheSettingsFile) {
     EXPECT_EQ(in.DownloadServerAddress, "https://downloads.example.org/kv");
 }
 
+TEST_F(PreferencesTest, EntryServiceFtpLoginSettings) {
+    EntryServiceSettings first;
+    ReadEntryServiceSettings(first, SettingsStore(userPath));
+    EXPECT_TRUE(first.FtpHost.isEmpty());
+    EXPECT_EQ(first.FtpUser, kServiceFtpDefaultUser);
+
+    EntryServiceSettings out;
+    out.Address = "https://entries.example.org";
+    out.FtpHost = "ftp.example.org:2121";
+    out.FtpUser = "uploader";
+    {
+        SettingsStore user(userPath);
+        ASSERT_TRUE(WriteEntryServiceSettings(out, user, ctx.iface));
+    }
+    EntryServiceSettings in;
+    ReadEntryServiceSettings(in, SettingsStore(userPath));
+    EXPECT_EQ(in.FtpHost, "ftp.example.org:2121");
+    EXPECT_EQ(in.FtpUser, "uploader");
+}
+
 TEST_F(PreferencesTest, BlankDelimiterIsWrittenAsSpaceAndReadBackAsBlank) {
     ProgramSettings out;
     out.ExportDelimiter = " ";

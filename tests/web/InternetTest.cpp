@@ -205,13 +205,5 @@ TEST_F(InternetTest, InternetErrorForms) {
     EXPECT_EQ(ui.Boxes()[1].text, "Error: 28\r\n\r\n" + QString(256, 'x'));
 }
 
-TEST_F(InternetTest, KindsOfTheServiceUploadsAreNotHereYet) {
-    for (RequestKind kind : {RequestKind::ServiceUpload, RequestKind::HttpUploadMany, RequestKind::ServicePostFile}) {
-        InternetRequestParams r;
-        r.kind = kind;
-        EXPECT_EQ(ParseReplyCode(net.InternetRequest(r), false), 9996) << static_cast<int>(kind);
-    }
-}
-
 }  // namespace
 }  // namespace kv

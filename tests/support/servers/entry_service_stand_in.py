@@ -10,6 +10,11 @@ its entry file in the data-file layout), "allowed" (default 500), "lastDate", "r
 a raw reply that replaces the service's own)}.
 --outbox: a folder; each mail the service sends is one file <n>.eml there.
 --log: every request as one JSON line (action and fields).
+Files posted to the service (httpUploadFileAll, httpUploadFileInChunks, PostFileID) belong to the
+pool whose "user", "password" and "pool" match UserName, Password and PoolID; they are written to
+--uploads under their FileName. GetFileID hands out an ID under which the file is put into
+--ftp-home (the service's FTP folder); PostFileID moves it from there. A pool's "refuse" maps an
+action to [n, reply]: the pool's n-th request of that action (counted from 1) gets the reply.
 The first line on standard output is "PORT <n>".
 """
 import argparse
@@ -33,6 +38,8 @@ def main():
     parser.add_argument("--pools", required=True)
     parser.add_argument("--outbox", required=True)
     parser.add_argument("--log")
+    parser.add_argument("--uploads")
+    parser.add_argument("--ftp-home")
     args = parser.parse_args()
     with open(args.pools, encoding="utf-8") as f:
         pools = json.load(f)
@@ -50,10 +57,66 @@ def main():
         with open(pool["entries"], encoding="latin-1", newline="") as f:
             return f.read()
 
+    counts = {}
+    partial = {}
+    ids = [0]
+
+    def write_upload(name, data):
+        if not name or "/" in name or "\\" in name or name in (".", ".."):
+            return tag(6, "The file name " + name + " is not allowed.")
+        with open(os.path.join(args.uploads, name), "wb") as f:
+            f.write(data)
+        return tag(0)
+
+    def upload(action, fields):
+        pool = next((p for p in pools if p.get("user") == fields.get("UserName")
+                     and str(p["pool"]) == fields.get("PoolID")), None)
+        if pool is None or fields.get("Password") != pool["password"]:
+            return tag(3, "The user name or password is not correct.")
+        with lock:
+            key = (pool["pool"], action)
+            counts[key] = counts.get(key, 0) + 1
+            refused = pool.get("refuse", {}).get(action)
+            if refused and refused[0] == counts[key]:
+                return refused[1]
+        name = fields.get("FileName", "")
+        if action == "httpUploadFileAll":
+            lines = int(fields.get("LineCount", "-1"))
+            pieces = [fields.get("FileLine%d" % n) for n in range(1, lines + 1)]
+            if lines < 0 or None in pieces or ("FileLine%d" % (lines + 1)) in fields:
+                return tag(5, "The file's lines do not match its line count.")
+            return write_upload(name, "".join(pieces).encode("latin-1"))
+        if action == "httpUploadFileInChunks":
+            phase, key = fields.get("UploadPhase"), (pool["user"], name)
+            if phase == "Start":
+                partial[key] = fields.get("FileLine", "")
+            elif phase == "In-progress" and key in partial:
+                partial[key] += fields.get("FileLine", "")
+            elif phase == "Done":
+                return write_upload(name, partial.pop(key, "").encode("latin-1"))
+            else:
+                return tag(5, "The upload of " + name + " was not started.")
+            return tag(0)
+        if action == "GetFileID":
+            with lock:
+                ids[0] += 1
+                return FIELD.join(["kvup%04d" % ids[0]]) + FIELD + RECORD + tag(0)
+        if action == "PostFileID":
+            temp = os.path.join(args.ftp_home, os.path.basename(fields.get("TempFileName", "")))
+            if not os.path.isfile(temp):
+                return tag(8, "No file was received under that ID.")
+            with open(temp, "rb") as f:
+                data = f.read()
+            os.remove(temp)
+            return write_upload(name, data)
+        return tag(4, "Unknown action " + action + ".")
+
     def answer(fields):
         if fields.get("Valid") != "TRUE" or fields.get("Version") != "2002":
             return tag(1, "This request is not understood.")
         action = fields.get("Action", "")
+        if action in ("httpUploadFileAll", "httpUploadFileInChunks", "GetFileID", "PostFileID"):
+            return upload(action, fields)
         email, template, number = fields.get("Email", ""), fields.get("TemplateID", ""), fields.get("PoolID", "")
         pool = next((p for p in pools if p["email"] == email and str(p["template"]) == template
                      and str(p["pool"]) == number), None)
