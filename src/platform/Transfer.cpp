@@ -32,7 +32,7 @@ QByteArray FtpPath(const QString& folder, const QString& name) {
     return path;
 }
 
-// How long one wait for socket activity of an FTP upload may last.
+// The longest wait for socket activity of an FTP upload (the cancel flag is read in between).
 constexpr int kPollMs = 10;
 
 }  // namespace
@@ -297,10 +297,18 @@ TransferResult Transfer::FtpUpload(const FtpTarget& target, const FtpFile& file,
     if (!d_->multi) d_->multi = curl_multi_init();
     CURLcode code = CURLE_FAILED_INIT;
     if (d_->multi && curl_multi_add_handle(d_->multi, d_->easy) == CURLM_OK) {
+        // Between two steps (a passive-mode reply read, its data connection not yet opened)
+        // libcurl may return holding no socket and no timer, wanting to be called again at once:
+        // a full wait there would be lost on every such file. So the wait starts at nothing and
+        // grows to kPollMs only while nothing happens.
         int running = 1;
+        int waitMs = 0;
         while (running) {
             if (curl_multi_perform(d_->multi, &running) != CURLM_OK) break;
-            if (running && curl_multi_poll(d_->multi, nullptr, 0, kPollMs, nullptr) != CURLM_OK) break;
+            if (!running) break;
+            int ready = 0;
+            if (curl_multi_poll(d_->multi, nullptr, 0, waitMs, &ready) != CURLM_OK) break;
+            waitMs = ready > 0 ? 0 : std::min(std::max(waitMs * 2, 1), kPollMs);
         }
         int left = 0;
         while (CURLMsg* message = curl_multi_info_read(d_->multi, &left)) {
