@@ -166,9 +166,12 @@ void UpgradeAnOldPool(Season& season) {
 }
 
 void BuiltProgramsStart(Season& season) {
+    const QByteArray pool = ReadAll(season.poolPath);
     const auto [code, output] = RunOffscreen(season, KV_KVPOOL_PATH, {season.poolPath});
     EXPECT_EQ(code, 0) << output.toStdString();
     EXPECT_TRUE(output.contains("kvpool: open pool " + season.poolPath)) << output.toStdString();
+    // Opening and closing a pool leaves its file alone.
+    EXPECT_EQ(ReadAll(season.poolPath), pool);
 }
 
 }  // namespace
