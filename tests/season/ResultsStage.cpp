@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QTabBar>
 #include <QTest>
 #include <QTreeWidget>
 #include <map>
@@ -18,6 +19,7 @@
 #include "LoopbackServer.h"
 #include "Season.h"
 #include "SeasonPages.h"
+#include "SetupStage.h"
 #include "board/BoardPainter.h"
 #include "board/ui/BoardPane.h"
 #include "board/ui/BoardWidget.h"
@@ -45,28 +47,27 @@ int PickedSlot(int game, int code) {
     return 16 * region + code + 1;
 }
 
-// A player's standing after two rounds, by the pool's scoring: each correct pick earns its round's
-// points plus the picked team's seed.
+// The seeds of a region's positions 0-15 in the bracket the season's template lays out.
+constexpr int kRegionSeeds[16] = {1, 16, 8, 9, 5, 12, 4, 13, 6, 11, 3, 14, 7, 10, 2, 15};
+
+// A player's standing after two rounds, by the scoring the organiser set up: each correct pick
+// earns its round's points and its team's seed times the round's multiplier.
 struct Standing {
     int points = 0;
     int correct[2] = {0, 0};  // correct picks in rounds 1 and 2
-    int Total() const { return points; }
 };
-constexpr int kRoundPoints[2] = {1, 2};
 
 Standing ExpectedStanding(const Pool& pool, int player) {
-    Standing points;
+    Standing standing;
     const auto& picks = pool.Players.Picks[player];
     for (int game = 1; game <= 48; ++game) {
-        const bool first = game <= 32;
-        const int winner = first ? FirstRoundWinner(game) : SecondRoundWinner(game - 32);
-        const int picked = PickedSlot(game, picks[static_cast<std::size_t>(game - 1)]);
-        if (picked != winner) continue;
-        const int seed = pool.Pairings.TeamSeeds[static_cast<std::size_t>(winner - 1)];
-        points.points += kRoundPoints[first ? 0 : 1] + seed;
-        ++points.correct[first ? 0 : 1];
+        const int round = game <= 32 ? 1 : 2;
+        const int winner = round == 1 ? FirstRoundWinner(game) : SecondRoundWinner(game - 32);
+        if (PickedSlot(game, picks[static_cast<std::size_t>(game - 1)]) != winner) continue;
+        standing.points += kRoundPoints[round - 1] + kRegionSeeds[(winner - 1) % 16] * kSeedPliers[round - 1];
+        ++standing.correct[round - 1];
     }
-    return points;
+    return standing;
 }
 
 QPoint LabelCentre(BoardPane& pane, int round, int index) {
@@ -104,6 +105,23 @@ void SetPreferences(Season& season) {
     };
     season.Trigger("MNU_View_Preferences");
     ASSERT_TRUE(season.shown.contains("Prefs"));
+}
+
+// Report Options, Web tab: the season's report pages go into a folder of its own.
+void SetReportFolder(Season& season, const QString& folder) {
+    QDir().mkpath(folder);
+    season.drive["frmReportOptions"] = [&folder](QDialog* d) {
+        QTabBar* bar = d->findChild<QTabBar*>("ReportStrip");
+        for (int i = 0; i < bar->count(); ++i)
+            if (bar->tabText(i) == "Web") QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
+        auto* box = d->findChild<QLineEdit*>("TXT_ReportDir");
+        box->selectAll();
+        QTest::keyClicks(box, folder);
+        QTest::mouseClick(d->findChild<QPushButton*>("BUT_Ok(6)"), Qt::LeftButton);
+        return d->result();
+    };
+    season.Trigger("MNU_Report_Options");
+    ASSERT_TRUE(season.shown.contains("frmReportOptions"));
 }
 
 // Runs a report item with the Report Selection window answered by one button.
@@ -152,20 +170,23 @@ bool HasStandingsLine(const QString& text, const QString& player, int points) {
 
 void ResultsAndReports(Season& season) {
     Pool& pool = season.Ctx().pool;
-    const QString reports = pool.Setup.ReportFolder.Trimmed();
-    ASSERT_TRUE(reports.startsWith(season.folder.Path())) << reports.toStdString();
     ASSERT_FALSE(season.playerIds.isEmpty());
     qsizetype seen = season.ui.BoxTexts().size();
+    const QString reports = season.folder.Path("reports");
+    SetReportFolder(season, reports);
+    ASSERT_EQ(pool.Setup.ReportFolder.Trimmed(), reports);
 
     EnterResults(season);
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
     // The clicked winners are the pool's results: checked through the standings below.
+    for (int slot = 1; slot <= 64; ++slot)
+        ASSERT_EQ(pool.Pairings.TeamSeeds[static_cast<std::size_t>(slot - 1)], kRegionSeeds[(slot - 1) % 16]) << slot;
     std::map<QString, Standing> expected;
     for (int p = 1; p <= pool.Players.PlayerCount; ++p)
         expected[pool.Players.PlayerID[p].Trimmed()] = ExpectedStanding(pool, p);
     ASSERT_EQ(expected.size(), static_cast<std::size_t>(season.playerIds.size()));
     int scoring = 0;
-    for (const auto& [id, points] : expected) scoring += points.Total() > 0;
+    for (const auto& [id, standing] : expected) scoring += standing.points > 0;
     EXPECT_GT(scoring, 0) << "the season's picks and results give nobody a point";
 
     SetPreferences(season);
@@ -178,13 +199,13 @@ void ResultsAndReports(Season& season) {
         const QString page = reports + "/currentstandings.html";
         ASSERT_TRUE(QFileInfo::exists(page));
         const QList<QStringList> rows = TableRows(FromCp1252(ReadAll(page)));
-        for (const auto& [id, points] : expected) {
+        for (const auto& [id, standing] : expected) {
             const QStringList row = RowOf(rows, id, 1);
             ASSERT_GE(row.size(), 9) << id.toStdString();
-            EXPECT_EQ(row[2], QString::number(points.Total())) << id.toStdString();
+            EXPECT_EQ(row[2], QString::number(standing.points)) << id.toStdString();
             // The pick breakdown: correct picks of each round.
-            EXPECT_EQ(row[7], QString::number(points.correct[0])) << id.toStdString();
-            EXPECT_EQ(row[8], QString::number(points.correct[1])) << id.toStdString();
+            EXPECT_EQ(row[7], QString::number(standing.correct[0])) << id.toStdString();
+            EXPECT_EQ(row[8], QString::number(standing.correct[1])) << id.toStdString();
         }
     }
 
@@ -196,10 +217,10 @@ void ResultsAndReports(Season& season) {
         const QString page = reports + "/playerscenarios.html";
         ASSERT_TRUE(QFileInfo::exists(page));
         const QList<QStringList> rows = TableRows(FromCp1252(ReadAll(page)));
-        for (const auto& [id, points] : expected) {
+        for (const auto& [id, standing] : expected) {
             const QStringList row = RowOf(rows, id, 0);
             ASSERT_GE(row.size(), 7) << id.toStdString();
-            EXPECT_EQ(row[6], QString::number(points.Total())) << id.toStdString();
+            EXPECT_EQ(row[6], QString::number(standing.points)) << id.toStdString();
         }
     }
 
@@ -209,8 +230,8 @@ void ResultsAndReports(Season& season) {
     {
         const QString text = Pdftotext(season.folder.Path("standings.pdf"));
         EXPECT_TRUE(text.contains("Current Standings")) << text.toStdString();
-        for (const auto& [id, points] : expected)
-            EXPECT_TRUE(HasStandingsLine(text, id, points.Total())) << id.toStdString() << "\n" << text.toStdString();
+        for (const auto& [id, standing] : expected)
+            EXPECT_TRUE(HasStandingsLine(text, id, standing.points)) << id.toStdString() << "\n" << text.toStdString();
     }
 
     // Current Standings exported: the name and total points of each player, one record each.
@@ -234,7 +255,7 @@ void ResultsAndReports(Season& season) {
     {
         QStringList records = FromCp1252(ReadAll(exportFile)).split("\r\n", Qt::SkipEmptyParts);
         QStringList wanted;
-        for (const auto& [id, points] : expected) wanted << QString("\"%1\",%2").arg(id).arg(points.Total());
+        for (const auto& [id, standing] : expected) wanted << QString("\"%1\",%2").arg(id).arg(standing.points);
         records.sort();
         wanted.sort();
         EXPECT_EQ(records, wanted);
@@ -251,8 +272,8 @@ void ResultsAndReports(Season& season) {
         for (const char* page : {"currentstandings.html", "playerscenarios.html"})
             EXPECT_TRUE(html.contains(QString("<a href=\"%1\">").arg(page))) << page;
         const QList<QStringList> rows = TableRows(FromCp1252(ReadAll(reports + "/reportpackage/currentstandings.html")));
-        for (const auto& [id, points] : expected)
-            EXPECT_EQ(RowOf(rows, id, 1).value(2), QString::number(points.Total())) << id.toStdString();
+        for (const auto& [id, standing] : expected)
+            EXPECT_EQ(RowOf(rows, id, 1).value(2), QString::number(standing.points)) << id.toStdString();
     }
     season.ui.QueuePath(season.folder.Path("package.pdf"));
     season.ui.QueueAnswer(MsgYes);
@@ -262,8 +283,8 @@ void ResultsAndReports(Season& season) {
         const QString text = Pdftotext(season.folder.Path("package.pdf"));
         for (const char* title : {"Current Standings", "Player Scenarios"})
             EXPECT_TRUE(text.contains(title)) << title;
-        for (const auto& [id, points] : expected)
-            EXPECT_TRUE(HasStandingsLine(text, id, points.Total())) << id.toStdString() << "\n" << text.toStdString();
+        for (const auto& [id, standing] : expected)
+            EXPECT_TRUE(HasStandingsLine(text, id, standing.points)) << id.toStdString() << "\n" << text.toStdString();
     }
 
     // The web site, built and uploaded to the FTP server set in the FTP Manager.
@@ -304,8 +325,8 @@ void ResultsAndReports(Season& season) {
         for (const QString& name : local)
             EXPECT_EQ(ReadAll(season.folder.Path("ftp/site/" + name)), ReadAll(site + "/" + name)) << name.toStdString();
         const QList<QStringList> rows = TableRows(FromCp1252(ReadAll(season.folder.Path("ftp/site/currentstandings.html"))));
-        for (const auto& [id, points] : expected)
-            EXPECT_EQ(RowOf(rows, id, 1).value(2), QString::number(points.Total())) << id.toStdString();
+        for (const auto& [id, standing] : expected)
+            EXPECT_EQ(RowOf(rows, id, 1).value(2), QString::number(standing.points)) << id.toStdString();
     }
 
     // Current Standings mailed: the mail program gets the report's title and its PDF.
@@ -321,8 +342,8 @@ void ResultsAndReports(Season& season) {
         const QString pdf = args.value(attach + 1);
         EXPECT_TRUE(pdf.endsWith(".pdf")) << pdf.toStdString();
         const QString text = Pdftotext(pdf);
-        for (const auto& [id, points] : expected)
-            EXPECT_TRUE(HasStandingsLine(text, id, points.Total())) << id.toStdString() << "\n" << text.toStdString();
+        for (const auto& [id, standing] : expected)
+            EXPECT_TRUE(HasStandingsLine(text, id, standing.points)) << id.toStdString() << "\n" << text.toStdString();
     }
 
     // The season goes on with the results saved.
