@@ -12,6 +12,7 @@
 
 #include "OldPoolFiles.h"
 #include "Season.h"
+#include "SetupStage.h"
 #include "board/ui/BoardPane.h"
 #include "board/ui/BoardWidget.h"
 #include "board/ui/PlayerView.h"
@@ -165,13 +166,20 @@ void UpgradeAnOldPool(Season& season) {
     EXPECT_EQ(TreePlayers(season), (QStringList{"Old Timer", "Vet Eran"}));
 }
 
-void BuiltProgramsStart(Season& season) {
+// The pool manager on the season's pool, and the players' program as they start it: the copy in
+// the folder the pool was deployed to.
+void BuiltProgramsStart(Season& season, const QString& share) {
     const QByteArray pool = ReadAll(season.poolPath);
     const auto [code, output] = RunOffscreen(season, KV_KVPOOL_PATH, {season.poolPath});
     EXPECT_EQ(code, 0) << output.toStdString();
     EXPECT_TRUE(output.contains("kvpool: open pool " + season.poolPath)) << output.toStdString();
     // Opening and closing a pool leaves its file alone.
     EXPECT_EQ(ReadAll(season.poolPath), pool);
+
+    ASSERT_FALSE(share.isEmpty()) << "the season's pool was deployed to no network folder";
+    const auto [remoteCode, remoteOutput] = RunOffscreen(season, share + "/kvremote", {});
+    EXPECT_EQ(remoteCode, 0) << remoteOutput.toStdString();
+    EXPECT_TRUE(remoteOutput.contains(QString("kvremote: ") + kSeasonPoolName)) << remoteOutput.toStdString();
 }
 
 }  // namespace
@@ -179,9 +187,11 @@ void BuiltProgramsStart(Season& season) {
 void ReopenAndUpgrade(Season& season) {
     CloseAndReopen(season);
     if (::testing::Test::HasFatalFailure()) return;
+    const SetupRecord& setup = season.Ctx().pool.Setup;
+    const QString share = setup.NetworkEnabled.Is("Y") ? setup.NetworkFolder.Trimmed() : QString();
     UpgradeAnOldPool(season);
     if (::testing::Test::HasFatalFailure()) return;
-    BuiltProgramsStart(season);
+    BuiltProgramsStart(season, share);
     season.ui.BoxTexts();
 }
 
