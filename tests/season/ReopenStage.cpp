@@ -177,7 +177,7 @@ void BuiltProgramsStart(Season& season, const QString& share) {
     EXPECT_EQ(ReadAll(season.poolPath), pool);
 
     ASSERT_FALSE(share.isEmpty()) << "the season's pool was deployed to no network folder";
-    const auto [remoteCode, remoteOutput] = RunOffscreen(season, share + "/kvremote", {});
+    const auto [remoteCode, remoteOutput] = RunOffscreen(season, QDir(share).filePath("kvremote"), {});
     EXPECT_EQ(remoteCode, 0) << remoteOutput.toStdString();
     EXPECT_TRUE(remoteOutput.contains(QString("kvremote: ") + kSeasonPoolName)) << remoteOutput.toStdString();
 }
@@ -185,6 +185,7 @@ void BuiltProgramsStart(Season& season, const QString& share) {
 }  // namespace
 
 void ReopenAndUpgrade(Season& season) {
+    const qsizetype seen = season.ui.BoxTexts().size();
     CloseAndReopen(season);
     if (::testing::Test::HasFatalFailure()) return;
     const SetupRecord& setup = season.Ctx().pool.Setup;
@@ -192,7 +193,9 @@ void ReopenAndUpgrade(Season& season) {
     UpgradeAnOldPool(season);
     if (::testing::Test::HasFatalFailure()) return;
     BuiltProgramsStart(season, share);
-    season.ui.BoxTexts();
+    // Nothing on the way asked or complained.
+    EXPECT_EQ(season.ui.BoxTexts().mid(seen), QStringList{});
+    season.ui.ExpectQueuesEmpty();
 }
 
 }  // namespace kv::test
