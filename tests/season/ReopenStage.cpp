@@ -164,6 +164,11 @@ void UpgradeAnOldPool(Season& season) {
     EXPECT_EQ(pool.PoolPath, upgraded) << season.ui.BoxTexts().join('|').toStdString();
     EXPECT_EQ(pool.Setup.TourneyName.Trimmed(), "Last Year Pool");
     EXPECT_EQ(TreePlayers(season), (QStringList{"Old Timer", "Vet Eran"}));
+
+    // The season ends as it went: its own pool open.
+    season.ui.QueuePath(season.poolPath);
+    season.Trigger("MNU_Game_Open");
+    EXPECT_EQ(pool.PoolPath, season.poolPath);
 }
 
 // The pool manager on the season's pool, and the players' program as they start it: the copy in

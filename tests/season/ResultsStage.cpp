@@ -174,11 +174,13 @@ void ResultsAndReports(Season& season) {
     qsizetype seen = season.ui.BoxTexts().size();
     const QString reports = season.folder.Path("reports");
     SetReportFolder(season, reports);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
     ASSERT_EQ(pool.Setup.ReportFolder.Trimmed(), reports);
 
+    // The clicked winners become the pool's results; the reports below show whether they did.
     EnterResults(season);
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
-    // The clicked winners are the pool's results: checked through the standings below.
+    // The seed points count the template's seeds.
     for (int slot = 1; slot <= 64; ++slot)
         ASSERT_EQ(pool.Pairings.TeamSeeds[static_cast<std::size_t>(slot - 1)], kRegionSeeds[(slot - 1) % 16]) << slot;
     std::map<QString, Standing> expected;
@@ -351,6 +353,7 @@ void ResultsAndReports(Season& season) {
     EXPECT_FALSE(pool.PoolChanged);
     ExpectNewBoxes(season, seen, {});
     season.ui.ExpectQueuesEmpty();
+    season.drive.clear();
 }
 
 }  // namespace kv::test
