@@ -23,12 +23,13 @@
 namespace kv::test {
 namespace {
 
-// The player IDs the player tree lists, in its order.
+// The player IDs the player tree lists, sorted (the tree sorts them by its own rule).
 QStringList TreePlayers(Season& season) {
     PlayerView& tree = *season.Main().findChild<BoardPane*>()->Tree();
     QStringList ids;
     for (QTreeWidgetItemIterator it(&tree); *it; ++it)
         if ((*it)->parent() && (*it)->parent()->text(0).startsWith("Players")) ids << (*it)->text(0);
+    ids.sort();
     return ids;
 }
 
@@ -66,7 +67,9 @@ void CloseAndReopen(Season& season) {
     ASSERT_FALSE(pool.PoolChanged);
     const QByteArray saved = ReadAll(season.poolPath);
     const QByteArray before = PoolRecords(pool);
-    ASSERT_EQ(TreePlayers(season), season.playerIds);
+    QStringList players = season.playerIds;
+    players.sort();
+    ASSERT_EQ(TreePlayers(season), players);
 
     season.Trigger("MNU_Game_Close");
     ASSERT_NE(pool.PoolPath, season.poolPath);
@@ -76,7 +79,7 @@ void CloseAndReopen(Season& season) {
     season.ui.QueuePath(season.poolPath);
     season.Trigger("MNU_Game_Open");
     ASSERT_EQ(pool.PoolPath, season.poolPath);
-    EXPECT_EQ(TreePlayers(season), season.playerIds);
+    EXPECT_EQ(TreePlayers(season), players);
     EXPECT_EQ(PoolRecords(pool), before) << "a player, pick, result or setting changed on the way through the file";
 
     // Saved again under another name, the file is the same, byte for byte.
