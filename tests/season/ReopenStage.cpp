@@ -142,7 +142,8 @@ void UpgradeAnOldPool(Season& season) {
     next();
     ASSERT_EQ(wizard.State().WizardStep, 2) << season.ui.BoxTexts().join('|').toStdString();
     auto* types = wizard.findChild<QListWidget*>("lstTypes");
-    const QList<QListWidgetItem*> same = types->findItems("Same Tournament (Convert Players & Picks)", Qt::MatchExactly);
+    const QList<QListWidgetItem*> same =
+        types->findItems("Same Tournament (Convert Players & Picks)", Qt::MatchExactly);
     ASSERT_EQ(same.size(), 1);
     QTest::mouseClick(types->viewport(), Qt::LeftButton, {}, types->visualItemRect(same[0]).center());
     ASSERT_EQ(types->currentItem(), same[0]);

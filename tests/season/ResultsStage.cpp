@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <map>
+#include <set>
 
 #include "FakeComposer.h"
 #include "LoopbackServer.h"
@@ -41,32 +42,63 @@ int SecondRoundWinner(int k) {
     return k % 2 == 0 ? FirstRoundWinner(2 * k) : FirstRoundWinner(2 * k - 1);
 }
 
-// The team slot a stored pick names in games 1-48: the winner's position 0-15 in its region.
-int PickedSlot(int game, int code) {
-    const int region = game <= 32 ? (game - 1) / 8 : (game - 33) / 4;
+// The round 1-6 of game 1-63.
+int RoundOfGame(int game) {
+    return game <= 32 ? 1 : game <= 48 ? 2 : game <= 56 ? 3 : game <= 60 ? 4 : game <= 62 ? 5 : 6;
+}
+
+// The team slot a player's pick names: in games 1-60 the winner's position 0-15 in its region,
+// in the semifinals and the final the side (0 or 1) whose game's pick goes on; 0 for none.
+int PickedSlot(const std::array<int16_t, 64>& picks, int game) {
+    const int code = picks[static_cast<std::size_t>(game - 1)];
+    if (game > 60) {
+        if (code != 0 && code != 1) return 0;
+        const int firstFeeder = game == 61 ? 57 : game == 62 ? 59 : 61;
+        return PickedSlot(picks, firstFeeder + code);
+    }
+    if (code < 0 || code > 15) return 0;
+    const int region = game <= 32   ? (game - 1) / 8
+                       : game <= 48 ? (game - 33) / 4
+                       : game <= 56 ? (game - 49) / 2
+                                    : game - 57;
     return 16 * region + code + 1;
 }
 
 // The seeds of a region's positions 0-15 in the bracket the season's template lays out.
 constexpr int kRegionSeeds[16] = {1, 16, 8, 9, 5, 12, 4, 13, 6, 11, 3, 14, 7, 10, 2, 15};
 
-// A player's standing after two rounds, by the scoring the organiser set up: each correct pick
-// earns its round's points and its team's seed times the round's multiplier.
+// What a correct pick of the team in slot `slot` earns in round `round` by the scoring the
+// organiser set up: the round's points and the team's seed times the round's multiplier.
+int PickPoints(int slot, int round) {
+    return kRoundPoints[round - 1] + kRegionSeeds[(slot - 1) % 16] * kSeedPliers[round - 1];
+}
+
+// A player's standing after two rounds: the points of his correct picks, the points still
+// possible (those and every later pick of a team still in), his correct picks by round.
 struct Standing {
     int points = 0;
-    int correct[2] = {0, 0};  // correct picks in rounds 1 and 2
+    int possible = 0;
+    int correct[2] = {0, 0};
 };
 
 Standing ExpectedStanding(const Pool& pool, int player) {
     Standing standing;
     const auto& picks = pool.Players.Picks[player];
-    for (int game = 1; game <= 48; ++game) {
-        const int round = game <= 32 ? 1 : 2;
-        const int winner = round == 1 ? FirstRoundWinner(game) : SecondRoundWinner(game - 32);
-        if (PickedSlot(game, picks[static_cast<std::size_t>(game - 1)]) != winner) continue;
-        standing.points += kRoundPoints[round - 1] + kRegionSeeds[(winner - 1) % 16] * kSeedPliers[round - 1];
-        ++standing.correct[round - 1];
+    std::set<int> stillIn;
+    for (int k = 1; k <= 16; ++k) stillIn.insert(SecondRoundWinner(k));
+    for (int game = 1; game <= 63; ++game) {
+        const int round = RoundOfGame(game);
+        const int picked = PickedSlot(picks, game);
+        if (round <= 2) {
+            const int winner = round == 1 ? FirstRoundWinner(game) : SecondRoundWinner(game - 32);
+            if (picked != winner) continue;
+            standing.points += PickPoints(picked, round);
+            ++standing.correct[round - 1];
+        } else if (stillIn.count(picked)) {
+            standing.possible += PickPoints(picked, round);
+        }
     }
+    standing.possible += standing.points;
     return standing;
 }
 
@@ -205,6 +237,7 @@ void ResultsAndReports(Season& season) {
             const QStringList row = RowOf(rows, id, 1);
             ASSERT_GE(row.size(), 9) << id.toStdString();
             EXPECT_EQ(row[2], QString::number(standing.points)) << id.toStdString();
+            EXPECT_EQ(row[3], QString::number(standing.possible)) << id.toStdString();
             // The pick breakdown: correct picks of each round.
             EXPECT_EQ(row[7], QString::number(standing.correct[0])) << id.toStdString();
             EXPECT_EQ(row[8], QString::number(standing.correct[1])) << id.toStdString();
@@ -273,7 +306,8 @@ void ResultsAndReports(Season& season) {
         const QString html = FromCp1252(ReadAll(index));
         for (const char* page : {"currentstandings.html", "playerscenarios.html"})
             EXPECT_TRUE(html.contains(QString("<a href=\"%1\">").arg(page))) << page;
-        const QList<QStringList> rows = TableRows(FromCp1252(ReadAll(reports + "/reportpackage/currentstandings.html")));
+        const QList<QStringList> rows =
+            TableRows(FromCp1252(ReadAll(reports + "/reportpackage/currentstandings.html")));
         for (const auto& [id, standing] : expected)
             EXPECT_EQ(RowOf(rows, id, 1).value(2), QString::number(standing.points)) << id.toStdString();
     }
@@ -283,8 +317,7 @@ void ResultsAndReports(Season& season) {
     ExpectNewBoxes(season, seen, kPackageBoxes);
     {
         const QString text = Pdftotext(season.folder.Path("package.pdf"));
-        for (const char* title : {"Current Standings", "Player Scenarios"})
-            EXPECT_TRUE(text.contains(title)) << title;
+        for (const char* title : {"Current Standings", "Player Scenarios"}) EXPECT_TRUE(text.contains(title)) << title;
         for (const auto& [id, standing] : expected)
             EXPECT_TRUE(HasStandingsLine(text, id, standing.points)) << id.toStdString() << "\n" << text.toStdString();
     }
@@ -316,7 +349,8 @@ void ResultsAndReports(Season& season) {
     season.ui.QueueAnswer(MsgYes);  // the site's package: every scenario
     season.ui.QueueAnswer(MsgYes);  // upload the site
     season.Trigger("MNU_Tools_WebSite");
-    ExpectNewBoxes(season, seen, kPackageBoxes + QStringList{"The web site has been created.  Would you like to FTP upload"});
+    ExpectNewBoxes(season, seen,
+                   kPackageBoxes + QStringList{"The web site has been created.  Would you like to FTP upload"});
     {
         const QString site = reports + "/website";
         ASSERT_TRUE(QFileInfo::exists(site + "/index.html"));
@@ -325,8 +359,10 @@ void ResultsAndReports(Season& season) {
             local << QDir(site).relativeFilePath(it.next());
         ASSERT_FALSE(local.isEmpty());
         for (const QString& name : local)
-            EXPECT_EQ(ReadAll(season.folder.Path("ftp/site/" + name)), ReadAll(site + "/" + name)) << name.toStdString();
-        const QList<QStringList> rows = TableRows(FromCp1252(ReadAll(season.folder.Path("ftp/site/currentstandings.html"))));
+            EXPECT_EQ(ReadAll(season.folder.Path("ftp/site/" + name)), ReadAll(site + "/" + name))
+                << name.toStdString();
+        const QList<QStringList> rows =
+            TableRows(FromCp1252(ReadAll(season.folder.Path("ftp/site/currentstandings.html"))));
         for (const auto& [id, standing] : expected)
             EXPECT_EQ(RowOf(rows, id, 1).value(2), QString::number(standing.points)) << id.toStdString();
     }

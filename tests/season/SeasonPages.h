@@ -10,12 +10,10 @@ namespace kv::test {
 // The rows of the tables of a report page, each row its cells' texts (tags dropped, entities
 // decoded, blanks trimmed); rows without cells (headings) are left out.
 inline QList<QStringList> TableRows(const QString& html) {
-    static const QRegularExpression rowPattern("<tr[^>]*>(.*?)</tr>",
-                                               QRegularExpression::DotMatchesEverythingOption |
-                                                   QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression cellPattern("<td[^>]*>(.*?)</td>",
-                                                QRegularExpression::DotMatchesEverythingOption |
-                                                    QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression rowPattern("<tr[^>]*>(.*?)</tr>", QRegularExpression::DotMatchesEverythingOption |
+                                                                          QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression cellPattern("<td[^>]*>(.*?)</td>", QRegularExpression::DotMatchesEverythingOption |
+                                                                           QRegularExpression::CaseInsensitiveOption);
     QList<QStringList> rows;
     for (auto r = rowPattern.globalMatch(html); r.hasNext();) {
         QStringList cells;
