@@ -46,6 +46,19 @@ Function H(t)
     H = Server.HTMLEncode(t)
 End Function
 
+' The footer is the page's own HTML: of it only its text with its character entities and its
+' links to the organiser's address or the product's site are kept live.
+Function Footer()
+    Dim re, t
+    t = H(f("FOOTER"))
+    Set re = New RegExp
+    re.Global = True
+    re.Pattern = "&amp;(amp|lt|gt|quot|#\d{1,5});"
+    t = re.Replace(t, "&$1;")
+    re.Pattern = "&lt;a href=&quot;((?:mailto:|https?://)(?:[^&]|&amp;)*?)&quot;&gt;(.*?)&lt;/a&gt;"
+    Footer = re.Replace(t, "<a href=""$1"">$2</a>")
+End Function
+
 Function Matches(pattern, text)
     Dim re
     Set re = New RegExp
@@ -371,7 +384,7 @@ Function ProcessPick()
 @@ROWS_S@@    End If
     Out "</TABLE>"
     Out rule
-    Out "<SPAN class=""footer"">" & H(f("FOOTER")) & "</SPAN>"
+    Out "<SPAN class=""footer"">" & Footer() & "</SPAN>"
     Out "</BODY>"
     Out "</HTML>"
 End Function

@@ -551,6 +551,38 @@ TEST_F(EntryScriptTest, FirstRoundPairsKeepTheirLineBreakOnly) {
     EXPECT_TRUE(NoLiveMarkup(ParseReceipt(reply.page)));
 }
 
+// The footer is HTML the page writes: its text, character entities and links to the organiser's
+// address or the product's site show as on the page; any other markup in it stays text.
+TEST_F(EntryScriptTest, FooterKeepsItsTextAndLinksOnly) {
+    const EntryScriptValues v = TestValues(8);
+    Write(v);
+    std::mt19937 rng(43);
+    const struct {
+        QByteArray posted;
+        QByteArray shown;
+    } cases[] = {
+        {R"f(Powered by <a href="mailto:pat@example.test">Pat &amp; Co &quot;&#233;&quot;</a> using <a href="https://kv.example.test/?a=1&amp;b=2">KV</a>)f",
+         R"f(Powered by <a href="mailto:pat@example.test">Pat &amp; Co &quot;&#233;&quot;</a> using <a href="https://kv.example.test/?a=1&amp;b=2">KV</a>)f"},
+        {"Entries close &lt;Thursday&gt;", "Entries close &lt;Thursday&gt;"},
+        {R"f(<a href="javascript:alert(1)">x</a>)f", "&lt;a href=&quot;javascript:alert(1)&quot;&gt;x&lt;/a&gt;"},
+        {R"f(<a href="mailto:x" onclick="alert(1)">x</a>)f",
+         "&lt;a href=&quot;mailto:x&quot; onclick=&quot;alert(1)&quot;&gt;x&lt;/a&gt;"},
+        {R"f(<a href="mailto:x&quot; onmouseover=&quot;alert(1)">x</a>)f",
+         "&lt;a href=&quot;mailto:x&quot; onmouseover=&quot;alert(1)&quot;&gt;x&lt;/a&gt;"},
+        {R"f(<a href="mailto:x"><script>alert(1)</script></a>)f",
+         R"f(<a href="mailto:x">&lt;script&gt;alert(1)&lt;/script&gt;</a>)f"},
+        {"<b>bold</b> &amp;amp;", "&lt;b&gt;bold&lt;/b&gt; &amp;amp;"},
+    };
+    for (const auto& c : cases) {
+        EntryPost p = ValidPost(v, RandomBracket(v, rng));
+        p.Set("FOOTER", c.posted);
+        const CgiReply reply = RunCgi(script, p.Body());
+        ASSERT_EQ(reply.exitCode, 0) << reply.page.toStdString();
+        EXPECT_TRUE(reply.page.contains("<SPAN class=\"footer\">" + c.shown + "</SPAN>"))
+            << c.posted.toStdString() << "\n" << reply.page.mid(reply.page.indexOf("class=\"footer\">")).toStdString();
+    }
+}
+
 // Generated posts, valid ones and hostile ones mixed (sixty for each of four pool sizes): the
 // data file ends with one header and exactly the accepted records, in order.
 class GeneratedPostTest : public EntryScriptTest, public ::testing::WithParamInterface<int> {};

@@ -216,6 +216,14 @@ sub td {
 # the one markup kept.
 sub vs { my $t = h($f{'VERSUS' . $_[0]}); $t =~ s/&lt;br&gt;/<br>/g; return $t; }
 sub gm { return $names[$pick[$_[0]]]; }
+# The footer is the page's own HTML: of it only its text with its character entities and its
+# links to the organiser's address or the product's site are kept live.
+sub footer {
+  my $t = h($f{'FOOTER'});
+  $t =~ s/&amp;(amp|lt|gt|quot|#\d{1,5});/&$1;/g;
+  $t =~ s{&lt;a href=&quot;((?:mailto:|https?://)(?:[^&]|&amp;)*?)&quot;&gt;(.*?)&lt;/a&gt;}{<a href="$1">$2</a>}g;
+  return $t;
+}
 sub region {
   my ($q, $class, $span) = @_;
   return '' if $f{'PRINTREGIONS'} ne 'Y';
@@ -279,7 +287,7 @@ if ($f{'BRACKETSTYLE'} eq 'D') {
 }
 out('</TABLE>');
 out($rule);
-out('<SPAN class="footer">' . h($f{'FOOTER'}) . '</SPAN>');
+out('<SPAN class="footer">' . footer() . '</SPAN>');
 out('</BODY>');
 out('</HTML>');
 exit 0;
