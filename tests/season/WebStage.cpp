@@ -242,7 +242,9 @@ void PlayersEnterPicksOnTheWeb(Season& season) {
     EXPECT_TRUE(receipt.contains("\r\n" + record)) << record.toStdString();
     const QString shown = browser["answerText"].toString();
     EXPECT_TRUE(shown.contains(kWebPlayer));
-    EXPECT_FALSE(shown.contains("<br>"));  // each first-round pair on two lines, as on the page
+    // No markup of the page shows as text: each first-round pair on two lines, the footer's link.
+    EXPECT_FALSE(shown.contains("<br>"));
+    EXPECT_FALSE(shown.contains("<a "));
     // The champion with the tie breaker beneath.
     const QString champion = season.Ctx().pool.Pairings.TeamNames[static_cast<std::size_t>(winner[kFinalGame])].Trimmed();
     EXPECT_TRUE(receipt.contains("<P>" + champion.toLatin1() + "</P><P>&nbsp;</P><P>Tie Breaker: " +
