@@ -65,7 +65,11 @@ QString BracketMatchupElement(int poolSize, int game) {
 }
 
 BracketExportRecord::BracketExportRecord(const Pool& pool, const QString& reportCode, const ExportSettings& settings)
-    : settings_(settings), poolSize_(pool.Setup.PoolSize), pickSheet_(reportCode == QLatin1String("PS")) {
+    : settings_(settings),
+      writer_(settings),
+      delimiter_(RecordDelimiter(settings)),
+      poolSize_(pool.Setup.PoolSize),
+      pickSheet_(reportCode == QLatin1String("PS")) {
     // The game captions as the Export window lists them, recomputed now: matchups, then winners.
     QHash<QString, Part> gameOfCaption;
     const auto addGames = [&](const ExportOffer& offer, Kind kind) {
@@ -73,7 +77,7 @@ BracketExportRecord::BracketExportRecord(const Pool& pool, const QString& report
             const int game = offer.games[i];
             if (game == 0) continue;
             const QString caption = offer.fields[i].trimmed();
-            if (!gameOfCaption.contains(caption)) gameOfCaption.insert(caption, Part{kind, game});
+            if (!gameOfCaption.contains(caption)) gameOfCaption.insert(caption, Part{kind, game, {}});
         }
     };
     addGames(LoadExportFields(pool, QStringLiteral("PS"), QString()), Kind::Matchup);
@@ -91,19 +95,36 @@ BracketExportRecord::BracketExportRecord(const Pool& pool, const QString& report
         field.delimiter = delimited && !pickSheet_ && i > 0;
         const int game = settings_.FieldGames.value(i, 0);
         if (IsPoolGame(poolSize_, game) && (!pickSheet_ || !BracketMatchupElement(poolSize_, game).isEmpty())) {
-            field.parts.push_back({pickSheet_ ? Kind::Matchup : Kind::Winner, game});
+            field.parts.push_back({pickSheet_ ? Kind::Matchup : Kind::Winner, game, {}});
         } else {
             if (name == idCaption)
-                field.parts.push_back({Kind::PlayerID});
+                field.parts.push_back({Kind::PlayerID, 0, {}});
             else if (name == QLatin1String("Tie Breaker"))
-                field.parts.push_back({Kind::TieBreaker});
+                field.parts.push_back({Kind::TieBreaker, 0, {}});
             else if (name == finalTotal)
-                field.parts.push_back({Kind::FinalTotal});
+                field.parts.push_back({Kind::FinalTotal, 0, {}});
             const auto match = gameOfCaption.constFind(name);
             if (match != gameOfCaption.cend()) field.parts.push_back(*match);
         }
+        for (Part& part : field.parts) part.tag = XmlTagName(ElementOf(part));
         fields_.push_back(std::move(field));
     }
+}
+
+QString BracketExportRecord::ElementOf(const Part& part) const {
+    switch (part.kind) {
+        case Kind::PlayerID:
+            return QStringLiteral("PLAYERID");
+        case Kind::TieBreaker:
+            return QStringLiteral("TIE_BREAKER");
+        case Kind::FinalTotal:
+            return QStringLiteral("TOTAL_POINTS_IN_FINAL_GAME");
+        case Kind::Matchup:
+            return BracketMatchupElement(poolSize_, part.game);
+        case Kind::Winner:
+            return BracketWinnerElement(poolSize_, part.game);
+    }
+    return {};
 }
 
 QString BracketExportRecord::MatchupValue(const BracketPage& page, int game) const {
@@ -121,44 +142,47 @@ QString BracketExportRecord::MatchupValue(const BracketPage& page, int game) con
     return a.trimmed() + QStringLiteral(" vs. ") + b.trimmed();
 }
 
+void BracketExportRecord::AppendAtWidth(QString& row, const QString& value, int textFlag, int width,
+                                        const QString& tag) const {
+    const QStringView trimmed = QStringView(value).trimmed();
+    // Only a fixed-width record keeps the padding; the other types trim the field again.
+    if (writer_.Fixed())
+        writer_.Append(row, AtWidth(trimmed.toString(), width), textFlag, width, tag);
+    else
+        writer_.Append(row, trimmed.left(width), textFlag, width, tag);
+}
+
 QStringList BracketExportRecord::Lines(const BracketPage& page) const {
-    const bool xml = settings_.Type.trimmed() == QLatin1String("X");
-    const QString delimiter = RecordDelimiter(settings_);
     QStringList lines;
-    if (xml) lines << QStringLiteral("<BRACKET>");
+    if (writer_.Xml()) lines << QStringLiteral("<BRACKET>");
     QString row;
     for (const Field& field : fields_) {
-        if (field.delimiter) row += delimiter;
+        if (field.delimiter) row += delimiter_;
         for (const Part& part : field.parts) {
             switch (part.kind) {
                 case Kind::PlayerID:
-                    row = WriteCell(settings_, row, AtWidth(page.Header.PlayerIDValue.trimmed(), kIdWidth), -1, kIdWidth,
-                                    QStringLiteral("PLAYERID"));
+                    AppendAtWidth(row, page.Header.PlayerIDValue, -1, kIdWidth, part.tag);
                     break;
                 case Kind::TieBreaker:
-                    row = WriteCell(settings_, row, AtWidth(page.Header.TieBreakText.trimmed(), kTieBreakWidth), 0,
-                                    kTieBreakWidth, QStringLiteral("TIE_BREAKER"));
-                    break;
                 case Kind::FinalTotal:
-                    row = WriteCell(settings_, row, AtWidth(page.Header.TieBreakText.trimmed(), kTieBreakWidth), 0,
-                                    kTieBreakWidth, QStringLiteral("TOTAL_POINTS_IN_FINAL_GAME"));
+                    AppendAtWidth(row, page.Header.TieBreakText, 0, kTieBreakWidth, part.tag);
                     break;
-                case Kind::Matchup:
+                case Kind::Matchup: {
                     // An opening game is a line of its own; what the row held is dropped.
-                    lines << WriteCell(settings_, QString(), MatchupValue(page, part.game), -1, kMatchupWidth,
-                                       BracketMatchupElement(poolSize_, part.game));
+                    QString line;
+                    writer_.Append(line, MatchupValue(page, part.game), -1, kMatchupWidth, part.tag);
+                    lines << line;
                     row.clear();
                     break;
+                }
                 case Kind::Winner:
-                    row = WriteCell(settings_, row,
-                                    AtWidth(page.Cells[static_cast<std::size_t>(part.game)].Text.trimmed(), kCellWidth),
-                                    -1, kCellWidth, BracketWinnerElement(poolSize_, part.game));
+                    AppendAtWidth(row, page.Cells[static_cast<std::size_t>(part.game)].Text, -1, kCellWidth, part.tag);
                     break;
             }
         }
     }
     if (!pickSheet_) lines << row;
-    if (xml) lines << QStringLiteral("</BRACKET>");
+    if (writer_.Xml()) lines << QStringLiteral("</BRACKET>");
     return lines;
 }
 

@@ -29,14 +29,20 @@ private:
     struct Part {
         Kind kind;
         int game = 0;
+        QString tag;  // the field's element, worked out once for every page
     };
     struct Field {
         bool delimiter = false;
         std::vector<Part> parts;
     };
     QString MatchupValue(const BracketPage& page, int game) const;
+    QString ElementOf(const Part& part) const;
+    // Appends a field held at its width (a longer value is cut there) by the record's rules.
+    void AppendAtWidth(QString& row, const QString& value, int textFlag, int width, const QString& tag) const;
 
     ExportSettings settings_;
+    ExportCellWriter writer_;
+    QString delimiter_;
     int poolSize_ = 0;
     bool pickSheet_ = false;
     std::vector<Field> fields_;

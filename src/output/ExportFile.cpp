@@ -9,6 +9,10 @@
 
 namespace kv {
 
+namespace {
+constexpr qsizetype kBlockBytes = 64 * 1024;
+}  // namespace
+
 QString ExportFileFilter(const QString& extension) {
     const QString name = extension == QLatin1String("xml")   ? QStringLiteral("XML Files")
                          : extension == QLatin1String("xls") ? QStringLiteral("Excel Files")
@@ -36,6 +40,7 @@ void ExportFile::SelectExportFile(const QString& extension) {
 
 bool ExportFile::OpenExportFile(bool utf8) {
     writer_.reset();
+    pending_.clear();
     path_ = run_.OutputFilePath.trimmed();
     utf8_ = utf8;
     auto writer = std::make_unique<SafeFileWriter>(path_, fault);
@@ -50,13 +55,20 @@ bool ExportFile::OpenExportFile(bool utf8) {
 
 void ExportFile::WriteLine(const QString& line) {
     if (!writer_) return;
-    QByteArray bytes = utf8_ ? line.toUtf8() : ToCp1252(line);
-    bytes += "\r\n";
-    writer_->Write(bytes);
+    pending_ += utf8_ ? line.toUtf8() : ToCp1252(line);
+    pending_ += "\r\n";
+    // The file gets the lines in blocks: one write per line would cost a system call per record.
+    if (pending_.size() >= kBlockBytes) Flush();
+}
+
+void ExportFile::Flush() {
+    if (!pending_.isEmpty()) writer_->Write(pending_);
+    pending_.resize(0);
 }
 
 bool ExportFile::CloseExportFile() {
     if (!writer_) return true;
+    Flush();
     std::unique_ptr<SafeFileWriter> writer = std::move(writer_);
     if (writer->Commit()) return true;
     ctx_.iface.ShowError("Error trying to close " + path_ + "." + FileErrorTail(*writer));

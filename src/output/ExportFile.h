@@ -42,7 +42,11 @@ public:
 private:
     AppContext& ctx_;
     PaperRun& run_;
+    // Hands the lines gathered so far to the file.
+    void Flush();
+
     std::unique_ptr<SafeFileWriter> writer_;
+    QByteArray pending_;  // lines not yet handed to the file
     bool utf8_ = false;
     QString path_;
 };

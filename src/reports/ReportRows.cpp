@@ -9,33 +9,43 @@ namespace kv {
 namespace {
 
 // XML element content: markup characters in names players typed would break the file.
-QString XmlText(const QString& text) {
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        if (c == QLatin1Char('&'))
-            out += QLatin1String("&amp;");
-        else if (c == QLatin1Char('<'))
-            out += QLatin1String("&lt;");
-        else if (c == QLatin1Char('>'))
-            out += QLatin1String("&gt;");
-        else if (c == QLatin1Char('"'))
-            out += QLatin1String("&quot;");
-        else if (c == QLatin1Char('\''))
-            out += QLatin1String("&apos;");
-        else
-            out += c;
+void AppendXmlText(QString& out, QStringView text) {
+    qsizetype plain = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        QLatin1String entity;
+        switch (text[i].unicode()) {
+            case u'&':
+                entity = QLatin1String("&amp;");
+                break;
+            case u'<':
+                entity = QLatin1String("&lt;");
+                break;
+            case u'>':
+                entity = QLatin1String("&gt;");
+                break;
+            case u'"':
+                entity = QLatin1String("&quot;");
+                break;
+            case u'\'':
+                entity = QLatin1String("&apos;");
+                break;
+            default:
+                continue;
+        }
+        out += text.mid(plain, i - plain);
+        out += entity;
+        plain = i + 1;
     }
-    return out;
+    out += text.mid(plain);
 }
 
 // A spreadsheet runs a cell that starts with one of these as a formula.
-bool LooksLikeFormula(const QString& text) {
+bool LooksLikeFormula(QStringView text) {
     if (text.isEmpty()) return false;
     const QChar c = text.front();
     if (c != QLatin1Char('=') && c != QLatin1Char('+') && c != QLatin1Char('-') && c != QLatin1Char('@')) return false;
     bool number = false;
-    text.toDouble(&number);
+    static_cast<void>(text.toDouble(&number));
     return !number;
 }
 
@@ -52,26 +62,61 @@ QString XmlTagName(const QString& caption) {
     return RightTrimmed(name).toUpper();
 }
 
+ExportCellWriter::ExportCellWriter(const ExportSettings& settings) : qualifier_(settings.TextSeparator.trimmed()) {
+    const QString type = settings.Type.trimmed();
+    if (type == QLatin1String("F"))
+        type_ = Type::Fixed;
+    else if (type == QLatin1String("X"))
+        type_ = Type::Xml;
+    else if (type == QLatin1String("E"))
+        type_ = Type::Spreadsheet;
+}
+
+void ExportCellWriter::Append(QString& record, QStringView value, int textFlag, int width, QStringView tag) const {
+    QString blanks;
+    if (value.trimmed() == QLatin1String("&nbsp;")) {
+        blanks = QString(qMax(0, width), QLatin1Char(' '));
+        value = blanks;
+    }
+    if (type_ == Type::Fixed) {
+        record += value;
+        return;
+    }
+    const QStringView text = value.trimmed();
+    if (type_ == Type::Xml) {
+        record += QLatin1Char('<');
+        record += tag;
+        record += QLatin1Char('>');
+        AppendXmlText(record, text);
+        record += QLatin1String("</");
+        record += tag;
+        record += QLatin1Char('>');
+        return;
+    }
+    if (textFlag == 0) {
+        record += text;
+        return;
+    }
+    record += qualifier_;
+    if ((type_ == Type::Spreadsheet && LooksLikeFormula(text)) ||
+        (!qualifier_.isEmpty() && text.contains(qualifier_))) {
+        QString quoted = text.toString();
+        if (type_ == Type::Spreadsheet && LooksLikeFormula(text)) quoted.prepend(QLatin1Char('\''));
+        // A qualifier inside the value is doubled, so the reader keeps the field whole.
+        if (!qualifier_.isEmpty()) quoted.replace(qualifier_, qualifier_ + qualifier_);
+        record += quoted;
+    } else {
+        record += text;
+    }
+    record += qualifier_;
+}
+
 QString WriteCell(const ExportSettings& settings, const QString& record, const QString& value, int textFlag, int width,
                   const QString& element) {
-    QString v = value;
-    if (v.trimmed() == QLatin1String("&nbsp;")) v = QString(qMax(0, width), QLatin1Char(' '));
-    const QString type = settings.Type.trimmed();
-    if (type == QLatin1String("F")) return record + v;
-    if (type == QLatin1String("X")) {
-        const QString tag = XmlTagName(element);
-        return record + QLatin1Char('<') + tag + QLatin1Char('>') + XmlText(v.trimmed()) + QStringLiteral("</") + tag +
-               QLatin1Char('>');
-    }
-    if (textFlag != 0) {
-        const QString q = settings.TextSeparator.trimmed();
-        QString text = v.trimmed();
-        if (type == QLatin1String("E") && LooksLikeFormula(text)) text.prepend(QLatin1Char('\''));
-        // A qualifier inside the value is doubled, so the reader keeps the field whole.
-        if (!q.isEmpty()) text.replace(q, q + q);
-        return record + q + text + q;
-    }
-    return record + v.trimmed();
+    const ExportCellWriter writer(settings);
+    QString out = record;
+    writer.Append(out, value, textFlag, width, writer.Xml() ? XmlTagName(element) : QString());
+    return out;
 }
 
 QString RecordDelimiter(const ExportSettings& settings) {
@@ -83,6 +128,7 @@ QString RecordDelimiter(const ExportSettings& settings) {
 
 QStringList ExportRecordLines(const ExportSettings& settings, const QString& recordElement,
                               const std::vector<ExportField>& table) {
+    const ExportCellWriter writer(settings);
     const QString type = settings.Type.trimmed();
     const bool delimited = type == QLatin1String("D") || type == QLatin1String("E");
     const QString delimiter = RecordDelimiter(settings);
@@ -103,10 +149,10 @@ QStringList ExportRecordLines(const ExportSettings& settings, const QString& rec
         const auto match = firstOfCaption.constFind(name);
         if (match == firstOfCaption.cend()) continue;
         const ExportField& field = table[static_cast<std::size_t>(*match)];
-        record = WriteCell(settings, record, field.value ? field.value() : QString(), field.textFlag, field.width,
-                           field.element);
+        writer.Append(record, field.value ? field.value() : QString(), field.textFlag, field.width,
+                      writer.Xml() ? XmlTagName(field.element) : QString());
     }
-    if (type == QLatin1String("X"))
+    if (writer.Xml())
         return {QLatin1Char('<') + recordElement + QLatin1Char('>'), record,
                 QStringLiteral("</") + recordElement + QLatin1Char('>')};
     return {record};

@@ -75,6 +75,22 @@ QString XmlTagName(const QString& caption);
 QString WriteCell(const ExportSettings& settings, const QString& record, const QString& value, int textFlag, int width,
                   const QString& element);
 
+// WriteCell's rules with a run's choices worked out once, appending to the record in place: a
+// record of many fields is then not copied once per field.
+class ExportCellWriter {
+public:
+    explicit ExportCellWriter(const ExportSettings& settings);
+    bool Xml() const { return type_ == Type::Xml; }
+    bool Fixed() const { return type_ == Type::Fixed; }
+    // Appends one field as WriteCell does; tag is the element as XmlTagName gives it.
+    void Append(QString& record, QStringView value, int textFlag, int width, QStringView tag) const;
+
+private:
+    enum class Type { Fixed, Xml, Delimited, Spreadsheet };
+    Type type_ = Type::Delimited;
+    QString qualifier_;
+};
+
 // What separates a record's fields: the delimiter trimmed; a blank one is one blank, a tab a tab.
 QString RecordDelimiter(const ExportSettings& settings);
 

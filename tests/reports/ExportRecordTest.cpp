@@ -89,6 +89,8 @@ TEST(ExportRecord, ValuesFromPlayersStayInTheirField) {
         {"E", "", "@cmd", -1, "'@cmd"},
         {"E", "", "-A1", -1, "'-A1"},
         {"E", "\"", "=HYPERLINK(\"x\")", -1, "\"'=HYPERLINK(\"\"x\"\")\""},
+        // The apostrophe comes first, then qualifiers are doubled: an apostrophe qualifier too.
+        {"E", "'", "=1+1", -1, "'''=1+1'"},
         // Numbers stay numbers, in a text field or a number field.
         {"E", "", "-5", -1, "-5"},
         {"E", "", "    -5", 0, "-5"},
@@ -98,6 +100,24 @@ TEST(ExportRecord, ValuesFromPlayersStayInTheirField) {
         ExportSettings s = Settings(c.type, ",", c.qualifier, {});
         EXPECT_EQ(WriteCell(s, QString(), c.value, c.textFlag, 20, "Name"), c.expected)
             << c.type << " " << c.value.toStdString();
+    }
+}
+
+// A value of "&nbsp;" (an empty report cell) stands for blanks of the field's width.
+TEST(ExportRecord, EmptyCellIsWidthBlanks) {
+    const struct {
+        const char* type;
+        int textFlag;
+        QString expected;
+    } cases[] = {
+        {"F", -1, QString(20, ' ')},
+        {"D", -1, "\"\""},
+        {"D", 0, ""},
+        {"X", -1, "<NAME></NAME>"},
+    };
+    for (const auto& c : cases) {
+        ExportSettings s = Settings(c.type, ",", "\"", {});
+        EXPECT_EQ(WriteCell(s, "a", " &nbsp; ", c.textFlag, 20, "Name"), "a" + c.expected) << c.type << c.textFlag;
     }
 }
 
