@@ -18,6 +18,10 @@ qint32 Twips(double v) {
     return static_cast<qint32>(r);
 }
 
+bool HasLineBreak(const QString& text) {
+    return text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
+}
+
 // The text's lines: line feeds break them, carriage returns are dropped.
 QStringList Paragraphs(const QString& text) {
     QString t = text;
@@ -331,32 +335,38 @@ void PaperDocument::Record(PaperOp op) {
 
 void PaperDocument::PrintText(const QString& text) {
     if (!RequireDrawing()) return;
-    PaperOp op;
-    op.kind = PaperOp::Text;
     const int font = CurrentFont();
-    op.style = CurrentStyle();
     QString line = text;
     line.remove(QLatin1Char('\r'));
     line.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    op.text = Intern(line);
     const double width = MeasureWidth(font, line);
-    op.x1 = Twips(CurrentX);
-    op.y1 = Twips(CurrentY);
-    op.x2 = Twips(width);
-    op.y2 = Twips(Resolved(font).height);
-    Record(op);
+    // A page-less document records nothing: the text only moves the position on.
+    if (keepPages_) {
+        PaperOp op;
+        op.kind = PaperOp::Text;
+        op.style = CurrentStyle();
+        op.text = Intern(line);
+        op.x1 = Twips(CurrentX);
+        op.y1 = Twips(CurrentY);
+        op.x2 = Twips(width);
+        op.y2 = Twips(Resolved(font).height);
+        Record(op);
+    }
     CurrentX += width;
 }
 
 double PaperDocument::TextWidth(const QString& text) {
     const int font = CurrentFont();
+    // Most texts are one line: measured as they are, without splitting them.
+    if (!HasLineBreak(text)) return MeasureWidth(font, text);
     double widest = 0;
     for (const QString& line : Paragraphs(text)) widest = std::max(widest, MeasureWidth(font, line));
     return widest;
 }
 
 double PaperDocument::TextHeight(const QString& text) {
-    return Resolved(CurrentFont()).height * static_cast<double>(Paragraphs(text).size());
+    const double lines = HasLineBreak(text) ? static_cast<double>(Paragraphs(text).size()) : 1.0;
+    return Resolved(CurrentFont()).height * lines;
 }
 
 void PaperDocument::TextBox(const QString& text, double left, double top, double width, double height, bool wordWrap,
@@ -370,7 +380,7 @@ void PaperDocument::TextBox(const QString& text, double left, double top, double
     const double lineHeight = Resolved(font).height;
     const double textHeight = lineHeight * static_cast<double>(layouts_[static_cast<std::size_t>(layout)].size());
     lastBoxHeight_ = height > 0 ? height : textHeight;
-    if (measureOnly) return;
+    if (measureOnly || !keepPages_) return;
     PaperOp op;
     op.kind = PaperOp::TextBox;
     op.flags = static_cast<uint8_t>((wordWrap ? BoxWordWrap : 0) | (cellFill ? BoxCellFill : 0));
@@ -385,7 +395,7 @@ void PaperDocument::TextBox(const QString& text, double left, double top, double
 }
 
 void PaperDocument::RecordShape(PaperOp::Kind kind, double x1, double y1, double x2, double y2) {
-    if (!RequireDrawing()) return;
+    if (!RequireDrawing() || !keepPages_) return;
     PaperOp op;
     op.kind = kind;
     op.style = CurrentStyle();

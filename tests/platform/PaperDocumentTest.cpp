@@ -125,6 +125,52 @@ TEST(PaperDocumentTest, PrintingAtTheCursorMovesItAlongTheLine) {
     EXPECT_EQ(doc.PageTexts(0), QStringList{"Hello"});
 }
 
+// A document that keeps no pages (an export run's) lays text out as one that keeps them: the same
+// widths, heights, box heights and cursor on every page, for texts of one line or several.
+TEST(PaperDocumentTest, APagelessDocumentMeasuresAsAPageKeepingOne) {
+    PaperDocument kept;
+    PaperDocument pageless;
+    pageless.SetKeepPages(false);
+    const QString texts[] = {"Standings", "", "Two\nlines", "Carriage\r\nreturn",
+                             "A heading long enough to wrap in the box"};
+    for (int page = 1; page <= 2; ++page) {
+        for (PaperDocument* doc : {&kept, &pageless}) {
+            if (page == 1)
+                doc->StartDoc();
+            else
+                doc->NewPage();
+            doc->SetFontSize(10);
+        }
+        for (const QString& text : texts) {
+            for (const bool wrap : {false, true}) {
+                std::vector<double> seen[2];
+                int i = 0;
+                for (PaperDocument* doc : {&kept, &pageless}) {
+                    std::vector<double>& s = seen[i++];
+                    s.push_back(doc->TextWidth(text));
+                    s.push_back(doc->TextHeight(text));
+                    doc->TextBox(text, 100, 200, 1200, 0, wrap, false, true);
+                    s.push_back(doc->TextBoxHeight());
+                    doc->CurrentX = 500;
+                    doc->PrintText(text);
+                    s.push_back(doc->CurrentX);
+                    doc->DrawLine(0, 0, 100, 100);
+                }
+                EXPECT_EQ(seen[0], seen[1]) << "page " << page << " " << text.toStdString() << (wrap ? " wrapped" : "");
+            }
+        }
+    }
+    // A text of several lines is as wide as its widest line.
+    EXPECT_DOUBLE_EQ(pageless.TextWidth("Two\nlines"),
+                     std::max(pageless.TextWidth("Two"), pageless.TextWidth("lines")));
+    EXPECT_DOUBLE_EQ(pageless.TextWidth("Carriage\r\nreturn"),
+                     std::max(pageless.TextWidth("Carriage"), pageless.TextWidth("return")));
+    EXPECT_EQ(pageless.LaidOutPages(), 2);
+    EXPECT_EQ(pageless.PageCount(), 1);
+    EXPECT_TRUE(pageless.Pages()[0].ops.empty());
+    EXPECT_FALSE(kept.Pages()[1].ops.empty());
+}
+
 TEST(PaperDocumentTest, CallsWithoutADocumentFailAndRaiseTheErrorEvent) {
     PaperDocument doc;
     int events = 0;
