@@ -1,8 +1,10 @@
 // Export records of 10,000 players' picks with 100 fields each (the ID, 98 winners and the tie
 // breaker), matched by caption, formatted and written to the export file, delimited and XML.
-// Then the Player Picks report of 10,000 players exported whole through the report runner, every
-// field (the ID, 63 winners, the tie breaker), its bracket pages laid out on a document that keeps
-// none, with its ratio against the same run on a page-keeping document.
+// Then the Player Picks report of 10,000 players exported whole through the report runner, its
+// bracket pages laid out on a document that keeps none, with its ratio against the same run on a
+// page-keeping document. The field list holds up to 100 names, but the Export window offers each
+// field of a report once, and the player picks of the largest pool (64 teams) have 65: the ID, the
+// 63 winners and the tie breaker. The run exports all of them, the most a player can choose.
 #include <benchmark/benchmark.h>
 
 #include <QFileInfo>
@@ -142,18 +144,27 @@ struct PicksExport {
     }
 };
 
+// Mean seconds of the runs, page-less and page-keeping.
 void RunPicksExport(benchmark::State& state, const char* type) {
     PicksExport b(type);
+    double pageless = 0;
+    double kept = 0;
+    qint64 size = 0;
     for (auto _ : state) {
-        const auto [pageless, size] = b.Run(false);
-        const auto [kept, keptSize] = b.Run(true);
-        if (size != keptSize || size < kPlayers * 65) state.SkipWithError("the records differ or are missing");
-        state.counters["seconds"] = pageless;
-        state.counters["limit_seconds"] = 2.0;
-        state.counters["page_keeping_seconds"] = kept;
-        state.counters["ratio_page_keeping_to_pageless"] = kept / pageless;
-        state.counters["file_mb"] = static_cast<double>(size) / 1e6;
+        const auto [seconds, bytes] = b.Run(false);
+        const auto [keptSeconds, keptBytes] = b.Run(true);
+        if (bytes != keptBytes || bytes < kPlayers * 65) state.SkipWithError("the records differ or are missing");
+        pageless += seconds;
+        kept += keptSeconds;
+        size = bytes;
     }
+    const auto runs = static_cast<double>(state.iterations());
+    state.counters["fields"] = static_cast<double>(b.engine.exportSettings.Fields.size());
+    state.counters["seconds"] = pageless / runs;
+    state.counters["limit_seconds"] = 2.0;
+    state.counters["page_keeping_seconds"] = kept / runs;
+    state.counters["ratio_page_keeping_to_pageless"] = kept / pageless;
+    state.counters["file_mb"] = static_cast<double>(size) / 1e6;
 }
 
 void BM_PlayerPicksExportDelimited(benchmark::State& state) {
@@ -163,8 +174,8 @@ void BM_PlayerPicksExportXml(benchmark::State& state) {
     RunPicksExport(state, "X");
 }
 
-BENCHMARK(BM_PlayerPicksExportDelimited)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_PlayerPicksExportXml)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PlayerPicksExportDelimited)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PlayerPicksExportXml)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 }  // namespace kv
