@@ -227,9 +227,9 @@ Internet::Outcome Internet::FtpSendFile(Transfer& transfer, const FtpTarget& tar
     return Outcome::Reply(ReplyTag(kReplyOk));
 }
 
-Internet::Outcome Internet::ExecuteFtp(const InternetRequestParams& request, const TransferSettings& settings,
-                                       InternetStatus& status) const {
-    const bool many = request.kind == RequestKind::FtpUploadMany;
+Internet::Outcome Internet::UploadFiles(const InternetRequestParams& request, InternetStatus& status,
+                                        const std::function<Outcome(const QString&, const QString&)>& send) {
+    const bool many = request.kind == RequestKind::FtpUploadMany || request.kind == RequestKind::HttpUploadMany;
     QStringList files;
     if (many) {
         status.SetStatusText(QStringLiteral("Calculating upload size..."));
@@ -240,25 +240,33 @@ Internet::Outcome Internet::ExecuteFtp(const InternetRequestParams& request, con
     }
     qint64 total = 0;
     for (const QString& f : files) total += QFileInfo(f).size();
-    const qint64 chunk = FtpChunk(request);
-    FtpTarget target{request.host.trimmed(), request.page.trimmed(), request.userName.trimmed(),
-                     request.password.trimmed()};
-    // One object for every file: they share one connection.
-    Transfer transfer(settings, &status.control);
     qint64 done = 0;
+    Outcome last = Outcome::Reply(ReplyTag(kReplyOk));
     for (qsizetype j = 0; j < files.size(); ++j) {
         const QString& path = files[j];
         QString remote = request.remoteName.trimmed();
         if (many || remote.isEmpty()) remote = FileNameFromPath(path);
         if (many) status.SetOverall(OverallText(j, files.size()), done, total);
-        status.SetStatusText("Uploading " + remote);
-        Outcome sent = FtpSendFile(transfer, target, path, remote, chunk, status);
-        if (ParseReplyCode(sent.reply, false) != kReplyOk) return sent;
+        last = send(path, remote);
+        if (last.failed || ParseReplyCode(last.reply, false) != kReplyOk) return last;
         done += QFileInfo(path).size();
         if (many) status.SetOverall(status.OverallText(), done, total);
     }
     status.SetStatusText(QStringLiteral("Ready"));
-    return Outcome::Reply(ReplyTag(kReplyOk));
+    return last;
+}
+
+Internet::Outcome Internet::ExecuteFtp(const InternetRequestParams& request, const TransferSettings& settings,
+                                       InternetStatus& status) const {
+    const qint64 chunk = FtpChunk(request);
+    const FtpTarget target{request.host.trimmed(), request.page.trimmed(), request.userName.trimmed(),
+                           request.password.trimmed()};
+    // One object for every file: they share one connection.
+    Transfer transfer(settings, &status.control);
+    return UploadFiles(request, status, [&](const QString& path, const QString& remote) {
+        status.SetStatusText("Uploading " + remote);
+        return FtpSendFile(transfer, target, path, remote, chunk, status);
+    });
 }
 
 Internet::Outcome Internet::SendServiceRequest(Transfer& transfer, const QString& url, bool post,
@@ -337,35 +345,13 @@ Internet::Outcome Internet::HttpUploadFile(Transfer& transfer, const QString& ur
 
 Internet::Outcome Internet::ExecuteHttpUpload(const InternetRequestParams& request, const TransferSettings& settings,
                                               const QString& base, InternetStatus& status) const {
-    const bool many = request.kind == RequestKind::HttpUploadMany;
-    QStringList files;
-    if (many) {
-        status.SetStatusText(QStringLiteral("Calculating upload size..."));
-        status.SetOverall(QStringLiteral("Overall Progress"), 0, 0);
-        files = FilesMatchingPattern(request.localPath);
-    } else {
-        files << request.localPath.trimmed();
-    }
-    qint64 total = 0;
-    for (const QString& f : files) total += QFileInfo(f).size();
     const QString url = base + kHostedServicePage;
     // One object for every request: the chunks and files share one connection.
     Transfer transfer(settings, &status.control);
-    qint64 done = 0;
-    Outcome last = Outcome::Reply(ReplyTag(kReplyOk));
-    for (qsizetype j = 0; j < files.size(); ++j) {
-        const QString& path = files[j];
-        QString remote = request.remoteName.trimmed();
-        if (many || remote.isEmpty()) remote = FileNameFromPath(path);
-        if (many) status.SetOverall(OverallText(j, files.size()), done, total);
+    return UploadFiles(request, status, [&](const QString& path, const QString& remote) {
         status.SetStatusText(QStringLiteral("Preparing file..."));
-        last = HttpUploadFile(transfer, url, request, path, remote, status);
-        if (last.failed || ParseReplyCode(last.reply, false) != kReplyOk) return last;
-        done += QFileInfo(path).size();
-        if (many) status.SetOverall(status.OverallText(), done, total);
-    }
-    status.SetStatusText(QStringLiteral("Ready"));
-    return last;
+        return HttpUploadFile(transfer, url, request, path, remote, status);
+    });
 }
 
 Internet::Outcome Internet::PostFileToService(const InternetRequestParams& request, const TransferSettings& settings,

@@ -141,6 +141,10 @@ private:
     // Kind 7: a file ID from the service, the file by FTP under that ID, then the file posted.
     Outcome PostFileToService(const InternetRequestParams& request, const TransferSettings& settings,
                               const QString& base, InternetStatus& status) const;
+    // The file of a one-file request, or every file of the pattern, each sent by send(path, remote
+    // name) until one fails; the overall line counts the files of a pattern.
+    static Outcome UploadFiles(const InternetRequestParams& request, InternetStatus& status,
+                               const std::function<Outcome(const QString& path, const QString& remoteName)>& send);
     // One HTTP request on the transfer's connection: the service's fields first on a POST.
     static Outcome SendServiceRequest(Transfer& transfer, const QString& url, bool post, const QByteArray& fields,
                                       InternetStatus& status);
