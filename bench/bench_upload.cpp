@@ -5,8 +5,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <vector>
 
 #include "LoopbackServer.h"
 #include "SilentUserInterface.h"
@@ -19,6 +21,11 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 double Ms(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
 
 // 1,000 report pages of about 2 KB and a pyftpdlib server on 127.0.0.1 that receives them.
 struct Site {
@@ -105,9 +112,15 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    const double one = UploadOneConnection();
-    const double each = UploadConnectionPerFile();
-    std::printf("1,000 pages: one connection %.0f ms, a connection per file %.0f ms, ratio %.1fx (goal: at least 2x)\n",
-                one, each, each / one);
+    // The machine is shared: the figures are the medians of runs taken in turns.
+    std::vector<double> one, each;
+    for (int run = 0; run < 5; ++run) {
+        one.push_back(UploadOneConnection());
+        each.push_back(UploadConnectionPerFile());
+    }
+    const double oneMs = Median(one), eachMs = Median(each);
+    std::printf("1,000 pages (medians of 5): one connection %.0f ms, a connection per file %.0f ms, ratio %.1fx "
+                "(goal: at least 2x)\n",
+                oneMs, eachMs, eachMs / oneMs);
     return 0;
 }
