@@ -250,7 +250,17 @@ void Interface::OpenProductPage(const QString& rawKey) {
 
 QString HelpFilePath() { return Interface::GetSystemDir() + "help/index.html"; }
 
+void Interface::ShowMissingHelpMessage(const QString& helpFile) {
+    ShowMessage("It appears that you have installed the minimum version of " + programName_ + " because the the file:" +
+                LF + LF + helpFile + LF + LF + "was not found.  The help functionality requires the full installation of " +
+                programName_ + ".");
+}
+
 void Interface::ShowHelp(const QString& command) {
+    if (command == "Sensative") {
+        ShowHelpTopic(HelpContextID);
+        return;
+    }
     SetMousePointer(PointerHourglass);
     const QString helpFile = HelpFilePath();
     const QString helpFolder = QFileInfo(helpFile).absolutePath() + '/';
@@ -259,9 +269,6 @@ void Interface::ShowHelp(const QString& command) {
             ui_.CloseHelp();
         } else if (command == "Index" || command == "Partialkey") {
             ui_.ShowHelpPage(helpFile);
-        } else if (command == "Sensative") {
-            const QString topic = helpFolder + QString::number(HelpContextID) + ".html";
-            ui_.ShowHelpPage(QFileInfo::exists(topic) ? topic : helpFile);
         } else if (command == "Context") {
             ui_.SendHelpKeyToActiveWindow();
         } else if (command == "HelponHelp") {
@@ -269,9 +276,19 @@ void Interface::ShowHelp(const QString& command) {
             ui_.ShowHelpPage(QFileInfo::exists(page) ? page : helpFile);
         }
     } else if (command != "Quit") {
-        ShowMessage("It appears that you have installed the minimum version of " + programName_ +
-                    " because the the file:" + LF + LF + helpFile + LF + LF +
-                    "was not found.  The help functionality requires the full installation of " + programName_ + ".");
+        ShowMissingHelpMessage(helpFile);
+    }
+    SetMousePointer(PointerDefault);
+}
+
+void Interface::ShowHelpTopic(help::Topic topic) {
+    SetMousePointer(PointerHourglass);
+    const QString helpFile = HelpFilePath();
+    if (QFileInfo::exists(helpFile)) {
+        const QString page = QFileInfo(helpFile).absolutePath() + '/' + QString::number(topic) + ".html";
+        ui_.ShowHelpPage(topic != help::None && QFileInfo::exists(page) ? page : helpFile);
+    } else {
+        ShowMissingHelpMessage(helpFile);
     }
     SetMousePointer(PointerDefault);
 }

@@ -4,6 +4,7 @@
 #include <QString>
 #include <functional>
 
+#include "core/HelpTopics.h"
 #include "core/ProgramSettings.h"
 #include "core/UserInterface.h"
 
@@ -28,7 +29,8 @@ public:
 
     // State read by callers after a call.
     int MessageResult = 0;
-    qint32 HelpContextID = 0;
+    // The topic ShowHelp "Sensative" opens; only the constants of the topic table.
+    help::Topic HelpContextID = help::None;
     QString WarningKey;
     int WorkingWindowOpen = 0;  // -1 while the working window is up
     int WorkingCancelled = 0;   // -1 after Cancel was pressed
@@ -85,13 +87,19 @@ public:
     // editor of the preferences, which gets the file as its one argument.
     void OpenInTextEditor(const QString& file);
     void OpenProductPage(const QString& key);
+    // "Index" (or "Partialkey"): the contents; "Sensative": the topic HelpContextID; "Context":
+    // F1 to the active window, which shows its own topic; "HelponHelp"; "Quit" closes the help.
     void ShowHelp(const QString& command);
+    // A topic without changing HelpContextID (a window's own topic, opened by F1); the contents
+    // when the topic has no page.
+    void ShowHelpTopic(help::Topic topic);
     void PlaySound(const QString& name);
 
     // The failure text OpenDocument shows for a launch result.
     QString LaunchFailureText(LaunchResult result, const QString& target, const QString& kind) const;
 
 private:
+    void ShowMissingHelpMessage(const QString& helpFile);
     void ShowBox(BoxIcon icon, const QString& title, const QString& text);
 
     UserInterface& ui_;

@@ -19,7 +19,6 @@ namespace kv {
 
 namespace {
 
-constexpr int kGeneralHelpTopic = 7;
 constexpr int kFontNameChars = 50;
 
 // The values of the controls whose change marks the options changed, to tell whether an edit
@@ -58,9 +57,10 @@ std::pair<int, QString> FailureOf(const std::exception_ptr& failure) {
 
 const std::vector<TabEntry>& TabEntries() {
     static const std::vector<TabEntry> tabEntries{
-        {'G', "General", 0, kGeneralHelpTopic}, {'R', "Reports", 1, 47}, {'H', "Header 1", 2, 49},
-        {'D', "Header 2", 3, 63},               {'B', "Body", 4, 83},    {'F', "Footer", 5, 106},
-        {'W', "Web", 6, 19},                    {'P', "Paper/PDF", 7, 21},
+        {'G', "General", 0, help::ReportGeneral}, {'R', "Reports", 1, help::ReportReports},
+        {'H', "Header 1", 2, help::ReportHeader1}, {'D', "Header 2", 3, help::ReportHeader2},
+        {'B', "Body", 4, help::ReportBody},       {'F', "Footer", 5, help::ReportFooter},
+        {'W', "Web", 6, help::ReportWeb},         {'P', "Paper/PDF", 7, help::ReportPaper},
     };
     return tabEntries;
 }
@@ -125,7 +125,7 @@ void ReportOptionsEditor::Load() {
     LoadingOptions = "Y";
     OptionsChanged = "N";
     LoadOptionTabs();
-    ctx_.iface.HelpContextID = kGeneralHelpTopic;
+    ctx_.iface.HelpContextID = help::ReportGeneral;
     // "R" opens the Reports tab (a window made without it opens on General).
     CurrentTab = opening_.startTab == "R" && Tab('R') ? "R" : "G";
     ctx_.iface.HelpContextID = CurrentTabEntry().helpTopic;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/HelpTopics.h"
 #include "core/UserInterface.h"
 #include "reportoptions/OptionTab.h"
 #include "reportoptions/Previews.h"
@@ -23,7 +24,7 @@ struct TabEntry {
     char letter;
     const char* caption;
     int frame;  // ReportFrame(frame)
-    int helpTopic;
+    help::Topic helpTopic;
 };
 
 // The eight tabs in the order of the strip. A tab whose class is not part of the program yet

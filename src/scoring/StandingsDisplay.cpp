@@ -72,8 +72,8 @@ QString StandingsCaption(char standingsType) {
     return standingsType == 'C' ? QStringLiteral("Current Standings") : QStringLiteral("Projected Standings");
 }
 
-int StandingsHelpTopic(char standingsType) {
-    return standingsType == 'C' ? 122 : 127;
+help::Topic StandingsHelpTopic(char standingsType) {
+    return standingsType == 'C' ? help::CurrentStandings : help::ProjectedStandings;
 }
 
 int ActualTotal(const StandingsRow& row, char standingsType) {

@@ -5,6 +5,7 @@
 #include <array>
 #include <vector>
 
+#include "core/HelpTopics.h"
 #include "scoring/StandingsRows.h"
 
 namespace kv {
@@ -36,7 +37,7 @@ inline constexpr int kStandingsColumnCount = 6;
 
 // The window caption and help topic of the standings window.
 QString StandingsCaption(char standingsType);
-int StandingsHelpTopic(char standingsType);
+help::Topic StandingsHelpTopic(char standingsType);
 
 // The actual and the possible total of a row: projected standings keep them the other way round.
 int ActualTotal(const StandingsRow& row, char standingsType);

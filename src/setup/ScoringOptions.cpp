@@ -55,7 +55,7 @@ bool SaveScoringFields(SetupRecord& setup, const ScoringForm& form, const std::a
 }
 
 void ShowScoringExamplesHelp(Interface& iface) {
-    iface.HelpContextID = kScoringExamplesTopic;
+    iface.HelpContextID = help::ScoringExamples;
     iface.ShowHelp("Sensative");
 }
 

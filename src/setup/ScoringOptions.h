@@ -21,9 +21,6 @@ inline const QStringList kSeedScoringTypes{QStringLiteral("Seed#"), QStringLiter
 inline const QString kPointsMustBeNumeric = QStringLiteral("Points must be numeric.");
 inline const QString kScoringTypeRequired = QStringLiteral("A scoring type must be selected.");
 inline const QString kSeedMultiplierMustBeNumeric = QStringLiteral("Seed multiplier must be numeric.");
-// The help topic of the scoring examples.
-inline constexpr int kScoringExamplesTopic = 36;
-
 // Seed types 3 and 4 score with the standard points per round.
 constexpr bool IsPointsBasedSeedType(int seedType) {
     return seedType == 3 || seedType == 4;

@@ -58,7 +58,7 @@ QString WebInTitle(const QString& mode) {
     return QStringLiteral("Import Web Picks");
 }
 
-int WebInHelpContext(const QString& mode) { return mode == "T" ? 287 : 285; }
+help::Topic WebInHelpContext(const QString& mode) { return mode == "T" ? help::ImportTextFile : help::LoadWebPicks; }
 
 WebPicksSession::WebPicksSession(AppContext& ctx, QString importMode, QString importFilePath)
     : ctx_(ctx), importMode_(std::move(importMode)), path_(std::move(importFilePath)) {

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "board/DuplicatePlayers.h"
+#include "core/HelpTopics.h"
 #include "board/RemotePicksLoad.h"
 #include "web/WebPicks.h"
 
@@ -24,7 +25,7 @@ struct WebHeaderLabel {
 // The window's caption and help topic for an import mode ("W" a file, "T" a text file, "E" an
 // e-mail).
 QString WebInTitle(const QString& importMode);
-int WebInHelpContext(const QString& importMode);
+help::Topic WebInHelpContext(const QString& importMode);
 
 // The longest web-picks file read (larger ones are refused as the file system would refuse them).
 inline constexpr qint64 kWebPicksMaxBytes = 64LL * 1024 * 1024;

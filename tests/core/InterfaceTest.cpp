@@ -382,6 +382,13 @@ TEST_F(InterfaceTest, HelpWithoutHelpFilesExplainsAndEndsWithDefaultPointer) {
     EXPECT_TRUE(ui.LastBox().text.endsWith(
         "\n\nwas not found.  The help functionality requires the full installation of Korvalt Pro."));
     EXPECT_EQ(ui.MousePointer(), PointerDefault);
+    // A window's own topic (F1) says the same.
+    const QString missing = ui.LastBox().text;
+    iface.SetMousePointer(PointerHourglass);
+    iface.ShowHelpTopic(help::Pairings);
+    EXPECT_EQ(ui.LastBox().text, missing);
+    EXPECT_EQ(ui.MousePointer(), PointerDefault);
+    EXPECT_TRUE(ui.helpPages.isEmpty());
     qunsetenv("KV_DATA_DIR");
 }
 
@@ -389,11 +396,11 @@ TEST_F(InterfaceTest, HelpCommandsOpenTopics) {
     test::TempFolder data;
     ASSERT_TRUE(QDir().mkpath(data.Path("help")));
     ASSERT_TRUE(test::WriteAll(data.Path("help/index.html"), "<p>index</p>"));
-    ASSERT_TRUE(test::WriteAll(data.Path("help/42.html"), "<p>42</p>"));
+    ASSERT_TRUE(test::WriteAll(data.Path("help/94.html"), "<p>94</p>"));
     qputenv("KV_DATA_DIR", data.Path().toUtf8());
-    iface.HelpContextID = 42;
+    iface.HelpContextID = help::Pairings;
     iface.ShowHelp("Sensative");
-    iface.HelpContextID = 7;
+    iface.HelpContextID = help::ReportGeneral;  // no page of its own here: the contents
     iface.ShowHelp("Sensative");
     iface.ShowHelp("Index");
     iface.ShowHelp("Context");
@@ -401,9 +408,10 @@ TEST_F(InterfaceTest, HelpCommandsOpenTopics) {
     iface.ShowHelp("Unknown");
     qunsetenv("KV_DATA_DIR");
     const QString folder = QDir::cleanPath(data.Path()) + "/help/";
-    EXPECT_EQ(ui.helpPages, QStringList({folder + "42.html", folder + "index.html", folder + "index.html"}));
+    EXPECT_EQ(ui.helpPages, QStringList({folder + "94.html", folder + "index.html", folder + "index.html"}));
     EXPECT_EQ(ui.helpKeysSent, 1);
     EXPECT_EQ(ui.helpClosed, 1);
+    EXPECT_EQ(iface.HelpContextID, help::ReportGeneral);
 }
 
 TEST_F(InterfaceTest, SoundsPlayOrBeepAndRestorePointer) {

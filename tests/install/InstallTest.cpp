@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
@@ -88,6 +89,10 @@ TEST_F(InstallTest, PutsEachFileInItsUsualPlace) {
     for (const QString& path : files) EXPECT_TRUE(QFileInfo(Installed(path)).isFile()) << path.toStdString();
     for (const char* folder : {"help", "teams", "history", "sounds"})
         EXPECT_TRUE(QFileInfo(Installed("share/kvpool/" + QString(folder))).isDir()) << folder;
+    // Every help page, so that each window's Help finds its topic.
+    const QStringList pages = QDir(KV_SOURCE_DATA "/help").entryList(QDir::Files);
+    EXPECT_TRUE(pages.contains("index.html"));
+    EXPECT_EQ(QDir(Installed("share/kvpool/help")).entryList(QDir::Files), pages);
 }
 
 // Each desktop entry is valid, starts an installed program, shows an installed icon and opens

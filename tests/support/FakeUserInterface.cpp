@@ -4,12 +4,19 @@
 
 #include <QPrinter>
 
+#include "core/ui/HelpKey.h"
+
 namespace kv::test {
 
 FakeUserInterface::~FakeUserInterface() {
     if (allowUnseenBoxes) return;
     for (qsizetype i = seenBoxes_; i < boxes_.size(); ++i)
         ADD_FAILURE() << "unexpected box: " << boxes_[i].title.toStdString() << ": " << boxes_[i].text.toStdString();
+}
+
+void FakeUserInterface::SendHelpKeyToActiveWindow() {
+    ++helpKeysSent;
+    SendHelpKey();
 }
 
 const QList<ShownBox>& FakeUserInterface::Boxes() const {

@@ -109,7 +109,8 @@ public:
     bool PlaySoundFile(const QString& path) override;
     void ShowHelpPage(const QString& path) override { helpPages << path; }
     void CloseHelp() override { ++helpClosed; }
-    void SendHelpKeyToActiveWindow() override { ++helpKeysSent; }
+    // Counts, then sends F1 as the real interface does: the active window's own help answers.
+    void SendHelpKeyToActiveWindow() override;
 
     // What the last chooser was given.
     QList<FileFilter> lastFilters;

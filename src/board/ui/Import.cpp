@@ -19,6 +19,7 @@
 #include "core/AppContext.h"
 #include "core/BracketLookups.h"
 #include "core/PoolFile.h"
+#include "core/ui/HelpKey.h"
 
 namespace kv {
 
@@ -45,6 +46,7 @@ constexpr qint64 kProgressIntervalMs = 50;
 Import::Import(AppContext& ctx, const QString& importFilePath, const ImportPoolInfo& info, QWidget* parent)
     : QDialog(parent), ctx_(ctx), path_(importFilePath), info_(info), regionWord_(RegionWord(ctx.pool.Setup.TemplateID)) {
     setObjectName("Import");
+    SetWindowHelpTopic(this, ctx.iface, help::ImportPlayers);
     setWindowTitle("Import File");
     duplicateDialog = MakeDuplicateDialog(ctx, this);
 

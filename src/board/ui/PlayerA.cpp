@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/ui/HelpKey.h"
 #include "core/ui/QtUserInterface.h"
 #include "core/ui/SelectOnFocus.h"
 
@@ -29,6 +30,7 @@ QLineEdit* MakeBox(QWidget* parent, const char* name, int maxLength) {
 PlayerA::PlayerA(AppContext& ctx, bool addMode, int row, QWidget* parent)
     : QDialog(parent), ctx_(ctx), addMode_(addMode), row_(row) {
     setObjectName("PlayerA");
+    SetWindowHelpTopic(this, ctx.iface, help::PlayerDetails);
 
     auto* info = new QGroupBox("Player Information", this);
     auto* form = new QFormLayout(info);

@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/ui/HelpKey.h"
+
 namespace kv {
 
 namespace {
@@ -38,6 +40,7 @@ std::optional<QPoint> StoredVerifyPosition(const ProgramSettings& settings) {
 
 Verify::Verify(AppContext& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
     setObjectName("Verify");
+    SetWindowHelpTopic(this, ctx.iface, help::PickVerification);
     setWindowTitle("Pick Verification");
     setModal(false);
     auto* frame = new QGroupBox("Validation Errors:", this);

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "core/ui/HelpKey.h"
 #include "core/ui/QtUserInterface.h"
 
 namespace kv {
@@ -16,6 +17,7 @@ namespace kv {
 frmDuplicate::frmDuplicate(AppContext& ctx, bool found, const QString& incomingId, int currentAction, QWidget* parent)
     : QDialog(parent), ctx_(ctx) {
     setObjectName("frmDuplicate");
+    SetWindowHelpTopic(this, ctx.iface, help::DuplicatePlayer);
     setWindowTitle(DuplicateDialogCaption(found));
     auto* message = new QLabel(DuplicateDialogMessage(found, ctx.pool.Setup.PlayerIDCaption.Trimmed(), incomingId), this);
     message->setObjectName("LAB_Message");

@@ -10,10 +10,13 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "core/ui/HelpKey.h"
+
 namespace kv {
 
 frmEntry::frmEntry(AppContext& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
     setObjectName("frmEntry");
+    SetWindowHelpTopic(this, ctx.iface, help::EntryStyle);
     setWindowTitle("Entry Style");
     standard_ = new QRadioButton("Fill Out The Entire Bracket", this);
     standard_->setObjectName("rbStandardBracket");

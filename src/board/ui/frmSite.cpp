@@ -9,6 +9,7 @@
 #include "board/CustomSites.h"
 #include "board/ui/PlayerView.h"
 #include "core/AppContext.h"
+#include "core/ui/HelpKey.h"
 
 namespace kv {
 
@@ -17,6 +18,7 @@ frmSite::frmSite(AppContext& ctx, PlayerView& tree, QWidget* parent) : QDialog(p
     setModal(true);
     const bool add = tree_.SiteEditMode == "A";
     setWindowTitle(add ? "New Web Site" : "Update Web Site");
+    SetWindowHelpTopic(this, ctx.iface, help::CustomWebSite);
 
     name_ = new QLineEdit(this);
     name_->setObjectName("TXT_Name");
@@ -38,7 +40,10 @@ frmSite::frmSite(AppContext& ctx, PlayerView& tree, QWidget* parent) : QDialog(p
     auto* cancel = new QPushButton("Cancel", this);
     cancel->setObjectName("BUT_Cancel");
     connect(ok, &QPushButton::clicked, this, &frmSite::Ok);
+    auto* help = new QPushButton("&Help", this);
+    help->setObjectName("BUT_Help");
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(help, &QPushButton::clicked, this, [this] { ctx_.iface.ShowHelp("Context"); });
 
     auto* form = new QFormLayout;
     form->addRow("Web Site &Name:", name_);
@@ -47,6 +52,7 @@ frmSite::frmSite(AppContext& ctx, PlayerView& tree, QWidget* parent) : QDialog(p
     buttons->addStretch();
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
+    buttons->addWidget(help);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addLayout(buttons);

@@ -21,6 +21,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "core/ui/HelpKey.h"
 #include "platform/Launcher.h"
 #include "platform/PaperDocument.h"
 
@@ -292,13 +293,7 @@ void QtUserInterface::CloseHelp() {
     if (help_) help_->close();
 }
 
-void QtUserInterface::SendHelpKeyToActiveWindow() {
-    QWidget* target = QApplication::focusWidget();
-    if (!target) target = QApplication::activeWindow();
-    if (!target) return;
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
-    QApplication::sendEvent(target, &press);
-}
+void QtUserInterface::SendHelpKeyToActiveWindow() { SendHelpKey(); }
 
 void SelectAllText(QLineEdit* box) {
     if (!box) return;

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "core/AppContext.h"
+#include "core/ui/HelpKey.h"
 
 namespace kv {
 
@@ -36,6 +37,7 @@ void FillList(QListWidget* list, const QStringList& entries, const QList<int>& s
 Export::Export(AppContext& ctx, ExportChoices& choices, QWidget* parent)
     : QDialog(parent), ctx_(ctx), choices_(choices) {
     setObjectName("Export");
+    SetWindowHelpTopic(this, ctx.iface, help::ExportProperties);
     setWindowTitle("Export Properties");
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setModal(true);

@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include "core/AppContext.h"
+#include "core/ui/HelpKey.h"
 #include "core/ui/SelectOnFocus.h"
 
 namespace kv {
@@ -53,6 +54,7 @@ QString FromPool(QString text) {
 PrintIt::PrintIt(AppContext& ctx, ReportRun& run, ReportSelectionInput input, QWidget* parent)
     : QDialog(parent), ctx_(ctx), selection_(ctx, run, std::move(input)) {
     setObjectName("PrintIt");
+    SetWindowHelpTopic(this, ctx.iface, help::ReportSelection);
     setWindowTitle("Report Selection");
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setModal(true);

@@ -9,12 +9,14 @@
 #include <QVBoxLayout>
 
 #include "core/AppContext.h"
+#include "core/ui/HelpKey.h"
 #include "core/ui/SelectOnFocus.h"
 
 namespace kv {
 
 PrtPicks::PrtPicks(AppContext& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
     setObjectName("PrtPicks");
+    SetWindowHelpTopic(this, ctx.iface, help::SelectPlayersToPrint);
     setWindowTitle("Select Players To Print");
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setModal(true);

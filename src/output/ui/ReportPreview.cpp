@@ -25,7 +25,6 @@ namespace kv {
 
 namespace {
 
-constexpr int kPreviewHelp = 216;
 const char* const kMainMenus[] = {"MNU_Game",  "MNU_View",   "MNU_Players", "MNU_Tournament", "MNU_Print",
                                   "MNU_Tools", "MNU_Remote", "MNU_Web",     "MNU_Help"};
 
@@ -265,7 +264,7 @@ void ReportPreview::SetPreviewMode(int mode) {
         ShowMainMenus(false);
         for (QToolBar* bar : host_.findChildren<QToolBar*>(QString(), Qt::FindDirectChildrenOnly)) bar->hide();
         host_.statusBar()->hide();
-        host_.setProperty("HelpContextID", kPreviewHelp);
+        host_.setProperty("HelpContextID", static_cast<int>(help::ReportPreview));
         host_.update();
         setGeometry(host_.rect());
         show();
@@ -296,7 +295,7 @@ void ReportPreview::Refresh() {
 }
 
 void ReportPreview::ShowHelpTopic() {
-    ctx_.iface.HelpContextID = kPreviewHelp;
+    ctx_.iface.HelpContextID = help::ReportPreview;
     ctx_.iface.ShowHelp("Sensative");
 }
 

@@ -13,6 +13,7 @@
 
 #include "core/AppContext.h"
 #include "core/Interface.h"
+#include "core/ui/HelpKey.h"
 #include "core/ui/SelectOnFocus.h"
 
 namespace kv {
@@ -54,6 +55,10 @@ frmText::frmText(AppContext& ctx, QChar kind, QWidget* parent) : QDialog(parent)
             : kind == QLatin1Char('N') ? QStringLiteral("News")
                                        : QStringLiteral("Rules");
     setWindowTitle("Tournament " + word_);
+    SetWindowHelpTopic(this, ctx.iface,
+                       kind == QLatin1Char('P')   ? help::TournamentPrizes
+                       : kind == QLatin1Char('N') ? help::TournamentNews
+                                                  : help::TournamentRules);
 
     RB_Use_Text = new QRadioButton(word_ + " Text (1000 characters max)", this);
     RB_Use_Text->setObjectName("RB_Use_Text");

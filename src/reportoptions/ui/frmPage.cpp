@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "core/AppContext.h"
+#include "core/ui/HelpKey.h"
 
 namespace kv {
 
@@ -18,6 +19,7 @@ frmPage::frmPage(AppContext& ctx, QWidget* parent)
       ctx_(ctx),
       editor_(ctx.pool) {
     setObjectName("frmPage");
+    SetWindowHelpTopic(this, ctx.iface, help::PageOrientation);
     setWindowTitle("Page Orientation");
     setModal(true);
 

@@ -31,6 +31,7 @@ GameInfo::GameInfo(AppContext& ctx, int round, int index, QWidget* parent)
     const Pool& pool = ctx.pool;
     const GamePickers pickers = ListGamePickers(pool, game_.Game);
     setWindowTitle(game_.Team1 + " vs. " + game_.Team2);
+    SetHelpTopic(help::GameInformation);
 
     auto* frame = new QGroupBox("Game Summary", this);
     frame->setObjectName("Frame2");

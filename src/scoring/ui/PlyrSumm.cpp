@@ -26,6 +26,7 @@ void AddRow(QGridLayout* grid, QLabel* caption, QLabel* value) {
 PlyrSumm::PlyrSumm(AppContext& ctx, const StandingsRow& row, char standingsType, QWidget* parent)
     : ScoringDialog(ctx, "PlyrSumm", parent) {
     setWindowTitle("Player Summary");
+    SetHelpTopic(help::PlayerSummary);
     const SetupRecord& setup = ctx.pool.Setup;
     const QString championCaption = RightTrimmed(setup.RoundNames[6].Text());
 

@@ -1,10 +1,10 @@
 #include "scoring/ui/ScoringDialog.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
 #include "core/AppContext.h"
+#include "core/ui/HelpKey.h"
 
 namespace kv {
 
@@ -13,20 +13,10 @@ ScoringDialog::ScoringDialog(AppContext& ctx, const QString& objectName, QWidget
       ctx_(ctx) {
     setObjectName(objectName);
     setModal(true);
+    SetHelpTopic(help::None);
 }
 
-void ScoringDialog::keyPressEvent(QKeyEvent* event) {
-    if (event->key() != Qt::Key_F1) {
-        QDialog::keyPressEvent(event);
-        return;
-    }
-    if (helpTopic_ == 0) {
-        ctx_.iface.ShowHelp("Index");
-        return;
-    }
-    ctx_.iface.HelpContextID = helpTopic_;
-    ctx_.iface.ShowHelp("Sensative");
-}
+void ScoringDialog::SetHelpTopic(help::Topic topic) { SetWindowHelpTopic(this, ctx_.iface, topic); }
 
 QPushButton* ScoringDialog::AddButton(const QString& name, const QString& caption, bool isDefault) {
     auto* button = new QPushButton(caption, this);

@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QDialog>
 
+#include "core/HelpTopics.h"
+
 class QLabel;
 class QPushButton;
 
@@ -12,18 +14,14 @@ struct AppContext;
 
 // The frame the scoring windows share: a fixed dialog border without minimise and maximise
 // boxes, and the F1 key (which the Help button sends through ShowHelp "Context") opening the
-// window's help topic.
+// window's help topic, or the help contents in a window without one.
 class ScoringDialog : public QDialog {
     Q_OBJECT
 public:
     ScoringDialog(AppContext& ctx, const QString& objectName, QWidget* parent);
 
-    // The help topic of the window; 0 for the help contents.
-    int HelpTopic() const { return helpTopic_; }
-
 protected:
-    void SetHelpTopic(int topic) { helpTopic_ = topic; }
-    void keyPressEvent(QKeyEvent* event) override;
+    void SetHelpTopic(help::Topic topic);
     // A button of the window; only the default one is pressed by Enter.
     QPushButton* AddButton(const QString& name, const QString& caption, bool isDefault = false);
     // "&Help": ShowHelp "Context", which reaches this window's F1.
@@ -34,9 +32,6 @@ protected:
     static int Twips(int twips) { return twips / 15; }
 
     AppContext& ctx_;
-
-private:
-    int helpTopic_ = 0;
 };
 
 }  // namespace kv

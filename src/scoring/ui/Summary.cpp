@@ -86,6 +86,7 @@ bool WriteFileAtomically(const QString& path, const std::function<bool(QIODevice
 Summary::Summary(AppContext& ctx, ScoringContext& scoring, QWidget* parent)
     : ScoringDialog(ctx, "Summary", parent), pictureFolder(UserDataDir()), scoring_(scoring) {
     setWindowTitle("Tournament Summary");
+    SetHelpTopic(help::ChampionsSummary);
     scoring_.SummaryWindowOpen = true;
     scoring_.RepaintSummaryWindow = [this] { Draw(); };
     champions_ = CountChampionPicks(ctx.pool);

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "core/AppContext.h"
+#include "core/ui/HelpKey.h"
 #include "setup/TemplateDownload.h"
 #include "setup/ui/Pairings.h"
 #include "web/Downloads.h"
@@ -54,6 +55,7 @@ LoadPair::LoadPair(AppContext& ctx, LoadPairingsCommand& command, std::function<
                    QWidget* parent)
     : QDialog(parent), ctx_(ctx), command_(command), showModal_(std::move(showModal)) {
     setObjectName("LoadPair");
+    SetWindowHelpTopic(this, ctx.iface, help::LoadPairings);
     setWindowTitle("Load Pairings/Results");
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setModal(true);
@@ -278,6 +280,7 @@ void LoadPair::StartLoading() {
 
 frmMatchups::frmMatchups(AppContext& ctx, const QStringList& lines, QWidget* parent) : QDialog(parent) {
     setObjectName("frmMatchups");
+    SetWindowHelpTopic(this, ctx.iface, help::VerifyMatchups);
     setWindowTitle("Verify Matchups");
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setModal(true);

@@ -21,6 +21,7 @@
 #include "core/BracketLookups.h"
 #include "core/BracketState.h"
 #include "core/ui/Cp1252Validator.h"
+#include "core/ui/HelpKey.h"
 #include "core/ui/QtUserInterface.h"
 #include "setup/ByeSlots.h"
 #include "setup/PairingsRules.h"
@@ -59,6 +60,7 @@ Pairings::Pairings(AppContext& ctx, PairingsBoardHooks hooks, std::function<void
     : QDialog(parent), ctx_(ctx), hooks_(std::move(hooks)), download_(std::move(download)) {
     setObjectName("Pairings");
     setWindowTitle("Tournament Pairings");
+    SetWindowHelpTopic(this, ctx.iface, help::Pairings);
     BuildControls();
     Load();
 }
@@ -190,7 +192,7 @@ void Pairings::BuildControls() {
     connect(ok, &QPushButton::clicked, this, &Pairings::Ok);
     connect(cancel, &QPushButton::clicked, this, &Pairings::Cancel);
     connect(help, &QPushButton::clicked, this, [this] {
-        ctx_.iface.HelpContextID = 94;
+        ctx_.iface.HelpContextID = help::Pairings;
         ctx_.iface.ShowHelp("Sensative");
     });
     connect(Use_Team_Records, &QCheckBox::clicked, this, [this] {

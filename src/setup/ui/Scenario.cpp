@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "core/AppContext.h"
+#include "core/ui/HelpKey.h"
 #include "scoring/ScoringRules.h"
 #include "setup/ui/Wizard.h"
 
@@ -25,6 +26,7 @@ const char* const kRoundWords[6] = {"First", "Second", "Third", "Fourth", "Fifth
 Scenario::Scenario(AppContext& ctx, QDialog& caller, char scenarioCaller, QWidget* parent)
     : QDialog(parent), ctx_(ctx), caller_(scenarioCaller) {
     setObjectName("Scenario");
+    SetWindowHelpTopic(this, ctx.iface, help::ScoringScenarios);
     setWindowTitle("Scoring Scenarios");
     setModal(true);
     roundOffset_ = RoundOffset(ctx_.pool.Setup.PoolSize);

@@ -16,6 +16,7 @@
 #include "core/AppContext.h"
 #include "core/BracketLookups.h"
 #include "core/NumericText.h"
+#include "core/ui/HelpKey.h"
 #include "core/ui/QtUserInterface.h"
 #include "scoring/ScoringRules.h"
 #include "setup/GeneralOptions.h"
@@ -28,12 +29,13 @@ namespace {
 struct TabInfo {
     const char* caption;
     char letter;
-    int helpTopic;
+    help::Topic helpTopic;
 };
 
 // The tabs in strip order; frame index = position - 1.
-constexpr TabInfo kTabs[6] = {{" General ", 'G', 13},  {" Scoring ", 'S', 14},  {" Tie Breaker ", 'T', 40},
-                              {" Locations ", 'L', 45}, {" Matchups ", 'M', 46}, {" Players ", 'P', 48}};
+constexpr TabInfo kTabs[6] = {{" General ", 'G', help::SetupGeneral},       {" Scoring ", 'S', help::SetupScoring},
+                              {" Tie Breaker ", 'T', help::SetupTieBreakers}, {" Locations ", 'L', help::SetupLocations},
+                              {" Matchups ", 'M', help::SetupMatchups},       {" Players ", 'P', help::SetupPlayers}};
 
 }  // namespace
 
@@ -70,6 +72,7 @@ Setup::Setup(AppContext& ctx, const QString& setupStartTab, OptionsHooks hooks, 
     tabs_->setCurrentIndex(start);
     CurrentTab = QString(QChar(kTabs[start].letter));
     ctx_.iface.HelpContextID = kTabs[start].helpTopic;
+    SetWindowHelpTopic(this, ctx_.iface, kTabs[start].helpTopic);
     OptionsLoading = "N";
     MakeDefaultButtons(start);
     ctx_.iface.SetMousePointer(PointerDefault);
@@ -243,6 +246,7 @@ void Setup::TabChanged(int index) {
     if (Loading()) return;
     CurrentTab = QString(QChar(kTabs[index].letter));
     ctx_.iface.HelpContextID = kTabs[index].helpTopic;
+    SetWindowHelpTopic(this, ctx_.iface, kTabs[index].helpTopic);
     MakeDefaultButtons(index);
     ctx_.iface.SetMousePointer(PointerDefault);
 }

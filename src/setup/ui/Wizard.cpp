@@ -25,6 +25,7 @@
 #include "core/BracketLookups.h"
 #include "core/NumericText.h"
 #include "core/PoolDefaults.h"
+#include "core/ui/HelpKey.h"
 #include "core/ui/QtUserInterface.h"
 #include "scoring/ScoringRules.h"
 #include "setup/MiniPool.h"
@@ -35,8 +36,10 @@ namespace kv {
 namespace {
 
 const QString LF = QStringLiteral("\n");
-constexpr int kFirstHelpTopic = 84;
 constexpr int kPages = 7;
+constexpr help::Topic kPageTopics[kPages] = {help::WizardGeneral, help::WizardMatchups,    help::WizardLocations,
+                                             help::WizardPlayers, help::WizardScoring,     help::WizardTieBreakers,
+                                             help::WizardFinish};
 
 int CurrentYear() {
     return QDate::currentDate().year();
@@ -164,7 +167,8 @@ Wizard::Wizard(AppContext& ctx, char wizardMode, bool isRepickPool, int roundOff
     back_->setEnabled(false);
     next_->setEnabled(true);
     frames_->setCurrentIndex(0);
-    ctx_.iface.HelpContextID = kFirstHelpTopic;
+    ctx_.iface.HelpContextID = kPageTopics[0];
+    SetWindowHelpTopic(this, ctx_.iface, kPageTopics[0]);
     ctx_.iface.SetMousePointer(PointerDefault);
     WizardLoading = false;
 }
@@ -418,7 +422,8 @@ void Wizard::ShowPage(int page) {
     // The arrow moves to the row of the step shown.
     stepGrid_->removeWidget(stepper_);
     stepGrid_->addWidget(stepper_, page, 0);
-    ctx_.iface.HelpContextID = kFirstHelpTopic + page;
+    ctx_.iface.HelpContextID = kPageTopics[page];
+    SetWindowHelpTopic(this, ctx_.iface, kPageTopics[page]);
 }
 
 bool Wizard::CheckPage(int page) {
@@ -468,7 +473,7 @@ bool Wizard::CheckPage(int page) {
 }
 
 void Wizard::Next() {
-    ctx_.iface.HelpContextID = kFirstHelpTopic + CurrentPage;
+    ctx_.iface.HelpContextID = kPageTopics[CurrentPage];
     if (CurrentPage >= kPages - 1) {
         Finish();
         return;

@@ -14,6 +14,7 @@
 #include "core/AppContext.h"
 #include "core/BracketState.h"
 #include "core/ui/Cp1252Validator.h"
+#include "core/ui/HelpKey.h"
 #include "core/ui/QtUserInterface.h"
 
 namespace kv {
@@ -47,6 +48,7 @@ QIcon FolderPicture(int image) {
 frmSetup::frmSetup(AppContext& ctx, SetupBoardHooks hooks, QWidget* parent)
     : QDialog(parent), ctx_(ctx), hooks_(std::move(hooks)) {
     setObjectName("frmSetup");
+    SetWindowHelpTopic(this, ctx.iface, help::TournamentSetup);
     setWindowTitle("Tournament Setup");
     auto* frame = new QGroupBox("Tournament Settings", this);
     TourneyTree = new QTreeWidget(frame);

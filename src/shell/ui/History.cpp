@@ -13,6 +13,7 @@
 
 #include "core/AppContext.h"
 #include "core/ui/Cp1252Validator.h"
+#include "core/ui/HelpKey.h"
 #include "core/ui/QtUserInterface.h"
 #include "core/ui/SelectOnFocus.h"
 
@@ -39,6 +40,7 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& captio
 History::History(AppContext& ctx, bool addOnly, QWidget* parent, std::function<void(const QString&)> runReport)
     : QDialog(parent), ctx_(ctx), runReport_(std::move(runReport)) {
     setObjectName("History");
+    SetWindowHelpTopic(this, ctx.iface, help::TournamentHistory);
     setWindowTitle("Tournament History");
 
     IO_Add = new QRadioButton("&Add", this);

@@ -18,6 +18,7 @@
 #include "core/AppContext.h"
 #include "core/PoolFile.h"
 #include "core/ui/Cp1252Validator.h"
+#include "core/ui/HelpKey.h"
 #include "core/ui/SelectOnFocus.h"
 
 namespace kv {
@@ -49,6 +50,7 @@ PoolOrg::PoolOrg(AppContext& ctx, const QString& folder, QWidget* parent)
     : QDialog(parent), ctx_(ctx), folder_(folder) {
     setObjectName("PoolOrg");
     setWindowTitle("Pool Organizer");
+    SetWindowHelpTopic(this, ctx.iface, help::PoolOrganizer);
 
     PoolTree = new QTreeWidget(this);
     PoolTree->setObjectName("PoolTree");
@@ -117,7 +119,7 @@ PoolOrg::PoolOrg(AppContext& ctx, const QString& folder, QWidget* parent)
     connect(BUT_Run, &QPushButton::clicked, this, &PoolOrg::Run);
     connect(BUT_Startup, &QPushButton::clicked, this, &PoolOrg::Startup);
     connect(help, &QPushButton::clicked, this, [this] {
-        ctx_.iface.HelpContextID = 144;
+        ctx_.iface.HelpContextID = help::PoolOrganizer;
         ctx_.iface.ShowHelp("Sensative");
     });
 
@@ -444,6 +446,7 @@ void PoolOrg::Ok() {
 
 Folder::Folder(AppContext& ctx, PoolOrg& organizer, QWidget* parent) : QDialog(parent), organizer_(organizer) {
     setObjectName("Folder");
+    SetWindowHelpTopic(this, ctx.iface, help::OrganizerFolder);
     TXT_FolderName = new QLineEdit(this);
     TXT_FolderName->setObjectName("TXT_FolderName");
     RestrictToField(TXT_FolderName, kOrganizerNameWidth);

@@ -23,6 +23,7 @@
 #include "core/AppContext.h"
 #include "core/NumericText.h"
 #include "core/ui/Cp1252Validator.h"
+#include "core/ui/HelpKey.h"
 #include "core/ui/SelectOnFocus.h"
 
 namespace kv {
@@ -32,10 +33,12 @@ namespace {
 struct TabInfo {
     const char* caption;
     const char* letter;
-    int help;
+    help::Topic help;
 };
-constexpr TabInfo kTabs[] = {
-    {"Display", "D", 131}, {"Confirmation", "C", 135}, {"Tools", "T", 138}, {"Connection", "X", 267}};
+constexpr TabInfo kTabs[] = {{"Display", "D", help::PrefsDisplay},
+                             {"Confirmation", "C", help::PrefsConfirmation},
+                             {"Tools", "T", help::PrefsTools},
+                             {"Connection", "X", help::PrefsConnection}};
 
 // The pointer list's positions and the preference's numbers.
 constexpr int kPointerNumbers[] = {1, 2, 3, 5, 10, 99};
@@ -135,6 +138,7 @@ Prefs::Prefs(AppContext& ctx, PrefsHooks hooks, QWidget* parent)
     Frames->setCurrentIndex(0);
     shown_ = 0;
     ctx_.iface.HelpContextID = kTabs[0].help;
+    SetWindowHelpTopic(this, ctx_.iface, kTabs[0].help);
     loading_ = false;
     ctx_.iface.SetMousePointer(PointerDefault);
 }
@@ -560,6 +564,7 @@ void Prefs::TabChanged(int index) {
     shown_ = index;
     PrefsTab = kTabs[index].letter;
     ctx_.iface.HelpContextID = kTabs[index].help;
+    SetWindowHelpTopic(this, ctx_.iface, kTabs[index].help);
     ctx_.iface.SetMousePointer(PointerDefault);
 }
 

@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include "core/AppContext.h"
+#include "core/ui/HelpKey.h"
 #include "platform/Paths.h"
 
 namespace kv {
@@ -134,6 +135,7 @@ Welcome::Welcome(AppContext& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) 
 Tips::Tips(AppContext& ctx, const QString& tipsPath, std::function<double()> random, QWidget* parent)
     : QDialog(parent), ctx_(ctx) {
     setObjectName("Tips");
+    SetWindowHelpTopic(this, ctx.iface, help::TipOfTheDay);
     setWindowTitle("Tip of the Day");
     auto* picture = new QLabel(this);
     picture->setObjectName("Image1");

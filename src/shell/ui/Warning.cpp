@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "core/AppContext.h"
+#include "core/ui/HelpKey.h"
 
 namespace kv {
 
@@ -57,6 +58,7 @@ void Warning::OkClicked() {
 Message::Message(AppContext& ctx, const QString& networkFolder, const QString& adminMessage, QWidget* parent)
     : QDialog(parent), ctx_(ctx), networkFolder_(networkFolder), adminMessage_(adminMessage) {
     setObjectName("Message");
+    SetWindowHelpTopic(this, ctx.iface, help::AdministratorMessage);
     setWindowTitle("From the Administrator...");
     MsgText = new QPlainTextEdit(this);
     MsgText->setObjectName("MsgText");

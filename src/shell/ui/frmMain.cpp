@@ -535,7 +535,7 @@ void frmMain::InstallOwnCommands() {
 
     SetCommand("MNU_Export_Email", [this] { commands_.ExportEmailIds(); });
     SetCommand("MNU_RemoteOverview", [this] {
-        ctx_.iface.HelpContextID = 185;
+        ctx_.iface.HelpContextID = help::RemoteOverview;
         ctx_.iface.ShowHelp("Sensative");
     });
 
@@ -551,7 +551,7 @@ void frmMain::InstallOwnCommands() {
         ctx_.iface.SetMousePointer(PointerDefault);
     });
     SetCommand("MNU_Help_Support", [this] {
-        ctx_.iface.HelpContextID = 197;
+        ctx_.iface.HelpContextID = help::TechnicalSupport;
         ctx_.iface.ShowHelp("Sensative");
     });
     SetCommand("MNU_Product_Info", [this] {

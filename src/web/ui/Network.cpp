@@ -14,6 +14,7 @@
 
 #include "board/PlayerCommands.h"
 #include "core/AppContext.h"
+#include "core/ui/HelpKey.h"
 #include "web/Deployment.h"
 #include "web/ui/Browser.h"
 #include "web/ui/Install.h"
@@ -42,6 +43,7 @@ QCheckBox* Check(QWidget* parent, const char* name, const QString& text) {
 Network::Network(AppContext& ctx, NetworkHooks hooks, QWidget* parent)
     : QDialog(parent), ctx_(ctx), hooks_(std::move(hooks)) {
     setObjectName("Network");
+    SetWindowHelpTopic(this, ctx.iface, help::DeployNetwork);
     setWindowTitle("Deploy via Network");
     auto* settings = new QGroupBox("Settings", this);
     UseNetworker = Check(settings, "UseNetworker", "&Deploy via Network");

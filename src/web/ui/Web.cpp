@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include "core/AppContext.h"
+#include "core/ui/HelpKey.h"
 #include "core/ui/QtUserInterface.h"
 #include "web/EntryScripts.h"
 
@@ -231,9 +232,11 @@ void Web::BuildPanels() {
         l->addWidget(BUT_Details, 7, 2);
         l->setRowStretch(8, 1);
         connect(BUT_Details, &QPushButton::clicked, this, [this] {
-            const qint32 topic = ctx_.iface.HelpContextID;
+            const help::Topic topic = ctx_.iface.HelpContextID;
             const QString m = Method();
-            ctx_.iface.HelpContextID = m == QLatin1String("B") ? 272 : m == QLatin1String("A") ? 273 : 290;
+            ctx_.iface.HelpContextID = m == QLatin1String("B")   ? help::WebBasicMethod
+                                       : m == QLatin1String("A") ? help::WebAdvancedMethod
+                                                                 : help::WebSimpleMethod;
             ctx_.iface.ShowHelp(QStringLiteral("Sensative"));
             ctx_.iface.HelpContextID = topic;
         });
@@ -463,11 +466,14 @@ void Web::ShowStepPanel() { Panels->setCurrentWidget(F_Pub[static_cast<std::size
 
 void Web::SetStepHelp() {
     const QString m = Method();
-    static const int basic[] = {274, 275, 276, 277, 257, 283, 284};
-    static const int advanced[] = {274, 275, 276, 277, 278, 279, 280, 257, 283, 284};
-    static const int simple[] = {274, 275, 284};
-    const int* table = m == QLatin1String("S") ? simple : m == QLatin1String("B") ? basic : advanced;
-    ctx_.iface.HelpContextID = table[step_];
+    using namespace help;
+    static constexpr Topic basic[] = {WebIntroduction, WebOverview, WebPlayerInformation, WebComments,
+                                      WebEntryStyle,   WebConfirm,  WebGenerate};
+    static constexpr Topic advanced[] = {WebIntroduction, WebOverview, WebPlayerInformation, WebComments, WebScript,
+                                         WebDataFile,     WebPaths,    WebEntryStyle,        WebConfirm,  WebGenerate};
+    static constexpr Topic simple[] = {WebIntroduction, WebOverview, WebGenerate};
+    const Topic* table = m == QLatin1String("S") ? simple : m == QLatin1String("B") ? basic : advanced;
+    SetWindowHelpTopic(this, ctx_.iface, table[step_]);
 }
 
 void Web::LoadData() {

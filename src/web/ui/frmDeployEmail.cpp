@@ -9,12 +9,11 @@
 #include <QVBoxLayout>
 
 #include "core/AppContext.h"
+#include "core/ui/HelpKey.h"
 
 namespace kv {
 
 namespace {
-
-constexpr int kDetailsHelpTopic = 186;
 
 QLabel* Note(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
@@ -27,6 +26,7 @@ QLabel* Note(const QString& text, QWidget* parent) {
 
 frmDeployEmail::frmDeployEmail(AppContext& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
     setObjectName("frmDeployEmail");
+    SetWindowHelpTopic(this, ctx.iface, help::DeployEmail);
     setWindowTitle("Deploy via Email");
     auto* frame = new QGroupBox("Deployment Method", this);
     RB_AttachRemote =
@@ -77,7 +77,7 @@ frmDeployEmail::frmDeployEmail(AppContext& ctx, QWidget* parent) : QDialog(paren
     connect(BUT_Cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(BUT_Help, &QPushButton::clicked, this, [this] { ctx_.iface.ShowHelp("Context"); });
     const auto details = [this] {
-        ctx_.iface.HelpContextID = kDetailsHelpTopic;
+        ctx_.iface.HelpContextID = help::DeployEmailDetails;
         ctx_.iface.ShowHelp("Sensative");
     };
     connect(BUT_Details, &QPushButton::clicked, this, details);

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "core/AppContext.h"
+#include "core/ui/HelpKey.h"
 #include "core/ui/SelectOnFocus.h"
 #include "core/PoolSecrets.h"
 #include "platform/SecretStore.h"
@@ -45,6 +46,7 @@ QString ChunkSizeProblem(const QString& text) {
 
 frmFTP::frmFTP(AppContext& ctx, SecretStore& secrets, QWidget* parent) : QDialog(parent), ctx_(ctx), secrets_(secrets) {
     setObjectName("frmFTP");
+    SetWindowHelpTopic(this, ctx.iface, help::FtpManager);
     setWindowTitle("FTP Manager");
     lbFTPAction = new QComboBox(this);
     lbFTPAction->setObjectName("lbFTPAction");

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "core/AppContext.h"
+#include "core/ui/HelpKey.h"
 #include "web/ui/NamedWidgets.h"
 #include "web/WebPicks.h"
 #include "web/WebPicksLoad.h"
@@ -26,6 +27,7 @@ frmMyFenmark::frmMyFenmark(AppContext& ctx, Internet& net, const QString& servic
     : QDialog(parent), ctx_(ctx), service_(ctx, net, HostedAccountOf(ctx.pool, serviceAddress)) {
     setObjectName("frmMyFenmark");
     setWindowTitle("Load Web Picks");
+    SetWindowHelpTopic(this, ctx.iface, help::EntryService);
     setModal(true);
     auto* layout = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
@@ -102,10 +104,7 @@ frmMyFenmark::frmMyFenmark(AppContext& ctx, Internet& net, const QString& servic
         });
     }
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::reject);
-    connect(cmdHelp, &QPushButton::clicked, this, [this] {
-        ctx_.iface.HelpContextID = WebInHelpContext("W");
-        ctx_.iface.ShowHelp("Sensative");
-    });
+    connect(cmdHelp, &QPushButton::clicked, this, [this] { ctx_.iface.ShowHelp("Context"); });
     ctx.iface.SetMousePointer(PointerDefault);
 }
 

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "core/AppContext.h"
+#include "core/ui/HelpKey.h"
 #include "core/ui/SelectOnFocus.h"
 #include "web/WebSite.h"
 
@@ -27,6 +28,7 @@ QCheckBox* Check(const char* name, const char* caption, QWidget* parent) {
 
 frmWebSite::frmWebSite(AppContext& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
     setObjectName("frmWebSite");
+    SetWindowHelpTopic(this, ctx.iface, help::BuildWebSite);
     setWindowTitle("Build Web Site");
     lstWebSiteHome = new QComboBox(this);
     lstWebSiteHome->setObjectName("lstWebSiteHome");
