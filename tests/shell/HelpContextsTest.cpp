@@ -182,6 +182,51 @@ TEST_F(HelpContextsTest, WindowsOpenedFromWindowsShowTheirOwnTopic) {
     }
 }
 
+// The windows of loading players and pairings from a file, and the verification window that
+// stays open beside the main window.
+TEST_F(HelpContextsTest, LoadingAndVerificationWindowsShowTheirTopics) {
+    const QString pool = Ctx().pool.PoolPath;
+    // The pool's own file imported again: both players are duplicates, each updated.
+    // Offscreen, the duplicate window opened during the import does not become the active
+    // window (the import window stays active), so F1 goes to it directly, as a user's would.
+    drive["frmDuplicate"] = [this](QDialog* d) {
+        QTest::keyClick(d, Qt::Key_F1);
+        pages["frmDuplicate"] << LastPage(ui);
+        d->findChild<QPushButton*>("BUT_AddUpdate")->click();
+        return d->result();
+    };
+    drive["Import"] = [this](QDialog* d) {
+        d->activateWindow();
+        (void)QTest::qWaitForWindowActive(d);
+        HelpButton(d)->click();
+        pages["Import"] << LastPage(ui);
+        d->findChild<QPushButton*>("BUT_SelectAll")->click();
+        d->findChild<QPushButton*>("BUT_Import")->click();
+        return d->result();
+    };
+    ui.QueuePath(pool);
+    Trigger("MNU_Tools_Import");
+    EXPECT_EQ(pages.value("Import"), QStringList{PageOf(help::ImportPlayers)});
+    EXPECT_EQ(pages.value("frmDuplicate"), QStringList({PageOf(help::DuplicatePlayer), PageOf(help::DuplicatePlayer)}));
+
+    Press("LoadPair", true);
+    ui.QueuePath(pool);
+    Trigger("MNU_Tools_Pairings_Results");
+    EXPECT_EQ(pages.value("LoadPair"), QStringList({PageOf(help::LoadPairings), PageOf(help::LoadPairings)}))
+        << shown.join(",").toStdString();
+
+    Trigger("MNU_Tools_Pick_Verify");
+    QWidget* verify = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "Verify" && w->isVisible()) verify = w;
+    ASSERT_TRUE(verify);
+    verify->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(verify));
+    HelpButton(verify)->click();
+    EXPECT_EQ(LastPage(ui), PageOf(help::PickVerification));
+    verify->close();
+}
+
 // The report selection window shows its topic before the report runs.
 TEST_F(HelpContextsTest, ReportSelectionShowsItsTopic) {
     Press("PrintIt", true);
