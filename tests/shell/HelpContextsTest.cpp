@@ -9,8 +9,8 @@
 #include <QTest>
 #include <QTreeView>
 
+#include "RemotePicksFixture.h"
 #include "ToolProgramFixture.h"
-#include "core/BracketCodes.h"
 #include "core/HelpTopics.h"
 #include "core/PoolFile.h"
 #include "scoring/ui/Progress.h"
@@ -20,25 +20,14 @@ namespace {
 
 using test::FakeUserInterface;
 
-// A 64-team pool with two players and no results, so that every window opens.
+// A 64-team pool with its pairings and two players, whose duplicates are asked about.
 QString WritePool(const QString& path) {
     FakeUserInterface ui;
     AppContext ctx(ui);
     NewPool(ctx);
-    Pool& pool = ctx.pool;
-    for (int slot = 1; slot <= 64; ++slot) {
-        pool.Pairings.TeamNames[static_cast<size_t>(slot - 1)].Set(QString("Team %1").arg(slot));
-        pool.Pairings.TeamSeeds[static_cast<size_t>(slot - 1)] = static_cast<int16_t>((slot - 1) % 16 + 1);
-    }
-    for (const auto& [id, champion] : {std::pair{"Ann", 1}, std::pair{"Bob", 17}}) {
-        PlayerTable& table = pool.Players;
-        ++table.PlayerCount;
-        table.ResizePlayerArrays();
-        table.PlayerID[table.PlayerCount].Set(id);
-        table.Picks[table.PlayerCount] = pool.Pairings.GameResults;
-        test::WinThrough(table.Picks[table.PlayerCount], champion, kFinalGame);
-    }
-    pool.PoolPath = path;
+    test::SetUpRemotePool(ctx.pool, {"Ann", "Bob"});
+    ctx.pool.Setup.DuplicatePlayerAction = 0;
+    ctx.pool.PoolPath = path;
     EXPECT_TRUE(SavePoolFile(ctx));
     return path;
 }
@@ -64,6 +53,11 @@ protected:
     }
     void TearDown() override { ui.allowUnseenBoxes = true; }
 
+    // The window made active, as a window the program shows is.
+    static void Activate(QWidget* window) {
+        window->activateWindow();
+        (void)QTest::qWaitForWindowActive(window);
+    }
     // The visible Help button of a window (a window with tabs has one per tab).
     static QPushButton* HelpButton(QWidget* window) {
         for (QPushButton* b : window->findChildren<QPushButton*>()) {
@@ -75,8 +69,7 @@ protected:
     // Makes the window active, then presses Help, then F1 when asked; the pages shown.
     void Press(const QString& window, bool alsoF1 = false) {
         drive[window] = [this, window, alsoF1](QDialog* d) {
-            d->activateWindow();
-            (void)QTest::qWaitForWindowActive(d);
+            Activate(d);
             QPushButton* help = HelpButton(d);
             if (!help) {
                 pages[window] << "(no Help button)";
@@ -196,8 +189,7 @@ TEST_F(HelpContextsTest, LoadingAndVerificationWindowsShowTheirTopics) {
         return d->result();
     };
     drive["Import"] = [this](QDialog* d) {
-        d->activateWindow();
-        (void)QTest::qWaitForWindowActive(d);
+        Activate(d);
         HelpButton(d)->click();
         pages["Import"] << LastPage(ui);
         d->findChild<QPushButton*>("BUT_SelectAll")->click();
@@ -246,22 +238,19 @@ TEST_F(HelpContextsTest, TabsAndStepsChangeTheTopic) {
     };
     QStringList options, preferences, web;
     drive["Setup"] = [&](QDialog* d) {
-        d->activateWindow();
-        (void)QTest::qWaitForWindowActive(d);
+        Activate(d);
         d->findChild<QTabWidget*>("SetupTabs")->setCurrentIndex(2);
         options = helpAndF1(d);
         return 0;
     };
     drive["Prefs"] = [&](QDialog* d) {
-        d->activateWindow();
-        (void)QTest::qWaitForWindowActive(d);
+        Activate(d);
         d->findChild<QTabBar*>("PrefStrip")->setCurrentIndex(3);
         preferences = helpAndF1(d);
         return 0;
     };
     drive["Web"] = [&](QDialog* d) {
-        d->activateWindow();
-        (void)QTest::qWaitForWindowActive(d);
+        Activate(d);
         d->findChild<QRadioButton*>("RB_WebBasic")->click();
         d->findChild<QPushButton*>("BUT_Next")->click();
         web = helpAndF1(d);
