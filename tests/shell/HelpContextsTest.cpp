@@ -236,7 +236,13 @@ TEST_F(HelpContextsTest, TabsAndStepsChangeTheTopic) {
         QTest::keyClick(focus && d->isAncestorOf(focus) ? focus : d, Qt::Key_F1);
         return out << LastPage(ui);
     };
-    QStringList options, preferences, web;
+    QStringList options, preferences, web, wizard;
+    drive["Wizard"] = [&](QDialog* d) {
+        Activate(d);
+        d->findChild<QPushButton*>("BUT_Next")->click();
+        wizard = helpAndF1(d);
+        return 0;
+    };
     drive["Setup"] = [&](QDialog* d) {
         Activate(d);
         d->findChild<QTabWidget*>("SetupTabs")->setCurrentIndex(2);
@@ -261,9 +267,11 @@ TEST_F(HelpContextsTest, TabsAndStepsChangeTheTopic) {
         web << helpAndF1(d);
         return 0;
     };
+    Trigger("MNU_Tools_Setup_Wizard");
     Trigger("MNU_Tournament_Options");
     Trigger("MNU_View_Preferences");
     Trigger("MNU_DeployWeb");
+    EXPECT_EQ(wizard, QStringList({PageOf(help::WizardMatchups), PageOf(help::WizardMatchups)}));
     EXPECT_EQ(options, QStringList({PageOf(help::SetupTieBreakers), PageOf(help::SetupTieBreakers)}));
     EXPECT_EQ(preferences, QStringList({PageOf(help::PrefsConnection), PageOf(help::PrefsConnection)}));
     const QString overview = PageOf(help::WebOverview), intro = PageOf(help::WebIntroduction);
