@@ -28,22 +28,7 @@ protected:
     }
 
     // The Export Properties window: delimited text, the ID field, then Place, then Ok.
-    void DriveExportWindow() {
-        drive["Export"] = [this](QDialog* d) {
-            d->findChild<QRadioButton*>("CB_Delimited")->click();
-            auto* from = d->findChild<QListWidget*>("SelectFrom");
-            for (const QString& name : {Ctx().pool.Setup.PlayerIDCaption.Trimmed(), QString("Place")}) {
-                const QList<QListWidgetItem*> items = from->findItems(name, Qt::MatchExactly);
-                EXPECT_EQ(items.size(), 1) << name.toStdString();
-                if (items.isEmpty()) continue;
-                from->clearSelection();
-                items[0]->setSelected(true);
-                QTest::mouseClick(d->findChild<QPushButton*>("BUT_Add"), Qt::LeftButton);
-            }
-            QTest::mouseClick(d->findChild<QPushButton*>("BUT_Ok"), Qt::LeftButton);
-            return d->result();
-        };
-    }
+    void DriveExportWindow() { DriveDelimitedExport({Ctx().pool.Setup.PlayerIDCaption.Trimmed(), "Place"}); }
 };
 
 TEST_F(ExportProgramTest, StandingsExportedToTheTextEditor) {

@@ -270,20 +270,7 @@ void ResultsAndReports(Season& season) {
     }
 
     // Current Standings exported: the name and total points of each player, one record each.
-    season.drive["Export"] = [&season](QDialog* d) {
-        d->findChild<QRadioButton*>("CB_Delimited")->click();
-        auto* from = d->findChild<QListWidget*>("SelectFrom");
-        for (const QString& name : {season.Ctx().pool.Setup.PlayerIDCaption.Trimmed(), QString("Total Points")}) {
-            const QList<QListWidgetItem*> items = from->findItems(name, Qt::MatchExactly);
-            EXPECT_EQ(items.size(), 1) << name.toStdString();
-            if (items.isEmpty()) continue;
-            from->clearSelection();
-            items[0]->setSelected(true);
-            QTest::mouseClick(d->findChild<QPushButton*>("BUT_Add"), Qt::LeftButton);
-        }
-        QTest::mouseClick(d->findChild<QPushButton*>("BUT_Ok"), Qt::LeftButton);
-        return d->result();
-    };
+    season.DriveDelimitedExport({season.Ctx().pool.Setup.PlayerIDCaption.Trimmed(), "Total Points"});
     const QString exportFile = season.folder.Path("standings.txt");
     season.ui.QueuePath(exportFile);
     RunReport(season, "MNU_Print_Current_Standings", "BUT_Export");

@@ -5,7 +5,11 @@
 #include <QAction>
 #include <QDialog>
 #include <QHash>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QSettings>
+#include <QTest>
 
 #include "FakeUserInterface.h"
 #include "TestSupport.h"
@@ -63,6 +67,24 @@ public:
         ASSERT_TRUE(a) << name.toStdString();
         ASSERT_TRUE(a->isEnabled()) << name.toStdString();
         a->trigger();
+    }
+    // The Export Properties window, when it opens: delimited text, the fields by their captions
+    // in this order, then Ok.
+    void DriveDelimitedExport(const QStringList& fields) {
+        drive["Export"] = [fields](QDialog* d) {
+            d->findChild<QRadioButton*>("CB_Delimited")->click();
+            auto* from = d->findChild<QListWidget*>("SelectFrom");
+            for (const QString& name : fields) {
+                const QList<QListWidgetItem*> items = from->findItems(name, Qt::MatchExactly);
+                EXPECT_EQ(items.size(), 1) << name.toStdString();
+                if (items.isEmpty()) continue;
+                from->clearSelection();
+                items[0]->setSelected(true);
+                QTest::mouseClick(d->findChild<QPushButton*>("BUT_Add"), Qt::LeftButton);
+            }
+            QTest::mouseClick(d->findChild<QPushButton*>("BUT_Ok"), Qt::LeftButton);
+            return d->result();
+        };
     }
 };
 
