@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <chrono>
 
+#include "BenchPools.h"
 #include "SilentUserInterface.h"
 #include "bracketreports/PickSheetReport.h"
 #include "core/AppContext.h"
@@ -103,23 +104,7 @@ struct PicksExport {
         ctx.settings.DisplayReportSelection = "N";
         ctx.settings.ReportDefault = "1";
         ctx.settings.ExportType = type;
-        auto& results = ctx.pool.Pairings.GameResults;
-        for (int slot = 1; slot <= 64; ++slot)
-            ctx.pool.Pairings.TeamNames[static_cast<std::size_t>(slot - 1)].Set(QString("Team %1").arg(slot));
-        for (int g = 1; g <= 32; ++g) results[static_cast<std::size_t>(g - 1)] = static_cast<int16_t>((2 * g - 2) % 16);
-        for (int g = 33; g <= 48; ++g) results[static_cast<std::size_t>(g - 1)] = static_cast<int16_t>((4 * (g - 33)) % 16);
-        PlayerTable& t = ctx.pool.Players;
-        for (int p = 1; p <= kPlayers; ++p) {
-            t.AddPlayerRow();
-            t.PlayerID[p].Set(QString("Player %1").arg(p));
-            auto picks = results;
-            for (int g = 1; g <= kGameCount; ++g)
-                if ((g + p) % 3 == 0) picks[static_cast<std::size_t>(g - 1)] = static_cast<int16_t>(g >= 61 ? 1 : 1 + (g % 2));
-            for (int g = 49; g <= 60; ++g) picks[static_cast<std::size_t>(g - 1)] = static_cast<int16_t>(p % 16);
-            for (int g = 61; g <= 63; ++g) picks[static_cast<std::size_t>(g - 1)] = static_cast<int16_t>(p % 2);
-            picks[63] = static_cast<int16_t>(100 + p % 50);
-            t.Picks[p] = picks;
-        }
+        bench::AddBenchPlayers(ctx.pool, kPlayers, true);
         engine.RegisterWriter("PP", WritePickSheetReport);
         exporter.showExportWindow = [type](ExportChoices& c) {
             c.Load();

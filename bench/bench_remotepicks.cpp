@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "BenchPools.h"
 #include "SilentUserInterface.h"
 #include "board/PlayerIdIndex.h"
 #include "core/AppContext.h"
@@ -63,15 +64,7 @@ int StraightforwardLoad(kv::AppContext& ctx, const QString& folder) {
         if (!file || kv::CheckRemotePicksHeader(file->header, ctx.pool.Setup) != kv::RemotePicksHeaderCheck::Ok) continue;
         if (!kv::CheckLoadedPlayer(ctx.pool, file->record).Ok()) continue;
         players.LoadedPlayer = file->record;
-        const int found = kv::FindPlayer(players, file->record.PlayerID.Text());
-        if (found) {
-            players.PlayerRow = found;
-        } else {
-            players.PlayerCount += 1;
-            players.ResizePlayerArrays();
-            players.PlayerRow = players.PlayerCount;
-        }
-        players.MoveRecordToPlayer();
+        kv::bench::StoreLoadedPlayerPlainly(players, kv::FindPlayer(players, file->record.PlayerID.Text()));
         if (!kv::MarkRemotePicksComplete(path, file->header, false, &error)) std::abort();
         ++loaded;
     }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "BenchPools.h"
 #include "SilentUserInterface.h"
 #include "board/PlayerIdIndex.h"
 #include "core/AppContext.h"
@@ -92,15 +93,7 @@ int StraightforwardLoad(kv::AppContext& ctx, const QString& path) {
         const kv::WebRecord r = kv::DecodeWebRecord(ctx.pool, line, lineNumber, {true, false});
         if (r.status == kv::WebRecord::Status::Failed) std::abort();
         players.LoadedPlayer = r.record;
-        const int found = kv::FindPlayer(players, r.record.PlayerID.Text());
-        if (found) {
-            players.PlayerRow = found;
-        } else {
-            players.PlayerCount += 1;
-            players.ResizePlayerArrays();
-            players.PlayerRow = players.PlayerCount;
-        }
-        players.MoveRecordToPlayer();
+        kv::bench::StoreLoadedPlayerPlainly(players, kv::FindPlayer(players, r.record.PlayerID.Text()));
         ++loaded;
     }
     return loaded;

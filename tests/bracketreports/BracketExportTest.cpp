@@ -92,11 +92,7 @@ protected:
         ctx.pool.Setup.TieBreakers = {1, 0, 0};
     }
     void Size(int size) {
-        const Pool fixture = test::MakeFixturePool(size);
-        ctx.pool.Pairings = fixture.Pairings;
-        ctx.pool.Setup.PoolSize = static_cast<int16_t>(size);
-        ctx.pool.Setup.SetupPoolSize = static_cast<int16_t>(size);
-        ctx.pool.Setup.TourneySize = static_cast<int16_t>(size);
+        test::UseFixtureBracket(ctx.pool, size);
         SetFlag(ctx.pool.Setup.UseTeamRecords, "N");
         SetFlag(ctx.pool.Setup.IncludeTies, "N");
         SetFlag(ctx.pool.Setup.PlayInRegion, "0");

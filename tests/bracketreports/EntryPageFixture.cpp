@@ -45,11 +45,7 @@ void EntryPageFixture::SetUp() {
 }
 
 void EntryPageFixture::Size(int size) {
-    const Pool fixture = MakeFixturePool(size);
-    ctx.pool.Pairings = fixture.Pairings;
-    ctx.pool.Setup.PoolSize = static_cast<int16_t>(size);
-    ctx.pool.Setup.SetupPoolSize = static_cast<int16_t>(size);
-    ctx.pool.Setup.TourneySize = static_cast<int16_t>(size);
+    UseFixtureBracket(ctx.pool, size);
     const char* regions[] = {"East", "West", "South", "Midwest"};
     for (std::size_t r = 0; r < 4; ++r) ctx.pool.Setup.RegionNames[r].Set(regions[r]);
     SetFlag(ctx.pool.Setup.EntryStyle, "N");

@@ -32,6 +32,14 @@ Pool MakeFixturePool(int size, int tourneySize) {
     return pool;
 }
 
+void UseFixtureBracket(Pool& pool, int size) {
+    const Pool fixture = MakeFixturePool(size);
+    pool.Pairings = fixture.Pairings;
+    pool.Setup.PoolSize = static_cast<int16_t>(size);
+    pool.Setup.SetupPoolSize = static_cast<int16_t>(size);
+    pool.Setup.TourneySize = static_cast<int16_t>(size);
+}
+
 void SetTeam(Pool& pool, int slot, const char* name, int seed) {
     pool.Pairings.TeamNames[slot - 1].SetBytes(name);
     pool.Pairings.TeamSeeds[slot - 1] = static_cast<int16_t>(seed);

@@ -11,6 +11,10 @@ namespace kv::test {
 // "T<slot>" with no seed in every compact slot. The games of the pool are undecided.
 Pool MakeFixturePool(int size, int tourneySize = 0);
 
+// Gives an existing pool the bracket of MakeFixturePool(size): its pairings and its sizes; the
+// pool's other settings stay.
+void UseFixtureBracket(Pool& pool, int size);
+
 void SetTeam(Pool& pool, int slot, const char* name, int seed);
 void SetFlag(FixedText<1>& field, const char* value);
 
