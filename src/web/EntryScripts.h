@@ -60,7 +60,8 @@ QString VbsQuote(const QString& text);
 bool IsSafePathText(const QString& text);
 bool IsSafeFileName(const QString& text);
 
-// The script texts; the writers save them in CR LF, Windows-1252, through a temporary file.
+// The script texts; the writers save them in Windows-1252 through a temporary file, the ASP page
+// with CR LF line ends, the Perl script with LF ones and executable.
 QString PerlEntryScriptText(const EntryScriptValues& values);
 QString AspEntryScriptText(const EntryScriptValues& values);
 
