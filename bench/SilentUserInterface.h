@@ -28,9 +28,11 @@ public:
     QString SaveFileDialog(QObject*, const QList<FileFilter>&, const QString&, const QString&, bool) override {
         return {};
     }
-    QString FolderDialog(QObject*, const QString&) override { return {}; }
+    QString FolderDialog(QObject*, const QString&, const QString&) override { return {}; }
     ChooserResult ChooseFont(QObject*, FontChoice&) override { return ChooserResult::Cancelled(); }
-    LaunchResult OpenTarget(const QString&) override { return LaunchResult::Ok; }
+    LaunchResult OpenTarget(const QString&, const std::function<void(LaunchResult)>&) override {
+        return LaunchResult::Ok;
+    }
     bool StartProgram(const QString&, const QStringList&) override { return true; }
     bool PlaySoundFile(const QString&) override { return true; }
     void ShowHelpPage(const QString&) override {}

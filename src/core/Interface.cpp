@@ -137,7 +137,9 @@ QString Interface::ShowSaveDialog(QObject* owner, const QString& filter, const Q
     }
 }
 
-QString Interface::BrowseForFolder(QObject* owner, const QString& title) { return ui_.FolderDialog(owner, title); }
+QString Interface::BrowseForFolder(QObject* owner, const QString& title, const QString& startFolder) {
+    return ui_.FolderDialog(owner, title, startFolder);
+}
 
 QString Interface::GetWindowsDir() { return UserDataDir(); }
 QString Interface::GetSystemDir() { return ShippedDataDir(); }
@@ -191,7 +193,13 @@ QString Interface::LaunchFailureText(LaunchResult result, const QString& rawTarg
 void Interface::OpenDocument(const QString& target, int /*showMode*/, const QString& kind) {
     QString url;
     LaunchResult result = Launcher::Check(target, &url);
-    if (result == LaunchResult::Ok) result = ui_.OpenTarget(url);
+    if (result == LaunchResult::Ok) {
+        // The desktop's program can fail after it was started: said then, while this Interface lives.
+        const std::weak_ptr<int> alive = alive_;
+        result = ui_.OpenTarget(url, [this, alive, target, kind](LaunchResult late) {
+            if (!alive.expired()) ShowError(LaunchFailureText(late, target, kind));
+        });
+    }
     if (result != LaunchResult::Ok) ShowError(LaunchFailureText(result, target, kind));
 }
 

@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QString>
 #include <functional>
+#include <memory>
 
 #include "core/HelpTopics.h"
 #include "core/ProgramSettings.h"
@@ -73,7 +74,8 @@ public:
     QString ShowSaveDialog(QObject* owner, const QString& filter, const QString& title, const QString& initialFolder,
                            int overwritePrompt);
     QString ChooserStartFolder(const QString& initialFolder) const;
-    QString BrowseForFolder(QObject* owner, const QString& title);
+    // startFolder: where the folder chooser opens; empty, the desktop's choice.
+    QString BrowseForFolder(QObject* owner, const QString& title, const QString& startFolder = {});
 
     // The per-user data folder and the shipped data folder, each ending with a separator.
     static QString GetWindowsDir();
@@ -107,6 +109,8 @@ private:
     QString programName_;
     QElapsedTimer lastEventPump_;
     QString lastChooserFolder_;
+    // Expires with the Interface, for what the desktop reports after a launch.
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 // Splits "desc|pattern|desc|pattern" into pairs; a missing final "|" is supplied.

@@ -100,7 +100,8 @@ public:
     }
     virtual QString SaveFileDialog(QObject* owner, const QList<FileFilter>& filters, const QString& title,
                                    const QString& initialFolder, bool overwritePrompt) = 0;
-    virtual QString FolderDialog(QObject* owner, const QString& title) = 0;
+    // startFolder: where the chooser opens; empty, the desktop's choice.
+    virtual QString FolderDialog(QObject* owner, const QString& title, const QString& startFolder) = 0;
     // The print dialog over a printer the caller prepared; false when the user cancelled.
     virtual bool PrintDialog(QObject* owner, QPrinter& printer) { return false; }
     // The page setup dialog (paper, orientation, margins); false when cancelled, setup unchanged.
@@ -110,8 +111,9 @@ public:
     // The font chooser starts from the given font and, when accepted, leaves the chosen one there.
     virtual ChooserResult ChooseFont(QObject* owner, FontChoice& font) = 0;
 
-    // Hands a checked target (an absolute file path or a URL) to the desktop.
-    virtual LaunchResult OpenTarget(const QString& target) = 0;
+    // Hands a checked target (an absolute file path or a URL) to the desktop. The desktop's
+    // program may fail after it was started: whenFailed then gets what went wrong, later.
+    virtual LaunchResult OpenTarget(const QString& target, const std::function<void(LaunchResult)>& whenFailed) = 0;
     // Starts a program with an argument list, without waiting and never through a shell.
     virtual bool StartProgram(const QString& program, const QStringList& arguments) = 0;
 

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
 
 namespace kv {
@@ -45,11 +46,39 @@ LaunchResult Launcher::Check(const QString& rawTarget, QString* url) {
     return LaunchResult::Ok;
 }
 
-LaunchResult Launcher::Open(const QString& target) {
+LaunchResult Launcher::Open(const QString& target, std::function<void(LaunchResult)> whenFailed) {
     QString url;
     const LaunchResult checked = Check(target, &url);
     if (checked != LaunchResult::Ok) return checked;
-    return QDesktopServices::openUrl(QUrl(url, QUrl::StrictMode)) ? LaunchResult::Ok : LaunchResult::NoAssociation;
+    const QUrl parsed(url, QUrl::StrictMode);
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty()) return QDesktopServices::openUrl(parsed) ? LaunchResult::Ok : LaunchResult::NoAssociation;
+
+    // Run here rather than through QDesktopServices, which only tells whether the opener started:
+    // its exit status says whether a program for the target could be started.
+    auto* process = new QProcess;
+    process->setProgram(opener);
+    // A checked local target is an absolute path, so it cannot be read as an option.
+    process->setArguments({parsed.isLocalFile() ? parsed.toLocalFile() : url});
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    process->start();
+    if (!process->waitForStarted()) {
+        delete process;
+        return LaunchResult::Failed;
+    }
+    QObject::connect(process, &QProcess::finished, [process, whenFailed](int code, QProcess::ExitStatus status) {
+        process->deleteLater();
+        if (status == QProcess::NormalExit && code == 0) return;
+        if (!whenFailed) return;
+        // xdg-open: 2 the file is missing; 3 no program for it; 4 the program failed.
+        if (status != QProcess::NormalExit)
+            whenFailed(LaunchResult::Failed);
+        else
+            whenFailed(code == 2 ? LaunchResult::FileNotFound : LaunchResult::NoAssociation);
+    });
+    return LaunchResult::Ok;
 }
 
 bool Launcher::StartDetached(const QString& program, const QStringList& arguments) {

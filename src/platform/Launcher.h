@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace kv {
 
@@ -25,8 +26,11 @@ public:
     // allowed scheme. On Ok, url receives what to hand to the desktop.
     static LaunchResult Check(const QString& target, QString* url);
 
-    // Check, then QDesktopServices.
-    static LaunchResult Open(const QString& target);
+    // Check, then the desktop's opener (xdg-open; QDesktopServices where there is none). Ok once
+    // the opener has started: it may still fail to start a program for the target, and then
+    // whenFailed gets what went wrong, from the event loop. A program the opener keeps running
+    // (a plain desktop runs the browser in its place) is left running when this program ends.
+    static LaunchResult Open(const QString& target, std::function<void(LaunchResult)> whenFailed = {});
 
     static bool StartDetached(const QString& program, const QStringList& arguments);
 };

@@ -272,6 +272,8 @@ std::optional<WizardStep> PickWizardModel::Check(const WizardInputs& in) const {
             if (in.picks[static_cast<std::size_t>(j - 1)] != 0) continue;
             failed.message = page_ == kChampionshipPage ? QStringLiteral("You must make a selection for this game.")
                                                         : QStringLiteral("You must make a selection for every game.");
+            failed.focus = WizardFocus::Game;
+            failed.frame = j;
             return failed;
         }
     }

@@ -20,7 +20,7 @@ namespace kv::remote {
 // breaker, 16 submit (network mode) or save.
 
 enum class WizardPanel { Welcome, Player, Picks, TieBreaker, Submit, Save };
-enum class WizardFocus { None, PlayerID, TotalPoints };
+enum class WizardFocus { None, PlayerID, TotalPoints, Game };
 
 inline constexpr int kFirstPickPage = 3;
 inline constexpr int kChampionshipPage = 14;
@@ -52,6 +52,8 @@ struct WizardStep {
     QString message;
     // Where the focus goes: the box of a failed check, or the box of the page entered.
     WizardFocus focus = WizardFocus::None;
+    // With WizardFocus::Game: the frame (1 to 8) of the first game left without a pick.
+    int frame = 0;
     // Page 16's check passed: the entry is to be saved.
     bool save = false;
 };

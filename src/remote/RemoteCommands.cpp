@@ -148,9 +148,19 @@ void RemoteCommands::OpenRemotePoolFile() {
     const QString chosen =
         ctx_.iface.ShowOpenDialog(dialogOwner, OpenPoolFilter(), QStringLiteral("Open Pool File"), state_.ProgramFolder);
     if (chosen.isEmpty()) return;
+    const QString previousPath = state_.PoolPath;
+    const QString previousMode = state_.RemoteMode;
+    const bool hadPool = state_.PoolLoaded;
     state_.PoolPath = chosen;
-    state_.PoolLoaded = false;
-    state_.PoolLoaded = ReloadPool();
+    state_.PoolLoaded = LoadRemotePool(ctx_, state_);
+    if (!state_.PoolLoaded && hadPool) {
+        // A copy that cannot be opened leaves the pool loaded before it in place, with its mode.
+        state_.PoolPath = previousPath;
+        state_.RemoteMode = previousMode;
+        state_.PoolLoaded = true;
+        ctx_.pool.FileError = false;
+    }
+    if (afterLoad) afterLoad();
     if (afterOpen) afterOpen();
 }
 

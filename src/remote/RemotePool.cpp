@@ -21,6 +21,9 @@ namespace {
 
 const QString LF = QStringLiteral("\n");
 constexpr int kAdminMessageBytes = 5000;
+// DataVersion: bytes 76 to 78 of the setup section.
+constexpr int kDataVersionOffset = 75;
+constexpr int kDataVersionWidth = 3;
 // The buffer the report folder setting is read through.
 constexpr int kIniBufferSize = 255;
 
@@ -94,6 +97,13 @@ bool LoadRemotePool(AppContext& ctx, RemoteState& state) {
             return fail(true, "Error trying to read options data from " + path + "." + FileErrorTail(read));
     }
     const QByteArray& image = read.bytes;
+    if (!HasPoolSignature(image)) return fail(false, FormatMessage());
+    // The version is checked before the length: a copy of an older version is shorter than
+    // today's layout, and its player is told about the version.
+    if (image.size() >= kDataVersionOffset + kDataVersionWidth &&
+        QByteArrayView(image).sliced(kDataVersionOffset, kDataVersionWidth).trimmed() !=
+            QByteArrayView(kCurrentDataVersion))
+        return fail(false, VersionMessage());
     if (image.size() < kPoolSectionsSize) return fail(false, FormatMessage());
 
     auto fresh = std::make_unique<Pool>();
@@ -116,7 +126,7 @@ bool LoadRemotePool(AppContext& ctx, RemoteState& state) {
 
     const QString mode = ModeOfPoolPath(path);
     if (mode == kModeOther) {
-        state.ReportDirectory = IsWritableFolder(state.ProgramFolder) ? state.ProgramFolder : state.DocumentsFolder;
+        state.ReportDirectory = PlayerFilesFolder(state);
     } else if (!LoadReportDirectory(ctx, state)) {
         ctx.pool.FileError = true;
         return false;

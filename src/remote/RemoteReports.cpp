@@ -23,19 +23,24 @@ bool UsableFolder(const QString& folder) {
 
 }  // namespace
 
-QString ReportFolderName(const QString& tournamentName) {
-    QString name = tournamentName;
+QString ReportFolderName(const QString& tournamentName, const QString& poolPath) {
+    QString name = tournamentName.trimmed();
+    if (name.isEmpty()) name = QStringLiteral("pool");
+    const QFileInfo copy(poolPath.trimmed());
+    QString label = copy.completeBaseName();
+    if (ModeOfPoolPath(copy.fileName()) != kModeOther && !copy.absoluteDir().dirName().isEmpty())
+        label = copy.absoluteDir().dirName();
+    if (!poolPath.trimmed().isEmpty() && !label.isEmpty()) name += " (" + label + ")";
     name.replace(QLatin1Char(':'), QLatin1Char('_'));
-    if (name.trimmed().isEmpty()) return QStringLiteral("pool");
     return SafeFolderName(name);
 }
 
-QString PoolReportFolder(const QString& reportDirectory, const QString& tournamentName) {
+QString PoolReportFolder(const QString& reportDirectory, const QString& tournamentName, const QString& poolPath) {
     QString directory = reportDirectory.trimmed();
     if (directory.isEmpty()) return {};
     // A setting typed without its final separator still names the folder the pages go under.
     if (!directory.endsWith(QLatin1Char('/'))) directory += QLatin1Char('/');
-    return QFileInfo(directory + ReportFolderName(tournamentName)).absoluteFilePath();
+    return QFileInfo(directory + ReportFolderName(tournamentName, poolPath)).absoluteFilePath();
 }
 
 RemoteReports::RemoteReports(AppContext& ctx, RemoteState& state)
@@ -76,13 +81,15 @@ void RemoteReports::Run(const QString& reportCode, const QString& standingsType)
 }
 
 QString RemoteReports::CurrentReportFolder() const {
-    return PoolReportFolder(state_.ReportDirectory, ctx_.pool.Setup.TourneyName.Text());
+    return PoolReportFolder(state_.ReportDirectory, ctx_.pool.Setup.TourneyName.Text(), state_.PoolPath);
 }
 
 QString RemoteReports::PrepareReportFolder() {
     if (!UsableFolder(state_.ReportDirectory)) {
-        QString chosen =
-            ctx_.iface.BrowseForFolder(owner, QStringLiteral("Select the default destination folder to put your reports:"));
+        // The chooser starts among the player's own files, not in the program's or the pool's folder.
+        QString chosen = ctx_.iface.BrowseForFolder(
+            owner, QStringLiteral("Select the default destination folder to put your reports:"),
+            state_.DocumentsFolder);
         if (chosen.trimmed().isEmpty()) return {};
         chosen = QFileInfo(chosen.trimmed()).absoluteFilePath();
         if (!chosen.endsWith(QLatin1Char('/'))) chosen += QLatin1Char('/');

@@ -15,11 +15,13 @@ struct AppContext;
 
 namespace kv::remote {
 
-// The tournament name as the one folder name of the pool's report folder: no separator, ":",
-// control character or leading dot; an empty name gives "pool".
-QString ReportFolderName(const QString& tournamentName);
+// The one folder name of a pool copy's report folder: the tournament name and, in brackets, the
+// copy's name (for network.dat and tourney.dat, whose names every copy shares, the name of the
+// folder holding it), so that two pools of one name keep their pages apart. No separator, ":",
+// control character or leading dot; an empty tournament name reads "pool".
+QString ReportFolderName(const QString& tournamentName, const QString& poolPath);
 // The pool's report folder: the report folder setting, a separator, the folder name.
-QString PoolReportFolder(const QString& reportDirectory, const QString& tournamentName);
+QString PoolReportFolder(const QString& reportDirectory, const QString& tournamentName, const QString& poolPath);
 
 // The players' program's reports: the pool manager's report engine and writers, run as the
 // players' program runs them (ProgramMode "NET": web pages only, in the player's report folder,

@@ -28,6 +28,16 @@ bool IsWritableFolder(const QString& folder) {
     return QFileInfo(folder).isDir() && ::access(path.constData(), W_OK | X_OK) == 0;
 }
 
+QString PlayerFilesFolder(const RemoteState& state) {
+    if (!state.PoolPath.trimmed().isEmpty()) {
+        const QString copyFolder = ProgramFolderPath(QFileInfo(state.PoolPath.trimmed()).absolutePath());
+        if (IsWritableFolder(copyFolder)) return copyFolder;
+    }
+    // A desktop without a documents folder yet gets one; a failure shows where the file is written.
+    QDir().mkpath(state.DocumentsFolder);
+    return state.DocumentsFolder;
+}
+
 QString RefusedArgumentText() {
     const QString name = QString::fromLatin1(kProgramNameRemote);
     return name + " can only be passed in a remote file with a ." + "kvr" +

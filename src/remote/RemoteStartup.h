@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "remote/RemoteState.h"
+
 namespace kv::remote {
 
 // A folder as the program keeps it: absolute, with one "/" at its end.
@@ -14,6 +16,11 @@ QString FindFileNoCase(const QString& folder, const QString& name);
 
 // True when a folder exists and this user may create files in it.
 bool IsWritableFolder(const QString& folder);
+
+// The folder a player's own files (a saved entry, the reports of a mailed copy) go to: the pool
+// copy's folder when this user may write there, else the documents folder, made when missing.
+// Never the program's folder as such: an installed program's folder is not the player's.
+QString PlayerFilesFolder(const RemoteState& state);
 
 // The refusal of a command line that names no remote pool copy.
 QString RefusedArgumentText();

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QFontDialog>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -57,6 +58,28 @@ TEST(QtUserInterface, HelperBoxesHaveTitleIconAndOk) {
         c.show(ctx.iface, "Text of the box");
         EXPECT_TRUE(checked);
         EXPECT_EQ(ctx.iface.MessageResult, MsgOk);
+    }
+}
+
+// A box with a short text is still wide enough for its title and the title bar's icon and
+// buttons, so that the window manager does not cut the title.
+TEST(QtUserInterface, ABoxIsWideEnoughForItsTitle) {
+    QtUserInterface ui;
+    AppContext ctx(ui, kProgramNameRemote);
+    for (const QString& text : {QString("No pool is currently loaded."), QString("Ok.")}) {
+        int width = 0;
+        int needed = 0;
+        WhenBoxShows(
+            [&](QMessageBox* box) {
+                QFont bold = box->font();
+                bold.setBold(true);
+                const QFontMetrics metrics(bold);
+                needed = metrics.horizontalAdvance(box->windowTitle()) + 3 * metrics.height();
+                width = box->width();
+            },
+            QMessageBox::Ok);
+        ctx.iface.ShowMessage(text);
+        EXPECT_GT(width, needed) << text.toStdString();
     }
 }
 

@@ -157,7 +157,7 @@ TEST(RemoteCommandsTest, ReportCommandsWaitForAReportRunnerAndKeepTheirGates) {
     EXPECT_EQ(f.ui.LastBox().title, "Korvalt Remote Message");
 }
 
-TEST(RemoteCommandsTest, OpenPoolFileCancelledKeepsThePoolAFailedOneLeavesNone) {
+TEST(RemoteCommandsTest, OpenPoolFileCancelledOrFailedKeepsThePool) {
     CommandsFixture f;
     TestPool source;
     f.Load(source, "program/network.dat");
@@ -176,13 +176,14 @@ TEST(RemoteCommandsTest, OpenPoolFileCancelledKeepsThePoolAFailedOneLeavesNone) 
 
     kv::test::WriteAll(f.Path("bad.kvr"), "not a pool");
     f.ui.QueuePath(f.Path("bad.kvr"));
+    const QString loaded = f.state.PoolPath;
     f.commands.RunMainCommand(kOpenPoolFile);
     EXPECT_EQ(opens, 1);
-    EXPECT_FALSE(f.state.PoolLoaded);
-    EXPECT_TRUE(f.state.RemoteMode.isEmpty());
+    EXPECT_TRUE(f.state.PoolLoaded);
+    EXPECT_EQ(f.state.RemoteMode, "N");
+    EXPECT_EQ(f.state.PoolPath, loaded);
+    EXPECT_FALSE(f.ctx.pool.FileError);
     EXPECT_EQ(f.ui.BoxTexts(), QStringList{"Data file is not in Korvalt Remote format."});
-    f.commands.RunMainCommand(kTournamentInformation);
-    EXPECT_EQ(f.ui.LastBox().text, "No pool is currently loaded.");
 }
 
 TEST(RemoteCommandsTest, AdminButtonShowsTheMessageAfterAReload) {

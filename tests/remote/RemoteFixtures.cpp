@@ -1,8 +1,14 @@
 #include "RemoteFixtures.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
+#include <QFile>
 
 #include "StandingsFixture.h"
 #include "apps/kvremote/DemoFolder.h"
@@ -39,6 +45,34 @@ void FillReportPool(Pool& pool) {
         picks[kTieBreakerEntry - 1] = static_cast<int16_t>(p.tie);
         kv::test::AddPlayer(pool, p.id, picks);
     }
+}
+
+ReadOnlyFolder::ReadOnlyFolder(QString path) : path_(std::move(path)) {
+    const QByteArray name = QFile::encodeName(path_);
+    if (::chmod(name.constData(), 0555) != 0) reason_ = "chmod failed";
+    if (reason_.isEmpty() && ::geteuid() == 0) {
+        immutable_ = SetImmutable(true);
+        if (!immutable_) reason_ = "the immutable attribute cannot be set here";
+    }
+    if (reason_.isEmpty() && ::access(name.constData(), W_OK) == 0) reason_ = "the folder stays writable";
+}
+
+ReadOnlyFolder::~ReadOnlyFolder() {
+    if (immutable_) SetImmutable(false);
+    ::chmod(QFile::encodeName(path_).constData(), 0755);
+}
+
+bool ReadOnlyFolder::SetImmutable(bool on) {
+    const int fd = ::open(QFile::encodeName(path_).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (ok) {
+        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+    return ok;
 }
 
 RemoteFixture::RemoteFixture() {

@@ -40,4 +40,23 @@ struct RemoteFixture {
     QString Path(const QString& name) const { return folder.Path(name); }
 };
 
+// Makes a folder read-only to this process, the superuser included (permissions do not bind the
+// superuser, the immutable attribute does), as an installed program's folder is to its users.
+// Undone when the object goes. IsValid() is false where that cannot be done; Reason says why.
+class ReadOnlyFolder {
+public:
+    explicit ReadOnlyFolder(QString path);
+    ~ReadOnlyFolder();
+    ReadOnlyFolder(const ReadOnlyFolder&) = delete;
+    ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
+    bool IsValid() const { return reason_.isEmpty(); }
+    QString Reason() const { return reason_; }
+
+private:
+    bool SetImmutable(bool on);
+    QString path_;
+    QString reason_;
+    bool immutable_ = false;
+};
+
 }  // namespace kv::remote::test

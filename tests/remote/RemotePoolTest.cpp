@@ -80,6 +80,11 @@ TEST(RemotePoolTest, RefusesWhatIsNoPoolCopyWithThePartsMessages) {
         {"version 7 and blanks", [](QByteArray b) { return b.replace(75, 3, "7  "); }, ""},
         {"version 6", [](QByteArray b) { return b.replace(75, 3, "6  "); }, kVersion},
         {"version 8", [](QByteArray b) { return b.replace(75, 3, "8  "); }, kVersion},
+        // An older copy is shorter than today's layout: its version is told, not its length.
+        {"version 4, shorter", [](QByteArray b) { return b.replace(75, 3, "4  ").left(20000); }, kVersion},
+        {"version 6, part of a setup section", [](QByteArray b) { return b.replace(75, 3, "6  ").left(500); },
+         kVersion},
+        {"a signature but no version", [](QByteArray b) { return b.left(76); }, kFormat},
         {"no signature", [&](QByteArray b) { return setInt16(b, 72, 1234); }, kFormat},
         {"shorter than the sections", [](QByteArray b) { return b.left(34999); }, kFormat},
         {"empty", [](QByteArray) { return QByteArray(); }, kFormat},
@@ -157,18 +162,24 @@ TEST(RemotePoolTest, ModeAndReportFolderFollowTheCopysName) {
         f.state.PoolPath = source.Write(f.Path(c.file));
         ASSERT_TRUE(LoadRemotePool(f.ctx, f.state)) << c.file;
         EXPECT_EQ(f.state.RemoteMode, c.mode) << c.file;
-        EXPECT_EQ(f.state.ReportDirectory, c.fromIni ? QString("/srv/reports/") : f.state.ProgramFolder) << c.file;
+        // A mailed copy's reports go beside it.
+        EXPECT_EQ(f.state.ReportDirectory,
+                  c.fromIni ? QString("/srv/reports/") : ProgramFolderPath(QFileInfo(f.Path(c.file)).absolutePath()))
+            << c.file;
         EXPECT_EQ(f.ctx.gameCodes[0].Trimmed(), "R1G1");
     }
 }
 
-TEST(RemotePoolTest, WithoutAWritableProgramFolderMailedCopiesReportToTheDocuments) {
+TEST(RemotePoolTest, AMailedCopyInAFolderThePlayerCannotWriteReportsToTheDocuments) {
     RemoteFixture f;
     TestPool source;
     f.state.PoolPath = source.Write(f.Path("program/pool.kvr"));
-    f.state.ProgramFolder = f.Path("no such folder/");
+    test::ReadOnlyFolder readOnly(f.Path("program"));
+    if (!readOnly.IsValid()) GTEST_SKIP() << readOnly.Reason().toStdString();
+    ASSERT_FALSE(QFileInfo::exists(f.state.DocumentsFolder));
     ASSERT_TRUE(LoadRemotePool(f.ctx, f.state));
     EXPECT_EQ(f.state.ReportDirectory, f.state.DocumentsFolder);
+    EXPECT_TRUE(QFileInfo(f.state.DocumentsFolder).isDir());  // made for the player
 }
 
 TEST(RemotePoolTest, AnUnreadableSettingsFileFailsTheLoadAndKeepsThePool) {

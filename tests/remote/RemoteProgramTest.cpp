@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
 #include <QLabel>
@@ -31,6 +32,7 @@ namespace kv::remote {
 namespace {
 
 using test::FakeUserInterface;
+using test::ReadOnlyFolder;
 using test::TempFolder;
 using test::TestPool;
 
@@ -69,7 +71,39 @@ protected:
     bool AdminShown() { return Main().findChild<QPushButton*>("BUT_Admin")->isVisibleTo(&Main()); }
     void ClickItem(int i) { QTest::mouseClick(Main().findChild<QLabel*>(QString("GoName(%1)").arg(i)), Qt::LeftButton); }
     QString Exe(const QString& name = {}) { return folder.Path("exe") + (name.isEmpty() ? "" : "/" + name); }
+    // Starts the program on a demo network folder, "net" in the test's folder.
+    void StartOnDemoNetwork() {
+        {
+            FakeUserInterface demoUi;
+            AppContext demo(demoUi, kProgramNameRemote);
+            ASSERT_TRUE(WriteDemoFolder(demo, folder.Path("net")));
+        }
+        Make().Start(folder.Path("net"));
+    }
 };
+
+// Takes the wizard from its first page to its last: the ID typed, every game answered with its
+// first team, the tie breaker 141 when it is asked. Answers the pick pages' titles.
+QStringList FillWizard(QDialog* d, const QString& id) {
+    QStringList titles;
+    auto* next = d->findChild<QPushButton*>("BUT_Next");
+    QTest::mouseClick(next, Qt::LeftButton);
+    QTest::keyClicks(d->findChild<QLineEdit*>("PlayerID"), id);
+    QTest::mouseClick(next, Qt::LeftButton);
+    for (int guard = 0; guard < 20 && d->findChild<QWidget*>("Picture3")->isVisible(); ++guard) {
+        titles << d->findChild<QLabel*>("RegionRound")->text();
+        for (int j = 1; j <= 8; ++j) {
+            auto* team = d->findChild<QRadioButton*>(QString("Game%1Team1").arg(j));
+            if (team->isVisibleTo(d)) ClickOption(team);
+        }
+        QTest::mouseClick(next, Qt::LeftButton);
+    }
+    if (d->findChild<QWidget*>("Picture4")->isVisible()) {
+        QTest::keyClicks(d->findChild<QLineEdit*>("TotalPoints"), "141");
+        QTest::mouseClick(next, Qt::LeftButton);
+    }
+    return titles;
+}
 
 TEST_F(RemoteProgramTest, StartUpFindsTheCopyAndShowsWhatItLoaded) {
     const struct {
@@ -119,12 +153,7 @@ TEST_F(RemoteProgramTest, StartUpFindsTheCopyAndShowsWhatItLoaded) {
 // entry through the wizard's controls, the switch that turns entries off, and Exit.
 TEST_F(RemoteProgramTest, APlayerEntersAPoolThroughTheRealWindows) {
     const QString net = folder.Path("net");
-    {
-        FakeUserInterface demoUi;
-        AppContext demo(demoUi, kProgramNameRemote);
-        ASSERT_TRUE(WriteDemoFolder(demo, net));
-    }
-    Make().Start(net);
+    StartOnDemoNetwork();
     EXPECT_EQ(Title(), "Office Pool");
     EXPECT_TRUE(AdminShown());
     EXPECT_EQ(Main().findChild<QAction*>("MNU_About")->text(), "About Korvalt Remote...");
@@ -161,20 +190,8 @@ TEST_F(RemoteProgramTest, APlayerEntersAPoolThroughTheRealWindows) {
     // An entry, every game answered with its first team.
     QStringList pages;
     onModal = [&](QDialog* d) {
+        pages = FillWizard(d, "Ann Example");
         auto* next = d->findChild<QPushButton*>("BUT_Next");
-        QTest::mouseClick(next, Qt::LeftButton);
-        QTest::keyClicks(d->findChild<QLineEdit*>("PlayerID"), "Ann Example");
-        QTest::mouseClick(next, Qt::LeftButton);
-        for (int guard = 0; guard < 20 && d->findChild<QWidget*>("Picture3")->isVisible(); ++guard) {
-            pages << d->findChild<QLabel*>("RegionRound")->text();
-            for (int j = 1; j <= 8; ++j) {
-                auto* team = d->findChild<QRadioButton*>(QString("Game%1Team1").arg(j));
-                if (team->isVisibleTo(d)) ClickOption(team);
-            }
-            QTest::mouseClick(next, Qt::LeftButton);
-        }
-        QTest::keyClicks(d->findChild<QLineEdit*>("TotalPoints"), "141");
-        QTest::mouseClick(next, Qt::LeftButton);
         EXPECT_EQ(next->text(), "&Submit Entry");
         EXPECT_TRUE(d->findChild<QWidget*>("Picture5")->isVisible());
         QTest::mouseClick(next, Qt::LeftButton);
@@ -188,7 +205,7 @@ TEST_F(RemoteProgramTest, APlayerEntersAPoolThroughTheRealWindows) {
     EXPECT_EQ(pages.size(), 12);
     EXPECT_EQ(ui.BoxTexts(), QStringList{"Your entry has been submitted.\n\nYour pick sheet will now be displayed."});
     // The entry's pick sheet is written and opened.
-    const QString sheet = folder.Path("reports/Office Pool/playerpicks.html");
+    const QString sheet = folder.Path("reports/Office Pool (net)/playerpicks.html");
     EXPECT_TRUE(kv::test::ReadAll(sheet).contains("Ann Example"));
     EXPECT_EQ(ui.openedTargets, QStringList{QUrl::fromLocalFile(sheet).toString(QUrl::FullyEncoded)});
     const QByteArray entry = kv::test::ReadAll(net + "/PICK0001.KVP");
@@ -224,13 +241,38 @@ TEST_F(RemoteProgramTest, APlayerEntersAPoolThroughTheRealWindows) {
     EXPECT_TRUE(ok);
 }
 
+// The program's dialogs are of one fixed size with a close button and no minimise or maximise
+// button, so a window manager offers neither; the main window can be minimised only.
+TEST_F(RemoteProgramTest, DialogsOfferNoMinimiseOrMaximise) {
+    StartOnDemoNetwork();
+    const auto fixedDialog = [](QWidget* w) {
+        const Qt::WindowFlags flags = w->windowFlags();
+        EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Dialog) << w->objectName().toStdString();
+        EXPECT_TRUE(flags & Qt::CustomizeWindowHint) << w->objectName().toStdString();
+        EXPECT_TRUE(flags & Qt::WindowCloseButtonHint) << w->objectName().toStdString();
+        EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint))
+            << w->objectName().toStdString();
+        QApplication::processEvents();
+        EXPECT_EQ(w->minimumSize(), w->maximumSize()) << w->objectName().toStdString();
+    };
+    onModal = fixedDialog;
+    ClickItem(0);
+    ClickItem(2);
+    QTest::mouseClick(Main().findChild<QPushButton*>("BUT_Admin"), Qt::LeftButton);
+    Main().findChild<QAction*>("MNU_About")->trigger();
+    EXPECT_EQ(modals, (QStringList{"INFO", "PickWiz", "Message", "About"}));
+    EXPECT_TRUE(Main().windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(Main().windowFlags() & Qt::WindowMaximizeButtonHint);
+}
+
 TEST_F(RemoteProgramTest, AMailedCopySavesWhereThePlayerChoosesAndAsksBeforeReplacing) {
     TestPool pool(4);
     QDir().mkpath(folder.Path("mail"));
     pool.Write(folder.Path("mail/pool.kvr"));
     Make().Start(folder.Path("mail/pool.kvr"));
     ASSERT_EQ(program->State().RemoteMode, "W");
-    const QString existing = Exe("mypicks.kvp");
+    // Entries go beside the copy, never beside the program.
+    const QString existing = folder.Path("mail/mypicks.kvp");
     kv::test::WriteAll(existing, "older entry");
 
     QString defaultFile;
@@ -258,7 +300,8 @@ TEST_F(RemoteProgramTest, AMailedCopySavesWhereThePlayerChoosesAndAsksBeforeRepl
     };
     ui.QueueAnswer(MsgNo);
     ClickItem(2);
-    EXPECT_EQ(defaultFile, Exe("mypicks.kvp"));
+    EXPECT_EQ(defaultFile, existing);
+    EXPECT_FALSE(QFileInfo::exists(Exe("mypicks.kvp")));
     EXPECT_EQ(kv::test::ReadAll(existing), "older entry");
     const QStringList boxes = ui.BoxTexts();
     ASSERT_EQ(boxes.size(), 2);
@@ -272,6 +315,63 @@ TEST_F(RemoteProgramTest, AMailedCopySavesWhereThePlayerChoosesAndAsksBeforeRepl
     EXPECT_EQ(body.Picks[61], 1);
     EXPECT_EQ(body.Picks[62], 1);
     EXPECT_EQ(body.Picks[63], 2);
+}
+
+// An installed program: its folder, and the pool copy in it, read-only to the player. Each entry is
+// made, saved or submitted, and its pick sheet shown, with no error: files go beside a copy that
+// can be written to, else into the documents folder, made when missing.
+TEST_F(RemoteProgramTest, AnInstalledProgramEntersSavesAndSubmitsWithoutAnError) {
+    const struct {
+        const char* name;
+        const char* copy;      // written into the program's folder ("" none)
+        const char* argument;  // "@" the test folder
+        const char* entry;     // the entry file, under the test folder
+        const char* reports;   // where the browser points the reports; nullptr not asked
+        const char* sheet;     // the pick sheet's folder under the test folder
+    } cases[] = {
+        {"a pick disk", "tourney.dat", "", "documents/mypicks.kvp", "reports", "reports/Office Pool (exe)"},
+        {"a mailed copy beside the program", "mine.kvr", "@exe/mine.kvr", "documents/mypicks.kvp", nullptr,
+         "documents/Office Pool (mine)"},
+        {"a network folder", "", "@share", "share/PICK0001.KVP", "reports", "reports/Office Pool (share)"},
+    };
+    for (const auto& c : cases) {
+        for (const char* d : {"exe", "share", "reports", "documents", "config"})
+            QDir(folder.Path(d)).removeRecursively();
+        QDir().mkpath(Exe());
+        QDir().mkpath(folder.Path("share"));
+        QDir().mkpath(folder.Path("reports"));
+        TestPool pool(4);
+        if (QString(c.copy).isEmpty())
+            pool.Write(folder.Path("share/network.dat"));
+        else
+            pool.Write(Exe(c.copy));
+        ReadOnlyFolder installed(Exe());
+        if (!installed.IsValid()) GTEST_SKIP() << installed.Reason().toStdString();
+        ASSERT_FALSE(QFileInfo::exists(folder.Path("documents")));
+
+        QString argument = c.argument;
+        if (argument.startsWith('@')) argument = folder.Path(argument.mid(1));
+        Make().Start(argument);
+        ASSERT_EQ(Title(), "Office Pool") << c.name;
+        onModal = [&](QDialog* d) {
+            FillWizard(d, "Ann Example");
+            QTest::mouseClick(d->findChild<QPushButton*>("BUT_Next"), Qt::LeftButton);
+        };
+        if (c.reports) ui.QueuePath(folder.Path(c.reports));
+        const qsizetype before = ui.Boxes().size();
+        ClickItem(2);
+        const QStringList boxes = ui.BoxTexts().mid(before);
+        ASSERT_EQ(boxes.size(), 1) << c.name << ": " << boxes.join(" | ").toStdString();
+        EXPECT_TRUE(boxes[0].startsWith("Your entry has been submitted.") ||
+                    boxes[0].startsWith("Your pick sheet has been saved as: \n\n" + folder.Path(c.entry) + "\n"))
+            << c.name << ": " << boxes[0].toStdString();
+        EXPECT_EQ(QFileInfo(folder.Path(c.entry)).size(), 700) << c.name;
+        const QString sheet = folder.Path(c.sheet) + "/playerpicks.html";
+        EXPECT_EQ(ui.openedTargets, QStringList{QUrl::fromLocalFile(sheet).toString(QUrl::FullyEncoded)}) << c.name;
+        ui.ExpectQueuesEmpty();
+        ui.openedTargets.clear();
+        program.reset();
+    }
 }
 
 // Every report command, from its quick-launch item and from its Tools menu item, through the
@@ -290,8 +390,8 @@ TEST_F(RemoteProgramTest, EachReportCommandOpensItsPage) {
     TestPool pool;
     test::FillReportPool(pool.pool());
     pool.Write(Exe("network.dat"));
-    QDir().mkpath(folder.Path("reports/Office Pool"));
-    kv::test::WriteAll(folder.Path("reports/Office Pool/playerpicks.html"), "an entry's pick sheet");
+    QDir().mkpath(folder.Path("reports/Office Pool (exe)"));
+    kv::test::WriteAll(folder.Path("reports/Office Pool (exe)/playerpicks.html"), "an entry's pick sheet");
     Make().Start({});
     for (const bool menu : {false, true}) {
         for (const auto& c : cases) {
@@ -300,7 +400,7 @@ TEST_F(RemoteProgramTest, EachReportCommandOpensItsPage) {
                 Main().findChild<QAction*>(QString("MNU_Tools(%1)").arg(c.item))->trigger();
             else
                 ClickItem(c.item);
-            const QString page = folder.Path("reports/Office Pool/") + c.page;
+            const QString page = folder.Path("reports/Office Pool (exe)/") + c.page;
             EXPECT_EQ(ui.openedTargets, QStringList{QUrl::fromLocalFile(page).toString(QUrl::FullyEncoded)})
                 << c.item << (menu ? " menu" : " item");
             EXPECT_TRUE(QFileInfo(page).size() > 0) << c.page;
@@ -354,12 +454,51 @@ TEST_F(RemoteProgramTest, OpenPoolFileRetitlesAndTheAdministratorsButtonFollowsT
     ClickItem(8);
     EXPECT_EQ(Title(), "Network Pool");
     EXPECT_TRUE(AdminShown());
+
+    // A copy that fails to open leaves the pool loaded before it, whatever the failure.
     kv::test::WriteAll(folder.Path("net/bad.kvr"), "bad");
-    ui.QueuePath(folder.Path("net/bad.kvr"));
-    Main().findChild<QAction*>("MNU_Tools(9)")->trigger();
-    EXPECT_EQ(Title(), "NO POOL LOADED");
-    EXPECT_FALSE(AdminShown());
+    QByteArray older = kv::test::ReadAll(folder.Path("net/network.dat"));
+    older.replace(75, 3, "4  ");
+    kv::test::WriteAll(folder.Path("net/older.kvr"), older.left(20000));
+    const struct {
+        const char* file;
+        const char* box;
+    } failures[] = {
+        {"net/bad.kvr", "Data file is not in Korvalt Remote format."},
+        {"net/older.kvr",
+         "The version number of this pool file is different that the version of Korvalt Remote that you are using "
+         "and cannot be loaded."},
+        {"net/gone.kvr", nullptr},
+    };
+    for (const auto& f : failures) {
+        ui.QueuePath(folder.Path(f.file));
+        const qsizetype before = ui.Boxes().size();
+        Main().findChild<QAction*>("MNU_Tools(9)")->trigger();
+        EXPECT_EQ(ui.BoxTexts().mid(before),
+                  QStringList{f.box ? QString(f.box) : "The " + folder.Path(f.file) + " file was not found."})
+            << f.file;
+        EXPECT_EQ(Title(), "Network Pool") << f.file;
+        EXPECT_TRUE(AdminShown()) << f.file;
+        EXPECT_EQ(program->State().RemoteMode, "N") << f.file;
+        EXPECT_EQ(program->State().PoolPath, folder.Path("net/network.dat")) << f.file;
+        modals.clear();
+        ClickItem(0);
+        EXPECT_EQ(modals, QStringList{"INFO"}) << f.file;
+    }
+}
+
+// Without a pool loaded before it, a failed open leaves none.
+TEST_F(RemoteProgramTest, AFailedOpenWithoutAPoolLeavesNone) {
+    QDir().mkpath(Exe());
+    Make().Start({});
+    kv::test::WriteAll(folder.Path("bad.kvr"), "bad");
+    ui.QueuePath(folder.Path("bad.kvr"));
+    ClickItem(8);
     EXPECT_EQ(ui.BoxTexts(), QStringList{"Data file is not in Korvalt Remote format."});
+    EXPECT_EQ(Title(), "NO POOL LOADED");
+    EXPECT_FALSE(program->State().PoolLoaded);
+    ClickItem(0);
+    EXPECT_EQ(ui.LastBox().text, "No pool is currently loaded.");
 }
 
 TEST(KvremoteSmokeTest, TheProgramStartsOnADemoFolderAndEnds) {

@@ -6,8 +6,9 @@
 #include <QUrl>
 
 #include "FakeUserInterface.h"
-#include "RemoteFixtures.h"
 #include "Golden.h"
+#include "RemoteFixtures.h"
+#include "StandingsFixture.h"
 #include "TestSupport.h"
 #include "bracketreports/ReportWriters.h"
 #include "core/BracketCodes.h"
@@ -132,19 +133,20 @@ TEST(RemoteReportsTest, PagesAreThePoolManagersPages) {
             // One page opened, the first, as a file address; no box, no working window.
             ASSERT_EQ(remote.ui.openedTargets.size(), opened + 1) << what << " " << r.code;
             EXPECT_EQ(remote.ui.openedTargets.last(),
-                      QUrl::fromLocalFile(remote.Path("reports/Office Pool/") + r.firstPage).toString(QUrl::FullyEncoded))
+                      QUrl::fromLocalFile(remote.Path("reports/Office Pool (program)/") + r.firstPage)
+                          .toString(QUrl::FullyEncoded))
                 << what << " " << r.code;
         }
         EXPECT_TRUE(remote.ui.Boxes().isEmpty()) << what;
         EXPECT_EQ(remote.ui.workingWindowsRun, 0) << what;
-        ExpectSameFolders(remote.Path("manager"), remote.Path("reports/Office Pool"), what);
+        ExpectSameFolders(remote.Path("manager"), remote.Path("reports/Office Pool (program)"), what);
         if (c.pageBreaks && c.size == 64) {
-            EXPECT_TRUE(QFileInfo::exists(remote.Path("reports/Office Pool/currentstandings2.html")));
+            EXPECT_TRUE(QFileInfo::exists(remote.Path("reports/Office Pool (program)/currentstandings2.html")));
         }
         // The pool's texts are page text, never markup.
         int escaped = 0;
-        for (const QString& name : FolderEntries(remote.Path("reports/Office Pool"))) {
-            const QByteArray page = ReadAll(remote.Path("reports/Office Pool/") + name);
+        for (const QString& name : FolderEntries(remote.Path("reports/Office Pool (program)"))) {
+            const QByteArray page = ReadAll(remote.Path("reports/Office Pool (program)/") + name);
             EXPECT_FALSE(page.contains("<script>alert")) << what << " " << name.toStdString();
             if (page.contains("&lt;script&gt;alert(1)&lt;/script&gt;")) ++escaped;
         }
@@ -163,7 +165,7 @@ TEST(RemoteReportsTest, PagesOfOnePoolMatchTheirGoldenFiles) {
     remote.Run("ST", "C");
     for (const char* page : {"currentstandings.html", "playersummary.html", "playerscenarios.html"})
         EXPECT_TRUE(kv::test::MatchesGolden(QString("remote-") + page,
-                                            ReadAll(remote.Path("reports/Office Pool/") + page)))
+                                            ReadAll(remote.Path("reports/Office Pool (program)/") + page)))
             << page;
 }
 
@@ -179,14 +181,16 @@ TEST(RemoteReportsTest, ReportFolderRules) {
         const char* stored;     // the settings file's value afterwards ("-" no file)
         const char* box;
     } cases[] = {
-        {"no settings file", "-", "chosen", "Office Pool", "chosen/Office Pool", "@chosen/", nullptr},
-        {"a setting without its final separator", "@set", nullptr, "Office Pool", "set/Office Pool", "@set", nullptr},
-        {"a setting whose folder is gone", "@gone/", "chosen", "Office Pool", "chosen/Office Pool", "@chosen/", nullptr},
+        {"no settings file", "-", "chosen", "Office Pool", "chosen/Office Pool (program)", "@chosen/", nullptr},
+        {"a setting without its final separator", "@set", nullptr, "Office Pool", "set/Office Pool (program)", "@set",
+         nullptr},
+        {"a setting whose folder is gone", "@gone/", "chosen", "Office Pool", "chosen/Office Pool (program)",
+         "@chosen/", nullptr},
         {"browser cancelled", "-", "", "Office Pool", "", "-", "The report was not printed."},
-        {"a name climbing out", "@set/", nullptr, "../x", "set/_x", "@set/", nullptr},
-        {"an absolute name", "@set/", nullptr, "/etc", "set/_etc", "@set/", nullptr},
-        {"a drive in the name", "@set/", nullptr, "a:b", "set/a_b", "@set/", nullptr},
-        {"no name", "@set/", nullptr, "", "set/pool", "@set/", nullptr},
+        {"a name climbing out", "@set/", nullptr, "../x", "set/_x (program)", "@set/", nullptr},
+        {"an absolute name", "@set/", nullptr, "/etc", "set/_etc (program)", "@set/", nullptr},
+        {"a drive in the name", "@set/", nullptr, "a:b", "set/a_b (program)", "@set/", nullptr},
+        {"no name", "@set/", nullptr, "", "set/pool (program)", "@set/", nullptr},
     };
     for (const auto& c : cases) {
         RemoteRun remote;
@@ -199,7 +203,10 @@ TEST(RemoteReportsTest, ReportFolderRules) {
         source.pool().Setup.TourneyName.Set(c.tourney);
         remote.Load(source);
         if (c.browser) remote.ui.QueuePath(QString(c.browser).isEmpty() ? QString() : remote.Path(c.browser));
+        remote.ui.lastChooserFolder.clear();
         remote.Run("ST", "C");
+        // The browser starts among the player's own files.
+        EXPECT_EQ(remote.ui.lastChooserFolder, c.browser ? remote.state.DocumentsFolder : QString()) << c.name;
         if (c.box) {
             EXPECT_EQ(remote.ui.BoxTexts(), QStringList{c.box}) << c.name;
             EXPECT_TRUE(remote.ui.openedTargets.isEmpty()) << c.name;
@@ -230,7 +237,7 @@ TEST(RemoteReportsTest, AChosenFolderIsReadBackAtTheNextLoadWithoutAsking) {
     ASSERT_TRUE(LoadRemotePool(remote.ctx, remote.state));
     EXPECT_EQ(remote.state.ReportDirectory, remote.Path("chosen/"));
     remote.Run("PX");
-    EXPECT_TRUE(QFileInfo::exists(remote.Path("chosen/Office Pool/playersummary.html")));
+    EXPECT_TRUE(QFileInfo::exists(remote.Path("chosen/Office Pool (program)/playersummary.html")));
     EXPECT_EQ(remote.ui.openedTargets.size(), 2);
 }
 
@@ -251,9 +258,48 @@ TEST(RemoteReportsTest, AMailedCopyWritesBesideTheProgram) {
     ASSERT_TRUE(LoadRemotePool(remote.ctx, remote.state));
     remote.reports = std::make_unique<RemoteReports>(remote.ctx, remote.state);
     remote.Run("ST", "P");
-    EXPECT_TRUE(QFileInfo::exists(remote.state.ProgramFolder + "Office Pool/projectedstandings.html"));
+    EXPECT_TRUE(QFileInfo::exists(remote.state.ProgramFolder + "Office Pool (mine)/projectedstandings.html"));
     EXPECT_FALSE(QFileInfo::exists(remote.state.IniPath));
     EXPECT_TRUE(remote.ui.Boxes().isEmpty());
+}
+
+// Two copies of pools of one name, each with its entry's pick sheet: each copy has its folder,
+// and View Your Pick Sheet opens the copy's own sheet without offering the other's.
+TEST(RemoteReportsTest, CopiesOfPoolsOfOneNameKeepTheirPagesApart) {
+    const struct {
+        const char* first;
+        const char* second;
+        const char* firstFolder;
+        const char* secondFolder;
+    } cases[] = {
+        {"mail/office.kvr", "mail/office-2.kvr", "mail/Office Pool (office)", "mail/Office Pool (office-2)"},
+        {"net1/network.dat", "net2/network.dat", "set/Office Pool (net1)", "set/Office Pool (net2)"},
+        {"disk/tourney.dat", "mail/tourney.kvr", "set/Office Pool (disk)", "mail/Office Pool (tourney)"},
+    };
+    for (const auto& c : cases) {
+        RemoteRun remote;
+        remote.SetReportDirectory(remote.Path("set/"));
+        QDir().mkpath(remote.Path("set"));
+        for (const QString copy : {c.first, c.second}) {
+            QDir().mkpath(QFileInfo(remote.Path(copy)).absolutePath());
+            TestPool source(16);
+            kv::test::AddPlayer(source.pool(), "Ann", source.pool().Pairings.GameResults);
+            remote.state.PoolPath = source.Write(remote.Path(copy));
+            ASSERT_TRUE(LoadRemotePool(remote.ctx, remote.state)) << copy.toStdString();
+            remote.reports = std::make_unique<RemoteReports>(remote.ctx, remote.state);
+            remote.Run("PP");
+        }
+        for (const QString folder : {c.firstFolder, c.secondFolder})
+            EXPECT_EQ(FolderEntries(remote.Path(folder)), QStringList{"playerpicks.html"}) << folder.toStdString();
+        remote.ui.openedTargets.clear();
+        remote.reports->ViewPickSheet();
+        EXPECT_EQ(
+            remote.ui.openedTargets,
+            QStringList{
+                QUrl::fromLocalFile(remote.Path(c.secondFolder) + "/playerpicks.html").toString(QUrl::FullyEncoded)})
+            << c.second;
+        EXPECT_TRUE(remote.ui.Boxes().isEmpty()) << c.second;
+    }
 }
 
 // A report replaces its own older pages in the tournament's folder, plain files only, and never
@@ -261,7 +307,7 @@ TEST(RemoteReportsTest, AMailedCopyWritesBesideTheProgram) {
 TEST(RemoteReportsTest, OlderPagesAreDeletedSafely) {
     RemoteRun remote;
     remote.SetReportDirectory(remote.Path("set/"));
-    const QString pool = remote.Path("set/Office Pool/");
+    const QString pool = remote.Path("set/Office Pool (program)/");
     QDir().mkpath(pool);
     for (const char* name : {"currentstandings3.html", "currentstandings9.HTML", "playerpicks.html", "notes.html"})
         WriteAll(pool + name, "old");
@@ -299,7 +345,7 @@ TEST(RemoteReportsTest, APageExtensionFromTheCopyIsAWebPagesOrHtml) {
         source.pool().Report.HtmlExtension.Set(c.stored);
         remote.Load(source);
         remote.Run("ST", "C");
-        EXPECT_EQ(FolderEntries(remote.Path("set/Office Pool")), QStringList{c.page}) << c.stored;
+        EXPECT_EQ(FolderEntries(remote.Path("set/Office Pool (program)")), QStringList{c.page}) << c.stored;
     }
 }
 
@@ -307,14 +353,15 @@ TEST(RemoteReportsTest, AReportFolderThatCannotBeMadeWritesNothing) {
     RemoteRun remote;
     remote.SetReportDirectory(remote.Path("set/"));
     QDir().mkpath(remote.Path("set"));
-    WriteAll(remote.Path("set/Office Pool"), "a file in the folder's place");
+    WriteAll(remote.Path("set/Office Pool (program)"), "a file in the folder's place");
     TestPool source(16);
     FillReportPool(source.pool());
     remote.Load(source);
     remote.Run("ST", "C");
     const QStringList boxes = remote.ui.BoxTexts();
     ASSERT_EQ(boxes.size(), 2);
-    EXPECT_TRUE(boxes[0].startsWith("An error occurred initializing the directory at " + remote.Path("set/Office Pool") + "."));
+    EXPECT_TRUE(boxes[0].startsWith("An error occurred initializing the directory at " +
+                                    remote.Path("set/Office Pool (program)") + "."));
     EXPECT_EQ(boxes[1], "The report was not printed.");
     EXPECT_TRUE(remote.ui.openedTargets.isEmpty());
 }
@@ -334,7 +381,7 @@ TEST(RemoteReportsTest, PickSheetNaming) {
     for (const auto& c : cases) {
         RemoteRun remote;
         remote.SetReportDirectory(remote.Path("set/"));
-        const QString pool = remote.Path("set/Office Pool/");
+        const QString pool = remote.Path("set/Office Pool (program)/");
         QDir().mkpath(pool);
         for (const QString& name : c.present) WriteAll(pool + name, "earlier entry");
         TestPool source(16);
@@ -369,7 +416,7 @@ TEST(RemoteReportsTest, ViewYourPickSheet) {
     for (const auto& c : cases) {
         RemoteRun remote;
         remote.SetReportDirectory(remote.Path("set/"));
-        const QString pool = remote.Path("set/Office Pool/");
+        const QString pool = remote.Path("set/Office Pool (program)/");
         QDir().mkpath(pool);
         WriteAll(pool + "currentstandings.html", "not a pick sheet");
         for (const QString& name : c.pages) WriteAll(pool + name, "entry");
@@ -404,19 +451,31 @@ TEST(RemoteReportsTest, ViewYourPickSheetWithoutAReportFolder) {
 
 // A page that cannot be opened on the desktop says so without pointing to preferences the
 // players' program does not have.
+// A browser that fails after it was started (the desktop's opener found none, or its browser
+// did not come up) is reported the same way.
 TEST(RemoteReportsTest, AnOpenFailureGivesNoPreferencesHint) {
-    RemoteRun remote;
-    remote.SetReportDirectory(remote.Path("set/"));
-    QDir().mkpath(remote.Path("set"));
-    TestPool source(2);
-    FillReportPool(source.pool());
-    remote.Load(source);
-    remote.ui.openResult = LaunchResult::NoAssociation;
-    remote.Run("ST", "C");
-    ASSERT_EQ(remote.ui.Boxes().size(), 1);
-    EXPECT_EQ(remote.ui.LastBox().title, "Korvalt Remote Error");
-    EXPECT_TRUE(remote.ui.LastBox().text.startsWith("No application association was found for this HTML file:"));
-    EXPECT_FALSE(remote.ui.LastBox().text.contains("Preferences"));
+    for (const bool late : {false, true}) {
+        RemoteRun remote;
+        remote.SetReportDirectory(remote.Path("set/"));
+        QDir().mkpath(remote.Path("set"));
+        TestPool source(2);
+        FillReportPool(source.pool());
+        remote.Load(source);
+        if (!late) remote.ui.openResult = LaunchResult::NoAssociation;
+        remote.Run("ST", "C");
+        if (late) {
+            EXPECT_TRUE(remote.ui.Boxes().isEmpty());
+            remote.ui.FailLastLaunch(LaunchResult::NoAssociation);
+        }
+        ASSERT_EQ(remote.ui.Boxes().size(), 1) << late;
+        EXPECT_EQ(remote.ui.LastBox().title, "Korvalt Remote Error");
+        EXPECT_EQ(remote.ui.LastBox().text,
+                  "No application association was found for this HTML file:\n\n" +
+                      remote.Path("set/Office Pool (program)/currentstandings.html") +
+                      "\n\nIt appears that you do not have a web browser installed on your computer which is "
+                      "necessary in order to display the report.")
+            << late;
+    }
 }
 
 // With paper forced on, the players' program takes the paper steps without a paper layer: no
@@ -455,7 +514,7 @@ TEST(RemoteReportsTest, PaperRunsWriteAndDrawNothing) {
         EXPECT_TRUE(remote.ui.Boxes().isEmpty()) << what;
         EXPECT_TRUE(remote.ui.openedTargets.isEmpty()) << what;
         EXPECT_FALSE(remote.ctx.paper.HasDocument()) << what;
-        EXPECT_EQ(FolderEntries(remote.Path("set/Office Pool")), QStringList()) << what;
+        EXPECT_EQ(FolderEntries(remote.Path("set/Office Pool (program)")), QStringList()) << what;
         EXPECT_EQ(row.RowCount, 0) << what;
         EXPECT_EQ(row.OddRow, c.flips % 2 ? 0 : -1) << what;
     }

@@ -159,8 +159,9 @@ QString FakeUserInterface::SaveFileDialog(QObject*, const QList<FileFilter>& fil
     return NextPath("save chooser");
 }
 
-QString FakeUserInterface::FolderDialog(QObject*, const QString& title) {
+QString FakeUserInterface::FolderDialog(QObject*, const QString& title, const QString& startFolder) {
     lastChooserTitle = title;
+    lastChooserFolder = startFolder;
     return NextPath("folder chooser");
 }
 
@@ -181,9 +182,18 @@ ChooserResult FakeUserInterface::ChooseFont(QObject*, FontChoice& font) {
     return a.result;
 }
 
-LaunchResult FakeUserInterface::OpenTarget(const QString& target) {
+LaunchResult FakeUserInterface::OpenTarget(const QString& target, const std::function<void(LaunchResult)>& whenFailed) {
     openedTargets << target;
+    lastLaunchFailure_ = whenFailed;
     return openResult;
+}
+
+void FakeUserInterface::FailLastLaunch(LaunchResult result) {
+    if (!lastLaunchFailure_) {
+        ADD_FAILURE() << "no launch to fail";
+        return;
+    }
+    lastLaunchFailure_(result);
 }
 
 bool FakeUserInterface::StartProgram(const QString& program, const QStringList& arguments) {

@@ -88,7 +88,7 @@ public:
                                 const QString& initialFolder) override;
     QString SaveFileDialog(QObject*, const QList<FileFilter>& filters, const QString& title,
                            const QString& initialFolder, bool overwritePrompt) override;
-    QString FolderDialog(QObject*, const QString& title) override;
+    QString FolderDialog(QObject*, const QString& title, const QString& startFolder) override;
     // The print and page setup dialogs answer MsgOk or MsgCancel from the answer queue. An Ok
     // print dialog sends the printer's output into printerOutputFile (a PDF) when it is set; an
     // Ok page setup dialog leaves pageSetupAnswer in the setup.
@@ -104,7 +104,10 @@ public:
     int printDialogsShown = 0;
     int pageSetupDialogsShown = 0;
     ChooserResult ChooseFont(QObject*, FontChoice& font) override;
-    LaunchResult OpenTarget(const QString& target) override;
+    LaunchResult OpenTarget(const QString& target, const std::function<void(LaunchResult)>& whenFailed) override;
+    // Ends the desktop program of the last target opened in failure, as a browser that could not
+    // start does after its launch.
+    void FailLastLaunch(LaunchResult result);
     bool StartProgram(const QString& program, const QStringList& arguments) override;
     bool PlaySoundFile(const QString& path) override;
     void ShowHelpPage(const QString& path) override { helpPages << path; }
@@ -139,6 +142,7 @@ private:
     int pointer_ = PointerDefault;
     QString workingText_;
     std::function<void()> cancel_;
+    std::function<void(LaunchResult)> lastLaunchFailure_;
 };
 
 }  // namespace kv::test

@@ -1,12 +1,14 @@
 #include "core/ui/QtUserInterface.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QDialog>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QColorDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPageSetupDialog>
@@ -70,6 +72,16 @@ int QtUserInterface::MessageBox(BoxIcon icon, const QString& title, const QStrin
     box.setStandardButtons(set);
     for (const auto& c : choices)
         if (c.code == defaultButton) box.setDefaultButton(c.button);
+    // A box sized to a short text is narrower than its title, which the window manager then cuts:
+    // the box is made as wide as the title with room for the title bar's icon and buttons.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        QFont titleFont = box.font();
+        titleFont.setBold(true);
+        const QFontMetrics metrics(titleFont);
+        const int width = metrics.horizontalAdvance(title) + 4 * metrics.height() + 32;
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+    }
     const int answer = box.exec();
     for (const auto& c : choices)
         if (c.button == answer) return c.code;
@@ -192,9 +204,9 @@ QString QtUserInterface::SaveFileDialog(QObject* owner, const QList<FileFilter>&
     return dialog.selectedFiles().constFirst();
 }
 
-QString QtUserInterface::FolderDialog(QObject* owner, const QString& title) {
+QString QtUserInterface::FolderDialog(QObject* owner, const QString& title, const QString& startFolder) {
     auto* parent = qobject_cast<QWidget*>(owner);
-    return QFileDialog::getExistingDirectory(parent ? parent : QApplication::activeWindow(), title);
+    return QFileDialog::getExistingDirectory(parent ? parent : QApplication::activeWindow(), title, startFolder);
 }
 
 bool QtUserInterface::PrintDialog(QObject* owner, QPrinter& printer) {
@@ -249,7 +261,9 @@ ChooserResult QtUserInterface::ChooseFont(QObject* owner, FontChoice& font) {
     return ChooserResult::Accepted();
 }
 
-LaunchResult QtUserInterface::OpenTarget(const QString& target) { return Launcher::Open(target); }
+LaunchResult QtUserInterface::OpenTarget(const QString& target, const std::function<void(LaunchResult)>& whenFailed) {
+    return Launcher::Open(target, whenFailed);
+}
 
 bool QtUserInterface::StartProgram(const QString& program, const QStringList& arguments) {
     return Launcher::StartDetached(program, arguments);

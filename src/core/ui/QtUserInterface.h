@@ -36,12 +36,12 @@ public:
                                 const QString& initialFolder) override;
     QString SaveFileDialog(QObject* owner, const QList<FileFilter>& filters, const QString& title,
                            const QString& initialFolder, bool overwritePrompt) override;
-    QString FolderDialog(QObject* owner, const QString& title) override;
+    QString FolderDialog(QObject* owner, const QString& title, const QString& startFolder) override;
     bool PrintDialog(QObject* owner, QPrinter& printer) override;
     bool PageSetupDialog(QObject* owner, PageSetup& setup) override;
     bool ColorDialog(QObject* owner, QColor& colour) override;
     ChooserResult ChooseFont(QObject* owner, FontChoice& font) override;
-    LaunchResult OpenTarget(const QString& target) override;
+    LaunchResult OpenTarget(const QString& target, const std::function<void(LaunchResult)>& whenFailed) override;
     bool StartProgram(const QString& program, const QStringList& arguments) override;
     bool PlaySoundFile(const QString& path) override;
     void ShowHelpPage(const QString& path) override;

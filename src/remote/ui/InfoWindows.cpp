@@ -137,6 +137,8 @@ Message::Message(AppContext& ctx, const RemoteState& state, QWidget* parent) : Q
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(text, 1);
     layout->addWidget(close, 0, Qt::AlignHCenter);
+    // One size, as the other dialogs: a window manager offers no maximise button for it.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     ctx.iface.SetMousePointer(PointerDefault);
 }
 

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QEvent>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -16,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "core/AppContext.h"
+#include "core/BracketCodes.h"
 #include "core/ui/Cp1252Validator.h"
 #include "core/ui/QtUserInterface.h"
 #include "remote/RemotePicksFile.h"
@@ -81,6 +83,9 @@ PickWiz::PickWiz(AppContext& ctx, const RemoteState& state, QString defaultSaveF
     BUT_Back->setObjectName("BUT_Back");
     BUT_Next = new QPushButton("&Next >>", this);
     BUT_Next->setObjectName("BUT_Next");
+    // Enter always goes forward: no other button becomes the default by taking the focus.
+    BUT_Exit->setAutoDefault(false);
+    BUT_Back->setAutoDefault(false);
     BUT_Next->setDefault(true);
     connect(BUT_Exit, &QPushButton::clicked, this, &QDialog::reject);
     connect(BUT_Back, &QPushButton::clicked, this, &PickWiz::BackClicked);
@@ -100,12 +105,36 @@ PickWiz::PickWiz(AppContext& ctx, const RemoteState& state, QString defaultSaveF
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(body, 1);
     layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    FixSize();
 
     WizardStep start;
     start.moved = true;
     Show(start, false);
+    BUT_Next->setFocus();
     ctx_.iface.SetMousePointer(PointerDefault);
+}
+
+void PickWiz::FixSize() {
+    // One size for every page, so that the buttons never move under the player's pointer: the
+    // panels are laid out with every game frame shown and holding the pool's widest caption.
+    const QFontMetrics metrics(teams_[0][0]->font());
+    QString widest = QStringLiteral("BYE");
+    for (int slot = 1; slot <= kSlotCount; ++slot) {
+        const QString caption = model_.TeamCaption(slot);
+        if (metrics.horizontalAdvance(caption) > metrics.horizontalAdvance(widest)) widest = caption;
+    }
+    for (std::size_t i = 0; i < kFramesPerPage; ++i) {
+        for (QRadioButton* team : teams_[i]) team->setText(widest);
+        frames_[i]->setVisible(true);
+    }
+    // Next reads "Submit Entry" or "Save Entry" on the last page: it keeps the width of the widest.
+    int nextWidth = 0;
+    for (const char* caption : {"&Next >>", "&Submit Entry", "&Save Entry"}) {
+        BUT_Next->setText(caption);
+        nextWidth = std::max(nextWidth, BUT_Next->sizeHint().width());
+    }
+    BUT_Next->setFixedWidth(nextWidth);
+    setFixedSize(sizeHint());
 }
 
 QWidget* PickWiz::BuildWelcome() {
@@ -175,6 +204,10 @@ QWidget* PickWiz::BuildPicks() {
         const auto i = static_cast<std::size_t>(n - 1);
         auto* frame = new QGroupBox(w);
         frame->setObjectName(QString("Game%1Frame").arg(n));
+        // A page with fewer games keeps the others' places empty.
+        QSizePolicy policy = frame->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        frame->setSizePolicy(policy);
         auto* fl = new QVBoxLayout(frame);
         groups_[i] = new QButtonGroup(frame);
         for (int side = 0; side < 2; ++side) {
@@ -242,6 +275,7 @@ QWidget* PickWiz::BuildSave() {
     TXT_SaveFile->installEventFilter(this);
     auto* browse = new QPushButton("...", w);
     browse->setObjectName("BUT_SaveFileBrowse");
+    browse->setAutoDefault(false);
     connect(browse, &QPushButton::clicked, this, &PickWiz::BrowseClicked);
     row->addWidget(TXT_SaveFile, 1);
     row->addWidget(browse);
@@ -308,10 +342,28 @@ void PickWiz::Show(const WizardStep& step, bool enteringSavePage) {
     }
     BUT_Next->setText(model_.NextCaption());
     BUT_Back->setEnabled(model_.BackEnabled());
-    if (step.focus == WizardFocus::PlayerID) SelectAllText(PlayerID);
-    if (step.focus == WizardFocus::TotalPoints) {
-        TotalPoints->setFocus();
-        if (!step.message.isEmpty()) SelectAllText(TotalPoints);
+    // A panel that takes no typing leaves the focus on the button that goes forward.
+    if (step.focus == WizardFocus::None && model_.Panel() != WizardPanel::Picks) BUT_Next->setFocus();
+    Focus(step);
+}
+
+void PickWiz::Focus(const WizardStep& step) {
+    switch (step.focus) {
+        case WizardFocus::None:
+            break;
+        case WizardFocus::PlayerID:
+            SelectAllText(PlayerID);
+            break;
+        case WizardFocus::TotalPoints:
+            TotalPoints->setFocus();
+            if (!step.message.isEmpty()) SelectAllText(TotalPoints);
+            break;
+        case WizardFocus::Game:
+            if (step.frame >= 1 && step.frame <= kFramesPerPage) {
+                const auto& game = teams_[static_cast<std::size_t>(step.frame - 1)];
+                (game[0]->isEnabled() ? game[0] : game[1])->setFocus();
+            }
+            break;
     }
 }
 
@@ -319,8 +371,9 @@ void PickWiz::NextClicked() {
     const int before = model_.Page();
     const WizardStep step = model_.Next(Inputs());
     if (!step.message.isEmpty()) {
+        // A failed check leaves the page as the player left it: only the focus moves.
         ctx_.iface.ShowMessage(step.message);
-        Show(step, false);
+        Focus(step);
         return;
     }
     if (step.save) {
@@ -339,7 +392,7 @@ void PickWiz::BackClicked() {
 
 void PickWiz::BrowseClicked() {
     QString path = ctx_.iface.ShowSaveDialog(this, "Remote Pool Files (*.kvp)|*.kvp|All Files (*.*)|*",
-                                             "Save Picks File", state_.ProgramFolder, 0);
+                                             "Save Picks File", QFileInfo(model_.DefaultSaveFile()).absolutePath(), 0);
     if (path.isEmpty()) return;
     if (path.right(3).compare("kvp", Qt::CaseInsensitive) != 0) path += ".kvp";
     TXT_SaveFile->setText(path);

@@ -47,7 +47,9 @@ private:
     QWidget* BuildSubmit();
     QWidget* BuildSave();
     WizardInputs Inputs() const;
+    void FixSize();
     void Show(const WizardStep& step, bool enteringSavePage);
+    void Focus(const WizardStep& step);
     void NextClicked();
     void BackClicked();
     void BrowseClicked();

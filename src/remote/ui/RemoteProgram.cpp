@@ -102,12 +102,7 @@ void RemoteProgram::UpdateTitle() {
 }
 
 QString RemoteProgram::DefaultSaveFile() const {
-    QString folder = state_.ProgramFolder;
-    if (!IsWritableFolder(folder)) {
-        const QString copyFolder = ProgramFolderPath(QFileInfo(state_.PoolPath).absolutePath());
-        folder = IsWritableFolder(copyFolder) ? copyFolder : state_.DocumentsFolder;
-    }
-    return folder + "mypicks.kvp";
+    return PlayerFilesFolder(state_) + "mypicks.kvp";
 }
 
 void RemoteProgram::ShowInformation() {

@@ -49,8 +49,7 @@ public:
     RemoteReports& Reports() { return *reports_; }
     KVNET* MainWindow() const { return main_.get(); }
 
-    // Where a new entry is saved by default: the program's folder if it may be written, else the
-    // pool copy's folder, else the documents folder.
+    // Where a new entry is saved by default: in the player's files folder (PlayerFilesFolder).
     QString DefaultSaveFile() const;
 
 private:
