@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -180,7 +181,10 @@ TEST_F(LoadPairWindowTest, VerifyMatchupsCancelKeepsTheWindowContinueLoads) {
     inMatchups = [&](frmMatchups& m) {
         ++matchupsShown;
         EXPECT_EQ(m.windowTitle(), "Verify Matchups");
-        EXPECT_TRUE(QFontInfo(m.Matchups->font()).fixedPitch());
+        // The columns line up only when every character is as wide as every other, whichever
+        // font the machine gives for the fixed-pitch request.
+        const QFontMetrics metrics(m.Matchups->font());
+        EXPECT_EQ(metrics.horizontalAdvance('i'), metrics.horizontalAdvance('W'));
         for (int i = 0; i < m.Matchups->count(); ++i) listed << m.Matchups->item(i)->text();
         auto* button = m.findChild<QPushButton*>(matchupsShown == 1 ? "BUT_Cancel" : "BUT_Ok");
         QTest::mouseClick(button, Qt::LeftButton);
