@@ -249,7 +249,6 @@ bool LoadPairingsCommand::CheckPairingsFile(QByteArrayView bytes) {
     Interface& iface = ctx_.iface;
     const Pool& pool = ctx_.pool;
     const PairingsFileCheck check = ReadPairingsFile(bytes, pool.Setup.PoolSize);
-    const QString upper = path_.toUpper();
     switch (check.status) {
         case PairingsFileStatus::TextMessage:
             iface.ShowMessage(check.text);
@@ -262,13 +261,13 @@ bool LoadPairingsCommand::CheckPairingsFile(QByteArrayView bytes) {
             bool numeric = false;
             const double version = check.version.toDouble(&numeric);
             const QString word = numeric && version < QString(kCurrentDataVersion).toDouble() ? "older" : "newer";
-            iface.ShowMessage(upper + " was created with a " + word + " version of " + iface.ProgramName() + "." + LF +
+            iface.ShowMessage(path_ + " was created with a " + word + " version of " + iface.ProgramName() + "." + LF +
                               LF + "Pairings File Version: " + NormalizeVersion(check.version) + LF +
                               "Program Version:  " + "2002" + LF + LF + "This file cannot be loaded.");
             return false;
         }
         case PairingsFileStatus::OtherPoolSize:
-            iface.ShowMessage(upper + " is intended for a " + QString::number(check.filePoolSize) +
+            iface.ShowMessage(path_ + " is intended for a " + QString::number(check.filePoolSize) +
                               " team pool so it cannot be used for this pool.");
             return false;
         case PairingsFileStatus::Unreadable:
@@ -276,7 +275,7 @@ bool LoadPairingsCommand::CheckPairingsFile(QByteArrayView bytes) {
                             ErrorTail(kErrInputPastEnd, "Input past end of file"));
             return false;
         case PairingsFileStatus::OutOfRange:
-            iface.ShowMessage(upper + " cannot be loaded because " + check.text + "." + LF + LF +
+            iface.ShowMessage(path_ + " cannot be loaded because " + check.text + "." + LF + LF +
                               "It does not appear to be a valid pairings file.");
             return false;
         case PairingsFileStatus::Ok:

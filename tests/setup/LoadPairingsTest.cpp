@@ -98,7 +98,8 @@ TEST_F(LoadPairingsTest, RefusedFilesLeaveThePoolAsItWas) {
     older.replace(75, 3, "6  ");
     QByteArray newer = fileBytes;
     newer.replace(75, 3, "10 ");  // as text "10" sorts before "7"
-    const QString upper = folder.Path("BAD.KVB").toUpper();
+    // The path as chosen, letter case kept.
+    const QString shown = folder.Path("bad.kvb");
     struct Case {
         QByteArray bytes;
         BoxIcon icon;
@@ -109,19 +110,19 @@ TEST_F(LoadPairingsTest, RefusedFilesLeaveThePoolAsItWas) {
          "The 2002 brackets are posted on Sunday."},
         {QByteArray(200, 'x'), BoxIcon::Information, "Pairings file is not in Korvalt Pro format."},
         {older, BoxIcon::Information,
-         upper + " was created with a older version of Korvalt Pro.\n\nPairings File Version: 6.0\n"
+         shown + " was created with a older version of Korvalt Pro.\n\nPairings File Version: 6.0\n"
                  "Program Version:  2002\n\nThis file cannot be loaded."},
         {newer, BoxIcon::Information,
-         upper + " was created with a newer version of Korvalt Pro.\n\nPairings File Version: 10.0\n"
+         shown + " was created with a newer version of Korvalt Pro.\n\nPairings File Version: 10.0\n"
                  "Program Version:  2002\n\nThis file cannot be loaded."},
         {poke(fileBytes, 79, 32), BoxIcon::Information,
-         upper + " is intended for a 32 team pool so it cannot be used for this pool."},
+         shown + " is intended for a 32 team pool so it cannot be used for this pool."},
         {fileBytes.left(12000), BoxIcon::Critical,
          "Error trying to read pairings data from " + folder.Path("bad.kvb") + ".\n\nError: 62/Input past end of file"},
         {"<MESSAGE>no end", BoxIcon::Critical,
          "Error trying to read pairings data from " + folder.Path("bad.kvb") + ".\n\nError: 62/Input past end of file"},
         {poke(fileBytes, 11281 + 2 * 61, 7), BoxIcon::Information,
-         upper + " cannot be loaded because the result of game 62 (7) is out of range.\n\n"
+         shown + " cannot be loaded because the result of game 62 (7) is out of range.\n\n"
                  "It does not appear to be a valid pairings file."},
     };
     for (const Case& c : cases) {
