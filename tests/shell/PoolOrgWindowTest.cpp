@@ -439,6 +439,25 @@ TEST_F(PoolOrgWindowTest, RunAsksToSaveChangesAndOpensThePoolEitherWay) {
     }
 }
 
+// An entry kept as a drive path names no file here: Run says so with the entry as stored, and the
+// open pool stays.
+TEST_F(PoolOrgWindowTest, RunOnADrivePathNamesTheEntryAsStored) {
+    StartOrganizer("HXA\r\nDC:\\Pools\\office.kv\r\n");
+    const QString before = Ctx().pool.PoolPath;
+    NameFolder("Extra");
+    ui.QueueAnswer(MsgNo);
+    Organize([](PoolOrg& o) {
+        o.BUT_AddFolder->click();
+        Click(o, Node(o, 0, 0));
+        o.BUT_Run->click();
+    });
+    const QStringList boxes = ui.BoxTexts();
+    ASSERT_GE(boxes.size(), 2);
+    EXPECT_EQ(boxes[boxes.size() - 2], "Save changes?");
+    EXPECT_EQ(boxes.last(), "Pool file: \n\nC:\\Pools\\office.kv\n\nnot found.");
+    EXPECT_EQ(Ctx().pool.PoolPath, before);
+}
+
 TEST_F(PoolOrgWindowTest, DoubleClickOnAPoolRunsIt) {
     StartOrganizer("HXA\r\nDa.kv\r\n");
     const QString a = WritePool("a.kv", "A");

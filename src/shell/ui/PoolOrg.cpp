@@ -431,7 +431,10 @@ void PoolOrg::Run() {
         ctx_.iface.Ask("Save changes?", BoxButtons::YesNo, BoxIcon::Question, "Pool Organizer") == MsgYes)
         WriteOrganizerFile();
     OrganizerAction = "R";
-    OrganizerPath = FullPath(node->data(0, kKeyRole).toString());
+    // A drive path completes to nothing here; the entry as stored names the file that is not found.
+    const QString key = node->data(0, kKeyRole).toString();
+    OrganizerPath = FullPath(key);
+    if (OrganizerPath.isEmpty()) OrganizerPath = key.trimmed();
     accept();
 }
 
