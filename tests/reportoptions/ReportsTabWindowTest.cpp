@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -143,6 +144,22 @@ TEST_F(ReportsTabWindow, GridCellsRefuseWhatTheRulesRefuse) {
     EXPECT_EQ(layout.Position[1], 0);
     EXPECT_EQ(layout.Position[2], 2);
     ui.ExpectQueuesEmpty();
+}
+
+// Every heading of the thirteen field grids has the room its caption needs in the window's font
+// ("Include" in a column of 600 twips lost its first letter).
+TEST_F(ReportsTabWindow, GridHeadingsShowTheirWholeCaptions) {
+    Open();
+    ClickTab("Reports");
+    for (int k = 0; k < 13; ++k) {
+        auto* view = Find<QTableView>(QString("ReportFields(%1)").arg(k));
+        QHeaderView* header = view->horizontalHeader();
+        ASSERT_GE(view->model()->columnCount(), 2);
+        EXPECT_EQ(view->model()->headerData(1, Qt::Horizontal).toString(), "Include");
+        for (int c = 0; c < view->model()->columnCount(); ++c)
+            EXPECT_GE(header->sectionSize(c), header->sectionSizeHint(c))
+                << "grid " << k << " " << view->model()->headerData(c, Qt::Horizontal).toString().toStdString();
+    }
 }
 
 TEST_F(ReportsTabWindow, ARefusedWidthSelectsItsCell) {

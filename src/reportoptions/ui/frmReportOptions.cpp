@@ -376,9 +376,11 @@ void frmReportOptions::BindReportsTab(QWidget* frame) {
         view->setItemDelegate(new AlignmentDelegate(view));
         view->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
                               QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
-        // Column widths from the layout in twips (15 to a pixel).
+        // Column widths from the layout in twips (15 to a pixel), widened where the heading needs
+        // more room in this desktop's font.
         const int widths[] = {2000, 600, 900, 500, 1000};
-        for (int c = 0; c < model->columnCount(); ++c) view->setColumnWidth(c, widths[c] / 15);
+        for (int c = 0; c < model->columnCount(); ++c)
+            view->setColumnWidth(c, std::max(widths[c] / 15, view->horizontalHeader()->sectionSizeHint(c)));
     }
 }
 
