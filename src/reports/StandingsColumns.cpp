@@ -127,7 +127,10 @@ ColumnAnswer StandingsColumns::StandingsColumn(int position, QChar mode, int sub
     ColumnAnswer a;
     a.HeadingRowSpan = QStringLiteral("rowspan=\"2\"");
     const ColumnLayoutFields& layout = pool_.Report.ColumnLayout[static_cast<std::size_t>(reportNumber_ - 1)];
-    if (mode == QLatin1Char('H') && layout.Position[7] == 0) a.HeadingRowSpan = QStringLiteral("rowspan=\"1\"");
+    // A pool that began with two teams has no round before the final to break down: the Pick
+    // Breakdown has no column there, whatever the layout holds.
+    const bool breakdown = layout.Position[7] != 0 && subColumnCount_ > 0;
+    if (mode == QLatin1Char('H') && !breakdown) a.HeadingRowSpan = QStringLiteral("rowspan=\"1\"");
     int field = 0;
     for (int f = 1; f <= fields_; ++f) {
         if (layout.Position[static_cast<std::size_t>(f - 1)] == position) {
@@ -135,7 +138,7 @@ ColumnAnswer StandingsColumns::StandingsColumn(int position, QChar mode, int sub
             break;
         }
     }
-    if (field == 0 || position <= 0) return a;
+    if (field == 0 || position <= 0 || (field == 8 && !breakdown)) return a;
     const auto i = static_cast<std::size_t>(field - 1);
     a.Field = field;
     a.Width = Number(layout.Width[i]);

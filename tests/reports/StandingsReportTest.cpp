@@ -10,6 +10,7 @@
 #include "FakeUserInterface.h"
 #include "FinalFourPool.h"
 #include "Golden.h"
+#include "StandingsFixture.h"
 #include "TestSupport.h"
 #include "core/AppContext.h"
 #include "core/BracketCodes.h"
@@ -114,6 +115,34 @@ TEST_F(StandingsReportTest, WithoutPickBreakdownTheSecondHeadingRowIsEmpty) {
     const QString page = FromCp1252(test::ReadAll(Page("currentstandings.html")));
     EXPECT_TRUE(page.contains("  </tr>\r\n  <tr>\r\n  </tr>\r\n"));
     EXPECT_FALSE(page.contains("rowspan=\"2\""));
+}
+
+// A pool that began with two teams has no round before the final to break down: a layout that
+// still holds the Pick Breakdown gives it no column, in the headings and in the rows alike.
+TEST_F(StandingsReportTest, ATwoTeamPoolHasNoPickBreakdownColumn) {
+    test::UseFixtureBracket(ctx.pool, 2);
+    ASSERT_EQ(ctx.pool.Setup.SetupPoolSize, 2);
+    ASSERT_NE(report.ColumnLayout[1].Position[7], 0);
+    test::AddPlayer(ctx.pool, "Ann", test::ResultsGrid(ctx.pool));
+    Run("ST", "C");
+    const QStringList lines = FromCp1252(test::ReadAll(Page("currentstandings.html"))).split("\r\n");
+    const QString page = lines.join('\n');
+    EXPECT_FALSE(page.contains("colspan")) << page.toStdString();
+    EXPECT_FALSE(page.contains(">Final</th>"));
+    EXPECT_FALSE(page.contains("rowspan=\"2\""));
+    // The heading row and the player's row have as many cells.
+    const qsizetype heading = lines.indexOf("  <tr>");
+    const qsizetype row = lines.indexOf("   <tr>");
+    ASSERT_GE(heading, 0);
+    ASSERT_GT(row, heading);
+    int headings = 0;
+    for (qsizetype i = heading + 1; i < lines.size() && lines[i] != "  </tr>"; ++i)
+        headings += lines[i].startsWith("<th ");
+    int cells = 0;
+    for (qsizetype i = row + 1; i < lines.size() && lines[i] != "  </tr>"; ++i)
+        cells += lines[i].startsWith("     <td ");
+    EXPECT_GT(headings, 0);
+    EXPECT_EQ(cells, headings);
 }
 
 TEST_F(StandingsReportTest, ProjectedLabels) {
