@@ -76,8 +76,8 @@ TEST_F(Pane, CustomSitesPersistAcrossRuns) {
         BoardPane first(ctx);
         first.Startup();
         first.showModal = [](QDialog* dialog) {
-            dialog->findChild<QLineEdit*>("TXT_Name")->setText("League");
-            dialog->findChild<QLineEdit*>("TXT_URL")->setText("https://league.example.org");
+            dialog->findChild<QLineEdit*>("TXT_CustomWebSite")->setText("League");
+            dialog->findChild<QLineEdit*>("TXT_CustomWebURL")->setText("https://league.example.org");
             dialog->findChild<QPushButton*>("BUT_Ok")->click();
             return dialog->result();
         };

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFocusEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -302,10 +305,16 @@ TEST_F(SiteTree, SiteWindowAddsAndUpdatesASite) {
     frmSite add(ctx, tree);
     EXPECT_EQ(add.windowTitle(), "New Web Site");
     add.open();
-    auto* name = add.findChild<QLineEdit*>("TXT_Name");
-    auto* url = add.findChild<QLineEdit*>("TXT_URL");
+    auto* name = add.findChild<QLineEdit*>("TXT_CustomWebSite");
+    auto* url = add.findChild<QLineEdit*>("TXT_CustomWebURL");
+    ASSERT_TRUE(name && url);
     EXPECT_EQ(name->maxLength(), 25);
     EXPECT_EQ(url->maxLength(), 200);
+    QStringList captions;
+    for (const QLabel* label : add.findChildren<QLabel*>()) captions << label->text();
+    EXPECT_EQ(captions, (QStringList{"Name:", "URL:"}));
+    EXPECT_EQ(add.findChild<QPushButton*>("BUT_Ok")->text(), "&Ok");
+    EXPECT_EQ(add.findChild<QPushButton*>("BUT_Cancel")->text(), "&Cancel");
     QTest::mouseClick(add.findChild<QPushButton*>("BUT_Ok"), Qt::LeftButton);
     EXPECT_EQ(ui.BoxTexts(), QStringList{"A web site name must be entered."});
     name->setText("News  ");
@@ -325,12 +334,22 @@ TEST_F(SiteTree, SiteWindowAddsAndUpdatesASite) {
     frmSite update(ctx, tree);
     EXPECT_EQ(update.windowTitle(), "Update Web Site");
     update.open();
-    EXPECT_EQ(update.findChild<QLineEdit*>("TXT_Name")->text(), "News");
-    update.findChild<QLineEdit*>("TXT_Name")->setText("Daily News");
+    auto* newName = update.findChild<QLineEdit*>("TXT_CustomWebSite");
+    auto* newUrl = update.findChild<QLineEdit*>("TXT_CustomWebURL");
+    EXPECT_EQ(newName->text(), "News");
+    // Each box selects its text when it gets the focus.
+    for (QLineEdit* box : {newName, newUrl}) {
+        QFocusEvent focus(QEvent::FocusIn, Qt::TabFocusReason);
+        QApplication::sendEvent(box, &focus);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(box->selectedText(), box->text()) << box->objectName().toStdString();
+    }
+    // Only trailing blanks are dropped.
+    newName->setText("  Daily News  ");
     QTest::mouseClick(update.findChild<QPushButton*>("BUT_Ok"), Qt::LeftButton);
-    EXPECT_EQ(sites.Site(2).name, "Daily News");
-    EXPECT_EQ(tree.NodeWithKey("W2")->text(0), "Daily News");
-    EXPECT_EQ(commands.Caption("MNU_Web_Custom(2)"), "Daily News");
+    EXPECT_EQ(sites.Site(2).name, "  Daily News");
+    EXPECT_EQ(tree.NodeWithKey("W2")->text(0), "  Daily News");
+    EXPECT_EQ(commands.Caption("MNU_Web_Custom(2)"), "  Daily News");
 }
 
 TEST_F(SiteTree, DeletingASiteMovesTheLaterOnesDown) {

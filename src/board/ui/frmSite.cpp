@@ -9,7 +9,9 @@
 #include "board/CustomSites.h"
 #include "board/ui/PlayerView.h"
 #include "core/AppContext.h"
+#include "core/Interface.h"
 #include "core/ui/HelpKey.h"
+#include "core/ui/SelectOnFocus.h"
 
 namespace kv {
 
@@ -21,11 +23,13 @@ frmSite::frmSite(AppContext& ctx, PlayerView& tree, QWidget* parent) : QDialog(p
     SetWindowHelpTopic(this, ctx.iface, help::CustomWebSite);
 
     name_ = new QLineEdit(this);
-    name_->setObjectName("TXT_Name");
+    name_->setObjectName("TXT_CustomWebSite");
     name_->setMaxLength(kCustomSiteNameWidth);
+    SelectTextOnFocus(name_);
     url_ = new QLineEdit(this);
-    url_->setObjectName("TXT_URL");
+    url_->setObjectName("TXT_CustomWebURL");
     url_->setMaxLength(kCustomSiteUrlWidth);
+    SelectTextOnFocus(url_);
     if (!add) {
         index_ = tree_.GetSelectedSiteIndex();
         if (index_ >= 1) {
@@ -34,10 +38,10 @@ frmSite::frmSite(AppContext& ctx, PlayerView& tree, QWidget* parent) : QDialog(p
         }
     }
 
-    auto* ok = new QPushButton("OK", this);
+    auto* ok = new QPushButton("&Ok", this);
     ok->setObjectName("BUT_Ok");
     ok->setDefault(true);
-    auto* cancel = new QPushButton("Cancel", this);
+    auto* cancel = new QPushButton("&Cancel", this);
     cancel->setObjectName("BUT_Cancel");
     connect(ok, &QPushButton::clicked, this, &frmSite::Ok);
     auto* help = new QPushButton("&Help", this);
@@ -46,8 +50,8 @@ frmSite::frmSite(AppContext& ctx, PlayerView& tree, QWidget* parent) : QDialog(p
     connect(help, &QPushButton::clicked, this, [this] { ctx_.iface.ShowHelp("Context"); });
 
     auto* form = new QFormLayout;
-    form->addRow("Web Site &Name:", name_);
-    form->addRow("Web Site &URL:", url_);
+    form->addRow("Name:", name_);
+    form->addRow("URL:", url_);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(ok);
@@ -60,8 +64,9 @@ frmSite::frmSite(AppContext& ctx, PlayerView& tree, QWidget* parent) : QDialog(p
 }
 
 void frmSite::Ok() {
-    const QString name = name_->text().trimmed();
-    const QString url = url_->text().trimmed();
+    // Only trailing blanks go: a leading blank is part of what was typed.
+    const QString name = WithoutTrailingWhiteSpace(name_->text());
+    const QString url = WithoutTrailingWhiteSpace(url_->text());
     if (name.isEmpty()) {
         ctx_.iface.ShowMessage("A web site name must be entered.");
         name_->setFocus();
