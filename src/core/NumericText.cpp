@@ -1,5 +1,9 @@
 #include "core/NumericText.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 namespace kv {
 
 bool ParseNumericText(const QString& text, double* value) {
@@ -19,6 +23,15 @@ bool ParseNumericText(const QString& text, double* value) {
     const double v = t.toDouble(&ok);
     if (value) *value = v;
     return ok;
+}
+
+std::optional<int16_t> NumberBoxValue(const QString& text) {
+    double value = 0;
+    if (!ParseNumericText(text, &value)) return std::nullopt;
+    // The default rounding mode sends halves to the even neighbour.
+    const double rounded = std::nearbyint(value);
+    return static_cast<int16_t>(std::clamp(rounded, static_cast<double>(std::numeric_limits<int16_t>::min()),
+                                           static_cast<double>(std::numeric_limits<int16_t>::max())));
 }
 
 }  // namespace kv

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
+#include <optional>
 
 namespace kv {
 
@@ -9,5 +11,9 @@ namespace kv {
 // receives the number on success.
 bool ParseNumericText(const QString& text, double* value = nullptr);
 inline bool IsNumericText(const QString& text) { return ParseNumericText(text); }
+
+// A number box's text as a saver stores it: rounded to the nearest whole number, halves to the
+// even neighbour; empty when the text is not a number (the saver then keeps the stored value).
+std::optional<int16_t> NumberBoxValue(const QString& text);
 
 }  // namespace kv

@@ -9,6 +9,7 @@
 
 #include "core/ColorTable.h"
 #include "core/FixedText.h"
+#include "core/NumericText.h"
 #include "core/ReportRecord.h"
 #include "reportoptions/StyleElements.h"
 
@@ -98,10 +99,6 @@ public:
 protected:
     TabContext& ctx_;
 };
-
-// A number box's text as the saver stores it: rounded to the nearest whole number, halves to the
-// even neighbour; empty when the text is not a number (the saver then keeps the stored value).
-std::optional<int16_t> NumberBoxValue(const QString& text);
 
 // The check of a number box: not numeric gives notNumeric, a value outside min..max outOfRange.
 std::optional<Refusal> CheckNumberBox(const QString& text, const char* control, double min, double max,

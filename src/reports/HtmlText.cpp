@@ -32,7 +32,6 @@ QString HtmlText(const QString& text) {
 }
 
 QString TextToHtml(const QString& text) {
-    if (text.isEmpty()) return QStringLiteral("&nbsp;");
     QString out;
     out.reserve(text.size() + text.size() / 8);
     qsizetype start = 0;
@@ -45,6 +44,8 @@ QString TextToHtml(const QString& text) {
         start = i + 1;
     }
     out += HtmlText(text.mid(start));
+    // An empty cell would collapse: a text of blanks only stands as one space.
+    if (out.trimmed().isEmpty()) return QStringLiteral("&nbsp;");
     return out;
 }
 

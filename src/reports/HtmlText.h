@@ -8,7 +8,7 @@ namespace kv {
 // pages as text, never as markup: players type it in remote and web entries.
 QString HtmlText(const QString& text);
 // A free text as page text: escaped like HtmlText, each line break (CR LF, or a lone LF or CR as
-// files from other systems have) becomes "<br>"; an empty text is "&nbsp;".
+// files from other systems have) becomes "<br>"; a text that is empty or blanks only is "&nbsp;".
 QString TextToHtml(const QString& text);
 // A value inside a double-quoted attribute.
 QString HtmlAttribute(const QString& value);

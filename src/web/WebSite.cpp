@@ -3,6 +3,7 @@
 #include <QUrl>
 
 #include "core/AppContext.h"
+#include "core/NumericText.h"
 #include "output/ReportDocuments.h"
 #include "reports/HtmlFrame.h"
 #include "reports/HtmlText.h"
@@ -83,9 +84,8 @@ std::vector<std::pair<QString, QString>> BuildSiteMenu(const Pool& pool, const Q
 }
 
 QString SiteUsageProblem(const QString& text) {
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok);
-    if (!ok) return QStringLiteral("Page usage % must be numeric.");
+    double value = 0;
+    if (!ParseNumericText(text, &value)) return QStringLiteral("Page usage % must be numeric.");
     if (value < 1 || value > 100) return QStringLiteral("Page usage % must be between 1 and 100.");
     return {};
 }
@@ -133,7 +133,8 @@ void WebSite::GenerateWebSite() {
         if (engine_.hooks.generateReportPackage) {
             engine_.hooks.generateReportPackage(engine_);
         } else {
-            // Without the package builder the site is its home page.
+            // Without the package builder the site is its home page, and no report page is written.
+            run.PackageFlags.clear();
             run.ReportCode = QStringLiteral("WS");
             run.ReportTitle = RightTrimmed(ctx_.pool.Setup.TourneyName.Text());
             engine_.CreateReport();
@@ -181,6 +182,10 @@ void WebSite::WriteHomePage(ReportEngine& engine) {
         }
     }
 
+    // Links lead only to the report pages this build wrote: the package builder leaves those in
+    // the run's flags, without the reports it skipped.
+    const auto written = [&run](int report) { return run.PackageFlags.mid(report - 1, 1) == QLatin1String("Y"); };
+
     t.writeBody = [&](int, int) {
         HtmlFrame& frame = t.Frame();
         const auto line = [&frame](const QString& text) { frame.writeLine(text); };
@@ -211,7 +216,7 @@ void WebSite::WriteHomePage(ReportEngine& engine) {
             line(QStringLiteral("           <td class=\"oddrow\" width=60%>Player</td>"));
             line(QStringLiteral("           <td class=\"oddrow\" width=20%>Points</td>"));
             line(QStringLiteral("          </tr>"));
-            const bool linked = InPackage(pool, kPlayerPicksReport);
+            const bool linked = written(kPlayerPicksReport);
             for (int i = 0; i < standings.TopPlayerCount && i < static_cast<int>(standings.TopPlayers.size()); ++i) {
                 const TopPlayer& p = standings.TopPlayers[static_cast<std::size_t>(i)];
                 const QString name = HtmlText(RightTrimmed(p.PlayerID.Text()));
@@ -250,7 +255,7 @@ void WebSite::WriteHomePage(ReportEngine& engine) {
                 if (!entry.isEmpty()) body += link(entry, QStringLiteral("Tournament Entry"));
             }
             for (int n = 1; n <= 16; ++n) {
-                if (InPackage(pool, n))
+                if (written(n))
                     body += link(QLatin1String(kReportBases[n - 1]) + ext, pool.Report.ReportTitles[n].Trimmed());
             }
             section(QStringLiteral("Report Links"), body);

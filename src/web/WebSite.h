@@ -23,7 +23,8 @@ QString HomePageName(int choice);
 std::vector<std::pair<QString, QString>> BuildSiteMenu(const Pool& pool, const QString& homePageName,
                                                        const std::function<QString(const QString& code)>& readText);
 
-// The message that refuses a page usage, or "" when it is taken (a whole number 1 to 100).
+// The message that refuses a page usage, or "" when it is taken (a number from 1 to 100; it is
+// stored rounded to a whole one).
 QString SiteUsageProblem(const QString& text);
 
 // The pool's web site: the report package's pages, a home page and the menu bar across the top

@@ -36,6 +36,7 @@ TEST(TextToHtmlTest, LineBreaksAndEscaping) {
         {"unix\nlines\rold mac", "unix<br>lines<br>old mac"},
         {"<b>Cash</b> & \"prizes\"", "&lt;b&gt;Cash&lt;/b&gt; &amp; &quot;prizes&quot;"},
         {"\r\n\r\n", "<br><br>"},
+        {"   ", "&nbsp;"},
     };
     for (const auto& c : cases) EXPECT_EQ(TextToHtml(c.text), QString(c.html)) << c.text;
 }

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 
 #include "FakeComposer.h"
 #include "LoopbackServer.h"
@@ -194,6 +195,60 @@ TEST_F(ProgramMailTest, BuildWebSiteAndUploadIt) {
     EXPECT_EQ(Ctx().report.SiteRun, 0);
     EXPECT_EQ(Ctx().pool.Setup.WebSiteHome, 1);
     ui.ExpectQueuesEmpty();
+}
+
+// The home page links only the pages the build wrote: the package's Tournament Scenarios, Rules,
+// Prizes and News are skipped in a pool without results or texts, and no link leads to them.
+TEST_F(ProgramMailTest, BuildWebSiteLinksOnlyThePagesItWrote) {
+    Start(WritePool());
+    drive["frmWebSite"] = [](QDialog* d) {
+        qobject_cast<frmWebSite*>(d)->BUT_Ok->click();
+        return d->result();
+    };
+    Ctx().pool.Report.ReportPackageFlags.Set("YNNNYNNNYNNNNYYY");
+    Trigger("MNU_Tools_WebSite");
+    const QStringList skipped = ui.BoxTexts();
+    ASSERT_EQ(skipped.size(), 4) << skipped.join(" | ").toStdString();
+    for (const QString& box : skipped) EXPECT_TRUE(box.endsWith("This report will be skipped.")) << box.toStdString();
+    const QString site = folder.Path("reports/website/");
+    const QString home = QString::fromLatin1(test::ReadAll(site + "default.html"));
+    ASSERT_FALSE(home.isEmpty());
+    QStringList links;
+    static const QRegularExpression href("href=\"([^\"]*)\"");
+    for (auto m = href.globalMatch(home); m.hasNext();) links << m.next().captured(1);
+    ASSERT_FALSE(links.isEmpty());
+    for (const QString& link : links) {
+        if (link.startsWith("mailto:") || link.startsWith("http")) continue;
+        EXPECT_TRUE(QFileInfo::exists(site + link)) << link.toStdString();
+    }
+    const qsizetype reports = home.indexOf(">Report Links</th>");
+    ASSERT_GE(reports, 0);
+    const QString section = home.mid(reports, home.indexOf("</table>", reports) - reports);
+    EXPECT_TRUE(section.contains("href=\"tournamentpicksheet.html\""));
+    EXPECT_TRUE(section.contains("href=\"playerlisting.html\""));
+    for (const char* skipped : {"tournamentscenarios", "tournamentrules", "tournamentprizes", "tournamentnews"})
+        EXPECT_FALSE(section.contains(skipped)) << skipped;
+}
+
+// The page usage takes a number with decimals, rounded to a whole one, halves to the even one.
+TEST_F(ProgramMailTest, BuildWebSitePageUsageTakesDecimals) {
+    Start(WritePool());
+    const struct {
+        const char* typed;
+        int16_t stored;
+    } cases[] = {{"5.5", 6}, {"2.5", 2}, {"1.5", 2}};
+    for (const auto& c : cases) {
+        drive["frmWebSite"] = [&c](QDialog* d) {
+            auto* w = qobject_cast<frmWebSite*>(d);
+            w->TXT_WebSiteUsage->setText(c.typed);
+            w->BUT_Ok->click();
+            return d->result();
+        };
+        Ctx().pool.Report.ReportPackageFlags.Set("YNNNNNNNNNNNNNNN");
+        Trigger("MNU_Tools_WebSite");
+        EXPECT_EQ(Ctx().pool.Setup.WebSiteUsage, c.stored) << c.typed;
+    }
+    EXPECT_TRUE(ui.BoxTexts().isEmpty()) << ui.BoxTexts().join(" | ").toStdString();
 }
 
 }  // namespace

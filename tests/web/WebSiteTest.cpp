@@ -12,7 +12,9 @@
 #include "core/AppContext.h"
 #include "core/Cp1252.h"
 #include "core/PoolFile.h"
+#include "bracketreports/ReportWriters.h"
 #include "reports/HtmlFrame.h"
+#include "reports/ReportPackage.h"
 #include "reports/ReportEngine.h"
 #include "scoring/ScoringContext.h"
 #include "web/Internet.h"
@@ -21,8 +23,8 @@
 namespace kv {
 namespace {
 
-// The home page through the report engine, as a site build writes it when the package builder
-// has run (or without it): pages in the "website" folder of the report folder.
+// The site through the report engine with the program's report writers and package builder:
+// pages in the "website" folder of the report folder, the home page last.
 class WebSiteTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -47,6 +49,8 @@ protected:
         ctx.pool.Report.ReportTitles[15].Set("Tournament Prizes");
         ctx.settings.DisplayReportSelection = "N";
         engine.Frame().today = [] { return QDate(2026, 3, 21); };
+        RegisterReportWriters(engine);
+        engine.hooks.generateReportPackage = GenerateReportPackage;
         engine.RegisterWriter("WS", [this](ReportEngine& e) { site.WriteHomePage(e); });
         site.customSites = [this] { return sites; };
     }
@@ -110,12 +114,16 @@ TEST_F(WebSiteTest, PageUsageChecks) {
                  {"x", "Page usage % must be numeric."},
                  {"", "Page usage % must be numeric."},
                  {"1", ""},
-                 {"100", ""}};
+                 {"100", ""},
+                 // A number with decimals is a number; the range decides.
+                 {"5.5", ""},
+                 {"0.5", "Page usage % must be between 1 and 100."},
+                 {"100.4", "Page usage % must be between 1 and 100."}};
     for (const auto& c : cases) EXPECT_EQ(SiteUsageProblem(c.text), c.message) << c.text;
 }
 
-// Top players computed for the home page (the package did not run the current standings), the
-// menu with its contact link, rules and prizes, report links, custom links; empty news left out.
+// Top players from the package's current standings, the menu with its contact link, rules and
+// prizes, report links, custom links; empty news left out.
 TEST_F(WebSiteTest, HomePageWithEverySection) {
     sites = {{"League <site>", "https://league.example.com/a?b=1&c=2"}, {"Bad", "javascript:alert(1)"}};
     ctx.pool.Setup.WebSiteUsage = 100;
@@ -132,7 +140,8 @@ TEST_F(WebSiteTest, HomePageWithEverySection) {
 }
 
 // index.htm, no players, no contact, the menu switched off, no custom sites: the links section
-// still appears with an empty cell.
+// still appears with an empty cell. The package skips the reports of players, and the report
+// links leave out the pages it did not write.
 TEST_F(WebSiteTest, HomePageOfAnEmptyPool) {
     ctx.pool.Players.PlayerCount = 0;
     ctx.pool.Players.ResizePlayerArrays();
@@ -141,6 +150,12 @@ TEST_F(WebSiteTest, HomePageOfAnEmptyPool) {
     ctx.pool.Setup.WebSiteParts[6].Set("N");
     Build();
     ASSERT_EQ(ctx.report.ReportStatus, "W");
+    EXPECT_EQ(ui.BoxTexts(), QStringList{"There are no players.\n\nAny reports that require players to be entered will "
+                                         "be skipped."});
+    for (const char* skipped : {"currentstandings.htm", "playerpicks.htm"}) {
+        EXPECT_FALSE(QFileInfo::exists(SitePage(skipped))) << skipped;
+        EXPECT_FALSE(test::ReadAll(SitePage("index.htm")).contains(skipped)) << skipped;
+    }
     ASSERT_TRUE(QFileInfo::exists(SitePage("index.htm")));
     EXPECT_TRUE(test::MatchesGolden("site_home_empty.htm", test::ReadAll(SitePage("index.htm"))));
     const QStringList sections = Sections("index.htm");
@@ -156,9 +171,10 @@ TEST_F(WebSiteTest, HomePageOfAnEmptyPool) {
 }
 
 // Rules out of the package but on for the home page: the section shows, the menu and the report
-// links leave them out.
+// links leave them out. The package has no current standings: they are calculated for the top
+// players alone.
 TEST_F(WebSiteTest, RulesOutOfThePackageStayOnTheHomePage) {
-    ctx.pool.Report.ReportPackageFlags.Set("NYNNNNNNNNNNNNNN");
+    ctx.pool.Report.ReportPackageFlags.Set("NNNNYNNNNNNNNNNN");
     Build();
     ASSERT_EQ(ctx.report.ReportStatus, "W");
     const QString page = FromCp1252(test::ReadAll(SitePage("default.htm")));
@@ -172,6 +188,9 @@ TEST_F(WebSiteTest, RulesOutOfThePackageStayOnTheHomePage) {
 // The entry page in the package: the hosted page's address for the simple web method, the copied
 // page for the others.
 TEST_F(WebSiteTest, ReportLinksStartWithTheEntryPage) {
+    QDir().mkpath(folder.Path("deploy"));
+    ASSERT_TRUE(test::WriteAll(folder.Path("deploy/tournamententry.htm"), "<html>entry</html>"));
+    ctx.pool.Setup.WebFolder.Set(folder.Path("deploy"));
     ctx.pool.Setup.EntryPageInPackage.Set("Y");
     ctx.pool.Setup.SendToEmail.Set("pat@example.com");
     ctx.pool.Setup.PoolID = 7;
@@ -192,6 +211,8 @@ TEST_F(WebSiteTest, ReportLinksStartWithTheEntryPage) {
         ASSERT_EQ(ctx.report.ReportStatus, "W");
         EXPECT_TRUE(FromCp1252(test::ReadAll(SitePage("default.htm"))).contains(c.link)) << c.method;
     }
+    // The copied page is there to follow.
+    EXPECT_EQ(test::ReadAll(SitePage("tournamententry.htm")), "<html>entry</html>");
 }
 
 // What players and the organiser type never becomes markup or a script link on the page.

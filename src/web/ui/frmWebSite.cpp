@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "core/AppContext.h"
+#include "core/NumericText.h"
 #include "core/ui/HelpKey.h"
 #include "core/ui/SelectOnFocus.h"
 #include "web/WebSite.h"
@@ -117,7 +118,7 @@ void frmWebSite::BuildSiteClicked() {
     SetupRecord& s = ctx_.pool.Setup;
     if (lstWebSiteHome->currentIndex() != s.WebSiteHome) changed_ = true;
     s.WebSiteHome = static_cast<int16_t>(lstWebSiteHome->currentIndex());
-    s.WebSiteUsage = static_cast<int16_t>(TXT_WebSiteUsage->text().trimmed().toInt());
+    s.WebSiteUsage = NumberBoxValue(TXT_WebSiteUsage->text()).value_or(s.WebSiteUsage);
     const auto parts = Parts();
     for (std::size_t i = 0; i < parts.size(); ++i) s.WebSiteParts[i].SetFlag(parts[i]->isChecked());
     if (changed_) ctx_.pool.PoolChanged = true;
