@@ -19,7 +19,38 @@ namespace {
 const QString LF = QStringLiteral("\n");
 const QString CRLF = QStringLiteral("\r\n");
 
-QString Trimmed(QByteArrayView line) { return FromCp1252(line).trimmed(); }
+// File text as a message shows it: a control character (a stray CR in a file of LF lines, a tab)
+// written out, so that a line that differs from the expected one only by it does not look equal.
+QString Visible(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u >= 0x20 && u != 0x7F) {
+            out += c;
+        } else if (u == '\r') {
+            out += QLatin1String("\\r");
+        } else if (u == '\n') {
+            out += QLatin1String("\\n");
+        } else if (u == '\t') {
+            out += QLatin1String("\\t");
+        } else {
+            out += QLatin1String("\\x") + QString::number(u, 16).rightJustified(2, QLatin1Char('0')).toUpper();
+        }
+    }
+    return out;
+}
+
+// A header line as its message shows it: without the blanks around it; other white space is part
+// of it and shows.
+QString ShownLine(QByteArrayView line) {
+    QString text = FromCp1252(line);
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text[first] == QLatin1Char(' ')) ++first;
+    while (last > first && text[last - 1] == QLatin1Char(' ')) --last;
+    return Visible(text.mid(first, last - first));
+}
 
 bool IsYesNo(const QString& value) { return value == "Y" || value == "N"; }
 
@@ -123,7 +154,7 @@ QByteArrayView WebPicksSession::ValueOf(QByteArrayView line, qsizetype keyLength
     return rest;
 }
 
-bool WebPicksSession::Analyze() {
+bool WebPicksSession::Analyze(const Progress& progress) {
     ctx_.iface.SetMousePointer(PointerHourglass);
     ctx_.iface.SetStatusText(1, "Analyzing file...");
     ClearHeaderLabels();
@@ -131,15 +162,21 @@ bool WebPicksSession::Analyze() {
         SetLabel("LAB_YourRegion" + QString::number(n),
                  "Yours: " + ctx_.pool.Setup.RegionNames[static_cast<std::size_t>(n - 1)].Trimmed());
     fileError = false;
-    if (const std::optional<QByteArray> bytes = ReadInput()) AnalyzeBytes(*bytes);
+    if (const std::optional<QByteArray> bytes = ReadInput()) AnalyzeBytes(*bytes, progress);
     if (fileError) SetLabel("LAB_DataSource", "** ERROR FOUND IN INPUT FILE **", true);
     ctx_.iface.SetStatusReady();
     ctx_.iface.SetMousePointer(PointerDefault);
     return !fileError;
 }
 
-bool WebPicksSession::AnalyzeBytes(QByteArrayView bytes) {
-    ReadWebLines(bytes, lineEnds, [this](QByteArrayView line, int n, qint64) { return AnalyzeWebLine(line, n); });
+bool WebPicksSession::AnalyzeBytes(QByteArrayView bytes, const Progress& progress) {
+    const qint64 size = bytes.size();
+    ReadWebLines(bytes, lineEnds, [&](QByteArrayView line, int n, qint64 chars) {
+        const WebLineAction action = AnalyzeWebLine(line, n);
+        if (progress && action == WebLineAction::Next) progress(chars + line.size(), size);
+        return action;
+    });
+    if (progress && !fileError) progress(size, size);
     if (!fileError) CheckHeaderKeys();
     return !fileError;
 }
@@ -174,11 +211,11 @@ WebLineAction WebPicksSession::AnalyzeWebLine(QByteArrayView line, int lineNumbe
         return stop();
     }
 
-    const QString trimmedLine = Trimmed(line);
+    const QString shownLine = ShownLine(line);
     const auto valueOf = [&](const char* key) { return FromCp1252(ValueOf(line, qsizetype(qstrlen(key)))); };
     const auto continueAnyway = [&](const QString& text) { return Ask(text + LF + LF + "Continue anyway?"); };
     const auto instead = [&](const QString& expecting) {
-        return LF + LF + "Expecting: " + expecting + " instead found:" + LF + LF + trimmedLine;
+        return LF + LF + "Expecting: " + expecting + " instead found:" + LF + LF + shownLine;
     };
     const auto red = [](const QString& value) { return "** " + value + " **"; };
 
@@ -249,8 +286,8 @@ WebLineAction WebPicksSession::AnalyzeWebLine(QByteArrayView line, int lineNumbe
             const QString w = W.toLower();
             if (!continueAnyway("The QUADRANT" + d + " setting in the file does not match the " + w +
                                 " specified in the pool your are trying to load into." + LF + LF + "Load " + W + ": " +
-                                value + LF + "Your " + W + ": " + region.Text() + LF + LF + "Loading picks where the " +
-                                w + "s do not align will cause errors.")) {
+                                Visible(value) + LF + "Your " + W + ": " + region.Text() + LF + LF +
+                                "Loading picks where the " + w + "s do not align will cause errors.")) {
                 SetLabel("LAB_Region" + d, value, true);
                 labels["LAB_YourRegion" + d].red = true;
                 return stop();

@@ -43,13 +43,16 @@ public:
     // ImportFilePath + ".errors".
     QString ErrorsFilePath() const { return path_ + ".errors"; }
 
+    // Characters handled so far out of the whole file.
+    using Progress = std::function<void(qint64 done, qint64 total)>;
+
     // Analyze Header: reads the whole file, shows and checks each header value (asking or
     // refusing where it differs from the pool), counts the entries, then reports required keys
     // that were not seen. True when the import may start.
-    bool Analyze();
+    bool Analyze(const Progress& progress = {});
     // The analysis pass and the key checks over bytes already read (the session's state is that of
     // a fresh window).
-    bool AnalyzeBytes(QByteArrayView bytes);
+    bool AnalyzeBytes(QByteArrayView bytes, const Progress& progress = {});
 
     // Start Import: reads the file again and loads every record. Failed records are listed and
     // copied, with every other line that is not a record or marker, into the errors file (kept
@@ -60,8 +63,7 @@ public:
     struct ImportHooks {
         DuplicateDialog dialog;
         LoadedPlayerTree tree;
-        // Characters handled so far out of the whole.
-        std::function<void(qint64 done, qint64 total)> progress;
+        Progress progress;
         // Hands the statistics to the warning window before it is shown.
         std::function<void(const QString& text)> setWarningText;
     };

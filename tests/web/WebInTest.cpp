@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 
 #include "FakeUserInterface.h"
@@ -65,6 +66,24 @@ TEST_F(WebInTest, ARefusedHeaderShowsInRedAndKeepsImportOff) {
     EXPECT_EQ(w.Label("LAB_DataSource")->text(), "** ERROR FOUND IN INPUT FILE **");
     EXPECT_FALSE(w.BUT_Import->isEnabled());
     EXPECT_TRUE(w.BUT_Analyze->isEnabled());
+}
+
+// Analyze Header runs the progress bar from 1 to the file's length over the characters it
+// reads, and leaves it at 1.
+TEST_F(WebInTest, AnalyzeMovesTheProgressBarOverTheFile) {
+    const QByteArray file = test::WebDataFile(ctx.pool, {test::WebRecordLine(64, {})});
+    WebIn w(ctx, {}, "W", Write(file));
+    auto* bar = w.findChild<QProgressBar*>("PB_WebInProgress");
+    ASSERT_TRUE(bar);
+    QList<int> shown;
+    QObject::connect(bar, &QProgressBar::valueChanged, [&shown](int value) { shown << value; });
+    w.BUT_Analyze->click();
+    ASSERT_TRUE(w.BUT_Import->isEnabled()) << ui.BoxTexts().join(" | ").toStdString();
+    EXPECT_EQ(bar->minimum(), 1);
+    EXPECT_EQ(bar->maximum(), file.size());
+    ASSERT_GE(shown.size(), 2);
+    EXPECT_EQ(shown[shown.size() - 2], file.size());
+    EXPECT_EQ(bar->value(), 1);
 }
 
 TEST_F(WebInTest, ImportShowsTheCountsAndTheFailedEntries) {

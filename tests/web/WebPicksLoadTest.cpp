@@ -164,6 +164,7 @@ TEST_F(WebPicksLoadTest, HeaderValueTable) {
         bool asks;
         QString label;
         QString labelText;
+        QByteArray eol = "\r\n";
     };
     const QList<Case> cases = {
         {"POOLTYPE", "POOLTYPE=8",
@@ -200,10 +201,25 @@ TEST_F(WebPicksLoadTest, HeaderValueTable) {
          "An invalid require Player Info2 value was found.\n\nExpecting: PLAYERINFO2REQ=Y or PLAYERINFO2REQ=N instead "
          "found:\n\nPLAYERINFO2REQ=X\n\nContinue anyway?",
          true, "LAB_Req2", "** X **"},
+        // A line of a file of LF lines that differs only by a control character shows it.
+        {"VERSION", "VERSION=2002\r",
+         "An invalid version number was found.\n\nExpecting: VERSION=2002 instead found:\n\nVERSION=2002\\r\n\n"
+         "Continue anyway?",
+         true, "LAB_Version", "** 2002\r **", "\n"},
+        {"INCLUDETIES", "INCLUDETIES=Y\t",
+         "An invalid Include Ties value was found.\n\nExpecting: INCLUDETIES=Y or INCLUDETIES=N instead found:\n\n"
+         "INCLUDETIES=Y\\t\n\nContinue anyway?",
+         true, "LAB_IncTies", "** Y\t **", "\n"},
+        {"QUADRANT2", "QUADRANT2=Wes\x1b",
+         "The QUADRANT2 setting in the file does not match the region specified in the pool your are trying to load "
+         "into.\n\nLoad Region: Wes\\x1B\nYour Region: " +
+             QString("West").leftJustified(15) +
+             "\n\nLoading picks where the regions do not align will cause errors.\n\nContinue anyway?",
+         true, "LAB_Region2", "Wes\x1b", "\n"},
     };
     for (const Case& c : cases) {
         const QByteArray file =
-            test::WebDataFile(ctx.pool, {Entry("Cy")}, "\r\n", test::WebHeaderLines(ctx.pool, {}, {{c.key, c.line}}));
+            test::WebDataFile(ctx.pool, {Entry("Cy")}, c.eol, test::WebHeaderLines(ctx.pool, {}, {{c.key, c.line}}));
         const QString path = Write("in.kvw", file);
         for (const int answer : c.asks ? QList<int>{MsgNo, MsgYes} : QList<int>{0}) {
             if (answer) ui.QueueAnswer(answer);

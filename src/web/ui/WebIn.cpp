@@ -12,6 +12,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <climits>
+#include <memory>
 
 #include "core/AppContext.h"
 #include "web/ui/NamedWidgets.h"
@@ -183,12 +186,24 @@ void WebIn::Analyze() {
     BadCount->clear();
     ProcessedCount->clear();
     BadPlayers->clear();
-    const bool ok = session_.Analyze();
+    const bool ok = session_.Analyze(PassProgress());
     ShowLabels();
     TotalCount->setText(QString::number(session_.total));
     BUT_Import->setEnabled(ok);
     PB_WebInProgress->setValue(PB_WebInProgress->minimum());
     setEnabled(true);
+}
+
+WebPicksSession::Progress WebIn::PassProgress() {
+    auto drawn = std::make_shared<QElapsedTimer>();
+    drawn->start();
+    return [this, drawn](qint64 done, qint64 total) {
+        if (drawn->elapsed() < kProgressIntervalMs && done < total) return;
+        drawn->restart();
+        PB_WebInProgress->setRange(1, static_cast<int>(std::clamp<qint64>(total, 1, INT_MAX)));
+        PB_WebInProgress->setValue(static_cast<int>(std::clamp<qint64>(done, 1, INT_MAX)));
+        ctx_.iface.Ui().ProcessEvents();
+    };
 }
 
 void WebIn::StartImport() {
@@ -201,15 +216,7 @@ void WebIn::StartImport() {
         ShowCounts();
         if (hooks_.setWarningText) hooks_.setWarningText(text);
     };
-    QElapsedTimer drawn;
-    drawn.start();
-    hooks.progress = [this, &drawn](qint64 done, qint64 total) {
-        if (drawn.elapsed() < kProgressIntervalMs && done < total) return;
-        drawn.restart();
-        PB_WebInProgress->setMaximum(static_cast<int>(std::min<qint64>(total, INT_MAX)));
-        PB_WebInProgress->setValue(static_cast<int>(std::min<qint64>(done, INT_MAX)));
-        ctx_.iface.Ui().ProcessEvents();
-    };
+    hooks.progress = PassProgress();
     session_.Import(hooks);
     ShowCounts();
     BUT_Import->setEnabled(false);

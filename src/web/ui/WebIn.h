@@ -62,6 +62,9 @@ private:
     void ShowHelpTopic();
     void ShowLabels();
     void ShowCounts();
+    // The progress bar over the characters of one reading pass: from 1 to the file's length,
+    // drawn at most every 50 ms and at the end.
+    WebPicksSession::Progress PassProgress();
 
     AppContext& ctx_;
     WebInHooks hooks_;
