@@ -96,6 +96,11 @@ if ($f{'POOLSIZE'} ne $POOLSIZE) {
 # receipt's comment block.
 foreach my $name (keys %f) { badvalue() if $f{$name} =~ /[\x00-\x1F\x7F\x81\x8D\x8F\x90\x9D]/; }
 $f{'PLAYERCOMMENT'} = '' unless $COMMENTS;
+# A player field the page leaves out is stored as the page posts it, whatever a hand-made post
+# holds: empty, or "D" (the pool's default) for fields 4 and 5.
+foreach my $n (1 .. 5) {
+  $f{"PLAYERINFO$n"} = ($n <= 3 ? '' : 'D') if $INFOINC[$n - 1] ne 'Y';
+}
 $f{$_} = substr($f{$_}, 0, 50) foreach (qw(PLAYERID PLAYERINFO1 PLAYERINFO2 PLAYERINFO3));
 $f{$_} = substr($f{$_}, 0, 1) foreach (qw(PLAYERINFO4 PLAYERINFO5));
 foreach my $name (@RECORD) {
@@ -230,6 +235,8 @@ sub pair {
   return '<TD class="playerheading" width="10%" nowrap>' . h($INFOLAB[$n - 1]) . '&nbsp;</TD><TD class="playerdata" width="20%" nowrap>' . h($f{"PLAYERINFO$n"}) . '</TD>';
 }
 sub cell { return '<TD class="' . $_[0] . '" width="' . $_[1] . '%"' . $_[2] . ' nowrap>' . h($f{$_[3]}) . '</TD>'; }
+# A table attribute the page posts empty is left out rather than written empty.
+sub attr { return $f{$_[1]} ne '' ? ' ' . $_[0] . '="' . $f{$_[1]} . '"' : ''; }
 my $empty10 = '<TD width="10%" nowrap></TD>';
 my $rule = $f{'HORIZLINE'} eq 'Y' ? '<HR noshade size="' . $f{'HORIZLINESIZE'} . '" color="' . $f{'HORIZLINECOLOR'} . '">' : '<BR>';
 
@@ -256,7 +263,7 @@ out('<TR>' . $empty10 . cell('scoring', 40, ' colspan="2"', 'SCORINGTYPE2') . '<
 out('<TR>' . $empty10 . cell('scoring', 40, ' colspan="2"', 'SCORINGTYPE3') . '</TR>');
 out('</TABLE>');
 out($rule);
-out('<TABLE border="' . $f{'BORDERSIZE'} . '" cellpadding="' . $f{'CELLPADDING'} . '" cellspacing="' . $f{'CELLSPACING'} . '" width="100%">');
+out('<TABLE' . attr('border', 'BORDERSIZE') . attr('cellpadding', 'CELLPADDING') . attr('cellspacing', 'CELLSPACING') . ' width="100%">');
 my $regionhead = $f{'PRINTREGIONS'} eq 'Y' ? '<TH width="2%" nowrap>&nbsp;</TH>' : '';
 if ($f{'BRACKETSTYLE'} eq 'D') {
 @@ROWS_D@@} else {

@@ -100,6 +100,32 @@ TEST_F(EntryScriptServerTest, PerlScriptRunsUnderLighttpdAndKeepsItsDataOutsideT
     EXPECT_EQ(ReadFile(v.dataFile), data);
 }
 
+// A post made by hand: the player fields the page does not have are stored as the page would
+// post them, and an empty cell padding is left out of the receipt's bracket table.
+TEST_F(EntryScriptServerTest, PerlScriptStoresOnlyThePlayerFieldsOfItsPage) {
+    ASSERT_TRUE(StartServer()) << server.ErrorLog().toStdString();
+    EntryScriptValues v = TestValues(8);
+    v.infoIncluded = {true, true, false, false, true};
+    v.dataFile = folder.Path("private/picks.kvw");
+    ASSERT_TRUE(WritePerlEntryScript(folder.Path("www/cgi-bin/entry.pl"), v));
+    std::mt19937 rng(7);
+    EntryPost p = ValidPost(v, RandomBracket(v, rng));
+    p.Set("PLAYERINFO3", "Forged");
+    p.Set("PLAYERINFO4", "Y");
+    p.Set("PLAYERINFO5", "Y");
+    p.Set("CELLPADDING", "");
+    const auto [status, page] = Post("/cgi-bin/entry.pl", p.Body());
+    ASSERT_EQ(status, 200);
+    const QByteArray fields =
+        "PLAYERINFO1=pat@example.com,PLAYERINFO2=555-0101,PLAYERINFO3=,PLAYERINFO4=D,"
+        "PLAYERINFO5=Y,G1=";
+    EXPECT_TRUE(ReadFile(v.dataFile).contains(fields)) << ReadFile(v.dataFile).toStdString();
+    EXPECT_TRUE(page.contains(fields));
+    EXPECT_FALSE(page.contains("Forged"));
+    EXPECT_FALSE(page.contains("cellpadding=\"\""));
+    EXPECT_TRUE(page.contains("<TABLE border=\"1\" cellspacing=\"0\" width=\"100%\">"));
+}
+
 // The organiser's side end to end: the pool's entry page and Perl script generated as the Deploy
 // via Web wizard has them written (Advanced, Perl) into the server's document root, the page's
 // form sent as a browser sends it, and what the script stored loaded by the web picks loader.

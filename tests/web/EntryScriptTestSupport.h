@@ -183,6 +183,10 @@ inline EntryPost ValidPost(const EntryScriptValues& v, const EntryBracket& b, co
     set("PLAYERINFO3", "");
     set("PLAYERINFO4", "");
     set("PLAYERINFO5", "");
+    // A field the page leaves out goes as the page's hidden field posts it.
+    for (int n = 1; n <= 5; ++n)
+        if (!v.infoIncluded[static_cast<std::size_t>(n - 1)])
+            set("PLAYERINFO" + QByteArray::number(n), n <= 3 ? "" : "D");
     for (int g = 1; g <= 63; ++g) set("PICK" + QByteArray::number(g), QByteArray::number(b.pick[g]));
     set("TIEBREAKER", "141");
     set("PLAYERCOMMENT", "Go team");

@@ -49,6 +49,18 @@ Function Footer()
     Footer = re.Replace(t, "<a href=""$1"">$2</a>")
 End Function
 
+' A player field the page leaves out is stored as the page posts it, whatever a hand-made post
+' holds: empty, or "D" (the pool's default) for fields 4 and 5.
+Function PageIncludes(n)
+    PageIncludes = (INFOINC(n - 1) = "Y")
+End Function
+
+' A table attribute the page posts empty is left out rather than written empty.
+Function Attr(name, value)
+    Attr = ""
+    If value <> "" Then Attr = " " & name & "=""" & value & """"
+End Function
+
 Function Matches(pattern, text)
     Dim re
     Set re = New RegExp
@@ -90,12 +102,17 @@ End Sub
 ' of the record (the loader ends a value where the next key starts) and nothing that ends the
 ' receipt's comment block; style, colour and size values must have their shapes.
 Function ValuesAccepted()
-    Dim name
+    Dim name, n
     ValuesAccepted = False
     For Each name In f.Keys
         If Matches("[\x00-\x1F\x7F\x81\x8D\x8F\x90\x9D]", f(name)) Then Exit Function
     Next
     If Not COMMENTSALLOWED Then f("PLAYERCOMMENT") = ""
+    For n = 1 To 5
+        If Not PageIncludes(n) Then
+            If n <= 3 Then f("PLAYERINFO" & n) = "" Else f("PLAYERINFO" & n) = "D"
+        End If
+    Next
     For Each name In Array("PLAYERID", "PLAYERINFO1", "PLAYERINFO2", "PLAYERINFO3")
         f(name) = Left(f(name), 50)
     Next
@@ -369,7 +386,7 @@ Function ProcessPick()
     Out "<TR>" & empty10 & cell("scoring", 40, " colspan=""2""", "SCORINGTYPE3") & "</TR>"
     Out "</TABLE>"
     Out rule
-    Out "<TABLE border=""" & f("BORDERSIZE") & """ cellpadding=""" & f("CELLPADDING") & """ cellspacing=""" & f("CELLSPACING") & """ width=""100%"">"
+    Out "<TABLE" & Attr("border", f("BORDERSIZE")) & Attr("cellpadding", f("CELLPADDING")) & Attr("cellspacing", f("CELLSPACING")) & " width=""100%"">"
     regionhead = ""
     If f("PRINTREGIONS") = "Y" Then regionhead = "<TH width=""2%"" nowrap>&nbsp;</TH>"
     If f("BRACKETSTYLE") = "D" Then
