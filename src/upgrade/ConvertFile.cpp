@@ -11,6 +11,8 @@
 #include <memory>
 #include <new>
 
+#include "core/BracketCodes.h"
+#include "core/FieldTable.h"
 #include "core/FileErrors.h"
 #include "core/FolderNames.h"
 #include "core/Interface.h"
@@ -115,6 +117,24 @@ std::optional<InputLayout> InputLayoutOf(int version) {
     }
 }
 
+QString PoolSizeProblem(QByteArrayView input, int version) {
+    if (version < 6) return {};
+    constexpr int kPoolSizeByte = 79;
+    constexpr int kTourneySizeByte = 2477;
+    const int sizesEnd = (version == 6 ? kPoolSizeByte : kTourneySizeByte) + 1;
+    if (input.size() < sizesEnd)
+        return QStringLiteral("The input file is cut short before the end of its pool settings.");
+    int16_t poolSize = 0;
+    field::Decode(input.data() + kPoolSizeByte - 1, poolSize);
+    int16_t tourneySize = poolSize;  // a version 6 file takes its tournament size from its pool size
+    if (version >= 7) field::Decode(input.data() + kTourneySizeByte - 1, tourneySize);
+    if (!IsValidPoolSize(poolSize))
+        return "The input file's pool size (" + QString::number(poolSize) + ") is not 2, 4, 8, 16, 32 or 64.";
+    if (!PoolSizesValid(poolSize, tourneySize))
+        return "The input file's tournament size (" + QString::number(tourneySize) + ") is not between 2 and 65.";
+    return {};
+}
+
 VersionCheck ParseDataVersion(QByteArrayView trimmedVersion) {
     static const QRegularExpression number(QStringLiteral("^([0-9]+)(\\.[0-9]+)?$"));
     const QString text = QString::fromLatin1(trimmedVersion);
@@ -136,6 +156,11 @@ std::optional<QByteArray> ConvertImage(QByteArrayView input, const WizardState& 
     if (!checked) return std::nullopt;
     const int version = checked->first;
     const InputLayout layout = checked->second;
+    // Sizes no pool can have would convert into a file the pool manager refuses.
+    if (const QString problem = PoolSizeProblem(input, version); !problem.isEmpty()) {
+        boxes.ShowWizardMessage(problem);
+        return std::nullopt;
+    }
     const qint64 records = state.ConvertPlayers ? PlayerRecordsIn(input.size(), layout) : 0;
     if (TooManyPlayers(records, boxes)) return std::nullopt;
 
@@ -148,11 +173,6 @@ std::optional<QByteArray> ConvertImage(QByteArrayView input, const WizardState& 
                                        state.ProgramFolder);
         }))
         return std::nullopt;
-    // A file whose sizes no pool can have would convert into a file the pool manager refuses.
-    if (!PoolSizesValid(setup.PoolSize, setup.TourneySize)) {
-        boxes.ShowWizardMessage("Data file is not in Korvalt format.");
-        return std::nullopt;
-    }
 
     if (state.TourneyInfoNew) {
         setup.TourneyName.Set(state.TourneyName);
@@ -266,7 +286,7 @@ QString ResultsText(const WizardState& state, const UpgradeResult& result) {
                   (state.ConvertPicks ? " Players and Picks Converted." : " Players (No Picks) Converted.");
     }
     const QStringList lines = {
-        "The upgraded file has been built as '" + state.OutputPath + "'.",
+        "The upgraded file has been built as '" + state.OutputFile() + "'.",
         "",
         "You can now open this file in Korvalt using the File Open menu.",
         "",

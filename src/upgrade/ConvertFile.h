@@ -31,6 +31,14 @@ struct VersionCheck {
 };
 VersionCheck ParseDataVersion(QByteArrayView trimmedVersion);
 
+// The bytes of an input file that the checks read: through the tournament size of a version 7 file.
+inline constexpr int kSizeCheckBytes = 2478;
+
+// The pool and tournament sizes of an input file as its conversion takes them (a file of version
+// 2 to 5 was always of 64 teams): the message that refuses them, or "" when they make a pool. A
+// file that ends before them is cut short.
+QString PoolSizeProblem(QByteArrayView input, int version);
+
 struct UpgradeResult {
     bool UpgradeFailed = false;
     int PlayersConverted = 0;

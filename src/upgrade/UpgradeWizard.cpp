@@ -9,6 +9,7 @@
 #include "core/FileErrors.h"
 #include "core/Interface.h"
 #include "core/SetupRecord.h"
+#include "platform/SafeFile.h"
 #include "upgrade/ConvertFile.h"
 #include "upgrade/WizardBoxes.h"
 
@@ -115,17 +116,17 @@ void ValidateInput(WizardState& state, const QString& inputText, WizardBoxes& bo
         boxes.ShowWizardMessage("The input file does not exist.");
         return;
     }
-    QFile file(info.absoluteFilePath());
-    if (!file.open(QIODevice::ReadOnly)) {
-        boxes.ShowWizardError(CheckFailure("ValidateInput", FileErrorTail(file)));
+    const FileRead read = ReadRegularFile(info.absoluteFilePath(), kSizeCheckBytes, Excess::Cut);
+    if (read.status == FileRead::Status::Missing || read.status == FileRead::Status::NotRegular) {
+        boxes.ShowWizardMessage("The input file does not exist.");
+        return;
+    }
+    if (!read.Ok()) {
+        boxes.ShowWizardError(CheckFailure("ValidateInput", FileErrorTail(read)));
         return;
     }
     // A short file reads as zeros past its end, as the old readers did.
-    QByteArray header = file.read(kHeaderBytes);
-    if (file.error() != QFileDevice::NoError) {
-        boxes.ShowWizardError(CheckFailure("ValidateInput", FileErrorTail(file)));
-        return;
-    }
+    QByteArray header = read.bytes.left(kHeaderBytes);
     header.append(QByteArray(kHeaderBytes - header.size(), '\0'));
     int16_t signature = 0;
     field::Decode(header.constData() + kSignatureOffset, signature);
@@ -143,6 +144,11 @@ void ValidateInput(WizardState& state, const QString& inputText, WizardBoxes& bo
     }
     if (check.kind != VersionCheck::Convertible) {
         boxes.ShowWizardMessage("Bad version number found.  The input file version cannot be converted.");
+        return;
+    }
+    // Sizes no pool can have are refused here rather than at Finish.
+    if (const QString problem = PoolSizeProblem(read.bytes, check.version); !problem.isEmpty()) {
+        boxes.ShowWizardMessage(problem);
         return;
     }
     state.StepValid = true;

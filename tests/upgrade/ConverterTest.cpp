@@ -113,7 +113,8 @@ TEST(SetupConversion, VersionSixSizeNoPoolCanHaveIsRefused) {
         f.Text(74, 1, "S");
         const Conversion conv(f.bytes);
         EXPECT_FALSE(conv.out);
-        EXPECT_EQ(conv.ui.BoxTexts(), QStringList{"Data file is not in Korvalt format."});
+        EXPECT_EQ(conv.ui.BoxTexts(), QStringList{"The input file's pool size (" + QString::number(size) +
+                                                  ") is not 2, 4, 8, 16, 32 or 64."});
     }
 }
 

@@ -157,6 +157,19 @@ TEST_F(WizardWindowTest, InputStepMessages) {
     ASSERT_TRUE(newer.Save(folder.Path("newer.kv")));
     OldPoolFile ten(6, 0, "10");
     ASSERT_TRUE(ten.Save(folder.Path("ten.kv")));
+    // Sizes no pool can have, and files that end before them.
+    OldPoolFile oddSize(6);
+    oddSize.Int(79, 12);
+    ASSERT_TRUE(oddSize.Save(folder.Path("odd.kv")));
+    OldPoolFile current(7);
+    current.Int(79, 16);
+    current.Int(2477, 70);
+    ASSERT_TRUE(current.Save(folder.Path("teams.kv")));
+    current.bytes.truncate(2000);
+    ASSERT_TRUE(current.Save(folder.Path("short7.kv")));
+    OldPoolFile shortSix(6);
+    shortSix.bytes.truncate(79);
+    ASSERT_TRUE(shortSix.Save(folder.Path("short6.kv")));
     OldPoolFile good(3);
     ASSERT_TRUE(good.Save(folder.Path(".hidden.kv")));
     ASSERT_TRUE(good.Save(folder.Path("docs/relative.kv")));
@@ -172,6 +185,10 @@ TEST_F(WizardWindowTest, InputStepMessages) {
         {folder.Path("other.kv"), "Data file is not in Korvalt format."},
         {folder.Path("newer.kv"), "The input file version (8) is newer than this utility can support."},
         {folder.Path("ten.kv"), "The input file version (10) is newer than this utility can support."},
+        {folder.Path("odd.kv"), "The input file's pool size (12) is not 2, 4, 8, 16, 32 or 64."},
+        {folder.Path("teams.kv"), "The input file's tournament size (70) is not between 2 and 65."},
+        {folder.Path("short7.kv"), "The input file is cut short before the end of its pool settings."},
+        {folder.Path("short6.kv"), "The input file is cut short before the end of its pool settings."},
     };
     for (const Case& c : cases) {
         Box("txtInput")->setText(c.text);
@@ -286,6 +303,38 @@ TEST_F(WizardWindowTest, CancelAsksAndWritesNothing) {
     EXPECT_EQ(exits, 1);
     EXPECT_FALSE(wizard->isVisible());
     EXPECT_FALSE(QFileInfo::exists(folder.Path("new.kv")));
+}
+
+// The window manager's close box asks as Cancel does.
+TEST_F(WizardWindowTest, TheCloseBoxIsCancel) {
+    Open();
+    Box("txtInput")->setText(OldFile());
+    GoTo(2);
+    ui.QueueAnswer(MsgNo);
+    EXPECT_FALSE(wizard->close());
+    EXPECT_EQ(ui.LastBox().text, "Are you sure you want to exit?");
+    EXPECT_EQ(exits, 0);
+    EXPECT_TRUE(wizard->isVisible());
+    EXPECT_EQ(Step(), 2);
+    ui.QueueAnswer(MsgYes);
+    wizard->close();
+    EXPECT_EQ(ui.Boxes().size(), 2);
+    EXPECT_EQ(exits, 1);
+    EXPECT_FALSE(wizard->isVisible());
+}
+
+// A relative output name is named in the results by the file it became, in the input's folder.
+TEST_F(WizardWindowTest, TheResultsNameTheOutputByItsFullPath) {
+    Open();
+    Box("txtInput")->setText(OldFile());
+    Box("txtOutput")->setText("new.kv");
+    GoTo(6);
+    Click("cmdFinish");
+    ASSERT_TRUE(wizard->Results());
+    EXPECT_TRUE(QFileInfo::exists(folder.Path("new.kv")));
+    EXPECT_TRUE(
+        wizard->Results()->Text().startsWith("The upgraded file has been built as '" + folder.Path("new.kv") + "'."))
+        << wizard->Results()->Text().toStdString();
 }
 
 TEST_F(WizardWindowTest, FinishConvertsAndShowsTheResults) {

@@ -296,8 +296,10 @@ void frmWizard::Cancel() {
 void frmWizard::reject() { Cancel(); }
 
 void frmWizard::closeEvent(QCloseEvent* event) {
-    // Without a close box the window only closes through Cancel or Finish.
-    if (!exiting_) event->ignore();
+    if (exiting_) return;
+    // A close box the window manager puts there all the same asks as Cancel does.
+    event->ignore();
+    Cancel();
 }
 
 void frmWizard::Finish() {

@@ -24,10 +24,9 @@ class UserInterface;
 
 namespace kv::upgrade {
 
-
 // The upgrade wizard's window: seven steps, one shown at a time, with Back, Next, Finish and
-// Cancel. It has no close box; Esc is Cancel. Finish converts the file and replaces the wizard
-// by the results window.
+// Cancel. It asks for no close box; Esc, and a close box the window manager shows anyway, are
+// Cancel. Finish converts the file and replaces the wizard by the results window.
 class frmWizard : public QDialog {
     Q_OBJECT
 public:
