@@ -13,7 +13,8 @@
 #include <string>
 #include <thread>
 
-#include "ScenarioTestPools.h"
+#include "GoalFigures.h"
+#include "ScenarioBenchPool.h"
 #include "ScenariosReference.h"
 #include "SilentUserInterface.h"
 #include "core/AppContext.h"
@@ -26,28 +27,8 @@ using namespace kv;
 
 constexpr int32_t kScenarios = 32768;
 
-// A 64-team pool after round 2 with the given number of players, the same for every run.
-const Pool& BenchPool(int players) {
-    static std::map<int, std::unique_ptr<Pool>> pools;
-    auto& slot = pools[players];
-    if (!slot) {
-        slot = std::make_unique<Pool>();
-        std::mt19937 rng(4242u + static_cast<unsigned>(players));
-        test::ScenarioPoolOptions options;
-        options.poolSize = 64;
-        options.progress = 2;
-        options.players = players;
-        options.wild = false;  // standard scoring, tie breaker 1: the usual pool
-        test::FillScenarioPool(*slot, options, rng);
-    }
-    return *slot;
-}
-
-double CpuSeconds(clockid_t clock) {
-    timespec t{};
-    clock_gettime(clock, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
+using bench::CpuSeconds;
+using bench::ScenarioBenchPool;
 
 std::string Text(const char* format, double v) {
     char text[32];
@@ -63,7 +44,7 @@ double Seconds(const std::function<void()>& f) {
 
 // Arguments: players, threads (0: all cores).
 void BM_FastEngine(benchmark::State& state) {
-    const Pool& pool = BenchPool(static_cast<int>(state.range(0)));
+    const Pool& pool = ScenarioBenchPool(static_cast<int>(state.range(0)));
     const int threads = static_cast<int>(state.range(1));
     for (auto _ : state) {
         ScenarioEngineOutput out = EvaluateScenarios(pool, kScenarios, threads);
@@ -82,7 +63,7 @@ BENCHMARK(BM_FastEngine)
 double ReferenceSeconds(int players, int32_t sample) {
     kv::bench::SilentUserInterface ui;
     AppContext ctx(ui);
-    ctx.pool = BenchPool(players);
+    ctx.pool = ScenarioBenchPool(players);
     StandingsState standings;
     ScenarioState state;
     state.ScenarioCount = kScenarios;
@@ -122,7 +103,7 @@ int main(int argc, char** argv) {
         double coresUsed = 0;
     };
     auto time = [&](int players, int threads) {
-        const Pool& pool = BenchPool(players);
+        const Pool& pool = ScenarioBenchPool(players);
         Timing t;
         const auto start = std::chrono::steady_clock::now();
         for (int run = 0; run < kMostRuns && (run < kRuns || std::chrono::steady_clock::now() - start < kBudget);

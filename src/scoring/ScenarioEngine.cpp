@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "core/BracketCodes.h"
+#include "scoring/VectorLoops.h"
 
 namespace kv {
 
@@ -934,14 +935,7 @@ public:
     std::vector<uint32_t> keys32_;
 };
 
-// ---- The packed walk's loops over the players ----
-// They have no branches, so that the compiler runs them on vectors; with the GNU compiler on
-// x86-64 each is also built for AVX2, which the processor picks at start-up when it has it.
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
-#define KV_VECTOR_LOOP __attribute__((target_clones("avx2", "default")))
-#else
-#define KV_VECTOR_LOOP
-#endif
+// ---- The packed walk's loops over the players (scoring/VectorLoops.h) ----
 
 // Each player's own step per open game, and what decides the underdog points of a right pick: the
 // pick's side (0, 1 or 2) and margin. The game's column of each, as wide as the numbers; empty when

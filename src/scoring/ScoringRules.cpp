@@ -77,7 +77,7 @@ int UnderdogPointsForPick(const SetupRecord& setup, int round, int pickMargin, i
 }
 
 void GetChampionPick(const Pool& pool, int player, TeamLookupBuffers& buffers) {
-    buffers.TeamNameBuffer.Set(QStringLiteral("none"));
+    buffers.TeamNameBuffer.SetBytes("none");
     if (player < 1 || player > pool.Players.PlayerCount || player > pool.Players.Rows()) return;
     const auto& picks = pool.Players.Picks[player];
     const int finalPick = picks[kFinalGame - 1];

@@ -1,23 +1,19 @@
 #include "scoring/Standings.h"
 
-#include <algorithm>
-#include <thread>
-
 #include <QElapsedTimer>
+#include <algorithm>
 #include <cstdlib>
 
 #include "core/AppContext.h"
 #include "core/Pool.h"
 #include "core/TournamentStatus.h"
+#include "scoring/BlockScorer.h"
 
 namespace kv {
 
 namespace {
 
 constexpr qint64 kPollIntervalMs = 50;
-// Pools of at least this many players are scored on several threads, a block at a time.
-constexpr int kParallelFrom = 2048;
-constexpr int kScoreBlock = 4096;
 
 // The cancellation test: only while the working window is up, window events run at most every
 // 50 ms so that its Cancel button can be handled.
@@ -150,11 +146,29 @@ std::vector<TopPlayer> BuildTopPlayers(const std::vector<StandingsRow>& rows) {
     return top;
 }
 
+struct StandingsScratch::Buffers {
+    BlockScorer scorer;
+    std::vector<PlayerScore> scores;
+    std::vector<RankEntry> entries;
+    StandingsOrderer orderer;
+};
+
+StandingsScratch::StandingsScratch() = default;
+StandingsScratch::~StandingsScratch() = default;
+StandingsScratch::StandingsScratch(const StandingsScratch&) {}
+StandingsScratch& StandingsScratch::operator=(const StandingsScratch&) {
+    return *this;
+}
+
+StandingsScratch::Buffers& StandingsScratch::Get() {
+    if (!buffers_) buffers_ = std::make_unique<Buffers>();
+    return *buffers_;
+}
+
 bool CalculateStandings(Pool& pool, AppContext& ctx, StandingsState& state) {
     PlayerTable& players = pool.Players;
     const int n = std::max(0, players.PlayerCount);
     const bool whole = state.CalcMode == 'G';
-    if (whole) state.StandingsRows.assign(static_cast<size_t>(n), StandingsRow{});
 
     const ScoringSettings settings = ScoringSettingsFromPool(pool);
     const WinnerGrid results = NormalizedGrid(pool.Pairings.GameResults);
@@ -175,76 +189,69 @@ bool CalculateStandings(Pool& pool, AppContext& ctx, StandingsState& state) {
         return !cancelled();
     }
 
-    // Scores and tie-break values are worked out first and stored only at the end, so that a
-    // cancelled calculation leaves the player table as it was.
-    std::vector<PlayerScore> scores(static_cast<size_t>(n));
-    const auto scoreOne = [&](int p) {
-        // Only the last player's pick tables are kept, so only that player needs them whole.
-        scores[p - 1] =
-            ScorePlayer(settings, state.GameTables, results, state.PlayedGames, PlayerInputFromTable(players, p),
-                        state.StandingsType, p == n ? &state.PickTables : nullptr);
+    // A cancelled calculation leaves an empty table of the new size and the player table as it
+    // was: scores and tie-break values are stored only at the end.
+    const auto stop = [&] {
+        state.StandingsRows.assign(static_cast<size_t>(n), StandingsRow{});
+        return false;
     };
-    // Players score independently of one another: large pools are scored in blocks spread over
-    // the cores, and Cancel is looked at between blocks.
-    const int threads = n >= kParallelFrom ? static_cast<int>(std::max(1u, std::thread::hardware_concurrency())) : 1;
-    for (int first = 1; first <= n; first += kScoreBlock) {
-        if (cancelled()) return false;
-        const int last = std::min(n, first + kScoreBlock - 1);
-        if (threads <= 1) {
-            for (int p = first; p <= last; ++p) {
-                if (p > first && cancelled()) return false;
-                scoreOne(p);
-            }
+    StandingsScratch::Buffers& work = state.Scratch.Get();
+    std::vector<PlayerScore>& scores = work.scores;
+    scores.resize(static_cast<size_t>(n));
+    const bool blocks =
+        work.scorer.Prepare(settings, state.GameTables, results, state.PlayedGames, state.StandingsType);
+    for (int first = 1; first <= n; first += BlockScorer::kBlock) {
+        const int last = std::min(n, first + BlockScorer::kBlock - 1);
+        // Cancel is looked at before each player, as the block's players are scored together.
+        for (int p = first; p <= last; ++p)
+            if (cancelled()) return stop();
+        if (blocks) {
+            work.scorer.ScoreBlock(players, first, last, &scores[static_cast<size_t>(first - 1)]);
         } else {
-            const int count = last - first + 1;
-            const int per = (count + threads - 1) / threads;
-            std::vector<std::thread> workers;
-            for (int t = 1; t < threads; ++t) {
-                const int from = first + t * per;
-                const int to = std::min(last, from + per - 1);
-                if (from > to) break;
-                workers.emplace_back([&scoreOne, from, to] {
-                    for (int p = from; p <= to; ++p) scoreOne(p);
-                });
-            }
-            for (int p = first; p <= std::min(last, first + per - 1); ++p) scoreOne(p);
-            for (std::thread& w : workers) w.join();
+            for (int p = first; p <= last; ++p)
+                scores[static_cast<size_t>(p - 1)] = ScorePlayer(settings, state.GameTables, results, state.PlayedGames,
+                                                                 PlayerInputFromTable(players, p), state.StandingsType);
         }
         bars.Move(StandingsProgressBar::Points, last);
     }
-    if (cancelled()) return false;
+    if (cancelled()) return stop();
+    // Only the last player's pick tables are kept.
+    if (n > 0)
+        ScorePlayer(settings, state.GameTables, results, state.PlayedGames, PlayerInputFromTable(players, n),
+                    state.StandingsType, &state.PickTables);
 
     int32_t maxPoints = 0;
     for (const PlayerScore& s : scores) maxPoints = std::max(maxPoints, s.TotalPoints);
     bars.Move(StandingsProgressBar::Sort, n);
-    if (cancelled()) return false;
+    if (cancelled()) return stop();
 
     double progress = 0.0;
     TournamentStatusText(pool, &progress);
-    std::vector<RankEntry> entries(static_cast<size_t>(n));
+    std::vector<RankEntry>& entries = work.entries;
+    entries.resize(static_cast<size_t>(n));
     for (int p = 1; p <= n; ++p) {
-        if (cancelled()) return false;
+        if (cancelled()) return stop();
         entries[p - 1].TotalPoints = scores[p - 1].TotalPoints;
         entries[p - 1].TieBreakValue =
             TieBreakValues(pool.Setup, progress, results[63], players.Picks[p][63], scores[p - 1]);
         bars.Move(StandingsProgressBar::TieBreakCalc, p);
     }
-    if (cancelled()) return false;
+    if (cancelled()) return stop();
 
-    StandingsOrder order = OrderStandings(entries);
+    work.orderer.Order(entries);
     bars.Move(StandingsProgressBar::TieBreakSort, n);
-    if (cancelled()) return false;
+    if (cancelled()) return stop();
 
-    // Complete: store the scores and copy the players into their rows.
+    // Complete: store the scores and copy the players into their rows, which are kept from the
+    // last calculation and overwritten member by member.
     state.MaxPoints = maxPoints;
     state.TournamentProgress = progress;
     for (int p = 1; p <= n; ++p) StoreScore(players, p, scores[p - 1]);
-    // Players are read in table order (the columns are read one after the other) and each is
-    // written to its row.
-    std::vector<int> rowOf(static_cast<size_t>(n));
-    for (int r = 0; r < n; ++r) rowOf[order.Rows[r]] = r;
-    for (int p = 1; p <= n; ++p) {
-        const int r = rowOf[p - 1];
+    state.StandingsRows.resize(static_cast<size_t>(n));
+    // The rows are written in order, one after the other; each reads its player.
+    const std::vector<int>& order = work.orderer.Rows();
+    for (int r = 0; r < n; ++r) {
+        const int p = order[r] + 1;
         const PlayerScore& s = scores[p - 1];
         StandingsRow& row = state.StandingsRows[r];
         row.PlayerID = players.PlayerID[p];
@@ -259,7 +266,7 @@ bool CalculateStandings(Pool& pool, AppContext& ctx, StandingsState& state) {
         row.TotalPoints = s.TotalPoints;
         row.Prediction = players.Picks[p][63];
         row.TieBreakValue = entries[p - 1].TieBreakValue;
-        row.Place = std::move(order.Places[r]);
+        row.Place = SharedPlaceText(work.orderer.Place(r), work.orderer.Tied(r));
         GetChampionPick(pool, p, state.ChampionLookups);
         row.PickedChampion = state.ChampionLookups.TeamNameBuffer;
         row.RoundPicks = s.RoundPicks;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "core/BracketLookups.h"
@@ -41,6 +42,21 @@ struct SetupRecord;
 // The Progress window's bars.
 enum class StandingsProgressBar { Points, Sort, TieBreakCalc, TieBreakSort };
 
+// Working memory that one calculation leaves to the next, so that once a pool's size has been
+// met a calculation allocates nothing per player. A copy starts without any.
+class StandingsScratch {
+public:
+    struct Buffers;
+    StandingsScratch();
+    ~StandingsScratch();
+    StandingsScratch(const StandingsScratch&);
+    StandingsScratch& operator=(const StandingsScratch&);
+    Buffers& Get();
+
+private:
+    std::unique_ptr<Buffers> buffers_;
+};
+
 struct StandingsState {
     // Inputs, set before each calculation.
     char CalcMode = 'G';       // 'G' the whole standings; any other value scores CalcPlayer only
@@ -65,6 +81,8 @@ struct StandingsState {
     int TopPlayerCount = 0;
     // The team look-ups of the champion picks; their counts add up from run to run.
     TeamLookupBuffers ChampionLookups;
+
+    StandingsScratch Scratch;
 };
 
 // Runs the calculation the state asks for. Inside the working window it lets window events run

@@ -46,6 +46,9 @@ struct TopPlayer {
 // The place text of row n: a blank, the digits and, when tied, "t"; padded to 6 characters.
 // A tied place above 9999 keeps its "t" (the text grows to 7 characters).
 QByteArray PlaceText(int row, bool tied);
+// The same text, shared: a view of texts built once for every row a pool can have, so that
+// filling the rows of a large pool allocates nothing.
+QByteArray SharedPlaceText(int row, bool tied);
 // The place number of a place text: blanks trimmed and a trailing "t" dropped.
 int PlaceNumber(const QByteArray& place);
 

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <vector>
 
 #include "scoring/StandingsRows.h"
@@ -55,6 +56,30 @@ std::vector<int> OrderByTotals(const std::vector<qint32>& totals);
 // The whole standings order: totals, then each run of equal totals by its tie-break values,
 // then the place texts. Callers that rank hypothetical totals (scenarios) use this directly.
 StandingsOrder OrderStandings(const std::vector<RankEntry>& entries);
+
+// The same order worked out in memory that is kept from one call to the next, with each row's
+// place as a number and a tie mark rather than a text.
+class StandingsOrderer {
+public:
+    StandingsOrderer();
+    ~StandingsOrderer();
+    StandingsOrderer(const StandingsOrderer&) = delete;
+    StandingsOrderer& operator=(const StandingsOrderer&) = delete;
+
+    void Order(const std::vector<RankEntry>& entries);
+    // Rows()[r] = input index of the player in row r + 1.
+    const std::vector<int>& Rows() const { return rows_; }
+    // Row r + 1's place number, and whether it is shared ("t").
+    int Place(int r) const { return places_[static_cast<size_t>(r)]; }
+    bool Tied(int r) const { return tied_[static_cast<size_t>(r)] != 0; }
+
+private:
+    struct Scratch;
+    std::vector<int> rows_;
+    std::vector<int> places_;
+    std::vector<char> tied_;
+    std::unique_ptr<Scratch> scratch_;
+};
 
 // ---- Configurable standings report ----------------------------------------------------------
 

@@ -9,6 +9,7 @@
 #include "core/AppContext.h"
 #include "core/Byes.h"
 #include "core/TournamentStatus.h"
+#include "scoring/BlockScorer.h"
 #include "scoring/Standings.h"
 
 namespace kv {
@@ -96,6 +97,62 @@ Pool RandomPool(std::mt19937& rng, bool largeTotals) {
     return pool;
 }
 
+// A third of the players get picks no bracket holds: codes out of range, and teams that cannot
+// reach the game.
+void ScramblePicks(Pool& pool, std::mt19937& rng) {
+    for (int p = 1; p <= pool.Players.PlayerCount; ++p) {
+        if (Random(rng, 3) != 0) continue;
+        auto& picks = pool.Players.Picks[p];
+        for (int g = 1; g <= 63; ++g) {
+            if (Random(rng, 4) == 0)
+                picks[g - 1] = static_cast<int16_t>(g <= 60 ? Random(rng, 22) - 2 : Random(rng, 6) - 1);
+        }
+    }
+}
+
+// Copies of the pool's players, enough that the players fill several blocks of the block scorer.
+void AddCopies(Pool& pool, std::mt19937& rng, int count) {
+    const int existing = pool.Players.PlayerCount;
+    for (int k = 0; k < count; ++k) {
+        const int from = 1 + Random(rng, existing);
+        const WinnerGrid picks = pool.Players.Picks[from];
+        const auto adjustments = pool.Players.PointAdjustments[from];
+        const auto carried = pool.Players.CarriedPoints[from];
+        const auto carriedPicks = pool.Players.CarriedCorrectPicks[from];
+        const int row = test::AddPlayer(pool, "C", picks);
+        pool.Players.Picks[row] = picks;
+        pool.Players.Picks[row][63] = static_cast<int16_t>(90 + Random(rng, 60));
+        pool.Players.PointAdjustments[row] = adjustments;
+        pool.Players.CarriedPoints[row] = carried;
+        pool.Players.CarriedCorrectPicks[row] = carriedPicks;
+    }
+}
+
+// Every member of two standings rows.
+void ExpectSameRow(const StandingsRow& a, const StandingsRow& b) {
+    EXPECT_EQ(a.PlayerID, b.PlayerID);
+    EXPECT_EQ(a.PlayerInfo1, b.PlayerInfo1);
+    EXPECT_EQ(a.PlayerInfo2, b.PlayerInfo2);
+    EXPECT_EQ(a.PlayerInfo3, b.PlayerInfo3);
+    EXPECT_EQ(a.PlayerInfo4, b.PlayerInfo4);
+    EXPECT_EQ(a.PlayerInfo5, b.PlayerInfo5);
+    EXPECT_EQ(a.SeedPoints, b.SeedPoints);
+    EXPECT_EQ(a.UnderdogPoints, b.UnderdogPoints);
+    EXPECT_EQ(a.StandardPoints, b.StandardPoints);
+    EXPECT_EQ(a.TotalPoints, b.TotalPoints);
+    EXPECT_EQ(a.Prediction, b.Prediction);
+    EXPECT_EQ(a.TieBreakValue, b.TieBreakValue);
+    EXPECT_EQ(a.Place, b.Place);
+    EXPECT_EQ(a.PickedChampion, b.PickedChampion);
+    EXPECT_EQ(a.RoundPicks, b.RoundPicks);
+    EXPECT_EQ(a.PossibleStandardPoints, b.PossibleStandardPoints);
+    EXPECT_EQ(a.PossibleSeedPoints, b.PossibleSeedPoints);
+    EXPECT_EQ(a.PossibleUnderdogPoints, b.PossibleUnderdogPoints);
+    EXPECT_EQ(a.PossiblePoints, b.PossiblePoints);
+    EXPECT_EQ(a.PickPercentage, b.PickPercentage);
+    EXPECT_EQ(a.PlayerIndex, b.PlayerIndex);
+}
+
 TEST(StandingsDifferential, RandomPoolsMatchTheReference) {
     test::FakeUserInterface ui;
     AppContext ctx(ui);
@@ -172,6 +229,104 @@ TEST(StandingsDifferential, ScorerMatchesTheStepByStepScorer) {
         }
     }
     EXPECT_GT(players, 3000);
+}
+
+// The scorer that works a block of players at a time against the game-by-game one, on pools of
+// several blocks and on picks no bracket holds. One scorer serves every pool, as a calculation's
+// does from one run to the next.
+TEST(StandingsDifferential, BlockScorerMatchesTheStepByStepScorer) {
+    std::mt19937 rng(5150);
+    BlockScorer scorer;
+    int players = 0;
+    for (int iteration = 0; iteration < 300; ++iteration) {
+        SCOPED_TRACE(iteration);
+        Pool pool = RandomPool(rng, iteration % 10 == 0);
+        if (iteration % 3 == 0) AddCopies(pool, rng, 70 + Random(rng, 130));
+        ScramblePicks(pool, rng);
+        const ScoringSettings settings = ScoringSettingsFromPool(pool);
+        const WinnerGrid results = NormalizedGrid(pool.Pairings.GameResults);
+        const GameScoringTables tables = BuildGameScoringTables(settings, results);
+        const int played = CountPlayedGames(settings, results);
+        const char type = "CPA"[iteration % 3];
+        ASSERT_TRUE(scorer.Prepare(settings, tables, results, played, type));
+        const int n = pool.Players.PlayerCount;
+        std::vector<PlayerScore> scores(static_cast<size_t>(n));
+        for (int first = 1; first <= n; first += BlockScorer::kBlock)
+            scorer.ScoreBlock(pool.Players, first, std::min(n, first + BlockScorer::kBlock - 1), &scores[first - 1]);
+        for (int p = 1; p <= n; ++p, ++players) {
+            const PlayerScore slow = test::ReferenceScorePlayer(settings, tables, results, played,
+                                                                PlayerInputFromTable(pool.Players, p), type);
+            ASSERT_EQ(scores[p - 1], slow) << "player " << p;
+        }
+    }
+    EXPECT_GT(players, 10000);
+}
+
+// Seed points too large for the block scorer's sums: the players are scored one by one, with the
+// same standings. (The team that would earn them loses at once, so that the literal ordering,
+// which steps through every total, stays quick.)
+TEST(StandingsDifferential, PointsBeyondTheBlockSumsMatchTheReference) {
+    std::mt19937 rng(31337);
+    Pool pool = test::MakeFixturePool(64);
+    for (int slot = 1; slot <= 64; ++slot) test::SetTeam(pool, slot, "T", slot == 64 ? 30000 : 0);  // 0: no seed
+    test::SetFlag(pool.Setup.UseSeedScoring, "Y");
+    pool.Setup.SeedScoringMethod = 1;  // seed times the round's multiplier
+    pool.Setup.SeedPliers = {30000, 30000, 30000, 30000, 30000, 30000};
+    const WinnerGrid base = test::ResultsGrid(pool);
+    WinnerGrid real = RandomPicks(rng, base, 1);
+    real[31] = 14;  // slot 63 beats slot 64
+    for (int g = 1; g <= 32; ++g) pool.Pairings.GameResults[g - 1] = real[g - 1];
+    for (int p = 0; p < 150; ++p) test::AddPlayer(pool, "P", RandomPicks(rng, base, 1));
+
+    const ScoringSettings settings = ScoringSettingsFromPool(pool);
+    const WinnerGrid results = NormalizedGrid(pool.Pairings.GameResults);
+    const GameScoringTables tables = BuildGameScoringTables(settings, results);
+    BlockScorer scorer;
+    ASSERT_FALSE(scorer.Prepare(settings, tables, results, CountPlayedGames(settings, results), 'C'));
+
+    test::FakeUserInterface ui;
+    AppContext ctx(ui);
+    StandingsState state;
+    ASSERT_TRUE(CalculateStandings(pool, ctx, state));
+    const std::vector<StandingsRow> ref = test::ReferenceRows(pool, 'C');
+    ASSERT_EQ(ref.size(), state.StandingsRows.size());
+    for (size_t r = 0; r < ref.size(); ++r) {
+        EXPECT_EQ(state.StandingsRows[r].PlayerIndex, ref[r].PlayerIndex) << "row " << r + 1;
+        EXPECT_EQ(state.StandingsRows[r].Place, ref[r].Place) << "row " << r + 1;
+        EXPECT_EQ(state.StandingsRows[r].TotalPoints, ref[r].TotalPoints) << "row " << r + 1;
+    }
+}
+
+// The rows and buffers a calculation keeps for the next one leave nothing behind: pools that
+// grow and shrink give, in one state, the rows a fresh state gives.
+TEST(StandingsDifferential, ReusedStateGivesTheRowsOfAFreshOne) {
+    test::FakeUserInterface ui;
+    AppContext ctx(ui);
+    std::mt19937 rng(8086);
+    StandingsState reused;
+    for (int iteration = 0; iteration < 60; ++iteration) {
+        SCOPED_TRACE(iteration);
+        Pool pool = RandomPool(rng, false);
+        if (iteration % 2 == 0) AddCopies(pool, rng, Random(rng, 150));
+        for (int p = 1; p <= pool.Players.PlayerCount; ++p) {
+            pool.Players.PlayerID[p].Set(QString("Player %1 of %2").arg(p).arg(iteration));
+            pool.Players.PlayerInfo1[p].Set(QString("Info %1").arg(Random(rng, 1000)));
+            pool.Players.PlayerInfo3[p].Set(QString("Other %1").arg(Random(rng, 1000)));
+            pool.Players.PlayerInfo4[p].SetFlag(Random(rng, 2) == 0);
+        }
+        reused.StandingsType = "CPA"[iteration % 3];
+        StandingsState fresh;
+        fresh.StandingsType = reused.StandingsType;
+        ASSERT_TRUE(CalculateStandings(pool, ctx, reused));
+        ASSERT_TRUE(CalculateStandings(pool, ctx, fresh));
+        ASSERT_EQ(reused.StandingsRows.size(), fresh.StandingsRows.size());
+        for (size_t r = 0; r < fresh.StandingsRows.size(); ++r) {
+            SCOPED_TRACE(r);
+            ExpectSameRow(reused.StandingsRows[r], fresh.StandingsRows[r]);
+        }
+        EXPECT_EQ(reused.PickTables.PickAlive, fresh.PickTables.PickAlive);
+        EXPECT_EQ(reused.PickTables.PickSeed, fresh.PickTables.PickSeed);
+    }
 }
 
 }  // namespace

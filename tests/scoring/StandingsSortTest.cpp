@@ -67,6 +67,22 @@ TEST(StandingsOrder, PlaceTexts) {
     EXPECT_EQ(PlaceNumber(" 10000t"), 10000);
 }
 
+TEST(StandingsOrder, SharedPlaceTextsEqualTheirOwnTexts) {
+    // Rows share views of texts built once; past the largest pool they get texts of their own.
+    const struct {
+        int row;
+        bool tied;
+    } cases[] = {{0, false},     {1, false},    {3, true},      {9, false},    {10, true},   {9999, true},
+                 {10000, false}, {10000, true}, {32767, false}, {32767, true}, {40000, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        const QByteArray shared = SharedPlaceText(c.row, c.tied);
+        EXPECT_EQ(shared, PlaceText(c.row, c.tied));
+        // The text ends in a zero byte, as every QByteArray's does.
+        EXPECT_EQ(shared.constData()[shared.size()], '\0');
+    }
+}
+
 TEST(StandingsOrder, ExampleFromTheRules) {
     // Rows A, B, C tied on points, first values 3, 3, 5: C first alone, then B and A sharing 2nd.
     const std::vector<StandingsRow> players = {MakeRow(1, 10, 3), MakeRow(2, 10, 3), MakeRow(3, 10, 5)};
