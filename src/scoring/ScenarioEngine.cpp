@@ -11,10 +11,12 @@
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "core/BracketCodes.h"
 #include "scoring/VectorLoops.h"
+#include "scoring/Workers.h"
 
 namespace kv {
 
@@ -523,21 +525,70 @@ private:
     }
 };
 
-// One worker: walks its chunks of scenarios and folds every player's places.
+// The best and the worst place state that any walker of a run has met so far, per player. Each
+// walker folds exactly every place at or below the best it knows and at or above the worst it
+// knows, and passes over the places between; what one walker meets, the others learn at their
+// next chunk, so that they pass over as much as one walker alone would.
+struct SharedFolds {
+    std::vector<std::atomic<int32_t>> best, worst;
+
+    explicit SharedFolds(size_t n) : best(n), worst(n) {
+        for (auto& b : best) b.store(INT32_MAX, std::memory_order_relaxed);
+        for (auto& w : worst) w.store(-1, std::memory_order_relaxed);
+    }
+    // Only places that a walker met and folded exactly are published; a lost race keeps a place
+    // that was met too, so every value stays one that some walker holds exactly.
+    void Best(size_t p, int32_t state) {
+        if (state < best[p].load(std::memory_order_relaxed)) best[p].store(state, std::memory_order_relaxed);
+    }
+    void Worst(size_t p, int32_t state) {
+        if (state > worst[p].load(std::memory_order_relaxed)) worst[p].store(state, std::memory_order_relaxed);
+    }
+};
+
+// One worker: walks its chunks of scenarios and folds every player's places. A walker is kept by
+// its thread from run to run (ThreadWalker), so that its memory is taken once.
 class WalkerBase {
 public:
-    explicit WalkerBase(int n)
-        : n_(n),
-          hot_(static_cast<size_t>(n)),
-          cold_(static_cast<size_t>(n)),
-          totals_(static_cast<size_t>(n)),
-          tieRanks_(static_cast<size_t>(n)),
-          keys_(static_cast<size_t>(n)),
-          states_(static_cast<size_t>(n)) {}
     virtual ~WalkerBase() = default;
-    virtual void Walk(int32_t first, int32_t last, const std::atomic<bool>& stop, std::atomic<int64_t>& done) = 0;
+    // Takes a run's players: every fold empty, nothing walked.
+    virtual void Bind(const Prepared& pr) = 0;
+    // Scenarios [first, last) in order; stops early when `stop` is set.
+    virtual void Walk(int32_t first, int32_t last, const std::atomic<bool>& stop) = 0;
     // True when the walk met what its way of summing cannot hold (its results are then void).
     virtual bool Overflowed() const { return false; }
+    // Scenarios this walker has walked or passed over in its run (read by other threads).
+    int64_t Done() const { return done_.load(std::memory_order_relaxed); }
+
+    // Folds together with other walkers: publishes the places it meets to `shared`.
+    void Share(SharedFolds* shared) { shared_ = shared; }
+
+    // Takes up what the other walkers have met (at the start of a chunk): a player whose best
+    // known place is better than this walker's starts its best again at that place, not yet met
+    // here (no scenario counted, points below any), so that meeting it folds as a first meeting
+    // does; likewise the worst. The places beyond them are still folded exactly, and a merge
+    // passes over a fold that never met its place.
+    void CatchUp() {
+        if (!shared_) return;
+        for (size_t p = 0; p < hot_.size(); ++p) {
+            PlaceFoldHot& h = hot_[p];
+            const int32_t best = shared_->best[p].load(std::memory_order_relaxed);
+            const int32_t worst = shared_->worst[p].load(std::memory_order_relaxed);
+            bool changed = false;
+            if (best < h.bestState) {
+                h.bestState = best;
+                h.bestPoints = INT32_MIN;
+                cold_[p] = PlaceFoldCold{};
+                changed = true;
+            }
+            if (worst > h.worstState) {
+                h.worstState = worst;
+                h.worstPoints = INT32_MAX;
+                changed = true;
+            }
+            if (changed) Refolded(p);
+        }
+    }
     // The fold of player p (0-based) over the scenarios walked.
     ScenarioPlayerSummary Summary(int p) const {
         ScenarioPlayerSummary s;
@@ -555,6 +606,35 @@ public:
     int32_t evaluated = 0;
 
 protected:
+    void BindBase(int n) {
+        n_ = n;
+        hot_.assign(static_cast<size_t>(n), PlaceFoldHot{});
+        cold_.assign(static_cast<size_t>(n), PlaceFoldCold{});
+        // As a new walker's: the rankings leave the tie-break ranks alone while there are none.
+        totals_.assign(static_cast<size_t>(n), 0);
+        tieRanks_.assign(static_cast<size_t>(n), 0);
+        keys_.assign(static_cast<size_t>(n), 0);
+        states_.assign(static_cast<size_t>(n), 0);
+        evaluated = 0;
+        done_.store(0, std::memory_order_relaxed);
+        shared_ = nullptr;
+    }
+    // Player p's fold changed outside the walk.
+    virtual void Refolded(size_t p) {}
+
+    // Folds one place of player p; a new best or worst is published to the other walkers.
+    void FoldShared(size_t p, int32_t state, int32_t points, int32_t scenario) {
+        PlaceFoldHot& h = hot_[p];
+        const int32_t best = h.bestState, worst = h.worstState;
+        FoldPlace(h, cold_[p], state, points, scenario);
+        if (shared_) {
+            if (h.bestState < best) shared_->Best(p, h.bestState);
+            if (h.worstState > worst) shared_->Worst(p, h.worstState);
+        }
+    }
+    // Only this walker's thread writes its count; others read it.
+    void AddDone(int64_t k) { done_.store(done_.load(std::memory_order_relaxed) + k, std::memory_order_relaxed); }
+
     // The rankings below put every player's place state into states_, from keys_ (or, when keys
     // do not pack, from totals_ then tieRanks_).
 
@@ -662,18 +742,26 @@ protected:
     std::vector<uint32_t> histogram_;
     std::vector<uint64_t> sortA_, sortB_;
     std::vector<int> order_;
+
+private:
+    SharedFolds* shared_ = nullptr;
+    // Starts a line of its own, apart from the other walkers' counts.
+    alignas(64) std::atomic<int64_t> done_{0};
 };
 
 template <typename P>
 class Walker : public WalkerBase {
 public:
     using Run = Running<P>;
-    explicit Walker(const Prepared& pr) : WalkerBase(pr.n), pr_(pr), in_(pr.in_) {
+    void Bind(const Prepared& pr) override {
+        BindBase(pr.n);
+        pr_ = &pr;
+        in_ = &pr.in_;
         levels_.resize(static_cast<size_t>(pr.m) + 1);
         for (auto& l : levels_) l.resize(static_cast<size_t>(pr.n));
         auto& base = levels_[0];
         for (int p = 0; p < pr.n; ++p) {
-            const ScenarioPlayer& pl = in_.players[static_cast<size_t>(p)];
+            const ScenarioPlayer& pl = in_->players[static_cast<size_t>(p)];
             base[static_cast<size_t>(p)] = Run{{static_cast<P>(pl.fixedPoints[0]), static_cast<P>(pl.fixedPoints[1]),
                                                 static_cast<P>(pl.fixedPoints[2])},
                                                static_cast<uint16_t>(pl.fixedPass),
@@ -682,10 +770,9 @@ public:
         keys32_.resize(static_cast<size_t>(pr.n));
     }
 
-    // Scenarios [first, last) in order; stops early when `stop` is set.
-    void Walk(int32_t first, int32_t last, const std::atomic<bool>& stop, std::atomic<int64_t>& done) override {
-        const int m = pr_.m;
-        ScenarioGrid results = in_.results;
+    void Walk(int32_t first, int32_t last, const std::atomic<bool>& stop) override {
+        const int m = pr_->m;
+        ScenarioGrid results = in_->results;
         int validLevels = 0;  // levels of the running sums that belong to the current prefix
         int32_t prev = first;
         int32_t s = first;
@@ -698,14 +785,13 @@ public:
             prev = s;
             bool skipped = false;
             for (int level = validLevels; level < m; ++level) {
-                const int game = in_.firstGame + level;
+                const int game = in_->firstGame + level;
                 const int digit = (s >> (m - 1 - level)) & 1;
                 results[static_cast<size_t>(game - 1)] = static_cast<int16_t>(ScenarioWinnerCode(results, game, digit));
-                if (pr_.ByeWins(results, game)) {
+                if (pr_->ByeWins(results, game)) {
                     // A BYE never wins: no scenario below this outcome is possible.
                     const int shift = m - 1 - level;
-                    done.fetch_add((int64_t{1} << shift) - (s & ((int32_t{1} << shift) - 1)),
-                                   std::memory_order_relaxed);
+                    AddDone((int64_t{1} << shift) - (s & ((int32_t{1} << shift) - 1)));
                     validLevels = level;
                     s = ((s >> shift) + 1) << shift;
                     skipped = true;
@@ -719,7 +805,7 @@ public:
             if (skipped) continue;
             LeafRankAndFold(m - 1, results, s);
             ++evaluated;
-            done.fetch_add(1, std::memory_order_relaxed);
+            AddDone(1);
             ++s;
         }
     }
@@ -757,14 +843,14 @@ public:
 
     template <GameKind K, bool Extras>
     void AdvanceLoop(const Params& lp, int level) {
-        const int n = pr_.n;
+        const int n = pr_->n;
         const Run* from = levels_[static_cast<size_t>(level)].data();
         Run* to = levels_[static_cast<size_t>(level) + 1].data();
         const size_t col = static_cast<size_t>(level) * n;
-        const int16_t* picks = pr_.picks.data() + col;
+        const int16_t* picks = pr_->picks.data() + col;
         const P* seeds = Seeds() + col;
-        const char* sides = pr_.pickUnderdog.data() + col;
-        const int32_t* margins = pr_.pickMargin.data() + col;
+        const char* sides = pr_->pickUnderdog.data() + col;
+        const int32_t* margins = pr_->pickMargin.data() + col;
         for (int p = 0; p < n; ++p) {
             Run r = from[p];
             if constexpr (Extras) {
@@ -778,7 +864,7 @@ public:
 
     template <GameKind K>
     void Advance(const Params& lp, int level) {
-        if (pr_.extras) {
+        if (pr_->extras) {
             AdvanceLoop<K, true>(lp, level);
         } else {
             AdvanceLoop<K, false>(lp, level);
@@ -786,8 +872,8 @@ public:
     }
 
     void AdvanceLevel(int level, const ScenarioGrid& results) {
-        const Params lp = ParamsOf<P>(in_, level, results);
-        switch (pr_.kind[static_cast<size_t>(level)]) {
+        const Params lp = ParamsOf<P>(*in_, level, results);
+        switch (pr_->kind[static_cast<size_t>(level)]) {
             case GameKind::Round3:
                 Advance<GameKind::Round3>(lp, level);
                 break;
@@ -806,23 +892,23 @@ public:
     // The last open game (the final) for every player, then the ranking of the whole scenario and
     // the fold of each player's place.
     void LeafRankAndFold(int level, const ScenarioGrid& results, int32_t scenario) {
-        const int n = pr_.n;
+        const int n = pr_->n;
         if (n == 0) return;
-        const Params lp = ParamsOf<P>(in_, level, results);
-        if (pr_.compactKeys) {
+        const Params lp = ParamsOf<P>(*in_, level, results);
+        if (pr_->compactKeys) {
             const bool done =
-                pr_.extras ? CompactLeaf<true>(lp, level, scenario) : CompactLeaf<false>(lp, level, scenario);
+                pr_->extras ? CompactLeaf<true>(lp, level, scenario) : CompactLeaf<false>(lp, level, scenario);
             if (done) return;
         }
         const Run* from = levels_[static_cast<size_t>(level)].data();
         const size_t col = static_cast<size_t>(level) * n;
-        const int16_t* picks = pr_.picks.data() + col;
+        const int16_t* picks = pr_->picks.data() + col;
         const P* seeds = Seeds() + col;
-        const char* sides = pr_.pickUnderdog.data() + col;
-        const int32_t* margins = pr_.pickMargin.data() + col;
-        const int tieBits = pr_.tieBits;
+        const char* sides = pr_->pickUnderdog.data() + col;
+        const int32_t* margins = pr_->pickMargin.data() + col;
+        const int tieBits = pr_->tieBits;
         const bool packed = tieBits <= 32;
-        const int b2 = pr_.slots[1].bits, b3 = pr_.slots[2].bits;
+        const int b2 = pr_->slots[1].bits, b3 = pr_->slots[2].bits;
         uint64_t minKey = std::numeric_limits<uint64_t>::max(), maxKey = 0;
         for (int p = 0; p < n; ++p) {
             Run r = from[p];
@@ -833,9 +919,9 @@ public:
             uint64_t tie = 0;
             if (tieBits > 0) {
                 for (size_t t = 0; t < 3; ++t) {
-                    const TieBreakSlot& slot = pr_.slots[t];
+                    const TieBreakSlot& slot = pr_->slots[t];
                     if (slot.bits == 0) continue;
-                    const int v = pr_.Variant(slot, r.counted);
+                    const int v = pr_->Variant(slot, r.counted);
                     tie |= static_cast<uint64_t>(slot.rank[static_cast<size_t>(p) * slot.variants + v])
                            << (t == 0   ? b2 + b3
                                : t == 1 ? b3
@@ -850,16 +936,16 @@ public:
                 maxKey = std::max(maxKey, key);
             }
         }
-        if (packed && in_.forcedPath == 0 && CountingFits(maxKey - minKey)) {
+        if (packed && in_->forcedPath == 0 && CountingFits(maxKey - minKey)) {
             RankByHistogram(minKey, static_cast<size_t>(maxKey - minKey));
-        } else if (packed && in_.forcedPath != 2) {
+        } else if (packed && in_->forcedPath != 2) {
             RankBySort(minKey, BitWidth(maxKey - minKey));
         } else {
             RankByComparison();
         }
         for (int p = 0; p < n; ++p) {
-            FoldPlace(hot_[static_cast<size_t>(p)], cold_[static_cast<size_t>(p)], states_[static_cast<size_t>(p)],
-                      totals_[static_cast<size_t>(p)], scenario);
+            FoldShared(static_cast<size_t>(p), states_[static_cast<size_t>(p)], totals_[static_cast<size_t>(p)],
+                       scenario);
         }
     }
 
@@ -868,15 +954,15 @@ public:
     // False (nothing folded) when the keys spread too far for counting.
     template <bool Extras>
     bool CompactLeaf(const Params& lp, int level, int32_t scenario) {
-        const int n = pr_.n;
+        const int n = pr_->n;
         const Run* from = levels_[static_cast<size_t>(level)].data();
         const size_t col = static_cast<size_t>(level) * n;
-        const int16_t* picks = pr_.picks.data() + col;
+        const int16_t* picks = pr_->picks.data() + col;
         const P* seeds = Seeds() + col;
-        const char* sides = pr_.pickUnderdog.data() + col;
-        const int32_t* margins = pr_.pickMargin.data() + col;
-        const int tieBits = pr_.tieBits;
-        const int b2 = pr_.slots[1].bits, b3 = pr_.slots[2].bits;
+        const char* sides = pr_->pickUnderdog.data() + col;
+        const int32_t* margins = pr_->pickMargin.data() + col;
+        const int tieBits = pr_->tieBits;
+        const int b2 = pr_->slots[1].bits, b3 = pr_->slots[2].bits;
         uint32_t* keys = keys32_.data();
         uint32_t minKey = std::numeric_limits<uint32_t>::max(), maxKey = 0;
         for (int p = 0; p < n; ++p) {
@@ -891,9 +977,9 @@ public:
             uint32_t tie = 0;
             if (tieBits > 0) {
                 for (size_t t = 0; t < 3; ++t) {
-                    const TieBreakSlot& slot = pr_.slots[t];
+                    const TieBreakSlot& slot = pr_->slots[t];
                     if (slot.bits == 0) continue;
-                    const int v = pr_.Variant(slot, r.counted);
+                    const int v = pr_->Variant(slot, r.counted);
                     tie |= slot.rank[static_cast<size_t>(p) * slot.variants + v] << (t == 0   ? b2 + b3
                                                                                      : t == 1 ? b3
                                                                                               : 0);
@@ -916,18 +1002,18 @@ public:
             const int32_t total = static_cast<int32_t>(keys[p] >> tieBits);
             PlaceFoldHot& h = hot[p];
             if (state > h.bestState && state < h.worstState) continue;  // neither best nor worst
-            FoldPlace(h, cold_[static_cast<size_t>(p)], state, total, scenario);
+            FoldShared(static_cast<size_t>(p), state, total, scenario);
         }
         return true;
     }
 
-    const Prepared& pr_;
-    const ScenarioEngineInput& in_;
+    const Prepared* pr_ = nullptr;
+    const ScenarioEngineInput* in_ = nullptr;
     const P* Seeds() const {
         if constexpr (sizeof(P) == 4) {
-            return pr_.seedPoints32.data();
+            return pr_->seedPoints32.data();
         } else {
-            return pr_.seedPoints.data();
+            return pr_->seedPoints.data();
         }
     }
 
@@ -1058,26 +1144,30 @@ KV_VECTOR_LOOP size_t BlocksToFold(const uint32_t* s0, const uint32_t* s1, const
 template <typename A, bool PerPlayer>
 class PackedWalker : public WalkerBase {
 public:
-    explicit PackedWalker(const Prepared& pr)
-        : WalkerBase(pr.n),
-          pr_(pr),
-          in_(pr.in_),
-          plan_(pr.packed),
-          sums_(static_cast<size_t>(pr.m) * static_cast<size_t>(pr.n)),
-          above_(static_cast<size_t>(pr.n)),
-          between_(static_cast<size_t>(pr.n)),
-          pairStates_(2 * static_cast<size_t>(pr.n)),
-          blocks_(static_cast<size_t>(pr.n) / 8 + 1),
-          pairKeys_(2 * static_cast<size_t>(pr.n)) {
-        for (size_t p = 0; p < static_cast<size_t>(pr.n); ++p) sums_[p] = static_cast<A>(plan_.base[p]);
+    void Bind(const Prepared& pr) override {
+        BindBase(pr.n);
+        pr_ = &pr;
+        in_ = &pr.in_;
+        plan_ = &pr.packed;
+        const size_t n = static_cast<size_t>(pr.n);
+        // Every level's numbers but the first are written before they are read.
+        sums_.resize(static_cast<size_t>(pr.m) * n);
+        for (size_t p = 0; p < n; ++p) sums_[p] = static_cast<A>(plan_->base[p]);
+        above_.assign(n, 0);
+        between_.assign(n, 0);
+        pairStates_.resize(2 * n);
+        blocks_.resize(n / 8 + 1);
+        pairKeys_.resize(2 * n);
+        rangeKnown_ = false;
+        overflowed_ = false;
     }
 
     bool Overflowed() const override { return overflowed_; }
 
     // Scenarios [first, last) in order, taken by pairs that differ in the last game only.
-    void Walk(int32_t first, int32_t last, const std::atomic<bool>& stop, std::atomic<int64_t>& done) override {
-        const int m = pr_.m;
-        ScenarioGrid results = in_.results;
+    void Walk(int32_t first, int32_t last, const std::atomic<bool>& stop) override {
+        const int m = pr_->m;
+        ScenarioGrid results = in_->results;
         const int32_t pairEnd = (last + 1) >> 1;
         int validLevels = 0;  // open games whose sums belong to the current pair
         int32_t prev = first >> 1;
@@ -1091,14 +1181,14 @@ public:
             prev = q;
             bool skipped = false;
             for (int level = validLevels; level < m - 1; ++level) {
-                const int game = in_.firstGame + level;
+                const int game = in_->firstGame + level;
                 const int digit = (q >> (m - 2 - level)) & 1;
                 results[static_cast<size_t>(game - 1)] = static_cast<int16_t>(ScenarioWinnerCode(results, game, digit));
-                if (pr_.ByeWins(results, game)) {
+                if (pr_->ByeWins(results, game)) {
                     // A BYE never wins: no scenario below this outcome is possible.
                     const int shift = m - 2 - level;
                     const int32_t next = ((q >> shift) + 1) << shift;
-                    done.fetch_add(std::min(2 * next, last) - std::max(2 * q, first), std::memory_order_relaxed);
+                    AddDone(std::min(2 * next, last) - std::max(2 * q, first));
                     validLevels = level;
                     q = next;
                     skipped = true;
@@ -1108,7 +1198,7 @@ public:
                 validLevels = level + 1;
             }
             if (skipped) continue;
-            LastGame(q, first, last, results, done);
+            LastGame(q, first, last, results);
             ++q;
         }
     }
@@ -1127,9 +1217,9 @@ private:
     };
 
     Move MoveOf(int level, const ScenarioGrid& results) {
-        const LevelParams<int64_t> lp = ParamsOf<int64_t>(in_, level, results);
-        const int game = in_.firstGame + level;
-        const GameKind kind = pr_.kind[static_cast<size_t>(level)];
+        const LevelParams<int64_t> lp = ParamsOf<int64_t>(*in_, level, results);
+        const int game = in_->firstGame + level;
+        const GameKind kind = pr_->kind[static_cast<size_t>(level)];
         Move mv;
         if (lp.bye) {
             if (kind == GameKind::RegionalFinal) mv.passAll = static_cast<A>(PassBit(game));
@@ -1141,23 +1231,24 @@ private:
         if (kind == GameKind::Final) mv.need = static_cast<A>(PassBit(61 + lp.code));
         mv.pass = static_cast<A>(PassBit(game));
         if (!lp.inPool) return mv;
-        mv.step = static_cast<A>((static_cast<uint64_t>(lp.standard) << plan_.totalShift) +
-                                 plan_.tieStep[static_cast<size_t>(level)]);
+        mv.step = static_cast<A>((static_cast<uint64_t>(lp.standard) << plan_->totalShift) +
+                                 plan_->tieStep[static_cast<size_t>(level)]);
         mv.qualifies1 = lp.qualifies1;
         mv.qualifies2 = lp.qualifies2;
         mv.fromPick = lp.amountFromPick;
         // Amounts outside what the plan allowed for would break the packing: the walk is void.
         auto amount = [&](bool qualifies, int64_t v) {
             if (qualifies && !lp.amountFromPick && (v < 0 || v > kMaxGameMargin)) overflowed_ = true;
-            return static_cast<A>(static_cast<uint64_t>(std::clamp<int64_t>(v, 0, kMaxGameMargin)) << plan_.totalShift);
+            return static_cast<A>(static_cast<uint64_t>(std::clamp<int64_t>(v, 0, kMaxGameMargin))
+                                  << plan_->totalShift);
         };
         mv.amount1 = amount(lp.qualifies1, lp.amount1);
         mv.amount2 = amount(lp.qualifies2, lp.amount2);
         mv.most = mv.step;
         if constexpr (PerPlayer) {
             mv.most = static_cast<A>(
-                plan_.mostPickStep[static_cast<size_t>(level)] +
-                (mv.fromPick ? plan_.mostMargin[static_cast<size_t>(level)] : std::max(mv.amount1, mv.amount2)));
+                plan_->mostPickStep[static_cast<size_t>(level)] +
+                (mv.fromPick ? plan_->mostMargin[static_cast<size_t>(level)] : std::max(mv.amount1, mv.amount2)));
         }
         return mv;
     }
@@ -1175,7 +1266,7 @@ private:
     // The step columns of the game at `col`.
     StepColumns<A> ColumnsAt(size_t col) const {
         if constexpr (!PerPlayer) return {};
-        const auto& own = plan_.template Own<A>();
+        const auto& own = plan_->template Own<A>();
         return {own.steps.data() + col, own.sides.data() + col, own.margins.data() + col};
     }
 
@@ -1183,15 +1274,15 @@ private:
     // least and the greatest number, which bound the keys of the last game.
     void Advance(int level, const ScenarioGrid& results) {
         const Move mv = MoveOf(level, results);
-        const size_t n = static_cast<size_t>(pr_.n);
+        const size_t n = static_cast<size_t>(pr_->n);
         const size_t col = static_cast<size_t>(level) * n;
         const A* from = sums_.data() + col;
         A* to = sums_.data() + col + n;
-        const uint32_t* picks = plan_.picks.data() + col;
+        const uint32_t* picks = plan_->picks.data() + col;
         rangeKnown_ = false;
         if (mv.passAll != 0) {
             for (size_t p = 0; p < n; ++p) to[p] = static_cast<A>(from[p] | mv.passAll);
-        } else if (level + 2 < pr_.m) {
+        } else if (level + 2 < pr_->m) {
             const StepColumns<A> c = ColumnsAt(col);
             PlayGame(from, to, picks, c.steps, c.sides, c.margins, n, GameOf(mv));
         } else {
@@ -1202,29 +1293,29 @@ private:
     }
 
     // The last game: both outcomes of pair q that lie in [first, last) and that no BYE wins.
-    void LastGame(int32_t q, int32_t first, int32_t last, ScenarioGrid& results, std::atomic<int64_t>& done) {
-        const int level = pr_.m - 1;
-        const int game = in_.firstGame + level;
+    void LastGame(int32_t q, int32_t first, int32_t last, ScenarioGrid& results) {
+        const int level = pr_->m - 1;
+        const int game = in_->firstGame + level;
         std::array<Move, 2> mv;
         std::array<bool, 2> open{};
         for (int d = 0; d < 2; ++d) {
             const int32_t s = 2 * q + d;
             if (s < first || s >= last) continue;
-            done.fetch_add(1, std::memory_order_relaxed);
+            AddDone(1);
             results[static_cast<size_t>(game - 1)] = static_cast<int16_t>(ScenarioWinnerCode(results, game, d));
-            if (pr_.ByeWins(results, game)) continue;
+            if (pr_->ByeWins(results, game)) continue;
             open[static_cast<size_t>(d)] = true;
             mv[static_cast<size_t>(d)] = MoveOf(level, results);
             ++evaluated;
         }
-        if (pr_.n == 0) return;
+        if (pr_->n == 0) return;
         if (open[0] && open[1] && RankPairByCounting(level, mv, 2 * q)) return;
-        const size_t n = static_cast<size_t>(pr_.n);
+        const size_t n = static_cast<size_t>(pr_->n);
         for (int d = 0; d < 2; ++d) {
             if (!open[static_cast<size_t>(d)]) continue;
             const size_t col = static_cast<size_t>(level) * n;
             const A* sums = sums_.data() + col;
-            const uint32_t* picks = plan_.picks.data() + col;
+            const uint32_t* picks = plan_->picks.data() + col;
             const auto g = GameOf(mv[static_cast<size_t>(d)]);
             const StepColumns<A> c = ColumnsAt(col);
             for (size_t p = 0; p < n; ++p) {
@@ -1238,10 +1329,10 @@ private:
     // Both outcomes at once: keys, then each player's place in each outcome by counting, then the
     // fold. False (nothing folded) when the keys spread too far for counting.
     bool RankPairByCounting(int level, const std::array<Move, 2>& mv, int32_t scenario) {
-        const size_t n = static_cast<size_t>(pr_.n);
+        const size_t n = static_cast<size_t>(pr_->n);
         const size_t col = static_cast<size_t>(level) * n;
         const A* __restrict sums = sums_.data() + col;
-        const uint32_t* __restrict picks = plan_.picks.data() + col;
+        const uint32_t* __restrict picks = plan_->picks.data() + col;
         // The keys lie between the least number before the game and the greatest plus the most a
         // right pick adds; `lo` starts a total.
         if (!rangeKnown_) {
@@ -1253,8 +1344,8 @@ private:
             }
             rangeKnown_ = true;
         }
-        const int tieBits = pr_.tieBits;
-        const A lo = static_cast<A>(static_cast<A>(static_cast<A>(least_) >> pr_.packed.totalShift) << tieBits);
+        const int tieBits = pr_->tieBits;
+        const A lo = static_cast<A>(static_cast<A>(static_cast<A>(least_) >> pr_->packed.totalShift) << tieBits);
         const A hi = static_cast<A>(static_cast<A>(most_) + std::max(mv[0].most, mv[1].most)) >> kPassBits;
         // The keys are counted while they are little more spread than the players; otherwise the
         // players are ordered by tie-break ranks and totals, while the totals are no more spread
@@ -1305,8 +1396,8 @@ private:
     // (two counts), best first; then the runs of equal keys. `totals` bounds the totals of keys
     // (relative to a key that starts a total).
     void RankByTotals(const A* keys, size_t totals, uint32_t* states) {
-        const size_t n = static_cast<size_t>(pr_.n);
-        const int tieBits = pr_.tieBits;
+        const size_t n = static_cast<size_t>(pr_->n);
+        const int tieBits = pr_->tieBits;
         const A tieMask = static_cast<A>((A{1} << tieBits) - 1);
         const size_t ties = size_t{1} << tieBits;
         histogram_.assign(ties + totals, 0);
@@ -1339,8 +1430,8 @@ private:
 
     // keys_ holds one scenario's keys.
     void RankKeysAndFold(int32_t scenario) {
-        const size_t n = static_cast<size_t>(pr_.n);
-        const int tieBits = pr_.tieBits;
+        const size_t n = static_cast<size_t>(pr_->n);
+        const int tieBits = pr_->tieBits;
         uint64_t lo = std::numeric_limits<uint64_t>::max(), hi = 0;
         for (size_t p = 0; p < n; ++p) {
             lo = std::min(lo, keys_[p]);
@@ -1357,15 +1448,19 @@ private:
     }
 
     void Fold(size_t p, int32_t state, int32_t points, int32_t scenario) {
-        PlaceFoldHot& h = hot_[p];
-        FoldPlace(h, cold_[p], state, points, scenario);
+        FoldShared(p, state, points, scenario);
+        Refolded(p);
+    }
+
+    void Refolded(size_t p) override {
+        const PlaceFoldHot& h = hot_[p];
         above_[p] = static_cast<uint32_t>(h.bestState) + 1;
         between_[p] = h.worstState > h.bestState ? static_cast<uint32_t>(h.worstState - h.bestState - 1) : 0;
     }
 
-    const Prepared& pr_;
-    const ScenarioEngineInput& in_;
-    const Prepared::PackedPlan& plan_;
+    const Prepared* pr_ = nullptr;
+    const ScenarioEngineInput* in_ = nullptr;
+    const Prepared::PackedPlan* plan_ = nullptr;
     std::vector<A> sums_;  // [level * n + p]: player p's number before open game `level`
     // The states strictly between a player's best and worst (those that change nothing) are
     // above_ .. above_ + between_ - 1.
@@ -1471,17 +1566,62 @@ int WinnerSlot(const ScenarioGrid& results, int game) {
 
 namespace {
 
-std::unique_ptr<WalkerBase> MakeWalker(const Prepared& pr, bool packed) {
+// The walker of the calling thread for a run of this kind, bound to the run. Each thread keeps
+// one walker of each kind, with its memory, for the next run.
+WalkerBase& ThreadWalker(const Prepared& pr, bool packed) {
+    thread_local std::array<std::unique_ptr<WalkerBase>, 6> walkers;
+    int kind = 0;
     if (packed) {
-        if (pr.packed.wide) {
-            if (pr.packed.ownSteps) return std::make_unique<PackedWalker<uint64_t, true>>(pr);
-            return std::make_unique<PackedWalker<uint64_t, false>>(pr);
-        }
-        if (pr.packed.ownSteps) return std::make_unique<PackedWalker<uint32_t, true>>(pr);
-        return std::make_unique<PackedWalker<uint32_t, false>>(pr);
+        kind = (pr.packed.wide ? 2 : 0) + (pr.packed.ownSteps ? 1 : 0);
+    } else {
+        kind = pr.narrow ? 4 : 5;
     }
-    if (pr.narrow) return std::make_unique<Walker<int32_t>>(pr);
-    return std::make_unique<Walker<int64_t>>(pr);
+    std::unique_ptr<WalkerBase>& w = walkers[static_cast<size_t>(kind)];
+    if (!w) {
+        switch (kind) {
+            case 0:
+                w = std::make_unique<PackedWalker<uint32_t, false>>();
+                break;
+            case 1:
+                w = std::make_unique<PackedWalker<uint32_t, true>>();
+                break;
+            case 2:
+                w = std::make_unique<PackedWalker<uint64_t, false>>();
+                break;
+            case 3:
+                w = std::make_unique<PackedWalker<uint64_t, true>>();
+                break;
+            case 4:
+                w = std::make_unique<Walker<int32_t>>();
+                break;
+            default:
+                w = std::make_unique<Walker<int64_t>>();
+                break;
+        }
+    }
+    w->Bind(pr);
+    return *w;
+}
+
+// Each player's best and worst place over a few short stretches of the run's scenarios, spread
+// over all of them, as the places the walkers start from. The walkers walk these scenarios again
+// and meet the same places.
+void SampleFolds(const Prepared& pr, bool packed, int32_t total, SharedFolds& shared) {
+    constexpr int kStretches = 16;
+    constexpr int32_t kLength = 4;  // two pairs of scenarios that differ in the last game only
+    WalkerBase& w = ThreadWalker(pr, packed);
+    const std::atomic<bool> stop{false};
+    for (int k = 0; k < kStretches; ++k) {
+        const int32_t first = static_cast<int32_t>(int64_t{total} * k / kStretches) & ~(kLength - 1);
+        w.Walk(first, std::min(total, first + kLength), stop);
+    }
+    if (w.Overflowed()) return;
+    for (int p = 0; p < pr.n; ++p) {
+        const ScenarioPlayerSummary s = w.Summary(p);
+        if (s.bestCount == 0) continue;
+        shared.Best(static_cast<size_t>(p), s.bestState);
+        shared.Worst(static_cast<size_t>(p), s.worstState);
+    }
 }
 
 }  // namespace
@@ -1494,10 +1634,15 @@ ScenarioEngineOutput RunScenarioEngine(const ScenarioEngineInput& input, const s
     if (m == 0) return out;
     const int32_t total = int32_t{1} << m;
 
-    int threads = input.threads > 0 ? input.threads : static_cast<int>(std::thread::hardware_concurrency());
-    threads = std::max(1, threads);
-    // Small runs are not worth the threads.
+    int threads = input.threads > 0 ? input.threads : UsableCores();
+    // Small runs are not worth the threads; without a poll one thread walks on the caller's.
     if (static_cast<int64_t>(total) * std::max(1, prepared.n) < 20000) threads = 1;
+    // The workers' walkers are read after the walk: they stay this run's until the session ends.
+    std::optional<Workers::Session> workers;
+    if (threads > 1 || poll) {
+        workers.emplace(SharedWorkers());
+        threads = std::min(threads, SharedWorkers().Count());
+    }
     int chunkBits = 0;
     while (chunkBits < m && (int32_t{1} << chunkBits) < threads * 8) ++chunkBits;
     if (threads == 1) chunkBits = 0;
@@ -1511,75 +1656,77 @@ ScenarioEngineOutput RunScenarioEngine(const ScenarioEngineInput& input, const s
     for (;;) {
         std::atomic<bool> stop{false};
         std::atomic<bool> overflowed{false};
-        std::atomic<int64_t> done{0};
         std::atomic<int32_t> nextChunk{0};
-        std::vector<std::unique_ptr<WalkerBase>> walkers;
-        for (int t = 0; t < threads; ++t) walkers.push_back(MakeWalker(prepared, packed));
+        std::optional<SharedFolds> shared;
+        if (threads > 1) {
+            shared.emplace(static_cast<size_t>(prepared.n));
+            SampleFolds(prepared, packed, total, *shared);
+        }
+        std::vector<std::atomic<const WalkerBase*>> walkers(static_cast<size_t>(threads));
+        for (auto& w : walkers) w = nullptr;
 
-        std::mutex failureMutex;
-        std::exception_ptr failure;
-        auto work = [&](WalkerBase& w) {
+        // Each part claims chunks until none are left; nothing is shared while it walks one.
+        auto part = [&](int k) {
             try {
+                WalkerBase& w = ThreadWalker(prepared, packed);
+                if (shared) w.Share(&*shared);
+                walkers[static_cast<size_t>(k)] = &w;
                 for (;;) {
                     const int32_t c = nextChunk.fetch_add(1);
                     if (c >= chunks || stop.load(std::memory_order_relaxed)) return;
-                    w.Walk(c * chunkSize, (c + 1) * chunkSize, stop, done);
+                    w.CatchUp();
+                    w.Walk(c * chunkSize, (c + 1) * chunkSize, stop);
                     if (w.Overflowed()) {
                         overflowed = true;
                         stop = true;
                     }
                 }
             } catch (...) {
-                std::lock_guard<std::mutex> lock(failureMutex);
-                if (!failure) failure = std::current_exception();
                 stop = true;
+                throw;
             }
         };
 
-        if (threads == 1 && !poll) {
-            work(*walkers[0]);
+        if (!workers) {
+            part(0);
         } else {
-            std::mutex mutex;
-            std::condition_variable finished;
-            int running = threads;
-            std::vector<std::thread> pool;
-            pool.reserve(static_cast<size_t>(threads));
-            for (int t = 0; t < threads; ++t) {
-                pool.emplace_back([&, t] {
-                    work(*walkers[static_cast<size_t>(t)]);
-                    std::lock_guard<std::mutex> lock(mutex);
-                    --running;
-                    finished.notify_all();
-                });
-            }
-            {
-                std::unique_lock<std::mutex> lock(mutex);
-                while (running > 0) {
-                    finished.wait_for(lock, std::chrono::milliseconds(50));
-                    if (running == 0) break;
-                    if (poll) {
-                        lock.unlock();
-                        const bool cancel = poll(done.load());
-                        lock.lock();
-                        if (cancel) {
-                            cancelled = true;
-                            stop = true;
-                        }
-                    }
+            auto waiting = [&] {
+                if (!poll || cancelled) return;
+                int64_t done = 0;
+                for (const auto& w : walkers) {
+                    if (const WalkerBase* walker = w.load()) done += walker->Done();
                 }
-            }
-            for (auto& th : pool) th.join();
+                if (poll(done)) {
+                    cancelled = true;
+                    stop = true;
+                }
+            };
+            workers->Run(threads, part, waiting);
         }
 
-        if (failure) std::rethrow_exception(failure);
         if (overflowed && packed && !cancelled) {
             packed = false;
             continue;
         }
         out.cancelled = stop.load();
-        for (const auto& w : walkers) {
-            out.evaluated += w->evaluated;
-            for (size_t p = 0; p < out.players.size(); ++p) out.players[p].Merge(w->Summary(static_cast<int>(p)));
+        for (const auto& slot : walkers) {
+            if (const WalkerBase* w = slot.load()) out.evaluated += w->evaluated;
+        }
+        // Each part merges the folds of a range of players.
+        auto merge = [&](int k) {
+            const size_t n = out.players.size();
+            const size_t from = n * static_cast<size_t>(k) / static_cast<size_t>(threads);
+            const size_t to = n * static_cast<size_t>(k + 1) / static_cast<size_t>(threads);
+            for (const auto& slot : walkers) {
+                const WalkerBase* w = slot.load();
+                if (!w) continue;
+                for (size_t p = from; p < to; ++p) out.players[p].Merge(w->Summary(static_cast<int>(p)));
+            }
+        };
+        if (workers) {
+            workers->Run(threads, merge);
+        } else {
+            merge(0);
         }
         return out;
     }

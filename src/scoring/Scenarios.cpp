@@ -12,6 +12,7 @@
 #include "core/TournamentStatus.h"
 #include "scoring/ScoringRules.h"
 #include "scoring/Standings.h"
+#include "scoring/Workers.h"
 
 namespace kv {
 
@@ -324,7 +325,7 @@ std::optional<ScenarioEngineInput> BuildScenarioEngineInput(const Pool& pool, in
 
     const std::vector<PlayerInput> players = PlayerInputsFromPool(pool);
     in.players.resize(players.size());
-    for (size_t p = 0; p < players.size(); ++p) {
+    const auto describe = [&](size_t p) {
         const PlayerInput& pi = players[p];
         const WinnerGrid normalizedPicks = NormalizedGrid(pi.Picks);
         ScenarioPlayer& sp = in.players[p];
@@ -365,6 +366,19 @@ std::optional<ScenarioEngineInput> BuildScenarioEngineInput(const Pool& pool, in
             sp.pickUnderdog[static_cast<size_t>(j)] = picks.PickUnderdog[static_cast<size_t>(game)];
             sp.pickMargin[static_cast<size_t>(j)] = picks.PickMargin[static_cast<size_t>(game)];
         }
+    };
+    // Players are described independently: a large pool's are spread over the workers.
+    constexpr size_t kSpreadFrom = 256;
+    if (players.size() < kSpreadFrom) {
+        for (size_t p = 0; p < players.size(); ++p) describe(p);
+    } else {
+        Workers& workers = SharedWorkers();
+        const size_t parts = static_cast<size_t>(workers.Count());
+        workers.Run(workers.Count(), [&](int k) {
+            const size_t from = players.size() * static_cast<size_t>(k) / parts;
+            const size_t to = players.size() * static_cast<size_t>(k + 1) / parts;
+            for (size_t p = from; p < to; ++p) describe(p);
+        });
     }
     for (int s = 0; s < 3; ++s)
         in.tieBreakCodes[static_cast<size_t>(s)] = pool.Setup.TieBreakers[static_cast<size_t>(s)];

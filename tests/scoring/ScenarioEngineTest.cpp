@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <random>
 #include <string>
 #include <utility>
@@ -137,6 +138,72 @@ TEST(ScenarioEngineTest, EveryWayFoldsTheSameAtTheEdgesOfThePackedWalk) {
             }
         }
     }
+}
+
+// Walkers on several threads share the best and worst places they meet, so that each passes
+// over what another already knows; their folds together must be those of one walker alone, for
+// any number of threads and on pools where many players share places.
+TEST(ScenarioEngineTest, ThreadsFoldAsOneWalkerDoes) {
+    struct Case {
+        int progress, players;
+        bool wild, byes;
+    };
+    const Case cases[] = {{2, 150, false, false},
+                          {2, 250, true, false},
+                          {2, 200, true, true},
+                          {3, 900, false, true},
+                          {3, 2500, true, false}};
+    unsigned seed = 1066;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "progress " << c.progress << ", " << c.players << " players");
+        Pool pool;
+        std::mt19937 rng(seed++);
+        test::ScenarioPoolOptions options;
+        options.progress = c.progress;
+        options.players = c.players;
+        options.wild = c.wild;
+        options.byes = c.byes;
+        test::FillScenarioPool(pool, options, rng);
+        const std::optional<ScenarioEngineInput> input =
+            BuildScenarioEngineInput(pool, test::ScenarioCountOfProgress(c.progress));
+        ASSERT_TRUE(input.has_value());
+        for (int path : {0, 2}) {
+            if (path == 2 && c.progress == 2) continue;  // slow there, and the same walk as with 7 open games
+            ScenarioEngineInput in = *input;
+            in.forcedPath = path;
+            in.threads = 1;
+            const ScenarioEngineOutput one = RunScenarioEngine(in);
+            for (int threads : {2, 5, 8}) {
+                in.threads = threads;
+                const ScenarioEngineOutput many = RunScenarioEngine(in);
+                EXPECT_EQ(many.evaluated, one.evaluated) << "way " << path << ", " << threads << " threads";
+                EXPECT_TRUE(many.players == one.players) << "way " << path << ", " << threads << " threads";
+            }
+        }
+    }
+}
+
+// A poll that asks to stop ends the run early and says so.
+TEST(ScenarioEngineTest, APollCancelsTheRun) {
+    Pool pool;
+    std::mt19937 rng(1815);
+    test::ScenarioPoolOptions options;
+    options.progress = 2;
+    options.players = 3000;
+    options.wild = false;
+    test::FillScenarioPool(pool, options, rng);
+    std::optional<ScenarioEngineInput> input = BuildScenarioEngineInput(pool, 32768);
+    ASSERT_TRUE(input.has_value());
+    int polls = 0;
+    int64_t lastDone = -1;
+    const ScenarioEngineOutput out = RunScenarioEngine(*input, [&](int64_t done) {
+        lastDone = done;
+        return ++polls >= 2;
+    });
+    EXPECT_TRUE(out.cancelled);
+    EXPECT_EQ(polls, 2);
+    EXPECT_GE(lastDone, 0);
+    EXPECT_LT(out.evaluated, 32768);
 }
 
 }  // namespace
