@@ -1,7 +1,6 @@
 // The standings and player scenarios figures: CPU of one standings calculation of the largest
 // pool, and the scenarios of 1,000 and 10,000 players on all cores.
 #include <string>
-#include <thread>
 
 #include "GoalFigures.h"
 #include "ScenarioBenchPool.h"
@@ -10,6 +9,7 @@
 #include "core/AppContext.h"
 #include "scoring/Scenarios.h"
 #include "scoring/Standings.h"
+#include "scoring/Workers.h"
 
 namespace kv::bench {
 namespace {
@@ -51,7 +51,7 @@ std::vector<GoalFigure> StandingsFigures() {
 std::vector<GoalFigure> ScenarioFigures() {
     constexpr int32_t kScenarios = 32768;
     std::vector<GoalFigure> figures;
-    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    const int cores = SharedWorkers().Count();
     struct Case {
         int players;
         double wallGoalMs;
