@@ -248,9 +248,26 @@ bool CalculateStandings(Pool& pool, AppContext& ctx, StandingsState& state) {
     state.TournamentProgress = progress;
     for (int p = 1; p <= n; ++p) StoreScore(players, p, scores[p - 1]);
     state.StandingsRows.resize(static_cast<size_t>(n));
-    // The rows are written in order, one after the other; each reads its player.
+    // The rows are written in order, one after the other; each reads its player, which lies
+    // anywhere in the player table: the players of the rows a little ahead are fetched meanwhile.
     const std::vector<int>& order = work.orderer.Rows();
+    constexpr int kAhead = 8;
+    const auto fetch = [&](int p) {
+        for (const auto* column :
+             {&players.PlayerID, &players.PlayerInfo1, &players.PlayerInfo2, &players.PlayerInfo3}) {
+            const char* text = reinterpret_cast<const char*>(&(*column)[p]);
+            __builtin_prefetch(text);
+            __builtin_prefetch(text + sizeof(FixedText<50>) - 1);
+        }
+        __builtin_prefetch(&players.PlayerInfo4[p]);
+        __builtin_prefetch(&players.PlayerInfo5[p]);
+        __builtin_prefetch(&players.Picks[p][56]);
+        __builtin_prefetch(&scores[static_cast<size_t>(p - 1)]);
+        __builtin_prefetch(&entries[static_cast<size_t>(p - 1)]);
+    };
+    for (int r = 0; r < std::min(n, kAhead); ++r) fetch(order[r] + 1);
     for (int r = 0; r < n; ++r) {
+        if (r + kAhead < n) fetch(order[r + kAhead] + 1);
         const int p = order[r] + 1;
         const PlayerScore& s = scores[p - 1];
         StandingsRow& row = state.StandingsRows[r];
