@@ -232,5 +232,24 @@ TEST(DocsTest, EveryFileOfTheTreeTheDocumentsNameExists) {
     }
 }
 
+TEST(DocsTest, TheSettingsReferenceHasEveryPreferenceTheProgramKeeps) {
+    // Every preference the pool manager writes to its settings file at a normal close.
+    PoolManager manager;
+    manager.program->MainWindow()->close();
+    const QString text = Read(manager.folder.Path("config/kvpool.ini"));
+    const QString reference = Read(kSource + "docs/settings.md");
+    const QString key = "Korvalt\\Korvalt%20Pro%202002\\Settings\\";
+    int names = 0;
+    for (const QString& line : text.split('\n')) {
+        if (!line.startsWith(key)) continue;
+        const QString name = line.mid(key.size()).section('=', 0, 0).replace("%20", " ");
+        ++names;
+        // A preference's name begins a cell of a table or follows another one in it.
+        const QRegularExpression cell("(\\| |, )" + QRegularExpression::escape(name) + "( \\||,)");
+        EXPECT_TRUE(cell.match(reference).hasMatch()) << name.toStdString() << " is missing from docs/settings.md";
+    }
+    EXPECT_GT(names, 0) << "no preference in the settings file written at the close:\n" << text.toStdString();
+}
+
 }  // namespace
 }  // namespace kv::test
