@@ -341,10 +341,8 @@ void PickSheetRun::Write() {
     AtScopeEnd restoreFilter([&] {
         if (picks_) pool_.Report.PlayerFilter = savedFilter;
     });
-    // A page left open by a failed step is closed, and nothing more is written to it.
-    AtScopeEnd closePage([&] {
-        if (e_.Files().IsPageOpen()) e_.Files().CloseHtmlFile();
-    });
+    // A page left open by a failed step is dropped: the page that was there stays.
+    AtScopeEnd closePage([&] { e_.Files().DropHtmlFile(); });
     if (picks_) pool_.Report.PlayerFilter.Set(QStringLiteral("A"));
     if (!SetUp()) return;
     for (;;) {

@@ -18,7 +18,18 @@ FileErrorCode FileErrorCodeOf(QFileDevice::FileError error, const QString& descr
 }
 
 FileErrorCode FileErrorCodeOf(const SafeFileWriter& writer) { return FileErrorCodeOf(writer.Error(), writer.ErrorString()); }
-FileErrorCode FileErrorCodeOf(const FileRead& read) { return FileErrorCodeOf(read.error, read.errorString); }
+FileErrorCode FileErrorCodeOf(const FileRead& read) {
+    switch (read.status) {
+        case FileRead::Status::Missing:
+            return {kErrFileNotFound, "File not found"};
+        case FileRead::Status::NotRegular:  // a FIFO, device or folder is refused unread
+            return {kErrPathAccess, "Path/File access error"};
+        case FileRead::Status::TooLarge:
+            return {kErrOverflow, "Overflow"};
+        default:
+            return FileErrorCodeOf(read.error, read.errorString);
+    }
+}
 
 QString FileErrorTail(QFileDevice::FileError error, const QString& description) {
     const FileErrorCode code = FileErrorCodeOf(error, description);
@@ -27,6 +38,9 @@ QString FileErrorTail(QFileDevice::FileError error, const QString& description) 
 
 QString FileErrorTail(const QFileDevice& file) { return FileErrorTail(file.error(), file.errorString()); }
 QString FileErrorTail(const SafeFileWriter& writer) { return FileErrorTail(writer.Error(), writer.ErrorString()); }
-QString FileErrorTail(const FileRead& read) { return FileErrorTail(read.error, read.errorString); }
+QString FileErrorTail(const FileRead& read) {
+    const FileErrorCode code = FileErrorCodeOf(read);
+    return ErrorTail(code.number, code.description);
+}
 
 }  // namespace kv

@@ -26,7 +26,8 @@ QString ErrorTail(int number, const char* description);
 struct FileRead;
 class SafeFileWriter;
 
-// The number and text of a failed open, read or write of a file; a full disk is told as such.
+// The number and text of a failed open, read or write of a file; a full disk is told as such, and
+// a read refused as missing, not a regular file or too large gets 53, 75 or 6.
 struct FileErrorCode {
     int number = 0;
     QString description;

@@ -1,14 +1,7 @@
 #include "core/RemotePicksFile.h"
 
-#include <QFile>
 #include <QFileInfo>
-#include <QScopeGuard>
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "core/FileErrors.h"
 #include "core/Interface.h"
@@ -108,26 +101,20 @@ bool MarkRemotePicksComplete(const QString& path, const RemotePicksHeader& heade
     // Written in place, not through a replacing writer: the folder may let the organiser change a
     // player's file but not replace it, and only the status byte changes. A link put in the
     // file's place since it was read is not followed.
-    const int flags = O_RDWR | O_CLOEXEC | O_NONBLOCK | (followLinks ? 0 : O_NOFOLLOW);
-    const int fd = ::open(QFile::encodeName(path).constData(), flags);
-    if (fd < 0) {
-        const int code = errno;
-        if (code == ENOENT) return fail(ErrorTail(kErrFileNotFound, "File not found"));
-        if (code == EACCES || code == EPERM || code == EROFS || code == ELOOP || code == ENXIO || code == EISDIR)
+    const InPlaceWrite w = RewriteInPlace(path, marked.ToBytes(), RemotePicksHeader::kFileSize, followLinks);
+    switch (w.status) {
+        case InPlaceWrite::Status::Ok:
+            break;
+        case InPlaceWrite::Status::Missing:
+            return fail(ErrorTail(kErrFileNotFound, "File not found"));
+        case InPlaceWrite::Status::Refused:
             return fail(ErrorTail(kErrPathAccess, "Path/File access error"));
-        return fail(ErrorTail(kErrDeviceIO, QString::fromLocal8Bit(std::strerror(code))));
-    }
-    const auto closeFile = qScopeGuard([fd] { ::close(fd); });
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return fail(ErrorTail(kErrPathAccess, "Path/File access error"));
-    if (st.st_size != RemotePicksHeader::kFileSize) return fail(ErrorTail(kErrBadFileLength, "Bad file length"));
-    const QByteArray bytes = marked.ToBytes();
-    const ssize_t written = ::pwrite(fd, bytes.constData(), static_cast<size_t>(bytes.size()), 0);
-    if (written != bytes.size()) {
-        const int code = written < 0 ? errno : ENOSPC;
-        const QFileDevice::FileError kind = code == ENOSPC || code == EDQUOT ? QFileDevice::ResourceError
-                                                                            : QFileDevice::WriteError;
-        return fail(FileErrorTail(kind, QString::fromLocal8Bit(std::strerror(code))));
+        case InPlaceWrite::Status::OtherSize:
+            return fail(ErrorTail(kErrBadFileLength, "Bad file length"));
+        case InPlaceWrite::Status::OpenFailed:
+            return fail(ErrorTail(kErrDeviceIO, w.errorString));
+        case InPlaceWrite::Status::WriteFailed:
+            return fail(FileErrorTail(w.error, w.errorString));
     }
     return true;
 }

@@ -1,13 +1,16 @@
 #include "platform/PrivateProfile.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+
+#include "platform/SafeFile.h"
 
 namespace kv {
 
 namespace {
+
+// A settings file holds a few short lines; a megabyte leaves a hand-edited one plenty of room.
+constexpr qint64 kLargestProfile = 1 << 20;
 
 bool SameName(QByteArrayView a, QByteArrayView b) {
     return a.size() == b.size() && qstrnicmp(a.data(), a.size(), b.data(), b.size()) == 0;
@@ -193,42 +196,40 @@ QList<QByteArray> PrivateProfile::KeyNames(QByteArrayView section) const {
 
 bool PrivateProfile::Load(const QString& path, QString* error) {
     lines_.clear();
-    const QFileInfo info(path);
-    if (!info.exists() && !info.isSymLink()) return true;
-    QFile file(path);
-    if (info.isDir() || !file.open(QIODevice::ReadOnly)) {
-        if (error) *error = info.isDir() ? QStringLiteral("Is a directory") : file.errorString();
-        return false;
+    // Only a regular file is read, and only as much as a settings file can hold: a FIFO in its
+    // place would make the program wait and a device such as /dev/zero would never end.
+    const FileRead read = ReadRegularFile(path, kLargestProfile);
+    switch (read.status) {
+        case FileRead::Status::Ok:
+            *this = Parse(read.bytes);
+            return true;
+        case FileRead::Status::Missing:
+            return true;
+        case FileRead::Status::NotRegular:
+            if (error) *error = QStringLiteral("Not a regular file");
+            return false;
+        case FileRead::Status::TooLarge:
+            if (error) *error = QStringLiteral("The file is larger than a settings file can be");
+            return false;
+        case FileRead::Status::OpenFailed:
+        case FileRead::Status::ReadFailed:
+            break;
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        if (error) *error = file.errorString();
-        return false;
-    }
-    *this = Parse(bytes);
-    return true;
+    if (error) *error = read.errorString;
+    return false;
 }
 
 bool PrivateProfile::Save(const QString& path, bool ownerOnly, QString* error) const {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error) *error = file.errorString();
-        return false;
-    }
-    const QByteArray bytes = ToBytes();
-    const bool written = file.write(bytes) == bytes.size() &&
-                         (!ownerOnly || file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
-    if (!written || !file.commit()) {
-        if (error) *error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    return true;
+    SafeFileWriter writer(path);
+    if (ownerOnly) writer.SetPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (writer.Open() && writer.Write(ToBytes()) && writer.Commit()) return true;
+    if (error) *error = writer.ErrorString();
+    return false;
 }
 
-QString GetPrivateProfileString(const QString& section, const QString& key, const QString& defaultValue,
-                                int bufferSize, const QString& path, bool* ok, QString* error) {
+QString GetPrivateProfileString(const QString& section, const QString& key, const QString& defaultValue, int bufferSize,
+                                const QString& path, bool* ok, QString* error) {
     PrivateProfile profile;
     const bool read = profile.Load(path, error);
     if (ok) *ok = read;

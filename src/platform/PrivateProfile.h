@@ -40,10 +40,11 @@ public:
     QList<QByteArray> KeyNames(QByteArrayView section) const;
 
     // Reads the file; a missing file gives an empty profile. False, with the reason, when the
-    // file exists but cannot be read.
+    // file exists but cannot be read, is no regular file (a FIFO, a device) or is over a megabyte.
     bool Load(const QString& path, QString* error = nullptr);
-    // Writes the whole file atomically, creating its folder. ownerOnly keeps it readable by its
-    // owner alone. False, with the reason, when it could not be written; the old file stays.
+    // Writes the whole file through the safe writer, creating its folder. ownerOnly keeps it
+    // readable by its owner alone. False, with the reason, when it could not be written (a full
+    // disk included); the old file then stays whole.
     bool Save(const QString& path, bool ownerOnly = false, QString* error = nullptr) const;
 
 private:

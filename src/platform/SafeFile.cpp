@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSaveFile>
 #include <cerrno>
 #include <cstring>
@@ -15,7 +17,9 @@ namespace kv {
 
 namespace {
 
-QString SystemText(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
+QString SystemText(int code) {
+    return QString::fromLocal8Bit(std::strerror(code));
+}
 
 QFileDevice::FileError WriteErrorOf(int code) {
     switch (code) {
@@ -32,6 +36,12 @@ QFileDevice::FileError WriteErrorOf(int code) {
     }
 }
 
+// A failed open: a full disk is told as such, as in WriteErrorOf.
+QFileDevice::FileError OpenErrorOf(int code) {
+    const QFileDevice::FileError error = WriteErrorOf(code);
+    return error == QFileDevice::WriteError ? QFileDevice::OpenError : error;
+}
+
 mode_t PermissionBits(QFileDevice::Permissions p) {
     mode_t mode = 0;
     if (p & QFileDevice::ReadOwner) mode |= S_IRUSR;
@@ -45,6 +55,51 @@ mode_t PermissionBits(QFileDevice::Permissions p) {
     if (p & QFileDevice::ExeOther) mode |= S_IXOTH;
     return mode;
 }
+
+// Opens without waiting and without making a terminal the program's own; retried when a signal
+// came in between.
+int OpenFile(const QByteArray& name, int flags, mode_t mode = 0) {
+    int fd = -1;
+    do {
+        fd = ::open(name.constData(), flags | O_CLOEXEC | O_NOCTTY, mode);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+// Writes all of bytes; 0, or the error number of the failure (a write that stops short is a full disk).
+int WriteAllTo(int fd, QByteArrayView bytes) {
+    const char* data = bytes.data();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, data, static_cast<size_t>(left));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (n == 0) return ENOSPC;
+        data += n;
+        left -= n;
+    }
+    return 0;
+}
+
+// Flushes a file to the disk: some file systems report a full disk only then. 0 or the error number;
+// a file system that keeps nothing to flush is no failure.
+int SyncToDisk(int fd) {
+    int rc = 0;
+    do {
+        rc = ::fsync(fd);
+    } while (rc != 0 && errno == EINTR);
+    if (rc != 0 && errno != EINVAL && errno != EROFS) return errno;
+    return 0;
+}
+
+struct FdCloser {
+    int fd;
+    ~FdCloser() {
+        if (fd >= 0) ::close(fd);
+    }
+};
 
 }  // namespace
 
@@ -64,10 +119,7 @@ FileRead ReadRegularFile(const QString& path, qint64 maxBytes, Excess excess) {
     if (path.isEmpty()) return r;
     const QByteArray name = QFile::encodeName(path);
     // Opened without waiting: opening a FIFO for reading would otherwise block until a writer came.
-    int fd = -1;
-    do {
-        fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    } while (fd < 0 && errno == EINTR);
+    const int fd = OpenFile(name, O_RDONLY | O_NONBLOCK);
     if (fd < 0) {
         const int code = errno;
         if (code == ENOENT || code == ENOTDIR) {
@@ -81,10 +133,7 @@ FileRead ReadRegularFile(const QString& path, qint64 maxBytes, Excess excess) {
         }
         return r;
     }
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
+    const FdCloser closer{fd};
 
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
@@ -97,6 +146,7 @@ FileRead ReadRegularFile(const QString& path, qint64 maxBytes, Excess excess) {
         r.status = FileRead::Status::NotRegular;
         return r;
     }
+    r.ownerId = st.st_uid;
     if (maxBytes < 0) maxBytes = 0;
     if (excess == Excess::Refuse && st.st_size > maxBytes) {
         r.status = FileRead::Status::TooLarge;
@@ -127,6 +177,14 @@ FileRead ReadRegularFile(const QString& path, qint64 maxBytes, Excess excess) {
     r.status = FileRead::Status::Ok;
     r.bytes = std::move(bytes);
     return r;
+}
+
+bool OwnedByFolderOwnerOrUser(const FileRead& read, const QString& path) {
+    if (read.status != FileRead::Status::Ok && read.status != FileRead::Status::TooLarge) return false;
+    if (read.ownerId == ::geteuid()) return true;
+    struct stat folder {};
+    if (::stat(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), &folder) != 0) return false;
+    return folder.st_uid == read.ownerId;
 }
 
 SafeFileWriter::SafeFileWriter(const QString& path, Fault fault) : path_(path), fault_(std::move(fault)) {}
@@ -188,15 +246,7 @@ bool SafeFileWriter::Write(QByteArrayView bytes) {
 bool SafeFileWriter::Commit() {
     if (failed_ || !file_) return false;
     if (!file_->flush()) return Fail(QFileDevice::WriteError, file_->errorString());
-    // Some file systems report a full disk only when the data goes to the device.
-    int rc = 0;
-    do {
-        rc = ::fsync(file_->handle());
-    } while (rc != 0 && errno == EINTR);
-    if (rc != 0 && errno != EINVAL && errno != EROFS) {
-        const int code = errno;
-        return FailWithErrno(WriteErrorOf(code), code);
-    }
+    if (const int code = SyncToDisk(file_->handle()); code != 0) return FailWithErrno(WriteErrorOf(code), code);
     if (fault_ && fault_(Step::FinalFlush)) return FailWithErrno(QFileDevice::ResourceError, ENOSPC);
     if (file_->error() != QFileDevice::NoError) return Fail(file_->error(), file_->errorString());
     if (permissions_ && ::fchmod(file_->handle(), PermissionBits(*permissions_)) != 0)
@@ -222,6 +272,167 @@ bool WriteFileSafely(const QString& path, QByteArrayView bytes, QString* errorSt
     if (writer.Open() && writer.Write(bytes) && writer.Commit()) return true;
     if (errorString) *errorString = writer.ErrorString();
     return false;
+}
+
+bool CopyFileSafely(const QString& source, const QString& target, qint64 maxBytes, QString* errorString) {
+    const FileRead read = ReadRegularFile(source, maxBytes);
+    if (!read.Ok()) {
+        if (errorString) {
+            switch (read.status) {
+                case FileRead::Status::Missing:
+                    *errorString = SystemText(ENOENT);
+                    break;
+                case FileRead::Status::NotRegular:
+                    *errorString = QStringLiteral("Not a regular file");
+                    break;
+                case FileRead::Status::TooLarge:
+                    *errorString = SystemText(EFBIG);
+                    break;
+                default:
+                    *errorString = read.errorString;
+                    break;
+            }
+        }
+        return false;
+    }
+    return WriteFileSafely(target, read.bytes, errorString);
+}
+
+bool RemoveFile(const QString& path, QString* errorString) {
+    if (::unlink(QFile::encodeName(path).constData()) == 0) return true;
+    if (errorString) *errorString = SystemText(errno);
+    return false;
+}
+
+NoReplaceFile::NoReplaceFile(const QString& folder, SafeFileWriter::Fault fault)
+    : folder_(folder.endsWith('/') ? folder : folder + '/'), fault_(std::move(fault)) {}
+
+NoReplaceFile::~NoReplaceFile() {
+    DropTemporary();
+}
+
+void NoReplaceFile::DropTemporary() {
+    if (!temporary_.isEmpty()) ::unlink(QFile::encodeName(temporary_).constData());
+    temporary_.clear();
+}
+
+bool NoReplaceFile::Fail(QFileDevice::FileError error, int code) {
+    error_ = error;
+    errorString_ = SystemText(code);
+    DropTemporary();
+    written_ = false;
+    return false;
+}
+
+bool NoReplaceFile::Write(QByteArrayView bytes) {
+    DropTemporary();
+    written_ = false;
+    error_ = QFileDevice::NoError;
+    errorString_.clear();
+    if (fault_ && fault_(SafeFileWriter::Step::Open)) return Fail(QFileDevice::OpenError, ENOSPC);
+    int fd = -1;
+    // A hidden name that no reader of the folder takes for a finished file.
+    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+        temporary_ = folder_ + ".kv-" + QString::number(QRandomGenerator::global()->generate64(), 16) + ".tmp";
+        fd = OpenFile(QFile::encodeName(temporary_), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    if (fd < 0) {
+        const int code = errno;
+        temporary_.clear();
+        return Fail(OpenErrorOf(code), code);
+    }
+    const FdCloser closer{fd};
+    if (fault_ && fault_(SafeFileWriter::Step::Write)) return Fail(QFileDevice::ResourceError, ENOSPC);
+    if (const int code = WriteAllTo(fd, bytes); code != 0) return Fail(WriteErrorOf(code), code);
+    if (const int code = SyncToDisk(fd); code != 0) return Fail(WriteErrorOf(code), code);
+    if (fault_ && fault_(SafeFileWriter::Step::FinalFlush)) return Fail(QFileDevice::ResourceError, ENOSPC);
+    bytes_ = bytes.toByteArray();
+    written_ = true;
+    return true;
+}
+
+NameResult NoReplaceFile::Name(const QString& path, Naming naming) {
+    if (!written_) return NameResult::Failed;
+    const QByteArray name = QFile::encodeName(path);
+    const auto failed = [&](QFileDevice::FileError error, int code) {
+        error_ = error;
+        errorString_ = SystemText(code);
+        return NameResult::Failed;
+    };
+    if (naming == Naming::Link) {
+        if (::link(QFile::encodeName(temporary_).constData(), name.constData()) == 0) return NameResult::Named;
+        const int code = errno;
+        switch (code) {
+            case EEXIST:
+                return NameResult::Taken;
+            case EPERM:  // what most file systems without second names answer
+            case ENOTSUP:
+#if EOPNOTSUPP != ENOTSUP
+            case EOPNOTSUPP:
+#endif
+            case ENOSYS:
+            case EMLINK:
+                break;
+            default:
+                return failed(code == EACCES || code == EROFS ? QFileDevice::PermissionsError : QFileDevice::WriteError,
+                              code);
+        }
+    }
+    const int fd = OpenFile(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
+    if (fd < 0) {
+        const int code = errno;
+        if (code == EEXIST) return NameResult::Taken;
+        return failed(OpenErrorOf(code), code);
+    }
+    const FdCloser closer{fd};
+    int code = fault_ && fault_(SafeFileWriter::Step::Write) ? ENOSPC : WriteAllTo(fd, bytes_);
+    if (code == 0) code = SyncToDisk(fd);
+    if (code == 0) return NameResult::Named;
+    // Half a file must not stay under the name.
+    ::unlink(name.constData());
+    return failed(WriteErrorOf(code), code);
+}
+
+InPlaceWrite RewriteInPlace(const QString& path, QByteArrayView bytes, qint64 fileSize, bool followLinks) {
+    InPlaceWrite w;
+    const int fd = OpenFile(QFile::encodeName(path), O_RDWR | O_NONBLOCK | (followLinks ? 0 : O_NOFOLLOW));
+    if (fd < 0) {
+        const int code = errno;
+        if (code == ENOENT) {
+            w.status = InPlaceWrite::Status::Missing;
+        } else if (code == EACCES || code == EPERM || code == EROFS || code == ELOOP || code == ENXIO ||
+                   code == EISDIR) {
+            w.status = InPlaceWrite::Status::Refused;
+        } else {
+            w.status = InPlaceWrite::Status::OpenFailed;
+            w.error = QFileDevice::OpenError;
+            w.errorString = SystemText(code);
+        }
+        return w;
+    }
+    const FdCloser closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        w.status = InPlaceWrite::Status::Refused;
+        return w;
+    }
+    if (st.st_size != fileSize || bytes.size() > fileSize) {
+        w.status = InPlaceWrite::Status::OtherSize;
+        return w;
+    }
+    int code = 0;
+    const ssize_t written = ::pwrite(fd, bytes.data(), static_cast<size_t>(bytes.size()), 0);
+    if (written != bytes.size()) code = written < 0 ? errno : ENOSPC;
+    if (code == 0) code = SyncToDisk(fd);
+    if (code != 0) {
+        w.status = InPlaceWrite::Status::WriteFailed;
+        w.error = WriteErrorOf(code);
+        w.errorString = SystemText(code);
+        return w;
+    }
+    w.status = InPlaceWrite::Status::Ok;
+    return w;
 }
 
 }  // namespace kv

@@ -1,11 +1,7 @@
 #include "remote/RemotePicksFile.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
-#include <QSaveFile>
-#include <unistd.h>
 
 #include "core/FileErrors.h"
 #include "core/Interface.h"
@@ -17,11 +13,15 @@ namespace {
 
 const QString LF = QStringLiteral("\n");
 
-QString OpenFailed(const QString& path, const QFileDevice& file) {
-    return "Error trying to open " + path + "." + FileErrorTail(file);
+QString OpenFailed(const QString& path, const QString& tail) {
+    return "Error trying to open " + path + "." + tail;
 }
-QString WriteFailed(const QString& path, const QString& tail) { return "Error trying to write data to " + path + "." + tail; }
-QString CloseFailed(const QString& path, const QString& tail) { return "Error trying to close " + path + "." + tail; }
+QString WriteFailed(const QString& path, const QString& tail) {
+    return "Error trying to write data to " + path + "." + tail;
+}
+QString CloseFailed(const QString& path, const QString& tail) {
+    return "Error trying to close " + path + "." + tail;
+}
 
 QString LimitText() {
     return QStringLiteral(
@@ -29,27 +29,17 @@ QString LimitText() {
         "administrator.");
 }
 
-// A file of the network folder that no reader of PICK*.KVP files takes for an entry.
-std::optional<QString> CreateTemporaryFile(const QString& folder, QFile& file) {
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        const QString name =
-            folder + ".kvremote-" + QString::number(QRandomGenerator::global()->generate64(), 16) + ".tmp";
-        file.setFileName(name);
-        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return name;
-        if (!QFileInfo::exists(name)) return std::nullopt;
-    }
-    return std::nullopt;
-}
-
 std::optional<QString> SubmitNumbered(Interface& iface, const SavePicksRequest& request, PickFileIo& io) {
     const QString folder = request.programFolder.trimmed();
     const QDir dir(folder);
     if (!QFileInfo(folder).isDir() || !QFileInfo(folder).isReadable()) {
-        iface.ShowError("Error trying to determine next filename." + ErrorTail(kErrPathAccess, "Path/File access error"));
+        iface.ShowError("Error trying to determine next filename." +
+                        ErrorTail(kErrPathAccess, "Path/File access error"));
         return std::nullopt;
     }
-    // The folder is listed once; a name another player takes meanwhile shows when linking.
-    const std::bitset<kPickNumberLimit> taken = TakenPickNumbers(dir.entryList(QDir::Files | QDir::Hidden | QDir::System));
+    // The folder is listed once; a name another player takes meanwhile shows when naming.
+    const std::bitset<kPickNumberLimit> taken =
+        TakenPickNumbers(dir.entryList(QDir::Files | QDir::Hidden | QDir::System));
     int number = NextFreePickNumber(taken);
     if (number == 0) {
         iface.ShowMessage(LimitText());
@@ -57,95 +47,43 @@ std::optional<QString> SubmitNumbered(Interface& iface, const SavePicksRequest& 
     }
     QString path = folder + PickFileName(number);
 
-    QFile temporary;
-    const std::optional<QString> temporaryPath = CreateTemporaryFile(folder, temporary);
-    if (!temporaryPath) {
-        iface.ShowError(OpenFailed(path, temporary));
+    NoReplaceFile file(folder, io.fault);
+    if (!file.Write(request.bytes)) {
+        const QString tail = FileErrorTail(file.Error(), file.ErrorString());
+        const bool opening = file.Error() == QFileDevice::OpenError || file.Error() == QFileDevice::PermissionsError;
+        iface.ShowError(opening ? OpenFailed(path, tail) : WriteFailed(path, tail));
         return std::nullopt;
     }
-    const auto dropTemporary = [&] {
-        temporary.close();
-        QFile::remove(*temporaryPath);
-    };
-    if (!io.Write(temporary, request.bytes)) {
-        iface.ShowError(WriteFailed(path, FileErrorTail(temporary)));
-        dropTemporary();
-        return std::nullopt;
-    }
-    if (!io.Finish(temporary)) {
-        iface.ShowError(CloseFailed(path, FileErrorTail(temporary)));
-        dropTemporary();
-        return std::nullopt;
-    }
-    temporary.close();
-
-    bool linking = true;
-    while (true) {
-        if (linking) {
-            QString error;
-            const LinkResult link = io.Link(*temporaryPath, path, &error);
-            if (link == LinkResult::Linked) break;
-            if (link == LinkResult::Failed) {
-                iface.ShowError(WriteFailed(path, ErrorTail(kErrPathAccess, error)));
-                dropTemporary();
-                return std::nullopt;
-            }
-            linking = link != LinkResult::Unsupported;
-        }
-        if (!linking) {
-            // Without second names, the entry is created under its number, never over a file.
-            QFile target(path);
-            if (target.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-                if (!io.Write(target, request.bytes)) {
-                    iface.ShowError(WriteFailed(path, FileErrorTail(target)));
-                    target.close();
-                    target.remove();
-                    dropTemporary();
-                    return std::nullopt;
-                }
-                if (!io.Finish(target)) {
-                    iface.ShowError(CloseFailed(path, FileErrorTail(target)));
-                    target.close();
-                    target.remove();
-                    dropTemporary();
-                    return std::nullopt;
-                }
-                break;
-            }
-            if (!QFileInfo::exists(path)) {
-                iface.ShowError(OpenFailed(path, target));
-                dropTemporary();
-                return std::nullopt;
-            }
+    for (;;) {
+        const NameResult named = io.Name(file, path);
+        if (named == NameResult::Named) return path;
+        if (named == NameResult::Failed) {
+            iface.ShowError(WriteFailed(path, FileErrorTail(file.Error(), file.ErrorString())));
+            return std::nullopt;
         }
         // Another player took this number since the folder was listed: the next free one.
         number = NextFreePickNumber(taken, number + 1);
         if (number == 0) {
             iface.ShowMessage(LimitText());
-            dropTemporary();
             return std::nullopt;
         }
         path = folder + PickFileName(number);
     }
-    QFile::remove(*temporaryPath);
-    return path;
 }
 
 std::optional<QString> SaveChosen(Interface& iface, const SavePicksRequest& request, PickFileIo& io) {
     const QString path = request.saveFile.trimmed();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        iface.ShowError(OpenFailed(path, file));
+    SafeFileWriter file(path, io.fault);
+    if (!file.Open()) {
+        iface.ShowError(OpenFailed(path, FileErrorTail(file)));
         return std::nullopt;
     }
-    if (!io.Write(file, request.bytes)) {
+    if (!file.Write(request.bytes)) {
         iface.ShowError(WriteFailed(path, FileErrorTail(file)));
-        file.cancelWriting();
         return std::nullopt;
     }
-    if (!io.Commit(file)) {
+    if (!file.Commit()) {
         iface.ShowError(CloseFailed(path, FileErrorTail(file)));
-        file.cancelWriting();
         return std::nullopt;
     }
     return path;
@@ -153,19 +91,8 @@ std::optional<QString> SaveChosen(Interface& iface, const SavePicksRequest& requ
 
 }  // namespace
 
-bool PickFileIo::Write(QFileDevice& file, QByteArrayView bytes) {
-    return file.write(bytes.data(), bytes.size()) == bytes.size();
-}
-
-bool PickFileIo::Commit(QSaveFile& file) { return file.commit(); }
-
-bool PickFileIo::Finish(QFileDevice& file) {
-    // The entry is on the disk before any reader can find it under its number.
-    return file.flush() && ::fsync(file.handle()) == 0;
-}
-
-LinkResult PickFileIo::Link(const QString& existing, const QString& newName, QString* error) {
-    return LinkWithoutReplacing(existing, newName, error);
+NameResult PickFileIo::Name(NoReplaceFile& file, const QString& path) {
+    return file.Name(path);
 }
 
 std::optional<QString> SavePicks(Interface& iface, const SavePicksRequest& request, PickFileIo& io) {

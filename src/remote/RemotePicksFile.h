@@ -7,10 +7,7 @@
 #include <optional>
 
 #include "core/RemotePicksFile.h"
-#include "platform/NoReplaceFile.h"
-
-class QFileDevice;
-class QSaveFile;
+#include "platform/SafeFile.h"
 
 namespace kv {
 class Interface;
@@ -18,15 +15,13 @@ class Interface;
 
 namespace kv::remote {
 
-// The file operations of a save, so that a test can make one fail. The defaults do the work.
+// What a test changes of a save: the writes fail as a full disk would, or another player or
+// another file system is played while the entry takes its number. The defaults do the work.
 class PickFileIo {
 public:
     virtual ~PickFileIo() = default;
-    virtual bool Write(QFileDevice& file, QByteArrayView bytes);
-    // Makes a written file final: QSaveFile's rename, or a plain file's flush to the disk.
-    virtual bool Commit(QSaveFile& file);
-    virtual bool Finish(QFileDevice& file);
-    virtual LinkResult Link(const QString& existing, const QString& newName, QString* error);
+    SafeFileWriter::Fault fault;
+    virtual NameResult Name(NoReplaceFile& file, const QString& path);
 };
 
 struct SavePicksRequest {
@@ -39,9 +34,10 @@ struct SavePicksRequest {
 // Writes the entry. In network mode the entry gets the first free number: it is written whole
 // to a temporary file first and only then takes its numbered name, which never replaces a file,
 // so players saving at the same moment get numbers of their own and the pool manager never
-// finds half an entry. In the other modes the chosen file is replaced atomically by exactly 700
-// bytes. Every failure shows its message and leaves no file behind; the success message is
-// shown too. Returns the path written.
+// finds half an entry. In the other modes the chosen file is replaced by exactly 700 bytes
+// through the safe writer: a full disk leaves the file that was there whole. Every failure shows
+// its message and leaves no file behind; the success message is shown only after the entry is on
+// the disk. Returns the path written.
 std::optional<QString> SavePicks(Interface& iface, const SavePicksRequest& request, PickFileIo& io);
 std::optional<QString> SavePicks(Interface& iface, const SavePicksRequest& request);
 

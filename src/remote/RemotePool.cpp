@@ -1,7 +1,6 @@
 #include "remote/RemotePool.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <memory>
@@ -11,8 +10,8 @@
 #include "core/Cp1252.h"
 #include "core/FileErrors.h"
 #include "core/PoolImage.h"
-#include "platform/SafeFile.h"
 #include "platform/PrivateProfile.h"
+#include "platform/SafeFile.h"
 #include "remote/RemoteStartup.h"
 
 namespace kv::remote {
@@ -172,17 +171,20 @@ AdminMessageRead ReadAdminMessage(AppContext& ctx, RemoteState& state) {
         return AdminMessageRead::Absent;
     }
     path = info.filePath();
-    QFile file(path);
-    QByteArray bytes;
-    const bool read = !info.isDir() && file.open(QIODevice::ReadOnly) &&
-                      (bytes = file.read(kAdminMessageBytes), file.error() == QFileDevice::NoError);
-    if (!read) {
+    // The message is the organiser's: a regular file owned by the owner of the folder (or by this
+    // player, in a folder of their own), of which only the message's bytes are read. Anything
+    // else another player put there (a FIFO that would freeze every player's program, a device,
+    // a message of their own) is refused.
+    const FileRead read = ReadRegularFile(path, kAdminMessageBytes, Excess::Cut);
+    const bool owned = read.Ok() && OwnedByFolderOwnerOrUser(read, path);
+    if (!owned) {
         ctx.iface.ShowError("Error trying to read " + path + "." +
-                            (info.isDir() ? ErrorTail(kErrPathAccess, "Path/File access error") : FileErrorTail(file)));
+                            (read.Ok() ? ErrorTail(kErrPathAccess, "Path/File access error") : FileErrorTail(read)));
         state.AdminMessage.clear();
         state.AdminMessagePresent = "N";
         return AdminMessageRead::Failed;
     }
+    QByteArray bytes = read.bytes;
     // A text box shows a text up to its first zero byte.
     const qsizetype zero = bytes.indexOf('\0');
     if (zero >= 0) bytes.truncate(zero);

@@ -316,6 +316,8 @@ void ReportEngine::CreateReport() {
 
     if (iface.WorkingWindowOpen == -1) iface.Ui().ProcessEvents();
     if (iface.WorkingWindowOpen == -1 && iface.WorkingCancelled == -1) run.ReportStatus = "Y";
+    // A package ends its pages once all its reports are written.
+    if (run.PackageRun != "Y") files_.EndReportFiles(run.ReportStatus == "N");
     if (run.ReportStatus == "N") {
         run.ReportStatus = "W";
     } else if (iface.WorkingCancelled != -1) {

@@ -1,15 +1,16 @@
 #include "reports/ReportFiles.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
 #include <cmath>
+#include <utility>
 
 #include "core/AppContext.h"
 #include "core/Cp1252.h"
 #include "core/PoolDefaults.h"
+#include "platform/SafeFile.h"
 #include "reports/HtmlText.h"
 #include "scoring/ScoringContext.h"
 
@@ -22,20 +23,10 @@ const QByteArray CRLF = QByteArrayLiteral("\r\n");
 
 // The base names of every report whose pages a package or site folder is cleared of.
 const char* const kPackageBases[] = {
-    "playerlisting",      "playersummary",         "playerscenarios",    "currentstandings",
-    "projectedstandings", "configurablestandings", "tournamentsummary",  "reportpackage",
-    "championssummary",   "tournamentscenarios",   "tournamentpicksheet", "tournamentresults",
-    "playerpicks",        "tournamenthistory",     "tournamentrules",    "tournamentprizes",
-    "tournamentnews",
-};
-
-class FileSink : public PageSink {
-public:
-    explicit FileSink(QFile& file) : file_(file) {}
-    void Write(QByteArrayView bytes) override { file_.write(bytes.data(), bytes.size()); }
-
-private:
-    QFile& file_;
+    "playerlisting",         "playersummary",     "playerscenarios", "currentstandings",  "projectedstandings",
+    "configurablestandings", "tournamentsummary", "reportpackage",   "championssummary",  "tournamentscenarios",
+    "tournamentpicksheet",   "tournamentresults", "playerpicks",     "tournamenthistory", "tournamentrules",
+    "tournamentprizes",      "tournamentnews",
 };
 
 QByteArray Line(const QString& text) {
@@ -53,6 +44,35 @@ bool IsPlainFileName(const QString& name) {
 }
 
 }  // namespace
+
+// The open page: written through the safe writer, in blocks. A failed write stays with the
+// writer, and the page's commit then fails.
+class PageFile : public PageSink {
+public:
+    explicit PageFile(const QString& path) : path_(path), writer_(path) {}
+    bool Open() { return writer_.Open(); }
+    void Write(QByteArrayView bytes) override {
+        buffer_ += bytes;
+        if (buffer_.size() >= kBlock) Flush();
+    }
+    bool Commit() {
+        Flush();
+        return writer_.Commit();
+    }
+    const QString& Path() const { return path_; }
+    QString ErrorString() const { return writer_.ErrorString(); }
+
+private:
+    static constexpr qsizetype kBlock = 64 * 1024;
+    void Flush() {
+        if (!buffer_.isEmpty()) writer_.Write(buffer_);
+        buffer_.clear();
+    }
+
+    QString path_;
+    SafeFileWriter writer_;
+    QByteArray buffer_;
+};
 
 // The selector of one report, built once: the lines before and after the entries, and every
 // entry as it reads on another page and on its own. A page writes the block with its own entries
@@ -112,6 +132,8 @@ void ReportFiles::FailDirectory(const QString& folder, int number, const QString
 
 bool ReportFiles::InitReportFile(const QString& base) {
     navigation_.reset();
+    // A report starts its own list of old pages; the reports of a package add to the package's.
+    if (run_.PackageRun != "Y" || base.isEmpty()) olderPages_.clear();
     const bool remote = run_.RemoteProgram();
     const QString extension = Extension();
     QString folder;
@@ -171,26 +193,35 @@ bool ReportFiles::InitReportFile(const QString& base) {
     } else {
         prefixes << base;
     }
-    return DeleteOlderPages(folder, prefixes, extension);
+    ListOlderPages(folder, prefixes, extension);
+    return true;
 }
 
-bool ReportFiles::DeleteOlderPages(const QString& folder, const QStringList& prefixes, const QString& extension) {
+void ReportFiles::ListOlderPages(const QString& folder, const QStringList& prefixes, const QString& extension) {
     // The players' program removes plain files only: a link keeps its name and its target.
     QDir::Filters filters = QDir::Files | QDir::Hidden | QDir::System;
     if (run_.RemoteProgram()) filters |= QDir::NoSymLinks;
     const QFileInfoList files = QDir(folder).entryInfoList(filters);
     for (const QString& prefix : prefixes) {
-        const QRegularExpression page("^" + QRegularExpression::escape(prefix) + "[0-9]*" +
-                                          QRegularExpression::escape(extension) + "$",
-                                      QRegularExpression::CaseInsensitiveOption);
+        const QRegularExpression page(
+            "^" + QRegularExpression::escape(prefix) + "[0-9]*" + QRegularExpression::escape(extension) + "$",
+            QRegularExpression::CaseInsensitiveOption);
         for (const QFileInfo& f : files) {
-            if (!page.match(f.fileName()).hasMatch() || !f.exists()) continue;
-            QFile file(f.absoluteFilePath());
-            if (!file.remove()) {
-                FailDirectory(folder, 75, file.errorString());
-                return false;
-            }
+            if (!page.match(f.fileName()).hasMatch() || olderPages_.contains(f.absoluteFilePath())) continue;
+            olderPages_.append(f.absoluteFilePath());
         }
+    }
+}
+
+bool ReportFiles::EndReportFiles(bool written) {
+    DropHtmlFile();
+    const QStringList older = std::exchange(olderPages_, {});
+    if (!written) return true;
+    for (const QString& path : older) {
+        QString error;
+        if (!QFileInfo(path).exists() || RemoveFile(path, &error)) continue;
+        FailDirectory(QFileInfo(path).absolutePath(), 75, error);
+        return false;
     }
     return true;
 }
@@ -210,7 +241,7 @@ QString ReportFiles::FreePickSheetPage() {
 }
 
 bool ReportFiles::OpenHtmlFile(const QString& fileName) {
-    CloseHtmlFile();
+    DropHtmlFile();
     const QString name = fileName.trimmed();
     const QString path = ReportFolder() + '/' + name;
     if (!IsPlainFileName(name)) {
@@ -219,7 +250,6 @@ bool ReportFiles::OpenHtmlFile(const QString& fileName) {
         run_.ReportStatus = "Y";
         return false;
     }
-    auto file = std::make_unique<QFile>(path);
     // The players' program never writes through a link left in its report folder.
     if (run_.RemoteProgram() && QFileInfo(path).isSymLink()) {
         ctx_.iface.ShowMessage("An error occurred opening the HTML file at " + path + "." +
@@ -227,14 +257,14 @@ bool ReportFiles::OpenHtmlFile(const QString& fileName) {
         run_.ReportStatus = "Y";
         return false;
     }
-    if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    auto file = std::make_unique<PageFile>(path);
+    if (!file->Open()) {
         ctx_.iface.ShowMessage("An error occurred opening the HTML file at " + path + "." +
-                               ErrorTail(75, file->errorString()));
+                               ErrorTail(75, file->ErrorString()));
         run_.ReportStatus = "Y";
         return false;
     }
     page_ = std::move(file);
-    pageSink_ = std::make_unique<FileSink>(*page_);
     return true;
 }
 
@@ -243,22 +273,28 @@ bool ReportFiles::IsPageOpen() const {
 }
 
 void ReportFiles::WriteBytes(QByteArrayView bytes) {
-    if (pageSink_) pageSink_->Write(bytes);
+    if (page_) page_->Write(bytes);
 }
 
 void ReportFiles::WriteLine(const QString& line) {
     WriteBytes(Line(line));
 }
 
+void ReportFiles::DropHtmlFile() {
+    page_.reset();  // the page's temporary goes with it
+}
+
 bool ReportFiles::CloseHtmlFile() {
     if (!page_) return true;
-    const bool written = page_->error() == QFileDevice::NoError && page_->flush();
-    const QString path = page_->fileName();
-    const QString error = page_->errorString();
-    page_->close();
-    pageSink_.reset();
-    page_.reset();
-    if (written) return true;
+    const bool written = page_->Commit();
+    const QString path = page_->Path();
+    const QString error = page_->ErrorString();
+    DropHtmlFile();
+    if (written) {
+        // The page of that name is new now: it is no old page to remove.
+        olderPages_.removeAll(QFileInfo(path).absoluteFilePath());
+        return true;
+    }
     ctx_.iface.ShowMessage("An error occurred writing the HTML file at " + path + "." + ErrorTail(75, error));
     run_.ReportStatus = "Y";
     return false;
@@ -406,7 +442,7 @@ void ReportFiles::BuildNavigation(Navigation& nav, int style, int location) cons
 }
 
 void ReportFiles::WritePageNavigation() {
-    if (pageSink_) WritePageNavigation(*pageSink_);
+    if (page_) WritePageNavigation(*page_);
 }
 
 void ReportFiles::WritePageNavigation(PageSink& sink) {

@@ -3,15 +3,15 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <vector>
 
-class QFile;
-
 namespace kv {
 
 struct AppContext;
+class PageFile;
 struct ReportRun;
 struct ScoringContext;
 
@@ -40,7 +40,12 @@ struct RemoteReportFolder {
 // CurrentPageFile (PageFileName(PageNumber)) and PageNumber, OpenHtmlFile(CurrentPageFile),
 // WriteLine for every line (the page header and footer call WritePageNavigation where the
 // report settings place the selector), and CloseHtmlFile at the page's end. Each step that fails
-// shows its message and sets the run's ReportStatus to "Y".
+// shows its message and sets the run's ReportStatus to "Y". The engine ends the run with
+// EndReportFiles.
+//
+// A page is written whole beside its file and takes the old page's place only once complete, so
+// a failed page (a full disk included) leaves the page that was there. The report's old pages
+// that the run does not write again go only when the run has written all of its pages.
 class ReportFiles {
 public:
     ReportFiles(AppContext& ctx, ReportRun& run, const ScoringContext& scoring);
@@ -61,13 +66,21 @@ public:
     static bool IsSafeExtension(const QString& extension);
 
     bool InitReportFile(const QString& base);
+    // Opens a page; a page still open (a failed writer's) is dropped unwritten.
     bool OpenHtmlFile(const QString& fileName);
     // One line of the open page, ended by CR LF, in the code page of the pool's texts.
     void WriteLine(const QString& line);
     void WriteBytes(QByteArrayView bytes);
-    // Closes the page file; false (and a message) when it could not be written whole.
+    // Closes the page file; false (and a message) when it could not be written whole, and the
+    // page that was there stays as it was.
     bool CloseHtmlFile();
+    // Drops the open page unwritten (a writer that failed part way through a page).
+    void DropHtmlFile();
     bool IsPageOpen() const;
+    // Ends the run's pages: a page still open is dropped; when the run was written whole, the
+    // old pages InitReportFile found that the run did not write again are removed (false, and
+    // the message of InitReportFile, when one cannot be); else they stay.
+    bool EndReportFiles(bool written);
 
     QString PageFileName(int n) const;
     // The players' program: the first name of "playerpicks", "playerpicks1", ... (with the
@@ -85,13 +98,14 @@ private:
     void BuildNavigation(Navigation& nav, int style, int location) const;
     int NavigationPages() const;
     void FailDirectory(const QString& folder, int number, const QString& description);
-    bool DeleteOlderPages(const QString& folder, const QStringList& prefixes, const QString& extension);
+    void ListOlderPages(const QString& folder, const QStringList& prefixes, const QString& extension);
 
     AppContext& ctx_;
     ReportRun& run_;
     const ScoringContext& scoring_;
-    std::unique_ptr<QFile> page_;
-    std::unique_ptr<PageSink> pageSink_;
+    std::unique_ptr<PageFile> page_;
+    // The old pages of the running report (absolute paths) that no page of the run replaced yet.
+    QStringList olderPages_;
     // The selector of the running report, built on its first page.
     std::unique_ptr<Navigation> navigation_;
 };

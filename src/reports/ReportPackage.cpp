@@ -1,6 +1,5 @@
 #include "reports/ReportPackage.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <stdexcept>
 
@@ -13,6 +12,7 @@
 #include "core/ReportRecord.h"
 #include "core/ReportRun.h"
 #include "output/PaperReport.h"
+#include "platform/SafeFile.h"
 #include "reports/HtmlText.h"
 #include "reports/ReportCommands.h"
 #include "reports/ReportEngine.h"
@@ -29,6 +29,8 @@ namespace {
 
 const QString LF = QStringLiteral("\n");
 constexpr int kUnexpectedFailure = 5;
+// The entry page is one form of at most 64 games' lists of teams: far below this.
+constexpr qint64 kLargestEntryPage = 16 * 1024 * 1024;
 
 // The reports a package run still holds: a copy of the pool's selection, turned off report by
 // report as they are skipped.
@@ -226,9 +228,8 @@ private:
         }
         const QString target = files.ReportFolder() + '/' + name;
         if (QFileInfo(source).canonicalFilePath() == QFileInfo(target).canonicalFilePath()) return;
-        QFile::remove(target);
-        QFile file(source);
-        if (!file.copy(target)) throw std::runtime_error(file.errorString().toStdString());
+        QString error;
+        if (!CopyFileSafely(source, target, kLargestEntryPage, &error)) throw std::runtime_error(error.toStdString());
     }
 
     void Select(const ReportEntry& entry) {
@@ -290,6 +291,7 @@ void GenerateReportPackage(ReportEngine& engine) {
                         ErrorTail(kUnexpectedFailure, FailureText(std::current_exception())));
         run.ReportStatus = QStringLiteral("Y");
     }
+    engine.Files().EndReportFiles(run.ReportStatus != QLatin1String("Y"));
     iface.SetMousePointer(PointerDefault);
 }
 

@@ -238,25 +238,23 @@ UpgradeResult ConvertFile(const WizardState& state, WizardBoxes& boxes, const Co
     const QString inputPath = state.InputFile();
     const QString outputPath = state.OutputFile();
 
-    QFile input(inputPath);
-    if (!input.open(QIODevice::ReadOnly)) return fail(FileErrorTail(input));
-    // The version decides how much of the file is read: never more than its largest pool.
-    const QByteArray header = input.read(kVersionOffset + kVersionWidth);
-    const auto checked = CheckVersion(header, boxes);
-    if (!checked) return result;
-    const InputLayout layout = checked->second;
-    const qint64 size = input.size();
-    if (state.ConvertPlayers && TooManyPlayers(PlayerRecordsIn(size, layout), boxes)) return result;
-    const qint64 wanted = std::min<qint64>(size, layout.firstPlayerAt - 1 + (state.ConvertPlayers ? size : 0));
-    QByteArray image;
+    // Only a regular file is read (a FIFO would wait for a writer, a device never end), and no more
+    // of it than its largest pool: a longer file has more players than a pool holds in any layout.
+    FileRead read;
     try {
-        if (!input.seek(0)) return fail(FileErrorTail(input));
-        image = input.read(wanted);
+        read = ReadRegularFile(inputPath, kLargestPoolImage, Excess::Cut);
     } catch (const std::bad_alloc& e) {
         return fail(ExceptionTail(e));
     }
-    if (image.size() != wanted) return fail(FileErrorTail(input));
-    input.close();
+    if (!read.Ok()) return fail(FileErrorTail(read));
+    QByteArray image = std::move(read.bytes);
+    // The version decides how much of the file is used.
+    const auto checked = CheckVersion(image, boxes);
+    if (!checked) return result;
+    const InputLayout layout = checked->second;
+    const qint64 size = image.size();
+    if (state.ConvertPlayers && TooManyPlayers(PlayerRecordsIn(size, layout), boxes)) return result;
+    if (!state.ConvertPlayers) image.truncate(std::min<qsizetype>(size, layout.firstPlayerAt - 1));
 
     int players = 0;
     const auto output = ConvertImage(image, state, boxes, &players, hooks);

@@ -1,7 +1,6 @@
 #include "upgrade/UpgradeWizard.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
 

@@ -2,13 +2,13 @@
 
 #include <QDate>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QTime>
 #include <algorithm>
 
 #include "board/RemotePicksLoad.h"
 #include "core/FileErrors.h"
+#include "platform/SafeFile.h"
 
 namespace kv {
 
@@ -168,10 +168,10 @@ PickProcessResult ProcessPickFile(AppContext& ctx, PickProcessRun& run, const Pi
 }
 
 bool DeletePickFile(AppContext& ctx, const PickListEntry& entry) {
-    QFile file(entry.path);
-    if (file.remove()) return true;
+    QString error;
+    if (RemoveFile(entry.path, &error)) return true;
     ctx.iface.ShowMessage("An error occurred trying to delete " + entry.path + "." +
-                          ErrorTail(kErrPathAccess, file.errorString().isEmpty() ? "Path/File access error" : file.errorString()));
+                          ErrorTail(kErrPathAccess, error.isEmpty() ? "Path/File access error" : error));
     return false;
 }
 

@@ -6,6 +6,8 @@
 
 #include "TestSupport.h"
 #include "platform/PrivateProfile.h"
+#include "platform/SafeFile.h"
+#include "platform/SecretStore.h"
 
 namespace kv {
 namespace {
@@ -146,6 +148,42 @@ TEST(PrivateProfileTest, FileCallsReadDefaultsWriteAtomicallyAndReportFailures) 
     EXPECT_FALSE(WritePrivateProfileString("S", "k", "v", dirPath));
     EXPECT_FALSE(WritePrivateProfileString("S", "k", "two\nlines", path));
     EXPECT_EQ(test::ReadAll(path), "[Korvalt Remote]\nReport Directory=/x/\n");
+}
+
+// The password store (the FTP Manager's and the uploads') and the settings files read through the
+// same calls: a FIFO or a device in the file's place is refused at once, nothing is written
+// through it, and the caller is told why.
+TEST(PrivateProfileTest, AFifoOrADeviceInTheFilesPlaceIsRefusedAtOnce) {
+    for (const test::Trap trap : {test::Trap::Fifo, test::Trap::EndlessDevice}) {
+        SCOPED_TRACE(test::TrapName(trap));
+        TempFolder folder;
+        const QString path = folder.Path("secrets.ini");
+        ASSERT_TRUE(test::PlantTrap(path, trap));
+        const test::Watchdog watchdog("reading the password store from " + QString(test::TrapName(trap)));
+        SecretStore store(path);
+        EXPECT_EQ(store.Get(kFtpSecret, {"ftp.example.org", "ann"}), std::nullopt);
+        QString error;
+        EXPECT_FALSE(store.Set(kFtpSecret, {"ftp.example.org", "ann"}, "s3cret", &error));
+        EXPECT_EQ(error, "Not a regular file");
+        bool ok = true;
+        EXPECT_EQ(GetPrivateProfileString("S", "k", "dflt", 255, path, &ok), "dflt");
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(KindOfFile(path), FileKind::Other);
+    }
+}
+
+TEST(PrivateProfileTest, AFileLargerThanASettingsFileCanBeIsRefused) {
+    TempFolder folder;
+    const QString path = folder.Path("big.ini");
+    ASSERT_TRUE(test::WriteAll(path, "[S]\nk=v\n" + QByteArray(1 << 20, ';')));
+    bool ok = true;
+    QString error;
+    EXPECT_EQ(GetPrivateProfileString("S", "k", "dflt", 255, path, &ok, &error), "dflt");
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(error, "The file is larger than a settings file can be");
+    ASSERT_TRUE(test::WriteAll(path, "[S]\nk=v\n" + QByteArray((1 << 20) - 8, ';')));  // a megabyte is read
+    EXPECT_EQ(GetPrivateProfileString("S", "k", "dflt", 255, path, &ok), "v");
+    EXPECT_TRUE(ok);
 }
 
 }  // namespace

@@ -105,30 +105,28 @@ TEST(RemotePicksFileTest, TheTenThousandthEntryIsRefusedAndNothingIsWritten) {
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 9999);
 }
 
-// File operations that fail, or behave like another file system, on request.
+// Writes that fail as a full disk would, and another player or another file system while the
+// entry takes its number, on request.
 class ScriptedIo : public PickFileIo {
 public:
     bool failWrite = false;
     bool failCommit = false;
-    LinkResult linkResult = LinkResult::Linked;
-    // Files that appear, as if another player saved them, just before the first link.
+    NoReplaceFile::Naming naming = NoReplaceFile::Naming::Link;
+    // Files that appear, as if another player saved them, just before the first naming.
     QStringList appearBeforeLink;
     int links = 0;
 
-    bool Write(QFileDevice& file, QByteArrayView bytes) override {
-        if (failWrite) {
-            file.write(bytes.first(100).data(), 100);  // half an entry, then the disk is full
-            return false;
-        }
-        return PickFileIo::Write(file, bytes);
+    ScriptedIo() {
+        fault = [this](SafeFileWriter::Step step) {
+            return (failWrite && step == SafeFileWriter::Step::Write) ||
+                   (failCommit && step == SafeFileWriter::Step::FinalFlush);
+        };
     }
-    bool Commit(QSaveFile& file) override { return !failCommit && PickFileIo::Commit(file); }
-    LinkResult Link(const QString& existing, const QString& newName, QString* error) override {
+    NameResult Name(NoReplaceFile& file, const QString& path) override {
         ++links;
-        for (const QString& path : appearBeforeLink) kv::test::WriteAll(path, "raced");
+        for (const QString& other : appearBeforeLink) kv::test::WriteAll(other, "raced");
         appearBeforeLink.clear();
-        if (linkResult != LinkResult::Linked) return linkResult;
-        return PickFileIo::Link(existing, newName, error);
+        return file.Name(path, naming);
     }
 };
 
@@ -157,6 +155,40 @@ TEST(RemotePicksFileTest, AFailedWriteLeavesNoEntryAndTheChosenFileUnchanged) {
     EXPECT_TRUE(f.ui.LastBox().text.startsWith("Error trying to open " + f.Path("no/such/folder/x.kvp") + "."));
 }
 
+// On a real full disk no way of saving an entry tells the player it was saved: the message says
+// it failed, the entry saved before stays whole and no part of the new one is left.
+TEST(RemotePicksFileTest, OnAFullDiskNoEntryIsCalledSavedAndTheOldOneStaysWhole) {
+    kv::test::SmallDisk disk(64);
+    if (!disk.IsValid()) GTEST_SKIP() << "no small file system: " << disk.Reason().toStdString();
+    RemoteFixture f;
+    const QString folder = disk.Path("net/");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString chosen = disk.Path("mypicks.kvp");
+    QByteArray older = GoldenBytes();
+    older.replace(0, 3, "Bob");
+    ASSERT_TRUE(kv::test::WriteAll(chosen, older));
+    ASSERT_TRUE(disk.Fill());
+    const struct {
+        QString mode;
+        QString written;  // the file the failure names
+    } cases[] = {
+        {kModePickDisk, chosen},
+        {kModeOther, chosen},
+        {kModeNetwork, folder + "PICK0001.KVP"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode.toStdString());
+        const qsizetype before = f.ui.Boxes().size();
+        EXPECT_FALSE(SavePicks(f.ctx.iface, {c.mode, folder, chosen, GoldenBytes()}));
+        ASSERT_EQ(f.ui.Boxes().size(), before + 1);  // the failure only, no "saved" message
+        EXPECT_TRUE(f.ui.LastBox().text.startsWith("Error trying to write data to " + c.written + ".\n\nError: 61/"))
+            << f.ui.LastBox().text.toStdString();
+        EXPECT_EQ(kv::test::ReadAll(chosen), older);
+        EXPECT_EQ(kv::test::FolderEntries(disk.Path()), QStringList({"filler", "mypicks.kvp", "net"}));
+        EXPECT_TRUE(kv::test::FolderEntries(folder).isEmpty());
+    }
+}
+
 TEST(RemotePicksFileTest, ALongerChosenFileIsReplacedByExactlyTheEntry) {
     RemoteFixture f;
     const QString chosen = f.Path("mypicks.kvp");
@@ -179,7 +211,7 @@ TEST(RemotePicksFileTest, ANumberTakenMeanwhileOrAFileSystemWithoutLinksStillGiv
     EXPECT_EQ(kv::test::ReadAll(folder + "PICK0001.KVP"), "raced");
 
     ScriptedIo noLinks;
-    noLinks.linkResult = LinkResult::Unsupported;
+    noLinks.naming = NoReplaceFile::Naming::Create;
     noLinks.appearBeforeLink = {folder + "PICK0003.KVP"};
     EXPECT_EQ(SavePicks(f.ctx.iface, {kModeNetwork, folder, {}, GoldenBytes()}, noLinks), folder + "PICK0004.KVP");
     EXPECT_EQ(kv::test::ReadAll(folder + "PICK0004.KVP"), GoldenBytes());

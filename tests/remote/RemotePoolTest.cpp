@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +15,7 @@
 namespace kv::remote {
 namespace {
 
+using kv::test::Trap;
 using test::RemoteFixture;
 using test::TestPool;
 
@@ -238,6 +241,51 @@ TEST(RemotePoolTest, SettingsFileKeepsTheReportFolderOwnerOnly) {
     EXPECT_TRUE(f.ui.LastBox().text.startsWith("Error trying to access " + f.Path("program") + " file."));
 }
 
+// kvremote reads its settings file at start: a FIFO or a device in its place fails the load at
+// once, with the settings file's message, instead of freezing the program before its window.
+TEST(RemotePoolTest, AFifoOrADeviceForTheSettingsFileFailsTheLoadAtOnce) {
+    for (const Trap trap : {Trap::Fifo, Trap::EndlessDevice}) {
+        SCOPED_TRACE(kv::test::TrapName(trap));
+        RemoteFixture f;
+        TestPool source;
+        f.state.PoolPath = source.Write(f.Path("program/network.dat"));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(f.state.IniPath).absolutePath()));
+        ASSERT_TRUE(kv::test::PlantTrap(f.state.IniPath, trap));
+        const kv::test::Watchdog watchdog("loading the pool copy beside " + QString(kv::test::TrapName(trap)));
+        EXPECT_FALSE(LoadRemotePool(f.ctx, f.state));
+        EXPECT_EQ(f.ui.LastBox().text,
+                  "Error trying to access " + f.state.IniPath + " file.\n\nError: 75/Not a regular file");
+        // Keeping a report folder fails alike: the file is read before it is written.
+        f.state.ReportDirectory = "/srv/reports/";
+        EXPECT_FALSE(SaveReportDirectory(f.ctx, f.state));
+        EXPECT_EQ(f.ui.LastBox().text,
+                  "Error trying to access " + f.state.IniPath + " file.\n\nError: 75/Not a regular file");
+    }
+}
+
+// On a full disk the report folder setting is not written and says so; the settings file that
+// was there stays whole.
+TEST(RemotePoolTest, OnAFullDiskTheSettingsFileStaysWhole) {
+    kv::test::SmallDisk disk(64);
+    if (!disk.IsValid()) GTEST_SKIP() << "no small file system: " << disk.Reason().toStdString();
+    RemoteFixture f;
+    f.state.IniPath = disk.Path("config/Korvalt/kvremote.ini");
+    f.state.ReportDirectory = "/home/ann/Pool Reports/";
+    ASSERT_TRUE(SaveReportDirectory(f.ctx, f.state));
+    const QByteArray before = kv::test::ReadAll(f.state.IniPath);
+    ASSERT_FALSE(before.isEmpty());
+    ASSERT_TRUE(disk.Fill());
+    f.state.ReportDirectory = "/home/ann/" + QString(2000, 'x') + "/";
+    EXPECT_FALSE(SaveReportDirectory(f.ctx, f.state));
+    EXPECT_TRUE(f.ui.LastBox().text.startsWith("Error trying to access " + f.state.IniPath + " file.\n\nError: 75/"))
+        << f.ui.LastBox().text.toStdString();
+    EXPECT_EQ(kv::test::ReadAll(f.state.IniPath), before);
+    EXPECT_EQ(kv::test::FolderEntries(disk.Path("config/Korvalt")), QStringList{"kvremote.ini"});
+    f.state.ReportDirectory.clear();
+    ASSERT_TRUE(LoadReportDirectory(f.ctx, f.state));
+    EXPECT_EQ(f.state.ReportDirectory, "/home/ann/Pool Reports/");
+}
+
 TEST(AdminMessageTest, ReadsTheOrganisersMessageOrSaysWhyNot) {
     const QByteArray padded = QByteArray("\r\n\r\n  Picks close Friday & good luck!\r\n").leftJustified(5000, ' ');
     const struct {
@@ -275,6 +323,56 @@ TEST(AdminMessageTest, ReadsTheOrganisersMessageOrSaysWhyNot) {
     EXPECT_TRUE(f.ui.LastBox().text.startsWith("Error trying to read " + f.state.ProgramFolder + "NETWORK.MSG."));
     EXPECT_TRUE(f.state.AdminMessage.isEmpty());  // the older message is not shown as current
     EXPECT_EQ(f.state.AdminMessagePresent, "N");
+}
+
+// The shared folder is writable by every player: a FIFO or a device another player puts under the
+// message's name is refused at once rather than freezing every player's program.
+TEST(AdminMessageTest, AFifoOrADeviceUnderTheMessagesNameIsRefusedAtOnce) {
+    for (const Trap trap : {Trap::Fifo, Trap::EndlessDevice}) {
+        SCOPED_TRACE(kv::test::TrapName(trap));
+        RemoteFixture f;
+        const QString path = f.state.ProgramFolder + "NETWORK.MSG";
+        ASSERT_TRUE(kv::test::PlantTrap(path, trap));
+        const kv::test::Watchdog watchdog("reading the message from " + QString(kv::test::TrapName(trap)));
+        EXPECT_EQ(ReadAdminMessage(f.ctx, f.state), AdminMessageRead::Failed);
+        EXPECT_EQ(f.ui.LastBox().text, "Error trying to read " + path + ".\n\nError: 75/Path/File access error");
+        EXPECT_EQ(f.state.AdminMessagePresent, "N");
+    }
+}
+
+// The message is the organiser's, who owns the folder: a message file another player made there
+// is refused; one of the folder's owner, or of the player running the program (a folder of
+// their own), is read.
+TEST(AdminMessageTest, OnlyTheFolderOwnersOrTheUsersOwnMessageIsRead) {
+    if (::geteuid() != 0) GTEST_SKIP() << "giving files to other users needs the superuser";
+    const uid_t organiser = 4101;
+    const uid_t otherPlayer = 4102;
+    const QByteArray text = QByteArray("Pay by Friday").leftJustified(5000, ' ');
+    const struct {
+        const char* name;
+        uid_t folderOwner;
+        uid_t fileOwner;
+        AdminMessageRead result;
+    } cases[] = {
+        {"the organiser's message in the organiser's folder", organiser, organiser, AdminMessageRead::Present},
+        {"another player's file in the organiser's folder", organiser, otherPlayer, AdminMessageRead::Failed},
+        {"the player's own file", organiser, ::geteuid(), AdminMessageRead::Present},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RemoteFixture f;
+        const QString path = f.state.ProgramFolder + "NETWORK.MSG";
+        ASSERT_TRUE(kv::test::WriteAll(path, text));
+        ASSERT_EQ(::chown(QFile::encodeName(f.state.ProgramFolder).constData(), c.folderOwner, c.folderOwner), 0);
+        ASSERT_EQ(::chown(QFile::encodeName(path).constData(), c.fileOwner, c.fileOwner), 0);
+        EXPECT_EQ(ReadAdminMessage(f.ctx, f.state), c.result);
+        if (c.result == AdminMessageRead::Present) {
+            EXPECT_EQ(f.state.AdminMessage.trimmed(), "Pay by Friday");
+        } else {
+            EXPECT_EQ(f.ui.LastBox().text, "Error trying to read " + path + ".\n\nError: 75/Path/File access error");
+            EXPECT_TRUE(f.state.AdminMessage.isEmpty());
+        }
+    }
 }
 
 }  // namespace

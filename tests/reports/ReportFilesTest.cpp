@@ -60,6 +60,7 @@ protected:
             if (files.NavigationWanted(true)) files.WritePageNavigation();
             ASSERT_TRUE(files.CloseHtmlFile());
         }
+        ASSERT_TRUE(files.EndReportFiles(true));
     }
 
     QStringList FolderFiles(const QString& sub = "web") const {
@@ -144,6 +145,52 @@ TEST_F(ReportFilesTest, AShrinkingReportLeavesNoStalePageAndTouchesNothingElse) 
                                           "playerlistingOLD.html", "xplayerlisting.html"}));
 }
 
+// A page that cannot be written whole (here on a full disk) leaves the page that was there, and a
+// run that failed removes none of the report's old pages.
+TEST_F(ReportFilesTest, OnAFullDiskTheOldPagesStayWhole) {
+    test::SmallDisk disk(64);
+    if (!disk.IsValid()) GTEST_SKIP() << "no small file system: " << disk.Reason().toStdString();
+    ctx.pool.Setup.ReportFolder.Set(disk.Path("web"));
+    Listing(45, 20);
+    WritePages("playerlisting", {1, 2, 3});
+    const QStringList pages{"playerlisting.html", "playerlisting2.html", "playerlisting3.html"};
+    QList<QByteArray> before;
+    for (const QString& page : pages) before << ReadAll(disk.Path("web/" + page));
+    ASSERT_FALSE(before.front().isEmpty());
+    ASSERT_TRUE(disk.Fill());
+
+    Listing(5, 20);
+    ASSERT_TRUE(files.InitReportFile("playerlisting"));
+    run.PageNumber = ReportRun::kSingleFilePage;
+    ASSERT_TRUE(files.OpenHtmlFile("playerlisting.html"));
+    for (int line = 0; line < 1000; ++line) files.WriteLine(QString(100, 'x'));  // more than the disk holds
+    EXPECT_FALSE(files.CloseHtmlFile());
+    EXPECT_EQ(run.ReportStatus, "Y");
+    EXPECT_TRUE(ui.LastBox().text.startsWith("An error occurred writing the HTML file at " +
+                                             disk.Path("web/playerlisting.html") + ".\n\nError: 75/"))
+        << ui.LastBox().text.toStdString();
+    EXPECT_TRUE(files.EndReportFiles(false));
+    EXPECT_EQ(test::FolderEntries(disk.Path("web")), pages);
+    for (int i = 0; i < pages.size(); ++i)
+        EXPECT_EQ(ReadAll(disk.Path("web/" + pages[i])), before[i]) << pages[i].toStdString();
+}
+
+// A page left open by a writer that failed part way is dropped: the page that was there stays.
+TEST_F(ReportFilesTest, APageLeftOpenIsDroppedNotWritten) {
+    Listing(5, 20);
+    WritePages("playerlisting", {ReportRun::kSingleFilePage});
+    const QByteArray before = ReadAll(folder.Path("web/playerlisting.html"));
+    ASSERT_TRUE(files.InitReportFile("playerlisting"));
+    ASSERT_TRUE(files.OpenHtmlFile("playerlisting.html"));
+    files.WriteLine("half a page");
+    ASSERT_TRUE(files.OpenHtmlFile("playerlisting2.html"));  // the writer went on without closing
+    files.WriteLine("the next page");
+    EXPECT_TRUE(files.EndReportFiles(false));
+    EXPECT_FALSE(files.IsPageOpen());
+    EXPECT_EQ(FolderFiles(), QStringList{"playerlisting.html"});
+    EXPECT_EQ(ReadAll(folder.Path("web/playerlisting.html")), before);
+}
+
 TEST_F(ReportFilesTest, HostileExtensionsAndPageNamesTouchNothingOutsideTheFolder) {
     ASSERT_TRUE(QDir().mkpath(folder.Path("web")));
     ASSERT_TRUE(test::WriteAll(folder.Path("victim.html"), "keep"));
@@ -201,6 +248,8 @@ TEST_F(ReportFilesTest, ThePackageFolderIsClearedOfEveryReportsPagesButTheEntryP
                              "tournamententry.html", "index.html", "reportpackage.html", "extra.txt"})
         ASSERT_TRUE(test::WriteAll(folder.Path("web/reportpackage/") + page, "x"));
     ASSERT_TRUE(files.InitReportFile(""));
+    EXPECT_EQ(FolderFiles("web/reportpackage").size(), 7);  // until the package has been written
+    ASSERT_TRUE(files.EndReportFiles(true));
     EXPECT_EQ(FolderFiles("web/reportpackage"), QStringList({"extra.txt", "index.html", "tournamententry.html"}));
     EXPECT_EQ(run.UploadFileSpec, folder.Path("web/reportpackage/*.html"));
     run.SiteRun = -1;

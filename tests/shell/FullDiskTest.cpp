@@ -9,21 +9,14 @@
 #include "board/CustomSites.h"
 #include "core/AppContext.h"
 #include "core/History.h"
+#include "core/PoolSecrets.h"
+#include "platform/SecretStore.h"
 #include "platform/SettingsStore.h"
 #include "shell/Preferences.h"
 #include "shell/Warnings.h"
 
 namespace kv {
 namespace {
-
-// Fills what is left of the disk, so that the next write of any size fails.
-void FillUp(const QString& folder) {
-    QFile filler(folder + "filler");
-    ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
-    const QByteArray block(4096, 'f');
-    while (filler.write(block) == block.size()) {
-    }
-}
 
 // Every file the program writes besides the pool file: a write onto a full disk fails with its
 // message and leaves the file that was there as it was.
@@ -75,13 +68,23 @@ TEST(FullDisk, EveryWrittenFileKeepsItsOldContents) {
              return WriteHistoryFile(ctx.iface, "TEST.HST", history);
          },
          "The history file (TEST.HST) could not be written to"},
+        {"passwords", disk.Path("user/secrets.ini"),
+         [&](bool bigger) {
+             FtpSettingsFields& ftp = ctx.pool.Setup.FtpSettings;
+             ftp.Host.Set("ftp.example.org");
+             ftp.User.Set(bigger ? "second-user" : "first-user");
+             ftp.Password.Set("s3cret");
+             SecretStore store(disk.Path("user/secrets.ini"));
+             return KeepFtpPassword(ctx, store);
+         },
+         "The FTP password could not be kept in " + disk.Path("user/secrets.ini")},
     };
     for (const Writer& w : writers) {
         ASSERT_TRUE(w.write(false)) << w.what;
         ASSERT_FALSE(test::ReadAll(w.file).isEmpty()) << w.what;
     }
     EXPECT_TRUE(ui.Boxes().isEmpty());
-    FillUp(disk.Path());
+    ASSERT_TRUE(disk.Fill());
     for (const Writer& w : writers) {
         SCOPED_TRACE(w.what);
         const QByteArray before = test::ReadAll(w.file);

@@ -2,12 +2,19 @@
 
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <thread>
 
 #include "core/BracketCodes.h"
 
@@ -57,6 +64,55 @@ SmallDisk::~SmallDisk() {
 
 QString SmallDisk::Path(const QString& name) const {
     return name.isEmpty() ? dir_.path() + '/' : dir_.filePath(name);
+}
+
+bool SmallDisk::Fill() const {
+    QFile filler(Path("filler"));
+    if (!mounted_ || !filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
+    const QByteArray block(4096, 'f');
+    while (filler.write(block) == block.size()) {
+    }
+    // Whatever is left is less than a block: one byte at a time takes it.
+    while (filler.write("f", 1) == 1) {
+    }
+    return true;
+}
+
+bool PlantTrap(const QString& path, Trap trap) {
+    const QByteArray name = QFile::encodeName(path);
+    if (trap == Trap::Fifo) return ::mkfifo(name.constData(), 0666) == 0;
+    return QFile::link(QStringLiteral("/dev/zero"), path);
+}
+
+const char* TrapName(Trap trap) {
+    return trap == Trap::Fifo ? "a FIFO" : "a link to /dev/zero";
+}
+
+struct Watchdog::State {
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool done = false;
+    std::thread thread;
+};
+
+Watchdog::Watchdog(QString what, int seconds) : state_(std::make_unique<State>()) {
+    state_->thread = std::thread([state = state_.get(), what = std::move(what), seconds] {
+        std::unique_lock<std::mutex> lock(state->mutex);
+        if (state->wake.wait_for(lock, std::chrono::seconds(seconds), [state] { return state->done; })) return;
+        std::fprintf(stderr, "Watchdog: %s still runs after %d s: it waits or reads without end\n",
+                     what.toLocal8Bit().constData(), seconds);
+        std::fflush(stderr);
+        std::_Exit(1);
+    });
+}
+
+Watchdog::~Watchdog() {
+    {
+        const std::lock_guard<std::mutex> lock(state_->mutex);
+        state_->done = true;
+    }
+    state_->wake.notify_one();
+    state_->thread.join();
 }
 
 QStringList FolderEntries(const QString& folder) {

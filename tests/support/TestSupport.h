@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <array>
 #include <cstdint>
+#include <memory>
 
 #include "QtPrinters.h"
 
@@ -34,11 +35,34 @@ public:
     bool IsValid() const { return mounted_; }
     QString Reason() const { return reason_; }
     QString Path(const QString& name = {}) const;
+    // Fills what is left with the file "filler", so that the next write of any size fails.
+    bool Fill() const;
 
 private:
     QTemporaryDir dir_;
     bool mounted_ = false;
     QString reason_;
+};
+
+// What another user may put in a file's place: a FIFO, where a plain open waits for a writer, or
+// a link to /dev/zero, which a plain read never finishes. False when it could not be made.
+enum class Trap { Fifo, EndlessDevice };
+bool PlantTrap(const QString& path, Trap trap);
+const char* TrapName(Trap trap);
+
+// Ends the test program with a message when it is still alive `seconds` after this was made and
+// not yet destroyed: a reader that waits on a FIFO or reads a device without end then fails its
+// test instead of hanging it or filling the memory.
+class Watchdog {
+public:
+    explicit Watchdog(QString what, int seconds = 20);
+    ~Watchdog();
+    Watchdog(const Watchdog&) = delete;
+    Watchdog& operator=(const Watchdog&) = delete;
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
 };
 
 // The names in a folder (files and folders, hidden ones included), sorted.

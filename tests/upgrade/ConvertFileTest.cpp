@@ -265,5 +265,19 @@ TEST_F(ConvertFileTest, MissingInputIsReported) {
     EXPECT_FALSE(QFileInfo::exists(state.OutputPath));
 }
 
+// The input named may have become a FIFO or a device since it was checked: it is refused at once.
+TEST_F(ConvertFileTest, AFifoOrADeviceAsInputIsRefusedAtOnce) {
+    for (const Trap trap : {Trap::Fifo, Trap::EndlessDevice}) {
+        SCOPED_TRACE(TrapName(trap));
+        QFile::remove(state.InputPath);
+        ASSERT_TRUE(PlantTrap(state.InputPath, trap));
+        const Watchdog watchdog("converting " + QString(TrapName(trap)));
+        EXPECT_TRUE(Run(4).UpgradeFailed);
+        EXPECT_EQ(ui.LastBox().text,
+                  "An error occurred in ConvertFile trying to convert the file.\n\nError: 75/Path/File access error");
+        EXPECT_FALSE(QFileInfo::exists(state.OutputPath));
+    }
+}
+
 }  // namespace
 }  // namespace kv::test

@@ -1,26 +1,27 @@
 #include "apps/kvremote/DemoFolder.h"
 
 #include <QDir>
-#include <QFile>
-#include <QSaveFile>
 
 #include "core/AppContext.h"
 #include "core/BracketState.h"
 #include "core/PoolFile.h"
 #include "core/ScoringServices.h"
 #include "platform/Paths.h"
+#include "platform/SafeFile.h"
 
 namespace kv::remote {
 
 namespace {
 
 constexpr qint16 kTemplate64 = 7;
+// A team list is a few kilobytes.
+constexpr qint64 kLargestTeamList = 1 << 20;
 
 QStringList TeamList(const QString& fileName) {
-    QFile file(ShippedDataDir() + "teams/" + fileName);
+    const FileRead read = ReadRegularFile(ShippedDataDir() + "teams/" + fileName, kLargestTeamList);
     QStringList names;
-    if (!file.open(QIODevice::ReadOnly)) return names;
-    for (const QByteArray& line : file.readAll().split('\n'))
+    if (!read.Ok()) return names;
+    for (const QByteArray& line : read.bytes.split('\n'))
         if (!line.trimmed().isEmpty()) names << QString::fromUtf8(line.trimmed());
     return names;
 }
@@ -62,15 +63,10 @@ bool WriteDemoFolder(AppContext& ctx, const QString& folder, QString* error) {
     MakeDemoPool(ctx);
     const QString dir = WithTrailingSeparator(folder);
     if (!WritePlayerCopy(ctx.pool, dir + "network.dat", error)) return false;
-    QSaveFile message(dir + "NETWORK.MSG");
     // The organiser's message: a text padded with blanks to 5000 bytes.
     QByteArray text = "Welcome to the office pool!\r\n\r\nEnter your picks before the first game starts.";
     text = text.leftJustified(5000, ' ');
-    if (!message.open(QIODevice::WriteOnly) || message.write(text) != text.size() || !message.commit()) {
-        if (error) *error = message.errorString();
-        return false;
-    }
-    return true;
+    return WriteFileSafely(dir + "NETWORK.MSG", text, error);
 }
 
 }  // namespace kv::remote
