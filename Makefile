@@ -1,6 +1,7 @@
 # Convenience targets over CMake. BUILD_DIR may be set to build elsewhere.
 BUILD_DIR ?= build
 FUZZ_DIR ?= build-fuzz
+SANITIZE_DIR ?= build-sanitize
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 20
 CMAKE_FLAGS ?=
@@ -9,7 +10,7 @@ FUZZ_CMAKE_FLAGS ?=
 export CCACHE_BASEDIR ?= $(CURDIR)
 export CCACHE_NOHASHDIR ?= 1
 
-.PHONY: all deps configure build test install run run-remote run-fileup bench fuzz format clean
+.PHONY: all deps configure build test sanitize install run run-remote run-fileup bench fuzz format clean
 
 all: build
 
@@ -24,6 +25,13 @@ build: configure
 
 test: build
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+# The whole test suite under AddressSanitizer and UndefinedBehaviorSanitizer (the benchmarks are
+# not built: no test runs them). The first fault of either ends its test with its stack.
+sanitize: deps
+	@cmake -S . -B $(SANITIZE_DIR) -G Ninja -DKV_SANITIZE=ON -DKV_BENCH=OFF $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(SANITIZE_DIR) -j $(JOBS)
+	@cd $(SANITIZE_DIR) && UBSAN_OPTIONS=$${UBSAN_OPTIONS:-print_stacktrace=1} ctest --output-on-failure -j $(JOBS)
 
 # PREFIX: where to install (CMake's default, /usr/local, without it).
 install: build
@@ -51,4 +59,4 @@ format:
 	@find src tests bench fuzz -name '*.cpp' -o -name '*.h' | xargs -r clang-format -i
 
 clean:
-	@rm -rf $(BUILD_DIR) $(FUZZ_DIR)
+	@rm -rf $(BUILD_DIR) $(FUZZ_DIR) $(SANITIZE_DIR)

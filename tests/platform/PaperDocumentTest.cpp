@@ -245,7 +245,7 @@ TEST(PaperDocumentTest, ForeignDamagedAndNewerFilesAreRefusedAndTheShownDocument
         int error;
     } cases[] = {
         {"empty", QByteArray(), PaperNotADocument},
-        {"a zip file", QByteArray("PK\x03\x04 and so on", 18), PaperNotADocument},
+        {"a zip file", QByteArrayLiteral("PK\x03\x04 and so on"), PaperNotADocument},
         {"a pool file", QByteArray(35000, ' '), PaperNotADocument},
         {"cut after the magic", good.left(8), PaperDamaged},
         {"cut in the middle", good.left(good.size() / 2), PaperDamaged},

@@ -501,13 +501,19 @@ TEST(ReportConversion, VersionSixGetsCustomColoursBracketStylesAndSixteenFlags) 
 
 TEST(ReportConversion, OldVersionsGetTheirStylesAndLayouts) {
     OldPoolFile f(3);
-    f.ReportText(589, 1, "N");  // versions before 5 set both to "Y"
     const Conversion conv(f.bytes);
     ASSERT_TRUE(conv.out);
     const int r = kReport - 1;
     EXPECT_EQ(conv.Text(r + 1, 1), "D");
     EXPECT_EQ(conv.Text(r + 6334, 2), "DD");
     EXPECT_EQ(conv.Text(r + 589, 2), "YY");
+    // Versions before 5 set both flags to "Y" whatever the file held (a version 3 report section
+    // ends before them; version 4's holds them).
+    OldPoolFile v4(4);
+    v4.ReportText(589, 2, "NN");
+    const Conversion conv4(v4.bytes);
+    ASSERT_TRUE(conv4.out);
+    EXPECT_EQ(conv4.Text(r + 589, 2), "YY");
     EXPECT_EQ(conv.Int(r + 2359 + 8), 1);  // grid 6 row 5: scores row shown
     EXPECT_EQ(conv.Int(r + 2279 + 20), 1);  // grid 5 row 11: game points shown
     EXPECT_EQ(conv.Text(r + 4199, 15), "Times New Roman");

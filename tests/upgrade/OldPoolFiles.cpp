@@ -1,5 +1,7 @@
 #include "OldPoolFiles.h"
 
+#include <gtest/gtest.h>
+
 #include <QFile>
 #include <cstring>
 
@@ -37,12 +39,21 @@ OldPoolFile::OldPoolFile(int version, int players, const QByteArray& versionText
     if (version >= 6) Int(79, 64);
 }
 
+bool OldPoolFile::Holds(int fileByte, int width) const {
+    if (fileByte >= 1 && width >= 0 && fileByte - 1 + width <= bytes.size()) return true;
+    ADD_FAILURE() << "bytes " << fileByte << " to " << fileByte + width - 1 << " lie outside the version's "
+                  << bytes.size() << "-byte file";
+    return false;
+}
+
 void OldPoolFile::Text(int fileByte, int width, const QByteArray& text) {
+    if (!Holds(fileByte, width)) return;
     const QByteArray padded = Padded(text, width);
     std::memcpy(bytes.data() + fileByte - 1, padded.constData(), static_cast<std::size_t>(width));
 }
 
 void OldPoolFile::Int(int fileByte, int16_t value) {
+    if (!Holds(fileByte, 2)) return;
     const auto u = static_cast<uint16_t>(value);
     bytes[fileByte - 1] = static_cast<char>(u & 0xff);
     bytes[fileByte] = static_cast<char>(u >> 8);

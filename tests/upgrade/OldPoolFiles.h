@@ -8,7 +8,8 @@ namespace kv::test {
 
 // A pool file of data version 2 to 6 put together byte by byte from the old layouts: the setup
 // section of the version's size, then the pairings, report and player sections at the version's
-// places. Positions are counted from 1, in the file or inside a section as the call says. Texts
+// places. Positions are counted from 1, in the file or inside a section as the call says; a write
+// past the file's end fails the test. Texts
 // are blank-padded to their width; everything nobody sets is a zero byte, except the pool size
 // of version 6 (64).
 class OldPoolFile {
@@ -22,7 +23,9 @@ public:
 
     void Text(int fileByte, int width, const QByteArray& text);
     void Int(int fileByte, int16_t value);
-    void Byte(int fileByte, char value) { bytes[fileByte - 1] = value; }
+    void Byte(int fileByte, char value) {
+        if (Holds(fileByte, 1)) bytes[fileByte - 1] = value;
+    }
 
     // Inside the pairings and report sections (byte 1 = the section's first byte).
     void PairingsText(int byte, int width, const QByteArray& text) { Text(pairingsAt_ + byte - 1, width, text); }
@@ -41,6 +44,9 @@ public:
     QByteArray bytes;
 
 private:
+    // Whether the file has those bytes; a test that writes past the version's file fails.
+    bool Holds(int fileByte, int width) const;
+
     int pairingsAt_ = 0;
     int reportAt_ = 0;
     int firstPlayerAt_ = 0;
