@@ -10,7 +10,7 @@ FUZZ_CMAKE_FLAGS ?=
 export CCACHE_BASEDIR ?= $(CURDIR)
 export CCACHE_NOHASHDIR ?= 1
 
-.PHONY: all deps configure build test sanitize install run run-remote run-fileup bench fuzz format clean
+.PHONY: all deps configure build test sanitize install run run-remote run-fileup bench fuzz-build fuzz format clean
 
 all: build
 
@@ -50,9 +50,11 @@ run-remote: build
 bench: build
 	@scripts/run-benchmarks $(BUILD_DIR)
 
-fuzz: deps
+fuzz-build: deps
 	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja -DKV_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo $(FUZZ_CMAKE_FLAGS) >/dev/null
 	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzzers
+
+fuzz: fuzz-build
 	@scripts/run-fuzzers $(FUZZ_DIR) $(FUZZ_SECONDS)
 
 format:
