@@ -2,14 +2,13 @@
 
 #include "core/AppContext.h"
 #include "core/BracketCodes.h"
+#include "core/LineEnds.h"
 #include "core/PoolFile.h"
 #include "core/PoolImage.h"
 
 namespace kv {
 
 namespace {
-
-const QString LF = QStringLiteral("\n");
 
 // The version of the program in its messages: the current pool file version as users know it.
 QString ProgramVersionText() { return NormalizeVersion(kCurrentDataVersion); }

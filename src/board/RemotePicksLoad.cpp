@@ -2,12 +2,11 @@
 
 #include "board/Board.h"
 #include "core/FileErrors.h"
+#include "core/LineEnds.h"
 
 namespace kv {
 
 namespace {
-
-const QString LF = QStringLiteral("\n");
 
 QString Product() { return QStringLiteral("Korvalt Pro"); }
 

@@ -14,8 +14,6 @@
 namespace kv {
 namespace {
 
-std::size_t At(int oneBased) { return static_cast<std::size_t>(oneBased - 1); }
-
 const QString kTdEnd = QStringLiteral("</td>");
 
 }  // namespace

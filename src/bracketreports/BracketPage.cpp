@@ -18,8 +18,6 @@ namespace {
 const QString kBlankWeb = QStringLiteral("&nbsp;");
 const QString kUnderscores20 = QStringLiteral("____________________");
 
-std::size_t At(int oneBased) { return static_cast<std::size_t>(oneBased - 1); }
-
 // Text from the pool as the page shows it: escaped on web pages, as it stands on paper.
 QString Shown(const BracketRunInfo& info, const QString& text) { return info.Paper ? text : HtmlText(text); }
 

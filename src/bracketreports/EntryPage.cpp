@@ -11,7 +11,6 @@
 namespace kv {
 namespace {
 
-std::size_t At(int oneBased) { return static_cast<std::size_t>(oneBased - 1); }
 std::size_t Ix(int index) { return static_cast<std::size_t>(index); }
 QString Num(int n) { return QString::number(n); }
 

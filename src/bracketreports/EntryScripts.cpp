@@ -25,8 +25,6 @@ QString JsString(const QString& text) {
 
 namespace {
 
-QString Num(int n) { return QString::number(n); }
-
 // The last game of the pool's first played round, by pool size.
 int FirstRoundLast(int poolSize) {
     switch (poolSize) {
@@ -98,7 +96,7 @@ void WriteEntryScripts(const EntryScriptInput& in, const std::function<void(cons
         L(QStringLiteral("   var list = document.PickEntry.elements[\"PICK\" + GameNumber];"));
         L(QStringLiteral("   var PickedTeam = list.options[list.selectedIndex].text;"));
         L(QStringLiteral("   var PickedPosition = list.options[list.selectedIndex].value;"));
-        L(QStringLiteral("   if (GameNumber >= ") + Num(in.firstGameOfLastRound) + QStringLiteral(") return;"));
+        L(QStringLiteral("   if (GameNumber >= ") + QString::number(in.firstGameOfLastRound) + QStringLiteral(") return;"));
         L(QStringLiteral("   MoveTeam(GetNextGame(GameNumber), GetGamePosition(GameNumber), PickedTeam, PickedPosition);"));
         L(QStringLiteral("}"));
         L(QString());
@@ -167,7 +165,7 @@ void WriteEntryScripts(const EntryScriptInput& in, const std::function<void(cons
         L(QString());
         L(QStringLiteral("function PickIt(pickid, teamid) {"));
         L(QStringLiteral("   var form = document.PickEntry;"));
-        L(QStringLiteral("   if (pickid > ") + Num(FirstRoundLast(in.poolSize)) + QStringLiteral("){"));
+        L(QStringLiteral("   if (pickid > ") + QString::number(FirstRoundLast(in.poolSize)) + QStringLiteral("){"));
         L(QStringLiteral("      var source = parseInt(form.elements[\"PICK\" + teamid].value, 10);"));
         L(QStringLiteral("      if (source == 64) return;"));
         L(QStringLiteral("      teamid = source + 1;"));
@@ -202,8 +200,8 @@ void WriteEntryScripts(const EntryScriptInput& in, const std::function<void(cons
         L(QString());
         L(QStringLiteral("var nextgame = new Array(62);"));
         for (int g = 1; g <= 61; g += 2)
-            L(QStringLiteral("nextgame[") + Num(g) + QStringLiteral("] = nextgame[") + Num(g + 1) + QStringLiteral("] = ") +
-              Num(32 + (g + 1) / 2) + QLatin1Char(';'));
+            L(QStringLiteral("nextgame[") + QString::number(g) + QStringLiteral("] = nextgame[") + QString::number(g + 1) + QStringLiteral("] = ") +
+              QString::number(32 + (g + 1) / 2) + QLatin1Char(';'));
         L(QString());
     }
     const auto checkEmpty = [&](const QString& function, const QString& field, const QString& caption) {
@@ -274,12 +272,12 @@ void WriteEntryScripts(const EntryScriptInput& in, const std::function<void(cons
     }
     L(QStringLiteral("function VerifyPick() {"));
     L(QStringLiteral("   var missing = 0;"));
-    L(QStringLiteral("   for (var counter = ") + Num(FirstGame(in.poolSize)) + QStringLiteral("; counter <= ") +
-      Num(in.lastGameOfLastRound) + QStringLiteral("; counter++) {"));
+    L(QStringLiteral("   for (var counter = ") + QString::number(FirstGame(in.poolSize)) + QStringLiteral("; counter <= ") +
+      QString::number(in.lastGameOfLastRound) + QStringLiteral("; counter++) {"));
     QString fixed;
     for (int g : in.fixedPickGames) {
         if (g < FirstGame(in.poolSize) || g > in.lastGameOfLastRound) continue;
-        L(QStringLiteral("      ") + fixed + QStringLiteral("if (counter == ") + Num(g) + QStringLiteral(") {}"));
+        L(QStringLiteral("      ") + fixed + QStringLiteral("if (counter == ") + QString::number(g) + QStringLiteral(") {}"));
         fixed = QStringLiteral("else ");
     }
     if (!in.pointAndClick) {

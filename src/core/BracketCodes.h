@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 
 namespace kv {
 
@@ -24,6 +25,9 @@ namespace kv {
 // game before its first round is decided, in every grid, for the team of its block's compact slot.
 //
 // Everything here is arithmetic on numbers; functions return 0 for arguments outside their range.
+
+// The array index of a one-based game number, team slot or round.
+inline constexpr std::size_t At(int oneBased) { return static_cast<std::size_t>(oneBased - 1); }
 
 inline constexpr int kGameCount = 63;
 inline constexpr int kTieBreakerEntry = 64;  // entry 64 of a grid is the tie-breaker value, not a code

@@ -74,4 +74,10 @@ private:
     std::array<char, N> bytes_;
 };
 
+// A text copied into a field of another width keeps its leading characters or is padded.
+template <std::size_t To, std::size_t From>
+void CopyText(FixedText<To>& to, const FixedText<From>& from) {
+    to.SetBytes(QByteArrayView(from.Data(), static_cast<qsizetype>(From)));
+}
+
 }  // namespace kv

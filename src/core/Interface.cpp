@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include "core/LineEnds.h"
 #include "platform/Launcher.h"
 #include "platform/Paths.h"
 
@@ -11,7 +12,6 @@ namespace kv {
 
 namespace {
 constexpr qint64 kEventPumpIntervalMs = 50;
-const QString LF = QStringLiteral("\n");
 }  // namespace
 
 Interface::Interface(UserInterface& ui, const ProgramSettings& settings, QString programName)

@@ -9,10 +9,6 @@ namespace kv {
 
 namespace {
 
-std::size_t At(int oneBased) {
-    return static_cast<std::size_t>(oneBased - 1);
-}
-
 void ClearTeam(PairingsRecord& p, int slot) {
     const std::size_t s = At(slot);
     p.TeamNames[s].Clear();

@@ -31,16 +31,16 @@ void PairingsTable(R& r, V&& v) {
     // 12551 to 20000: filler, kept in Raw.
 }
 
-const auto kTable = [](auto& r, auto&& v) { PairingsTable(r, v); };
+const auto kPairingsFields = [](auto& r, auto&& v) { PairingsTable(r, v); };
 
 }  // namespace
 
 bool PairingsRecord::Read(QByteArrayView bytes) {
-    return field::ReadRecord(*this, bytes, kTable);
+    return field::ReadRecord(*this, bytes, kPairingsFields);
 }
 
 void PairingsRecord::Write(char* out) const {
-    field::WriteRecord(*this, out, kTable);
+    field::WriteRecord(*this, out, kPairingsFields);
 }
 
 QByteArray PairingsRecord::ToBytes() const {
@@ -50,7 +50,7 @@ QByteArray PairingsRecord::ToBytes() const {
 }
 
 std::vector<FieldInfo> PairingsRecord::Layout() {
-    return field::ListRecord<PairingsRecord>(kTable);
+    return field::ListRecord<PairingsRecord>(kPairingsFields);
 }
 
 }  // namespace kv

@@ -24,16 +24,16 @@ void PlayerTableFields(R& r, V&& v) {
     // 397 to 500: filler, kept in Raw.
 }
 
-const auto kTable = [](auto& r, auto&& v) { PlayerTableFields(r, v); };
+const auto kPlayerFields = [](auto& r, auto&& v) { PlayerTableFields(r, v); };
 
 }  // namespace
 
 bool PlayerRecord::Read(QByteArrayView bytes) {
-    return field::ReadRecord(*this, bytes, kTable);
+    return field::ReadRecord(*this, bytes, kPlayerFields);
 }
 
 void PlayerRecord::Write(char* out) const {
-    field::WriteRecord(*this, out, kTable);
+    field::WriteRecord(*this, out, kPlayerFields);
 }
 
 QByteArray PlayerRecord::ToBytes() const {
@@ -43,7 +43,7 @@ QByteArray PlayerRecord::ToBytes() const {
 }
 
 std::vector<FieldInfo> PlayerRecord::Layout() {
-    return field::ListRecord<PlayerRecord>(kTable);
+    return field::ListRecord<PlayerRecord>(kPlayerFields);
 }
 
 }  // namespace kv

@@ -7,6 +7,7 @@
 
 #include "core/AppContext.h"
 #include "core/FileErrors.h"
+#include "core/LineEnds.h"
 #include "core/PoolDefaults.h"
 #include "core/PoolImage.h"
 #include "core/PoolSecrets.h"
@@ -18,8 +19,6 @@
 namespace kv {
 
 namespace {
-
-const QString LF = QStringLiteral("\n");
 
 QString Tail(int number, const char* description) { return ErrorTail(number, description); }
 

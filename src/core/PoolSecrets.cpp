@@ -1,13 +1,12 @@
 #include "core/PoolSecrets.h"
 
 #include "core/AppContext.h"
+#include "core/LineEnds.h"
 #include "platform/SecretStore.h"
 
 namespace kv {
 
 namespace {
-
-const QString LF = QStringLiteral("\n");
 
 template <typename Field>
 void Take(AppContext& ctx, SecretStore& store, const char* kind, const QStringList& account, Field& field,

@@ -18,16 +18,16 @@ void HeaderTable(R& r, V&& v) {
     // 109 to 200: spare, kept in Raw.
 }
 
-const auto kTable = [](auto& r, auto&& v) { HeaderTable(r, v); };
+const auto kHeaderFields = [](auto& r, auto&& v) { HeaderTable(r, v); };
 
 }  // namespace
 
 bool RemotePicksHeader::Read(QByteArrayView bytes) {
-    return field::ReadRecord(*this, bytes, kTable);
+    return field::ReadRecord(*this, bytes, kHeaderFields);
 }
 
 void RemotePicksHeader::Write(char* out) const {
-    field::WriteRecord(*this, out, kTable);
+    field::WriteRecord(*this, out, kHeaderFields);
 }
 
 QByteArray RemotePicksHeader::ToBytes() const {
@@ -37,7 +37,7 @@ QByteArray RemotePicksHeader::ToBytes() const {
 }
 
 std::vector<FieldInfo> RemotePicksHeader::Layout() {
-    return field::ListRecord<RemotePicksHeader>(kTable);
+    return field::ListRecord<RemotePicksHeader>(kHeaderFields);
 }
 
 }  // namespace kv

@@ -206,16 +206,16 @@ void ReportTable(R& r, V&& v) {
     // 26452 to 35000: filler, kept in Raw.
 }
 
-const auto kTable = [](auto& r, auto&& v) { ReportTable(r, v); };
+const auto kReportFields = [](auto& r, auto&& v) { ReportTable(r, v); };
 
 }  // namespace
 
 bool ReportRecord::Read(QByteArrayView bytes) {
-    return field::ReadRecord(*this, bytes, kTable);
+    return field::ReadRecord(*this, bytes, kReportFields);
 }
 
 void ReportRecord::Write(char* out) const {
-    field::WriteRecord(*this, out, kTable);
+    field::WriteRecord(*this, out, kReportFields);
 }
 
 QByteArray ReportRecord::ToBytes() const {
@@ -225,7 +225,7 @@ QByteArray ReportRecord::ToBytes() const {
 }
 
 std::vector<FieldInfo> ReportRecord::Layout() {
-    return field::ListRecord<ReportRecord>(kTable);
+    return field::ListRecord<ReportRecord>(kReportFields);
 }
 
 }  // namespace kv

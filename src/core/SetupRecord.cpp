@@ -134,16 +134,16 @@ void SetupTable(R& r, V&& v) {
     // 6806 to 10000: filler, kept in Raw.
 }
 
-const auto kTable = [](auto& r, auto&& v) { SetupTable(r, v); };
+const auto kSetupFields = [](auto& r, auto&& v) { SetupTable(r, v); };
 
 }  // namespace
 
 bool SetupRecord::Read(QByteArrayView bytes) {
-    return field::ReadRecord(*this, bytes, kTable);
+    return field::ReadRecord(*this, bytes, kSetupFields);
 }
 
 void SetupRecord::Write(char* out) const {
-    field::WriteRecord(*this, out, kTable);
+    field::WriteRecord(*this, out, kSetupFields);
 }
 
 QByteArray SetupRecord::ToBytes() const {
@@ -153,7 +153,7 @@ QByteArray SetupRecord::ToBytes() const {
 }
 
 std::vector<FieldInfo> SetupRecord::Layout() {
-    return field::ListRecord<SetupRecord>(kTable);
+    return field::ListRecord<SetupRecord>(kSetupFields);
 }
 
 }  // namespace kv

@@ -2,6 +2,7 @@
 #include <limits>
 
 #include "core/AppContext.h"
+#include "core/LineEnds.h"
 #include "core/TournamentStatus.h"
 #include "output/PaperReport.h"
 
@@ -11,8 +12,6 @@
 namespace kv {
 
 namespace {
-
-const QString CRLF = QStringLiteral("\r\n");
 
 bool IsTabular(const QString& code) {
     static const QStringList kCodes = {"PL", "ST", "F4", "TS", "SU", "TH", "RP", "PX", "BF", "RU", "PZ", "NW"};

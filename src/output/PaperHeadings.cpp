@@ -3,6 +3,7 @@
 #include "core/AppContext.h"
 #include "core/BracketCodes.h"
 #include "core/BracketLookups.h"
+#include "core/LineEnds.h"
 #include "output/PaperReport.h"
 
 // The table of a paper report across the page and its heading row; the pick sheet's round
@@ -11,9 +12,6 @@
 namespace kv {
 
 namespace {
-
-const QString CRLF = QStringLiteral("\r\n");
-const QString LF = QStringLiteral("\n");
 
 int HeadingAlign(int stored) {
     switch (stored) {

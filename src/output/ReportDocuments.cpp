@@ -6,6 +6,7 @@
 #include <QUrl>
 
 #include "core/AppContext.h"
+#include "core/LineEnds.h"
 #include "output/PaperReport.h"
 #include "platform/Paths.h"
 
@@ -13,7 +14,6 @@ namespace kv {
 
 namespace {
 
-const QString LF = QStringLiteral("\n");
 const QString kReportFilter = QStringLiteral("Report Files (*.kvd)|*.kvd|All Files (*.*)|*.*");
 const QString kPdfFilter = QStringLiteral("PDF Files (*.pdf)|*.pdf|All Files (*.*)|*.*");
 

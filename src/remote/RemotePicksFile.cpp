@@ -5,13 +5,12 @@
 
 #include "core/FileErrors.h"
 #include "core/Interface.h"
+#include "core/LineEnds.h"
 #include "remote/RemoteState.h"
 
 namespace kv::remote {
 
 namespace {
-
-const QString LF = QStringLiteral("\n");
 
 QString OpenFailed(const QString& path, const QString& tail) {
     return "Error trying to open " + path + "." + tail;

@@ -9,6 +9,7 @@
 #include "core/BracketCodes.h"
 #include "core/Cp1252.h"
 #include "core/FileErrors.h"
+#include "core/LineEnds.h"
 #include "core/PoolImage.h"
 #include "platform/PrivateProfile.h"
 #include "platform/SafeFile.h"
@@ -18,7 +19,6 @@ namespace kv::remote {
 
 namespace {
 
-const QString LF = QStringLiteral("\n");
 constexpr int kAdminMessageBytes = 5000;
 // DataVersion: bytes 76 to 78 of the setup section.
 constexpr int kDataVersionOffset = 75;

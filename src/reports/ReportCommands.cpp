@@ -3,6 +3,7 @@
 #include "core/AppContext.h"
 #include "core/BracketCodes.h"
 #include "core/BracketState.h"
+#include "core/LineEnds.h"
 #include "reports/ReportEngine.h"
 #include "scoring/ChampionPicks.h"
 #include "scoring/ScenarioReports.h"
@@ -12,7 +13,6 @@ namespace kv {
 
 namespace {
 
-const QString CRLF = QStringLiteral("\r\n");
 const QString kNoPlayers = QStringLiteral("There are no players.");
 
 // Menu control, the report it runs ("" for the settings windows).

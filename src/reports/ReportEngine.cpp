@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "core/AppContext.h"
+#include "core/LineEnds.h"
 #include "output/PaperReport.h"
 #include "output/ReportDocuments.h"
 #include "platform/PaperDocument.h"
@@ -16,7 +17,6 @@ namespace kv {
 
 namespace {
 
-const QString LF = QStringLiteral("\n");
 constexpr qint64 kEventPumpIntervalMs = 50;
 
 // The pointer goes back to the default shape however the run ends.

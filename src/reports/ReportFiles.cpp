@@ -9,6 +9,7 @@
 
 #include "core/AppContext.h"
 #include "core/Cp1252.h"
+#include "core/LineEnds.h"
 #include "core/PoolDefaults.h"
 #include "platform/SafeFile.h"
 #include "reports/HtmlText.h"
@@ -18,7 +19,6 @@ namespace kv {
 
 namespace {
 
-const QString LF = QStringLiteral("\n");
 const QByteArray CRLF = QByteArrayLiteral("\r\n");
 
 // The base names of every report whose pages a package or site folder is cleared of.

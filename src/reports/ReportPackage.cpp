@@ -9,6 +9,7 @@
 #include "core/FileErrors.h"
 #include "core/History.h"
 #include "core/Interface.h"
+#include "core/LineEnds.h"
 #include "core/ReportRecord.h"
 #include "core/ReportRun.h"
 #include "output/PaperReport.h"
@@ -27,7 +28,6 @@ namespace kv {
 
 namespace {
 
-const QString LF = QStringLiteral("\n");
 constexpr int kUnexpectedFailure = 5;
 // The entry page is one form of at most 64 games' lists of teams: far below this.
 constexpr qint64 kLargestEntryPage = 16 * 1024 * 1024;

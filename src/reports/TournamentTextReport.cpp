@@ -7,6 +7,7 @@
 #include "core/Cp1252.h"
 #include "core/FileErrors.h"
 #include "core/Interface.h"
+#include "core/LineEnds.h"
 #include "core/ReportRun.h"
 #include "output/PaperReport.h"
 #include "platform/PaperDocument.h"
@@ -18,8 +19,6 @@
 namespace kv {
 
 namespace {
-
-const QString CRLF = QStringLiteral("\r\n");
 
 struct TextSource {
     QString typed;

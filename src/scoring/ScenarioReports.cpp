@@ -1,6 +1,8 @@
 #include "scoring/ScenarioReports.h"
 
 #include "core/AppContext.h"
+#include "core/LineEnds.h"
+#include "core/Interface.h"
 #include "core/Pool.h"
 #include "core/ReportRecord.h"
 #include "core/TournamentStatus.h"
@@ -9,15 +11,6 @@
 namespace kv {
 
 namespace {
-
-const QString LF = QStringLiteral("\n");
-
-// Trailing blanks only: line feeds at the end of a report list are part of the text.
-QString RTrim(const QString& text) {
-    qsizetype n = text.size();
-    while (n > 0 && text.at(n - 1) == QLatin1Char(' ')) --n;
-    return text.left(n);
-}
 
 // "##,##0": digits grouped by commas.
 QString GroupedNumber(int32_t value) {
@@ -76,11 +69,11 @@ Wording WordingFor(const QString& reportCode, const QString& standingsKind, cons
         w.advice = " or remove these fields from the report field list under Report Options.";
         w.question = "Do you want to continue anyway?";
     }
-    w.reportName = RTrim(w.reportName);
-    w.subject = RTrim(w.subject);
-    w.tail = RTrim(w.tail);
-    w.reason = RTrim(w.reason);
-    w.advice = RTrim(w.advice);
+    w.reportName = RightTrimmed(w.reportName);
+    w.subject = RightTrimmed(w.subject);
+    w.tail = RightTrimmed(w.tail);
+    w.reason = RightTrimmed(w.reason);
+    w.advice = RightTrimmed(w.advice);
     return w;
 }
 

@@ -8,6 +8,7 @@
 #include "core/AppContext.h"
 #include "core/BracketCodes.h"
 #include "core/BracketLookups.h"
+#include "core/Interface.h"
 #include "core/Pool.h"
 #include "core/TournamentStatus.h"
 #include "scoring/ScoringRules.h"
@@ -17,13 +18,6 @@
 namespace kv {
 
 namespace {
-
-// Trailing blanks only.
-QString RTrim(const QString& text) {
-    qsizetype n = text.size();
-    while (n > 0 && text.at(n - 1) == QLatin1Char(' ')) --n;
-    return text.left(n);
-}
 
 FixedText<20> RegionTeam(const PairingsRecord& pairings, int region, int position) {
     TeamLookupBuffers buffers;
@@ -219,7 +213,7 @@ void LoadScenarioTeams(const PairingsRecord& pairings, const ScenarioGrid& resul
 QString BuildRootForText(const ScenarioState& state, int player) {
     const BestFinish& b = state.Results[player];
     QString text;
-    auto add = [&](const QString& piece) { text = RTrim(text) + piece; };
+    auto add = [&](const QString& piece) { text = RightTrimmed(text) + piece; };
     switch (state.ScenarioCount) {
         case 2:
             text = b.RootForChampion.Trimmed();
@@ -612,7 +606,7 @@ bool RunFinalFourScenarios(AppContext& ctx, Pool& pool, StandingsState& standing
         state.ScenarioRunnerUp = labels[static_cast<size_t>(n)].second;
     }
     const QString names =
-        "(" + RTrim(state.ScenarioChampion.Text()) + " over " + RTrim(state.ScenarioRunnerUp.Text()) + ")";
+        "(" + RightTrimmed(state.ScenarioChampion.Text()) + " over " + RightTrimmed(state.ScenarioRunnerUp.Text()) + ")";
     ctx.iface.ShowProgressText("Calculating standings for scenario #" + QString::number(n + 1) + names);
     standings.StandingsType = 'C';
     standings.CalcMode = 'G';

@@ -7,6 +7,7 @@
 #include "core/BracketLookups.h"
 #include "core/BracketState.h"
 #include "core/FileErrors.h"
+#include "core/LineEnds.h"
 #include "core/TournamentStatus.h"
 #include "platform/SafeFile.h"
 #include "setup/PlayIn.h"
@@ -14,9 +15,6 @@
 namespace kv {
 
 namespace {
-
-const QString LF = QStringLiteral("\n");
-const QString CRLF = QStringLiteral("\r\n");
 
 const char* const kFileFilter = "Tourney Brackets (*.kvb)|*.kvb|Pool Files (*.kv)|*.kv|All Files (*.*)|*.*";
 

@@ -6,14 +6,13 @@
 #include <cmath>
 
 #include "core/Interface.h"
+#include "core/LineEnds.h"
 #include "core/Pool.h"
 #include "core/TournamentStatus.h"
 
 namespace kv {
 
 namespace {
-
-const QString LF = QStringLiteral("\n");
 
 struct Family {
     int first;

@@ -1,12 +1,12 @@
 #include "setup/TemplateDownload.h"
 
 #include "core/AppContext.h"
+#include "core/LineEnds.h"
 #include "web/Downloads.h"
 
 namespace kv {
 
 namespace {
-const QString LF = QStringLiteral("\n");
 
 // The download and the load over it; false when the download failed (already reported).
 bool DownloadAndLoad(AppContext& ctx, Internet& net, LoadPairingsMode mode, const LoadPairingsRunner& load) {

@@ -1,13 +1,12 @@
 #include "setup/TemplateList.h"
 
 #include "core/Interface.h"
+#include "core/LineEnds.h"
 #include "core/Templates.h"
 
 namespace kv {
 
 namespace {
-
-const QString kCrLf = QStringLiteral("\r\n");
 
 bool ListedField(int k) {
     return k == 1 || k == 2 || k == 3 || k == 4 || k == 5 || k == 91;
@@ -75,7 +74,7 @@ TemplateList ListTemplates(QByteArrayView fileText, const std::function<void(con
                 "The template definition file version information does not match the version number of the program so "
                 "the Custom Template will be used instead.  Either the file has become corrupted or it is not "
                 "intended for use by this version of the program." +
-                kCrLf + kCrLf + "Please re-install the program and try again.");
+                CRLF + CRLF + "Please re-install the program and try again.");
             return CustomOnlyTemplateList();
         case TemplateVersionCheck::Unreadable:
             return readError(error);
@@ -126,7 +125,7 @@ TemplateList LoadTemplateList(Interface& iface, const QString& path) {
     const TemplateFileBytes bytes = ReadTemplateFileBytes(path);
     if (bytes.status == TemplateLookup::FileMissing) {
         show("The templates definition file (" + QString::fromLatin1(kTemplateFileName) +
-             ") was not found so only the Custom template will be available." + kCrLf + kCrLf + "Please re-install " +
+             ") was not found so only the Custom template will be available." + CRLF + CRLF + "Please re-install " +
              iface.ProgramName() + " to make use of this feature.");
         return CustomOnlyTemplateList();
     }

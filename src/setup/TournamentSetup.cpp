@@ -5,6 +5,7 @@
 #include "core/AppContext.h"
 #include "core/BracketState.h"
 #include "core/Byes.h"
+#include "core/LineEnds.h"
 #include "core/NumericText.h"
 #include "core/PoolDefaults.h"
 #include "core/PoolFile.h"
@@ -19,8 +20,6 @@ namespace {
 
 // The hosted entry service as the password message names it.
 constexpr const char* kServiceSiteName = "the Korvalt entry service";
-
-const QString kCrLf = QStringLiteral("\r\n");
 
 bool AskToReset(Interface& iface, const QString& firstSentence) {
     iface.SetMousePointer(PointerDefault);
@@ -111,8 +110,8 @@ SetupOkResult TournamentSetupOk(AppContext& ctx, const SetupOkInput& input, cons
         const int answer = iface.Ask(
             "You have selected to switch your tournament to a Round-By-Round Repick Pool.  By doing this, certain "
             "features will not be available such as:" +
-                kCrLf + kCrLf + "Champions Summary" + kCrLf + "Tournament Scenarios" + kCrLf + "Player Scenarios" +
-                kCrLf + kCrLf + "Continue and switch the entry method anyway?",
+                CRLF + CRLF + "Champions Summary" + CRLF + "Tournament Scenarios" + CRLF + "Player Scenarios" + CRLF +
+                CRLF + "Continue and switch the entry method anyway?",
             BoxButtons::YesNo, BoxIcon::Question, QStringLiteral("Entry Settings"));
         if (answer != MsgYes) return SetupOkResult::Refused;
         iface.SetMousePointer(PointerHourglass);
@@ -142,7 +141,7 @@ SetupOkResult TournamentSetupOk(AppContext& ctx, const SetupOkInput& input, cons
     if (setup.TemplateID != oldTemplateID && !setup.ServicePassword.IsBlank()) {
         iface.ShowMessage("You will need to get a new password for your entries to be retrieved from " +
                           QString::fromLatin1(kServiceSiteName) +
-                          " since you have switched your pool to a different template type." + kCrLf + kCrLf +
+                          " since you have switched your pool to a different template type." + CRLF + CRLF +
                           "When you are ready to retrieve your entries just select Get Password to have the password "
                           "for this template type sent to you.");
         setup.ServicePassword.Clear();

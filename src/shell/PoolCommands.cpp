@@ -5,13 +5,13 @@
 
 #include "core/AppContext.h"
 #include "core/Cp1252.h"
+#include "core/LineEnds.h"
 #include "core/PoolFile.h"
 #include "platform/SafeFile.h"
 
 namespace kv {
 
 namespace {
-const QString LF = QStringLiteral("\n");
 const QString kPoolFilter = QStringLiteral("Pool Files (*.kv)|*.kv|All Files (*.*)|*.*");
 }  // namespace
 

@@ -5,14 +5,12 @@
 
 #include "core/Cp1252.h"
 #include "core/Interface.h"
+#include "core/LineEnds.h"
 #include "platform/SafeFile.h"
 
 namespace kv {
 
 namespace {
-
-const QString LF = QStringLiteral("\n");
-const QString CRLF = QStringLiteral("\r\n");
 
 QString MailNote() {
     return QStringLiteral(

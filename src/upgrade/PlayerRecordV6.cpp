@@ -18,12 +18,12 @@ void PlayerV6Table(R& r, V&& v) {
     KV_FIELD(223, 50, PlayerInfo3);
 }
 
-const auto kTable = [](auto& r, auto&& v) { PlayerV6Table(r, v); };
+const auto kPlayerV6Fields = [](auto& r, auto&& v) { PlayerV6Table(r, v); };
 
 }  // namespace
 
-bool PlayerRecordV6::Read(QByteArrayView bytes) { return field::ReadRecord(*this, bytes, kTable); }
+bool PlayerRecordV6::Read(QByteArrayView bytes) { return field::ReadRecord(*this, bytes, kPlayerV6Fields); }
 
-std::vector<FieldInfo> PlayerRecordV6::Layout() { return field::ListRecord<PlayerRecordV6>(kTable); }
+std::vector<FieldInfo> PlayerRecordV6::Layout() { return field::ListRecord<PlayerRecordV6>(kPlayerV6Fields); }
 
 }  // namespace kv::upgrade

@@ -9,11 +9,6 @@ namespace kv::upgrade {
 
 namespace {
 
-template <std::size_t To, std::size_t From>
-void CopyText(FixedText<To>& to, const FixedText<From>& from) {
-    to.SetBytes(QByteArrayView(from.Data(), static_cast<qsizetype>(From)));
-}
-
 void BlankPlayInTeam(PlayInTeamFields& team) {
     team.Name.Clear();
     team.Abbreviation.Clear();

@@ -9,12 +9,6 @@ namespace kv::upgrade {
 
 namespace {
 
-// A text copied into a field of another width keeps its leading characters or is padded.
-template <std::size_t To, std::size_t From>
-void CopyText(FixedText<To>& to, const FixedText<From>& from) {
-    to.SetBytes(QByteArrayView(from.Data(), static_cast<qsizetype>(From)));
-}
-
 template <class Rec>
 Rec ReadAs(QByteArrayView section) {
     Rec rec;

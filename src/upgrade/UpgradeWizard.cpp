@@ -7,6 +7,7 @@
 #include "core/FieldTable.h"
 #include "core/FileErrors.h"
 #include "core/Interface.h"
+#include "core/LineEnds.h"
 #include "core/SetupRecord.h"
 #include "platform/SafeFile.h"
 #include "upgrade/ConvertFile.h"
@@ -18,8 +19,6 @@ namespace {
 
 constexpr int kSignatureOffset = 71;  // byte 72, 0-based
 constexpr int kHeaderBytes = 78;      // through the version at bytes 76-78
-
-const QString CRLF = QStringLiteral("\r\n");
 
 // Files whose name starts with a dot are hidden and not offered as input.
 bool IsHidden(const QFileInfo& info) { return info.fileName().startsWith('.'); }

@@ -1,5 +1,7 @@
 #include "web/Deployment.h"
 
+#include <sys/stat.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -7,11 +9,11 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
-#include <sys/stat.h>
 
 #include "core/AppContext.h"
 #include "core/BracketState.h"
 #include "core/FileErrors.h"
+#include "core/LineEnds.h"
 #include "core/PoolFile.h"
 #include "core/PoolImage.h"
 #include "platform/SafeFile.h"
@@ -20,7 +22,6 @@ namespace kv {
 
 namespace {
 
-const QString LF = QStringLiteral("\n");
 const QString kProduct = QStringLiteral("Korvalt Pro");
 
 // The largest file deployment copies: far beyond any build of the players' program, so that a

@@ -6,15 +6,15 @@
 #include "core/AppContext.h"
 #include "core/Cp1252.h"
 #include "core/FileErrors.h"
+#include "core/LineEnds.h"
 #include "platform/Paths.h"
-#include "web/Internet.h"
 #include "platform/SafeFile.h"
+#include "web/Internet.h"
 
 namespace kv {
 
 namespace {
 
-const QString LF = QStringLiteral("\n");
 constexpr const char* kVersionFilePage = "/download/version2002pro.dat";
 
 bool IsAsciiAlnum(QChar c) {

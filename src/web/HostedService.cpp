@@ -7,6 +7,7 @@
 #include "core/Cp1252.h"
 #include "core/EntryPage.h"
 #include "core/FileErrors.h"
+#include "core/LineEnds.h"
 #include "platform/SafeFile.h"
 #include "platform/SecretStore.h"
 #include "web/Downloads.h"
@@ -16,8 +17,6 @@
 namespace kv {
 
 namespace {
-
-const QString LF = QStringLiteral("\n");
 
 // A figure of the status record: a whole number, a sign allowed, blanks around it ignored.
 std::optional<int> Figure(const QByteArray& field) {

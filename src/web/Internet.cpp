@@ -8,6 +8,7 @@
 
 #include "core/AppContext.h"
 #include "core/Cp1252.h"
+#include "core/LineEnds.h"
 #include "platform/Paths.h"
 #include "platform/SafeFile.h"
 #include "web/HostedService.h"
@@ -16,7 +17,6 @@ namespace kv {
 
 namespace {
 
-const QString CRLF = QStringLiteral("\r\n");
 constexpr const char* kServiceVersion = "2002";
 constexpr qsizetype kSystemTextMax = 256;
 constexpr qsizetype kExtendedTextMax = 2048;

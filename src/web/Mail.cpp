@@ -9,6 +9,7 @@
 #include "core/AppContext.h"
 #include "core/BracketState.h"
 #include "core/FileErrors.h"
+#include "core/LineEnds.h"
 #include "core/Mail.h"
 #include "core/PoolFile.h"
 #include "web/Deployment.h"
@@ -18,8 +19,6 @@ namespace kv {
 
 namespace {
 
-const QString LF = QStringLiteral("\n");
-const QString CRLF = QStringLiteral("\r\n");
 // How long the composer may take before it counts as handed over (it may stay with its window).
 constexpr int kComposerWaitMs = 30000;
 // xdg-email's exit code when no mail program could be found.

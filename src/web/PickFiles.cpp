@@ -8,13 +8,13 @@
 
 #include "board/RemotePicksLoad.h"
 #include "core/FileErrors.h"
+#include "core/LineEnds.h"
 #include "platform/SafeFile.h"
 
 namespace kv {
 
 namespace {
 
-const QString LF = QStringLiteral("\n");
 const QString kProduct = QStringLiteral("Korvalt Pro");
 
 QString Padded(const QString& text, int width) { return text.left(width).leftJustified(width, ' '); }

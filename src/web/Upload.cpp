@@ -1,13 +1,12 @@
 #include "web/Upload.h"
 
 #include "core/AppContext.h"
+#include "core/LineEnds.h"
 #include "web/Internet.h"
 
 namespace kv {
 
 namespace {
-
-const QString CRLF = QStringLiteral("\r\n");
 
 // The pool's applies-to flag for what was written; nothing for output no flag covers.
 const FixedText<1>* AppliesFlag(const AppContext& ctx) {

@@ -9,15 +9,13 @@
 #include "core/BracketState.h"
 #include "core/Cp1252.h"
 #include "core/FileErrors.h"
+#include "core/LineEnds.h"
 #include "platform/Paths.h"
 #include "platform/SafeFile.h"
 
 namespace kv {
 
 namespace {
-
-const QString LF = QStringLiteral("\n");
-const QString CRLF = QStringLiteral("\r\n");
 
 // File text as a message shows it: a control character (a stray CR in a file of LF lines, a tab)
 // written out, so that a line that differs from the expected one only by it does not look equal.

@@ -3,6 +3,7 @@
 #include <QUrl>
 
 #include "core/AppContext.h"
+#include "core/LineEnds.h"
 #include "core/NumericText.h"
 #include "output/ReportDocuments.h"
 #include "reports/HtmlFrame.h"
@@ -17,8 +18,6 @@
 namespace kv {
 
 namespace {
-
-const QString CRLF = QStringLiteral("\r\n");
 
 // The base names of reports 1 to 16.
 const char* const kReportBases[] = {"tournamentpicksheet", "currentstandings", "projectedstandings",

@@ -6,7 +6,7 @@
 namespace kv {
 namespace {
 
-BracketBoard Board(int size) {
+BracketBoard LaidOutBoard(int size) {
     BracketBoard board;
     board.InitBracketLabels();
     board.SetupGrid(64);
@@ -25,7 +25,7 @@ class LayoutTest : public ::testing::TestWithParam<LayoutCase> {};
 
 TEST_P(LayoutTest, PanelsFollowTheSizeTable) {
     const LayoutCase c = GetParam();
-    const BracketBoard board = Board(c.size);
+    const BracketBoard board = LaidOutBoard(c.size);
     EXPECT_EQ(board.LayoutSize(), c.size);
     for (int round = 1; round <= 7; ++round) {
         for (const BoardPanel& p : board.Round(round)) {
@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(EverySize, LayoutTest,
                          [](const auto& info) { return "Size" + std::to_string(info.param.size); });
 
 TEST(BoardLayout, TopsAndHeightsComeFromTheTable) {
-    const BracketBoard board = Board(64);
+    const BracketBoard board = LaidOutBoard(64);
     // Both halves share tops.
     EXPECT_EQ(board.Panel(1, 0).rect.top(), 20);
     EXPECT_EQ(board.Panel(1, 32).rect.top(), 20);
@@ -101,7 +101,7 @@ TEST(BoardLayout, TopsAndHeightsComeFromTheTable) {
 }
 
 TEST(BoardLayout, UnknownSizeMovesNothing) {
-    BracketBoard board = Board(32);
+    BracketBoard board = LaidOutBoard(32);
     board.SetupGrid(12);
     EXPECT_EQ(board.LayoutSize(), 32);
     EXPECT_EQ(board.Panel(2, 16).rect.left(), 7455);
@@ -109,7 +109,7 @@ TEST(BoardLayout, UnknownSizeMovesNothing) {
 }
 
 TEST(BoardLayout, BackTo64RestoresNarrowRoundsAndColours) {
-    BracketBoard board = Board(2);
+    BracketBoard board = LaidOutBoard(2);
     board.SetTeamColour(3, 2, kLabelRed);
     board.SetTeamColour(6, 0, kLabelBlue);
     board.SetupGrid(64);
@@ -125,7 +125,7 @@ TEST(BoardLayout, BackTo64RestoresNarrowRoundsAndColours) {
 }
 
 TEST(BoardLayout, RemapsShowTheSeedOfTheFoldedTeam) {
-    BracketBoard board = Board(32);
+    BracketBoard board = LaidOutBoard(32);
     for (int i = 0; i < 64; ++i) board.Panel(1, i).seedText = QString::number(100 + i);
     GridCodes results;
     results.fill(16);
@@ -154,7 +154,7 @@ TEST(BoardLayout, RemapsShowTheSeedOfTheFoldedTeam) {
 }
 
 TEST(BoardLayout, HitTestFindsVisibleLabelsOnly) {
-    BracketBoard board = Board(64);
+    BracketBoard board = LaidOutBoard(64);
     // Round-1 panel 0: 30..1275 x 20..220; team label from 255, seed label 60..315.
     EXPECT_EQ(board.HitTest({400, 100}), (BoardHit{BoardHit::Kind::TeamLabel, 1, 0}));
     EXPECT_EQ(board.HitTest({100, 100}), (BoardHit{BoardHit::Kind::SeedLabel, 1, 0}));

@@ -195,20 +195,20 @@ TEST_F(PickEntryTest, ChampionUnpickZeroesTheTieBreakerOnlyWhenTheBoxIsShown) {
 
 // Locks.
 
-struct LockCase {
+struct PickLockCase {
     const char* grid;
     int player;
     FixedText<1> SetupFields::*lock;
 };
 
-const LockCase kLocks[] = {
+const PickLockCase kPickLocks[] = {
     {"Results", 0, &SetupFields::LockResults},
     {"Default", 0, &SetupFields::LockDefaultPicks},
     {"Picks", 1, &SetupFields::LockPlayers},
 };
 
 TEST_F(PickEntryTest, LockedGridRefusesPressClickAndDropWithItsMessage) {
-    for (const auto& c : kLocks) {
+    for (const auto& c : kPickLocks) {
         SCOPED_TRACE(c.grid);
         MakePool(64, 1);
         ShowGrid(c.grid, c.player);

@@ -14,7 +14,7 @@
 namespace kv {
 namespace {
 
-const QString kNoPlayers =
+const QString kNoPlayersMessage =
     "There are no players.\n\nAny reports that require players to be entered will be skipped.";
 
 // Reports > Report Package and the toolbar's button through the running program: the package
@@ -55,7 +55,7 @@ TEST_F(ReportPackageProgramTest, MenuItemThroughReportSelectionToTheBrowser) {
     };
     Trigger("MNU_ReportPackage");
     EXPECT_EQ(shown.count("PrintIt"), 1);
-    EXPECT_EQ(ui.BoxTexts(), QStringList{kNoPlayers});
+    EXPECT_EQ(ui.BoxTexts(), QStringList{kNoPlayersMessage});
     ExpectPackageWritten();
     EXPECT_EQ(Ctx().pool.Report.ReportPackageFlags.Trimmed(), "Y" + QString(12, 'N') + "Y");
 }
@@ -67,7 +67,7 @@ TEST_F(ReportPackageProgramTest, ToolbarButtonWithExportDefaultWritesWebPages) {
     Trigger("ReportPackage");
     EXPECT_EQ(ui.BoxTexts(), QStringList({"The report default of EXPORT is not allowed for the Report Package.\n\n"
                                           "The report will be sent to HTML instead.",
-                                          kNoPlayers}));
+                                          kNoPlayersMessage}));
     EXPECT_FALSE(shown.contains("Export"));
     ExpectPackageWritten();
 }

@@ -36,13 +36,6 @@ void Click(QAbstractButton* b) {
     else QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
 }
 
-template <class T>
-T* Find(QWidget* w, const QString& name) {
-    T* child = w->findChild<T*>(name);
-    EXPECT_NE(child, nullptr) << name.toStdString();
-    return child;
-}
-
 // One player's entry: who they are and how they pick. side(page, j) answers game j of a pick
 // page with its first (1) or second (2) team.
 struct Entry {

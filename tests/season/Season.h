@@ -2,6 +2,8 @@
 
 #include <QString>
 #include <QStringList>
+#include <QWidget>
+#include <gtest/gtest.h>
 
 #include "ToolProgramFixture.h"
 
@@ -22,5 +24,13 @@ void PlayersEnterPicksOverTheNetwork(Season& season);
 void PlayersEnterPicksOnTheWeb(Season& season);
 void ResultsAndReports(Season& season);
 void ReopenAndUpgrade(Season& season);
+
+// The named child of a window, reported as a failure when it is missing.
+template <class T>
+T* Find(QWidget* w, const QString& name) {
+    T* child = w->findChild<T*>(name);
+    EXPECT_NE(child, nullptr) << name.toStdString();
+    return child;
+}
 
 }  // namespace kv::test

@@ -20,13 +20,6 @@
 namespace kv::test {
 namespace {
 
-template <class T>
-T* Find(QWidget* w, const QString& name) {
-    T* child = w->findChild<T*>(name);
-    EXPECT_NE(child, nullptr) << name.toStdString();
-    return child;
-}
-
 // As a user types into a box: focus, everything selected, then the keys.
 void Type(QWidget* w, const QString& box, const QString& text) {
     auto* edit = Find<QLineEdit>(w, box);

@@ -41,7 +41,7 @@ constexpr unsigned kBracketSeed = 37;
 
 // A push button clicked; an option or a check box pressed with the space bar, as a click lands
 // only on its indicator or text.
-void Click(QAbstractButton* button) {
+void Press(QAbstractButton* button) {
     if (!button->isCheckable()) return QTest::mouseClick(button, Qt::LeftButton);
     button->setFocus();
     QTest::keyClick(button, Qt::Key_Space);
@@ -140,29 +140,29 @@ void PlayersEnterPicksOnTheWeb(Season& season) {
     season.drive["Web"] = [&](QDialog* d) {
         auto* w = qobject_cast<Web*>(d);
         EXPECT_EQ(w->windowTitle(), "Deploy via Web");
-        Click(w->RB_WebAdvanced);
-        Click(w->BUT_Next);
+        Press(w->RB_WebAdvanced);
+        Press(w->BUT_Next);
         EXPECT_EQ(w->Heading->text(), "Overview");
-        Click(w->BUT_Next);
+        Press(w->BUT_Next);
         EXPECT_EQ(w->Heading->text(), "Player Information");
         for (std::size_t n = 0; n < 3; ++n) {
             if (!usedInfo[n]) continue;
-            if (!w->Include[n]->isChecked()) Click(w->Include[n]);
-            if (IsMailCaption(setup.PlayerInfoCaptions[n].Trimmed()) != w->Required[n]->isChecked()) Click(w->Required[n]);
+            if (!w->Include[n]->isChecked()) Press(w->Include[n]);
+            if (IsMailCaption(setup.PlayerInfoCaptions[n].Trimmed()) != w->Required[n]->isChecked()) Press(w->Required[n]);
         }
-        if (!w->AllowComments->isChecked()) Click(w->AllowComments);
-        Click(w->BUT_Next);
+        if (!w->AllowComments->isChecked()) Press(w->AllowComments);
+        Press(w->BUT_Next);
         EXPECT_EQ(w->Heading->text(), "Additional Comments");
-        Click(w->BUT_Next);
+        Press(w->BUT_Next);
         EXPECT_EQ(w->Heading->text(), "Web Script");
-        Click(w->RB_ScriptPerl);
+        Press(w->RB_ScriptPerl);
         Type(w->TXT_PerlBase, "#!/usr/bin/perl");
         Type(w->TXT_ScriptFile, "entry.pl");
-        Click(w->BUT_Next);
+        Press(w->BUT_Next);
         EXPECT_EQ(w->Heading->text(), "Data File");
         Type(w->TXT_DataFile, "picks.kvw");
         const qsizetype warned = season.ui.Boxes().size();
-        Click(w->BUT_Next);
+        Press(w->BUT_Next);
         // No data path yet: the wizard warns that the file would lie in the web folder.
         const QStringList warnings = season.ui.BoxTexts().mid(warned);
         EXPECT_EQ(warnings.size(), 1);
@@ -171,16 +171,16 @@ void PlayersEnterPicksOnTheWeb(Season& season) {
         Type(w->TXT_ScriptPath, "/");
         Type(w->TXT_DataPath, root + "/private/");
         EXPECT_EQ(w->LAB_ActualData->text(), "Actual: " + dataFile);
-        Click(w->BUT_Next);
+        Press(w->BUT_Next);
         EXPECT_EQ(w->Heading->text(), "Entry Sheet Style");
-        Click(w->RB_DropDown);
-        Click(w->BUT_Next);
+        Press(w->RB_DropDown);
+        Press(w->BUT_Next);
         EXPECT_EQ(w->Heading->text(), "Confirm Settings");
-        Click(w->BUT_Next);
+        Press(w->BUT_Next);
         EXPECT_EQ(w->BUT_Next->text(), "Finish");
         Type(w->TXT_WebFolderDir, www);
-        if (!w->CB_SaveSettings->isChecked()) Click(w->CB_SaveSettings);
-        Click(w->BUT_Next);
+        if (!w->CB_SaveSettings->isChecked()) Press(w->CB_SaveSettings);
+        Press(w->BUT_Next);
         return d->result();
     };
     qsizetype boxes = season.ui.Boxes().size();
@@ -265,14 +265,14 @@ void PlayersEnterPicksOnTheWeb(Season& season) {
     season.drive["WebIn"] = [&](QDialog* d) {
         auto* w = qobject_cast<WebIn*>(d);
         EXPECT_EQ(w->windowTitle(), "Load Web Picks");
-        if (!w->CB_Comments->isChecked()) Click(w->CB_Comments);
-        Click(w->BUT_Analyze);
+        if (!w->CB_Comments->isChecked()) Press(w->CB_Comments);
+        Press(w->BUT_Analyze);
         EXPECT_EQ(w->TotalCount->text(), "1");
         EXPECT_TRUE(w->BUT_Import->isEnabled());
-        Click(w->BUT_Import);
+        Press(w->BUT_Import);
         counts = {w->GoodCount->text(), w->BadCount->text(), w->ProcessedCount->text()};
         for (int i = 0; i < w->BadPlayers->count(); ++i) bad << w->BadPlayers->item(i)->text();
-        Click(w->But_Cancel);
+        Press(w->But_Cancel);
         return d->result();
     };
     const int before = season.Ctx().pool.Players.PlayerCount;

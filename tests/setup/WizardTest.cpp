@@ -26,7 +26,7 @@ namespace {
 using test::FakeUserInterface;
 using test::TempFolder;
 
-const QString kYear = QString::number(QDate::currentDate().year());
+const QString kThisYear = QString::number(QDate::currentDate().year());
 
 class WizardTest : public ::testing::Test {
 protected:
@@ -285,11 +285,11 @@ TEST_F(WizardTest, FinishStoresWhatTheOptionsDialogStoresForTheSameInputs) {
     EXPECT_TRUE(pool.Setup == optionsCtx.pool.Setup);
     EXPECT_TRUE(pool.Report == optionsCtx.pool.Report);
     EXPECT_TRUE(pool.PoolChanged);
-    EXPECT_EQ(pool.Setup.TourneyName.Trimmed(), kYear + " Tournament");
+    EXPECT_EQ(pool.Setup.TourneyName.Trimmed(), kThisYear + " Tournament");
     EXPECT_EQ(pool.Setup.RegionNames[3].Trimmed(), "Region4");
     EXPECT_EQ(pool.Setup.RoundPoints, (std::array<int16_t, 6>{0, 3, 2, 4, 8, 16}));
     EXPECT_EQ(pool.Setup.TieBreakers, (std::array<int16_t, 3>{1, 8, 0}));
-    EXPECT_EQ(mainWindow, (QStringList{"caption " + kYear + " Tournament", "champion Winner"}));
+    EXPECT_EQ(mainWindow, (QStringList{"caption " + kThisYear + " Tournament", "champion Winner"}));
     // Both asked about the examples and showed the same removal and addition messages.
     EXPECT_EQ(ui.BoxTexts(), optionsUi.BoxTexts());
     EXPECT_EQ(ui.BoxTexts().size(), 3);

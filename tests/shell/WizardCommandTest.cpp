@@ -27,10 +27,6 @@ namespace {
 
 using test::FakeUserInterface;
 
-std::size_t At(int oneBased) {
-    return static_cast<std::size_t>(oneBased - 1);
-}
-
 constexpr int kPlayers = 50;
 
 // Player n missed the first n mod 8 games of round 1 (picking the other team of each).

@@ -20,7 +20,7 @@ namespace kv {
 namespace {
 
 // Every byte value and line ends of every kind: what a text transfer would change.
-QByteArray BinaryBytes(int size) {
+QByteArray ServiceBinaryBytes(int size) {
     QByteArray bytes;
     for (int i = 0; bytes.size() < size; ++i) bytes += static_cast<char>((i * 7 + 3) % 256);
     if (size > 12) bytes.replace(10, 3, "\r\n\n");
@@ -121,7 +121,7 @@ TEST_F(ServiceUploadTest, OneFileWholeOrInChunksWithItsPhases) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.mode) + " " + std::to_string(c.size));
         QFile::remove(folder.Path("service.log"));
-        const QByteArray bytes = BinaryBytes(c.size);
+        const QByteArray bytes = ServiceBinaryBytes(c.size);
         ASSERT_TRUE(test::WriteAll(Out("report.pdf"), bytes));
         InternetRequestParams r = Request(RequestKind::ServiceUpload, Out("report.pdf"), c.mode);
         r.remoteName = c.size ? "  " : "standings.pdf";  // blank: the local file's own name
@@ -168,7 +168,7 @@ TEST_F(ServiceUploadTest, AFailureMidwayIsReportedAndEndsTheUpload) {
         {43, 7, "Error Code:  7\r\n\r\nYour upload space is full."},
         {44, kReplyFailed, "Error: Nothing was returned from the server.  Please try again later."},
     };
-    ASSERT_TRUE(test::WriteAll(Out("report.pdf"), BinaryBytes(2500)));
+    ASSERT_TRUE(test::WriteAll(Out("report.pdf"), ServiceBinaryBytes(2500)));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.poolId);
         QFile::remove(folder.Path("service.log"));
@@ -211,7 +211,7 @@ TEST_F(ServiceUploadTest, EveryFileOfAPatternAndTheFirstRefusalStopsTheRest) {
 }
 
 TEST_F(ServiceUploadTest, PostFileToServiceGetsAnIdPutsTheFileByFtpAndPostsIt) {
-    const QByteArray bytes = BinaryBytes(2500);
+    const QByteArray bytes = ServiceBinaryBytes(2500);
     ASSERT_TRUE(test::WriteAll(Out("tourney.kvr"), bytes));
     for (const char* mode : {"C", "A"}) {
         SCOPED_TRACE(mode);

@@ -7,14 +7,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "board/BoardLayout.h"
 #include "core/ui/HelpKey.h"
 
 namespace kv {
-
-namespace {
-// Screen pixels per twip at the 96 dpi the stored positions assume.
-constexpr int kTwipsPerPixel = 15;
-}  // namespace
 
 QVariant VerifyErrorModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole) return {};

@@ -13,14 +13,13 @@
 
 #include "core/AppContext.h"
 #include "core/Interface.h"
+#include "core/LineEnds.h"
 #include "core/ui/HelpKey.h"
 #include "core/ui/SelectOnFocus.h"
 
 namespace kv {
 
 namespace {
-
-const QString CRLF = QStringLiteral("\r\n");
 
 // The box shows line feeds; the pool stores CR LF.
 QString Stored(const QString& boxText) {

@@ -458,7 +458,7 @@ QWidget* ReportsPage() {
     return page;
 }
 
-QWidget* PaperPage() {
+QWidget* PaperTabPage() {
     QWidget* page = NewPage();
     QVBoxLayout* v = PageLayout(page);
     auto* printer = new QGroupBox("Printer Options", page);
@@ -526,7 +526,7 @@ QWidget* BuildOptionPage(char letter) {
         case 'F': return FooterPage();
         case 'W': return WebPage();
         case 'R': return ReportsPage();
-        case 'P': return PaperPage();
+        case 'P': return PaperTabPage();
         default: return nullptr;
     }
 }

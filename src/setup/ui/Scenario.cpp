@@ -13,15 +13,10 @@
 #include "core/AppContext.h"
 #include "core/ui/HelpKey.h"
 #include "scoring/ScoringRules.h"
+#include "setup/ui/SettingsControls.h"
 #include "setup/ui/Wizard.h"
 
 namespace kv {
-
-namespace {
-
-const char* const kRoundWords[6] = {"First", "Second", "Third", "Fourth", "Fifth", "Sixth"};
-
-}  // namespace
 
 Scenario::Scenario(AppContext& ctx, QDialog& caller, char scenarioCaller, QWidget* parent)
     : QDialog(parent), ctx_(ctx), caller_(scenarioCaller) {

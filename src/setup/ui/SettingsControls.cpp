@@ -24,8 +24,6 @@ namespace kv {
 
 namespace {
 
-const char* const kRoundWords[6] = {"First", "Second", "Third", "Fourth", "Fifth", "Sixth"};
-
 // The lines that join the four region boxes as the semifinals pair them: 1 with 2 on the left,
 // 3 with 4 on the right, and the two pairs in the middle.
 class MatchupLines : public QWidget {

@@ -32,6 +32,9 @@ struct SetupRecord;
 // the control names both windows use, and filled and read by the same code. The windows keep what
 // differs: their layout around the groups, marking changes, and when they check.
 
+// The words that name the per-round point boxes ("First_Round_Points" ...).
+inline constexpr const char* kRoundWords[6] = {"First", "Second", "Third", "Fourth", "Fifth", "Sixth"};
+
 QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text = {});
 QComboBox* MakeList(QWidget* parent, const QString& name, const QStringList& entries);
 // A text box of a record field `width` bytes wide that selects its text when it gets the focus.

@@ -23,6 +23,7 @@
 
 #include "core/AppContext.h"
 #include "core/BracketLookups.h"
+#include "core/LineEnds.h"
 #include "core/NumericText.h"
 #include "core/PoolDefaults.h"
 #include "core/ui/HelpKey.h"
@@ -35,7 +36,6 @@ namespace kv {
 
 namespace {
 
-const QString LF = QStringLiteral("\n");
 constexpr int kPages = 7;
 constexpr help::Topic kPageTopics[kPages] = {help::WizardGeneral, help::WizardMatchups,    help::WizardLocations,
                                              help::WizardPlayers, help::WizardScoring,     help::WizardTieBreakers,

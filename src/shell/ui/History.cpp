@@ -21,7 +21,7 @@ namespace kv {
 
 namespace {
 
-QLineEdit* MakeBox(QWidget* parent, const char* name, int width) {
+QLineEdit* HistoryBox(QWidget* parent, const char* name, int width) {
     auto* box = new QLineEdit(parent);
     box->setObjectName(name);
     RestrictToField(box, width);
@@ -29,7 +29,7 @@ QLineEdit* MakeBox(QWidget* parent, const char* name, int width) {
     return box;
 }
 
-QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption) {
+QPushButton* HistoryButton(QWidget* parent, const char* name, const QString& caption) {
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(name);
     return b;
@@ -57,7 +57,7 @@ History::History(AppContext& ctx, bool addOnly, QWidget* parent, std::function<v
     }
     modes->addStretch();
 
-    TXT_Year = MakeBox(this, "TXT_Year", 4);
+    TXT_Year = HistoryBox(this, "TXT_Year", 4);
     Year_List = new QComboBox(this);
     Year_List->setObjectName("Year_List");
     Year_List->hide();
@@ -70,24 +70,24 @@ History::History(AppContext& ctx, bool addOnly, QWidget* parent, std::function<v
     yearRow->addStretch();
 
     auto* champion = new QGroupBox("&Champion", this);
-    TXT_Winner = MakeBox(champion, "TXT_Winner", 20);
-    TXT_Winner_Score = MakeBox(champion, "TXT_Winner_Score", 3);
-    TXT_Coach = MakeBox(champion, "TXT_Coach", 30);
+    TXT_Winner = HistoryBox(champion, "TXT_Winner", 20);
+    TXT_Winner_Score = HistoryBox(champion, "TXT_Winner_Score", 3);
+    TXT_Coach = HistoryBox(champion, "TXT_Coach", 30);
     auto* championForm = new QFormLayout(champion);
     championForm->addRow("Team:", TXT_Winner);
     championForm->addRow("Score:", TXT_Winner_Score);
     championForm->addRow("Coach:", TXT_Coach);
 
     auto* runnerUp = new QGroupBox("&Runner-up", this);
-    TXT_Loser = MakeBox(runnerUp, "TXT_Loser", 20);
-    TXT_Loser_Score = MakeBox(runnerUp, "TXT_Loser_Score", 3);
+    TXT_Loser = HistoryBox(runnerUp, "TXT_Loser", 20);
+    TXT_Loser_Score = HistoryBox(runnerUp, "TXT_Loser_Score", 3);
     auto* runnerUpForm = new QFormLayout(runnerUp);
     runnerUpForm->addRow("Team:", TXT_Loser);
     runnerUpForm->addRow("Score:", TXT_Loser_Score);
 
     auto* mvp = new QGroupBox("&MVP", this);
-    TXT_MVP = MakeBox(mvp, "TXT_MVP", 25);
-    TXT_MVP_Team = MakeBox(mvp, "TXT_MVP_Team", 20);
+    TXT_MVP = HistoryBox(mvp, "TXT_MVP", 25);
+    TXT_MVP_Team = HistoryBox(mvp, "TXT_MVP_Team", 20);
     NOMVP = new QCheckBox("No MVP selected this year", mvp);
     NOMVP->setObjectName("NOMVP");
     auto* mvpForm = new QFormLayout(mvp);
@@ -95,13 +95,13 @@ History::History(AppContext& ctx, bool addOnly, QWidget* parent, std::function<v
     mvpForm->addRow("From:", TXT_MVP_Team);
     mvpForm->addRow(QString(), NOMVP);
 
-    BUT_Ok = MakeButton(this, "BUT_Ok", "Add");
+    BUT_Ok = HistoryButton(this, "BUT_Ok", "Add");
     BUT_Ok->setDefault(true);
-    auto* cancel = MakeButton(this, "BUT_Cancel", "&Cancel");
-    BUT_Print = MakeButton(this, "BUT_Print", "&Print...");
+    auto* cancel = HistoryButton(this, "BUT_Cancel", "&Cancel");
+    BUT_Print = HistoryButton(this, "BUT_Print", "&Print...");
     // The history report runs through the report runner; without one there is nothing to print.
     BUT_Print->setEnabled(static_cast<bool>(runReport_));
-    auto* help = MakeButton(this, "BUT_Help", "&Help");
+    auto* help = HistoryButton(this, "BUT_Help", "&Help");
     auto* buttons = new QVBoxLayout;
     for (QPushButton* b : {BUT_Ok, cancel, BUT_Print, help}) buttons->addWidget(b);
     buttons->addStretch();

@@ -14,6 +14,7 @@
 
 #include "board/PlayerCommands.h"
 #include "core/AppContext.h"
+#include "core/LineEnds.h"
 #include "core/ui/HelpKey.h"
 #include "web/Deployment.h"
 #include "web/ui/Browser.h"
@@ -23,7 +24,6 @@ namespace kv {
 
 namespace {
 
-const QString LF = QStringLiteral("\n");
 constexpr int kEntryRole = Qt::UserRole + 1;
 
 QPushButton* Button(QWidget* parent, const char* name, const QString& text) {

@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include "core/AppContext.h"
+#include "core/LineEnds.h"
 #include "core/ui/HelpKey.h"
 #include "core/ui/QtUserInterface.h"
 #include "web/EntryScripts.h"
@@ -28,8 +29,6 @@
 namespace kv {
 
 namespace {
-
-const QString CRLF = QStringLiteral("\r\n");
 
 const char* const kSimpleSteps[] = {"Introduction", "Overview", "Generate URL"};
 const char* const kBasicSteps[] = {"Introduction",        "Overview",          "Player Information",
