@@ -15,12 +15,9 @@
 namespace kv::remote {
 namespace {
 
+using kv::test::ClickOption;
 using test::TempFolder;
 using test::TestPool;
-
-void ClickOption(QRadioButton* option) {
-    QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(6, option->height() / 2));
-}
 
 // A wizard over a demo pool of `size` teams, open and active as it is over the main window.
 struct OpenWizard {

@@ -31,13 +31,11 @@
 namespace kv::remote {
 namespace {
 
+using kv::test::ClickOption;
 using test::FakeUserInterface;
 using test::ReadOnlyFolder;
 using test::TempFolder;
 using test::TestPool;
-
-// Clicks an option button on its indicator, which is always part of the button's hit area.
-void ClickOption(QRadioButton* option) { QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(6, option->height() / 2)); }
 
 class RemoteProgramTest : public ::testing::Test {
 protected:
@@ -69,7 +67,9 @@ protected:
     KVNET& Main() { return *program->MainWindow(); }
     QString Title() { return Main().findChild<QLabel*>("LAB_PoolTitle")->text(); }
     bool AdminShown() { return Main().findChild<QPushButton*>("BUT_Admin")->isVisibleTo(&Main()); }
-    void ClickItem(int i) { QTest::mouseClick(Main().findChild<QLabel*>(QString("GoName(%1)").arg(i)), Qt::LeftButton); }
+    void ClickItem(int i) {
+        QTest::mouseClick(Main().findChild<QLabel*>(QString("GoName(%1)").arg(i)), Qt::LeftButton);
+    }
     QString Exe(const QString& name = {}) { return folder.Path("exe") + (name.isEmpty() ? "" : "/" + name); }
     // Starts the program on a demo network folder, "net" in the test's folder.
     void StartOnDemoNetwork() {
@@ -119,12 +119,21 @@ TEST_F(RemoteProgramTest, StartUpFindsTheCopyAndShowsWhatItLoaded) {
         {"pick disk, any case", {"TOURNEY.DAT"}, "", "P", "Office Pool", "", false},
         {"nothing beside the program", {}, "", "", "NO POOL LOADED", "", false},
         {"a mailed copy", {"network.dat"}, "mail/MyPool.KVR", "W", "Office Pool", "", false},
-        {"a pool manager file", {"network.dat"}, "office.kv", "", "NO POOL LOADED",
+        {"a pool manager file",
+         {"network.dat"},
+         "office.kv",
+         "",
+         "NO POOL LOADED",
          "Korvalt Remote can only be passed in a remote file with a .kvr extension provided by the pool "
          "administrator.\n\nPlease see your pool administrator for more information.",
          false},
-        {"a copy that is no pool", {}, "mail/broken.kvr", "", "NO POOL LOADED",
-         "Data file is not in Korvalt Remote format.", false},
+        {"a copy that is no pool",
+         {},
+         "mail/broken.kvr",
+         "",
+         "NO POOL LOADED",
+         "Data file is not in Korvalt Remote format.",
+         false},
     };
     for (const auto& c : cases) {
         for (const char* f : {"network.dat", "tourney.dat", "TOURNEY.DAT"}) QFile::remove(Exe(f));
@@ -164,15 +173,15 @@ TEST_F(RemoteProgramTest, APlayerEntersAPoolThroughTheRealWindows) {
 
     QStringList seen;
     onModal = [&](QDialog* d) {
-        for (const char* name : {"LAB_TournamentName", "LAB_Year", "LAB_ContactName", "LAB_Scoring1", "LAB_Scoring2",
-                                 "LAB_Tie1"})
+        for (const char* name :
+             {"LAB_TournamentName", "LAB_Year", "LAB_ContactName", "LAB_Scoring1", "LAB_Scoring2", "LAB_Tie1"})
             seen << d->findChild<QLabel*>(name)->text();
     };
     ClickItem(0);
     EXPECT_EQ(modals, QStringList{"INFO"});
-    EXPECT_EQ(seen, (QStringList{"Office Pool", program->Context().pool.Setup.TournamentYear.Trimmed(),
-                                 "Pat Organiser", "Standard by Round (R1=1, R2=2, R3=4, R4=8, R5=16, R6=32)", "",
-                                 "Total pts in Final Game"}));
+    EXPECT_EQ(seen,
+              (QStringList{"Office Pool", program->Context().pool.Setup.TournamentYear.Trimmed(), "Pat Organiser",
+                           "Standard by Round (R1=1, R2=2, R3=4, R4=8, R5=16, R6=32)", "", "Total pts in Final Game"}));
 
     QString message;
     onModal = [&](QDialog* d) { message = d->findChild<QPlainTextEdit*>("MsgText")->toPlainText(); };
@@ -420,8 +429,7 @@ TEST_F(RemoteProgramTest, ReportsSwitchedOffByTheOrganiser) {
     pool.pool().Setup.AllowViewReports.Set("N");
     pool.Write(Exe("network.dat"));
     Make().Start({});
-    const QString refusal =
-        "Sorry, but the administrator is not allowing participants to view reports at this time .";
+    const QString refusal = "Sorry, but the administrator is not allowing participants to view reports at this time .";
     for (int item : {1, 4, 5, 6, 7}) {
         for (const bool menu : {false, true}) {
             const qsizetype before = ui.Boxes().size();

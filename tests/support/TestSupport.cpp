@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRadioButton>
+#include <QTest>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -19,6 +21,10 @@
 #include "core/BracketCodes.h"
 
 namespace kv::test {
+
+void ClickOption(QRadioButton* option) {
+    QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(6, option->height() / 2));
+}
 
 QString RunTool(const QString& program, const QStringList& arguments) {
     QProcess p;
@@ -134,13 +140,19 @@ bool WriteAll(const QString& path, const QByteArray& bytes) {
 void WinThrough(std::array<int16_t, 64>& grid, int slot, int lastGame) {
     for (int game = (slot + 1) / 2; game != 0 && game <= lastGame; game = NextGame(game)) {
         int code = PositionOfSlot(slot);
-        if (game == kFinalGame) code = RegionOfSlot(slot) <= 2 ? 0 : 1;
-        else if (!IsRegionalGame(game)) code = (RegionOfSlot(slot) - 1) % 2;
+        if (game == kFinalGame)
+            code = RegionOfSlot(slot) <= 2 ? 0 : 1;
+        else if (!IsRegionalGame(game))
+            code = (RegionOfSlot(slot) - 1) % 2;
         grid[static_cast<size_t>(game - 1)] = static_cast<int16_t>(code);
     }
 }
 
-QString SourceDataDir() { return QStringLiteral(KV_SOURCE_DATA "/"); }
-QString FixturesDir() { return QStringLiteral(KV_TEST_FIXTURES "/"); }
+QString SourceDataDir() {
+    return QStringLiteral(KV_SOURCE_DATA "/");
+}
+QString FixturesDir() {
+    return QStringLiteral(KV_TEST_FIXTURES "/");
+}
 
 }  // namespace kv::test

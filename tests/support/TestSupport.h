@@ -10,6 +10,8 @@
 
 #include "QtPrinters.h"
 
+class QRadioButton;
+
 namespace kv::test {
 
 // A fresh folder for one test's files, removed afterwards.
@@ -76,6 +78,9 @@ bool WriteAll(const QString& path, const QByteArray& bytes);
 // In a grid of winner codes, the team of TeamSlot `slot` wins every game of its path from the
 // first round up to and including `lastGame`.
 void WinThrough(std::array<int16_t, 64>& grid, int slot, int lastGame);
+
+// Clicks an option button on its indicator, which is always part of the button's hit area.
+void ClickOption(QRadioButton* option);
 
 // The folder of the shipped data in the source tree and of the test fixtures.
 QString SourceDataDir();

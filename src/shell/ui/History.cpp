@@ -21,7 +21,7 @@ namespace kv {
 
 namespace {
 
-QLineEdit* HistoryBox(QWidget* parent, const char* name, int width) {
+QLineEdit* HistoryField(QWidget* parent, const char* name, int width) {
     auto* box = new QLineEdit(parent);
     box->setObjectName(name);
     RestrictToField(box, width);
@@ -57,7 +57,7 @@ History::History(AppContext& ctx, bool addOnly, QWidget* parent, std::function<v
     }
     modes->addStretch();
 
-    TXT_Year = HistoryBox(this, "TXT_Year", 4);
+    TXT_Year = HistoryField(this, "TXT_Year", 4);
     Year_List = new QComboBox(this);
     Year_List->setObjectName("Year_List");
     Year_List->hide();
@@ -70,24 +70,24 @@ History::History(AppContext& ctx, bool addOnly, QWidget* parent, std::function<v
     yearRow->addStretch();
 
     auto* champion = new QGroupBox("&Champion", this);
-    TXT_Winner = HistoryBox(champion, "TXT_Winner", 20);
-    TXT_Winner_Score = HistoryBox(champion, "TXT_Winner_Score", 3);
-    TXT_Coach = HistoryBox(champion, "TXT_Coach", 30);
+    TXT_Winner = HistoryField(champion, "TXT_Winner", 20);
+    TXT_Winner_Score = HistoryField(champion, "TXT_Winner_Score", 3);
+    TXT_Coach = HistoryField(champion, "TXT_Coach", 30);
     auto* championForm = new QFormLayout(champion);
     championForm->addRow("Team:", TXT_Winner);
     championForm->addRow("Score:", TXT_Winner_Score);
     championForm->addRow("Coach:", TXT_Coach);
 
     auto* runnerUp = new QGroupBox("&Runner-up", this);
-    TXT_Loser = HistoryBox(runnerUp, "TXT_Loser", 20);
-    TXT_Loser_Score = HistoryBox(runnerUp, "TXT_Loser_Score", 3);
+    TXT_Loser = HistoryField(runnerUp, "TXT_Loser", 20);
+    TXT_Loser_Score = HistoryField(runnerUp, "TXT_Loser_Score", 3);
     auto* runnerUpForm = new QFormLayout(runnerUp);
     runnerUpForm->addRow("Team:", TXT_Loser);
     runnerUpForm->addRow("Score:", TXT_Loser_Score);
 
     auto* mvp = new QGroupBox("&MVP", this);
-    TXT_MVP = HistoryBox(mvp, "TXT_MVP", 25);
-    TXT_MVP_Team = HistoryBox(mvp, "TXT_MVP_Team", 20);
+    TXT_MVP = HistoryField(mvp, "TXT_MVP", 25);
+    TXT_MVP_Team = HistoryField(mvp, "TXT_MVP_Team", 20);
     NOMVP = new QCheckBox("No MVP selected this year", mvp);
     NOMVP->setObjectName("NOMVP");
     auto* mvpForm = new QFormLayout(mvp);
@@ -140,8 +140,7 @@ void History::SetFinalists(const QString& champion, const QString& runnerUp) {
 
 void History::ClearHistoryFields() {
     TXT_Year->setText(RightTrimmed(ctx_.pool.Setup.TournamentYear.Text()));
-    for (QLineEdit* box : {TXT_Winner, TXT_Winner_Score, TXT_Coach, TXT_Loser, TXT_Loser_Score})
-        box->clear();
+    for (QLineEdit* box : {TXT_Winner, TXT_Winner_Score, TXT_Coach, TXT_Loser, TXT_Loser_Score}) box->clear();
     NOMVP->setChecked(false);
     NoMvpOff();
 }
@@ -236,15 +235,24 @@ HistoryForm History::Form() const {
 
 QLineEdit* History::BoxOf(HistoryBox box) const {
     switch (box) {
-        case HistoryBox::Year: return TXT_Year;
-        case HistoryBox::Winner: return TXT_Winner;
-        case HistoryBox::WinnerScore: return TXT_Winner_Score;
-        case HistoryBox::Coach: return TXT_Coach;
-        case HistoryBox::Loser: return TXT_Loser;
-        case HistoryBox::LoserScore: return TXT_Loser_Score;
-        case HistoryBox::MVP: return TXT_MVP;
-        case HistoryBox::MVPTeam: return TXT_MVP_Team;
-        case HistoryBox::None: break;
+        case HistoryBox::Year:
+            return TXT_Year;
+        case HistoryBox::Winner:
+            return TXT_Winner;
+        case HistoryBox::WinnerScore:
+            return TXT_Winner_Score;
+        case HistoryBox::Coach:
+            return TXT_Coach;
+        case HistoryBox::Loser:
+            return TXT_Loser;
+        case HistoryBox::LoserScore:
+            return TXT_Loser_Score;
+        case HistoryBox::MVP:
+            return TXT_MVP;
+        case HistoryBox::MVPTeam:
+            return TXT_MVP_Team;
+        case HistoryBox::None:
+            break;
     }
     return nullptr;
 }
