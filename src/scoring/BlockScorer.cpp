@@ -20,11 +20,6 @@ using Lane = std::array<int32_t, B>;
 // The slot index of a final-four pick that names no team: its seed counts as 0.
 constexpr int kNoSlot = 0;
 
-int32_t ClampTotal(int64_t v) {
-    if (v < 0) return 0;
-    return static_cast<int32_t>(std::min<int64_t>(v, std::numeric_limits<int32_t>::max()));
-}
-
 // All ones when the condition holds: the loops select with masks rather than branches.
 inline int32_t Mask(bool on) {
     return -static_cast<int32_t>(on);

@@ -34,11 +34,6 @@ int CountPlayedGames(const ScoringSettings& s, const WinnerGrid& results) {
 
 namespace {
 
-int32_t ClampTotal(int64_t v) {
-    if (v < 0) return 0;
-    return static_cast<int32_t>(std::min<int64_t>(v, std::numeric_limits<int32_t>::max()));
-}
-
 // Scores one player: the game scorers, the point adders and the possible points.
 class Scorer {
 public:
@@ -66,8 +61,8 @@ public:
         for (int round = 1; round <= 6; ++round) {
             // Every player's bracket differs: arithmetic rather than branches where it can.
             for (int g = kFirst[round]; g < kFirst[round + 1]; ++g) {
-                const bool earns =
-                    (int(t_.PickAlive[g] == 'Y') & int(inPool_[round]) & (int(round >= 5) | int(t_.PickBye[g] != 'Y'))) != 0;
+                const bool earns = (int(t_.PickAlive[g] == 'Y') & int(inPool_[round]) &
+                                    (int(round >= 5) | int(t_.PickBye[g] != 'Y'))) != 0;
                 possibleStandard += standardPoints_[round] * earns;
                 if (extraKinds) AddSeedAndUnderdog(g, round, /*actual*/ false, earns);
             }

@@ -1,12 +1,21 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
+#include <limits>
 
 #include "scoring/ScoringTables.h"
 
 namespace kv {
 
 class PlayerTable;
+
+// A point total as the 32-bit score fields keep it: below 0 it is 0, past the largest it stops there.
+inline int32_t ClampTotal(int64_t v) {
+    if (v < 0) return 0;
+    return static_cast<int32_t>(std::min<int64_t>(v, std::numeric_limits<int32_t>::max()));
+}
 
 // One player's input to the scorers: the picks and the carry-over of the player's row.
 struct PlayerInput {
