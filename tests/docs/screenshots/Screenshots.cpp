@@ -78,6 +78,7 @@ TEST(Screenshots, DocumentsPictures) {
         {"Tournament > Current Standings...", "Standings", "standings.png", {}},
         {"Reports > Current Standings", "PrintIt", "report-selection.png", {}},
         {"Tools > Build Web Site...", "frmWebSite", "build-web-site.png", {}},
+        {"Remote > Deploy via Web", "Web", "deploy-web.png", {}},
     };
     for (const Shot& shot : shots) {
         SCOPED_TRACE(shot.menuPath);
