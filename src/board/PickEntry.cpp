@@ -205,8 +205,7 @@ void PickEntry::CheckRoundByRoundLimit(int gameRound) {
     const int limit = first == 0 ? 0 : pool.Setup.RoundsAtATime + first;
     const QString n = QString::number(pool.Setup.RoundsAtATime + 1);
     if (ctx_.CurrentGrid == QLatin1String("Results") && pool.Setup.PoolSize != 2) {
-        double progress = 0.0;
-        TournamentStatusText(pool, &progress);
+        const double progress = TournamentProgress(pool);
         if (progress == static_cast<double>(limit)) {
             ctx_.iface.ShowMessage("You have selected Round-By-Round entry (" + n +
                                    " rounds at a time) so it is now time to create the Repick Pool to move on to "

@@ -43,13 +43,31 @@ QString BracketHtml::CellBody(int game) const {
     return c.Prefix.trimmed() + c.Text.trimmed() + c.Suffix.trimmed() + RightTrimmed(c.Points);
 }
 
+// The opening cells of a 16-, 8- or 4-team grid stand one to a row. Each of them makes its row as
+// high as the rows of a 64-team region block together (16 lines of its pair column), so that a
+// region name or a centre cell spanning the rows never stretches some rows and not others.
+QString BracketHtml::OpeningRowHeight(int game) const {
+    const int size = pool_.Setup.PoolSize;
+    if (BoardRoundOfGame(game) != PoolFirstBoardRound(size) - 1) return {};
+    switch (size) {
+        case 16:
+            return QStringLiteral(" style=\"height:4.6em\"");
+        case 8:
+            return QStringLiteral(" style=\"height:9.2em\"");
+        case 4:
+            return QStringLiteral(" style=\"height:18.4em\"");
+        default:
+            return {};
+    }
+}
+
 void BracketHtml::GameCell(int game, const QString& parity, const QString& span) const {
     const QString cls = parity + page_.Cells[static_cast<std::size_t>(game)].RowClass;
     if (span.isEmpty())
         Line(QStringLiteral("    <td class=\"") + cls + QStringLiteral("\" nowrap>") + CellBody(game) + kTdEnd);
     else
-        Line(QStringLiteral("    <td class=\"") + cls + QStringLiteral("\" rowspan=\"") + span +
-             QStringLiteral("\" nowrap>") + CellBody(game) + kTdEnd);
+        Line(QStringLiteral("    <td class=\"") + cls + QStringLiteral("\" rowspan=\"") + span + QStringLiteral("\"") +
+             OpeningRowHeight(game) + QStringLiteral(" nowrap>") + CellBody(game) + kTdEnd);
 }
 
 int BracketHtml::LongestRegionNameLength() const {

@@ -39,6 +39,7 @@ private:
     void Line(const QString& text) const;
     bool OneSided() const;
     QString CellBody(int game) const;
+    QString OpeningRowHeight(int game) const;
     void GameCell(int game, const QString& parity, const QString& span) const;
     void PairCell(int region, int row);
     void LeftCells(int region, int row);

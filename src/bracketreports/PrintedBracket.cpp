@@ -94,12 +94,20 @@ private:
         if (!text.isEmpty()) doc_.PrintText(text);
     }
 
-    // A pick or result cell: its colour, struck through only when its prefix says so.
-    void Cell(int game, double x, double y) {
+    // A text that stays in its column: from x, at most `width` wide (shrunk, then cut).
+    void TextWithin(const QString& text, double x, double y, double width) {
+        doc_.CurrentX = x;
+        doc_.CurrentY = y;
+        if (!text.isEmpty()) doc_.PrintTextWithin(text, width);
+    }
+
+    // A pick or result cell of a column `width` wide: its colour, struck through only when its
+    // prefix says so.
+    void Cell(int game, double x, double y, double width) {
         if (game < 1 || game > kGameCount) return;
         const BracketCell& c = page_.Cells[static_cast<std::size_t>(game)];
         paper_.SetStrikeFont(c.Prefix, c.Color);
-        Text(c.Text.trimmed() + RightTrimmed(c.Points), x, y);
+        TextWithin(c.Text.trimmed() + RightTrimmed(c.Points), x, y, width);
         doc_.SetFontStrikethru(false);
     }
 
@@ -175,8 +183,8 @@ private:
                     return slot >= 1 && slot <= 64 ? page_.FirstRoundTeams[static_cast<std::size_t>(slot - 1)].trimmed()
                                                    : QString();
                 };
-                Text(team(base + g), x_, y + h_ / 4 - th_ / 2);
-                Text(team(base + g + 1), x_, y + 3 * h_ / 4 - th_ / 2);
+                TextWithin(team(base + g), x_, y + h_ / 4 - th_ / 2, W(1));
+                TextWithin(team(base + g + 1), x_, y + 3 * h_ / 4 - th_ / 2, W(1));
                 y += h_ + s_;
                 if ((single_ && (g == 15 || g == 31 || g == 47)) || (!single_ && g == 15)) y += r_;
             }
@@ -207,8 +215,8 @@ private:
                      doc_.DrawLine(inner, y, outer, y);
                      doc_.DrawLine(outer, y, outer, y + span);
                      doc_.DrawLine(outer, y + span, inner, y + span);
-                     Cell(base + g, x_, y - th_);
-                     Cell(base + g + 1, x_, y + span - th_);
+                     Cell(base + g, x_, y - th_, w);
+                     Cell(base + g + 1, x_, y + span - th_, w);
                      y += step;
                      if ((g + 1) % regionPairs == 0 && g + 1 < pairs) y += r_;
                  }
@@ -227,29 +235,30 @@ private:
             doc_.DrawLine(inner, y, outer, y);
             doc_.DrawLine(outer, y, outer, y + R_);
             doc_.DrawLine(outer, y + R_, inner, y + R_);
-            Cell(base + 1, x_, y - th_);
-            Cell(base + 2, x_, y + R_ - th_);
+            Cell(base + 1, x_, y - th_, w);
+            Cell(base + 2, x_, y + R_ - th_, w);
             if (single_) {
                 doc_.DrawLine(x_, y + 2 * R_, x_ + w, y + 2 * R_);
                 doc_.DrawLine(x_ + w, y + 2 * R_, x_ + w, y + 3 * R_);
                 doc_.DrawLine(x_ + w, y + 3 * R_, x_, y + 3 * R_);
-                Cell(base + 3, x_, y + 2 * R_ - th_);
-                Cell(base + 4, x_, y + 3 * R_ - th_);
+                Cell(base + 3, x_, y + 2 * R_ - th_, w);
+                Cell(base + 4, x_, y + 3 * R_ - th_, w);
             }
         });
     }
 
-    void TieBreakLines(double x, double y, bool split) {
+    // The tie-breaker lines of the column at x, `width` wide.
+    void TieBreakLines(double x, double y, double width, bool split) {
         doc_.SetFontStrikethru(false);
         doc_.SetTextColor(ReportColor(kColorOddFore, kCustomOddFore));
-        Text(QStringLiteral("Tie Breaker: ") + page_.Header.TieBreakText.leftJustified(5, QLatin1Char(' '), true), x,
-             split ? y + 4 * th_ : y);
+        TextWithin(QStringLiteral("Tie Breaker: ") + page_.Header.TieBreakText.leftJustified(5, QLatin1Char(' '), true),
+                   x, split ? y + 4 * th_ : y, width);
         doc_.SetFontItalic(true);
         if (split) {
-            Text(QStringLiteral("(Total points"), x, y + 6 * th_);
-            Text(QStringLiteral("in final game)"), x, y + 7 * th_);
+            TextWithin(QStringLiteral("(Total points"), x, y + 6 * th_, width);
+            TextWithin(QStringLiteral("in final game)"), x, y + 7 * th_, width);
         } else {
-            Text(QStringLiteral("(Total points in final game)"), x, y + th_);
+            TextWithin(QStringLiteral("(Total points in final game)"), x, y + th_, width);
         }
         doc_.SetFontItalic(false);
     }
@@ -262,25 +271,25 @@ private:
             DataFont();
             if (single_) {
                 doc_.DrawLine(x_, y, x_ + w6, y);
-                Cell(kSemifinal1, x_, y - th_);
+                Cell(kSemifinal1, x_, y - th_, w6);
                 doc_.DrawLine(x_ + w6, y, x_ + w6, y + 2 * R_);
                 doc_.DrawLine(x_, y + 2 * R_, x_ + w6, y + 2 * R_);
-                Cell(kSemifinal2, x_, y + 2 * R_ - th_);
+                Cell(kSemifinal2, x_, y + 2 * R_ - th_, w6);
                 return;
             }
             const double wx = doc_.TextWidth(QStringLiteral("X"));
             doc_.DrawLine(x_, y - 2 * th_, x_ + w6 - wx, y - 2 * th_);
             doc_.DrawLine(x_ + wx, y + 2 * th_, x_ + w6, y + 2 * th_);
-            Cell(kSemifinal1, x_, y - 3 * th_);
-            Cell(kSemifinal2, x_ + wx, y + th_);
+            Cell(kSemifinal1, x_, y - 3 * th_, w6);
+            Cell(kSemifinal2, x_ + wx, y + th_, w6 - wx);
             doc_.SetFontStrikethru(false);
             doc_.SetTextColor(ReportColor(kColorOddFore, kCustomOddFore));
             doc_.DrawLine(x_, championTop_, x_ + w6, championTop_);
             doc_.SetTextAlign(AlignCenterMiddle);
-            doc_.TextBox(RightTrimmed(pool_.Setup.RoundNames[6].Text()), x_, championTop_, w6, 0, false, false, false);
+            doc_.FitTextBox(RightTrimmed(pool_.Setup.RoundNames[6].Text()), x_, championTop_, w6, 0, false);
             doc_.SetTextAlign(AlignLeftMiddle);
-            if (info_.ReportCode != QLatin1String("PS")) Cell(kFinalGame, x_, championTop_ - th_);
-            if (finalTotal_) TieBreakLines(x_, tieBreakTop_, false);
+            if (info_.ReportCode != QLatin1String("PS")) Cell(kFinalGame, x_, championTop_ - th_, w6);
+            if (finalTotal_) TieBreakLines(x_, tieBreakTop_, w6, false);
         });
     }
 
@@ -290,8 +299,8 @@ private:
             const double y = T_ + 2 * R_;
             DataFont();
             doc_.DrawLine(x_, y, x_ + W(7), y);
-            Cell(kFinalGame, x_, y - th_);
-            if (finalTotal_) TieBreakLines(x_, y, true);
+            Cell(kFinalGame, x_, y - th_, W(7));
+            if (finalTotal_) TieBreakLines(x_, y, W(7), true);
         });
     }
 

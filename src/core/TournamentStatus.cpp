@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/BracketCodes.h"
 #include "core/Pool.h"
 
 namespace kv {
@@ -47,13 +48,31 @@ TournamentStatus ComputeTournamentStatus(const std::array<int16_t, 64>& gameResu
     return {" (" + name(5) + " Complete)", 5.0};
 }
 
-QString TournamentStatusText(const Pool& pool, double* tournamentProgress) {
+namespace {
+
+TournamentStatus PoolStatus(const Pool& pool, int firstRound) {
     QStringList names;
-    for (int r = 0; r < 5; ++r) names << pool.Setup.RoundNames[r].Text();
-    const TournamentStatus status =
-        ComputeTournamentStatus(pool.Pairings.GameResults, pool.Setup.PoolSize, pool.Setup.TourneySize, names);
-    if (tournamentProgress) *tournamentProgress = status.TournamentProgress;
+    for (std::size_t r = 0; r < 5; ++r) names << pool.Setup.RoundNames[r].Text();
+    return ComputeTournamentStatus(pool.Pairings.GameResults, pool.Setup.PoolSize, pool.Setup.TourneySize, names,
+                                   firstRound);
+}
+
+}  // namespace
+
+double TournamentProgress(const Pool& pool) {
+    return PoolStatus(pool, 1).TournamentProgress;
+}
+
+QString TournamentStatusText(const Pool& pool, double& roundsCompleted) {
+    const int size = pool.Setup.PoolSize;
+    const TournamentStatus status = PoolStatus(pool, IsValidPoolSize(size) ? PoolFirstBoardRound(size) : 1);
+    roundsCompleted = status.TournamentProgress;
     return status.Text;
+}
+
+QString TournamentStatusText(const Pool& pool) {
+    double rounds = 0;
+    return TournamentStatusText(pool, rounds);
 }
 
 }  // namespace kv

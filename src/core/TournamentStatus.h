@@ -23,7 +23,14 @@ struct TournamentStatus {
 TournamentStatus ComputeTournamentStatus(const std::array<int16_t, 64>& gameResults, int poolSize, int tourneySize,
                                          const QStringList& roundNames, int firstRound = 1);
 
-// The status suffix of report titles for the open pool; sets *tournamentProgress when given.
-QString TournamentStatusText(const Pool& pool, double* tournamentProgress = nullptr);
+// How far the pool's tournament has gone, counting the rounds a smaller pool lacks as complete:
+// what the round-by-round, mini-pool and scenario checks compare with their round numbers.
+double TournamentProgress(const Pool& pool);
+
+// The status suffix of report titles, the one text of every medium (web pages and paper): counted
+// from the pool's own first round, so that a smaller pool without results reads " (Tournament Not
+// Started)". roundsCompleted gets the progress of the same count (0 before the first result).
+QString TournamentStatusText(const Pool& pool);
+QString TournamentStatusText(const Pool& pool, double& roundsCompleted);
 
 }  // namespace kv

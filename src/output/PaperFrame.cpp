@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 #include "core/AppContext.h"
 #include "core/LineEnds.h"
@@ -56,6 +57,27 @@ qint32 ColourNumber(const QString& text) {
     const qint64 v = t.left(end).toLongLong(&ok);
     return ok ? static_cast<qint32>(v & 0xFFFFFFFF) : 0;
 }
+
+// What stands to the right of a bracket page's left block, as boxes open to the right: a line of
+// the block ends this far before any box beside it.
+class HeaderObstacles {
+public:
+    static constexpr double kGap = 100;
+    void Add(double left, double top, double bottom) { boxes_.push_back({left, top, bottom}); }
+    // The right end of a line from top to bottom: before the first box it meets, else `right`.
+    double Limit(double top, double bottom, double right) const {
+        double limit = right;
+        for (const Box& b : boxes_)
+            if (b.top < bottom - 1 && top < b.bottom - 1) limit = std::min(limit, b.left - kGap);
+        return limit;
+    }
+
+private:
+    struct Box {
+        double left, top, bottom;
+    };
+    std::vector<Box> boxes_;
+};
 
 }  // namespace
 
@@ -121,15 +143,70 @@ void PaperReport::WritePaperHeader(const QString& code) {
     } else if (IsBracket(code)) {
         const BracketPageHeader& page = bracketHeader;
         const double right = doc.PageWidth() - doc.MarginRight();
+
+        // The parts on the right are placed first (player information, title, tournament name,
+        // comments box): the lines of the left block end before whatever stands beside them.
+        HeaderObstacles obstacles;
+        const int infoLeft = report.PaperBracketStyle.Is("S") ? report.PaperLayout.SingleSidedPlayerInfoPosition
+                                                              : report.PaperLayout.DualSidedPlayerInfoPosition;
+        const double anchor = right - infoLeft;
+        ApplyStyle(styles.PlayerInfoHeading, styles.PlayerInfoHeading.Color, 20);
+        const double hh = H();
+        std::array<QString, 6> captions;
+        std::array<double, 6> captionLeft{};
+        double leftmost = std::numeric_limits<double>::max();
+        for (std::size_t i = 0; i < 6; ++i) {
+            captions[i] = page.HeaderCaptions[i].trimmed();
+            captionLeft[i] = anchor - doc.TextWidth(captions[i] + " ");
+            leftmost = std::min(leftmost, captionLeft[i]);
+            const double top = PaperTitleTop + static_cast<double>(i) * hh;
+            if (!captions[i].isEmpty()) obstacles.Add(captionLeft[i], top, top + doc.TextHeight(captions[i]));
+        }
+        const double lastLine = PaperTitleTop + 5 * hh;
+
+        // The tournament name, centred, ends before the player information beside it.
+        ApplyStyle(styles.SubTitle, styles.SubTitle.Color, 11);
+        const double subtitleHeight = H();
+        const double subtitleTop = PaperTitleTop + 2 * subtitleHeight;
+        const double centre = PaperTitleLeft + (right - PaperTitleLeft) / 2;
+        const double subtitleLimit = obstacles.Limit(subtitleTop, subtitleTop + subtitleHeight, right);
+        const double subtitleWidth = doc.TextWidth(tourney.trimmed());
+        const double subtitleRoom = std::max(0.0, 2 * (subtitleLimit - centre));
+        const bool subtitleFits = subtitleWidth <= subtitleRoom;
+
+        ApplyStyle(styles.Title, report.ReportColors[6], 7);
+        doc.CurrentX = CenterOffset(title, PaperTitleLeft);
+        doc.CurrentY = PaperTitleTop;
+        VerifyTitleFits(leftmost);
+        const double titleLeft = doc.CurrentX;
+        if (!title.isEmpty()) obstacles.Add(titleLeft, PaperTitleTop, PaperTitleTop + doc.TextHeight(title));
+        if (!tourney.trimmed().isEmpty())
+            obstacles.Add(subtitleFits ? CenterOffset(tourney, PaperTitleLeft) : centre - subtitleRoom / 2, subtitleTop,
+                          subtitleTop + subtitleHeight);
+
+        const bool comments = page.CommentsShown == -1;
+        const double commentsLeft = PaperTitleLeft + (right - PaperTitleLeft) / 2;
+        double hc = 0;
+        if (comments) {
+            ApplyStyle(styles.Comments, styles.Comments.Color, 19);
+            hc = H();
+            obstacles.Add(commentsLeft, lastLine + 2 * hc, lastLine + 5 * hc);
+        }
+
+        // A line of the left block at the cursor, ending before what stands beside it.
+        auto leftLine = [&](const QString& text) {
+            const double limit = obstacles.Limit(doc.CurrentY, doc.CurrentY + doc.TextHeight(text), right);
+            doc.PrintTextWithin(text, limit - doc.CurrentX);
+        };
         // Instructions.
         ApplyStyle(styles.Instructions, styles.Instructions.Color, 16);
         double h = H();
         doc.CurrentX = PaperTitleLeft;
         doc.CurrentY = PaperTitleTop;
-        if (!RightTrimmed(page.InstructionLines[0]).isEmpty()) doc.PrintText(RightTrimmed(page.InstructionLines[0]));
+        if (!RightTrimmed(page.InstructionLines[0]).isEmpty()) leftLine(RightTrimmed(page.InstructionLines[0]));
         doc.CurrentX = PaperTitleLeft;
         doc.CurrentY += h;
-        if (!RightTrimmed(page.InstructionLines[1]).isEmpty()) doc.PrintText(RightTrimmed(page.InstructionLines[1]));
+        if (!RightTrimmed(page.InstructionLines[1]).isEmpty()) leftLine(RightTrimmed(page.InstructionLines[1]));
         // Tie breaks and scoring, their lines set off by the width of the longer label.
         ApplyStyle(styles.TieBreakerRules, styles.TieBreakerRules.Color, 17);
         h = H();
@@ -138,15 +215,15 @@ void PaperReport::WritePaperHeader(const QString& code) {
             doc.CurrentX = PaperTitleLeft;
             doc.CurrentY += 2 * h;
             if (!RightTrimmed(lines[0]).isEmpty()) {
-                doc.PrintText(label);
+                leftLine(label);
                 doc.CurrentX = PaperTitleLeft + labelWidth;
-                doc.PrintText(RightTrimmed(lines[0]));
+                leftLine(RightTrimmed(lines[0]));
             }
             for (int i = 1; i < 3; ++i) {
                 doc.CurrentX = PaperTitleLeft + labelWidth;
                 doc.CurrentY += h;
                 if (!RightTrimmed(lines[static_cast<std::size_t>(i)]).isEmpty())
-                    doc.PrintText(RightTrimmed(lines[static_cast<std::size_t>(i)]));
+                    leftLine(RightTrimmed(lines[static_cast<std::size_t>(i)]));
             }
         };
         labelledLines("Tie Breaks:", page.TieBreakLines);
@@ -155,27 +232,19 @@ void PaperReport::WritePaperHeader(const QString& code) {
         labelledLines("Scoring:", page.ScoringLines);
         double bottom = doc.CurrentY;
 
-        // Player information: captions end at the anchor, values start there.
-        const int infoLeft = report.PaperBracketStyle.Is("S") ? report.PaperLayout.SingleSidedPlayerInfoPosition
-                                                              : report.PaperLayout.DualSidedPlayerInfoPosition;
-        const double anchor = right - infoLeft;
+        // Player information: captions end at the anchor, values start there and end at the margin.
         ApplyStyle(styles.PlayerInfoHeading, styles.PlayerInfoHeading.Color, 20);
-        const double hh = H();
         doc.CurrentY = PaperTitleTop;
-        double leftmost = std::numeric_limits<double>::max();
-        double lastLine = doc.CurrentY;
-        for (int i = 0; i < 6; ++i) {
-            const QString caption = page.HeaderCaptions[static_cast<std::size_t>(i)].trimmed();
-            doc.CurrentX = anchor - doc.TextWidth(caption + " ");
-            leftmost = std::min(leftmost, doc.CurrentX);
+        for (std::size_t i = 0; i < 6; ++i) {
+            doc.CurrentX = captionLeft[i];
             const double lineY = doc.CurrentY;
-            const double ch = doc.TextHeight(caption);
-            doc.PrintText(caption);
+            const double ch = doc.TextHeight(captions[i]);
+            doc.PrintText(captions[i]);
             ApplyStyle(styles.PlayerInfoData, styles.PlayerInfoData.Color, 21);
-            const QString value = page.HeaderValues[static_cast<std::size_t>(i)].trimmed();
+            const QString value = page.HeaderValues[i].trimmed();
             const double vh = doc.TextHeight(value);
-            doc.TextBox(value, anchor, lineY + (ch - vh) / 2, doc.TextWidth(value), 0, false, false, false);
-            lastLine = lineY;
+            doc.FitTextBox(value, anchor, lineY + (ch - vh) / 2, std::min(doc.TextWidth(value), right - anchor), 0,
+                           false);
             if (i < 5) {
                 doc.CurrentY = lineY;
                 ApplyStyle(styles.PlayerInfoHeading, styles.PlayerInfoHeading.Color, 20);
@@ -185,30 +254,33 @@ void PaperReport::WritePaperHeader(const QString& code) {
 
         // Title and tournament name, centred.
         ApplyStyle(styles.Title, report.ReportColors[6], 7);
-        doc.CurrentX = CenterOffset(title, PaperTitleLeft);
+        doc.CurrentX = titleLeft;
         doc.CurrentY = PaperTitleTop;
-        VerifyTitleFits(leftmost);
         doc.PrintText(title);
         ApplyStyle(styles.SubTitle, styles.SubTitle.Color, 11);
-        doc.CurrentX = CenterOffset(tourney, PaperTitleLeft);
-        PaperLineHeight = 2 * H();
-        doc.CurrentY = PaperTitleTop + PaperLineHeight;
-        doc.PrintText(tourney);
+        PaperLineHeight = 2 * subtitleHeight;
+        doc.CurrentY = subtitleTop;
+        if (subtitleFits) {
+            doc.CurrentX = CenterOffset(tourney, PaperTitleLeft);
+            doc.PrintText(tourney);
+        } else {
+            doc.SetTextAlign(AlignCenterMiddle);
+            doc.FitTextBox(tourney.trimmed(), centre - subtitleRoom / 2, subtitleTop, subtitleRoom, 0, false);
+            doc.SetTextAlign(AlignLeftMiddle);
+        }
         bottom = std::max(bottom, doc.CurrentY);
 
         // The comments box below the player information.
         doc.CurrentY = lastLine;
-        if (page.CommentsShown == -1) {
+        if (comments) {
             const std::array<QString, 3> lines = CommentLines(setup.ReportComments.Text());
-            const double xc = PaperTitleLeft + (right - PaperTitleLeft) / 2;
             ApplyStyle(styles.Comments, styles.Comments.Color, 19);
-            const double hc = H();
             doc.SetFillStyle(FillNone);
-            doc.DrawRectangle(xc, lastLine + 2 * hc, right, lastLine + 5 * hc);
+            doc.DrawRectangle(commentsLeft, lastLine + 2 * hc, right, lastLine + 5 * hc);
             for (int i = 0; i < 3; ++i) {
-                doc.CurrentX = xc;
+                doc.CurrentX = commentsLeft;
                 doc.CurrentY = lastLine + (2 + i) * hc;
-                doc.PrintText(lines[static_cast<std::size_t>(i)].trimmed());
+                doc.PrintTextWithin(lines[static_cast<std::size_t>(i)].trimmed(), right - commentsLeft);
             }
         }
         doc.SetFontName("Arial");
@@ -283,7 +355,7 @@ void PaperReport::WritePaperFooter(const QString&) {
     if (report.LineOn.IsY()) DrawRule(doc.CurrentY);
     ApplyStyle(report.ReportStyle.Footer, report.ReportStyle.Footer.Color, 14);
     const QString text = footerText ? footerText() : QString();
-    if (!text.isEmpty()) doc.PrintText(text);
+    if (!text.isEmpty()) doc.PrintTextWithin(text, doc.LineRight() - doc.CurrentX);
     StepFailed("An error occurred writing the paper footer.");
 }
 

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <vector>
 
 #include "core/AppContext.h"
 #include "core/BracketCodes.h"
@@ -40,6 +41,7 @@ void PaperReport::PlaceReportTable(int usage, int wide, double required) {
     const ReportRecord& report = ctx_.pool.Report;
     const double printable = doc.PageWidth() - doc.MarginLeft() - doc.MarginRight();
     PaperTableWidth = printable * usage / 100;
+    columnScale_ = 1;
     if (usage >= 100) {
         if (wide == -1) {
             // An export run's pages are never shown: no advice about how they fit.
@@ -72,6 +74,10 @@ void PaperReport::PlaceReportTable(int usage, int wide, double required) {
     if (align >= 0) doc.SetTextAlign(align);
 }
 
+double PaperReport::ColumnWidth(const QString& percent) const {
+    return Percent(percent) / 100 * PaperTableWidth * columnScale_;
+}
+
 void PaperReport::FinishHeadingRow(double height) {
     PaperDocument& doc = Document();
     doc.SetFillStyle(FillSolid);
@@ -84,15 +90,21 @@ void PaperReport::FamilyHeadings(int reportNumber, int positions, const QString&
     PaperDocument& doc = Document();
     const ReportRecord& report = ctx_.pool.Report;
     PlaceReportTable(report.PageUsage[reportNumber], 0, 0);
+    std::vector<HeadingColumn> columns;
+    double total = 0;
+    for (int n = 1; n <= positions && headingColumn; ++n) {
+        columns.push_back(headingColumn(n));
+        if (columns.back().field > 0) total += Percent(columns.back().width);
+    }
+    if (total > 100) columnScale_ = 100 / total;
     const double h = H();
     double x = PaperTableLeft;
-    for (int n = 1; n <= positions && headingColumn; ++n) {
-        const HeadingColumn column = headingColumn(n);
+    for (const HeadingColumn& column : columns) {
         if (column.field <= 0) continue;
-        const double width = Percent(column.width) / 100 * PaperTableWidth;
+        const double width = ColumnWidth(column.width);
         if (pickBreakdown && column.field == 8) {
             // Pick Breakdown: the caption over one sub-column per round the pool began with.
-            doc.TextBox(column.text.trimmed(), x, PaperRowTop, width, 1.5 * h, false, false, true);
+            doc.FitTextBox(column.text.trimmed(), x, PaperRowTop, width, 1.5 * h, true);
             doc.SetTextAlign(AlignCenterMiddle);
             QStringList labels;
             const int original = ctx_.pool.Setup.SetupPoolSize;
@@ -100,13 +112,12 @@ void PaperReport::FamilyHeadings(int reportNumber, int positions, const QString&
                 for (int teams = original / 2; teams >= 2; teams /= 2) labels << QString::number(teams);
             for (qsizetype i = 0; i < labels.size(); ++i) {
                 const double sub = width / static_cast<double>(labels.size());
-                doc.TextBox(labels[i], x + sub * static_cast<double>(i), PaperRowTop + 1.5 * h, sub, 1.5 * h, false,
-                            false, true);
+                doc.FitTextBox(labels[i], x + sub * static_cast<double>(i), PaperRowTop + 1.5 * h, sub, 1.5 * h, true);
             }
             const int align = HeadingAlign(report.ReportStyle.ColumnHeadingAlignment);
             if (align >= 0) doc.SetTextAlign(align);
         } else {
-            doc.TextBox(column.text.trimmed(), x, PaperRowTop, width, 3 * h, false, false, true);
+            doc.FitTextBox(column.text.trimmed(), x, PaperRowTop, width, 3 * h, true);
         }
         x += width;
     }
@@ -136,7 +147,7 @@ void PaperReport::SetupTournamentTextHeadings() {
     const int reportNumber = code == "RU" ? 14 : code == "PZ" ? 15 : 16;
     PlaceReportTable(ctx_.pool.Report.PageUsage[reportNumber], 0, 0);
     const double h = H();
-    Document().TextBox(word, PaperTableLeft, PaperRowTop, PaperTableWidth, 3 * h, false, false, true);
+    Document().FitTextBox(word, PaperTableLeft, PaperRowTop, PaperTableWidth, 3 * h, true);
     FinishHeadingRow(3 * h);
     StepFailed("An error occurred trying to setup the Tournament " + word + ".");
 }
@@ -145,7 +156,7 @@ void PaperReport::SetupReportPackageHeadings() {
     PaperDocument& doc = Document();
     PlaceReportTable(ctx_.pool.Report.PageUsage[kReportPackage], 0, 0);
     const double h = H();
-    doc.TextBox("Report Name", PaperTableLeft, PaperRowTop, PaperTableWidth, 2 * h, false, false, true);
+    doc.FitTextBox("Report Name", PaperTableLeft, PaperRowTop, PaperTableWidth, 2 * h, true);
     FinishHeadingRow(2 * h);
     doc.SetTextAlign(AlignLeftMiddle);
     StepFailed("An error occurred trying to setup the report package headings.");
@@ -155,7 +166,7 @@ void PaperReport::PrintPackageHeading(const QString& name) {
     PaperDocument& doc = Document();
     SetRowColors();
     const double h = H();
-    doc.TextBox(name.trimmed(), PaperTableLeft, PaperRowTop, PaperTableWidth, 1.5 * h, false, false, true);
+    doc.FitTextBox(name.trimmed(), PaperTableLeft, PaperRowTop, PaperTableWidth, 1.5 * h, true);
     PaperRowTop = RoundLong(PaperRowTop + 1.5 * h);
     PaperLineHeight = h;
     PaperNextRowBottom = RoundLong(PaperRowTop + h);
@@ -191,8 +202,8 @@ void PaperReport::SetupPlayerSummaryHeadings() {
     for (int i = first; i <= SummaryPageLast; ++i) {
         QString downwards;
         for (const QChar c : RightTrimmed(SummaryPlayerIds.at(i - 1))) downwards += c.toUpper() + LF;
-        doc.TextBox(downwards, PaperTableLeft + SummaryColumnWidth * (i - first + 1), PaperRowTop, SummaryColumnWidth,
-                    height, false, false, true);
+        doc.FitTextBox(downwards, PaperTableLeft + SummaryColumnWidth * (i - first + 1), PaperRowTop,
+                       SummaryColumnWidth, height, true);
     }
     PaperRowTop = RoundLong(PaperRowTop + height);
     doc.SetFillStyle(FillSolid);
@@ -240,7 +251,7 @@ void PaperReport::SetupPickSheetHeadings() {
     const double h = H();
     double x = PaperTableLeft;
     auto cell = [&](const QString& text, double width) {
-        doc.TextBox(text, x, PaperRowTop, width, 0, false, false, true);
+        doc.FitTextBox(text, x, PaperRowTop, width, 0, true);
         x += width;
     };
     auto round = [&](int r) { return RightTrimmed(setup.RoundNames[static_cast<std::size_t>(r - 1)].Text()); };

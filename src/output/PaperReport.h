@@ -8,6 +8,7 @@
 
 #include "core/PaperRun.h"
 #include "output/BracketPageHeader.h"
+#include "platform/PaperDocument.h"
 
 namespace kv {
 
@@ -96,6 +97,10 @@ public:
 
     // --- the column headings
     void PlaceReportTable(int usage, int wide, double required);
+    // The width of a column of `percent` (a column getter's width) in the table of the page: its
+    // share of the table's width, or, when the layout's columns add up to more than the whole
+    // table, its share of that total, so that no column falls off the page.
+    double ColumnWidth(const QString& percent) const;
     void SetupPlayerListingHeadings();
     void SetupPlayerScenarioHeadings();
     void SetupTournamentSummaryHeadings();
@@ -134,7 +139,7 @@ public:
     double SummaryColumnLeft = 0;
 
     // The smallest size (points) the fit checks shrink a font to.
-    static constexpr int kSmallestFontSize = 4;
+    static constexpr int kSmallestFontSize = kPaperSmallestFontSize;
 
 private:
     void ApplyStyle(const ReportFontStyle& style, int colorIndex, int customEntry);
@@ -161,6 +166,8 @@ private:
     bool tooManyPlayersShown_ = false;
     // A stored font size no font can have was met since the last step's check.
     bool badValue_ = false;
+    // The share of its percent a column gets (below 1 for a layout wider than the table).
+    double columnScale_ = 1;
 };
 
 // A value stored into a whole-twip position: rounded to the nearest, halves to the even one.

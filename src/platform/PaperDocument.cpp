@@ -327,6 +327,35 @@ int PaperDocument::LayoutFor(int font, int textIndex, const QString& text, doubl
     return index;
 }
 
+int PaperDocument::CutLayoutFor(int font, int textIndex, const QString& text, double width) {
+    const LayoutKey key{font, textIndex, static_cast<int>(std::floor(width)), false, true};
+    if (caching_) {
+        const auto it = layoutIndex_.constFind(key);
+        if (it != layoutIndex_.cend()) return it.value();
+    }
+    std::vector<PaperTextLine> lines = BreakLines(font, text, width, false);
+    for (PaperTextLine& line : lines) {
+        if (line.width <= width) continue;
+        // The longest run of whole characters that fits, without the blanks it would end with.
+        int fits = 0;
+        int over = line.length;
+        while (over - fits > 1) {
+            const int mid = (fits + over) / 2;
+            if (MeasureWidth(font, text.mid(line.start, mid)) <= width)
+                fits = mid;
+            else
+                over = mid;
+        }
+        while (fits > 0 && text.at(line.start + fits - 1) == QLatin1Char(' ')) --fits;
+        line.length = fits;
+        line.width = MeasureWidth(font, text.mid(line.start, fits));
+    }
+    layouts_.push_back(std::move(lines));
+    const int index = static_cast<int>(layouts_.size() - 1);
+    if (caching_) layoutIndex_.insert(key, index);
+    return index;
+}
+
 void PaperDocument::Record(PaperOp op) {
     if (keepPages_) pages_.back().ops.push_back(op);
 }
@@ -380,18 +409,66 @@ void PaperDocument::TextBox(const QString& text, double left, double top, double
     const double lineHeight = Resolved(font).height;
     const double textHeight = lineHeight * static_cast<double>(layouts_[static_cast<std::size_t>(layout)].size());
     lastBoxHeight_ = height > 0 ? height : textHeight;
-    if (measureOnly || !keepPages_) return;
+    if (measureOnly) return;
+    RecordBox(static_cast<uint8_t>((wordWrap ? BoxWordWrap : 0) | (cellFill ? BoxCellFill : 0)), textIndex, layout,
+              left, top, width, lastBoxHeight_);
+}
+
+void PaperDocument::RecordBox(uint8_t flags, int textIndex, int layout, double left, double top, double width,
+                              double height) {
+    if (!keepPages_) return;
     PaperOp op;
     op.kind = PaperOp::TextBox;
-    op.flags = static_cast<uint8_t>((wordWrap ? BoxWordWrap : 0) | (cellFill ? BoxCellFill : 0));
+    op.flags = flags;
     op.style = CurrentStyle();
     op.text = textIndex;
     op.layout = layout;
     op.x1 = Twips(left);
     op.y1 = Twips(top);
     op.x2 = Twips(width);
-    op.y2 = Twips(lastBoxHeight_);
+    op.y2 = Twips(height);
     Record(op);
+}
+
+void PaperDocument::FitTextBox(const QString& text, double left, double top, double width, double height,
+                               bool cellFill) {
+    if (!RequireDrawing()) return;
+    const double room = std::max(0.0, width - 2 * (cellFill ? kPaperCellInset : 0));
+    const double wide = TextWidth(text);
+    if (wide <= room) {
+        TextBox(text, left, top, width, height, false, false, cellFill);
+        return;
+    }
+    const double size = fontSize_;
+    const double boxHeight = height > 0 ? height : TextHeight(text);
+    const double smallest = std::min<double>(size, kPaperSmallestFontSize);
+    // Text widths follow the size closely: the first guess mostly fits, else a step or two less.
+    double fitted = std::max(smallest, std::floor(size * room / wide * 2) / 2);
+    SetFontSize(fitted);
+    while (TextWidth(text) > room && fitted - 0.5 >= smallest) {
+        fitted -= 0.5;
+        SetFontSize(fitted);
+    }
+    const int font = CurrentFont();
+    const int textIndex = Intern(text);
+    const int layout = CutLayoutFor(font, textIndex, text, room);
+    lastBoxHeight_ = boxHeight;
+    RecordBox(cellFill ? BoxCellFill : 0, textIndex, layout, left, top, width, boxHeight);
+    SetFontSize(size);
+}
+
+void PaperDocument::PrintTextWithin(const QString& text, double width) {
+    if (!RequireDrawing()) return;
+    QString line = text;
+    line.remove(QLatin1Char('\r'));
+    line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    if (MeasureWidth(CurrentFont(), line) <= width) {
+        PrintText(line);
+        return;
+    }
+    width = std::max(0.0, width);
+    FitTextBox(line, CurrentX, CurrentY, width, TextHeight(QStringLiteral("X")), false);
+    CurrentX += width;
 }
 
 void PaperDocument::RecordShape(PaperOp::Kind kind, double x1, double y1, double x2, double y2) {
@@ -412,6 +489,22 @@ void PaperDocument::DrawLine(double x1, double y1, double x2, double y2) {
 
 void PaperDocument::DrawRectangle(double x1, double y1, double x2, double y2) {
     RecordShape(PaperOp::Rectangle, x1, y1, x2, y2);
+}
+
+QPointF PaperDocument::TextBoxLineAt(const PaperOp& op, std::size_t line) const {
+    const PaperStyle& style = styles_[static_cast<std::size_t>(op.style)];
+    const std::vector<PaperTextLine>& lines = layouts_[static_cast<std::size_t>(op.layout)];
+    const double lineHeight = Resolved(style.font).height;
+    const double total = lineHeight * static_cast<double>(lines.size());
+    const double top = op.y1 + (total <= op.y2 ? (op.y2 - total) / 2 : 0);
+    const double inset = (op.flags & BoxCellFill) != 0 ? kPaperCellInset : 0;
+    const double width = lines[line].width;
+    double x = op.x1 + inset;
+    if (style.align == AlignCenterMiddle)
+        x = op.x1 + (op.x2 - width) / 2;
+    else if (style.align == AlignRightMiddle)
+        x = op.x1 + op.x2 - inset - width;
+    return {x, top + static_cast<double>(line) * lineHeight};
 }
 
 QStringList PaperDocument::PageTexts(int pageIndex) const {

@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QHash>
 #include <QPageSize>
+#include <QPointF>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -64,6 +65,9 @@ enum PaperError : int {
 
 // A filled cell keeps its text this far (twips) from its left and right edges.
 inline constexpr double kPaperCellInset = 45;
+
+// The smallest size (points) the paper layer shrinks a text to, to fit it into its place.
+inline constexpr int kPaperSmallestFontSize = 4;
 
 // Flags of a text box.
 enum PaperBoxFlag : uint8_t { BoxWordWrap = 1, BoxCellFill = 2 };
@@ -211,6 +215,15 @@ public:
     void TextBox(const QString& text, double left, double top, double width, double height, bool wordWrap,
                  bool measureOnly, bool cellFill);
     double TextBoxHeight() const { return lastBoxHeight_; }
+    // A text box that keeps its text inside (lines end at line feeds, no word wrap): when a line is
+    // wider than the box (less a filled cell's padding), the text is drawn in a smaller size of the
+    // font, in half points down to kPaperSmallestFontSize, and what still does not fit is cut off
+    // after the last whole character that does. Height 0 keeps the room of the text at the current
+    // size. A text that fits is drawn as TextBox draws it; the current font is left as it was.
+    void FitTextBox(const QString& text, double left, double top, double width, double height, bool cellFill);
+    // PrintText kept within `width` twips of the cursor, shrunk and cut as FitTextBox does (then
+    // drawn as a box one line high, the cursor moved on by `width`).
+    void PrintTextWithin(const QString& text, double width);
     void DrawLine(double x1, double y1, double x2, double y2);
     void DrawRectangle(double x1, double y1, double x2, double y2);
 
@@ -250,6 +263,9 @@ public:
     const std::vector<PaperTextLine>& Layout(int index) const { return layouts_.at(static_cast<std::size_t>(index)); }
     // The texts of a page's text operations in drawing order.
     QStringList PageTexts(int pageIndex) const;
+    // Where line `line` of a text box operation is drawn: the left end of its text and the top of
+    // its line (the lines centred down the box, or from its top when they are higher than it).
+    QPointF TextBoxLineAt(const PaperOp& op, std::size_t line) const;
 
     // Layouts are kept per font, text and width; turned off only to measure what that saves.
     void SetLayoutCaching(bool on) { caching_ = on; }
@@ -267,9 +283,12 @@ private:
         int text;
         int width;
         bool wrap;
+        bool cut = false;  // lines cut to the width (FitTextBox)
         bool operator==(const LayoutKey&) const = default;
     };
-    friend size_t qHash(const LayoutKey& k, size_t seed) { return qHashMulti(seed, k.font, k.text, k.width, k.wrap); }
+    friend size_t qHash(const LayoutKey& k, size_t seed) {
+        return qHashMulti(seed, k.font, k.text, k.width, k.wrap, k.cut);
+    }
 
     void ClearContent();
     bool Fail(int number, const QString& text);
@@ -283,7 +302,9 @@ private:
     double MeasureWidth(int font, const QString& text);
     std::vector<PaperTextLine> BreakLines(int font, const QString& text, double width, bool wrap);
     int LayoutFor(int font, int textIndex, const QString& text, double width, bool wrap);
+    int CutLayoutFor(int font, int textIndex, const QString& text, double width);
     void Record(PaperOp op);
+    void RecordBox(uint8_t flags, int textIndex, int layout, double left, double top, double width, double height);
     void RecordShape(PaperOp::Kind kind, double x1, double y1, double x2, double y2);
 
     PageSetup setup_;

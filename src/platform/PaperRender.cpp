@@ -57,22 +57,14 @@ void PaperDocument::RenderPage(QPainter& painter, int pageIndex) const {
                     painter.fillRect(QRectF(op.x1, op.y1, op.x2, op.y2), ColorFromValue(style.fillColor));
                 const ResolvedFont& font = Resolved(style.font);
                 const std::vector<PaperTextLine>& lines = layouts_[static_cast<std::size_t>(op.layout)];
-                const double total = font.height * static_cast<double>(lines.size());
-                const double top = op.y1 + (total <= op.y2 ? (op.y2 - total) / 2 : 0);
-                const double inset = cell ? kPaperCellInset : 0;
                 const QString text = String(op.text);
                 painter.setFont(font.font);
                 painter.setPen(ColorFromValue(style.textColor));
                 for (std::size_t i = 0; i < lines.size(); ++i) {
                     const PaperTextLine& line = lines[i];
                     if (line.length <= 0) continue;
-                    double x = op.x1 + inset;
-                    if (style.align == AlignCenterMiddle)
-                        x = op.x1 + (op.x2 - line.width) / 2;
-                    else if (style.align == AlignRightMiddle)
-                        x = op.x1 + op.x2 - inset - line.width;
-                    painter.drawText(QPointF(x, top + static_cast<double>(i) * font.height + font.ascent),
-                                     text.mid(line.start, line.length));
+                    const QPointF at = TextBoxLineAt(op, i);
+                    painter.drawText(QPointF(at.x(), at.y() + font.ascent), text.mid(line.start, line.length));
                 }
                 break;
             }

@@ -101,8 +101,8 @@ private:
             PaperDocument& doc = p.Document();
             p.SetRowColors();
             p.SetTextAlignment(QStringLiteral("Left"));
-            doc.TextBox(label, p.SummaryColumnLeft, p.PaperRowTop, p.SummaryColumnWidth,
-                        1.1 * doc.TextHeight(QStringLiteral("X")), false, false, true);
+            doc.FitTextBox(label, p.SummaryColumnLeft, p.PaperRowTop, p.SummaryColumnWidth,
+                           1.1 * doc.TextHeight(QStringLiteral("X")), true);
             p.SummaryColumnLeft += p.SummaryColumnWidth;
             p.SetTextAlignment(QStringLiteral("Center"));
             return;
@@ -128,8 +128,8 @@ private:
         if (t_.Paper()) {
             PaperReport& p = t_.Engine().Paper();
             PaperDocument& doc = p.Document();
-            doc.TextBox(text, p.SummaryColumnLeft, p.PaperRowTop, p.SummaryColumnWidth,
-                        1.1 * doc.TextHeight(QStringLiteral("X")), false, false, true);
+            doc.FitTextBox(text, p.SummaryColumnLeft, p.PaperRowTop, p.SummaryColumnWidth,
+                           1.1 * doc.TextHeight(QStringLiteral("X")), true);
             p.SummaryColumnLeft += p.SummaryColumnWidth;
             return;
         }

@@ -4,6 +4,7 @@
 
 #include "core/AppContext.h"
 #include "core/LineEnds.h"
+#include "core/TournamentStatus.h"
 #include "output/PaperReport.h"
 #include "output/ReportDocuments.h"
 #include "platform/PaperDocument.h"
@@ -147,7 +148,7 @@ bool ReportEngine::SortReportPlayers() {
 }
 
 QString ReportEngine::TournamentStatusText() {
-    return ReportTournamentStatus(ctx_.pool, &ctx_.report.RoundsCompleted);
+    return kv::TournamentStatusText(ctx_.pool, ctx_.report.RoundsCompleted);
 }
 
 void ReportEngine::RunReport() {

@@ -6,11 +6,9 @@
 #include <cstring>
 #include <numeric>
 
-#include "core/BracketCodes.h"
 #include "core/Cp1252.h"
 #include "core/Pool.h"
 #include "core/ReportRun.h"
-#include "core/TournamentStatus.h"
 #include "scoring/ScenarioState.h"
 
 namespace kv {
@@ -121,17 +119,6 @@ bool SortReportPlayers(const Pool& pool, ReportRun& run, BestFinishResults* best
         *bestFinish = std::move(moved);
     }
     return true;
-}
-
-QString ReportTournamentStatus(const Pool& pool, double* roundsCompleted) {
-    QStringList names;
-    for (int r = 0; r < 5; ++r) names << pool.Setup.RoundNames[static_cast<std::size_t>(r)].Text();
-    const int poolSize = pool.Setup.PoolSize;
-    const int firstRound = IsValidPoolSize(poolSize) ? PoolFirstBoardRound(poolSize) : 1;
-    const TournamentStatus status = ComputeTournamentStatus(pool.Pairings.GameResults, poolSize,
-                                                            pool.Setup.TourneySize, names, firstRound);
-    if (roundsCompleted) *roundsCompleted = status.TournamentProgress;
-    return status.Text;
 }
 
 ListingFilterKept::ListingFilterKept(Pool& pool, const QString& forced)

@@ -25,11 +25,6 @@ bool PlayerPassesFilter(const Pool& pool, const FixedText<1>& info4, const Fixed
 bool SortReportPlayers(const Pool& pool, ReportRun& run, BestFinishResults* bestFinish,
                        const std::function<bool()>& cancelled);
 
-// The status suffix of report titles and the report checks' RoundsCompleted, counted from the
-// pool's own first round: a pool of any size reads " (Tournament Not Started)" with 0 until a
-// game of its first round is played.
-QString ReportTournamentStatus(const Pool& pool, double* roundsCompleted);
-
 // Keeps the Player Listing filter, sets `forced` for the run, and puts the kept one back however
 // the writer ends (Player Scenarios and Player Summary cover every player).
 class ListingFilterKept {

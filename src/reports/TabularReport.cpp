@@ -121,6 +121,9 @@ void TabularReport::PageLoop(const QString& baseName, int rowCount, int firstPag
             if (!files.OpenHtmlFile(run.CurrentPageFile) || run.ReportStatus == QLatin1String("Y")) return;
             frame.WriteHtmlHeader(page);
         } else if (drawn) {
+            // The scenario a Tournament Scenarios page is about, for its "If ... beats ..." line.
+            engine_.Paper().ScenarioWinner = page.ScenarioWinner;
+            engine_.Paper().ScenarioLoser = page.ScenarioLoser;
             engine_.Paper().WritePaperHeader(run.ReportCode);
         }
         if (run.ReportStatus == QLatin1String("Y")) return;
@@ -200,8 +203,7 @@ void TabularReport::MeasurePaperRow(const std::function<ColumnAnswer(int positio
     for (int n = 1; n <= columns; ++n) {
         const ColumnAnswer c = cell(n);
         if (c.Field <= 0) continue;
-        doc.TextBox(c.Text, p.PaperTableLeft, p.PaperRowTop, p.PaperTableWidth * c.Width.toDouble() / 100, 0, true,
-                    true, true);
+        doc.TextBox(c.Text, p.PaperTableLeft, p.PaperRowTop, p.ColumnWidth(c.Width), 0, true, true, true);
         if (doc.TextBoxHeight() > p.PaperRowHeight) p.PaperRowHeight = doc.TextBoxHeight();
     }
 }
@@ -210,7 +212,7 @@ void TabularReport::PaperCell(const ColumnAnswer& column, const QString& text) {
     if (PaperWithoutLayer()) return;
     PaperReport& p = engine_.Paper();
     p.SetTextAlignment(column.Align);
-    const double width = p.PaperTableWidth * column.Width.toDouble() / 100;
+    const double width = p.ColumnWidth(column.Width);
     p.Document().TextBox(text.trimmed(), paperLeft_, p.PaperRowTop, width, p.PaperRowHeight, true, false, true);
     paperLeft_ += width;
 }

@@ -166,8 +166,7 @@ bool ConfirmScenarioReports(AppContext& ctx, ScenarioState& state, double progre
 
 bool ConfirmScenarioReports(AppContext& ctx, const Pool& pool, ScenarioState& state, const QString& reportCode,
                             const QString& standingsKind, const QString& reportList, const QString& context) {
-    double progress = 0;
-    TournamentStatusText(pool, &progress);
+    const double progress = TournamentProgress(pool);
     return ConfirmScenarioReports(ctx, state, progress, pool.Players.PlayerCount, reportCode, standingsKind, reportList,
                                   context);
 }

@@ -225,8 +225,7 @@ bool CalculateStandings(Pool& pool, AppContext& ctx, StandingsState& state) {
     bars.Move(StandingsProgressBar::Sort, n);
     if (cancelled()) return stop();
 
-    double progress = 0.0;
-    TournamentStatusText(pool, &progress);
+    const double progress = TournamentProgress(pool);
     std::vector<RankEntry>& entries = work.entries;
     entries.resize(static_cast<size_t>(n));
     for (int p = 1; p <= n; ++p) {

@@ -346,8 +346,7 @@ void WarnRoundByRound(AppContext& ctx) {
     int offset = 1;
     for (int size = 64; size > s.PoolSize && size > 2; size /= 2) ++offset;
     const int lastRound = s.RoundsAtATime + offset;
-    double progress = 0.0;
-    TournamentStatusText(ctx.pool, &progress);
+    const double progress = TournamentProgress(ctx.pool);
     const QString rounds =
         "You have selected Round-By-Round entry (" + QString::number(s.RoundsAtATime + 1) + " rounds at a time)";
     if (progress == lastRound && s.PoolSize != 2) {

@@ -47,8 +47,7 @@ QString MiniPoolKind(bool isRepickPool) {
 
 MiniPoolStart CheckMiniPoolStart(const Pool& pool, bool isRepickPool) {
     const QString kind = MiniPoolKind(isRepickPool);
-    double progress = 0;
-    TournamentStatusText(pool, &progress);
+    const double progress = TournamentProgress(pool);
     const int whole = static_cast<int>(std::floor(progress));
     MiniPoolStart start;
     if (progress == 0 || progress != whole) {

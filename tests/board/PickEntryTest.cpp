@@ -320,9 +320,7 @@ TEST_F(PickEntryTest, RoundByRoundResultsCompleteUpToTheLimitAskForTheRepickPool
     for (int i = 0; i < 32; i += 2) entry.Click(2, i);  // every game of the pool's first round
     for (int i = 0; i < 14; i += 2) entry.Click(3, i);  // round 3 but for its last game
     EXPECT_TRUE(ui.Boxes().isEmpty());
-    double progress = 0;
-    TournamentStatusText(pool, &progress);
-    EXPECT_DOUBLE_EQ(progress, 2.5);
+    EXPECT_DOUBLE_EQ(TournamentProgress(pool), 2.5);
 
     entry.Click(3, 14);  // completes round 3: message B
     ASSERT_EQ(ui.Boxes().size(), 1);

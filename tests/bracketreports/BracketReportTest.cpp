@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QUrl>
+#include <algorithm>
+#include <map>
 
 #include "FakeUserInterface.h"
 #include "Golden.h"
@@ -18,6 +24,7 @@
 #include "core/PoolFile.h"
 #include "output/PaperReport.h"
 #include "platform/PaperDocument.h"
+#include "platform/PaperLayoutCheck.h"
 #include "reports/ReportEngine.h"
 #include "scoring/ScoringContext.h"
 
@@ -232,6 +239,95 @@ TEST_F(BracketReportTest, APlayerPicksPageIn64TeamsHas63CellsWithTheirClasses) {
     EXPECT_EQ(domCells, 63);
 }
 
+// In the browser, the cells of one column that span as many rows are equally high in every grid:
+// region names written downwards and the centre cell with the champion and the tie breaker
+// stretch no row more than another.
+TEST_F(BracketReportTest, RowsOfOneRoundAreEquallyHighInTheBrowser) {
+    const QString node = QStandardPaths::findExecutable("node");
+    const QString chromium = QStandardPaths::findExecutable("chromium");
+    ASSERT_FALSE(node.isEmpty()) << "node (Debian package nodejs) is missing: run scripts/install-deps";
+    ASSERT_FALSE(chromium.isEmpty()) << "chromium is missing: run scripts/install-deps";
+    ctx.pool.Setup.TieBreakers = {1, 0, 0};
+    QJsonArray pages;
+    for (int size : {64, 32, 16, 8, 4}) {
+        for (const char* style : {"D", "S"}) {
+            Size(size);
+            SetFlag(ctx.pool.Report.WebBracketStyle, style);
+            SetFlag(ctx.pool.Report.IncludeRegionNames, "Y");
+            Run("PS");
+            ASSERT_EQ(ctx.report.ReportStatus, "W") << ui.BoxTexts().join("|").toStdString();
+            const QString name = QString("ps%1%2").arg(size).arg(style);
+            ASSERT_TRUE(QFile::copy(Page("tournamentpicksheet.html"), folder.Path(name + ".html")));
+            pages.append(
+                QJsonObject{{"name", name}, {"url", QUrl::fromLocalFile(folder.Path(name + ".html")).toString()}});
+        }
+    }
+    ASSERT_TRUE(test::WriteAll(folder.Path("pages.json"), QJsonDocument(pages).toJson()));
+    const QString script = QFileInfo(QStringLiteral(KV_ENTRY_BROWSER_SCRIPT)).dir().filePath("grid_rows.js");
+    QProcess driver;
+    driver.start(node, {script, chromium, folder.Path("pages.json"), folder.Path("profile")});
+    ASSERT_TRUE(driver.waitForFinished(60000)) << "the browser run did not end";
+    const QByteArray out = driver.readAllStandardOutput();
+    const QJsonObject report = QJsonDocument::fromJson(out).object();
+    ASSERT_FALSE(report.contains("error")) << report["error"].toString().toStdString();
+    ASSERT_EQ(report["pages"].toArray().size(), pages.size()) << out.toStdString();
+    for (const QJsonValue page : report["pages"].toArray()) {
+        const QString name = page["name"].toString();
+        // Heights of the cells by column (left edge) and rows spanned.
+        std::map<std::pair<int, int>, std::vector<double>> columns;
+        for (const QJsonValue cell : page["cells"].toArray())
+            columns[{cell["left"].toInt(), cell["span"].toInt()}].push_back(cell["height"].toDouble());
+        EXPECT_GE(columns.size(), 3u) << name.toStdString();
+        for (const auto& [column, heights] : columns) {
+            const auto [low, high] = std::minmax_element(heights.begin(), heights.end());
+            EXPECT_LE(*high - *low, 1.0) << name.toStdString() << " column at " << column.first << " spanning "
+                                         << column.second << ": " << *low << " to " << *high;
+        }
+    }
+}
+
+// A page of a paper document as text, one operation a line: what it draws, where (twips), with
+// which pen, fill, font and colours, and for a text box the lines it shows.
+QString DisplayList(const PaperDocument& doc, int page) {
+    const auto colour = [](qint32 c) {
+        return QString("#%1").arg(static_cast<quint32>(c) & 0xFFFFFF, 6, 16, QChar('0'));
+    };
+    QStringList out;
+    for (const PaperOp& op : doc.Pages().at(static_cast<std::size_t>(page)).ops) {
+        const PaperStyle& s = doc.Style(op.style);
+        const QString at = QString("%1 %2 %3 %4").arg(op.x1).arg(op.y1).arg(op.x2).arg(op.y2);
+        const QString pen = QString("pen %1 %2 %3").arg(s.penStyle).arg(s.penWidth).arg(colour(s.penColor));
+        const QString fill = s.fillStyle == FillSolid ? "fill " + colour(s.fillColor) : QString("no fill");
+        if (op.kind == PaperOp::Line) {
+            out << "line " + at + " " + pen;
+            continue;
+        }
+        if (op.kind == PaperOp::Rectangle) {
+            out << "rect " + at + " " + pen + " " + fill;
+            continue;
+        }
+        const PaperFontEntry& f = doc.Font(s.font);
+        const QString font = QString("%1 %2%3%4%5 %6")
+                                 .arg(doc.String(f.name))
+                                 .arg(f.size)
+                                 .arg(f.bold ? " bold" : "", f.italic ? " italic" : "", f.strike ? " struck" : "")
+                                 .arg(colour(s.textColor));
+        const QString text = doc.String(op.text);
+        if (op.kind == PaperOp::Text) {
+            out << "text " + at + " " + font + " \"" + text + "\"";
+            continue;
+        }
+        QStringList lines;
+        for (const PaperTextLine& l : doc.Layout(op.layout)) lines << text.mid(l.start, l.length);
+        out << QString("box %1 %2 align %3%4%5 %6 \"%7\"")
+                   .arg(at, font)
+                   .arg(s.align)
+                   .arg(op.flags & BoxWordWrap ? " wrap" : "", op.flags & BoxCellFill ? " cell" : "")
+                   .arg(op.flags & BoxCellFill ? fill : QString(), lines.join("|"));
+    }
+    return out.join('\n') + '\n';
+}
+
 // The printed bracket, recorded by the paper document.
 class PrintedBracketTest : public BracketReportTest {
 protected:
@@ -389,6 +485,100 @@ TEST_F(PrintedBracketTest, APdfOfThreePlayersHasThreePages) {
         text.start("pdftotext", {"-f", QString::number(p), "-l", QString::number(p), folder.Path("picks.pdf"), "-"});
         ASSERT_TRUE(text.waitForFinished(10000));
         EXPECT_TRUE(QString::fromUtf8(text.readAll()).contains(QStringList({"Ann", "Bob", "Cyd"})[p - 1])) << p;
+    }
+}
+
+// The round headings of a pick sheet show their whole names on every paper the page setup offers,
+// in both layouts turned the way the report options print them (two-sided across, one-sided
+// upright), beside the widest first-round captions a pool can have.
+TEST_F(PrintedBracketTest, RoundHeadingsFitTheirColumnsOnEveryPaper) {
+    Size(64);
+    ctx.pool.Setup.UseTeamRecords.Set("Y");
+    for (std::size_t s = 0; s < 64; ++s) {
+        ctx.pool.Pairings.TeamNames[s].Set("Mississippi Valley S");
+        ctx.pool.Pairings.TeamSeeds[s] = 16;
+        ctx.pool.Pairings.TeamWins[s].Set("28");
+        ctx.pool.Pairings.TeamLosses[s].Set("10");
+    }
+    // The organiser lets the program shrink the data font until the bracket fits.
+    ui.standingAnswer = MsgYes;
+    QStringList rounds;
+    for (const auto& name : ctx.pool.Setup.RoundNames) rounds << name.Trimmed();
+    for (const QPageSize::PageSizeId paper : {QPageSize::Letter, QPageSize::Legal, QPageSize::A4, QPageSize::A5,
+                                              QPageSize::A3, QPageSize::Tabloid, QPageSize::Executive, QPageSize::B5}) {
+        for (const char* style : {"D", "S"}) {
+            // Across an A5 sheet the two-sided bracket's two first-round columns of these captions
+            // leave its nine inner columns narrower than their names at the smallest size.
+            if (paper == QPageSize::A5 && QString(style) == "D") continue;
+            SCOPED_TRACE(QString("%1 %2").arg(QPageSize::name(paper), style).toStdString());
+            ctx.paper.Setup().paper = paper;
+            SetFlag(ctx.pool.Report.PaperBracketStyle, style);
+            Preview("PS");
+            ASSERT_EQ(ctx.report.ReportStatus, "W") << ui.BoxTexts().join("|").toStdString();
+            ui.Boxes();
+            QStringList shown;
+            for (const PaperOp& op : Ops()) {
+                if (op.kind != PaperOp::TextBox || !(op.flags & BoxCellFill)) continue;
+                const QString text = ctx.paper.String(op.text);
+                if (!rounds.contains(text) || text.isEmpty()) continue;
+                const std::vector<PaperTextLine>& lines = ctx.paper.Layout(op.layout);
+                ASSERT_EQ(lines.size(), 1u);
+                if (lines[0].length == text.size()) shown << text;
+            }
+            EXPECT_EQ(shown.size(), QString(style) == "D" ? 11 : 7) << shown.join("|").toStdString();
+            // Nothing runs into a heading or out of it.
+            for (const PaperLayoutFault& f : CheckPaperLayout(ctx.paper))
+                EXPECT_FALSE(rounds.contains(f.text) || rounds.contains(f.other)) << f.Describe().toStdString();
+        }
+    }
+}
+
+// One page of each bracket report of 64 and of 16 teams as the paper document records it, with long
+// team names, seeds, records, scores, game points and struck wrong picks: a change of the printed
+// layout shows here.
+TEST_F(PrintedBracketTest, GoldenDisplayListsOfThe64And16TeamPages) {
+    const char* const names[] = {"North Carolina State", "Florida Gulf Coast U", "Stephen F. Austin St",
+                                 "Middle Tennessee St."};
+    ui.standingAnswer = MsgYes;
+    ctx.pool.Setup.TieBreakers = {1, 8, 0};
+    ctx.pool.Setup.UseTeamRecords.Set("Y");
+    SetFlag(ctx.pool.Report.StrikeWrongPicks, "Y");
+    ctx.pool.Report.ColumnLayout[5].Include[10] = 1;  // game points
+    ctx.pool.Report.ColumnLayout[6].Include[4] = 1;   // scores
+    for (int size : {64, 16}) {
+        Size(size);
+        for (std::size_t s = 0; s < 64; ++s) {
+            ctx.pool.Pairings.TeamNames[s].Set(names[s % 4]);
+            ctx.pool.Pairings.TeamSeeds[s] = static_cast<int16_t>(s % 16 + 1);
+            ctx.pool.Pairings.TeamWins[s].Set("28");
+            ctx.pool.Pairings.TeamLosses[s].Set("10");
+        }
+        // The pool's first two rounds played, the favourite winning, 100 to 98.
+        const int first = PoolFirstGame(size);
+        for (int g = first; g <= LastGameOfBoardRound(PoolFirstBoardRound(size) + 1); ++g) {
+            ctx.pool.Pairings.GameResults[static_cast<std::size_t>(g - 1)] =
+                static_cast<int16_t>(test::ChalkCode(g, 1));
+            ctx.pool.Pairings.GameScores[0][static_cast<std::size_t>(g - 1)].Set("100");
+            ctx.pool.Pairings.GameScores[1][static_cast<std::size_t>(g - 1)].Set("98");
+        }
+        ctx.pool.Players.PlayerCount = 0;
+        ctx.pool.Players.ResizePlayerArrays();
+        const int player = AddPlayer("Alexandra Montgomery");
+        // The first game's loser (the pool's second team) picked all the way.
+        auto& picks = ctx.pool.Players.Picks[player];
+        test::WinThrough(picks, 1 + 64 / size, kFinalGame);
+        for (int g = 1; g < first; ++g)
+            picks[static_cast<std::size_t>(g - 1)] = ctx.pool.Pairings.GameResults[static_cast<std::size_t>(g - 1)];
+        for (const char* code : {"PS", "TR", "PP"}) {
+            SCOPED_TRACE(QString("%1 %2").arg(code).arg(size).toStdString());
+            ChooseAll();
+            Preview(code);
+            ASSERT_EQ(ctx.report.ReportStatus, "W") << ui.BoxTexts().join("|").toStdString();
+            ui.Boxes();
+            EXPECT_TRUE(test::MatchesGolden(QString("paper_%1%2.txt").arg(QString(code).toLower()).arg(size),
+                                            DisplayList(ctx.paper, 0).toUtf8()));
+            for (const PaperLayoutFault& f : CheckPaperLayout(ctx.paper)) ADD_FAILURE() << f.Describe().toStdString();
+        }
     }
 }
 

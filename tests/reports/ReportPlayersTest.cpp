@@ -129,7 +129,7 @@ std::vector<int> Games(int first, int last) {
     return games;
 }
 
-TEST(ReportTournamentStatus, CountsFromThePoolsOwnFirstRound) {
+TEST(TournamentStatusText, CountsFromThePoolsOwnFirstRound) {
     struct Case {
         int size, tourney;
         std::vector<int> decided;
@@ -157,16 +157,13 @@ TEST(ReportTournamentStatus, CountsFromThePoolsOwnFirstRound) {
     for (const Case& c : cases) {
         const Pool pool = StatusPool(c.size, c.tourney, c.decided);
         double rounds = -1;
-        EXPECT_EQ(ReportTournamentStatus(pool, &rounds), c.text) << c.size << " " << c.decided.size();
+        EXPECT_EQ(TournamentStatusText(pool, rounds), c.text) << c.size << " " << c.decided.size();
         EXPECT_EQ(rounds, c.rounds) << c.size << " " << c.decided.size();
     }
-    // Scoring's progress still counts the rounds a small pool lacks as complete; their names are
-    // stored empty.
+    // Scoring's progress still counts the rounds a small pool lacks as complete.
     Pool small = StatusPool(32, 32, {});
     small.Setup.RoundNames[0].Set("");
-    double progress = 0;
-    EXPECT_EQ(TournamentStatusText(small, &progress), " ( Complete)");
-    EXPECT_EQ(progress, 1);
+    EXPECT_EQ(TournamentProgress(small), 1);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QUrl>
 #include <stdexcept>
@@ -14,12 +15,14 @@
 #include "TestSupport.h"
 #include "core/AppContext.h"
 #include "core/BracketCodes.h"
+#include "core/BracketState.h"
 #include "core/ColorTable.h"
 #include "core/Cp1252.h"
 #include "core/Interface.h"
 #include "core/PoolFile.h"
 #include "output/PaperReport.h"
 #include "platform/PaperDocument.h"
+#include "platform/PaperLayoutCheck.h"
 #include "reports/HtmlFrame.h"
 #include "reports/ReportEngine.h"
 #include "reports/StandingsReport.h"
@@ -275,6 +278,23 @@ TEST_F(StandingsReportTest, TournamentScenariosOnePagePerScenario) {
     EXPECT_FALSE(QFileInfo::exists(Page("tournamentscenarios3.html")));
 }
 
+// Every Tournament Scenarios page names its scenario's teams on paper as its web page does.
+TEST_F(StandingsReportTest, EveryScenarioPageNamesItsTeamsOnPaperAsOnTheWeb) {
+    test::DecideFinalFour(ctx.pool, 2, 3, "Fan ");
+    Run("F4", "C");
+    QStringList lines;
+    static const QRegularExpression asOf("<span class=\"asoftitle\">(If [^<]*)</span>");
+    for (const char* name : {"tournamentscenarios.html", "tournamentscenarios2.html"})
+        lines << asOf.match(FromCp1252(test::ReadAll(Page(name)))).captured(1);
+    ASSERT_EQ(lines, QStringList({"If Team 1 beats Team 33", "If Team 33 beats Team 1"}));
+    Run("F4", "C", -1, 6);
+    const PaperDocument& doc = engine.Paper().Document();
+    ASSERT_EQ(doc.PageCount(), 2);
+    for (int page = 0; page < 2; ++page)
+        EXPECT_TRUE(doc.PageTexts(page).contains(lines[page]))
+            << doc.PageTexts(page).filter("If ").join("|").toStdString();
+}
+
 TEST_F(StandingsReportTest, TournamentScenariosEightPages) {
     test::DecideFinalFour(ctx.pool, 0, 4, "Fan ");
     const QByteArray results = ctx.pool.Pairings.ToBytes();
@@ -326,6 +346,90 @@ TEST_F(StandingsReportTest, PaperRowsBreakPagesAndAlternateColours) {
         next += cells.size();
     }
     EXPECT_EQ(next, 46u);
+}
+
+// The as-of line of a pool of any size says the same on paper as on its web page: the rounds are
+// counted from the pool's own first round.
+TEST_F(StandingsReportTest, TheAsOfLineIsTheSameOnPaperAndOnTheWebForEveryPoolSize) {
+    const struct {
+        int size;
+        int decided;  // games of the pool's first round with a result
+    } cases[] = {{64, 0}, {64, 3}, {32, 0}, {32, 3}, {16, 0}, {16, 3}, {8, 1}, {4, 0}, {4, 1}, {2, 0}, {2, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QString("%1 teams, %2 decided").arg(c.size).arg(c.decided).toStdString());
+        Pool& pool = ctx.pool;
+        pool.Setup.PoolSize = pool.Setup.SetupPoolSize = pool.Setup.TourneySize = static_cast<int16_t>(c.size);
+        ResetBracketForSize(pool, c.size, 64, 0, c.size);
+        const int first = PoolFirstGame(c.size);
+        for (int g = first; g < first + c.decided; ++g)
+            pool.Pairings.GameResults[static_cast<std::size_t>(g - 1)] = static_cast<int16_t>(test::ChalkCode(g, 1));
+        pool.Players.PlayerCount = 0;
+        pool.Players.ResizePlayerArrays();
+        test::AddPlayer(pool, "Ann", pool.Pairings.GameResults);
+        const QString round =
+            pool.Setup.RoundNames[static_cast<std::size_t>(PoolFirstBoardRound(c.size) - 1)].Trimmed();
+        const QString status = c.decided == 0 ? " (Tournament Not Started)"
+                               : c.size == 2  ? " (Final Results)"
+                                              : " (" + round + " In-Progress)";
+        const QString expected = "As of 03/21/2026" + status;
+
+        Run("ST", "C");
+        EXPECT_TRUE(FromCp1252(test::ReadAll(Page("currentstandings.html")))
+                        .contains("<span class=\"asoftitle\">" + expected + "</span>"));
+        Run("ST", "C", -1, 6);
+        EXPECT_TRUE(engine.Paper().Document().PageTexts(0).contains(expected))
+            << engine.Paper().Document().PageTexts(0).filter("As of").join("|").toStdString();
+    }
+}
+
+// A layout whose columns add up to more than the page (155 %) keeps every column on paper: the
+// columns share the printable width in their proportions, headings and rows alike.
+TEST_F(StandingsReportTest, AWiderLayoutThanThePageKeepsEveryColumnOnPaper) {
+    AddPlayers(3);
+    ColumnLayoutFields& layout = report.ColumnLayout[1];
+    int included = 0;
+    int total = 0;
+    for (std::size_t f = 0; f < layout.Width.size(); ++f) {
+        if (layout.Position[f] <= 0) continue;
+        ++included;
+        total += layout.Width[f];
+    }
+    ASSERT_GE(included, 4);
+    ASSERT_EQ(total, 100);
+    // Widen the first included columns by 55 points.
+    int extra = 55;
+    for (std::size_t f = 0; f < layout.Width.size() && extra > 0; ++f) {
+        if (layout.Position[f] <= 0) continue;
+        const int add = std::min(extra, 20);
+        layout.Width[f] = static_cast<int16_t>(layout.Width[f] + add);
+        extra -= add;
+    }
+    Run("ST", "C", -1, 6);
+    const PaperDocument& doc = engine.Paper().Document();
+    const PaperPage& page = doc.Pages()[0];
+    const double left = page.marginLeft;
+    const double right = page.Width() - page.marginRight;
+    // The heading row: one filled cell per column (the pick breakdown's caption over its round
+    // cells), side by side within the margins.
+    std::vector<const PaperOp*> headings;
+    for (const PaperOp& op : page.ops)
+        if (op.kind == PaperOp::TextBox && (op.flags & BoxCellFill) && doc.String(op.text) == "Place")
+            headings.push_back(&op);
+    ASSERT_EQ(headings.size(), 1u);
+    std::vector<const PaperOp*> row;
+    for (const PaperOp& op : page.ops)
+        if (op.kind == PaperOp::TextBox && (op.flags & BoxCellFill) && op.y1 == headings[0]->y1) row.push_back(&op);
+    EXPECT_GE(row.size(), static_cast<std::size_t>(included));
+    double end = row.front()->x1;
+    for (const PaperOp* cell : row) {
+        EXPECT_NEAR(cell->x1, end, 1) << doc.String(cell->text).toStdString();
+        end = cell->x1 + cell->x2;
+    }
+    EXPECT_GE(row.front()->x1, left - 1);
+    EXPECT_LE(end, right + 1);
+    // Every text of the pages stays on them.
+    for (const PaperLayoutFault& f : CheckPaperLayout(doc))
+        EXPECT_NE(f.kind, PaperLayoutFault::OutsidePage) << f.Describe().toStdString();
 }
 
 TEST_F(StandingsReportTest, PaperPdfText) {

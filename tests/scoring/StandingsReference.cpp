@@ -285,8 +285,7 @@ std::vector<StandingsRow> ReferenceRows(const Pool& pool, char standingsType) {
     const WinnerGrid results = NormalizedGrid(pool.Pairings.GameResults);
     const GameScoringTables tables = BuildGameScoringTables(settings, results);
     const int played = CountPlayedGames(settings, results);
-    double progress = 0;
-    TournamentStatusText(pool, &progress);
+    const double progress = TournamentProgress(pool);
     const int n = pool.Players.PlayerCount;
     std::vector<PlayerScore> scores;
     std::vector<int32_t> totals;

@@ -342,49 +342,46 @@ TEST(TournamentStatus, ProgressByRound) {
     Pool pool = MakeFixturePool(64);
     for (int r = 0; r < 6; ++r) pool.Setup.RoundNames[r].SetBytes(("Round " + std::to_string(r + 1)).c_str());
     auto& results = pool.Pairings.GameResults;
-    double progress = -1;
-    EXPECT_EQ(TournamentStatusText(pool, &progress), " (Tournament Not Started)");
-    EXPECT_EQ(progress, 0.0);
+    EXPECT_EQ(TournamentStatusText(pool), " (Tournament Not Started)");
+    EXPECT_EQ(TournamentProgress(pool), 0.0);
     for (int g = 1; g <= 20; ++g) results[g - 1] = 0;
-    EXPECT_EQ(TournamentStatusText(pool, &progress), " (Round 1 In-Progress)");
-    EXPECT_EQ(progress, 0.5);
+    EXPECT_EQ(TournamentStatusText(pool), " (Round 1 In-Progress)");
+    EXPECT_EQ(TournamentProgress(pool), 0.5);
     for (int g = 21; g <= 32; ++g) results[g - 1] = static_cast<int16_t>(ChalkCode(g, 1));
-    EXPECT_EQ(TournamentStatusText(pool, &progress), " (Round 1 Complete)");
-    EXPECT_EQ(progress, 1.0);
+    EXPECT_EQ(TournamentStatusText(pool), " (Round 1 Complete)");
+    EXPECT_EQ(TournamentProgress(pool), 1.0);
     results[32] = 0;
-    EXPECT_EQ(TournamentStatusText(pool, &progress), " (Round 1 Complete/Round 2 In-Progress)");
-    EXPECT_EQ(progress, 1.5);
+    EXPECT_EQ(TournamentStatusText(pool), " (Round 1 Complete/Round 2 In-Progress)");
+    EXPECT_EQ(TournamentProgress(pool), 1.5);
     for (int g = 33; g <= 60; ++g) results[g - 1] = static_cast<int16_t>(ChalkCode(g, 1));
-    EXPECT_EQ(TournamentStatusText(pool, &progress), " (Round 4 Complete)");
-    EXPECT_EQ(progress, 4.0);
+    EXPECT_EQ(TournamentStatusText(pool), " (Round 4 Complete)");
+    EXPECT_EQ(TournamentProgress(pool), 4.0);
     results[60] = 0;
-    EXPECT_EQ(TournamentStatusText(pool, &progress), " (Round 4 Complete/Round 5 In-Progress)");
-    EXPECT_EQ(progress, 4.5);
+    EXPECT_EQ(TournamentStatusText(pool), " (Round 4 Complete/Round 5 In-Progress)");
+    EXPECT_EQ(TournamentProgress(pool), 4.5);
     results[61] = 1;
-    EXPECT_EQ(TournamentStatusText(pool, &progress), " (Round 5 Complete)");
-    EXPECT_EQ(progress, 5.0);
+    EXPECT_EQ(TournamentStatusText(pool), " (Round 5 Complete)");
+    EXPECT_EQ(TournamentProgress(pool), 5.0);
     results[62] = 0;
-    EXPECT_EQ(TournamentStatusText(pool, &progress), " (Final Results)");
-    EXPECT_EQ(progress, 6.0);
+    EXPECT_EQ(TournamentStatusText(pool), " (Final Results)");
+    EXPECT_EQ(TournamentProgress(pool), 6.0);
 }
 
 TEST(TournamentStatus, ByeGamesDoNotStartTheTournament) {
     Pool pool = MakeFixturePool(64, 60);
     for (int g : {1, 9, 17, 25}) pool.Pairings.GameResults[g - 1] = 0;
-    double progress = -1;
-    EXPECT_EQ(TournamentStatusText(pool, &progress), " (Tournament Not Started)");
-    EXPECT_EQ(progress, 0.0);
+    EXPECT_EQ(TournamentStatusText(pool), " (Tournament Not Started)");
+    EXPECT_EQ(TournamentProgress(pool), 0.0);
 }
 
 TEST(TournamentStatus, SmallerPoolBeforeItsFirstResult) {
     Pool pool = MakeFixturePool(16);
     pool.Setup.RoundNames[2].SetBytes("Sweet 16");
-    double progress = -1;
-    EXPECT_EQ(TournamentStatusText(pool, &progress), " ( Complete)");
-    EXPECT_EQ(progress, 2.0);
+    EXPECT_EQ(TournamentStatusText(pool), " (Tournament Not Started)");
+    EXPECT_EQ(TournamentProgress(pool), 2.0);
     pool.Pairings.GameResults[48] = 0;
-    EXPECT_EQ(TournamentStatusText(pool, &progress), " ( Complete/Sweet 16 In-Progress)");
-    EXPECT_EQ(progress, 2.5);
+    EXPECT_EQ(TournamentStatusText(pool), " (Sweet 16 In-Progress)");
+    EXPECT_EQ(TournamentProgress(pool), 2.5);
 }
 
 }  // namespace

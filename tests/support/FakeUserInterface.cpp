@@ -50,6 +50,7 @@ int FakeUserInterface::MessageBox(BoxIcon icon, const QString& title, const QStr
     boxes_.append({icon, title, text, buttons, pointer_});
     if (buttons == BoxButtons::Ok) return MsgOk;
     if (answers_.empty()) {
+        if (standingAnswer != 0) return standingAnswer;
         ADD_FAILURE() << "a question was asked with no answer queued: " << text.toStdString();
         return defaultButton != 0 ? defaultButton : MsgCancel;
     }

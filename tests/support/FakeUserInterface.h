@@ -29,6 +29,8 @@ public:
 
     // Answers for boxes with more than an OK button, in order.
     void QueueAnswer(int code) { answers_.push_back(code); }
+    // The answer to such a box when none is queued; 0: the box fails the test.
+    int standingAnswer = 0;
     // Paths the file and folder choosers return, in order ("" = cancelled).
     void QueuePath(const QString& path) { paths_.push_back(path); }
     // Answers of the font chooser, in order: a chosen font, Cancel, or a failure with its error
