@@ -286,7 +286,8 @@ TEST_F(StandingsReportTest, EveryScenarioPageNamesItsTeamsOnPaperAsOnTheWeb) {
     static const QRegularExpression asOf("<span class=\"asoftitle\">(If [^<]*)</span>");
     for (const char* name : {"tournamentscenarios.html", "tournamentscenarios2.html"})
         lines << asOf.match(FromCp1252(test::ReadAll(Page(name)))).captured(1);
-    ASSERT_EQ(lines, QStringList({"If Team 1 beats Team 33", "If Team 33 beats Team 1"}));
+    ASSERT_EQ(lines, QStringList({QString::fromUtf8("If Équipe Café beats Team 33"),
+                                  QString::fromUtf8("If Team 33 beats Équipe Café")}));
     Run("F4", "C", -1, 6);
     const PaperDocument& doc = engine.Paper().Document();
     ASSERT_EQ(doc.PageCount(), 2);
