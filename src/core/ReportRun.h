@@ -50,7 +50,7 @@ struct ReportRun : PaperRun {
     QString ExportReportCode;
     // 0-based Tournament Scenarios scenario being written.
     int ScenarioCounter = 0;
-    // Tournament progress in half rounds as the report checks read it (ReportTournamentStatus).
+    // Tournament progress in half rounds as the report checks read it (TournamentStatusText).
     double RoundsCompleted = 0;
     // "Y" after the organiser confirmed the players of a Player Picks report.
     QString PlayerPicksChosen = "N";
