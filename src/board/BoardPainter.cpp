@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 #include "core/ColorTable.h"
@@ -53,11 +54,26 @@ void PaintCaption(QPainter& painter, const BoardControl& c, double zoom) {
 }
 
 void PaintDefaultGraphic(QPainter& painter, const QRectF& area, const QColor& base, double zoom) {
-    // A fine lattice a shade lighter than the background colour.
+    // A fine lattice a shade lighter than the background colour, laid from the canvas's corner so
+    // that an area wider than the canvas continues it.
     painter.setPen(base.lighter(118));
     const double step = 15.0 * zoom;
-    for (double x = area.left(); x < area.right(); x += step) painter.drawLine(QPointF(x, area.top()), QPointF(x, area.bottom()));
-    for (double y = area.top(); y < area.bottom(); y += step) painter.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
+    for (double x = std::floor(area.left() / step) * step; x < area.right(); x += step)
+        painter.drawLine(QPointF(x, area.top()), QPointF(x, area.bottom()));
+    for (double y = std::floor(area.top() / step) * step; y < area.bottom(); y += step)
+        painter.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
+}
+
+// A label's text is cut at the edge of its own box, which the panel's edge may shorten: a long
+// name never runs into the seed beside it or out of the panel.
+void PaintLabel(QPainter& painter, const QRect& label, const QRect& panel, const QString& text, const QColor& colour,
+                double zoom) {
+    if (text.isEmpty()) return;
+    const QRectF box = ToPixels(label.intersected(panel), zoom);
+    painter.save();
+    painter.setClipRect(box);
+    PaintText(painter, ToPixels(label, zoom), text, colour, false);
+    painter.restore();
 }
 
 }  // namespace
@@ -68,6 +84,16 @@ int TwipsToPixels(int twips, double zoom) {
 
 int PixelsToTwips(int pixels, double zoom) {
     return static_cast<int>(std::lround(pixels * kTwipsPerPixel / zoom));
+}
+
+QSizeF BoardPixelSize(double zoom) {
+    return QSizeF(kBoardWidth * zoom / kTwipsPerPixel, kBoardHeight * zoom / kTwipsPerPixel);
+}
+
+double ZoomToFit(const QSize& area) {
+    const QSizeF natural = BoardPixelSize(1.0);
+    if (area.width() <= 0 || area.height() <= 0) return 1.0;
+    return std::max(1.0, std::min(area.width() / natural.width(), area.height() / natural.height()));
 }
 
 QColor ColourFromWindowsNumber(const QString& number) {
@@ -104,30 +130,33 @@ bool SetGridBackground(BoardBackground& background, const QString& colour, const
     return true;
 }
 
-void PaintBoard(QPainter& painter, const BracketBoard& board, const BoardBackground& background, double zoom,
-                bool drawControls) {
+void PaintBoardBackground(QPainter& painter, const BoardBackground& background, const QRectF& area, double zoom) {
     painter.save();
-    const QRectF canvas = ToPixels(QRect(0, 0, kBoardWidth, kBoardHeight), zoom);
-    painter.fillRect(canvas, background.colour);
+    painter.fillRect(area, background.colour);
     if (background.style == "I" && !background.picture.isNull()) {
         // A picture stands at the canvas's top left at its own size, as a picture box shows it.
+        painter.setClipRect(area);
         painter.drawImage(QRectF(0, 0, background.picture.width() * zoom, background.picture.height() * zoom),
                           background.picture);
     } else if (background.style != "C" && background.style != "I") {
-        PaintDefaultGraphic(painter, canvas, background.colour, zoom);
+        PaintDefaultGraphic(painter, area, background.colour, zoom);
     }
+    painter.restore();
+}
+
+void PaintBoard(QPainter& painter, const BracketBoard& board, const BoardBackground& background, double zoom,
+                bool drawControls, bool drawBackground) {
+    painter.save();
+    if (drawBackground)
+        PaintBoardBackground(painter, background, ToPixels(QRect(0, 0, kBoardWidth, kBoardHeight), zoom), zoom);
 
     painter.setFont(BoardFont(board, zoom));
     for (int round = 1; round <= kBoardRoundCount; ++round) {
         for (const BoardPanel& p : board.Round(round)) {
             if (!p.visible) continue;
-            const QRectF panel = ToPixels(p.rect, zoom);
-            PaintRaised(painter, panel, p.backColour);
-            painter.save();
-            painter.setClipRect(panel);
-            if (p.hasSeed && p.seedVisible) PaintText(painter, ToPixels(p.SeedRect(), zoom), p.seedText, kLabelBlack, false);
-            PaintText(painter, ToPixels(p.TeamRect(), zoom), p.teamText, p.teamColour, false);
-            painter.restore();
+            PaintRaised(painter, ToPixels(p.rect, zoom), p.backColour);
+            if (p.hasSeed && p.seedVisible) PaintLabel(painter, p.SeedRect(), p.rect, p.seedText, kLabelBlack, zoom);
+            PaintLabel(painter, p.TeamRect(), p.rect, p.teamText, p.teamColour, zoom);
         }
     }
 

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QSize>
 #include <QString>
 
 #include "board/BoardLayout.h"
@@ -31,9 +32,12 @@ bool SetGridBackground(BoardBackground& background, const QString& colour, const
 
 // Paints the board at zoom pixels per 1/15 of a twip-pixel (1.0 = 96 dots per inch). With
 // drawControls the tie-breaker box and the update button are painted too (a window shows its
-// own live controls there instead).
+// own live controls there instead); without drawBackground the caller has painted the
+// background (over more than the canvas, say).
 void PaintBoard(QPainter& painter, const BracketBoard& board, const BoardBackground& background, double zoom = 1.0,
-                bool drawControls = true);
+                bool drawControls = true, bool drawBackground = true);
+// The background over an area given in pixels, the canvas's top left at (0, 0).
+void PaintBoardBackground(QPainter& painter, const BoardBackground& background, const QRectF& area, double zoom);
 
 // The whole canvas as an image, for tests and saved pictures.
 QImage RenderBoardImage(const BracketBoard& board, const BoardBackground& background, double zoom = 1.0);
@@ -41,5 +45,11 @@ QImage RenderBoardImage(const BracketBoard& board, const BoardBackground& backgr
 // Canvas twips <-> pixels at a zoom.
 int TwipsToPixels(int twips, double zoom = 1.0);
 int PixelsToTwips(int pixels, double zoom = 1.0);
+
+// The canvas's size in pixels at a zoom.
+QSizeF BoardPixelSize(double zoom);
+// The largest zoom at which the whole canvas fits an area of pixels, keeping its proportions;
+// never below 1 (a smaller area scrolls instead).
+double ZoomToFit(const QSize& area);
 
 }  // namespace kv

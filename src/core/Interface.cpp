@@ -44,6 +44,10 @@ void Interface::SetMousePointer(int pointer) { ui_.SetMousePointer(pointer); }
 
 void Interface::SetStatusText(int panel, const QString& text) { ui_.SetStatusPanel(panel, " " + text.trimmed()); }
 void Interface::SetStatusReady() { SetStatusText(1, "Ready"); }
+void Interface::SetStatusWritten(const QString& what, const QString& path) {
+    const QString name = what.trimmed().isEmpty() ? QStringLiteral("Report") : what.trimmed();
+    SetStatusText(1, name + " written to " + QDir::toNativeSeparators(path.trimmed()));
+}
 
 void Interface::ShowProgressText(const QString& text) {
     if (WorkingWindowOpen == 0) {

@@ -54,6 +54,9 @@ public:
 
     void SetStatusText(int panel, const QString& text);
     void SetStatusReady();
+    // Says on the status bar where output went: what (a report's title), " written to " and the
+    // file or folder.
+    void SetStatusWritten(const QString& what, const QString& path);
     void ShowProgressText(const QString& text);
 
     // Runs job inside the modal working window; does nothing when one is already up.

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDir>
+#include <QFileInfo>
 
 #include "core/BracketCodes.h"
 #include "core/FolderNames.h"
@@ -374,6 +375,39 @@ QString DefaultProgramFolder() {
     return dir;
 }
 
+QString DefaultReportFolder(const QString& tournamentName) {
+    return TournamentReportFolder(UserDocumentsDir(), tournamentName);
+}
+
+void ReportFolderFollowsName(SetupRecord& setup, const QString& oldName) {
+    const QString newName = setup.TourneyName.Trimmed();
+    const QString old = oldName.trimmed();
+    if (newName == old) return;
+    const QString folder = ReportFolderPath(setup.ReportFolder.Text());
+    if (folder != QDir::cleanPath(DefaultReportFolder(old)) &&
+        folder != QDir::cleanPath(TournamentReportFolder(DefaultProgramFolder(), old)))
+        return;
+    setup.ReportFolder.Set(DefaultReportFolder(newName));
+}
+
+QString ReportFolderPath(const QString& configured) {
+    QString folder = configured.trimmed();
+    folder.replace('\\', '/');
+    if (QDir::isRelativePath(folder)) folder = DefaultProgramFolder() + '/' + folder;
+    return QDir::cleanPath(folder);
+}
+
+FolderMade MakeReportFolder(const QString& path) {
+    const QFileInfo info(path);
+    if (info.isDir()) return FolderMade::Ok;
+    if (info.exists()) return FolderMade::NotAFolder;
+    const QString parent = info.absolutePath();
+    if (!QFileInfo(parent).isDir()) {
+        if (QDir::cleanPath(parent) != UserDocumentsDir() || !QDir().mkpath(parent)) return FolderMade::ParentMissing;
+    }
+    return QDir().mkdir(path) ? FolderMade::Ok : FolderMade::Failed;
+}
+
 void SetPoolDefaults(Pool& pool, PoolDefaultsKind kind, const QString& programFolder, const ColorTables& colors) {
     SetDefaultsForBothKinds(pool.Setup);
     if (kind == PoolDefaultsKind::KV) {
@@ -381,8 +415,11 @@ void SetPoolDefaults(Pool& pool, PoolDefaultsKind kind, const QString& programFo
         SetReportDefaults(pool.Report);
         SetDefaultColumnLayouts(pool);
         SetCustomColors(pool.Report, colors);
+        pool.Setup.ReportFolder.Set(DefaultReportFolder(pool.Setup.TourneyName.Trimmed()));
+    } else {
+        // An upgraded file's reports stay beside the program's files, as the upgrade wizard says.
+        pool.Setup.ReportFolder.Set(TournamentReportFolder(programFolder, pool.Setup.TourneyName.Trimmed()));
     }
-    pool.Setup.ReportFolder.Set(TournamentReportFolder(programFolder, pool.Setup.TourneyName.Trimmed()));
 }
 
 void ClearPairings(Pool& pool) {

@@ -48,6 +48,22 @@ void SetPaperLayoutDefaults(ReportRecord& r);
 // The program folder used for new pools: the per-user data folder, without a trailing separator.
 QString DefaultProgramFolder();
 
+// The report folder a new pool starts with: the tournament's name under the user's documents
+// folder, where the organiser finds the pages.
+QString DefaultReportFolder(const QString& tournamentName);
+// After the tournament was renamed from oldName: a report folder that is still the one named after
+// the old name (the default, or the one under the program folder that pools got before) follows
+// the new name; a folder the organiser chose stays.
+void ReportFolderFollowsName(SetupRecord& setup, const QString& oldName);
+// A report folder from the pool's settings as a path here: backslashes read as separators, a
+// relative folder (or none) under the program folder.
+QString ReportFolderPath(const QString& configured);
+
+// Makes one missing folder of a report path. Its parent must be there already, except the user's
+// documents folder, which is made when missing (a new account may not have it yet).
+enum class FolderMade { Ok, NotAFolder, ParentMissing, Failed };
+FolderMade MakeReportFolder(const QString& path);
+
 // Empties the pairings (teams, results, scores, play-in teams, seeds) and clears the play-in region.
 void ClearPairings(Pool& pool);
 

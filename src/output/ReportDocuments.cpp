@@ -6,6 +6,7 @@
 #include <QUrl>
 
 #include "core/AppContext.h"
+#include "core/FolderNames.h"
 #include "core/LineEnds.h"
 #include "output/PaperReport.h"
 #include "platform/Paths.h"
@@ -40,10 +41,13 @@ QString ReportDocuments::StartFolder() const {
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 }
 
-QString ReportDocuments::AskSaveFile(const QString& title, const QString& filter, const QString& extension) {
+QString ReportDocuments::AskSaveFile(const QString& title, const QString& filter, const QString& extension,
+                                     const QString& proposedName) {
     const int pointer = ctx_.iface.MousePointer();
     ctx_.iface.SetMousePointer(PointerDefault);
-    QString path = ctx_.iface.ShowSaveDialog(owner, filter, title, StartFolder(), 1);
+    const QString start =
+        proposedName.isEmpty() ? StartFolder() : QDir(StartFolder()).filePath(SafeFolderName(proposedName) + extension);
+    QString path = ctx_.iface.ShowSaveDialog(owner, filter, title, start, 1);
     ctx_.iface.SetMousePointer(pointer == PointerDefault ? PointerHourglass : pointer);
     if (path.isEmpty()) {
         run_.OutputFileCancelled = "Y";
@@ -60,7 +64,8 @@ void ReportDocuments::SelectReportFile() {
 }
 
 void ReportDocuments::SelectPdfFile() {
-    const QString path = AskSaveFile("Save PDF File As", kPdfFilter, ".pdf");
+    // The report's title names the file the chooser proposes.
+    const QString path = AskSaveFile("Save PDF File As", kPdfFilter, ".pdf", run_.ReportTitle.trimmed());
     if (!path.isEmpty()) run_.UploadFileSpec = path;
 }
 

@@ -40,7 +40,9 @@ public:
 
 private:
     QString StartFolder() const;
-    QString AskSaveFile(const QString& title, const QString& filter, const QString& extension);
+    // proposedName (without the extension): the file the chooser proposes in its start folder.
+    QString AskSaveFile(const QString& title, const QString& filter, const QString& extension,
+                        const QString& proposedName = {});
 
     AppContext& ctx_;
     PaperRun& run_;

@@ -72,6 +72,12 @@ QString UserDataDir() {
     return WithTrailingSeparator(QDir::cleanPath(dir));
 }
 
+QString UserDocumentsDir() {
+    QString dir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (dir.isEmpty()) dir = QDir::homePath() + "/Documents";
+    return QDir::cleanPath(dir);
+}
+
 QString UserOrShippedFile(const QString& relativePath) {
     const QString user = UserDataDir() + relativePath;
     if (QFileInfo::exists(user)) return user;

@@ -13,6 +13,10 @@ QString ShippedDataDir();
 // created when missing. Tests point it elsewhere through XDG_DATA_HOME or KV_USER_DATA_DIR.
 QString UserDataDir();
 
+// The user's documents folder (the desktop's own, else "Documents" in the home folder), without a
+// trailing separator. It is not created here.
+QString UserDocumentsDir();
+
 // A file the program may have edited: the user's copy when there is one, else the shipped one.
 QString UserOrShippedFile(const QString& relativePath);
 

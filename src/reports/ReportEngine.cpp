@@ -413,11 +413,15 @@ void ReportEngine::ViewReportFolder() {
 void ReportEngine::HandOff() {
     ReportRun& run = ctx_.report;
     Interface& iface = ctx_.iface;
+    // What was written to a file says where it went.
+    const QString title = run.ReportTitle.trimmed();
     switch (run.OutputChoice) {
     case 4:
+        iface.SetStatusWritten(title, run.ReportFilePath);
         if (!OpenUploadedCopy(ctx_, ctx_.paperRun, run.ReportFilePath)) ViewReportFolder();
         break;
     case 2:
+        iface.SetStatusWritten(title, run.OutputFilePath);
         if (!OpenUploadedCopy(ctx_, ctx_.paperRun, run.OutputFilePath.trimmed())) ctx_.iface.OpenInTextEditor(run.OutputFilePath.trimmed());
         break;
     case 3:
@@ -433,9 +437,11 @@ void ReportEngine::HandOff() {
         ReportDocuments documents(ctx_, ctx_.paperRun);
         documents.owner = owner;
         documents.CreatePdf(run.OutputFilePath.trimmed(), -1);
+        if (run.ReportStatus != "Y") iface.SetStatusWritten(title, run.OutputFilePath);
         break;
     }
     default:
+        iface.SetStatusWritten(title, run.ReportFilePath);
         if (!OpenUploadedCopy(ctx_, ctx_.paperRun, run.ReportFilePath)) iface.OpenInBrowser(run.ReportFilePath);
         break;
     }

@@ -109,10 +109,7 @@ bool ReportFiles::IsSafeExtension(const QString& extension) {
 QString ReportFiles::BaseFolder(const QString& configured) const {
     // Folders written on another system may use backslashes; a relative folder (or none) lies
     // under the program folder, never under whatever folder the program runs in.
-    QString folder = configured.trimmed();
-    folder.replace('\\', '/');
-    if (QDir::isRelativePath(folder)) folder = DefaultProgramFolder() + '/' + folder;
-    return QDir::cleanPath(folder);
+    return ReportFolderPath(configured);
 }
 
 QString ReportFiles::ReportFolder() const {
@@ -153,23 +150,21 @@ bool ReportFiles::InitReportFile(const QString& base) {
         FailDirectory(folder, 52, "Bad file name or number");
         return false;
     }
-    // Each level is created on its own: a folder whose parent is missing is refused.
+    // Each level is created on its own: a folder whose parent is missing is refused (but for the
+    // user's documents folder, which holds the default report folders).
     auto makeFolder = [&](const QString& path) {
-        const QFileInfo info(path);
-        if (info.isDir()) return true;
-        if (info.exists()) {
-            FailDirectory(folder, 75, "Path/File access error");
-            return false;
+        switch (MakeReportFolder(path)) {
+            case FolderMade::Ok:
+                return true;
+            case FolderMade::ParentMissing:
+                FailDirectory(folder, 76, "Path not found");
+                return false;
+            case FolderMade::NotAFolder:
+            case FolderMade::Failed:
+                break;
         }
-        if (!QFileInfo(info.absolutePath()).isDir()) {
-            FailDirectory(folder, 76, "Path not found");
-            return false;
-        }
-        if (!QDir().mkdir(path)) {
-            FailDirectory(folder, 75, "Path/File access error");
-            return false;
-        }
-        return true;
+        FailDirectory(folder, 75, "Path/File access error");
+        return false;
     };
     if (run_.PackageRun == "Y" && !makeFolder(destination)) return false;
     run_.ReportFilePath = folder + '/' + base + extension;

@@ -3,6 +3,7 @@
 #include "core/BracketState.h"
 #include "core/Interface.h"
 #include "core/Pool.h"
+#include "core/PoolDefaults.h"
 
 namespace kv {
 
@@ -49,7 +50,9 @@ void SaveGeneralForm(SetupRecord& setup, const GeneralForm& form, int currentYea
     setup.TournamentYear.Set(form.year);
     setup.ContactName.Set(form.contactName);
     setup.ContactEmail.Set(form.contactEmail);
+    const QString oldName = setup.TourneyName.Trimmed();
     setup.TourneyName.Set(RightTrimmed(form.tourneyName).isEmpty() ? TournamentNameOf(currentYear) : form.tourneyName);
+    ReportFolderFollowsName(setup, oldName);
 }
 
 bool MatchupWarningNeeded(const Pool& pool, const std::array<QString, 4>& regionTexts) {

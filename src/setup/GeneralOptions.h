@@ -34,6 +34,7 @@ GeneralForm LoadGeneralForm(const SetupRecord& setup, int currentYear);
 // Contact blank, the name "<current year> Tournament", the year the current one.
 GeneralForm DefaultGeneralForm(int currentYear);
 // Stores the boxes; a name blank after right-trimming is stored as "<current year> Tournament".
+// A report folder named after the old name follows the new one.
 void SaveGeneralForm(SetupRecord& setup, const GeneralForm& form, int currentYear);
 
 // The region names typed differ from the stored ones (right-trimmed, letter case ignored) while

@@ -39,7 +39,7 @@ void SaveMiniPoolSettings(Pool& pool, const WizardForm& form, const WizardRun& r
         s.SetupPoolSize = s.PoolSize;
     if (form.carryOverPlayers) s.NoDuplicatePlayerAction = 0;
     s.TourneySize = s.PoolSize;
-    if (!run.isRepickPool) s.ReportFolder.Set(TournamentReportFolder(run.programFolder, s.TourneyName.Trimmed()));
+    if (!run.isRepickPool) s.ReportFolder.Set(TournamentReportFolder(run.reportsParent, s.TourneyName.Trimmed()));
     FoldBracketForMiniPool(pool.Pairings, newSize);
     ResetBracketForSize(pool, newSize, run.poolSizeAtOpen, -1, s.SetupPoolSize);
     if (s.AutoReseed.Is("Y")) BuildSeededPairings(pool.Pairings, newSize);

@@ -43,8 +43,9 @@ struct WizardRun {
     int poolSizeAtOpen = 0;
     int currentYear = 0;
     QString regionWord;
-    // Where new pools keep their reports (a 2nd Chance pool's report folder goes under it).
-    QString programFolder;
+    // Where new pools keep their report folders (the user's documents folder): a 2nd Chance
+    // pool's goes under it.
+    QString reportsParent;
     // Games played in the pool so far (a Repick pool starts from them).
     int playedGames = 0;
 };

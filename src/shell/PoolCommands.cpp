@@ -5,6 +5,7 @@
 
 #include "core/AppContext.h"
 #include "core/Cp1252.h"
+#include "core/FolderNames.h"
 #include "core/LineEnds.h"
 #include "core/PoolFile.h"
 #include "platform/SafeFile.h"
@@ -106,7 +107,12 @@ bool PoolCommands::SaveFileAs() {
     SaveCancelled = "N";
     const QString current = session_.PoolPath();
     ctx_.iface.SetMousePointer(PointerDefault);
-    QString path = ctx_.iface.ShowSaveDialog(owner, kPoolFilter, "Save File As", IsUntitled(current) ? QString() : current, 1);
+    // A pool never saved is offered under its tournament's name.
+    const QString proposed =
+        IsUntitled(current)
+            ? QDir(ctx_.iface.ChooserStartFolder({})).filePath(SafeFolderName(session_.TourneyName().trimmed()) + ".kv")
+            : current;
+    QString path = ctx_.iface.ShowSaveDialog(owner, kPoolFilter, "Save File As", proposed, 1);
     ctx_.iface.SetMousePointer(PointerHourglass);
     if (path.isEmpty()) {
         SaveCancelled = "Y";

@@ -329,8 +329,20 @@ bool SetupRegistry(ProgramSettings& settings, SettingsStore& user, SettingsStore
     return WriteSettings(settings, user, machine, iface) && ok;
 }
 
-bool WriteSettings(ProgramSettings& settings, SettingsStore& user, SettingsStore& machine, Interface& iface) {
+namespace {
+
+// The main window's placement: stored by the close, from the window as it is then.
+bool IsPlacement(QString ProgramSettings::*member) {
+    return member == &ProgramSettings::MDIWidth || member == &ProgramSettings::MDILeft ||
+           member == &ProgramSettings::MDITop || member == &ProgramSettings::MDIHeight ||
+           member == &ProgramSettings::MDIState || member == &ProgramSettings::SplitterLeft;
+}
+
+// Every preference into the per-user store (not yet flushed), the window's placement only when
+// asked; the delimiter members take their stored forms.
+void StoreSettings(ProgramSettings& settings, SettingsStore& user, bool placement) {
     for (const Pref& p : Table()) {
+        if (!placement && IsPlacement(p.member)) continue;
         QString& member = settings.*p.member;
         if (p.check == Check::Delimiter) {
             const QString t = TrimBlanks(member);
@@ -347,6 +359,18 @@ bool WriteSettings(ProgramSettings& settings, SettingsStore& user, SettingsStore
     // Kept per user too: where the machine-wide marker cannot be written, the older settings
     // would otherwise be carried over again, over the user's own, at every start.
     user.Write(ProductKey(), kSetupMarkerName, kSetupMarkerValue);
+}
+
+}  // namespace
+
+bool WriteChangedSettings(const ProgramSettings& settings, SettingsStore& user) {
+    ProgramSettings stored = settings;
+    StoreSettings(stored, user, false);
+    return user.Flush();
+}
+
+bool WriteSettings(ProgramSettings& settings, SettingsStore& user, SettingsStore& machine, Interface& iface) {
+    StoreSettings(settings, user, true);
     const bool ok = user.Flush();
     if (!ok) iface.ShowError("An error occurred trying to write to the registry." + ErrorTail(1, user.ErrorText()));
     // The machine-wide file is written only when the marker is not there yet (it needs the

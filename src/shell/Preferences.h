@@ -28,6 +28,11 @@ bool ReadSettings(ProgramSettings& settings, const SettingsStore& user, bool ful
 // per-user store that cannot be written shows "An error occurred trying to write to the
 // registry." and returns false; the machine-wide marker fails silently.
 bool WriteSettings(ProgramSettings& settings, SettingsStore& user, SettingsStore& machine, Interface& iface);
+// The same preferences written while the program runs, so that a run that does not end normally
+// keeps them: only the per-user store (the store writes nothing when no value changed), without
+// the main window's placement (the close stores it), settings itself untouched, and no message
+// (the close's WriteSettings shows a failure). False when the store could not be written.
+bool WriteChangedSettings(const ProgramSettings& settings, SettingsStore& user);
 
 // The version before this one: its preferences under this key of the per-user store, its own
 // set-up marker under the product key of the machine-wide one.

@@ -101,6 +101,7 @@ void WebSite::BuildWebSite(const std::function<void()>& showWindow) {
     ctx_.iface.ShowWorking(QStringLiteral("Building Web Site"), [this] { GenerateWebSite(); });
     if (run.ReportStatus == QLatin1String("W")) {
         engine_.RefreshReportWindows();
+        ctx_.iface.SetStatusWritten(QStringLiteral("Web site"), run.ReportFilePath);
         if (!OpenUploadedCopy(ctx_, ctx_.paperRun, run.ReportFilePath)) {
             if (ctx_.settings.WebDisplay.trimmed() == QLatin1String("1"))
                 engine_.ViewReportFolder();

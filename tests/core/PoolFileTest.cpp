@@ -13,11 +13,12 @@
 #include "core/AppContext.h"
 #include "core/PoolDefaults.h"
 #include "core/PoolFile.h"
-#include "core/PoolSecrets.h"
-#include "platform/SecretStore.h"
 #include "core/PoolImage.h"
+#include "core/PoolSecrets.h"
 #include "core/ScoringServices.h"
 #include "core/Templates.h"
+#include "platform/Paths.h"
+#include "platform/SecretStore.h"
 
 namespace kv {
 namespace {
@@ -88,7 +89,8 @@ TEST_F(PoolFileTest, NewPoolTakesTemplateOneAndEveryDefault) {
     EXPECT_EQ(p.Players.Rows(), p.Players.PlayerCapacity);
     EXPECT_EQ(p.Report.PaperBracketStyle.Trimmed(), "D");
     EXPECT_EQ(p.Report.IncludeRegionNames.Trimmed(), "Y");
-    EXPECT_EQ(p.Setup.ReportFolder.Trimmed(), DefaultProgramFolder() + "/" + p.Setup.TourneyName.Trimmed());
+    // The reports of a new pool go where the organiser finds them: the documents folder.
+    EXPECT_EQ(p.Setup.ReportFolder.Trimmed(), UserDocumentsDir() + "/" + p.Setup.TourneyName.Trimmed());
 }
 
 TEST_F(PoolFileTest, EachShippedTemplateGivesItsSeedsNamesAndScoring) {

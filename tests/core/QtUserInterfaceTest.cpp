@@ -3,15 +3,20 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QColorDialog>
+#include <QFileDialog>
 #include <QFontDialog>
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
+#include <QTreeView>
 
 #include "QtPrinters.h"
+#include "TestSupport.h"
 #include "core/AppContext.h"
 #include "core/ColorTable.h"
 #include "core/ui/QtUserInterface.h"
@@ -212,6 +217,43 @@ TEST(QtUserInterface, FontChooserStartsFromTheGivenFontAndGivesTheChosenOne) {
     EXPECT_TRUE(offered.italic());
     EXPECT_EQ(font, (FontChoice{picked.family(), picked.pointSizeF(), picked.bold(), picked.italic()}));
     EXPECT_EQ(font.size, 13);
+}
+
+// The file choosers open wide enough that every column of the file list reads whole (a file's
+// size and type as well as its name).
+TEST(QtUserInterface, FileChoosersShowEveryColumnWhole) {
+    test::TempFolder folder;
+    ASSERT_TRUE(test::WriteAll(folder.Path("office pool.kv"), QByteArray(35000, 'x')));
+    QtUserInterface ui;
+    const QList<FileFilter> filters{{"Pool Files (*.kv)", "*.kv"}};
+    const std::function<void()> choosers[] = {
+        [&] { ui.OpenFileDialog(nullptr, filters, "File Open", folder.Path()); },
+        [&] { ui.OpenFilesDialog(nullptr, filters, "Load Remote Picks", folder.Path()); },
+        [&] { ui.SaveFileDialog(nullptr, filters, "Save File As", folder.Path(), true); }};
+    for (const auto& choose : choosers) {
+        bool checked = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            auto* files = dialog->findChild<QTreeView*>("treeView");
+            ASSERT_NE(files, nullptr);
+            // The folder is read in the background.
+            for (int i = 0; i < 250 && files->model()->rowCount(files->rootIndex()) == 0; ++i) QTest::qWait(20);
+            ASSERT_EQ(files->model()->rowCount(files->rootIndex()), 1);
+            QTest::qWait(50);
+            const QHeaderView* header = files->header();
+            for (int column = 0; column < header->count(); ++column) {
+                if (header->isSectionHidden(column)) continue;
+                EXPECT_GE(header->sectionSize(column), static_cast<QAbstractItemView*>(files)->sizeHintForColumn(column))
+                    << column;
+                EXPECT_GE(header->sectionSize(column), header->sectionSizeHint(column)) << column;
+            }
+            checked = true;
+            dialog->reject();
+        });
+        choose();
+        EXPECT_TRUE(checked);
+    }
 }
 
 TEST(ColorValues, StoredColoursKeepRedInTheLowestByte) {

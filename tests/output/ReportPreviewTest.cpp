@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTest>
@@ -194,6 +195,22 @@ TEST_F(ReportPreviewTest, CloseRestoresMenusAndBarsByPreferenceAndClosingTheWind
     EXPECT_TRUE(Main().findChild<QToolBar*>("Toolbar")->isHidden()) << "the toolbar preference is N";
     EXPECT_FALSE(Main().statusBar()->isHidden());
     EXPECT_EQ(Main().property("HelpContextID").toInt(), 0);
+}
+
+// Escape leaves the preview as Close does, from the preview itself or from its page.
+TEST_F(ReportPreviewTest, EscapeLeavesThePreview) {
+    WriteDocument(folder.Path("a.kvd"), "A");
+    for (const char* focus : {"vp", "page"}) {
+        SCOPED_TRACE(focus);
+        OpenFromMenu(folder.Path("a.kvd"));
+        ASSERT_FALSE(Preview().isHidden());
+        QWidget* target = &Preview();
+        if (QString(focus) == "page") target = Preview().findChild<QScrollArea*>()->viewport();
+        QTest::keyClick(target, Qt::Key_Escape);
+        EXPECT_TRUE(Preview().isHidden());
+        EXPECT_TRUE(MenusShown());
+        EXPECT_FALSE(Main().statusBar()->isHidden());
+    }
 }
 
 TEST_F(ReportPreviewTest, ForeignAndTruncatedFilesGetTheMessageAndChangeNothing) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
+#include <QMap>
 #include <QUrl>
 
 #include "FakeUserInterface.h"
@@ -171,7 +172,17 @@ TEST_F(ReportEngineTest, TheReportDefaultChoosesTheMediumAndItsHandOff) {
         if (hand == "editor") { EXPECT_EQ(caseUi.openedTargets, QStringList{FileUrl(exportFile)}); }
         if (hand == "mail" || hand == "preview") { EXPECT_EQ(handOffs, QStringList{hand}); }
         if (hand == "printer") { EXPECT_TRUE(QFileInfo::exists(caseUi.printerOutputFile)); }
-        if (hand == "pdf") { EXPECT_EQ(caseUi.openedTargets, QStringList{FileUrl(folder.Path("report.pdf"))}); }
+        if (hand == "pdf") {
+            EXPECT_EQ(caseUi.openedTargets, QStringList{FileUrl(folder.Path("report.pdf"))});
+            // The chooser proposes the report's name.
+            EXPECT_EQ(QFileInfo(caseUi.lastChooserFolder).fileName(), "Player Listing.pdf");
+        }
+        // What went to a file says where on the status bar; paper and mail leave "Ready".
+        const QMap<QString, QString> written{
+            {"browser", Page1()}, {"folder", Page1()}, {"editor", exportFile}, {"pdf", folder.Path("report.pdf")}};
+        ASSERT_FALSE(caseUi.statusTexts.isEmpty());
+        EXPECT_EQ(caseUi.statusTexts.last(),
+                  qMakePair(1, written.contains(hand) ? " Player Listing written to " + written[hand] : " Ready"));
         if (c.paperMode == -1) {
             QStringList texts;
             for (int p = 0; p < caseCtx.paper.PageCount(); ++p) texts << caseCtx.paper.PageTexts(p);

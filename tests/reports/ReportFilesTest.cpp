@@ -224,6 +224,20 @@ TEST_F(ReportFilesTest, AFolderWhoseParentIsMissingIsRefused) {
     EXPECT_FALSE(QFileInfo::exists(folder.Path("missing")));
 }
 
+// A new pool's report folder lies in the user's documents folder, which is made with it when the
+// account has none yet (any other missing parent is refused, above).
+TEST_F(ReportFilesTest, TheDefaultFolderIsMadeWithAMissingDocumentsFolder) {
+    test::TempFolder home;
+    const QByteArray savedHome = qgetenv("HOME");
+    qputenv("HOME", home.Path().toUtf8());
+    ctx.pool.Setup.ReportFolder.Set(DefaultReportFolder("Office Pool"));
+    EXPECT_TRUE(files.InitReportFile("playerlisting"));
+    qputenv("HOME", savedHome);
+    EXPECT_TRUE(QFileInfo(home.Path("Documents/Office Pool")).isDir());
+    EXPECT_EQ(run.ReportFilePath, home.Path("Documents/Office Pool/playerlisting.html"));
+    EXPECT_TRUE(ui.Boxes().isEmpty());
+}
+
 TEST_F(ReportFilesTest, FoldersFromOtherSystemsAndRelativeOnesStayUnderTheProgramFolder) {
     ctx.pool.Setup.ReportFolder.Set("reports\\My Pool");
     EXPECT_EQ(files.ReportFolder(), DefaultProgramFolder() + "/reports/My Pool");

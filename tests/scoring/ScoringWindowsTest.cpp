@@ -320,13 +320,14 @@ TEST_F(ScoringWindowsTest, SummaryOfOneChampionDrawsOneSlice) {
     EXPECT_EQ(window.ChartType(), 2);
 }
 
+// The picture goes into the pool's report folder, made when it is not there yet.
 TEST_F(ScoringWindowsTest, MakeBmpWritesAPictureOrReportsWhyNot) {
     test::TempFolder folder;
+    ctx.pool.Setup.ReportFolder.Set(folder.Path("Office Pool"));
     Summary window(ctx, scoring, nullptr);
     window.show();
-    window.pictureFolder = folder.Path();
     window.MakeBMP();
-    const QString path = QDir(folder.Path()).filePath("SUMMARY.BMP");
+    const QString path = QDir(folder.Path("Office Pool")).filePath("SUMMARY.BMP");
     EXPECT_EQ(ui.BoxTexts(), QStringList{"The graph has been saved as " + QDir::toNativeSeparators(path)});
     QImage picture(path, "BMP");
     EXPECT_FALSE(picture.isNull());

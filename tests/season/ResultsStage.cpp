@@ -21,7 +21,6 @@
 #include "Season.h"
 #include "SeasonPages.h"
 #include "SetupStage.h"
-#include "board/BoardPainter.h"
 #include "board/ui/BoardPane.h"
 #include "board/ui/BoardWidget.h"
 #include "board/ui/PlayerView.h"
@@ -103,8 +102,7 @@ Standing ExpectedStanding(const Pool& pool, int player) {
 }
 
 QPoint LabelCentre(BoardPane& pane, int round, int index) {
-    const QPoint twips = pane.board.model.Panel(round, index).TeamRect().center();
-    return QPoint(TwipsToPixels(twips.x()), TwipsToPixels(twips.y()));
+    return pane.Widget()->PixelAt(pane.board.model.Panel(round, index).TeamRect().center());
 }
 
 // The Results node of the player tree, clicked; then every winner's label on the board.

@@ -243,7 +243,7 @@ protected:
         run.poolSizeAtOpen = 64;
         run.currentYear = 2031;
         run.regionWord = "Region";
-        run.programFolder = "/reports";
+        run.reportsParent = "/reports";
         run.playedGames = 56;
         return run;
     }

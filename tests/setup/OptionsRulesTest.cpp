@@ -2,8 +2,10 @@
 
 #include "FakeUserInterface.h"
 #include "core/AppContext.h"
+#include "core/PoolDefaults.h"
 #include "core/PoolFile.h"
 #include "core/ReportLayoutEdits.h"
+#include "platform/Paths.h"
 #include "scoring/ScoringRules.h"
 #include "setup/GeneralOptions.h"
 #include "setup/OptionsRounds.h"
@@ -344,6 +346,34 @@ TEST(GeneralOptions, NameYearSizeAndEntryTexts) {
     EXPECT_TRUE(ShowsYearNote(500));
     EXPECT_TRUE(ShowsYearNote(550));
     EXPECT_FALSE(ShowsYearNote(551));
+}
+
+// A renamed pool takes its report folder along while the folder is still the one named after
+// the old name; a folder the organiser chose stays where it is.
+TEST(GeneralOptions, TheReportFolderFollowsARenameOnlyWhileItIsTheNamesOwn) {
+    FakeUserInterface ui;
+    AppContext ctx(ui);
+    SetupRecord& s = ctx.pool.Setup;
+    struct Case {
+        QString folder;
+        QString typedName;
+        QString expected;
+    };
+    const Case cases[] = {
+        {DefaultReportFolder("2026 Tournament"), "Office Pool", DefaultReportFolder("Office Pool")},
+        // where pools kept their reports before: under the program folder
+        {DefaultProgramFolder() + "/2026 Tournament", "Office Pool", DefaultReportFolder("Office Pool")},
+        {"/srv/reports", "Office Pool", "/srv/reports"},
+        {DefaultProgramFolder() + "/Other", "Office Pool", DefaultProgramFolder() + "/Other"},
+        {DefaultReportFolder("2026 Tournament"), "2026 Tournament  ", DefaultReportFolder("2026 Tournament")},
+    };
+    for (const Case& c : cases) {
+        s.TourneyName.Set("2026 Tournament");
+        s.ReportFolder.Set(c.folder);
+        SaveGeneralForm(s, {"2026", "", "", c.typedName}, 2026);
+        EXPECT_EQ(s.ReportFolder.Trimmed(), c.expected) << c.folder.toStdString();
+    }
+    EXPECT_EQ(DefaultReportFolder("Office Pool"), UserDocumentsDir() + "/Office Pool");
 }
 
 TEST(Matchups, TheWarningNeedsTeamsAndANameChangedBeyondLetterCase) {

@@ -171,7 +171,7 @@ TEST_F(SetupDialogTest, TheHiddenSeedSourceChoiceIsKeptUntilOk) {
     auto* seedDifference = Find<QRadioButton>("UnderdogSeedScoring");
     ASSERT_TRUE(seedDifference->isChecked());
     ui.QueueAnswer(MsgYes);
-    QTest::mousePress(seedDifference, Qt::RightButton);
+    QTest::mouseClick(seedDifference, Qt::RightButton);
     EXPECT_EQ(ui.LastBox().title, "Seed Scoring using Actual Game Seeds");
     EXPECT_EQ(ui.LastBox().buttons, BoxButtons::YesNoCancel);
     EXPECT_EQ(ui.playedSounds.size() + static_cast<qsizetype>(ui.beeps), 1);
@@ -184,7 +184,7 @@ TEST_F(SetupDialogTest, TheHiddenSeedSourceChoiceIsKeptUntilOk) {
     Open();
     ClickTab(1);
     ui.QueueAnswer(MsgYes);
-    QTest::mousePress(Find<QRadioButton>("UnderdogSeedScoring"), Qt::RightButton);
+    QTest::mouseClick(Find<QRadioButton>("UnderdogSeedScoring"), Qt::RightButton);
     ui.Boxes();
     Press("BUT_Ok");
     EXPECT_EQ(pool.Setup.UnderdogSeedSource.Trimmed(), "G");
@@ -195,11 +195,11 @@ TEST_F(SetupDialogTest, TheHiddenSeedSourceChoiceIsKeptUntilOk) {
     kv::Setup& again = Open();
     ClickTab(1);
     ui.QueueAnswer(MsgCancel);
-    QTest::mousePress(Find<QRadioButton>("UnderdogSeedScoring"), Qt::RightButton);
+    QTest::mouseClick(Find<QRadioButton>("UnderdogSeedScoring"), Qt::RightButton);
     ui.Boxes();
     Find<QRadioButton>("UnderdogRoundScoring")->click();
-    QTest::mousePress(Find<QRadioButton>("UnderdogRoundScoring"), Qt::RightButton);
-    QTest::mousePress(Find<QRadioButton>("UnderdogSeedScoring"), Qt::RightButton);  // no longer selected
+    QTest::mouseClick(Find<QRadioButton>("UnderdogRoundScoring"), Qt::RightButton);
+    QTest::mouseClick(Find<QRadioButton>("UnderdogSeedScoring"), Qt::RightButton);  // no longer selected
     EXPECT_EQ(ui.Boxes().size(), 3);  // the three questions of the three openings
     Press("BUT_Ok");
     EXPECT_EQ(again.result(), QDialog::Accepted);

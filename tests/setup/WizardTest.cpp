@@ -203,7 +203,7 @@ TEST_F(WizardTest, NextChecksEachPageAndBackGoesBack) {
     EXPECT_FALSE(Find<QCheckBox>("DisplayNext")->isChecked());
     EXPECT_EQ(Find<QCheckBox>("DisplayNext")->text(), "Display the pairings window when done");
     Back();
-    EXPECT_EQ(next->text(), "Next >");
+    EXPECT_EQ(next->text(), "&Next >");
     EXPECT_FALSE(Find<QLabel>("Step6")->font().strikeOut());
     EXPECT_TRUE(Find<QLabel>("Step5")->font().strikeOut());
     EXPECT_EQ(w.StepperStep(), 5);
@@ -230,6 +230,23 @@ TEST_F(WizardTest, TheTieBreakerListsFollowTheRoundNamesTypedOnPageTwo) {
                            "Most Teams in Final Four", "Most Teams in Elite Eight", "Pick Percentage"}));
     EXPECT_EQ(List("TieBreak2")->currentIndex(), 3);
     EXPECT_EQ(List("TieBreak1")->currentIndex(), 1);
+}
+
+// Alt+N and Alt+B press Next and Back, also from a text box, which takes nothing of the keys.
+TEST_F(WizardTest, AltNAndAltBPressNextAndBack) {
+    test::MakePool(ctx, 64);
+    Wizard& w = Open('S');
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QLineEdit* name = Box("TourneyName");
+    name->setFocus();
+    const QString typed = name->text();
+    // A button's access key clicks it the way the desktop shows a click: a moment later.
+    QTest::keyClick(name, Qt::Key_N, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&w] { return w.CurrentPage == 1; }, 2000));
+    EXPECT_EQ(name->text(), typed);
+    QTest::keyClick(&w, Qt::Key_B, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&w] { return w.CurrentPage == 0; }, 2000));
 }
 
 TEST_F(WizardTest, FinishStoresWhatTheOptionsDialogStoresForTheSameInputs) {
@@ -403,7 +420,7 @@ TEST_F(WizardTest, TheHiddenSeedSourceIsStoredByFinishAndDroppedByCancel) {
     for (bool finish : {false, true}) {
         Open('S');
         ui.QueueAnswer(MsgYes);
-        QTest::mousePress(Find<QRadioButton>("UnderdogSeedScoring"), Qt::RightButton);
+        QTest::mouseClick(Find<QRadioButton>("UnderdogSeedScoring"), Qt::RightButton);
         EXPECT_EQ(ui.LastBox().title, "Seed Scoring using Actual Game Seeds");
         EXPECT_EQ(pool.Setup.UnderdogSeedSource.Trimmed(), "P");  // held until Finish
         if (finish) {

@@ -4,8 +4,10 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 
 #include "ToolProgramFixture.h"
 #include "board/DuplicatePlayers.h"
@@ -255,6 +257,52 @@ TEST_F(ImportCommandTest, TheDuplicateQuestionIsAskedThroughItsWindow) {
     EXPECT_EQ(shown, (QStringList{"Import", "frmDuplicate"}));
     EXPECT_EQ(mine.PlayerCount, 1);
     EXPECT_EQ(ui.BoxTexts(), QStringList{"Import statistics...\n\nImported:  1\nSkipped:   0\nErrors:      0"});
+}
+
+// Enter in the Duplicate window is Skip's, which changes nothing: it asks first, and after Yes
+// the player on file keeps his picks (found) or no player is added (not found).
+TEST_F(ImportCommandTest, EnterInTheDuplicateWindowSkipsAfterAsking) {
+    struct Case {
+        const char* importedId;
+        const char* title;
+    };
+    for (const Case& c : {Case{"Ann", "Duplicate Found"}, Case{"Bob", "Duplicate Not Found"}}) {
+        SCOPED_TRACE(c.importedId);
+        const qsizetype boxesBefore = ui.Boxes().size();
+        StartWithTeams();
+        PlayerTable& mine = Ctx().pool.Players;
+        mine.AddPlayerRow();
+        mine.PlayerID[1].Set("Ann");
+        mine.Picks[1] = Ctx().pool.Setup.DefaultPicks;
+        mine.Picks[1][63] = 120;
+        const auto picksBefore = mine.Picks[1];
+        Ctx().pool.Setup.DuplicatePlayerAction = AlwaysWarn;
+        Ctx().pool.Setup.NoDuplicatePlayerAction = AlwaysWarn;
+        const QString path = WriteImportPool("other.kv", {c.importedId}, [](Pool& p) {
+            p.Players.Picks[1][0] = 1;
+            p.Players.Picks[1][63] = 150;
+        });
+        QString title;
+        drive["frmDuplicate"] = [&title](QDialog* d) {
+            title = d->windowTitle();
+            QTest::keyClick(d->findChild<QLineEdit*>("txt_NewPlayerID"), Qt::Key_Return);
+            return d->result();
+        };
+        drive["Import"] = Choose({1, 2, 3, 4});
+        ui.QueueAnswer(MsgYes);
+        ui.QueuePath(path);
+        Trigger("MNU_Tools_Import");
+        EXPECT_EQ(shown, (QStringList{"Import", "frmDuplicate"}));
+        EXPECT_EQ(title, c.title);
+        EXPECT_EQ(mine.PlayerCount, 1);
+        EXPECT_EQ(mine.Picks[1], picksBefore);
+        const QStringList boxes = ui.BoxTexts().mid(boxesBefore);
+        ASSERT_EQ(boxes.size(), 2);
+        EXPECT_EQ(boxes[0], QString("Are you sure you want to skip %1?").arg(c.importedId));
+        EXPECT_EQ(boxes[1], "Import statistics...\n\nImported:  0\nSkipped:   1\nErrors:      0");
+        program.reset();
+        shown.clear();
+    }
 }
 
 TEST_F(ImportCommandTest, OtherImportModesRunOnlyOnceTheirLoaderIsInstalled) {

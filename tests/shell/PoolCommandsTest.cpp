@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
 
 #include "FakePoolSession.h"
 #include "FakeUserInterface.h"
@@ -185,9 +186,12 @@ TEST_F(PoolCommandsTest, MissingRecentFileIsReportedAndStaysListed) {
 
 TEST_F(PoolCommandsTest, SaveOnUntitledAsksForANameAndOnANamedPoolDoesNot) {
     session.changed = true;
+    session.name = "Office Pool/2026";
     ui.QueuePath(folder.Path("first"));  // no extension: ".kv" is added
     EXPECT_TRUE(commands.SavePool());
     EXPECT_EQ(ui.lastChooserTitle, "Save File As");
+    // The chooser proposes the tournament's name as the file's.
+    EXPECT_EQ(QFileInfo(ui.lastChooserFolder).fileName(), "Office Pool_2026.kv");
     EXPECT_TRUE(ui.lastOverwritePrompt);
     EXPECT_EQ(session.path, folder.Path("first.kv"));
     EXPECT_EQ(commands.RecentFiles()[0], folder.Path("first.kv"));

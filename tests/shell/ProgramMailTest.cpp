@@ -189,9 +189,10 @@ TEST_F(ProgramMailTest, BuildWebSiteAndUploadIt) {
     for (const QString& name : files)
         EXPECT_EQ(test::ReadAll(folder.Path("home/site/" + name)), test::ReadAll(folder.Path("reports/website/" + name)))
             << name.toStdString();
-    // The home page is shown afterwards.
+    // The home page is shown afterwards; the status bar says where the site is.
     EXPECT_EQ(ui.openedTargets.size(), 1);
     EXPECT_TRUE(ui.openedTargets.first().endsWith("index.html"));
+    EXPECT_EQ(ui.statusTexts.last(), qMakePair(1, " Web site written to " + local));
     EXPECT_EQ(Ctx().report.SiteRun, 0);
     EXPECT_EQ(Ctx().pool.Setup.WebSiteHome, 1);
     ui.ExpectQueuesEmpty();

@@ -217,6 +217,59 @@ TEST_F(ProgramTest, NormalCloseStoresPlacementAndPreferences) {
     EXPECT_EQ(m.value(ProductKey() + "/VersionLetter").toString(), "a");
 }
 
+// Preferences and the recent files are written as they change: a run that ends without its close
+// (killed, crashed) keeps them, and the next start does not greet the user as new again.
+TEST_F(ProgramTest, PreferencesAndRecentFilesOutliveARunThatDoesNotClose) {
+    const QString pool = WritePool(folder.Path("office.kv"), "Office Pool");
+    Make();
+    Start("");
+    ASSERT_EQ(modalWindows, QStringList{"Welcome"});
+    frmMain* w = program->MainWindow();
+    w->Item("MNU_View_Toolbar")->trigger();
+    ui.QueuePath(pool);
+    w->Item("MNU_Game_Open")->trigger();
+    ASSERT_EQ(program->Context().pool.PoolPath, pool);
+    QApplication::processEvents();
+    {
+        // On the disk while the program still runs.
+        QSettings s(folder.Path("config/kvpool.ini"), QSettings::IniFormat);
+        EXPECT_EQ(s.value(SettingsKey() + "/Tool Bar").toString(), "N");
+        EXPECT_EQ(s.value(SettingsKey() + "/Recent File1").toString(), pool);
+        EXPECT_EQ(s.value(SettingsKey() + "/First Time").toString(), "N");
+    }
+    // The run ends without the main window's close.
+    program.reset();
+    modalWindows.clear();
+    Make();
+    Start("");
+    EXPECT_EQ(modalWindows, QStringList{"Tips"});
+    EXPECT_FALSE(program->MainWindow()->findChild<QToolBar*>("Toolbar")->isVisible());
+    EXPECT_EQ(program->Commands().RecentFiles()[0], pool);
+    EXPECT_EQ(program->MainWindow()->Item("mnuSelect(0)")->text(), "&1 " + pool);
+}
+
+// The tip opens centred on the main window and stays so while that window is placed and sized,
+// as the desktop does once the window is shown.
+TEST_F(ProgramTest, TheTipOfTheDayStaysCentredOnTheMainWindow) {
+    StoreSetting("First Time", "N");
+    QList<QPoint> offsets;
+    Make([&](QDialog* d) {
+        modalWindows << d->objectName();
+        d->open();
+        QWidget* main = d->parentWidget()->window();
+        offsets << d->frameGeometry().center() - main->frameGeometry().center();
+        main->setGeometry(40, 30, 1200, 900);
+        QApplication::processEvents();
+        offsets << d->frameGeometry().center() - main->frameGeometry().center();
+        d->reject();
+        return 0;
+    });
+    Start("");
+    ASSERT_EQ(modalWindows, QStringList{"Tips"});
+    ASSERT_EQ(offsets.size(), 2);
+    for (const QPoint& offset : offsets) EXPECT_LE(offset.manhattanLength(), 2) << offset.x() << "," << offset.y();
+}
+
 // The autosave of an untitled pool goes through the main window's own player commands: the third
 // New Player asks for a name and writes the pool there.
 TEST_F(ProgramTest, AutosaveOfAnUntitledPoolAsksForANameAndWritesThePool) {
@@ -359,9 +412,10 @@ TEST_F(ProgramTest, FirstStartOpensLargeEnoughWithinTheScreen) {
     const QRect available = w->screen()->availableGeometry();
     EXPECT_TRUE(available.contains(w->geometry())) << w->geometry().width() << "x" << w->geometry().height();
     EXPECT_GE(w->SplitterLeft(), w->FirstStartTreeWidth());
-    const QWidget* board = w->BracketViewport()->widget();
-    EXPECT_GE(w->width(), std::min(available.width(), w->FirstStartTreeWidth() + board->width()));
-    EXPECT_GE(w->height(), std::min(available.height(), board->height()));
+    // The board at its natural size (it grows with the window).
+    const QSize board = w->BracketViewport()->widget()->sizeHint();
+    EXPECT_GE(w->width(), std::min(available.width(), w->FirstStartTreeWidth() + board.width()));
+    EXPECT_GE(w->height(), std::min(available.height(), board.height()));
 
     // A stored placement is restored as it was.
     ASSERT_TRUE(w->close());
@@ -382,10 +436,12 @@ TEST_F(ProgramTest, SaveAsWithATypedNameStaysOutOfTheProgramsFolders) {
     Make();
     Start("");
     frmMain* w = program->MainWindow();
-    // Where the chooser starts (cancelled this time).
+    // Where the chooser starts (cancelled this time), proposing the tournament's name.
     ui.QueuePath("");
     w->Item("MNU_Game_SaveAs")->trigger();
-    const QString start = ui.lastChooserFolder;
+    EXPECT_EQ(QFileInfo(ui.lastChooserFolder).fileName(),
+              program->Context().pool.Setup.TourneyName.Trimmed() + ".kv");
+    const QString start = QFileInfo(ui.lastChooserFolder).absolutePath();
     ASSERT_FALSE(start.isEmpty());
     EXPECT_FALSE(IsInShippedDataDir(start)) << start.toStdString();
     EXPECT_FALSE(QDir::cleanPath(start).startsWith(QDir::cleanPath(test::SourceDataDir() + "..")))

@@ -13,7 +13,6 @@
 
 #include "FakeUserInterface.h"
 #include "TestSupport.h"
-#include "board/BoardPainter.h"
 #include "board/ui/BoardPane.h"
 #include "board/ui/BoardWidget.h"
 #include "board/ui/PlayerView.h"
@@ -113,8 +112,7 @@ protected:
     void RightClick(int round, int index) {
         BoardPane* pane = Main().findChild<BoardPane*>();
         ASSERT_NE(pane, nullptr);
-        const QPoint twips = pane->board.model.Panel(round, index).TeamRect().center();
-        const QPoint at(TwipsToPixels(twips.x()), TwipsToPixels(twips.y()));
+        const QPoint at = pane->Widget()->PixelAt(pane->board.model.Panel(round, index).TeamRect().center());
         QTest::mousePress(pane->Widget(), Qt::RightButton, {}, at);
         QTest::mouseRelease(pane->Widget(), Qt::RightButton, {}, at);
     }

@@ -4,29 +4,27 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <algorithm>
+#include <cmath>
 
 namespace kv {
 namespace {
 
-QRect PixelRect(const QRect& twips) {
-    return QRect(TwipsToPixels(twips.left()), TwipsToPixels(twips.top()), TwipsToPixels(twips.width()),
-                 TwipsToPixels(twips.height()));
-}
+// The tie-breaker box's text at 96 dots per inch.
+constexpr int kTieBreakerFontPixels = 11;
 
 }  // namespace
 
 BoardWidget::BoardWidget(BracketBoard& board, BoardBackground& background, QWidget* parent)
     : QWidget(parent), board_(board), background_(background) {
     setObjectName("frmMainPicTop");
-    setFixedSize(sizeHint());
+    setMinimumSize(sizeHint());
+    resize(sizeHint());
     setMouseTracking(true);
 
     tieBreaker_ = new QLineEdit(this);
     tieBreaker_->setObjectName("TieBreaker");
     tieBreaker_->setFrame(true);
-    QFont font(board_.fontFamily);
-    font.setPixelSize(11);
-    tieBreaker_->setFont(font);
     connect(tieBreaker_, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (syncing_) return;
         board_.tieBreaker.text = text;
@@ -43,15 +41,49 @@ QSize BoardWidget::sizeHint() const {
     return QSize(TwipsToPixels(kBoardWidth), TwipsToPixels(kBoardHeight));
 }
 
+QPoint BoardWidget::CanvasOrigin() const {
+    const QSizeF canvas = BoardPixelSize(Zoom());
+    return QPoint(std::max(0, static_cast<int>((width() - canvas.width()) / 2)),
+                  std::max(0, static_cast<int>((height() - canvas.height()) / 2)));
+}
+
+QPoint BoardWidget::PixelAt(QPoint twips) const {
+    const double zoom = Zoom();
+    return CanvasOrigin() + QPoint(TwipsToPixels(twips.x(), zoom), TwipsToPixels(twips.y(), zoom));
+}
+
+QRect BoardWidget::PixelRect(const QRect& twips) const {
+    const QPoint topLeft = PixelAt(twips.topLeft());
+    const QPoint end = PixelAt(twips.topLeft() + QPoint(twips.width(), twips.height()));
+    return QRect(topLeft, QSize(end.x() - topLeft.x(), end.y() - topLeft.y()));
+}
+
+void BoardWidget::PlaceControls() {
+    // The controls' text grows with the canvas.
+    const int textPixels = std::max(1, static_cast<int>(std::lround(kTieBreakerFontPixels * Zoom())));
+    tieBreaker_->setGeometry(PixelRect(board_.tieBreaker.rect));
+    QFont font(board_.fontFamily);
+    font.setPixelSize(textPixels);
+    tieBreaker_->setFont(font);
+    updateButton_->setGeometry(PixelRect(board_.updateButton.rect));
+    QFont buttonFont = updateButton_->font();
+    buttonFont.setPixelSize(textPixels);
+    updateButton_->setFont(buttonFont);
+}
+
+void BoardWidget::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    PlaceControls();
+}
+
 void BoardWidget::Refresh() {
     syncing_ = true;
-    tieBreaker_->setGeometry(PixelRect(board_.tieBreaker.rect));
+    PlaceControls();
     tieBreaker_->setVisible(board_.tieBreaker.visible);
     if (tieBreaker_->text() != board_.tieBreaker.text) tieBreaker_->setText(board_.tieBreaker.text);
     QPalette palette = tieBreaker_->palette();
     palette.setColor(QPalette::Base, board_.tieBreaker.backColour);
     tieBreaker_->setPalette(palette);
-    updateButton_->setGeometry(PixelRect(board_.updateButton.rect));
     updateButton_->setVisible(board_.updateButton.visible);
     if (board_.tieBreakerFocusRequested) {
         board_.tieBreakerFocusRequested = false;
@@ -63,12 +95,19 @@ void BoardWidget::Refresh() {
 }
 
 std::optional<BoardHit> BoardWidget::HitAt(QPoint pixel) const {
-    return board_.HitTest(QPoint(PixelsToTwips(pixel.x()), PixelsToTwips(pixel.y())));
+    const double zoom = Zoom();
+    const QPoint onCanvas = pixel - CanvasOrigin();
+    return board_.HitTest(QPoint(PixelsToTwips(onCanvas.x(), zoom), PixelsToTwips(onCanvas.y(), zoom)));
 }
 
 void BoardWidget::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    PaintBoard(painter, board_, background_, 1.0, false);
+    const QPoint origin = CanvasOrigin();
+    const double zoom = Zoom();
+    painter.translate(origin);
+    // The background fills the whole widget; the canvas stands in its middle.
+    PaintBoardBackground(painter, background_, QRectF(rect()).translated(-origin), zoom);
+    PaintBoard(painter, board_, background_, zoom, false, false);
 }
 
 void BoardWidget::mousePressEvent(QMouseEvent* event) {

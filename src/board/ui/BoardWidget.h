@@ -14,8 +14,9 @@ namespace kv {
 
 // The board canvas (frmMainPicTop): paints a BracketBoard and turns mouse events into events on
 // its labels. It holds no pool logic; the board's procedures change the model and call
-// Refresh(). Its size is the canvas's at 96 dots per inch, so a scroll area around it provides
-// the scroll bars.
+// Refresh(). The canvas keeps its proportions and is drawn at the largest zoom the widget's size
+// allows, centred; it is never smaller than at 96 dots per inch (its minimum size), so a scroll
+// area that resizes it provides the scroll bars of a small window.
 class BoardWidget : public QWidget {
     Q_OBJECT
 public:
@@ -26,6 +27,12 @@ public:
 
     // The label or panel under a widget point.
     std::optional<BoardHit> HitAt(QPoint pixel) const;
+    // The widget point of a canvas point (twips), and the widget rectangle of a canvas one.
+    QPoint PixelAt(QPoint twips) const;
+    QRect PixelRect(const QRect& twips) const;
+    // Pixels per 1/15 of a twip-pixel (1 at 96 dots per inch) and where the canvas's corner is.
+    double Zoom() const { return ZoomToFit(size()); }
+    QPoint CanvasOrigin() const;
 
     // "Disable clicks on the board canvas": label events are not raised while false.
     void SetCanvasEnabled(bool enabled) { canvasEnabled_ = enabled; }
@@ -56,12 +63,16 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
+    // The live controls where the canvas stands at the widget's size.
+    void PlaceControls();
+
     BracketBoard& board_;
     BoardBackground& background_;
     QLineEdit* tieBreaker_ = nullptr;

@@ -52,6 +52,8 @@ frmDuplicate::frmDuplicate(AppContext& ctx, bool found, const QString& incomingI
     help->setObjectName("BUT_Help");
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {addUpdate, skip, tryAgain, help}) buttons->addWidget(b);
+    // Enter must not overwrite or add a player: it is Skip's, which asks before it skips.
+    skip->setDefault(true);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(message);

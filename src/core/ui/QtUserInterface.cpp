@@ -7,6 +7,7 @@
 #include <QFontDialog>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,10 +17,12 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTextBrowser>
 #include <QTextEdit>
 #include <QTimer>
+#include <QTreeView>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -29,10 +32,53 @@
 
 namespace kv {
 
+// A modal window blocks every window that is not its own. The help window therefore belongs to
+// the modal window on top while there is one (so it can be scrolled and its links followed while
+// that window waits) and moves to the next one, or to none, when that window goes.
+class HelpWindowHome : public QObject {
+public:
+    explicit HelpWindowHome(QPointer<QDialog>& help) : help_(help) {}
+
+    // Gives the help window to owner (none: a window of its own), keeping its place on the screen.
+    void MoveTo(QWidget* owner) {
+        if (!help_ || help_->parentWidget() == owner) return;
+        if (QWidget* old = help_->parentWidget()) old->removeEventFilter(this);
+        const bool shown = help_->isVisible();
+        const QRect place = help_->geometry();
+        help_->setParent(owner, help_->windowFlags());
+        if (owner) owner->installEventFilter(this);
+        if (!shown) return;
+        help_->setGeometry(place);
+        help_->show();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Hide && help_ && watched == help_->parentWidget())
+            MoveTo(NextOwner(static_cast<QWidget*>(watched)));
+        return false;
+    }
+
+private:
+    // The modal window that waits under the one going away, if any.
+    static QWidget* NextOwner(QWidget* leaving) {
+        QWidget* next = QApplication::activeModalWidget();
+        if (next && next != leaving) return next;
+        for (QWidget* w = leaving->parentWidget(); w; w = w->parentWidget()) {
+            w = w->window();
+            if (w->isVisible() && w->isModal()) return w;
+        }
+        return nullptr;
+    }
+
+    QPointer<QDialog>& help_;
+};
+
 QtUserInterface::QtUserInterface() = default;
 
 QtUserInterface::~QtUserInterface() {
     if (pointer_ != PointerDefault) QGuiApplication::restoreOverrideCursor();
+    if (helpHome_) helpHome_->MoveTo(nullptr);
     delete help_;
 }
 
@@ -164,6 +210,27 @@ QStringList QtFilterList(const QList<FileFilter>& filters) {
     return out;
 }
 
+namespace {
+
+// Qt's own file chooser opens small, its size and type columns cut ("34....KiB"): it opens wide
+// enough for them, within the screen, and its columns keep their texts whole.
+void FitFileDialog(QFileDialog& dialog) {
+    const QWidget* owner = dialog.parentWidget();
+    const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+    QSize wanted(960, 600);
+    if (screen) wanted = wanted.boundedTo(screen->availableGeometry().size() * 9 / 10);
+    dialog.resize(wanted.expandedTo(dialog.size()));
+    auto* files = dialog.findChild<QTreeView*>("treeView");
+    if (!files) return;  // the desktop's own chooser
+    QHeaderView* header = files->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (int column = 1; column < header->count(); ++column)
+        header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+}
+
+}  // namespace
+
 QString QtUserInterface::OpenFileDialog(QObject* owner, const QList<FileFilter>& filters, const QString& title,
                                         const QString& initialFolder) {
     QFileDialog dialog(qobject_cast<QWidget*>(owner) ? qobject_cast<QWidget*>(owner) : QApplication::activeWindow(),
@@ -171,6 +238,7 @@ QString QtUserInterface::OpenFileDialog(QObject* owner, const QList<FileFilter>&
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters(QtFilterList(filters));
+    FitFileDialog(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return dialog.selectedFiles().constFirst();
 }
@@ -182,6 +250,7 @@ QStringList QtUserInterface::OpenFilesDialog(QObject* owner, const QList<FileFil
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFiles);
     dialog.setNameFilters(QtFilterList(filters));
+    FitFileDialog(dialog);
     if (dialog.exec() != QDialog::Accepted) return {};
     return dialog.selectedFiles();
 }
@@ -200,6 +269,7 @@ QString QtUserInterface::SaveFileDialog(QObject* owner, const QList<FileFilter>&
         if (pattern.startsWith("*.") && !pattern.contains(';') && pattern.indexOf('*', 1) < 0)
             dialog.setDefaultSuffix(pattern.mid(2));
     }
+    FitFileDialog(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return dialog.selectedFiles().constFirst();
 }
@@ -291,6 +361,7 @@ bool QtUserInterface::PlaySoundFile(const QString& path) {
 void QtUserInterface::ShowHelpPage(const QString& path) {
     if (!help_) {
         help_ = new QDialog(nullptr);
+        help_->setObjectName("HelpWindow");
         help_->setWindowTitle("Help");
         help_->resize(640, 520);
         auto* layout = new QVBoxLayout(help_);
@@ -298,9 +369,13 @@ void QtUserInterface::ShowHelpPage(const QString& path) {
         helpBrowser_->setOpenExternalLinks(false);
         layout->addWidget(helpBrowser_);
     }
+    if (!helpHome_) helpHome_ = std::make_unique<HelpWindowHome>(help_);
+    helpHome_->MoveTo(QApplication::activeModalWidget());
     helpBrowser_->setSource(QUrl::fromLocalFile(path));
+    // Asked again, it comes to the front.
     help_->show();
     help_->raise();
+    help_->activateWindow();
 }
 
 void QtUserInterface::CloseHelp() {

@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <functional>
+#include <memory>
 
 #include "core/UserInterface.h"
 
@@ -12,6 +13,8 @@ class QDialog;
 class QTextBrowser;
 
 namespace kv {
+
+class HelpWindowHome;
 
 // The desktop implementation of the user-interface seam, on Qt Widgets.
 class QtUserInterface : public UserInterface {
@@ -67,6 +70,7 @@ private:
     QPointer<QLabel> workingLabel_;
     QPointer<QDialog> help_;
     QPointer<QTextBrowser> helpBrowser_;
+    std::unique_ptr<HelpWindowHome> helpHome_;
 };
 
 // Qt's file chooser filter list ("Pool Files (*.kv)") for the given pairs.

@@ -239,6 +239,11 @@ void ReportPreview::keyPressEvent(QKeyEvent* e) {
         ShowHelpTopic();
         return;
     }
+    // Escape leaves the preview as Close does.
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        SetPreviewMode(0);
+        return;
+    }
     QWidget::keyPressEvent(e);
 }
 

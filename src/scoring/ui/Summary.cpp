@@ -23,7 +23,7 @@
 #include <QValueAxis>
 
 #include "core/AppContext.h"
-#include "platform/Paths.h"
+#include "core/PoolDefaults.h"
 #include "platform/SafeFile.h"
 #include "scoring/ScoringContext.h"
 
@@ -84,7 +84,9 @@ bool WriteFileAtomically(const QString& path, const std::function<bool(QIODevice
 }
 
 Summary::Summary(AppContext& ctx, ScoringContext& scoring, QWidget* parent)
-    : ScoringDialog(ctx, "Summary", parent), pictureFolder(UserDataDir()), scoring_(scoring) {
+    : ScoringDialog(ctx, "Summary", parent),
+      pictureFolder(ReportFolderPath(ctx.pool.Setup.ReportFolder.Text())),
+      scoring_(scoring) {
     setWindowTitle("Tournament Summary");
     SetHelpTopic(help::ChampionsSummary);
     scoring_.SummaryWindowOpen = true;
@@ -234,13 +236,22 @@ void Summary::MakeBMP() {
     const QImage picture = view_->grab().toImage();
     int error = 0;
     QString errorText;
-    const bool saved = WriteFileAtomically(
-        path,
-        [&picture](QIODevice& device) {
-            QImageWriter writer(&device, "bmp");
-            return writer.write(picture);
-        },
-        &error, &errorText);
+    // The report folder is made as a report run makes it.
+    const FolderMade folder = MakeReportFolder(pictureFolder);
+    if (folder == FolderMade::ParentMissing) {
+        error = 76;
+        errorText = QStringLiteral("Path not found");
+    } else if (folder != FolderMade::Ok) {
+        error = 75;
+        errorText = QStringLiteral("Path/File access error");
+    }
+    const bool saved = error == 0 && WriteFileAtomically(
+                                         path,
+                                         [&picture](QIODevice& device) {
+                                             QImageWriter writer(&device, "bmp");
+                                             return writer.write(picture);
+                                         },
+                                         &error, &errorText);
     if (saved) {
         ctx_.iface.ShowMessage("The graph has been saved as " + QDir::toNativeSeparators(path));
     } else {

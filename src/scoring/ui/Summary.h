@@ -34,7 +34,7 @@ public:
     const ChampionPicks& Champions() const { return champions_; }
     QChart* Chart() const { return chart_; }
 
-    // Where Make BMP writes SUMMARY.BMP: the per-user data folder.
+    // Where Make BMP writes SUMMARY.BMP: the pool's report folder.
     QString pictureFolder;
 
     // Redraws the chart from the current choices.

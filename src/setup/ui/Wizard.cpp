@@ -28,6 +28,7 @@
 #include "core/PoolDefaults.h"
 #include "core/ui/HelpKey.h"
 #include "core/ui/QtUserInterface.h"
+#include "platform/Paths.h"
 #include "scoring/ScoringRules.h"
 #include "setup/MiniPool.h"
 #include "setup/OptionsRounds.h"
@@ -110,7 +111,7 @@ Wizard::Wizard(AppContext& ctx, char wizardMode, bool isRepickPool, int roundOff
     run_.roundOffset = roundOffset;
     run_.currentYear = CurrentYear();
     run_.regionWord = RegionWord(ctx_.pool.Template.TemplateID);
-    run_.programFolder = DefaultProgramFolder();
+    run_.reportsParent = UserDocumentsDir();
     MiniPoolKind = kv::MiniPoolKind(run_.isRepickPool);
 
     scoring_ = new ScoringControls(ctx_.iface, ctx_.files.RoundPointsEdit, this);
@@ -134,9 +135,9 @@ Wizard::Wizard(AppContext& ctx, char wizardMode, bool isRepickPool, int roundOff
     help_->setObjectName("BUT_Help");
     cancel_ = new QPushButton("&Cancel", this);
     cancel_->setObjectName("BUT_Cancel");
-    back_ = new QPushButton("< Back", this);
+    back_ = new QPushButton("< &Back", this);
     back_->setObjectName("BUT_Back");
-    next_ = new QPushButton("Next >", this);
+    next_ = new QPushButton("&Next >", this);
     next_->setObjectName("BUT_Next");
     next_->setDefault(true);
     back_->setEnabled(false);
@@ -495,7 +496,7 @@ void Wizard::Back() {
     } else if (CurrentPage == 4) {
         if (!scoring_->Validate()) return;
     } else if (CurrentPage == 6) {
-        next_->setText("Next >");
+        next_->setText("&Next >");
     } else if (CurrentPage <= 0) {
         return;
     }

@@ -72,6 +72,24 @@
 namespace kv {
 
 namespace {
+
+// Sees every window of the program close (a dialog's OK or Cancel, a menu's item, a box) and
+// says so: what the window changed is then written.
+class WindowClosedWatch : public QObject {
+public:
+    WindowClosedWatch(QObject* parent, std::function<void()> closed) : QObject(parent), closed_(std::move(closed)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Hide && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow())
+            closed_();
+        return false;
+    }
+
+private:
+    std::function<void()> closed_;
+};
+
 std::unique_ptr<PoolSession> MakeSession(const Program::Options& options, AppContext& ctx) {
     if (options.makeSession) return options.makeSession(ctx);
     return std::make_unique<CorePoolSession>(ctx);
@@ -164,6 +182,13 @@ void Program::InitializeProgram() {
     // The custom web sites are read with the board (BoardPane::Startup); the colour tables of the
     // reports are built with the context.
     LoadMainWindow();
+}
+
+void Program::WriteChangedSettings() {
+    commands_.RecentFilesToSettings();
+    ProgramSettings current = ctx_.settings;
+    current.PlayerCapacity = ctx_.pool.Players.PlayerCapacity;
+    kv::WriteChangedSettings(current, user_);
 }
 
 void Program::Shutdown() {
@@ -513,8 +538,23 @@ void Program::LoadMainWindow() {
     commands_.newPoolMade = [this] {
         if (pane_) pane_->AfterNewPool();
     };
+    // The preferences are written as they change, not only at a normal close: after every
+    // command and every window that closes (soon after, once the command has run), and when the
+    // recent files change. A run that ends in a crash or is killed keeps them.
+    auto* settingsWrite = new QTimer(&w);
+    settingsWrite->setSingleShot(true);
+    settingsWrite->setInterval(0);
+    QObject::connect(settingsWrite, &QTimer::timeout, &w, [this] { WriteChangedSettings(); });
+    // Windows close while the main window is taken down too, its timer perhaps gone already.
+    const auto writeSoon = [timer = QPointer<QTimer>(settingsWrite)] {
+        if (timer) timer->start();
+    };
+    w.commandDone = writeSoon;
+    qApp->installEventFilter(new WindowClosedWatch(&w, writeSoon));
     commands_.recentFilesChanged = [this] {
         if (main_) main_->BuildRecentFilesMenu();
+        // The start-up's own list is written with the rest at its end.
+        if (StartMode == "A") WriteChangedSettings();
     };
     if (auto* qt = dynamic_cast<QtUserInterface*>(&ctx_.ui)) {
         QPointer<frmMain> guard(&w);
@@ -578,6 +618,8 @@ void Program::LoadMainWindow() {
         }
     }
     ctx_.iface.SetMousePointer(PointerDefault);
+    // The first run is over once the program is up: a later start does not greet the user again.
+    WriteChangedSettings();
     if (options_.started) options_.started();
 }
 

@@ -95,6 +95,8 @@ private:
     // Load Pairings/Results with its windows over the board; returns PairingsLoadDone.
     bool LoadPairingsResults(LoadPairingsMode mode);
     int RunModal(QDialog* dialog);
+    // The preferences and recent files that changed, into the per-user settings file at once.
+    void WriteChangedSettings();
     void Shutdown();
     // Remote > Deploy via Network, Deploy via Disk and Load Remote Picks...
     void InstallRemoteCommands();

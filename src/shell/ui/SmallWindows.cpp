@@ -97,6 +97,15 @@ Welcome::Welcome(AppContext& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) 
     greeting2->setWordWrap(true);
     greeting2->setTextFormat(Qt::PlainText);
     greeting2->setMinimumWidth(440);
+    // File > New always starts from the default template: how to make a pool of another size.
+    auto* poolSize = new QLabel(
+        "Every new pool starts from the default tournament template. For a pool of another "
+        "size, choose Tournament > Setup... and pick a template of that size, or Custom "
+        "Tournament and type its number of teams (2 to 64).",
+        this);
+    poolSize->setObjectName("LAB_PoolSize");
+    poolSize->setWordWrap(true);
+    poolSize->setTextFormat(Qt::PlainText);
     auto* wizard = new QPushButton(ProgramIcon(), "Setup Wizard...", this);
     wizard->setObjectName("BUT_SetupWizard");
     auto* cont = new QPushButton("&Continue...", this);
@@ -108,6 +117,7 @@ Welcome::Welcome(AppContext& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(greeting1);
     layout->addWidget(greeting2);
+    layout->addWidget(poolSize);
     layout->addLayout(buttons);
     connect(wizard, &QPushButton::clicked, this, [this] {
         ctx_.iface.SetMousePointer(PointerHourglass);
@@ -220,6 +230,27 @@ Tips::Tips(AppContext& ctx, const QString& tipsPath, std::function<double()> ran
 
 // The label shows plain text, so an "&" in a tip appears as it stands.
 void Tips::ShowTip() { LAB_Tips->setText(tips_.Current().trimmed()); }
+
+void Tips::CentreOnOwner() {
+    if (!parentWidget()) return;
+    QRect frame = frameGeometry();
+    frame.moveCenter(parentWidget()->window()->frameGeometry().center());
+    move(frame.topLeft());
+}
+
+void Tips::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!parentWidget()) return;
+    parentWidget()->window()->installEventFilter(this);
+    CentreOnOwner();
+}
+
+bool Tips::eventFilter(QObject* watched, QEvent* event) {
+    if (isVisible() && parentWidget() && watched == parentWidget()->window() &&
+        (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+        CentreOnOwner();
+    return QDialog::eventFilter(watched, event);
+}
 
 void Tips::done(int result) {
     ctx_.settings.TipOfTheDay = TipsShow->isChecked() ? "Y" : "N";

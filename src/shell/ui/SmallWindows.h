@@ -55,9 +55,14 @@ public:
 
 protected:
     void done(int result) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void ShowTip();
+    // Centred on the main window, also when that window is placed or sized after the tip opened
+    // (the desktop maximises the main window only once it is shown).
+    void CentreOnOwner();
 
     AppContext& ctx_;
     TipList tips_;

@@ -167,7 +167,9 @@ frmMain::frmMain(AppContext& ctx, PoolSession& session, PoolCommands& commands, 
     tvPlayerView->header()->hide();
     frmMainPicBottom = new QScrollArea(this);
     frmMainPicBottom->setObjectName("frmMainPicBottom");
-    frmMainPicBottom->setWidgetResizable(false);
+    // The board fills the viewport (it draws itself at the zoom that fits); below its own
+    // minimum size the viewport scrolls.
+    frmMainPicBottom->setWidgetResizable(true);
     frmMainPicBottom->verticalScrollBar()->setObjectName("VScroll1");
     frmMainPicBottom->horizontalScrollBar()->setObjectName("HScroll1");
     frmMainPicTop = new DefaultGrid(ctx.settings, frmMainPicBottom);
@@ -498,10 +500,11 @@ void frmMain::Dispatch(const QString& name) {
     if (it != handlers_.cend()) {
         const auto handler = it.value();  // a copy: the handler may replace the table
         handler();
-        return;
+    } else if (boardCommands_) {
+        // The board's own commands; an unknown name, or a command not part of the program, does nothing.
+        boardCommands_->Run(command);
     }
-    // The board's own commands; an unknown name, or a command not part of the program, does nothing.
-    if (boardCommands_) boardCommands_->Run(command);
+    if (commandDone) commandDone();
 }
 
 int frmMain::RunModal(QDialog* dialog) {
@@ -664,8 +667,11 @@ void frmMain::ApplyPlacement() {
         const QWidget* board = frmMainPicBottom->widget();
         const int frame = 2 * frmMainPicBottom->frameWidth();
         const int tree = FirstStartTreeWidth();
-        QSize content(tree + imgSplitter->handleWidth() + (board ? board->width() : 0) + frame,
-                      (board ? board->height() : 0) + frame + menuBar()->sizeHint().height());
+        // The board at its natural size (a board that zooms is as large as the viewport now).
+        QSize boardSize = board ? board->sizeHint() : QSize(0, 0);
+        if (board && !boardSize.isValid()) boardSize = board->size();
+        QSize content(tree + imgSplitter->handleWidth() + boardSize.width() + frame,
+                      boardSize.height() + frame + menuBar()->sizeHint().height());
         if (s.ToolBar != "N") content.rheight() += Toolbar->sizeHint().height();
         if (s.StatusBar != "N") content.rheight() += statusBar()->sizeHint().height();
         const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();

@@ -78,6 +78,8 @@ public:
     std::function<void()> onShutdown;
     // Shows a modal window (tests replace it so that nothing blocks).
     std::function<int(QDialog*)> showModal;
+    // Runs after every command of a menu item or toolbar button.
+    std::function<void()> commandDone;
 
     QTimer NewUser;
 
