@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QColorDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QFontMetrics>
@@ -219,18 +220,26 @@ TEST(QtUserInterface, FontChooserStartsFromTheGivenFontAndGivesTheChosenOne) {
     EXPECT_EQ(font.size, 13);
 }
 
-// The file choosers open wide enough that every column of the file list reads whole (a file's
-// size and type as well as its name).
+// The file and folder choosers open wide enough that every column of their list reads whole (a
+// file's size and type as well as its name).
 TEST(QtUserInterface, FileChoosersShowEveryColumnWhole) {
     test::TempFolder folder;
     ASSERT_TRUE(test::WriteAll(folder.Path("office pool.kv"), QByteArray(35000, 'x')));
+    ASSERT_TRUE(QDir().mkpath(folder.Path("Office Pool Reports")));
     QtUserInterface ui;
     const QList<FileFilter> filters{{"Pool Files (*.kv)", "*.kv"}};
-    const std::function<void()> choosers[] = {
-        [&] { ui.OpenFileDialog(nullptr, filters, "File Open", folder.Path()); },
-        [&] { ui.OpenFilesDialog(nullptr, filters, "Load Remote Picks", folder.Path()); },
-        [&] { ui.SaveFileDialog(nullptr, filters, "Save File As", folder.Path(), true); }};
-    for (const auto& choose : choosers) {
+    struct Case {
+        std::function<void()> choose;
+        int rows;  // the folder's entries the chooser lists
+    };
+    const Case cases[] = {
+        {[&] { ui.OpenFileDialog(nullptr, filters, "File Open", folder.Path()); }, 2},
+        {[&] { ui.OpenFilesDialog(nullptr, filters, "Load Remote Picks", folder.Path()); }, 2},
+        {[&] { ui.SaveFileDialog(nullptr, filters, "Save File As", folder.Path(), true); }, 2},
+        // The folder chooser lists folders only.
+        {[&] { ui.FolderDialog(nullptr, "Select Folder", folder.Path()); }, 1},
+    };
+    for (const Case& c : cases) {
         bool checked = false;
         QTimer::singleShot(0, [&] {
             auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
@@ -238,8 +247,8 @@ TEST(QtUserInterface, FileChoosersShowEveryColumnWhole) {
             auto* files = dialog->findChild<QTreeView*>("treeView");
             ASSERT_NE(files, nullptr);
             // The folder is read in the background.
-            for (int i = 0; i < 250 && files->model()->rowCount(files->rootIndex()) == 0; ++i) QTest::qWait(20);
-            ASSERT_EQ(files->model()->rowCount(files->rootIndex()), 1);
+            for (int i = 0; i < 250 && files->model()->rowCount(files->rootIndex()) < c.rows; ++i) QTest::qWait(20);
+            ASSERT_EQ(files->model()->rowCount(files->rootIndex()), c.rows);
             QTest::qWait(50);
             const QHeaderView* header = files->header();
             for (int column = 0; column < header->count(); ++column) {
@@ -251,7 +260,7 @@ TEST(QtUserInterface, FileChoosersShowEveryColumnWhole) {
             checked = true;
             dialog->reject();
         });
-        choose();
+        c.choose();
         EXPECT_TRUE(checked);
     }
 }

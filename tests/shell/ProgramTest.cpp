@@ -252,14 +252,18 @@ TEST_F(ProgramTest, PreferencesAndRecentFilesOutliveARunThatDoesNotClose) {
 // as the desktop does once the window is shown.
 TEST_F(ProgramTest, TheTipOfTheDayStaysCentredOnTheMainWindow) {
     StoreSetting("First Time", "N");
+    StoreSetting("MDI State", "0");
     QList<QPoint> offsets;
+    QPoint moved;
     Make([&](QDialog* d) {
         modalWindows << d->objectName();
         d->open();
         QWidget* main = d->parentWidget()->window();
         offsets << d->frameGeometry().center() - main->frameGeometry().center();
-        main->setGeometry(40, 30, 1200, 900);
+        const QPoint before = main->frameGeometry().center();
+        main->setGeometry(main->geometry().adjusted(60, 40, -100, -80));
         QApplication::processEvents();
+        moved = main->frameGeometry().center() - before;
         offsets << d->frameGeometry().center() - main->frameGeometry().center();
         d->reject();
         return 0;
@@ -267,6 +271,7 @@ TEST_F(ProgramTest, TheTipOfTheDayStaysCentredOnTheMainWindow) {
     Start("");
     ASSERT_EQ(modalWindows, QStringList{"Tips"});
     ASSERT_EQ(offsets.size(), 2);
+    ASSERT_GT(moved.manhattanLength(), 10);  // the main window did move
     for (const QPoint& offset : offsets) EXPECT_LE(offset.manhattanLength(), 2) << offset.x() << "," << offset.y();
 }
 

@@ -276,7 +276,12 @@ QString QtUserInterface::SaveFileDialog(QObject* owner, const QList<FileFilter>&
 
 QString QtUserInterface::FolderDialog(QObject* owner, const QString& title, const QString& startFolder) {
     auto* parent = qobject_cast<QWidget*>(owner);
-    return QFileDialog::getExistingDirectory(parent ? parent : QApplication::activeWindow(), title, startFolder);
+    QFileDialog dialog(parent ? parent : QApplication::activeWindow(), title, startFolder);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly, true);
+    FitFileDialog(dialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().constFirst();
 }
 
 bool QtUserInterface::PrintDialog(QObject* owner, QPrinter& printer) {
