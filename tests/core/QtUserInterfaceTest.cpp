@@ -253,7 +253,8 @@ TEST(QtUserInterface, FileChoosersShowEveryColumnWhole) {
             const QHeaderView* header = files->header();
             for (int column = 0; column < header->count(); ++column) {
                 if (header->isSectionHidden(column)) continue;
-                EXPECT_GE(header->sectionSize(column), static_cast<QAbstractItemView*>(files)->sizeHintForColumn(column))
+                EXPECT_GE(header->sectionSize(column),
+                          static_cast<QAbstractItemView*>(files)->sizeHintForColumn(column))
                     << column;
                 EXPECT_GE(header->sectionSize(column), header->sectionSizeHint(column)) << column;
             }

@@ -444,8 +444,7 @@ TEST_F(ProgramTest, SaveAsWithATypedNameStaysOutOfTheProgramsFolders) {
     // Where the chooser starts (cancelled this time), proposing the tournament's name.
     ui.QueuePath("");
     w->Item("MNU_Game_SaveAs")->trigger();
-    EXPECT_EQ(QFileInfo(ui.lastChooserFolder).fileName(),
-              program->Context().pool.Setup.TourneyName.Trimmed() + ".kv");
+    EXPECT_EQ(QFileInfo(ui.lastChooserFolder).fileName(), program->Context().pool.Setup.TourneyName.Trimmed() + ".kv");
     const QString start = QFileInfo(ui.lastChooserFolder).absolutePath();
     ASSERT_FALSE(start.isEmpty());
     EXPECT_FALSE(IsInShippedDataDir(start)) << start.toStdString();
