@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <optional>
+#include <stdexcept>
 #include <utility>
 
 #include "bracketreports/BracketExport.h"
@@ -270,7 +271,9 @@ bool PickSheetRun::WritePage() {
         const int players = pool_.Players.PlayerCount;
         int player = scan_ + 1;
         while (player <= players && run_.PrintPlayerFlags[static_cast<std::size_t>(player)] != 'Y') ++player;
-        if (player > players) return false;  // no further chosen player: the run is complete
+        // The pages were counted from the choice at the start: a chosen player gone missing since
+        // means the report cannot be complete.
+        if (player > players) throw std::runtime_error("Invalid procedure call or argument");
         StandingsState& state = e_.Scoring().Standings;
         if (!LoadPlayerPicksPage(page_, pool_, ctx_.colorTables, info_, player, state,
                                  [&] { return CalculateStandings(pool_, ctx_, state); }) ||
@@ -347,8 +350,6 @@ void PickSheetRun::Write() {
     if (!SetUp()) return;
     for (;;) {
         if (!WritePage()) {
-            // A player-picks run that finds no further chosen player ends cleanly.
-            if (!Failed() && picks_ && run_.CurrentPickPage > 1) return;
             run_.ReportStatus = QStringLiteral("Y");
             return;
         }

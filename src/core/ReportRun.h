@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <limits>
 #include <vector>
 
 #include "core/FixedText.h"
@@ -38,9 +39,10 @@ struct ReportRun : PaperRun {
     // it. The builder works on this copy of the pool's selection and turns skipped reports off
     // here, so the pool's own selection never changes.
     QString PackageFlags;
-    // Page of a paged HTML report, from 1; kSingleFilePage: the report is one file.
+    // Page of a paged HTML report, from 1; kSingleFilePage: the report is one file. The marker
+    // lies beyond any page a pool can have (one page a player at most), so page n is always page n.
     int PageNumber = 1;
-    static constexpr int kSingleFilePage = 10000;
+    static constexpr int kSingleFilePage = std::numeric_limits<int>::max();
     // File name (no folder) of the HTML page being written.
     QString CurrentPageFile;
     // Full path of page 1 of the report.

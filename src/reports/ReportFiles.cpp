@@ -74,18 +74,40 @@ private:
     QByteArray buffer_;
 };
 
-// The selector of one report, built once: the lines before and after the entries, and every
-// entry as it reads on another page and on its own. A page writes the block with its own entries
-// swapped in, so no page builds the list again.
+// The selector of one report, built once: the lines before and after the entries, and the
+// entries themselves, which go once into a script file of their own that every page loads (with
+// the number of its own page, which the script shows as the current entry). A page thus carries
+// a few lines of selector whatever the number of pages.
 struct ReportFiles::Navigation {
     QString signature;
     QByteArray head;
     QByteArray tail;
-    QByteArray others;                // every entry as another page shows it, in order
-    std::vector<qsizetype> offsets;   // where entry k starts in others; one more at the end
-    std::vector<QByteArray> current;  // entry k as its own page shows it
-    std::vector<int> pageOfEntry;
+    QByteArray script;     // the entries and the function that writes them into a page
+    QString scriptName;    // the script file's name in the report folder
+    bool written = false;  // the script file is in the report folder
 };
+
+namespace {
+
+// A text as a JavaScript string literal in plain ASCII, so that the script reads alike in any
+// code page the browser picks for it.
+QByteArray JsString(const QString& text) {
+    QByteArray out = "\"";
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == '"' || u == '\\') {
+            out += '\\';
+            out += static_cast<char>(u);
+        } else if (u < 0x20 || u >= 0x7f || u == '<') {
+            out += "\\u" + QByteArray::number(u, 16).rightJustified(4, '0');
+        } else {
+            out += static_cast<char>(u);
+        }
+    }
+    return out + '"';
+}
+
+}  // namespace
 
 ReportFiles::ReportFiles(AppContext& ctx, ReportRun& run, const ScoringContext& scoring)
     : ctx_(ctx), run_(run), scoring_(scoring) {}
@@ -168,8 +190,7 @@ bool ReportFiles::InitReportFile(const QString& base) {
     };
     if (run_.PackageRun == "Y" && !makeFolder(destination)) return false;
     run_.ReportFilePath = folder + '/' + base + extension;
-    run_.UploadFileSpec =
-        run_.PackageRun == "Y" ? folder + "/*" + extension : folder + '/' + base + '*' + extension;
+    run_.UploadFileSpec = run_.PackageRun == "Y" ? folder + "/*" + extension : folder + '/' + base + '*' + extension;
     if (!makeFolder(folder)) return false;
     if (remote) {
         // The players' pages stay in the folder made for them: a link in its place is refused.
@@ -199,7 +220,7 @@ void ReportFiles::ListOlderPages(const QString& folder, const QStringList& prefi
     const QFileInfoList files = QDir(folder).entryInfoList(filters);
     for (const QString& prefix : prefixes) {
         const QRegularExpression page(
-            "^" + QRegularExpression::escape(prefix) + "[0-9]*" + QRegularExpression::escape(extension) + "$",
+            "^" + QRegularExpression::escape(prefix) + "(?:[0-9]*|jump)" + QRegularExpression::escape(extension) + "$",
             QRegularExpression::CaseInsensitiveOption);
         for (const QFileInfo& f : files) {
             if (!page.match(f.fileName()).hasMatch() || olderPages_.contains(f.absoluteFilePath())) continue;
@@ -298,15 +319,21 @@ bool ReportFiles::CloseHtmlFile() {
 QString ReportFiles::PageFileName(int n) const {
     const QString& code = run_.ReportCode;
     QString base;
-    if (code == "PL") base = "playerlisting";
-    else if (code == "PX") base = "playersummary";
-    else if (code == "BF") base = "playerscenarios";
-    else if (code == "F4") base = "tournamentscenarios";
-    else if (code == "PP") base = "playerpicks";
+    if (code == "PL")
+        base = "playerlisting";
+    else if (code == "PX")
+        base = "playersummary";
+    else if (code == "BF")
+        base = "playerscenarios";
+    else if (code == "F4")
+        base = "tournamentscenarios";
+    else if (code == "PP")
+        base = "playerpicks";
     else if (code == "ST")
         base = run_.StandingsType == "C" ? "currentstandings"
                                          : (run_.StandingsType == "P" ? "projectedstandings" : "configurablestandings");
-    else return {};
+    else
+        return {};
     if (n != 1) base += QString::number(n);
     return base + Extension();
 }
@@ -332,28 +359,52 @@ QString ReportFiles::PageRangeLabel(const QString& which, int n) const {
     if (run_.StandingsType == "C" || run_.StandingsType == "P") return QString::fromLatin1(s.Place);
     const int key = ctx_.pool.Report.SortFields[0].Trimmed().toInt();
     switch (key) {
-    case 0: return QString::fromLatin1(s.Place);
-    case 1: return s.PlayerID.Text();
-    case 2: return RightAligned(s.TotalPoints, 6);
-    case 3: return RightAligned(s.PossiblePoints, 6);
-    case 4: return s.PickedChampion.Text();
-    case 5: return QString::number(std::lround(double(s.PickPercentage) * 100.0)) + '%';
-    case 6: return RightAligned(s.Prediction, 4);
-    case 7: case 8: case 9: case 10: case 11:
-        return QString::number(s.RoundPicks[static_cast<std::size_t>(key - 6)]);
-    case 12: return s.RoundPicks[6] == 2 ? "??" : (s.RoundPicks[6] == 1 ? "YES!" : "NO");
-    case 13: return RightAligned(s.StandardPoints, 6);
-    case 14: return RightAligned(s.SeedPoints, 6);
-    case 15: return RightAligned(s.UnderdogPoints, 6);
-    case 16: return RightAligned(s.PossibleStandardPoints, 6);
-    case 17: return RightAligned(s.PossibleSeedPoints, 6);
-    case 18: return RightAligned(s.PossibleUnderdogPoints, 6);
-    case 19: return s.PlayerInfo1.Text();
-    case 20: return s.PlayerInfo2.Text();
-    case 21: return s.PlayerInfo3.Text();
-    case 22: return s.PlayerInfo4.Text();
-    case 23: return s.PlayerInfo5.Text();
-    default: return {};
+        case 0:
+            return QString::fromLatin1(s.Place);
+        case 1:
+            return s.PlayerID.Text();
+        case 2:
+            return RightAligned(s.TotalPoints, 6);
+        case 3:
+            return RightAligned(s.PossiblePoints, 6);
+        case 4:
+            return s.PickedChampion.Text();
+        case 5:
+            return QString::number(std::lround(double(s.PickPercentage) * 100.0)) + '%';
+        case 6:
+            return RightAligned(s.Prediction, 4);
+        case 7:
+        case 8:
+        case 9:
+        case 10:
+        case 11:
+            return QString::number(s.RoundPicks[static_cast<std::size_t>(key - 6)]);
+        case 12:
+            return s.RoundPicks[6] == 2 ? "??" : (s.RoundPicks[6] == 1 ? "YES!" : "NO");
+        case 13:
+            return RightAligned(s.StandardPoints, 6);
+        case 14:
+            return RightAligned(s.SeedPoints, 6);
+        case 15:
+            return RightAligned(s.UnderdogPoints, 6);
+        case 16:
+            return RightAligned(s.PossibleStandardPoints, 6);
+        case 17:
+            return RightAligned(s.PossibleSeedPoints, 6);
+        case 18:
+            return RightAligned(s.PossibleUnderdogPoints, 6);
+        case 19:
+            return s.PlayerInfo1.Text();
+        case 20:
+            return s.PlayerInfo2.Text();
+        case 21:
+            return s.PlayerInfo3.Text();
+        case 22:
+            return s.PlayerInfo4.Text();
+        case 23:
+            return s.PlayerInfo5.Text();
+        default:
+            return {};
     }
 }
 
@@ -399,17 +450,12 @@ void ReportFiles::BuildNavigation(Navigation& nav, int style, int location) cons
     if (dropDown) nav.tail += Line("</select></form>");
     nav.tail += Line("</span></p>");
 
-    // The entries name players and places from the pool: page text, never markup.
+    // The entries name players and places from the pool: page text, never markup. Each is
+    // [page, address, text]; the script writes them as the lines a page carried before, with the
+    // page's own entry marked (drop-down) or unlinked (links).
+    QByteArray entries;
     auto addEntry = [&](int page, const QString& url, const QString& rawText) {
-        const QString text = HtmlText(rawText);
-        const QByteArray separator = !dropDown && !nav.pageOfEntry.empty() ? Line("&nbsp;|&nbsp;") : QByteArray();
-        const QString other = dropDown ? "<option Value=\"" + url + "\">" + text + "</option>"
-                                       : "<a href=" + url + ">" + text + "</a>";
-        const QString own = dropDown ? "<option selected Value=\"" + url + "\">" + text + "</option>" : text;
-        nav.offsets.push_back(nav.others.size());
-        nav.others += separator + Line(other);
-        nav.current.push_back(separator + Line(own));
-        nav.pageOfEntry.push_back(page);
+        entries += "[" + QByteArray::number(page) + "," + JsString(url) + "," + JsString(HtmlText(rawText)) + "],\r\n";
     };
     if (code == "PP") {
         for (int j = 0; j < run_.ReportPlayerCount && j < static_cast<int>(run_.ReportPlayerOrder.size()); ++j) {
@@ -433,11 +479,49 @@ void ReportFiles::BuildNavigation(Navigation& nav, int style, int location) cons
             addEntry(i, url, text);
         }
     }
-    nav.offsets.push_back(nav.others.size());
+    const QByteArray entry =
+        dropDown ? QByteArrayLiteral(
+                       "    html += \"<option \" + (e[0] == page ? \"selected \" : \"\") + \"Value=\\\"\" + e[1] + "
+                       "\"\\\">\" + e[2] + \"</option>\\r\\n\";\r\n")
+                 : QByteArrayLiteral(
+                       "    if (i > 0) html += \"&nbsp;|&nbsp;\\r\\n\";\r\n"
+                       "    html += (e[0] == page ? e[2] : \"<a href=\" + e[1] + \">\" + e[2] + \"</a>\") + "
+                       "\"\\r\\n\";\r\n");
+    nav.script =
+        "// The Jump To list of every page of this report: [page, address, text].\r\n"
+        "var jumpToEntries = [\r\n" +
+        entries +
+        "];\r\n"
+        "function writeJumpTo(page) {\r\n"
+        "  var html = \"\";\r\n"
+        "  for (var i = 0; i < jumpToEntries.length; i++) {\r\n"
+        "    var e = jumpToEntries[i];\r\n" +
+        entry +
+        "  }\r\n"
+        "  document.write(html);\r\n"
+        "}\r\n";
+    // The script keeps the page extension: it is one of the report's files wherever they go
+    // (upload, mail, package), and its old copy goes with the report's old pages.
+    const QString first = PageFileName(1);
+    nav.scriptName = first.left(first.size() - Extension().size()) + "jump" + Extension();
 }
 
 void ReportFiles::WritePageNavigation() {
     if (page_) WritePageNavigation(*page_);
+}
+
+bool ReportFiles::WriteNavigationScript(Navigation& nav) {
+    const QString path = ReportFolder() + '/' + nav.scriptName;
+    QString error = QStringLiteral("Path/File access error");
+    const bool written =
+        (!run_.RemoteProgram() || !QFileInfo(path).isSymLink()) && WriteFileSafely(path, nav.script, &error);
+    if (written) {
+        nav.written = true;
+        return true;
+    }
+    ctx_.iface.ShowMessage("An error occurred writing the HTML file at " + path + "." + ErrorTail(75, error));
+    run_.ReportStatus = "Y";
+    return false;
 }
 
 void ReportFiles::WritePageNavigation(PageSink& sink) {
@@ -446,27 +530,28 @@ void ReportFiles::WritePageNavigation(PageSink& sink) {
     const int location = r.HyperlinkLocation;
     const QString& code = run_.ReportCode;
     if (code == "PP" && style != 0 && style != 1) return;
-    const QString signature =
-        QStringList{code, run_.StandingsType, QString::number(style), QString::number(location),
-                    QString::number(run_.PageBreakEvery), QString::number(run_.ReportPlayerCount), run_.PlayersShown,
-                    QString::number(scoring_.Scenarios.FinalFourScenarioCount), Extension()}
-            .join('|');
+    const QString signature = QStringList{code,
+                                          run_.StandingsType,
+                                          QString::number(style),
+                                          QString::number(location),
+                                          QString::number(run_.PageBreakEvery),
+                                          QString::number(run_.ReportPlayerCount),
+                                          run_.PlayersShown,
+                                          QString::number(scoring_.Scenarios.FinalFourScenarioCount),
+                                          Extension(),
+                                          ReportFolder()}
+                                  .join('|');
     if (!navigation_ || navigation_->signature != signature) {
         navigation_ = std::make_unique<Navigation>();
         navigation_->signature = signature;
         BuildNavigation(*navigation_, style, location);
     }
-    const Navigation& nav = *navigation_;
+    Navigation& nav = *navigation_;
+    if (!nav.written && !WriteNavigationScript(nav)) return;
     const int currentPage = code == "PP" ? run_.CurrentPickPage : run_.PageNumber;
     sink.Write(nav.head);
-    qsizetype at = 0;
-    for (std::size_t k = 0; k < nav.pageOfEntry.size(); ++k) {
-        if (nav.pageOfEntry[k] != currentPage) continue;
-        sink.Write(QByteArrayView(nav.others).sliced(at, nav.offsets[k] - at));
-        sink.Write(nav.current[k]);
-        at = nav.offsets[k + 1];
-    }
-    sink.Write(QByteArrayView(nav.others).sliced(at));
+    sink.Write(Line("<script src=\"" + nav.scriptName + "\"></script>"));
+    sink.Write(Line("<script>writeJumpTo(" + QString::number(currentPage) + ");</script>"));
     sink.Write(nav.tail);
 }
 

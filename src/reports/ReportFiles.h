@@ -97,6 +97,7 @@ private:
     struct Navigation;
     void BuildNavigation(Navigation& nav, int style, int location) const;
     int NavigationPages() const;
+    bool WriteNavigationScript(Navigation& nav);
     void FailDirectory(const QString& folder, int number, const QString& description);
     void ListOlderPages(const QString& folder, const QStringList& prefixes, const QString& extension);
 

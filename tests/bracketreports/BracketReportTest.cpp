@@ -194,15 +194,95 @@ TEST_F(BracketReportTest, PlayerPicksWritesOnePageAChosenPlayerInIndexOrder) {
     QStringList progress = ui.workingTexts;
     for (const auto& [panel, text] : ui.statusTexts) progress << text;
     EXPECT_TRUE(progress.contains("Creating Player Picks report for mo (2 of 3)")) << progress.join("|").toStdString();
-    // Every page links every chosen player.
-    for (const char* link : {"playerpicks.html", "playerpicks2.html", "playerpicks3.html"})
-        EXPECT_TRUE(Text("playerpicks2.html").contains(link)) << link;
 
     // One chosen player: the one file without a number.
     ctx.report.PrintPlayerFlags = {'N', 'N', 'N', 'N', 'Y'};
     Run("PP");
     EXPECT_TRUE(Text("playerpicks.html").contains(">Bob</td>"));
     EXPECT_FALSE(QFileInfo::exists(Page("playerpicks2.html")));
+}
+
+// Every page lists every chosen player, in player order, its own entry marked; the list works
+// from a page opened alone from the report folder.
+TEST_F(BracketReportTest, EveryPlayerPicksPageOpenedAloneListsEveryChosenPlayer) {
+    Size(64);
+    for (const char* id : {"zed", "Amy", "mo", "Bob"}) AddPlayer(id);
+    const struct {
+        int style;
+        const char* page;
+        const char* selector;
+    } cases[] = {
+        {0, "playerpicks.html",
+         "<a href=\"playerpicks3.html\">Bob</a> &nbsp;|&nbsp; <a href=\"playerpicks2.html\">mo</a> &nbsp;|&nbsp; zed"},
+        {0, "playerpicks3.html",
+         "Bob &nbsp;|&nbsp; <a href=\"playerpicks2.html\">mo</a> &nbsp;|&nbsp; <a href=\"playerpicks.html\">zed</a>"},
+        {1, "playerpicks2.html",
+         "<option value=\"playerpicks3.html\">Bob</option> <option selected=\"\" "
+         "value=\"playerpicks2.html\">mo</option> "
+         "<option value=\"playerpicks.html\">zed</option>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page);
+        ctx.pool.Report.HyperlinkStyle = static_cast<int16_t>(c.style);
+        ctx.report.PrintPlayerFlags = {'N', 'Y', 'N', 'Y', 'Y'};
+        Run("PP");
+        ASSERT_EQ(ctx.report.ReportStatus, "W");
+        const QString dom = test::BrowserDom(Page(c.page), folder.Path("profile"));
+        if (dom.isEmpty()) GTEST_SKIP() << "chromium is not installed";
+        EXPECT_EQ(test::SelectorOf(dom), c.selector);
+    }
+}
+
+// Page numbers go past ten thousand: each chosen player has a page of their own on the web and on
+// paper, and page 1 stays the first player's.
+TEST_F(BracketReportTest, PlayerPicksOfTenThousandAndOnePlayersHasEveryPage) {
+    Size(64);
+    ctx.pool.Report.HyperlinkStyle = 4;  // the pages alone
+    const int players = 10001;
+    for (int p = 1; p <= players; ++p) AddPlayer(QByteArray("P" + QByteArray::number(p)).constData());
+    ChooseAll();
+    Run("PP");
+    ASSERT_EQ(ctx.report.ReportStatus, "W") << ui.BoxTexts().join("|").toStdString();
+    const struct {
+        const char* page;
+        int player;
+    } pages[] = {{"playerpicks.html", 1},
+                 {"playerpicks2.html", 2},
+                 {"playerpicks10000.html", 10000},
+                 {"playerpicks10001.html", 10001}};
+    for (const auto& p : pages) EXPECT_TRUE(Text(p.page).contains(QString(">P%1</td>").arg(p.player))) << p.page;
+    EXPECT_FALSE(QFileInfo::exists(Page("playerpicks10002.html")));
+
+    ctx.settings.ReportDefault = "4";
+    ctx.report.ShowPreview = [] {};
+    Run("PP");
+    ASSERT_EQ(ctx.report.ReportStatus, "W") << ui.BoxTexts().join("|").toStdString();
+    ASSERT_EQ(ctx.paper.Pages().size(), std::size_t(players));
+    for (const auto& p : pages)
+        EXPECT_TRUE(ctx.paper.PageTexts(p.player - 1).contains(QString("P%1").arg(p.player))) << p.page;
+}
+
+// The selector's entries are written once for all pages: twice the players, twice the bytes.
+TEST_F(BracketReportTest, PlayerPicksPagesGrowLinearlyWithThePlayers) {
+    Size(2);
+    const auto reportBytes = [&](int players) {
+        ctx.pool.Players.PlayerCount = 0;
+        ctx.pool.Players.ResizePlayerArrays();
+        for (int p = 1; p <= players; ++p) AddPlayer(QByteArray("Player " + QByteArray::number(p)).constData());
+        ChooseAll();
+        Run("PP");
+        EXPECT_EQ(ctx.report.ReportStatus, "W");
+        qint64 bytes = 0;
+        for (const QFileInfo& f : QDir(folder.Path("web")).entryInfoList(QDir::Files)) bytes += f.size();
+        return bytes;
+    };
+    for (int style : {0, 1}) {
+        ctx.pool.Report.HyperlinkStyle = static_cast<int16_t>(style);
+        const qint64 thousand = reportBytes(1000);
+        const qint64 twoThousand = reportBytes(2000);
+        EXPECT_LE(double(twoThousand), 2.2 * double(thousand))
+            << "style " << style << ": " << thousand << " bytes, then " << twoThousand;
+    }
 }
 
 TEST_F(BracketReportTest, APlayerPicksPageIn64TeamsHas63CellsWithTheirClasses) {

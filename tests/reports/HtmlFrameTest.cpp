@@ -206,8 +206,10 @@ TEST_F(HtmlFrameTest, NavigationOnlyOnPagedReportsWhereTheSettingsPlaceIt) {
     struct Case {
         int location, style, page, top, bottom;
     };
-    const Case cases[] = {{0, 0, 1, 1, 0}, {2, 1, 3, 1, 0}, {4, 1, 2, 0, 1},     {5, 0, 1, 0, 1},
-                          {1, 4, 1, 0, 0}, {4, 4, 1, 0, 0}, {0, 0, 10000, 0, 0}, {4, 1, 10000, 0, 0}};
+    const int one = ReportRun::kSingleFilePage;
+    const Case cases[] = {{0, 0, 1, 1, 0},     {2, 1, 3, 1, 0},    {4, 1, 2, 0, 1},   {5, 0, 1, 0, 1},
+                          {1, 4, 1, 0, 0},     {4, 4, 1, 0, 0},    {0, 0, one, 0, 0}, {4, 1, one, 0, 0},
+                          {0, 0, 10000, 1, 0}, {4, 1, 32767, 0, 1}};
     for (const Case& c : cases) {
         pool.Report.HyperlinkLocation = static_cast<int16_t>(c.location);
         pool.Report.HyperlinkStyle = static_cast<int16_t>(c.style);

@@ -71,26 +71,33 @@ protected:
 TEST_F(ReportFilesTest, FortyFivePlayersAtTwentyAPageGiveThreePagesWithLinks) {
     Listing(45, 20);
     WritePages("playerlisting", {1, 2, 3});
-    EXPECT_EQ(FolderFiles(), QStringList({"playerlisting.html", "playerlisting2.html", "playerlisting3.html"}));
+    EXPECT_EQ(FolderFiles(), QStringList({"playerlisting.html", "playerlisting2.html", "playerlisting3.html",
+                                          "playerlistingjump.html"}));
     EXPECT_EQ(run.ReportFilePath, folder.Path("web/playerlisting.html"));
     EXPECT_EQ(run.UploadFileSpec, folder.Path("web/playerlisting*.html"));
+    // Each page loads the one list and names its own page in it.
     EXPECT_EQ(ReadAll(folder.Path("web/playerlisting2.html")),
               "<p align=\"Left\"><span class=\"links\">\r\n"
-              "<a href=playerlisting.html>P01 - P20</a>\r\n"
-              "&nbsp;|&nbsp;\r\n"
-              "P21 - P40\r\n"
-              "&nbsp;|&nbsp;\r\n"
-              "<a href=playerlisting3.html>P41 - P45</a>\r\n"
-              "</span></p>\r\n");
-    EXPECT_EQ(ReadAll(folder.Path("web/playerlisting.html")),
-              "<p align=\"Left\"><span class=\"links\">\r\n"
-              "P01 - P20\r\n"
-              "&nbsp;|&nbsp;\r\n"
-              "<a href=playerlisting2.html>P21 - P40</a>\r\n"
-              "&nbsp;|&nbsp;\r\n"
-              "<a href=playerlisting3.html>P41 - P45</a>\r\n"
+              "<script src=\"playerlistingjump.html\"></script>\r\n"
+              "<script>writeJumpTo(2);</script>\r\n"
               "</span></p>\r\n");
     EXPECT_TRUE(ui.Boxes().isEmpty());
+    const struct {
+        const char* page;
+        const char* selector;
+    } pages[] = {
+        {"playerlisting2.html",
+         "<a href=\"playerlisting.html\">P01 - P20</a> &nbsp;|&nbsp; P21 - P40 &nbsp;|&nbsp; "
+         "<a href=\"playerlisting3.html\">P41 - P45</a>"},
+        {"playerlisting.html",
+         "P01 - P20 &nbsp;|&nbsp; <a href=\"playerlisting2.html\">P21 - P40</a> &nbsp;|&nbsp; "
+         "<a href=\"playerlisting3.html\">P41 - P45</a>"},
+    };
+    for (const auto& p : pages) {
+        const QString dom = test::BrowserDom(folder.Path(QString("web/") + p.page), folder.Path("profile"));
+        if (dom.isEmpty()) GTEST_SKIP() << "chromium is not installed";
+        EXPECT_EQ(test::SelectorOf(dom), p.selector) << p.page;
+    }
 }
 
 TEST_F(ReportFilesTest, DropDownSelectorMarksTheCurrentPage) {
@@ -113,11 +120,30 @@ TEST_F(ReportFilesTest, DropDownSelectorMarksTheCurrentPage) {
               "<p align=\"Center\"><span class=\"links\">\r\n"
               "<form name=\"dropdown\">\r\nJump To:\r\n"
               "<select NAME=\"PageID\" ONCHANGE=\"gotodropdownURL();\">\r\n"
-              "<option Value=\"playerlisting.html\">P01 - P20</option>\r\n"
-              "<option Value=\"playerlisting2.html\">P21 - P40</option>\r\n"
-              "<option selected Value=\"playerlisting3.html\">P41 - P45</option>\r\n"
+              "<script src=\"playerlistingjump.html\"></script>\r\n"
+              "<script>writeJumpTo(3);</script>\r\n"
               "</select></form>\r\n"
               "</span></p>\r\n");
+    const QString dom = test::BrowserDom(folder.Path("web/playerlisting3.html"), folder.Path("profile"));
+    if (dom.isEmpty()) GTEST_SKIP() << "chromium is not installed";
+    EXPECT_EQ(test::SelectorOf(dom),
+              "<option value=\"playerlisting.html\">P01 - P20</option> "
+              "<option value=\"playerlisting2.html\">P21 - P40</option> "
+              "<option selected=\"\" value=\"playerlisting3.html\">P41 - P45</option>");
+}
+
+// The list the pages load cannot be written: the run stops with the page file message.
+TEST_F(ReportFilesTest, AListThatCannotBeWrittenFailsTheRun) {
+    Listing(45, 20);
+    ASSERT_TRUE(files.InitReportFile("playerlisting"));
+    ASSERT_TRUE(QDir(folder.Path("web")).mkdir("playerlistingjump.html"));
+    run.PageNumber = 1;
+    ASSERT_TRUE(files.OpenHtmlFile("playerlisting.html"));
+    files.WritePageNavigation();
+    EXPECT_EQ(run.ReportStatus, "Y");
+    EXPECT_TRUE(ui.LastBox().text.startsWith("An error occurred writing the HTML file at " +
+                                             folder.Path("web/playerlistingjump.html") + ".\n\nError: 75/"))
+        << ui.LastBox().text.toStdString();
 }
 
 TEST_F(ReportFilesTest, NoSelectorOnOnePageReportsOrWithStyleNone) {
@@ -274,8 +300,9 @@ TEST_F(ReportFilesTest, PageNamesAndRangeLabelsByReport) {
     EXPECT_EQ(files.PageFileName(1), "playerlisting.html");
     EXPECT_EQ(files.PageFileName(12), "playerlisting12.html");
     run.ReportCode = "ST";
-    for (const auto& [type, name] : {std::pair{"C", "currentstandings2.html"}, std::pair{"P", "projectedstandings2.html"},
-                                     std::pair{"A", "configurablestandings2.html"}}) {
+    for (const auto& [type, name] :
+         {std::pair{"C", "currentstandings2.html"}, std::pair{"P", "projectedstandings2.html"},
+          std::pair{"A", "configurablestandings2.html"}}) {
         run.StandingsType = type;
         EXPECT_EQ(files.PageFileName(2), name);
     }
@@ -330,19 +357,24 @@ TEST_F(ReportFilesTest, PlayerPicksListTheChosenPlayersByName) {
         QByteArray bytes;
         void Write(QByteArrayView b) override { bytes += b.toByteArray(); }
     };
+    ASSERT_TRUE(files.InitReportFile("playerpicks"));
     Sink links;
     files.WritePageNavigation(links);
-    EXPECT_EQ(links.bytes, "<p align=\"Left\"><span class=\"links\">\r\n"
-                           "<a href=playerpicks.html>Ann</a>\r\n"
-                           "&nbsp;|&nbsp;\r\n"
-                           "Cy\r\n"
-                           "</span></p>\r\n");
+    EXPECT_EQ(links.bytes,
+              "<p align=\"Left\"><span class=\"links\">\r\n"
+              "<script src=\"playerpicksjump.html\"></script>\r\n"
+              "<script>writeJumpTo(2);</script>\r\n"
+              "</span></p>\r\n");
     for (int style : {2, 3}) {
         ctx.pool.Report.HyperlinkStyle = static_cast<int16_t>(style);
         Sink none;
         files.WritePageNavigation(none);
         EXPECT_TRUE(none.bytes.isEmpty()) << style;
     }
+    ASSERT_TRUE(test::WriteAll(folder.Path("web/playerpicks2.html"), links.bytes));
+    const QString dom = test::BrowserDom(folder.Path("web/playerpicks2.html"), folder.Path("profile"));
+    if (dom.isEmpty()) GTEST_SKIP() << "chromium is not installed";
+    EXPECT_EQ(test::SelectorOf(dom), "<a href=\"playerpicks.html\">Ann</a> &nbsp;|&nbsp; Cy");
 }
 
 }  // namespace

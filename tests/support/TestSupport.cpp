@@ -3,12 +3,16 @@
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRadioButton>
 #include <QTest>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QUrl>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -31,6 +35,38 @@ QString RunTool(const QString& program, const QStringList& arguments) {
     p.start(program, arguments);
     if (!p.waitForFinished(20000)) return {};
     return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QString BrowserDom(const QString& page, const QString& profile) {
+    const QString chromium = QStandardPaths::findExecutable("chromium");
+    if (chromium.isEmpty()) return {};
+    QStringList args{"--headless",
+                     "--disable-gpu",
+                     "--no-first-run",
+                     "--user-data-dir=" + profile,
+                     "--proxy-server=127.0.0.1:9",
+                     "--dump-dom",
+                     QUrl::fromLocalFile(page).toString()};
+    if (::geteuid() == 0) args.prepend("--no-sandbox");
+    QProcess p;
+    p.start(chromium, args);
+    if (!p.waitForFinished(60000)) return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QString SelectorOf(const QString& dom) {
+    // A browser ends the paragraph of the links before the drop-down's form: the list is then the
+    // select element, else the links span.
+    static const QRegularExpression select("<select name=\"PageID\"[^>]*>(.*?)</select>",
+                                           QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression span("<span class=\"links\">(.*?)</span>",
+                                         QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression script("<script[^>]*>.*?</script>", QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression blanks("\\s+");
+    const QRegularExpressionMatch dropDown = select.match(dom);
+    QString inner = dropDown.hasMatch() ? dropDown.captured(1) : span.match(dom).captured(1);
+    inner.remove(script);
+    return inner.replace(blanks, " ").trimmed();
 }
 
 TempFolder::TempFolder() = default;

@@ -75,6 +75,13 @@ QByteArray ReadAll(const QString& path);
 QString RunTool(const QString& program, const QStringList& arguments);
 bool WriteAll(const QString& path, const QByteArray& bytes);
 
+// The document chromium builds from a page opened alone from its folder (file URL, scripts run,
+// no network), serialised; empty when chromium is not installed. profile: a folder of its own.
+QString BrowserDom(const QString& page, const QString& profile);
+// The page selector of a report page in such a document: the inner markup of its drop-down list,
+// or else of its "links" span, with the scripts left out and each run of white space as one blank.
+QString SelectorOf(const QString& dom);
+
 // In a grid of winner codes, the team of TeamSlot `slot` wins every game of its path from the
 // first round up to and including `lastGame`.
 void WinThrough(std::array<int16_t, 64>& grid, int slot, int lastGame);
