@@ -159,8 +159,11 @@ TEST_F(ReportPackageTest, WebPackageWritesEveryReportAndItsIndex) {
     QStringList pages = test::FolderEntries(Package());
     for (const QString& page : pages) {
         if (!page.endsWith(".html")) continue;
-        EXPECT_EQ(test::XmllintComplaints(Package(page)), "") << page.toStdString();
-        const QString base = QString(page).remove(QRegularExpression("[0-9]*\\.html$"));
+        // A paged report's page list is a script its pages load, named after the report.
+        if (!page.endsWith("jump.html")) {
+            EXPECT_EQ(test::XmllintComplaints(Package(page)), "") << page.toStdString();
+        }
+        const QString base = QString(page).remove(QRegularExpression("(?:[0-9]*|jump)\\.html$"));
         const bool linked = std::any_of(expected.begin(), expected.end(), [&](const auto& l) {
             return l.first == base + ".html";
         });
