@@ -49,7 +49,12 @@ Setup::Setup(AppContext& ctx, const QString& setupStartTab, OptionsHooks hooks, 
     tabs_->setObjectName("SetupTabs");
     QWidget* (Setup::*builders[6])() = {&Setup::BuildGeneral,   &Setup::BuildScoring,  &Setup::BuildTieBreaker,
                                         &Setup::BuildLocations, &Setup::BuildMatchups, &Setup::BuildPlayers};
-    for (int i = 0; i < 6; ++i) tabs_->addTab(BuildFrame(i, (this->*builders[i])()), kTabs[i].caption);
+    // The builder is taken out of the array before the call: gcc's sanitizers, given the array
+    // element itself, read the index before it is set.
+    for (int i = 0; i < 6; ++i) {
+        const auto build = builders[i];
+        tabs_->addTab(BuildFrame(i, (this->*build)()), kTabs[i].caption);
+    }
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabs_);
 

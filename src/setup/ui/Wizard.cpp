@@ -129,7 +129,11 @@ Wizard::Wizard(AppContext& ctx, char wizardMode, bool isRepickPool, int roundOff
     QWidget* (Wizard::*builders[kPages])() = {&Wizard::BuildPage0, &Wizard::BuildPage1, &Wizard::BuildPage2,
                                               &Wizard::BuildPage3, &Wizard::BuildPage4, &Wizard::BuildPage5,
                                               &Wizard::BuildPage6};
-    for (int page = 0; page < kPages; ++page) frames_->addWidget((this->*builders[page])());
+    // As in Setup: the builder is taken out of the array before the call.
+    for (int page = 0; page < kPages; ++page) {
+        const auto build = builders[page];
+        frames_->addWidget((this->*build)());
+    }
 
     help_ = new QPushButton("&Help", this);
     help_->setObjectName("BUT_Help");
