@@ -189,7 +189,9 @@ TEST(ScenarioEngineTest, APollCancelsTheRun) {
     std::mt19937 rng(1815);
     test::ScenarioPoolOptions options;
     options.progress = 2;
-    options.players = 3000;
+    // Enough players that the whole walk takes several poll intervals even on many idle cores:
+    // a run that ended before its first poll would prove nothing.
+    options.players = 32000;
     options.wild = false;
     test::FillScenarioPool(pool, options, rng);
     std::optional<ScenarioEngineInput> input = BuildScenarioEngineInput(pool, 32768);
@@ -198,10 +200,11 @@ TEST(ScenarioEngineTest, APollCancelsTheRun) {
     int64_t lastDone = -1;
     const ScenarioEngineOutput out = RunScenarioEngine(*input, [&](int64_t done) {
         lastDone = done;
-        return ++polls >= 2;
+        ++polls;
+        return true;
     });
     EXPECT_TRUE(out.cancelled);
-    EXPECT_EQ(polls, 2);
+    EXPECT_EQ(polls, 1);
     EXPECT_GE(lastDone, 0);
     EXPECT_LT(out.evaluated, 32768);
 }
