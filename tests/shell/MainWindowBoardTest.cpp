@@ -39,7 +39,7 @@ struct FittedCanvas {
 // A 64-team pool, "Team 1" .. "Team 64", with the final's total points as a tie breaker and Team
 // 64 the champion (the tie breaker's total needs one). The first slot of the right half has a
 // name no label holds whole.
-QString WritePool(const QString& path) {
+QString WriteBoardPool(const QString& path) {
     test::FakeUserInterface ui;
     AppContext ctx(ui);
     NewPool(ctx);
@@ -56,7 +56,7 @@ QString WritePool(const QString& path) {
 class MainWindowBoardTest : public ::testing::Test, public test::ProgramDriver {
 protected:
     void SetUp() override {
-        Start(WritePool(folder.Path("office.kv")));
+        Start(WriteBoardPool(folder.Path("office.kv")));
         pane = Main().findChild<BoardPane*>();
         ASSERT_NE(pane, nullptr);
         Trigger("MNU_Game_Results");
