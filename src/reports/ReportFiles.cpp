@@ -517,6 +517,8 @@ bool ReportFiles::WriteNavigationScript(Navigation& nav) {
         (!run_.RemoteProgram() || !QFileInfo(path).isSymLink()) && WriteFileSafely(path, nav.script, &error);
     if (written) {
         nav.written = true;
+        // Like a page, the list file written now is no old file to remove at the run's end.
+        olderPages_.removeAll(QFileInfo(path).absoluteFilePath());
         return true;
     }
     ctx_.iface.ShowMessage("An error occurred writing the HTML file at " + path + "." + ErrorTail(75, error));

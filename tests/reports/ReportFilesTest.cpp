@@ -68,6 +68,19 @@ protected:
     }
 };
 
+// A second run over the pages of the first writes the list file anew: the first run's list is
+// no old page to remove at the second run's end.
+TEST_F(ReportFilesTest, ARunAgainKeepsItsNewPageList) {
+    Listing(45, 20);
+    WritePages("playerlisting", {1, 2, 3});
+    const QByteArray first = ReadAll(folder.Path("web/playerlistingjump.html"));
+    ASSERT_FALSE(first.isEmpty());
+    WritePages("playerlisting", {1, 2, 3});
+    EXPECT_EQ(FolderFiles(), QStringList({"playerlisting.html", "playerlisting2.html", "playerlisting3.html",
+                                          "playerlistingjump.html"}));
+    EXPECT_EQ(ReadAll(folder.Path("web/playerlistingjump.html")), first);
+}
+
 TEST_F(ReportFilesTest, FortyFivePlayersAtTwentyAPageGiveThreePagesWithLinks) {
     Listing(45, 20);
     WritePages("playerlisting", {1, 2, 3});
@@ -179,7 +192,9 @@ TEST_F(ReportFilesTest, OnAFullDiskTheOldPagesStayWhole) {
     ctx.pool.Setup.ReportFolder.Set(disk.Path("web"));
     Listing(45, 20);
     WritePages("playerlisting", {1, 2, 3});
-    const QStringList pages{"playerlisting.html", "playerlisting2.html", "playerlisting3.html"};
+    // The pages and the page list file they load.
+    const QStringList pages{"playerlisting.html", "playerlisting2.html", "playerlisting3.html",
+                            "playerlistingjump.html"};
     QList<QByteArray> before;
     for (const QString& page : pages) before << ReadAll(disk.Path("web/" + page));
     ASSERT_FALSE(before.front().isEmpty());
