@@ -2,9 +2,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTreeWidgetItem>
@@ -333,9 +335,14 @@ TEST_F(PlayerWindowsTest, VerifyListsErrorsAndFixShowsThePlayer) {
     EXPECT_FALSE(list->isEnabled());
 
     v->move(700, 20);
+    const QPointer<Verify> closed(v);
     v->close();
     EXPECT_EQ(ctx.settings.VerifyLeft, QString::number(v->x() * 15));
     EXPECT_TRUE(ctx.VerifyWindowOpen.isEmpty());
+    // The closed window deletes itself; it must go while this test's pool and settings live, not
+    // in a later test's event loop.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(closed.isNull());
 }
 
 TEST(VerifyPosition, StoredTwipsOrNothing) {
