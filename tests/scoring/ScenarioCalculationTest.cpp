@@ -105,7 +105,9 @@ TEST_F(ScenarioCalculationTest, NoScenarioCountRunsNoEnumeration) {
 }
 
 TEST_F(ScenarioCalculationTest, CancelInTheWorkingWindowLeavesResultsAndMarksDone) {
-    Fill(64, 2, 3000, false, 14);
+    // Enough players that the scenarios last several of the working window's polls even on many
+    // idle cores: a walk that ended before the first poll could not be cancelled.
+    Fill(64, 2, 32000, false, 14);
     const auto before = pool.Pairings.GameResults;
     // Cancel is pressed once the scenarios are under way.
     bool pressed = false;
