@@ -71,9 +71,10 @@ QList<HistoryEntry> ParseHistory(QByteArrayView fileText) {
         if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ++end;
         start = end + 1;
 
-        if (line.count(' ') == line.size()) continue;
-        // A short line gives blank fields where it ends; text after position 125 is ignored.
+        // A short line gives blank fields where it ends; text after position 125 is ignored, so a
+        // line blank up to there is a blank line (an entry of blanks would not survive a save).
         const QString padded = Fixed(line, kHistoryLineWidth);
+        if (padded.count(' ') == padded.size()) continue;
         HistoryEntry e;
         int pos = 0;
         for (int i = 0; i < 8; ++i) {
@@ -145,8 +146,10 @@ bool WriteHistoryFile(Interface& iface, const QString& fileName, const HistoryTa
         return false;
     }
     if (!file.Write(FormatHistory(table.entries)) || !file.Commit()) {
-        if (file.DiskFull()) iface.ShowMessage(WriteMessage(fileName, 61, "Disk full"));
-        else iface.ShowMessage(WriteMessage(fileName, 57, "Device I/O error"));
+        if (file.DiskFull())
+            iface.ShowMessage(WriteMessage(fileName, 61, "Disk full"));
+        else
+            iface.ShowMessage(WriteMessage(fileName, 57, "Device I/O error"));
         return false;
     }
     return true;

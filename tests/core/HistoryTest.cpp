@@ -21,7 +21,9 @@ const HistoryEntry kDuke =
 
 TEST(HistoryFormatTest, BlankLinesAnywhereAreSkipped) {
     const QByteArray plain = FormatHistory({kDuke, kMaryland});
-    const QByteArray spaced = "\r\n   \r\n" + plain.left(127) + "\r\n\r\n" + plain.mid(127) + "      \r\n";
+    // The last line is blank up to the line's width; what follows it is ignored.
+    const QByteArray spaced = "\r\n   \r\n" + plain.left(127) + "\r\n\r\n" + plain.mid(127) + "      \r\n" +
+                              QByteArray(125, ' ') + "\x8d#\r\n";
     EXPECT_EQ(ParseHistory(spaced), ParseHistory(plain));
     EXPECT_EQ(ParseHistory(plain), (QList<HistoryEntry>{kDuke, kMaryland}));
 }
