@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <random>
 
+#include "../shell/ToolProgramFixture.h"
 #include "StandingsFixture.h"
 #include "TestSupport.h"
 #include "apps/kvremote/DemoFolder.h"
@@ -96,14 +97,7 @@ bool WriteDocsPool(const QString& path) {
 PoolManager::PoolManager() {
     const QString pool = folder.Path("office.kv");
     EXPECT_TRUE(WriteDocsPool(pool));
-    QSettings s(folder.Path("config/kvpool.ini"), QSettings::IniFormat);
-    s.setValue(SettingsKey() + "/First Time", "N");
-    s.setValue(SettingsKey() + "/Tip Of The Day", "N");
-    s.sync();
-    Program::Options o;
-    o.splashDelayMs = 3600 * 1000;
-    o.userSettingsPath = folder.Path("config/kvpool.ini");
-    o.machineSettingsPath = folder.Path("machine/kvpool.ini");
+    Program::Options o = test::TestProgramOptions(folder);
     o.showModal = [this](QDialog* d) {
         shown.append({d->objectName(), d->windowTitle()});
         d->open();

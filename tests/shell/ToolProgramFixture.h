@@ -21,6 +21,20 @@
 
 namespace kv::test {
 
+// A pool manager's options for a test: its settings files in the folder, the splash screen held,
+// Tip of the Day off, and the first run's Welcome window only when asked.
+inline Program::Options TestProgramOptions(const TempFolder& folder, bool firstRun = false) {
+    QSettings s(folder.Path("config/kvpool.ini"), QSettings::IniFormat);
+    s.setValue(SettingsKey() + "/First Time", firstRun ? "Y" : "N");
+    s.setValue(SettingsKey() + "/Tip Of The Day", "N");
+    s.sync();
+    Program::Options o;
+    o.splashDelayMs = 3600 * 1000;
+    o.userSettingsPath = folder.Path("config/kvpool.ini");
+    o.machineSettingsPath = folder.Path("machine/kvpool.ini");
+    return o;
+}
+
 // The real program, started offscreen (past its first run unless asked), whose modal windows are handed to the
 // test by object name: drive[name] works the window through its controls and returns its
 // result; a window nobody drives is closed.
@@ -39,12 +53,7 @@ public:
     }
     // firstRun: the program starts as on its first run, with the Welcome window.
     void Start(const QString& commandLine = {}, bool firstRun = false) {
-        StoreSetting("First Time", firstRun ? "Y" : "N");
-        StoreSetting("Tip Of The Day", "N");
-        Program::Options o;
-        o.splashDelayMs = 3600 * 1000;
-        o.userSettingsPath = folder.Path("config/kvpool.ini");
-        o.machineSettingsPath = folder.Path("machine/kvpool.ini");
+        Program::Options o = TestProgramOptions(folder, firstRun);
         o.showModal = [this](QDialog* d) {
             shown << d->objectName();
             d->show();
