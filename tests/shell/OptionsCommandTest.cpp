@@ -14,6 +14,7 @@
 
 #include "FakeUserInterface.h"
 #include "TestSupport.h"
+#include "ToolProgramFixture.h"
 #include "core/AppContext.h"
 #include "core/BracketState.h"
 #include "core/PoolFile.h"
@@ -55,14 +56,7 @@ protected:
     QStringList shown;
 
     void Start(const QString& pool) {
-        QSettings s(folder.Path("config/kvpool.ini"), QSettings::IniFormat);
-        s.setValue(SettingsKey() + "/First Time", "N");
-        s.setValue(SettingsKey() + "/Tip Of The Day", "N");
-        s.sync();
-        Program::Options o;
-        o.splashDelayMs = 3600 * 1000;
-        o.userSettingsPath = folder.Path("config/kvpool.ini");
-        o.machineSettingsPath = folder.Path("machine/kvpool.ini");
+        Program::Options o = test::TestProgramOptions(folder);
         o.showModal = [this](QDialog* d) {
             shown << d->objectName();
             d->show();
@@ -132,8 +126,9 @@ TEST_F(OptionsCommandTest, F2EditsEveryTabAndTheSavedPoolHoldsTheValuesWhereThey
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     QTest::keyClick(w, Qt::Key_F2);
     EXPECT_EQ(shown, QStringList{"Setup"});
-    EXPECT_EQ(ui.LastBox().text, "You have removed Fax Number from the player information.  This field will no "
-                                 "longer be displayed on the reports.");
+    EXPECT_EQ(ui.LastBox().text,
+              "You have removed Fax Number from the player information.  This field will no "
+              "longer be displayed on the reports.");
     EXPECT_TRUE(ThePool().PoolChanged);
     EXPECT_EQ(w->windowTitle(), "Korvalt Pro - Office Pool");
     EXPECT_EQ(ui.MousePointer(), PointerDefault);
@@ -172,8 +167,8 @@ TEST_F(OptionsCommandTest, F2EditsEveryTabAndTheSavedPoolHoldsTheValuesWhereThey
     EXPECT_EQ(reader.pool.Report.ColumnLayout[4].Position[2], 0);  // the player listing's Fax Number
     EXPECT_EQ(s.RoundPoints, (std::array<int16_t, 6>{0, 0, 1, 2, 4, 8}));
     const QByteArray file = test::ReadAll(path);
-    EXPECT_EQ(file.mid(13, 4), "2031");         // TourneyYear at byte 14
-    EXPECT_EQ(file.mid(180, 5), "Arena");       // the finals' location, fifth location slot
+    EXPECT_EQ(file.mid(13, 4), "2031");             // TourneyYear at byte 14
+    EXPECT_EQ(file.mid(180, 5), "Arena");           // the finals' location, fifth location slot
     EXPECT_EQ(file.mid(306 + 2 * 15, 5), "Lakes");  // region 3's name
 }
 

@@ -14,17 +14,18 @@
 
 #include "FakeUserInterface.h"
 #include "TestSupport.h"
+#include "ToolProgramFixture.h"
 #include "board/ui/BoardPane.h"
 #include "board/ui/BoardWidget.h"
 #include "board/ui/PlayerView.h"
-#include "shell/ui/SmallWindows.h"
 #include "core/AppContext.h"
 #include "core/PoolImage.h"
-#include "shell/Preferences.h"
-#include "shell/ui/Program.h"
-#include "shell/ui/frmMain.h"
 #include "setup/ui/Pairings.h"
 #include "setup/ui/frmSetup.h"
+#include "shell/Preferences.h"
+#include "shell/ui/Program.h"
+#include "shell/ui/SmallWindows.h"
+#include "shell/ui/frmMain.h"
 
 namespace kv {
 namespace {
@@ -46,14 +47,7 @@ protected:
     QStringList shown;
 
     void SetUp() override {
-        QSettings s(folder.Path("config/kvpool.ini"), QSettings::IniFormat);
-        s.setValue(SettingsKey() + "/First Time", "N");
-        s.setValue(SettingsKey() + "/Tip Of The Day", "N");
-        s.sync();
-        Program::Options o;
-        o.splashDelayMs = 3600 * 1000;
-        o.userSettingsPath = folder.Path("config/kvpool.ini");
-        o.machineSettingsPath = folder.Path("machine/kvpool.ini");
+        Program::Options o = test::TestProgramOptions(folder);
         o.random = [] { return 0.0; };
         o.showModal = [this](QDialog* d) {
             shown << d->objectName();
@@ -80,7 +74,9 @@ protected:
     Board& TheBoard() { return program->MainWindow()->findChild<BoardPane*>()->board; }
     QAction* Item(const QString& name) { return program->MainWindow()->Item(name); }
 
-    static QLineEdit* Box(QDialog* d, const char* name, int row) { return d->findChild<QLineEdit*>(Indexed(name, row)); }
+    static QLineEdit* Box(QDialog* d, const char* name, int row) {
+        return d->findChild<QLineEdit*>(Indexed(name, row));
+    }
     static void Type(QLineEdit* box, const QString& text) {
         box->setFocus();
         box->selectAll();
@@ -130,7 +126,8 @@ TEST_F(SetupWindowsTest, SixtyFourTeamsAndThePlayInGameReachTheBoardAndTheFile) 
                 } else {
                     Type(team, QString("Team P%1R%2").arg(page).arg(r));
                 }
-                Type(Box(d, "TXT_ShortName", r), page == 1 && r < 2 ? QString("DUP") : QString("%1%2").arg(page).arg(r, 2, 10, QChar('0')));
+                Type(Box(d, "TXT_ShortName", r),
+                     page == 1 && r < 2 ? QString("DUP") : QString("%1%2").arg(page).arg(r, 2, 10, QChar('0')));
             }
         }
         d->findChild<QPushButton*>("BUT_Ok")->click();
@@ -138,8 +135,9 @@ TEST_F(SetupWindowsTest, SixtyFourTeamsAndThePlayInGameReachTheBoardAndTheFile) 
     program->MainWindow()->Dispatch("MNU_Enter_Pairings");
     ASSERT_EQ(shown, QStringList{"Pairings"});
     // The two DUP boxes of page 1 warn once each when the page is left.
-    const QString warn = "A team with the same short name as DUP was found.\n\nYou should probably change this short "
-                         "name to avoid confusion.";
+    const QString warn =
+        "A team with the same short name as DUP was found.\n\nYou should probably change this short "
+        "name to avoid confusion.";
     EXPECT_EQ(ui.BoxTexts(), (QStringList{warn, warn}));
     EXPECT_EQ(fromList.size(), 32);
     EXPECT_FALSE(fromList.contains(""));
