@@ -1,5 +1,5 @@
 // The figures that have goals, measured in one run and printed beside their goals.
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -37,7 +37,8 @@ bool RegisterGoalFigures(const char* name, GoalProducer producer) {
 
 int main(int argc, char** argv) {
     using namespace kv::bench;
-    QCoreApplication app(argc, argv);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     std::printf("Figures and their goals (%u cores; load average before: %s)\n", std::thread::hardware_concurrency(),
                 LoadAverage().c_str());
     std::vector<GoalFigure> figures;

@@ -9,6 +9,7 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -269,6 +270,9 @@ public:
 
     // Layouts are kept per font, text and width; turned off only to measure what that saves.
     void SetLayoutCaching(bool on) { caching_ = on; }
+    // A PDF of at least twice this many pages is drawn in parts at once (at most one a core, each
+    // of this many pages at least); tests make it small to join parts of a short document.
+    void SetPdfPartPages(int pages) { pdfPartPages_ = std::max(1, pages); }
 
 private:
     enum class State { Empty, Drawing, Ended };
@@ -299,6 +303,9 @@ private:
     int CurrentFont();
     int CurrentStyle();
     const ResolvedFont& Resolved(int font) const;
+    void RenderPageWith(QPainter& painter, int pageIndex, const std::vector<QFont>* fonts) const;
+    QByteArray PdfOfPages(int first, int end, bool ownFonts) const;  // empty when it could not be drawn
+    int PdfPartCount() const;
     double MeasureWidth(int font, const QString& text);
     std::vector<PaperTextLine> BreakLines(int font, const QString& text, double width, bool wrap);
     int LayoutFor(int font, int textIndex, const QString& text, double width, bool wrap);
@@ -333,6 +340,7 @@ private:
     QString errorText_;
     int previewPage_ = 1;
     bool caching_ = true;
+    int pdfPartPages_ = 100;
     bool keepPages_ = true;
     int laidOut_ = 0;
 };

@@ -5,8 +5,12 @@
 #include <QPdfWriter>
 #include <QPrinter>
 
+#include <thread>
+
 #include "platform/ColorValue.h"
 #include "platform/PaperDocument.h"
+#include "platform/PaperFonts.h"
+#include "platform/PdfJoin.h"
 #include "platform/SafeFile.h"
 
 // Drawing the recorded pages on a painter: the preview widget, a printer and a PDF file all go
@@ -36,7 +40,9 @@ QPageLayout LayoutOf(const PaperPage& page) {
 
 }  // namespace
 
-void PaperDocument::RenderPage(QPainter& painter, int pageIndex) const {
+void PaperDocument::RenderPage(QPainter& painter, int pageIndex) const { RenderPageWith(painter, pageIndex, nullptr); }
+
+void PaperDocument::RenderPageWith(QPainter& painter, int pageIndex, const std::vector<QFont>* fonts) const {
     if (pageIndex < 0 || pageIndex >= PageCount()) return;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
@@ -46,7 +52,7 @@ void PaperDocument::RenderPage(QPainter& painter, int pageIndex) const {
         switch (op.kind) {
             case PaperOp::Text: {
                 const ResolvedFont& font = Resolved(style.font);
-                painter.setFont(font.font);
+                painter.setFont(fonts ? (*fonts)[static_cast<std::size_t>(style.font)] : font.font);
                 painter.setPen(ColorFromValue(style.textColor));
                 painter.drawText(QPointF(op.x1, op.y1 + font.ascent), String(op.text));
                 break;
@@ -58,7 +64,7 @@ void PaperDocument::RenderPage(QPainter& painter, int pageIndex) const {
                 const ResolvedFont& font = Resolved(style.font);
                 const std::vector<PaperTextLine>& lines = layouts_[static_cast<std::size_t>(op.layout)];
                 const QString text = String(op.text);
-                painter.setFont(font.font);
+                painter.setFont(fonts ? (*fonts)[static_cast<std::size_t>(style.font)] : font.font);
                 painter.setPen(ColorFromValue(style.textColor));
                 for (std::size_t i = 0; i < lines.size(); ++i) {
                     const PaperTextLine& line = lines[i];
@@ -136,6 +142,40 @@ PaperDocument::PrintOutcome PaperDocument::Print(const std::function<bool(QPrint
     return PrintOutcome::Printed;
 }
 
+QByteArray PaperDocument::PdfOfPages(int first, int end, bool ownFonts) const {
+    // A part drawn on another thread draws with fonts of its own: a font is not shared between
+    // threads that draw at once.
+    std::vector<QFont> fonts;
+    if (ownFonts) {
+        for (const PaperFontEntry& f : fonts_) fonts.push_back(PaperFont(String(f.name), f.size, f.bold, f.italic, f.strike));
+    }
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setResolution(1440);
+        writer.setTitle(DocName);
+        writer.setCreator(QCoreApplication::applicationName());
+        writer.setPageLayout(LayoutOf(pages_[static_cast<std::size_t>(first)]));
+        QPainter painter;
+        if (!painter.begin(&writer)) return {};
+        for (int i = first; i < end; ++i) {
+            if (i > first) {
+                writer.setPageLayout(LayoutOf(pages_[static_cast<std::size_t>(i)]));
+                writer.newPage();
+            }
+            RenderPageWith(painter, i, ownFonts ? &fonts : nullptr);
+        }
+        painter.end();
+    }
+    return buffer.data();
+}
+
+int PaperDocument::PdfPartCount() const {
+    const int cores = std::max(2, static_cast<int>(std::thread::hardware_concurrency()));
+    return std::clamp(PageCount() / std::max(1, pdfPartPages_), 1, cores);
+}
+
 bool PaperDocument::WritePdf(const QString& path) {
     ClearError();
     if (state_ != State::Ended || pages_.empty())
@@ -144,26 +184,24 @@ bool PaperDocument::WritePdf(const QString& path) {
     // drawn in memory and goes to the disk through the checked writer.
     SafeFileWriter file(path);
     if (!file.Open()) return Fail(PaperFileFailed, file.ErrorString());
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    {
-        QPdfWriter writer(&buffer);
-        writer.setResolution(1440);
-        writer.setTitle(DocName);
-        writer.setCreator(QCoreApplication::applicationName());
-        writer.setPageLayout(LayoutOf(pages_.front()));
-        QPainter painter;
-        if (!painter.begin(&writer)) return Fail(PaperFileFailed, QStringLiteral("The PDF file could not be started."));
-        for (int i = 0; i < PageCount(); ++i) {
-            if (i > 0) {
-                writer.setPageLayout(LayoutOf(pages_[static_cast<std::size_t>(i)]));
-                writer.newPage();
-            }
-            RenderPage(painter, i);
-        }
-        painter.end();
+    // A long document is drawn in parts at once, one a core, and the parts joined into one file.
+    QByteArray pdf;
+    const int parts = PdfPartCount();
+    if (parts > 1) {
+        for (int f = 0; f < static_cast<int>(fonts_.size()); ++f) Resolved(f);  // read-only from here on
+        std::vector<QByteArray> drawn(static_cast<std::size_t>(parts));
+        const auto firstPage = [&](int part) { return static_cast<int>(static_cast<qint64>(PageCount()) * part / parts); };
+        std::vector<std::thread> threads;
+        for (int part = 1; part < parts; ++part)
+            threads.emplace_back([&, part] { drawn[static_cast<std::size_t>(part)] = PdfOfPages(firstPage(part), firstPage(part + 1), true); });
+        drawn[0] = PdfOfPages(0, firstPage(1), false);
+        for (std::thread& t : threads) t.join();
+        if (std::none_of(drawn.begin(), drawn.end(), [](const QByteArray& b) { return b.isEmpty(); }))
+            pdf = JoinPdfParts(drawn);
     }
-    if (!file.Write(buffer.data()) || !file.Commit()) return Fail(PaperFileFailed, file.ErrorString());
+    if (pdf.isEmpty()) pdf = PdfOfPages(0, PageCount(), false);
+    if (pdf.isEmpty()) return Fail(PaperFileFailed, QStringLiteral("The PDF file could not be started."));
+    if (!file.Write(pdf) || !file.Commit()) return Fail(PaperFileFailed, file.ErrorString());
     return true;
 }
 
