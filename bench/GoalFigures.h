@@ -49,6 +49,18 @@ struct RunTimes {
     int runs = 0;
 };
 
+// Runs `f` once and keeps its times in `t` where they are the best yet.
+inline void TimeOnce(RunTimes& t, const std::function<void()>& f) {
+    const double cpu0 = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+    const auto wall0 = std::chrono::steady_clock::now();
+    f();
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
+    const double cpu = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpu0;
+    if (wall < t.wall) t.wall = wall;
+    if (cpu < t.cpu) t.cpu = cpu;
+    ++t.runs;
+}
+
 // Runs `f` at least `minRuns` times and then while the runs took less than `budget` in all (at
 // most `maxRuns`); keeps the best of each time. The machine may be shared: the best run is the one
 // that other programs disturbed least.
@@ -56,16 +68,7 @@ inline RunTimes BestOf(const std::function<void()>& f, int minRuns, int maxRuns,
                        std::chrono::milliseconds budget = std::chrono::milliseconds(1000)) {
     RunTimes t;
     const auto start = std::chrono::steady_clock::now();
-    while (t.runs < maxRuns && (t.runs < minRuns || std::chrono::steady_clock::now() - start < budget)) {
-        const double cpu0 = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
-        const auto wall0 = std::chrono::steady_clock::now();
-        f();
-        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
-        const double cpu = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpu0;
-        if (wall < t.wall) t.wall = wall;
-        if (cpu < t.cpu) t.cpu = cpu;
-        ++t.runs;
-    }
+    while (t.runs < maxRuns && (t.runs < minRuns || std::chrono::steady_clock::now() - start < budget)) TimeOnce(t, f);
     return t;
 }
 
