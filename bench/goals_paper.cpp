@@ -89,8 +89,8 @@ std::vector<GoalFigure> PaperFigures() {
     // Linear within 20 %: a page's time at 10,000 pages at most 20 % off its time at 1,000.
     const double growth = (large.pdf / large.pages) / (small.pdf / small.pages);
     std::snprintf(how, sizeof how, "a page at 10,000 pages takes %.3f times a page at 1,000 (the runs above)", growth);
-    figures.push_back({"Player Picks PDF, a page's time at 10,000 pages off its time at 1,000", std::abs(growth - 1) * 100,
-                       20, "%", how});
+    figures.push_back({"Player Picks PDF, a page's time at 10,000 pages off its time at 1,000",
+                       std::abs(growth - 1) * 100, 20, "%", how});
     return figures;
 }
 

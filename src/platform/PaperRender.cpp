@@ -4,7 +4,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
-
 #include <thread>
 
 #include "platform/ColorValue.h"
@@ -40,7 +39,9 @@ QPageLayout LayoutOf(const PaperPage& page) {
 
 }  // namespace
 
-void PaperDocument::RenderPage(QPainter& painter, int pageIndex) const { RenderPageWith(painter, pageIndex, nullptr); }
+void PaperDocument::RenderPage(QPainter& painter, int pageIndex) const {
+    RenderPageWith(painter, pageIndex, nullptr);
+}
 
 void PaperDocument::RenderPageWith(QPainter& painter, int pageIndex, const std::vector<QFont>* fonts) const {
     if (pageIndex < 0 || pageIndex >= PageCount()) return;
@@ -80,7 +81,8 @@ void PaperDocument::RenderPageWith(QPainter& painter, int pageIndex, const std::
                 break;
             case PaperOp::Rectangle:
                 painter.setPen(PenOf(style));
-                painter.setBrush(style.fillStyle == FillSolid ? QBrush(ColorFromValue(style.fillColor)) : QBrush(Qt::NoBrush));
+                painter.setBrush(style.fillStyle == FillSolid ? QBrush(ColorFromValue(style.fillColor))
+                                                              : QBrush(Qt::NoBrush));
                 painter.drawRect(QRectF(QPointF(op.x1, op.y1), QPointF(op.x2, op.y2)).normalized());
                 painter.setBrush(Qt::NoBrush);
                 break;
@@ -147,7 +149,8 @@ QByteArray PaperDocument::PdfOfPages(int first, int end, bool ownFonts) const {
     // threads that draw at once.
     std::vector<QFont> fonts;
     if (ownFonts) {
-        for (const PaperFontEntry& f : fonts_) fonts.push_back(PaperFont(String(f.name), f.size, f.bold, f.italic, f.strike));
+        for (const PaperFontEntry& f : fonts_)
+            fonts.push_back(PaperFont(String(f.name), f.size, f.bold, f.italic, f.strike));
     }
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
@@ -190,10 +193,18 @@ bool PaperDocument::WritePdf(const QString& path) {
     if (parts > 1) {
         for (int f = 0; f < static_cast<int>(fonts_.size()); ++f) Resolved(f);  // read-only from here on
         std::vector<QByteArray> drawn(static_cast<std::size_t>(parts));
-        const auto firstPage = [&](int part) { return static_cast<int>(static_cast<qint64>(PageCount()) * part / parts); };
+        const auto firstPage = [&](int part) {
+            return static_cast<int>(static_cast<qint64>(PageCount()) * part / parts);
+        };
         std::vector<std::thread> threads;
         for (int part = 1; part < parts; ++part)
-            threads.emplace_back([&, part] { drawn[static_cast<std::size_t>(part)] = PdfOfPages(firstPage(part), firstPage(part + 1), true); });
+            threads.emplace_back([&, part] {
+                try {
+                    drawn[static_cast<std::size_t>(part)] = PdfOfPages(firstPage(part), firstPage(part + 1), true);
+                } catch (...) {
+                    // Left empty: the document is then drawn in one part here.
+                }
+            });
         drawn[0] = PdfOfPages(0, firstPage(1), false);
         for (std::thread& t : threads) t.join();
         if (std::none_of(drawn.begin(), drawn.end(), [](const QByteArray& b) { return b.isEmpty(); }))

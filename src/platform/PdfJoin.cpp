@@ -31,7 +31,9 @@ struct Part {
     }
 };
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // The number that starts at `at` (after blanks); -1 when there is none.
 qint64 NumberAt(QByteArrayView text, qsizetype& at) {
@@ -163,7 +165,8 @@ bool ReadPart(const QByteArray& bytes, Part& part) {
 }
 
 // The object's text with its number and its references renumbered; stream data is copied as it is.
-void AppendRenumbered(QByteArray& out, QByteArrayView object, const std::vector<int>& numbers, int number,
+// False when it names an object the part does not have.
+bool AppendRenumbered(QByteArray& out, QByteArrayView object, const std::vector<int>& numbers, int number,
                       bool retagFont, int partIndex) {
     const qsizetype headEnd = object.indexOf('\n') + 1;  // "N 0 obj\n"
     out += QByteArray::number(number);
@@ -174,6 +177,7 @@ void AppendRenumbered(QByteArray& out, QByteArrayView object, const std::vector<
     qsizetype copied = 0;
     QByteArray text;
     for (const Reference& r : References(dict)) {
+        if (r.number <= 0 || static_cast<std::size_t>(r.number) >= numbers.size()) return false;
         text += dict.sliced(copied, r.start - copied);
         text += QByteArray::number(numbers[static_cast<std::size_t>(r.number)]);
         copied = r.end;
@@ -191,6 +195,7 @@ void AppendRenumbered(QByteArray& out, QByteArrayView object, const std::vector<
     }
     out += text;
     out += object.sliced(dictEnd);
+    return true;
 }
 
 }  // namespace
@@ -264,7 +269,7 @@ QByteArray JoinPdfParts(const std::vector<QByteArray>& parts) {
                 out += tree.sliced(countAt);
                 continue;
             }
-            AppendRenumbered(out, part.Object(n), numbers[p], number, p > 0, static_cast<int>(p));
+            if (!AppendRenumbered(out, part.Object(n), numbers[p], number, p > 0, static_cast<int>(p))) return {};
         }
     }
 
@@ -273,7 +278,8 @@ QByteArray JoinPdfParts(const std::vector<QByteArray>& parts) {
     out += "0000000000 65535 f \n";
     char entry[32];
     for (int n = 1; n < next; ++n) {
-        std::snprintf(entry, sizeof entry, "%010lld 00000 n \n", static_cast<long long>(offsets[static_cast<std::size_t>(n)]));
+        std::snprintf(entry, sizeof entry, "%010lld 00000 n \n",
+                      static_cast<long long>(offsets[static_cast<std::size_t>(n)]));
         out += entry;
     }
     out += "trailer\n<<\n/Size " + QByteArray::number(next) + " \n/Info " + QByteArray::number(first.info) +

@@ -70,7 +70,8 @@ TEST(PdfJoinTest, JoinedPartsShowEveryPageInOrder) {
     EXPECT_EQ(PageTexts(folder.Path("joined.pdf")),
               QStringList({"Part0Page0", "Part0Page1", "Part1Page0", "Part1Page1", "Part1Page2", "Part2Page0"}));
     // Each part's fonts stay its own, and every one is embedded.
-    const QStringList fonts = test::RunTool("pdffonts", {folder.Path("joined.pdf")}).split('\n', Qt::SkipEmptyParts).mid(2);
+    const QStringList fonts =
+        test::RunTool("pdffonts", {folder.Path("joined.pdf")}).split('\n', Qt::SkipEmptyParts).mid(2);
     EXPECT_EQ(fonts.size(), 5);
     for (const QString& line : fonts) EXPECT_TRUE(line.contains(" yes ")) << line.toStdString();
     EXPECT_EQ(JoinPdfParts({parts[1]}), parts[1]);
@@ -124,8 +125,8 @@ void DrawLongDocument(PaperDocument& doc, int pages) {
         doc.SetTextColor(p % 2 ? 0x0000FF : 0);
         doc.SetFillStyle(FillSolid);
         doc.SetFillColor(0xE0E0E0);
-        doc.TextBox(QString("A wrapped cell of page %1 with quite a few words in it").arg(p + 1), 1440, 2500, 1800, 0, true,
-                    false, true);
+        doc.TextBox(QString("A wrapped cell of page %1 with quite a few words in it").arg(p + 1), 1440, 2500, 1800, 0,
+                    true, false, true);
         doc.SetFontStrikethru(false);
         doc.SetPenWidth(p % 2 ? 30 : 1);
         doc.DrawLine(1440, 5000, 8000, 5000 + 100 * (p % 7));
@@ -154,7 +155,9 @@ TEST(PdfJoinTest, ALongDocumentWrittenInPartsLooksAsWrittenWhole) {
     EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+13\\n"))) << info.toStdString();
     EXPECT_TRUE(info.contains(QRegularExpression("Title:\\s+Long Report\\n"))) << info.toStdString();
     const auto pageSizes = [&](const QString& pdf) {
-        return test::RunTool("pdfinfo", {"-f", "1", "-l", "13", folder.Path(pdf)}).split('\n').filter(QRegularExpression("^Page +\\d+ size:"));
+        return test::RunTool("pdfinfo", {"-f", "1", "-l", "13", folder.Path(pdf)})
+            .split('\n')
+            .filter(QRegularExpression("^Page +\\d+ size:"));
     };
     EXPECT_EQ(pageSizes("parts.pdf").size(), kPages);
     EXPECT_EQ(pageSizes("parts.pdf"), pageSizes("whole.pdf"));
