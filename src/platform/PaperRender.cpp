@@ -197,15 +197,27 @@ bool PaperDocument::WritePdf(const QString& path) {
             return static_cast<int>(static_cast<qint64>(PageCount()) * part / parts);
         };
         std::vector<std::thread> threads;
-        for (int part = 1; part < parts; ++part)
-            threads.emplace_back([&, part] {
-                try {
-                    drawn[static_cast<std::size_t>(part)] = PdfOfPages(firstPage(part), firstPage(part + 1), true);
-                } catch (...) {
-                    // Left empty: the document is then drawn in one part here.
-                }
-            });
-        drawn[0] = PdfOfPages(0, firstPage(1), false);
+        struct JoinAll {
+            std::vector<std::thread>& threads;
+            ~JoinAll() {
+                for (std::thread& t : threads)
+                    if (t.joinable()) t.join();
+            }
+        } joinAll{threads};
+        // A part that could not be drawn (no thread, no memory) is left empty: the document is
+        // then drawn in one part here.
+        try {
+            for (int part = 1; part < parts; ++part)
+                threads.emplace_back([&, part] {
+                    try {
+                        drawn[static_cast<std::size_t>(part)] = PdfOfPages(firstPage(part), firstPage(part + 1), true);
+                    } catch (...) {
+                    }
+                });
+            drawn[0] = PdfOfPages(0, firstPage(1), false);
+        } catch (...) {
+            drawn[0].clear();
+        }
         for (std::thread& t : threads) t.join();
         if (std::none_of(drawn.begin(), drawn.end(), [](const QByteArray& b) { return b.isEmpty(); }))
             pdf = JoinPdfParts(drawn);
