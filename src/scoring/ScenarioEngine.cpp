@@ -1605,16 +1605,14 @@ WalkerBase& ThreadWalker(const Prepared& pr, bool packed) {
 
 // Each player's best and worst place over a few short stretches of the run's scenarios, spread
 // over all of them, as the places the walkers start from. The walkers walk these scenarios again
-// and meet the same places. Each of `parts` threads takes every parts-th stretch, so that more
-// threads start from places met in more scenarios.
-void SampleFolds(const Prepared& pr, bool packed, int32_t total, SharedFolds& shared, int part, int parts) {
-    constexpr int kStretches = 16;  // a thread
+// and meet the same places.
+void SampleFolds(const Prepared& pr, bool packed, int32_t total, SharedFolds& shared) {
+    constexpr int kStretches = 16;
     constexpr int32_t kLength = 4;  // two pairs of scenarios that differ in the last game only
     WalkerBase& w = ThreadWalker(pr, packed);
     const std::atomic<bool> stop{false};
-    const int stretches = kStretches * parts;
-    for (int k = part; k < stretches; k += parts) {
-        const int32_t first = static_cast<int32_t>(int64_t{total} * k / stretches) & ~(kLength - 1);
+    for (int k = 0; k < kStretches; ++k) {
+        const int32_t first = static_cast<int32_t>(int64_t{total} * k / kStretches) & ~(kLength - 1);
         w.Walk(first, std::min(total, first + kLength), stop);
     }
     if (w.Overflowed()) return;
@@ -1662,7 +1660,7 @@ ScenarioEngineOutput RunScenarioEngine(const ScenarioEngineInput& input, const s
         std::optional<SharedFolds> shared;
         if (threads > 1) {
             shared.emplace(static_cast<size_t>(prepared.n));
-            workers->Run(threads, [&](int k) { SampleFolds(prepared, packed, total, *shared, k, threads); });
+            SampleFolds(prepared, packed, total, *shared);
         }
         std::vector<std::atomic<const WalkerBase*>> walkers(static_cast<size_t>(threads));
         for (auto& w : walkers) w = nullptr;
