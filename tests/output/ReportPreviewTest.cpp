@@ -15,6 +15,7 @@
 
 #include "FakeUserInterface.h"
 #include "TestSupport.h"
+#include "ToolProgramFixture.h"
 #include "core/AppContext.h"
 #include "output/ui/ReportPreview.h"
 #include "shell/Preferences.h"
@@ -49,15 +50,10 @@ protected:
     std::unique_ptr<Program> program;
 
     void SetUp() override {
-        QSettings s(folder.Path("config/kvpool.ini"), QSettings::IniFormat);
-        s.setValue(SettingsKey() + "/First Time", "N");
-        s.setValue(SettingsKey() + "/Tip Of The Day", "N");
+        Program::Options o = test::TestProgramOptions(folder);
+        QSettings s(o.userSettingsPath, QSettings::IniFormat);
         s.setValue(SettingsKey() + "/Tool Bar", "N");
         s.sync();
-        Program::Options o;
-        o.splashDelayMs = 3600 * 1000;
-        o.userSettingsPath = folder.Path("config/kvpool.ini");
-        o.machineSettingsPath = folder.Path("machine/kvpool.ini");
         o.random = [] { return 0.0; };
         o.showModal = [](QDialog* d) {
             d->open();

@@ -20,6 +20,7 @@
 #include "core/BracketLookups.h"
 #include "core/PoolFile.h"
 #include "core/ui/HelpKey.h"
+#include "core/ui/NamedButton.h"
 
 namespace kv {
 
@@ -30,12 +31,6 @@ QLabel* Value(QWidget* parent, const char* name) {
     label->setObjectName(name);
     label->setTextFormat(Qt::PlainText);
     return label;
-}
-
-QPushButton* Button(QWidget* parent, const char* name, const QString& caption) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    return b;
 }
 
 // Progress is shown, and events let through, at most this often.
@@ -83,8 +78,8 @@ Import::Import(AppContext& ctx, const QString& importFilePath, const ImportPoolI
     playerList_ = new QListWidget(LAB_Players);
     playerList_->setObjectName("ImportPlayers");
     playerList_->setSelectionMode(QAbstractItemView::MultiSelection);
-    BUT_SelectAll = Button(LAB_Players, "BUT_SelectAll", "&Select All");
-    BUT_None = Button(LAB_Players, "BUT_None", "&None");
+    BUT_SelectAll = NamedPushButton(LAB_Players, "BUT_SelectAll", "&Select All");
+    BUT_None = NamedPushButton(LAB_Players, "BUT_None", "&None");
     auto* summary = new QFormLayout;
     summary->addRow("Tourney:", LAB_ImportName);
     summary->addRow("Contact:", LAB_ContactName);
@@ -108,10 +103,10 @@ Import::Import(AppContext& ctx, const QString& importFilePath, const ImportPoolI
     BUT_IDsOnly = new QCheckBox("Player Info Only", this);
     BUT_IDsOnly->setObjectName("BUT_IDsOnly");
     auto* noPicks = new QLabel("(No picks will be loaded)", this);
-    BUT_Import = Button(this, "BUT_Import", "Start &Import");
+    BUT_Import = NamedPushButton(this, "BUT_Import", "Start &Import");
     BUT_Import->setDefault(true);
-    auto* cancel = Button(this, "BUT_Cancel", "&Cancel");
-    auto* help = Button(this, "BUT_Help", "&Help");
+    auto* cancel = NamedPushButton(this, "BUT_Cancel", "&Cancel");
+    auto* help = NamedPushButton(this, "BUT_Help", "&Help");
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(BUT_IDsOnly);
     buttons->addWidget(noPicks);

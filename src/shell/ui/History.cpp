@@ -14,6 +14,7 @@
 #include "core/AppContext.h"
 #include "core/ui/Cp1252Validator.h"
 #include "core/ui/HelpKey.h"
+#include "core/ui/NamedButton.h"
 #include "core/ui/QtUserInterface.h"
 #include "core/ui/SelectOnFocus.h"
 
@@ -27,12 +28,6 @@ QLineEdit* HistoryField(QWidget* parent, const char* name, int width) {
     RestrictToField(box, width);
     SelectTextOnFocus(box);
     return box;
-}
-
-QPushButton* HistoryButton(QWidget* parent, const char* name, const QString& caption) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    return b;
 }
 
 }  // namespace
@@ -95,13 +90,13 @@ History::History(AppContext& ctx, bool addOnly, QWidget* parent, std::function<v
     mvpForm->addRow("From:", TXT_MVP_Team);
     mvpForm->addRow(QString(), NOMVP);
 
-    BUT_Ok = HistoryButton(this, "BUT_Ok", "Add");
+    BUT_Ok = NamedPushButton(this, "BUT_Ok", "Add");
     BUT_Ok->setDefault(true);
-    auto* cancel = HistoryButton(this, "BUT_Cancel", "&Cancel");
-    BUT_Print = HistoryButton(this, "BUT_Print", "&Print...");
+    auto* cancel = NamedPushButton(this, "BUT_Cancel", "&Cancel");
+    BUT_Print = NamedPushButton(this, "BUT_Print", "&Print...");
     // The history report runs through the report runner; without one there is nothing to print.
     BUT_Print->setEnabled(static_cast<bool>(runReport_));
-    auto* help = HistoryButton(this, "BUT_Help", "&Help");
+    auto* help = NamedPushButton(this, "BUT_Help", "&Help");
     auto* buttons = new QVBoxLayout;
     for (QPushButton* b : {BUT_Ok, cancel, BUT_Print, help}) buttons->addWidget(b);
     buttons->addStretch();

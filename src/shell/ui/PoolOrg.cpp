@@ -20,6 +20,7 @@
 #include "core/PoolFile.h"
 #include "core/ui/Cp1252Validator.h"
 #include "core/ui/HelpKey.h"
+#include "core/ui/NamedButton.h"
 #include "core/ui/SelectOnFocus.h"
 
 namespace kv {
@@ -30,12 +31,6 @@ constexpr int kKeyRole = Qt::UserRole;          // a pool node's stored path
 constexpr int kNameRole = Qt::UserRole + 1;     // its text without the start-up mark
 constexpr int kStartupRole = Qt::UserRole + 2;  // true on the start-up entry
 const QString kStartupMark = " (startup)";
-
-QPushButton* OrgButton(QWidget* parent, const char* name, const QString& caption) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    return b;
-}
 
 QLabel* MakeDetail(QWidget* parent, const char* name) {
     auto* l = new QLabel(parent);
@@ -77,16 +72,16 @@ PoolOrg::PoolOrg(AppContext& ctx, const QString& folder, QWidget* parent)
     }
     grid->setColumnStretch(1, 1);
 
-    BUT_Ok = OrgButton(this, "BUT_Ok", "&Ok");
+    BUT_Ok = NamedPushButton(this, "BUT_Ok", "&Ok");
     BUT_Ok->setDefault(true);
-    BUT_Close = OrgButton(this, "BUT_Close", "&Cancel");
-    BUT_AddFolder = OrgButton(this, "BUT_AddFolder", "&New Folder...");
-    BUT_Edit = OrgButton(this, "BUT_Edit", "R&ename Folder...");
-    BUT_AddPool = OrgButton(this, "BUT_AddPool", "Add &Pool...");
-    BUT_Delete = OrgButton(this, "BUT_Delete", "&Delete");
-    BUT_Run = OrgButton(this, "BUT_Run", "&Run");
-    BUT_Startup = OrgButton(this, "BUT_Startup", "Open at &Startup");
-    auto* help = OrgButton(this, "BUT_Help", "&Help");
+    BUT_Close = NamedPushButton(this, "BUT_Close", "&Cancel");
+    BUT_AddFolder = NamedPushButton(this, "BUT_AddFolder", "&New Folder...");
+    BUT_Edit = NamedPushButton(this, "BUT_Edit", "R&ename Folder...");
+    BUT_AddPool = NamedPushButton(this, "BUT_AddPool", "Add &Pool...");
+    BUT_Delete = NamedPushButton(this, "BUT_Delete", "&Delete");
+    BUT_Run = NamedPushButton(this, "BUT_Run", "&Run");
+    BUT_Startup = NamedPushButton(this, "BUT_Startup", "Open at &Startup");
+    auto* help = NamedPushButton(this, "BUT_Help", "&Help");
     BUT_Run->setEnabled(false);
     BUT_Startup->setEnabled(false);
     auto* buttons = new QVBoxLayout;
@@ -456,10 +451,10 @@ Folder::Folder(AppContext& ctx, PoolOrg& organizer, QWidget* parent) : QDialog(p
     SelectTextOnFocus(TXT_FolderName);
     auto* label = new QLabel("&Folder Name:", this);
     label->setBuddy(TXT_FolderName);
-    BUT_Ok = OrgButton(this, "BUT_Ok", "&Ok");
+    BUT_Ok = NamedPushButton(this, "BUT_Ok", "&Ok");
     BUT_Ok->setDefault(true);
-    auto* cancel = OrgButton(this, "BUT_Cancel", "&Cancel");
-    auto* help = OrgButton(this, "BUT_Help", "&Help");
+    auto* cancel = NamedPushButton(this, "BUT_Cancel", "&Cancel");
+    auto* help = NamedPushButton(this, "BUT_Help", "&Help");
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     for (QPushButton* b : {BUT_Ok, cancel, help}) buttons->addWidget(b);

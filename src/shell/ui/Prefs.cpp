@@ -1,7 +1,6 @@
 #include "shell/ui/Prefs.h"
 
 #include <QCheckBox>
-#include <algorithm>
 #include <QComboBox>
 #include <QCursor>
 #include <QFileInfo>
@@ -17,6 +16,7 @@
 #include <QTabBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "board/BoardPainter.h"
 #include "board/ui/PickEntryController.h"
@@ -24,6 +24,7 @@
 #include "core/NumericText.h"
 #include "core/ui/Cp1252Validator.h"
 #include "core/ui/HelpKey.h"
+#include "core/ui/NamedButton.h"
 #include "core/ui/SelectOnFocus.h"
 
 namespace kv {
@@ -70,12 +71,6 @@ QLineEdit* MakeBox(QWidget* parent, const char* name, int width) {
     return box;
 }
 
-QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    return b;
-}
-
 // Checked unless the preference is "N" / only when it is "Y"; both store "Y" or "N".
 void LoadUnlessN(QCheckBox* c, const QString& value) { c->setChecked(value != "N"); }
 void LoadWhenY(QCheckBox* c, const QString& value) { c->setChecked(value == "Y"); }
@@ -113,10 +108,10 @@ Prefs::Prefs(AppContext& ctx, PrefsHooks hooks, QWidget* parent)
     Frames->addWidget(BuildConnection());
     for (int i = 0; i < Frames->count(); ++i) Frames->widget(i)->setObjectName(QString("PrefFrame%1").arg(i));
 
-    BUT_Ok = MakeButton(this, "BUT_Ok", "&Ok");
+    BUT_Ok = NamedPushButton(this, "BUT_Ok", "&Ok");
     BUT_Ok->setDefault(true);
-    auto* cancel = MakeButton(this, "BUT_Cancel", "&Cancel");
-    auto* help = MakeButton(this, "BUT_Help", "&Help");
+    auto* cancel = NamedPushButton(this, "BUT_Cancel", "&Cancel");
+    auto* help = NamedPushButton(this, "BUT_Help", "&Help");
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     for (QPushButton* b : {BUT_Ok, cancel, help}) buttons->addWidget(b);
@@ -168,11 +163,11 @@ QWidget* Prefs::BuildDisplay() {
     RB_GridDefault = MakeRadio(background, "RB_GridDefault", "Default Graphic");
     RB_GridColor = MakeRadio(background, "RB_GridColor", "Custom Color");
     RB_GridImage = MakeRadio(background, "RB_GridImage", "Custom Image");
-    BUT_GridColor = MakeButton(background, "BUT_GridColor", QString());
+    BUT_GridColor = NamedPushButton(background, "BUT_GridColor", QString());
     BUT_GridColor->setFixedWidth(40);
     BUT_GridColor->setToolTip("Choose the background colour");
     TXT_BackgroundImage = MakeBox(background, "TXT_BackgroundImage", 255);
-    BUT_BrowseForImage = MakeButton(background, "BUT_BrowseForImage", "...");
+    BUT_BrowseForImage = NamedPushButton(background, "BUT_BrowseForImage", "...");
     BUT_BrowseForImage->setToolTip("Browse for the background image");
     auto* colourRow = new QHBoxLayout;
     colourRow->addWidget(RB_GridColor);
@@ -189,7 +184,7 @@ QWidget* Prefs::BuildDisplay() {
 
     auto* pointer = new QGroupBox("Pointer", page);
     CB_Pointer = MakeList(pointer, "CB_Pointer", {"Arrow", "Cross", "I-Beam", "Size", "Up Arrow", "Custom"});
-    BUT_IconBrowse = MakeButton(pointer, "BUT_IconBrowse", "B&rowse...");
+    BUT_IconBrowse = NamedPushButton(pointer, "BUT_IconBrowse", "B&rowse...");
     MouseIconPix = new QLabel(pointer);
     MouseIconPix->setObjectName("MouseIconPix");
     MouseIconPix->setFixedSize(36, 36);
@@ -271,7 +266,7 @@ QWidget* Prefs::BuildTools() {
     RB_DefaultBrowser = MakeRadio(reports, "RB_DefaultBrowser", "Use Def&ault HTML Browser");
     RB_CustomBrowser = MakeRadio(reports, "RB_CustomBrowser", "Use C&ustom HTML Browser");
     TXT_Browser = MakeBox(reports, "TXT_Browser", 255);
-    BUT_WebBrowse = MakeButton(reports, "BUT_WebBrowse", "Browse...");
+    BUT_WebBrowse = NamedPushButton(reports, "BUT_WebBrowse", "Browse...");
     C_DisplayPrintit = MakeCheck(reports, "C_DisplayPrintit", "Display &Report Selection");
     CB_ReportDefault =
         MakeList(reports, "CB_ReportDefault", {"Web", "Export", "Mail", "Print", "Preview", "PDF"});
@@ -294,7 +289,7 @@ QWidget* Prefs::BuildTools() {
     RB_DefaultTextEditor = MakeRadio(editor, "RB_DefaultTextEditor", "Use Default Te&xt Editor");
     RB_CustomTextEditor = MakeRadio(editor, "RB_CustomTextEditor", "Use Custom Text Ed&itor");
     TXT_TextEditor = MakeBox(editor, "TXT_TextEditor", 255);
-    BUT_TextEditorBrowse = MakeButton(editor, "BUT_TextEditorBrowse", "Browse...");
+    BUT_TextEditorBrowse = NamedPushButton(editor, "BUT_TextEditorBrowse", "Browse...");
     auto* editorRow = new QHBoxLayout;
     editorRow->addWidget(new QLabel("Custom:", editor));
     editorRow->addWidget(TXT_TextEditor, 1);

@@ -16,6 +16,7 @@
 #include "core/AppContext.h"
 #include "core/LineEnds.h"
 #include "core/ui/HelpKey.h"
+#include "core/ui/NamedButton.h"
 #include "web/Deployment.h"
 #include "web/ui/Browser.h"
 #include "web/ui/Install.h"
@@ -25,12 +26,6 @@ namespace kv {
 namespace {
 
 constexpr int kEntryRole = Qt::UserRole + 1;
-
-QPushButton* Button(QWidget* parent, const char* name, const QString& text) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    return b;
-}
 
 QCheckBox* Check(QWidget* parent, const char* name, const QString& text) {
     auto* b = new QCheckBox(text, parent);
@@ -50,7 +45,7 @@ Network::Network(AppContext& ctx, NetworkHooks hooks, QWidget* parent)
     AllowPicks = Check(settings, "AllowPicks", "&Allow players to submit entries");
     AllowView = Check(settings, "AllowView", "Allow players to &view reports");
     BUT_PendingOnly = Check(settings, "BUT_PendingOnly", "D&isplay Pending entries only");
-    BUT_Message = Button(settings, "BUT_Message", "&Message...");
+    BUT_Message = NamedPushButton(settings, "BUT_Message", "&Message...");
     LAB_NetworkerPathTitle = new QLabel("Network path:", settings);
     LAB_NetworkerPathTitle->setObjectName("LAB_NetworkerPathTitle");
     LAB_NetworkerPath = new QLabel(settings);
@@ -85,13 +80,13 @@ Network::Network(AppContext& ctx, NetworkHooks hooks, QWidget* parent)
     NetworkList->setSelectionMode(QAbstractItemView::MultiSelection);
     NetworkList->setFont(fixed);
 
-    BUT_Process = Button(this, "BUT_Process", "&Process");
-    BUT_Delete = Button(this, "BUT_Delete", "&Delete");
-    BUT_Refresh = Button(this, "BUT_Refresh", "&Refresh");
-    BUT_All = Button(this, "BUT_All", "&Select All");
-    BUT_None = Button(this, "BUT_None", "&None");
-    BUT_Close = Button(this, "BUT_Close", "&Close");
-    BUT_Help = Button(this, "BUT_Help", "&Help");
+    BUT_Process = NamedPushButton(this, "BUT_Process", "&Process");
+    BUT_Delete = NamedPushButton(this, "BUT_Delete", "&Delete");
+    BUT_Refresh = NamedPushButton(this, "BUT_Refresh", "&Refresh");
+    BUT_All = NamedPushButton(this, "BUT_All", "&Select All");
+    BUT_None = NamedPushButton(this, "BUT_None", "&None");
+    BUT_Close = NamedPushButton(this, "BUT_Close", "&Close");
+    BUT_Help = NamedPushButton(this, "BUT_Help", "&Help");
     auto* buttons = new QVBoxLayout;
     for (QPushButton* b : {BUT_Process, BUT_Delete, BUT_Refresh, BUT_All, BUT_None}) buttons->addWidget(b);
     buttons->addStretch();
