@@ -10,7 +10,7 @@ FUZZ_CMAKE_FLAGS ?=
 export CCACHE_BASEDIR ?= $(CURDIR)
 export CCACHE_NOHASHDIR ?= 1
 
-.PHONY: all deps configure build test sanitize install run run-remote run-fileup bench fuzz-build fuzz format clean
+.PHONY: all deps configure build test sanitize install uninstall run run-remote run-fileup bench fuzz-build fuzz format clean
 
 all: build
 
@@ -33,9 +33,14 @@ sanitize: deps
 	@cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	@cd $(SANITIZE_DIR) && UBSAN_OPTIONS=$${UBSAN_OPTIONS:-print_stacktrace=1} ctest --output-on-failure -j $(JOBS)
 
-# PREFIX: where to install (CMake's default, /usr/local, without it).
+# PREFIX: where to install (CMake's default, /usr/local, without it). The install registers the
+# file types and programs with the desktop's databases of that prefix, except under DESTDIR.
 install: build
 	@cmake --install $(BUILD_DIR) $(if $(PREFIX),--prefix "$(PREFIX)")
+
+# Removes what `make install` wrote there, by the manifest the install left in the prefix.
+uninstall: $(if $(PREFIX),,configure)
+	@$(if $(PREFIX),cmake -DKV_PREFIX="$(PREFIX)" -P cmake/KvUninstall.cmake,cmake --build $(BUILD_DIR) --target uninstall)
 
 run: build
 	@scripts/run-kvpool $(BUILD_DIR)
