@@ -58,19 +58,24 @@ TEST(HelpTopics, EveryTopicHasATitledPageListedInTheContents) {
     }
 }
 
-// Pages are read offline in the program's help window: no link leads outside the help folder
-// or to a page that is not there, and nothing is loaded from elsewhere.
-TEST(HelpTopics, PagesLinkOnlyToPagesOfTheHelpFolder) {
+// Pages are read offline in the program's help window: a link leads to a page of the help
+// folder or to a guide of the docs folder beside it (installed beside the help, reached through
+// data/docs in this tree), never elsewhere or to a file that is not there, and nothing is loaded
+// from elsewhere.
+TEST(HelpTopics, PagesLinkOnlyToPagesOfTheHelpFolderAndTheGuides) {
     const QStringList pages = QDir(kHelpFolder).entryList({"*.html"}, QDir::Files);
+    const QStringList guides = QDir(kHelpFolder + "../docs").entryList({"*.md"}, QDir::Files);
     ASSERT_TRUE(pages.contains("index.html"));
     ASSERT_TRUE(pages.contains("helponhelp.html"));
+    ASSERT_TRUE(guides.contains("organiser-guide.md"));
     for (const QString& name : pages) {
         SCOPED_TRACE(name.toStdString());
         const QString page = ReadPage(name);
         EXPECT_FALSE(First(page, "title").isEmpty());
         EXPECT_FALSE(page.contains("src=", Qt::CaseInsensitive));
         for (const QString& link : Links(page)) {
-            EXPECT_TRUE(pages.contains(link)) << link.toStdString();
+            const bool guide = link.startsWith("../docs/") && guides.contains(link.mid(8));
+            EXPECT_TRUE(pages.contains(link) || guide) << link.toStdString();
         }
     }
 }
@@ -80,7 +85,7 @@ TEST(HelpTopics, TheContentsListsEachTopicOnce) {
     const QStringList links = Links(ReadPage("index.html"));
     QSet<QString> seen;
     for (const QString& link : links) {
-        if (link == "helponhelp.html") continue;
+        if (link == "helponhelp.html" || link.startsWith("../docs/")) continue;
         EXPECT_FALSE(seen.contains(link)) << link.toStdString();
         seen.insert(link);
     }

@@ -3,11 +3,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTest>
 
@@ -15,6 +17,7 @@
 #include "SetupTestPools.h"
 #include "TestSupport.h"
 #include "core/PoolImage.h"
+#include "core/ui/HelpKey.h"
 #include "scoring/ScoringRules.h"
 #include "setup/ui/Scenario.h"
 #include "setup/ui/Setup.h"
@@ -473,6 +476,28 @@ TEST_F(WizardTest, ScoringScenariosWriteIntoTheCallersBoxes) {
     driveScenario = [&](Scenario& form) { form.findChild<QPushButton*>("BUT_Ok")->click(); };
     scenarios->click();
     EXPECT_EQ(Box("Second_Round_Points")->text(), "5");
+}
+
+// The window's help topic lists the schemes the window offers, by their captions and in order.
+TEST_F(WizardTest, TheScoringScenariosTopicListsTheWindowsSchemes) {
+    test::MakePool(ctx, 64);
+    Open('S');
+    QStringList offered;
+    QString page;
+    driveScenario = [&](Scenario& form) {
+        for (const QRadioButton* scheme : form.findChildren<QRadioButton*>())
+            if (!scheme->isHidden()) offered << scheme->text().trimmed();
+        page = QString(KV_SOURCE_DATA "/help/%1.html").arg(WindowHelpTopic(&form));
+        form.reject();
+    };
+    Find<QPushButton>("BUT_Scenarios")->click();
+    ASSERT_EQ(offered.size(), 6);
+    QFile file(page);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << page.toStdString();
+    QStringList listed;
+    auto it = QRegularExpression("<li><b>([^<]*)</b>").globalMatch(QString::fromUtf8(file.readAll()));
+    while (it.hasNext()) listed << it.next().captured(1).replace("&amp;", "&");
+    EXPECT_EQ(listed, offered);
 }
 
 TEST_F(WizardTest, TheOptionsDialogOpensTheScenariosOnItsScoringTab) {

@@ -1,14 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QAbstractButton>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QCoreApplication>
+#include <QGroupBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QSet>
+#include <QStackedWidget>
 #include <QTabBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -19,6 +25,7 @@
 #include "board/ui/BoardWidget.h"
 #include "board/ui/PlayerView.h"
 #include "core/PoolFile.h"
+#include "core/ui/HelpKey.h"
 #include "shell/ui/Prefs.h"
 
 namespace kv {
@@ -328,5 +335,94 @@ TEST_F(PrefsWindowTest, ChangedCarryForwardRecoloursTheLastPlayersPicks) {
     EXPECT_EQ(Ctx().CurrentGrid, "Picks");
     EXPECT_EQ(Ctx().SelectedPlayer, 1);
 }
+// A caption as the help names it: without its mnemonic and closing colon.
+QString HelpCaption(QString text) {
+    text.replace("&&", QString(QChar(1)));
+    text.remove('&');
+    text.replace(QChar(1), "&");
+    text = text.trimmed();
+    if (text.endsWith(':')) text.chop(1);
+    return text.trimmed();
+}
+
+// The captions the window shows inside part, leaving out those inside skip: labels, buttons,
+// group titles and list items.
+QSet<QString> Captions(const QWidget* part, const QWidget* skip = nullptr) {
+    QSet<QString> out;
+    const auto add = [&](const QWidget* w, const QString& text) {
+        if (!skip || !skip->isAncestorOf(w)) out << HelpCaption(text);
+    };
+    for (const QLabel* w : part->findChildren<QLabel*>()) add(w, w->text());
+    for (const QAbstractButton* w : part->findChildren<QAbstractButton*>()) add(w, w->text());
+    for (const QGroupBox* w : part->findChildren<QGroupBox*>()) add(w, w->title());
+    for (const QComboBox* w : part->findChildren<QComboBox*>())
+        for (int i = 0; i < w->count(); ++i) add(w, w->itemText(i));
+    out.remove(QString());
+    return out;
+}
+
+QString PlainHelpText(QString html) {
+    html.remove(QRegularExpression("<[^>]*>"));
+    html.replace("&gt;", ">").replace("&lt;", "<").replace("&quot;", "\"").replace("&#39;", "'").replace("&amp;", "&");
+    return html.simplified();
+}
+
+// Help names a field of Preferences in bold, as the window shows it: on the window's own topics
+// any field of the tab the topic explains, on other topics as "Preferences > tab > field". No
+// topic names a field the window lacks, and no other topic sends the reader to Preferences
+// without naming the field.
+TEST_F(PrefsWindowTest, TheHelpNamesOnlyFieldsTheWindowHas) {
+    Start();
+    QHash<QString, QSet<QString>> tabFields;  // by the tab's caption
+    QHash<QString, QString> topicTabs;        // the page of each tab's topic, to its tab
+    QSet<QString> windowCaptions;             // the title, the tabs and the buttons below them
+    Open([&](Prefs& p) {
+        windowCaptions = Captions(&p, p.Frames);
+        windowCaptions << p.windowTitle();
+        for (int i = 0; i < p.PrefStrip->count(); ++i) {
+            Tab(p, i);
+            ASSERT_EQ(p.Frames->currentIndex(), i);
+            const QString tab = HelpCaption(p.PrefStrip->tabText(i));
+            windowCaptions << tab;
+            tabFields[tab] = Captions(p.Frames->widget(i));
+            topicTabs[QString::number(WindowHelpTopic(&p)) + ".html"] = tab;
+        }
+    });
+    ASSERT_EQ(topicTabs.size(), 4);
+    ASSERT_TRUE(tabFields.value("Tools").contains("Display Report Selection"));
+
+    const QString folder = KV_SOURCE_DATA "/help/";
+    const QRegularExpression bold("<b>(.*?)</b>", QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpression reference("<b>Preferences &gt; .*?</b>");
+    const QRegularExpression prefsLink("<a href=\"(" + QStringList(topicTabs.keys()).join('|').replace(".", "\\.") +
+                                       ")\">.*?</a>");
+    for (const QString& name : QDir(folder).entryList({"*.html"}, QDir::Files)) {
+        SCOPED_TRACE(name.toStdString());
+        QFile file(folder + name);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString page = QString::fromUtf8(file.readAll());
+        auto it = bold.globalMatch(page);
+        while (it.hasNext()) {
+            const QString named = PlainHelpText(it.next().captured(1));
+            if (named.startsWith("Preferences > ")) {
+                const QStringList path = named.split(" > ");
+                ASSERT_TRUE(path.size() == 2 || path.size() == 3) << named.toStdString();
+                EXPECT_TRUE(tabFields.contains(path[1])) << named.toStdString();
+                if (path.size() == 3) {
+                    EXPECT_TRUE(tabFields.value(path[1]).contains(path[2])) << named.toStdString();
+                }
+            } else if (topicTabs.contains(name)) {
+                EXPECT_TRUE(tabFields.value(topicTabs[name]).contains(named) || windowCaptions.contains(named))
+                    << named.toStdString();
+            }
+        }
+        if (topicTabs.contains(name)) continue;
+        QString rest = page;
+        rest.remove(reference).remove(prefsLink);
+        EXPECT_FALSE(PlainHelpText(rest).contains(QRegularExpression("\\bPreferences\\b")))
+            << "names Preferences without a field";
+    }
+}
+
 }  // namespace
 }  // namespace kv
