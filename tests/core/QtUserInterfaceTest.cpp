@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QColorDialog>
+#include <QDialog>
 #include <QDir>
 #include <QFileDialog>
 #include <QFontDialog>
@@ -12,7 +13,11 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextDocument>
 #include <QTimer>
 #include <QTreeView>
 
@@ -264,6 +269,110 @@ TEST(QtUserInterface, FileChoosersShowEveryColumnWhole) {
         c.choose();
         EXPECT_TRUE(checked);
     }
+}
+
+// The desktop's help window, wherever it belongs now.
+QDialog* HelpWindow() {
+    for (QWidget* w : QApplication::allWidgets()) {
+        auto* dialog = qobject_cast<QDialog*>(w);
+        if (dialog && dialog->objectName() == "HelpWindow") return dialog;
+    }
+    return nullptr;
+}
+
+// Help opens beside the window that asked for it, on the side with room (narrowed where neither
+// side has the room for its whole width), and within the screen.
+TEST(QtUserInterface, HelpOpensBesideTheWindowThatAskedForIt) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_GE(screen.width(), 800);
+    struct Case {
+        const char* name;
+        QRect asker;
+        bool right;  // the help window on the asking window's right
+    };
+    const Case cases[] = {
+        {"room on the right", QRect(screen.left() + 20, screen.top() + 40, 300, 200), true},
+        {"room on the left only", QRect(screen.right() - 320, screen.top() + 40, 300, 200), false},
+        {"a wide window near the bottom", QRect(screen.left() + 150, screen.bottom() - 250, screen.width() - 500, 240),
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QtUserInterface ui;
+        QDialog asker;
+        asker.setGeometry(c.asker);
+        asker.open();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&asker));
+        ui.ShowHelpPage(KV_SOURCE_DATA "/help/index.html");
+        QDialog* help = HelpWindow();
+        ASSERT_NE(help, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
+        const QRect shown = help->frameGeometry();
+        EXPECT_FALSE(shown.intersects(asker.frameGeometry())) << shown.x() << "," << shown.y() << " " << shown.width();
+        EXPECT_TRUE(screen.contains(shown));
+        EXPECT_EQ(shown.left() > asker.frameGeometry().right(), c.right);
+        EXPECT_GE(shown.width(), 300);
+        ui.CloseHelp();
+    }
+}
+
+// Once open, the help window stays where the user put it, until it covers the window asking.
+TEST(QtUserInterface, OpenHelpMovesOnlyWhenItCoversTheWindowAsking) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QtUserInterface ui;
+    QDialog asker;
+    asker.setGeometry(screen.left() + 20, screen.top() + 40, 300, 200);
+    asker.open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&asker));
+    ui.ShowHelpPage(KV_SOURCE_DATA "/help/index.html");
+    QDialog* help = HelpWindow();
+    ASSERT_NE(help, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
+
+    const QPoint elsewhere(asker.frameGeometry().left(), asker.frameGeometry().bottom() + 20);
+    help->move(elsewhere);
+    asker.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&asker));
+    ui.ShowHelpPage(KV_SOURCE_DATA "/help/helponhelp.html");
+    EXPECT_EQ(help->frameGeometry().topLeft(), elsewhere);
+
+    help->move(asker.frameGeometry().topLeft());
+    asker.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&asker));
+    ui.ShowHelpPage(KV_SOURCE_DATA "/help/index.html");
+    EXPECT_FALSE(help->frameGeometry().intersects(asker.frameGeometry()));
+    ui.CloseHelp();
+}
+
+// The contents page leads to each guide, which the help window shows as a document.
+TEST(QtUserInterface, TheHelpContentsOpenTheGuides) {
+    QtUserInterface ui;
+    ui.ShowHelpPage(KV_SOURCE_DATA "/help/index.html");
+    QDialog* help = HelpWindow();
+    ASSERT_NE(help, nullptr);
+    auto* browser = help->findChild<QTextBrowser*>();
+    ASSERT_NE(browser, nullptr);
+    struct Case {
+        const char* link;
+        const char* heading;
+    };
+    const Case cases[] = {
+        {"../docs/organiser-guide.md", "Organiser's guide: a pool season step by step"},
+        {"../docs/players-guide.md", "Players' guide: entering your picks"},
+        {"../docs/deployment.md", "Deployment guide"},
+        {"../docs/settings.md", "Settings reference"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.link);
+        browser->setSource(QUrl::fromLocalFile(KV_SOURCE_DATA "/help/index.html"));
+        ASSERT_TRUE(browser->toHtml().contains(QString("href=\"%1\"").arg(c.link)));
+        browser->setSource(QUrl(c.link));
+        EXPECT_EQ(browser->source().fileName(), QUrl(c.link).fileName());
+        // Read as a document: its first line is the heading, without the markup around it.
+        EXPECT_EQ(browser->document()->firstBlock().text(), c.heading);
+        EXPECT_GT(browser->document()->blockCount(), 10);
+    }
+    ui.CloseHelp();
 }
 
 TEST(ColorValues, StoredColoursKeepRedInTheLowestByte) {

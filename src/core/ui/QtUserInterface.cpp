@@ -25,6 +25,7 @@
 #include <QTreeView>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/ui/HelpKey.h"
 #include "platform/Launcher.h"
@@ -73,6 +74,29 @@ private:
 
     QPointer<QDialog>& help_;
 };
+
+namespace {
+
+// Where the help window goes so that the window that asked for it stays in view: beside it on
+// the side with room for the help window (the right first), level with its top, on its screen.
+// Where neither side has that room the roomier side takes it, narrowed to the room there but
+// not below a readable width; only a window that leaves no such room is partly covered.
+QRect BesideWindow(const QRect& asker, QSize help, const QRect& screen) {
+    constexpr int kGap = 8;
+    constexpr int kNarrowest = 320;
+    const int roomRight = screen.right() - asker.right() - kGap;
+    const int roomLeft = asker.left() - screen.left() - kGap;
+    help.setHeight(std::min(help.height(), screen.height()));
+    bool right = roomRight >= help.width() || (roomLeft < help.width() && roomRight >= roomLeft);
+    if (roomRight < help.width() && roomLeft < help.width())
+        help.setWidth(std::min(help.width(), std::max({roomRight, roomLeft, kNarrowest})));
+    int x = right ? asker.right() + 1 + kGap : asker.left() - kGap - help.width();
+    x = std::clamp(x, screen.left(), std::max(screen.left(), screen.right() + 1 - help.width()));
+    const int y = std::clamp(asker.top(), screen.top(), std::max(screen.top(), screen.bottom() + 1 - help.height()));
+    return {QPoint(x, y), help};
+}
+
+}  // namespace
 
 QtUserInterface::QtUserInterface() = default;
 
@@ -375,7 +399,23 @@ void QtUserInterface::ShowHelpPage(const QString& path) {
         layout->addWidget(helpBrowser_);
     }
     if (!helpHome_) helpHome_ = std::make_unique<HelpWindowHome>(help_);
+    QWidget* asker = QApplication::activeModalWidget();
+    if (!asker) asker = QApplication::activeWindow();
     helpHome_->MoveTo(QApplication::activeModalWidget());
+    // The help opens beside the window it explains; once open it stays where the user put it
+    // unless it covers the window asking now.
+    if (asker && asker != help_ && (!help_->isVisible() || help_->frameGeometry().intersects(asker->frameGeometry()))) {
+        const QRect outer = asker->frameGeometry();
+        const QRect inner = asker->geometry();
+        // The help window's frame is taken to be as wide as the asking window's.
+        const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                             outer.bottom() - inner.bottom());
+        const QScreen* screen = asker->screen();
+        const QRect place = BesideWindow(outer, help_->size().grownBy(frame),
+                                         screen ? screen->availableGeometry() : outer.united(help_->frameGeometry()));
+        help_->resize(place.size().shrunkBy(frame));
+        help_->move(place.topLeft());
+    }
     helpBrowser_->setSource(QUrl::fromLocalFile(path));
     // Asked again, it comes to the front.
     help_->show();
