@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/Cp1252.h"
 #include "core/FileErrors.h"
 #include "core/Interface.h"
 #include "core/NumericText.h"
@@ -296,9 +297,10 @@ IniImport ImportIniSettings(ProgramSettings& settings, const QString& folder, In
         return IniImport::ReadFailed;
     }
     const PrivateProfile profile = PrivateProfile::Parse(read.bytes);
+    // The older versions wrote the file in the Windows code page, one byte a character.
     const auto stored = [&](const char* key, const char* defaultText, int width) {
         const std::optional<QByteArray> value = profile.Value(kIniSection, key);
-        return (value ? QString::fromUtf8(*value) : QString(defaultText)).left(width);
+        return (value ? FromCp1252(*value) : QString(defaultText)).left(width);
     };
     for (const char* key : kIniKeys) {
         const Pref& p = PrefNamed(key);

@@ -391,6 +391,25 @@ TEST_F(SetupRegistryTest, SettingsFileValuesGetTheirWidthsAndChecks) {
     EXPECT_EQ(s.Rotate, "5");
 }
 
+// The older versions wrote their settings file in the Windows code page: accented names come
+// over as they were typed, each byte one character of a value's width, and are stored so.
+TEST_F(SetupRegistryTest, SettingsFileIsReadInTheWindowsCodePage) {
+    Ini("KV50.INI", "[Korvalt Pro]\r\n"
+                    "Favorite Team=Caf\xe9 Ol\xe9\r\n"
+                    "Recent File1=/pools/\xc9t\xe9 \x80 Pool.kv\r\n"
+                    "Custom Text Editor=/opt/\xe9" "diteur/bin/\xe9" "dit\r\n"
+                    "Background Image=" + QByteArray(300, '\xe0') + "\r\n"
+                    "Mouse Icon=/pointeurs/fl\xe8" "che.cur\r\n");
+    const ProgramSettings s = Start();
+    EXPECT_EQ(s.FavoriteTeam, QString::fromUtf8("Café Olé"));
+    EXPECT_EQ(s.RecentFile1, QString::fromUtf8("/pools/Été € Pool.kv"));
+    EXPECT_EQ(s.CustomTextEditor, QString::fromUtf8("/opt/éditeur/bin/édit"));
+    EXPECT_EQ(s.BackgroundImage, QString(254, QChar(0xe0)));
+    EXPECT_EQ(s.MouseIcon, QString::fromUtf8("/pointeurs/flèche.cur"));
+    EXPECT_EQ(StoredCurrent("Favorite Team"), QString::fromUtf8("Café Olé"));
+    EXPECT_TRUE(ui.Boxes().isEmpty());
+}
+
 TEST_F(SetupRegistryTest, SettingsFileChecksThatDifferFromTheStore) {
     struct Case {
         const char* key;
