@@ -156,6 +156,21 @@ QProcessEnvironment DesktopSession(const TempFolder& folder, const QString& pref
     return env;
 }
 
+// What the desktop says of the suite's two file types: the type of a .kv and of a .kvr file, and
+// the desktop entry that opens each type ("" for none).
+QStringList DesktopAnswers(const TempFolder& folder, const QProcessEnvironment& session) {
+    QStringList out;
+    for (const char* name : {"probe/a.kv", "probe/a.kvr"}) {
+        WriteText(folder.Path(name), "x\n");
+        out << RunProgram("xdg-mime", {"query", "filetype", folder.Path(name)}, session).output.trimmed();
+    }
+    for (const char* type : {"application/x-kvpool", "application/x-kvpool-remote"})
+        out << RunProgram("xdg-mime", {"query", "default", type}, session).output.trimmed();
+    return out;
+}
+const QStringList kSuiteAnswers = {"application/x-kvpool", "application/x-kvpool-remote", "kvpool.desktop",
+                                   "kvremote.desktop"};
+
 // One install into a temporary prefix, shared by the checks that only read it.
 class InstallTest : public ::testing::Test {
 protected:
@@ -294,23 +309,17 @@ TEST_F(InstallTest, TheDesktopOpensEachFileTypeWithItsInstalledProgram) {
     ASSERT_TRUE(WritePlayerCopy(ctx.pool, Temp("files/tourney.kvr")));
 
     const QProcessEnvironment session = DesktopSession(Folder(), Prefix());
+    EXPECT_EQ(DesktopAnswers(Folder(), session), kSuiteAnswers);
     struct Case {
         QString file;
-        QString type;
-        QString entry;
         QString started;  // what the program prints once it is up on that file
     };
     const Case cases[] = {
-        {Temp("files/office.kv"), "application/x-kvpool", "kvpool.desktop",
-         "kvpool: open pool " + Temp("files/office.kv") + "\n"},
-        {Temp("files/tourney.kvr"), "application/x-kvpool-remote", "kvremote.desktop", "kvremote: Office Pool"},
+        {Temp("files/office.kv"), "kvpool: open pool " + Temp("files/office.kv") + "\n"},
+        {Temp("files/tourney.kvr"), "kvremote: Office Pool"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file.toStdString());
-        const ProgramRun type = RunProgram("xdg-mime", {"query", "filetype", c.file}, session);
-        EXPECT_EQ(type.output.trimmed(), c.type);
-        const ProgramRun program = RunProgram("xdg-mime", {"query", "default", c.type}, session);
-        EXPECT_EQ(program.output.trimmed(), c.entry);
         const ProgramRun open = RunProgram("xdg-open", {c.file}, session);
         EXPECT_EQ(open.exitCode, 0) << open.output.toStdString();
         EXPECT_TRUE(open.output.contains(c.started)) << open.output.toStdString();
@@ -345,19 +354,20 @@ TEST_F(InstallTest, InstalledKvpoolStartsWithItsInstalledData) {
     EXPECT_TRUE(QFileInfo(Temp("userdata/kvpool")).isDir());
 }
 
-// An install and its uninstall leave the prefix as they found it: into a fresh prefix, into one
-// whose name the desktop entries must quote, and into a package's staging folder, where the
-// desktop databases are left to the package.
+// An install and its uninstall leave the prefix as they found it, and the desktop with it: into
+// a fresh prefix, into one whose name the desktop entries must quote, and into a package's
+// staging folder, where the desktop databases are left to the package.
 TEST(InstallAndUninstall, LeaveThePrefixAsTheyFoundIt) {
     struct Case {
         const char* name;
         QString prefix;  // under the temporary folder
         bool staged;
+        bool askDesktop;  // xdg-utils read data folders with blanks in their names wrongly
     };
     const Case cases[] = {
-        {"a fresh prefix", "prefix", false},
-        {"blanks and shell characters", "my $pools (kv's)", false},
-        {"staged for a package", "usr", true},
+        {"a fresh prefix", "prefix", false, true},
+        {"blanks and shell characters", "my $pools (kv's)", false, false},
+        {"staged for a package", "usr", true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -378,11 +388,22 @@ TEST(InstallAndUninstall, LeaveThePrefixAsTheyFoundIt) {
              {"share/mime/mime.cache", "share/applications/mimeinfo.cache", "share/icons/hicolor/icon-theme.cache"})
             EXPECT_EQ(QFileInfo(root + '/' + database).isFile(), !c.staged) << database;
         EXPECT_EQ(install.output.contains("Staged in DESTDIR"), c.staged) << install.output.toStdString();
+        const QProcessEnvironment session = DesktopSession(folder, prefix);
+        if (c.askDesktop) {
+            EXPECT_EQ(DesktopAnswers(folder, session), kSuiteAnswers);
+        }
 
         const ProgramRun uninstall = Uninstall(prefix, destDir);
         EXPECT_EQ(uninstall.exitCode, 0) << uninstall.output.toStdString();
         EXPECT_TRUE(QFileInfo(root).isDir());
         EXPECT_EQ(Tree(root), QStringList());
+        if (c.askDesktop) {
+            const QStringList after = DesktopAnswers(folder, session);
+            ASSERT_EQ(after.size(), 4);
+            EXPECT_NE(after[0], kSuiteAnswers[0]);
+            EXPECT_NE(after[1], kSuiteAnswers[1]);
+            EXPECT_EQ(after.mid(2), QStringList({"", ""}));
+        }
     }
 }
 
@@ -428,13 +449,13 @@ TEST(InstallAndUninstall, KeepWhatOtherProgramsPutInThePrefix) {
 
     const QProcessEnvironment session = DesktopSession(folder, prefix);
     WriteText(folder.Path("a.other"), "x\n");
-    WriteText(folder.Path("a.kv"), "x\n");
     EXPECT_EQ(RunProgram("xdg-mime", {"query", "filetype", folder.Path("a.other")}, session).output.trimmed(),
               "text/x-other");
-    EXPECT_NE(RunProgram("xdg-mime", {"query", "filetype", folder.Path("a.kv")}, session).output.trimmed(),
-              "application/x-kvpool");
     EXPECT_EQ(RunProgram("xdg-mime", {"query", "default", "text/x-other"}, session).output.trimmed(), "other.desktop");
-    EXPECT_EQ(RunProgram("xdg-mime", {"query", "default", "application/x-kvpool"}, session).output.trimmed(), "");
+    const QStringList suite = DesktopAnswers(folder, session);
+    ASSERT_EQ(suite.size(), 4);
+    EXPECT_NE(suite[0], kSuiteAnswers[0]);
+    EXPECT_EQ(suite.mid(2), QStringList({"", ""}));
 }
 
 TEST(InstallAndUninstall, UninstallWithoutAnInstallationSaysSoAndRemovesNothing) {
