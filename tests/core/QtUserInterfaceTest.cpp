@@ -280,6 +280,16 @@ QDialog* HelpWindow() {
     return nullptr;
 }
 
+// Opens a modal window at place and asks for help from it; the help window, once shown.
+QDialog* HelpAskedFrom(QtUserInterface& ui, QDialog& asker, const QRect& place) {
+    asker.setGeometry(place);
+    asker.open();
+    if (!QTest::qWaitForWindowActive(&asker)) return nullptr;
+    ui.ShowHelpPage(KV_SOURCE_DATA "/help/index.html");
+    QDialog* help = HelpWindow();
+    return help && QTest::qWaitForWindowExposed(help) ? help : nullptr;
+}
+
 // Help opens beside the window that asked for it, on the side with room (narrowed where neither
 // side has the room for its whole width), and within the screen.
 TEST(QtUserInterface, HelpOpensBesideTheWindowThatAskedForIt) {
@@ -300,13 +310,8 @@ TEST(QtUserInterface, HelpOpensBesideTheWindowThatAskedForIt) {
         SCOPED_TRACE(c.name);
         QtUserInterface ui;
         QDialog asker;
-        asker.setGeometry(c.asker);
-        asker.open();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&asker));
-        ui.ShowHelpPage(KV_SOURCE_DATA "/help/index.html");
-        QDialog* help = HelpWindow();
+        QDialog* help = HelpAskedFrom(ui, asker, c.asker);
         ASSERT_NE(help, nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
         const QRect shown = help->frameGeometry();
         EXPECT_FALSE(shown.intersects(asker.frameGeometry())) << shown.x() << "," << shown.y() << " " << shown.width();
         EXPECT_TRUE(screen.contains(shown));
@@ -321,13 +326,8 @@ TEST(QtUserInterface, OpenHelpMovesOnlyWhenItCoversTheWindowAsking) {
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     QtUserInterface ui;
     QDialog asker;
-    asker.setGeometry(screen.left() + 20, screen.top() + 40, 300, 200);
-    asker.open();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&asker));
-    ui.ShowHelpPage(KV_SOURCE_DATA "/help/index.html");
-    QDialog* help = HelpWindow();
+    QDialog* help = HelpAskedFrom(ui, asker, QRect(screen.left() + 20, screen.top() + 40, 300, 200));
     ASSERT_NE(help, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
 
     const QPoint elsewhere(asker.frameGeometry().left(), asker.frameGeometry().bottom() + 20);
     help->move(elsewhere);

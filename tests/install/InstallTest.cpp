@@ -156,6 +156,16 @@ QProcessEnvironment DesktopSession(const TempFolder& folder, const QString& pref
     return env;
 }
 
+// A new pool of that name saved at path, and its players' copy at copy when one is given.
+bool WritePool(const QString& name, const QString& path, const QString& copy = {}) {
+    FakeUserInterface ui;
+    AppContext ctx(ui);
+    NewPool(ctx);
+    ctx.pool.Setup.TourneyName.Set(name);
+    ctx.pool.PoolPath = path;
+    return SavePoolFile(ctx) && (copy.isEmpty() || WritePlayerCopy(ctx.pool, copy));
+}
+
 // What the desktop says of the suite's two file types: the type of a .kv and of a .kvr file, and
 // the desktop entry that opens each type ("" for none).
 QStringList DesktopAnswers(const TempFolder& folder, const QProcessEnvironment& session) {
@@ -299,14 +309,8 @@ TEST_F(InstallTest, DesktopEntriesAndMimeTypesAreValidAndAgree) {
 // Right after the install the desktop knows both file types and opens each with its program,
 // though the prefix is not on the PATH.
 TEST_F(InstallTest, TheDesktopOpensEachFileTypeWithItsInstalledProgram) {
-    FakeUserInterface ui;
-    AppContext ctx(ui);
-    NewPool(ctx);
-    ctx.pool.Setup.TourneyName.Set("Office Pool");
-    ctx.pool.PoolPath = Temp("files/office.kv");
     QDir().mkpath(Temp("files"));
-    ASSERT_TRUE(SavePoolFile(ctx));
-    ASSERT_TRUE(WritePlayerCopy(ctx.pool, Temp("files/tourney.kvr")));
+    ASSERT_TRUE(WritePool("Office Pool", Temp("files/office.kv"), Temp("files/tourney.kvr")));
 
     const QProcessEnvironment session = DesktopSession(Folder(), Prefix());
     EXPECT_EQ(DesktopAnswers(Folder(), session), kSuiteAnswers);
@@ -328,12 +332,8 @@ TEST_F(InstallTest, TheDesktopOpensEachFileTypeWithItsInstalledProgram) {
 
 // The installed pool manager opens a pool with the data installed beside it, not the build's.
 TEST_F(InstallTest, InstalledKvpoolStartsWithItsInstalledData) {
-    FakeUserInterface ui;
-    AppContext ctx(ui);
-    NewPool(ctx);
-    ctx.pool.Setup.TourneyName.Set("Installed Pool");
-    ctx.pool.PoolPath = Temp("installed.kv");
-    ASSERT_TRUE(SavePoolFile(ctx));
+    const QString pool = Temp("installed.kv");
+    ASSERT_TRUE(WritePool("Installed Pool", pool));
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove("KV_DATA_DIR");
@@ -344,9 +344,9 @@ TEST_F(InstallTest, InstalledKvpoolStartsWithItsInstalledData) {
     env.insert("KV_MACHINE_CONFIG_DIR", Temp("machine"));
     env.insert("KV_EXIT_AFTER_START_MS", "100");
     env.insert("KV_SCREENSHOT", Temp("screen.png"));
-    const ProgramRun run = RunProgram(Installed("bin/kvpool"), {ctx.pool.PoolPath}, env);
+    const ProgramRun run = RunProgram(Installed("bin/kvpool"), {pool}, env);
     EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
-    EXPECT_TRUE(run.output.contains("kvpool: open pool " + ctx.pool.PoolPath + "\n")) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains("kvpool: open pool " + pool + "\n")) << run.output.toStdString();
     EXPECT_TRUE(run.output.contains("kvpool: data folder " + Installed("share/kvpool/") + "\n"))
         << run.output.toStdString();
     EXPECT_FALSE(QImage(Temp("screen.png")).isNull());
