@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <QCheckBox>
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -335,6 +335,7 @@ TEST_F(PrefsWindowTest, ChangedCarryForwardRecoloursTheLastPlayersPicks) {
     EXPECT_EQ(Ctx().CurrentGrid, "Picks");
     EXPECT_EQ(Ctx().SelectedPlayer, 1);
 }
+
 // A caption as the help names it: without its mnemonic and closing colon.
 QString HelpCaption(QString text) {
     text.replace("&&", QString(QChar(1)));

@@ -87,7 +87,7 @@ QRect BesideWindow(const QRect& asker, QSize help, const QRect& screen) {
     const int roomRight = screen.right() - asker.right() - kGap;
     const int roomLeft = asker.left() - screen.left() - kGap;
     help.setHeight(std::min(help.height(), screen.height()));
-    bool right = roomRight >= help.width() || (roomLeft < help.width() && roomRight >= roomLeft);
+    const bool right = roomRight >= help.width() || (roomLeft < help.width() && roomRight >= roomLeft);
     if (roomRight < help.width() && roomLeft < help.width())
         help.setWidth(std::min(help.width(), std::max({roomRight, roomLeft, kNarrowest})));
     int x = right ? asker.right() + 1 + kGap : asker.left() - kGap - help.width();
