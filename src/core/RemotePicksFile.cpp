@@ -77,8 +77,8 @@ std::optional<QByteArray> ReadRemotePicksFile(const QString& path, bool followLi
         if (error) *error = tail;
         return std::optional<QByteArray>();
     };
-    if (!followLinks && QFileInfo(path).isSymLink()) return fail(ErrorTail(kErrPathAccess, "Path/File access error"));
-    FileRead read = ReadRegularFile(path, RemotePicksHeader::kFileSize + 1, Excess::Cut);
+    FileRead read = ReadRegularFile(path, RemotePicksHeader::kFileSize + 1, Excess::Cut,
+                                    followLinks ? Links::Follow : Links::Refuse);
     switch (read.status) {
         case FileRead::Status::Ok:
             return std::move(read.bytes);
@@ -117,6 +117,21 @@ bool MarkRemotePicksComplete(const QString& path, const RemotePicksHeader& heade
             return fail(FileErrorTail(w.error, w.errorString));
     }
     return true;
+}
+
+bool ReplaceWithCompletedEntry(const QString& path, const QByteArray& fileBytes, const RemotePicksHeader& header,
+                               QString* error) {
+    RemotePicksHeader marked = header;
+    marked.Status.Set(QString::fromLatin1(kPicksComplete));
+    QByteArray bytes = fileBytes;
+    bytes.replace(0, RemotePicksHeader::kSize, marked.ToBytes());
+    SafeFileWriter writer(path);
+    writer.SetPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                          QFileDevice::ReadOther);
+    writer.SetReplaceOnly();
+    if (writer.Open() && writer.Write(bytes) && writer.Commit()) return true;
+    if (error) *error = FileErrorTail(writer);
+    return false;
 }
 
 }  // namespace kv

@@ -69,4 +69,12 @@ std::optional<QByteArray> ReadRemotePicksFile(const QString& path, bool followLi
 // followLinks). False with the error tail in *error when it could not be written.
 bool MarkRemotePicksComplete(const QString& path, const RemotePicksHeader& header, bool followLinks, QString* error);
 
+// Marks an entry of a folder that players write complete: the file as it was read (fileBytes),
+// with status "C" in its header, is written whole as a new file that takes the entry's place. The
+// marked entry then belongs to the one who loaded it, so the player who submitted it can change
+// it no more; only its owner may change it (rw-r--r--). A link or anything but a regular file at
+// path, or an entry gone meanwhile, is not replaced. False with the error tail in *error.
+bool ReplaceWithCompletedEntry(const QString& path, const QByteArray& fileBytes, const RemotePicksHeader& header,
+                               QString* error);
+
 }  // namespace kv

@@ -1,15 +1,18 @@
 #include "platform/SafeFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QSaveFile>
 #include <cerrno>
+#include <climits>
 #include <cstring>
+#include <ctime>
 
 #include "platform/Paths.h"
 
@@ -94,6 +97,17 @@ int SyncToDisk(int fd) {
     return 0;
 }
 
+// A file added to a folder others write: its owner alone may change it, whatever the umask or the
+// folder's default access list gave it (setting the mode sets a list's mask too), and anyone who
+// may reach the folder reads it. 0 or the error number.
+int KeepOthersOut(int fd) {
+    return ::fchmod(fd, S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH) == 0 ? 0 : errno;
+}
+
+QByteArray WriterTemporaryName() {
+    return ".kv-" + QByteArray::number(QRandomGenerator::global()->generate64(), 16) + ".tmp";
+}
+
 struct FdCloser {
     int fd;
     ~FdCloser() {
@@ -114,18 +128,18 @@ FileKind KindOfFile(const QString& path) {
 
 bool IsRegularFile(const QString& path) { return KindOfFile(path) == FileKind::Regular; }
 
-FileRead ReadRegularFile(const QString& path, qint64 maxBytes, Excess excess) {
+FileRead ReadRegularFile(const QString& path, qint64 maxBytes, Excess excess, Links links) {
     FileRead r;
     if (path.isEmpty()) return r;
     const QByteArray name = QFile::encodeName(path);
     // Opened without waiting: opening a FIFO for reading would otherwise block until a writer came.
-    const int fd = OpenFile(name, O_RDONLY | O_NONBLOCK);
+    const int fd = OpenFile(name, O_RDONLY | O_NONBLOCK | (links == Links::Refuse ? O_NOFOLLOW : 0));
     if (fd < 0) {
         const int code = errno;
         if (code == ENOENT || code == ENOTDIR) {
             r.status = FileRead::Status::Missing;
-        } else if (code == ENXIO || code == EISDIR) {
-            r.status = FileRead::Status::NotRegular;  // a socket, or a folder
+        } else if (code == ENXIO || code == EISDIR || code == ELOOP) {
+            r.status = FileRead::Status::NotRegular;  // a socket, a folder, or a link not to be followed
         } else {
             r.status = FileRead::Status::OpenFailed;
             r.error = (code == EACCES || code == EPERM) ? QFileDevice::PermissionsError : QFileDevice::OpenError;
@@ -187,9 +201,52 @@ bool OwnedByFolderOwnerOrUser(const FileRead& read, const QString& path) {
     return folder.st_uid == read.ownerId;
 }
 
+bool OthersMayWriteFolder(const QString& folder) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(folder).constData(), &st) != 0) return true;
+    if (st.st_mode & (S_IWGRP | S_IWOTH)) return true;
+    return st.st_uid != ::geteuid() && (st.st_mode & S_IWUSR);
+}
+
+bool IsWriterTemporaryName(const QString& name) {
+    return name.startsWith(QLatin1String(".kv-")) && name.endsWith(QLatin1String(".tmp"));
+}
+
+int RemoveStaleTemporaries(const QString& folder, qint64 maxAgeSeconds) {
+    const int folderFd = OpenFile(QFile::encodeName(folder), O_RDONLY | O_DIRECTORY);
+    if (folderFd < 0) return 0;
+    DIR* dir = ::fdopendir(folderFd);
+    if (!dir) {
+        ::close(folderFd);
+        return 0;
+    }
+    int removed = 0;
+    struct stat folderStat {};
+    if (::fstat(folderFd, &folderStat) == 0 && folderStat.st_uid == ::geteuid()) {
+        const time_t now = ::time(nullptr);
+        while (const dirent* entry = ::readdir(dir)) {
+            if (!IsWriterTemporaryName(QFile::decodeName(entry->d_name))) continue;
+            struct stat st {};
+            if (::fstatat(folderFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
+            if (now - st.st_mtime <= maxAgeSeconds) continue;  // a save that may still be running
+            if (::unlinkat(folderFd, entry->d_name, 0) == 0) ++removed;
+        }
+    }
+    ::closedir(dir);  // closes folderFd too
+    return removed;
+}
+
 SafeFileWriter::SafeFileWriter(const QString& path, Fault fault) : path_(path), fault_(std::move(fault)) {}
 
-SafeFileWriter::~SafeFileWriter() { Cancel(); }
+SafeFileWriter::~SafeFileWriter() {
+    Cancel();
+    CloseFolder();
+}
+
+void SafeFileWriter::CloseFolder() {
+    if (folderFd_ >= 0) ::close(folderFd_);
+    folderFd_ = -1;
+}
 
 bool SafeFileWriter::Fail(QFileDevice::FileError error, const QString& text) {
     if (!failed_) {
@@ -203,7 +260,50 @@ bool SafeFileWriter::Fail(QFileDevice::FileError error, const QString& text) {
 
 bool SafeFileWriter::FailWithErrno(QFileDevice::FileError error, int code) { return Fail(error, SystemText(code)); }
 
+bool SafeFileWriter::FailRefused(const QString& text) { return Fail(QFileDevice::OpenError, text); }
+
+// Finds the folder and name the file is written under: the path itself, or where a link the user
+// made leads. Leaves the folder open, so that later steps name the same folder whatever happens
+// to the path's other parts meanwhile.
+bool SafeFileWriter::FindTarget() {
+    CloseFolder();
+    keptMode_.reset();
+    QString path = QFileInfo(path_).absoluteFilePath();
+    for (int hops = 0;; ++hops) {
+        const QFileInfo info(path);
+        const QString folder = info.absolutePath();
+        targetFolder_ = folder;
+        targetPath_ = path;
+        targetName_ = QFile::encodeName(info.fileName());
+        if (targetName_.isEmpty()) return FailWithErrno(QFileDevice::OpenError, EISDIR);
+        folderFd_ = OpenFile(QFile::encodeName(folder), O_PATH | O_DIRECTORY);
+        if (folderFd_ < 0) return FailWithErrno(OpenErrorOf(errno), errno);
+        struct stat st {};
+        if (::fstatat(folderFd_, targetName_.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno == ENOENT && !replaceOnly_) return true;
+            return FailWithErrno(OpenErrorOf(errno), errno);
+        }
+        if (S_ISREG(st.st_mode)) {
+            keptMode_ = st.st_mode & 07777 & ~mode_t(S_ISUID | S_ISGID);
+            return true;
+        }
+        if (!S_ISLNK(st.st_mode))
+            return FailRefused(QDir::toNativeSeparators(path) + " is not a regular file, so it is not replaced.");
+        if (OthersMayWriteFolder(folder) || hops >= 32)
+            return FailRefused(QDir::toNativeSeparators(path) +
+                               " is a symbolic link in a folder that other users can write to, so it is not "
+                               "followed.");
+        char target[PATH_MAX];
+        const ssize_t n = ::readlinkat(folderFd_, targetName_.constData(), target, sizeof target - 1);
+        if (n < 0) return FailWithErrno(OpenErrorOf(errno), errno);
+        const QString to = QFile::decodeName(QByteArray(target, static_cast<qsizetype>(n)));
+        path = QDir::cleanPath(QDir::isAbsolutePath(to) ? to : folder + '/' + to);
+        CloseFolder();
+    }
+}
+
 bool SafeFileWriter::Open() {
+    Cancel();
     failed_ = false;
     error_ = QFileDevice::NoError;
     errorString_.clear();
@@ -211,59 +311,73 @@ bool SafeFileWriter::Open() {
     // The shipped data is the program's own: nothing is ever written there.
     if (IsInShippedDataDir(path_))
         return Fail(QFileDevice::PermissionsError, QStringLiteral("The program's own data folder is not written to."));
-    file_ = std::make_unique<QSaveFile>(path_);
-    // Unbuffered: every block reaches the file system inside Write, where its failure is seen,
-    // rather than in the last flush inside commit, whose failure does not stop the rename.
-    if (!file_->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        const QFileDevice::FileError error = file_->error() == QFileDevice::NoError ? QFileDevice::OpenError : file_->error();
-        return Fail(error, file_->errorString());
+    if (!FindTarget()) return false;
+    // A hidden name of its own, created anew: a name somebody put there first is never opened.
+    for (int attempt = 0; attempt < 16 && fd_ < 0; ++attempt) {
+        temporaryName_ = WriterTemporaryName();
+        do {
+            fd_ = ::openat(folderFd_, temporaryName_.constData(),
+                           O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
+        } while (fd_ < 0 && errno == EINTR);
+        if (fd_ < 0 && errno != EEXIST) break;
+    }
+    if (fd_ < 0) {
+        const int code = errno;
+        temporaryName_.clear();
+        return FailWithErrno(OpenErrorOf(code), code);
     }
     return true;
 }
 
 bool SafeFileWriter::Write(QByteArrayView bytes) {
-    if (failed_ || !file_) return false;
+    if (failed_ || fd_ < 0) return false;
     if (fault_ && fault_(Step::Write)) return FailWithErrno(QFileDevice::ResourceError, ENOSPC);
-    const char* data = bytes.data();
-    qint64 left = bytes.size();
-    while (left > 0) {
-        errno = 0;
-        const qint64 n = file_->write(data, left);
-        if (n <= 0) {
-            // A short write leaves the reason in errno only when the next write fails.
-            const int code = errno;
-            if (code != 0) return FailWithErrno(WriteErrorOf(code), code);
-            const QFileDevice::FileError error =
-                file_->error() == QFileDevice::NoError ? QFileDevice::WriteError : file_->error();
-            return Fail(error, file_->errorString());
-        }
-        data += n;
-        left -= n;
-    }
+    if (const int code = WriteAllTo(fd_, bytes); code != 0) return FailWithErrno(WriteErrorOf(code), code);
     return true;
 }
 
 bool SafeFileWriter::Commit() {
-    if (failed_ || !file_) return false;
-    if (!file_->flush()) return Fail(QFileDevice::WriteError, file_->errorString());
-    if (const int code = SyncToDisk(file_->handle()); code != 0) return FailWithErrno(WriteErrorOf(code), code);
+    if (failed_ || fd_ < 0) return false;
+    if (const int code = SyncToDisk(fd_); code != 0) return FailWithErrno(WriteErrorOf(code), code);
     if (fault_ && fault_(Step::FinalFlush)) return FailWithErrno(QFileDevice::ResourceError, ENOSPC);
-    if (file_->error() != QFileDevice::NoError) return Fail(file_->error(), file_->errorString());
-    if (permissions_ && ::fchmod(file_->handle(), PermissionBits(*permissions_)) != 0)
-        return FailWithErrno(QFileDevice::PermissionsError, errno);
-    if (!file_->commit()) {
-        const QFileDevice::FileError error =
-            file_->error() == QFileDevice::NoError ? QFileDevice::RenameError : file_->error();
-        return Fail(error, file_->errorString());
+    // A new file keeps what it was created with (the umask and the folder's default access list);
+    // a replaced file keeps its permissions; a caller may set them.
+    std::optional<mode_t> mode = keptMode_;
+    if (permissions_) mode = PermissionBits(*permissions_);
+    if (mode && ::fchmod(fd_, *mode) != 0) return FailWithErrno(QFileDevice::PermissionsError, errno);
+    // What stands at the target now: only a regular file, or nothing, is replaced. The rename below
+    // replaces the name itself, so a link put there meanwhile is replaced, never followed.
+    struct stat st {};
+    if (::fstatat(folderFd_, targetName_.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (S_ISLNK(st.st_mode) && OthersMayWriteFolder(targetFolder_))
+            return FailRefused(QDir::toNativeSeparators(targetPath_) +
+                               " is a symbolic link in a folder that other users can write to, so it is not "
+                               "followed.");
+        if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode))
+            return FailRefused(QDir::toNativeSeparators(targetPath_) + " is not a regular file, so it is not replaced.");
+    } else if (errno != ENOENT || replaceOnly_) {
+        return FailWithErrno(OpenErrorOf(errno), errno);
     }
-    file_.reset();
+    if (::close(fd_) != 0 && errno != EINTR) {
+        fd_ = -1;
+        return FailWithErrno(WriteErrorOf(errno), errno);
+    }
+    fd_ = -1;
+    if (::renameat(folderFd_, temporaryName_.constData(), folderFd_, targetName_.constData()) != 0) {
+        const int code = errno;
+        return FailWithErrno(code == EACCES || code == EPERM ? QFileDevice::PermissionsError : QFileDevice::RenameError,
+                             code);
+    }
+    temporaryName_.clear();
+    CloseFolder();
     return true;
 }
 
 void SafeFileWriter::Cancel() {
-    if (!file_) return;
-    file_->cancelWriting();
-    file_.reset();  // the temporary goes with it
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    if (!temporaryName_.isEmpty() && folderFd_ >= 0) ::unlinkat(folderFd_, temporaryName_.constData(), 0);
+    temporaryName_.clear();
 }
 
 bool WriteFileSafely(const QString& path, QByteArrayView bytes, QString* errorString,
@@ -333,8 +447,8 @@ bool NoReplaceFile::Write(QByteArrayView bytes) {
     int fd = -1;
     // A hidden name that no reader of the folder takes for a finished file.
     for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-        temporary_ = folder_ + ".kv-" + QString::number(QRandomGenerator::global()->generate64(), 16) + ".tmp";
-        fd = OpenFile(QFile::encodeName(temporary_), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
+        temporary_ = folder_ + QFile::decodeName(WriterTemporaryName());
+        fd = OpenFile(QFile::encodeName(temporary_), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0644);
         if (fd < 0 && errno != EEXIST) break;
     }
     if (fd < 0) {
@@ -343,6 +457,7 @@ bool NoReplaceFile::Write(QByteArrayView bytes) {
         return Fail(OpenErrorOf(code), code);
     }
     const FdCloser closer{fd};
+    if (const int code = KeepOthersOut(fd); code != 0) return Fail(QFileDevice::PermissionsError, code);
     if (fault_ && fault_(SafeFileWriter::Step::Write)) return Fail(QFileDevice::ResourceError, ENOSPC);
     if (const int code = WriteAllTo(fd, bytes); code != 0) return Fail(WriteErrorOf(code), code);
     if (const int code = SyncToDisk(fd); code != 0) return Fail(WriteErrorOf(code), code);
@@ -379,14 +494,15 @@ NameResult NoReplaceFile::Name(const QString& path, Naming naming) {
                               code);
         }
     }
-    const int fd = OpenFile(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
+    const int fd = OpenFile(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0644);
     if (fd < 0) {
         const int code = errno;
         if (code == EEXIST) return NameResult::Taken;
         return failed(OpenErrorOf(code), code);
     }
     const FdCloser closer{fd};
-    int code = fault_ && fault_(SafeFileWriter::Step::Write) ? ENOSPC : WriteAllTo(fd, bytes_);
+    int code = KeepOthersOut(fd);
+    if (code == 0) code = fault_ && fault_(SafeFileWriter::Step::Write) ? ENOSPC : WriteAllTo(fd, bytes_);
     if (code == 0) code = SyncToDisk(fd);
     if (code == 0) return NameResult::Named;
     // Half a file must not stay under the name.

@@ -4,11 +4,10 @@
 #include <QByteArrayView>
 #include <QFileDevice>
 #include <QString>
+#include <sys/types.h>
 #include <functional>
 #include <memory>
 #include <optional>
-
-class QSaveFile;
 
 namespace kv {
 
@@ -42,21 +41,39 @@ struct FileRead {
 // What ReadRegularFile does with a file longer than maxBytes.
 enum class Excess { Refuse, Cut };
 
+// Whether a symbolic link at the path itself is followed by a reader. A file that other users may
+// have put in place is read with Links::Refuse: a link there counts as not a regular file.
+enum class Links { Follow, Refuse };
+
 // Reads a regular file whole, or only its first maxBytes with Excess::Cut. The file is opened
 // without waiting and looked at before a byte is read, so a FIFO or device that took a regular
 // file's place is refused too.
-FileRead ReadRegularFile(const QString& path, qint64 maxBytes, Excess excess = Excess::Refuse);
+FileRead ReadRegularFile(const QString& path, qint64 maxBytes, Excess excess = Excess::Refuse,
+                         Links links = Links::Follow);
 
 // Whether the file read at path belongs to the owner of the folder it lies in or to the user
 // running the program. In a folder where many users may add files, that tells a file its owner
-// put there from one that anybody else did.
+// put there from one that anybody else did. The read must not have followed a link (Links::Refuse),
+// or the owner is the link target's.
 bool OwnedByFolderOwnerOrUser(const FileRead& read, const QString& path);
+
+// Whether users other than the one running the program may add, remove or rename files in the
+// folder: it has the group or the others write right (with an access control list, the group
+// right is the list's mask, which bounds every named user and group), or it belongs to another
+// user who may write it. A folder that cannot be looked at counts as shared.
+bool OthersMayWriteFolder(const QString& folder);
 
 // Replaces one file as a whole. The bytes go unbuffered to a temporary file beside the target,
 // each write is checked, the data is flushed to the disk and checked again, and only then is the
 // temporary renamed over the target. On any failure (a full disk included) the temporary is
 // removed and the old file stays exactly as it was. A target in the shipped data folder is
 // refused: that folder is the program's own.
+//
+// Only a regular file is replaced: a folder, FIFO, device or socket at the target is refused. A
+// symbolic link at the target is followed only where no other user could have put it there (a
+// folder only the user may write, such as a link the user made in their own pools folder); in a
+// folder others may write it is refused with a message naming it, and the rename itself never
+// follows a link that takes the target's place meanwhile.
 class SafeFileWriter {
 public:
     // Where a test makes the write fail as a full disk would; the hook returns true to fail.
@@ -71,6 +88,8 @@ public:
     // The permissions the file gets (set on the temporary before it takes the target's place);
     // without this a new file gets the usual ones and a replaced file keeps its own.
     void SetPermissions(QFileDevice::Permissions permissions) { permissions_ = permissions; }
+    // Replaces a file that is there and creates none: a target gone meanwhile is a failure.
+    void SetReplaceOnly() { replaceOnly_ = true; }
 
     bool Open();
     // Writes all of bytes, or fails (a short write counts as a failure).
@@ -89,13 +108,24 @@ private:
     bool Fail(QFileDevice::FileError error, const QString& text);
     bool FailWithErrno(QFileDevice::FileError error, int code);
 
+    bool FailRefused(const QString& text);
+    bool FindTarget();
+    void CloseFolder();
+
     QString path_;
     Fault fault_;
-    std::unique_ptr<QSaveFile> file_;
+    int folderFd_ = -1;  // the folder the target lies in, once any link was followed
+    QString targetFolder_;
+    QString targetPath_;
+    QByteArray targetName_;
+    QByteArray temporaryName_;
+    int fd_ = -1;  // the temporary, open for writing
+    std::optional<mode_t> keptMode_;  // the replaced file's permissions
     QFileDevice::FileError error_ = QFileDevice::NoError;
     QString errorString_;
     bool failed_ = false;
     std::optional<QFileDevice::Permissions> permissions_;
+    bool replaceOnly_ = false;
 };
 
 // One whole file through SafeFileWriter. On failure errorString gets the system's description.
@@ -110,6 +140,14 @@ bool CopyFileSafely(const QString& source, const QString& target, qint64 maxByte
 // when it could not be removed.
 bool RemoveFile(const QString& path, QString* errorString = nullptr);
 
+// The hidden temporaries the writers leave while they write, which an interrupted program leaves
+// for good: ".kv-" + a random number + ".tmp".
+bool IsWriterTemporaryName(const QString& name);
+// Removes the writers' temporaries in folder that are older than maxAgeSeconds, when the user
+// running the program owns the folder (in a shared folder, only its owner tidies). Returns how
+// many were removed; links and anything but regular files are left alone.
+int RemoveStaleTemporaries(const QString& folder, qint64 maxAgeSeconds);
+
 // How NoReplaceFile::Name ended.
 enum class NameResult {
     Named,   // the file now has the name
@@ -118,7 +156,8 @@ enum class NameResult {
 };
 
 // A new file in a folder where others create files too, under a name that must never replace
-// one: it is written whole and flushed to the disk under a temporary name first, and only then
+// one. It gets rw-r--r-- whatever the umask or the folder's default access list, so that nobody
+// but its owner may change it. It is written whole and flushed to the disk under a temporary name first, and only then
 // takes its name, as a second name of the same file where the file system keeps such names, so
 // that two programs naming files at the same moment never take one name and no reader finds half
 // a file under it. Where the file system keeps no second names, the named file is created anew

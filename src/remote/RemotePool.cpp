@@ -175,7 +175,9 @@ AdminMessageRead ReadAdminMessage(AppContext& ctx, RemoteState& state) {
     // player, in a folder of their own), of which only the message's bytes are read. Anything
     // else another player put there (a FIFO that would freeze every player's program, a device,
     // a message of their own) is refused.
-    const FileRead read = ReadRegularFile(path, kAdminMessageBytes, Excess::Cut);
+    // A link is refused: its owner check would look at the file it names, and any file of the
+    // organiser's would pass it.
+    const FileRead read = ReadRegularFile(path, kAdminMessageBytes, Excess::Cut, Links::Refuse);
     const bool owned = read.Ok() && OwnedByFolderOwnerOrUser(read, path);
     if (!owned) {
         ctx.iface.ShowError("Error trying to read " + path + "." +

@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include "core/Cp1252.h"
+#include "core/FileErrors.h"
 #include "core/Interface.h"
 #include "core/LineEnds.h"
 #include "platform/SafeFile.h"
@@ -135,9 +136,16 @@ QString* WarningPreference(ProgramSettings& s, const QString& rawKey) {
 
 QString AdminMessagePath(const QString& networkFolder) { return InFolder(networkFolder, "NETWORK.MSG"); }
 
-QString ReadAdminMessage(const QString& networkFolder) {
-    const FileRead read = ReadRegularFile(AdminMessagePath(networkFolder), kAdminMessageLength, Excess::Cut);
-    if (!read.Ok()) return {};
+std::optional<QString> ReadAdminMessage(const QString& networkFolder, QString* error) {
+    const QString path = AdminMessagePath(networkFolder);
+    // Players may add files to the folder: a link there is refused, not followed to whatever file
+    // of the organiser's it names, and so is a FIFO or a device.
+    const FileRead read = ReadRegularFile(path, kAdminMessageLength, Excess::Cut, Links::Refuse);
+    if (read.status == FileRead::Status::Missing) return QString();  // no message yet
+    if (!read.Ok()) {
+        if (error) *error = "Error trying to read " + path + "." + FileErrorTail(read);
+        return std::nullopt;
+    }
     return FromCp1252(read.bytes).trimmed();
 }
 
@@ -150,9 +158,11 @@ bool WriteAdminMessage(const QString& networkFolder, const QString& message, QSt
     QByteArray bytes = ToCp1252(text).left(kAdminMessageLength);
     bytes.append(QByteArray(kAdminMessageLength - bytes.size(), ' '));
     SafeFileWriter file(path);
+    // Every player reads it; none may change it, whatever the umask.
+    file.SetPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                        QFileDevice::ReadOther);
     if (file.Open() && file.Write(bytes) && file.Commit()) return true;
-    if (error)
-        *error = "Error trying to save " + path + "." + ErrorTail(static_cast<int>(file.Error()), file.ErrorString());
+    if (error) *error = "Error trying to save " + path + "." + FileErrorTail(file);
     return false;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 #include "core/ProgramSettings.h"
 
@@ -40,8 +41,9 @@ QString ReportBaseName(const QString& reportCode, const QString& standingsType);
 // blanks, line breaks as CR LF.
 inline constexpr int kAdminMessageLength = 5000;
 QString AdminMessagePath(const QString& networkFolder);
-// The stored message without its padding, or "" when the file cannot be read.
-QString ReadAdminMessage(const QString& networkFolder);
+// The stored message without its padding ("" when there is no file yet). Nothing, with the
+// message to show in *error, when the file cannot be read or is a link, FIFO, device or folder.
+std::optional<QString> ReadAdminMessage(const QString& networkFolder, QString* error = nullptr);
 // Writes the message; on failure returns false with the message to show in *error.
 bool WriteAdminMessage(const QString& networkFolder, const QString& message, QString* error);
 

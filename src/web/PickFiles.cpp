@@ -16,6 +16,9 @@ namespace kv {
 namespace {
 
 const QString kProduct = QStringLiteral("Korvalt Pro");
+const QString kInvalidWord = QStringLiteral("Invalid");
+// A temporary of a save that stopped more than an hour ago: no save takes that long.
+constexpr qint64 kStaleTemporarySeconds = 3600;
 
 QString Padded(const QString& text, int width) { return text.left(width).leftJustified(width, ' '); }
 
@@ -54,26 +57,30 @@ QString PickListTime(const QString& time) {
                                                                                                               : "pm");
 }
 
-QString PickListLine(const RemotePicksHeader& header, const QString& fileName) {
-    return Padded(ListedId(header), 20) + " " + Padded(StatusWord(StatusOf(header)), 8) + "  " +
-           Padded(PickListDate(header.Date.Text()), 10) + " " + Padded(PickListTime(header.Time.Text()), 7) + "  " +
-           fileName;
+QString PickListLine(const RemotePicksHeader& header, const QString& fileName, const QString& statusWord) {
+    return Padded(ListedId(header), 20) + " " + Padded(statusWord.isEmpty() ? StatusWord(StatusOf(header)) : statusWord, 8) +
+           "  " + Padded(PickListDate(header.Date.Text()), 10) + " " + Padded(PickListTime(header.Time.Text()), 7) +
+           "  " + fileName;
 }
 
-std::optional<RemotePicks> CheckPickFile(AppContext& ctx, const QByteArray& bytes, const QString& name) {
+QString InvalidListLine(const QString& fileName) {
+    return Padded({}, 20) + " " + Padded(kInvalidWord, 8) + "  " + Padded({}, 10) + " " + Padded({}, 7) + "  " + fileName;
+}
+
+std::optional<RemotePicks> CheckPickBytes(AppContext& ctx, const QByteArray& bytes, const QString& name,
+                                          PickRefusal* refusal) {
     Pool& pool = ctx.pool;
     std::optional<RemotePicks> file = ReadRemotePicks(bytes);
-    if (!file) {
-        ctx.iface.ShowMessage(CorruptPicksFileMessage(name));
-        pool.FileError = true;
-        return std::nullopt;
-    }
-    const RemotePicksHeader& header = file->header;
-    const auto skip = [&](bool beep, const QString& text) {
-        if (beep) ctx.ui.Beep();
-        ctx.iface.ShowMessage(text + LF + LF + "This file will be skipped.");
+    const auto refuse = [&](bool beep, const QString& text) {
+        if (refusal) *refusal = {text, beep};
         return std::optional<RemotePicks>();
     };
+    if (!file) {
+        pool.FileError = true;
+        return refuse(false, CorruptPicksFileMessage(name));
+    }
+    const RemotePicksHeader& header = file->header;
+    const auto skip = [&](bool beep, const QString& text) { return refuse(beep, text + LF + LF + "This file will be skipped."); };
     switch (CheckRemotePicksHeader(header, pool.Setup)) {
         case RemotePicksHeaderCheck::Ok:
             break;
@@ -90,11 +97,31 @@ std::optional<RemotePicks> CheckPickFile(AppContext& ctx, const QByteArray& byte
             return skip(false, name + " is intended for a " + QString::number(header.TourneySize) +
                                    " team pool so it cannot be loaded into this pool.");
     }
-    if (!CheckLoadedPlayer(pool, file->record).Ok()) {
-        ctx.iface.ShowMessage(CorruptPicksFileMessage(name));
-        return std::nullopt;
+    if (!CheckLoadedPlayer(pool, file->record).Ok()) return refuse(false, CorruptPicksFileMessage(name));
+    return file;
+}
+
+std::optional<RemotePicks> CheckPickFile(AppContext& ctx, const QByteArray& bytes, const QString& name) {
+    PickRefusal refusal;
+    std::optional<RemotePicks> file = CheckPickBytes(ctx, bytes, name, &refusal);
+    if (!file) {
+        if (refusal.beep) ctx.ui.Beep();
+        ctx.iface.ShowMessage(refusal.text);
     }
     return file;
+}
+
+QString RefusedPicksText(const std::vector<PickRefusal>& refusals) {
+    if (refusals.empty()) return {};
+    if (refusals.size() == 1) return refusals.front().text;
+    // One message for the whole listing, however many files a player put there.
+    constexpr std::size_t kNamed = 10;
+    QString text = QString::number(refusals.size()) + " files in the network folder cannot be loaded.  They are " +
+                   "listed as \"" + kInvalidWord + "\" so that they can be deleted." + LF;
+    for (std::size_t i = 0; i < refusals.size() && i < kNamed; ++i)
+        text += LF + refusals[i].text.section(LF, 0, 0);
+    if (refusals.size() > kNamed) text += LF + "... and " + QString::number(refusals.size() - kNamed) + " more.";
+    return text;
 }
 
 std::vector<PickListEntry> ListPickFiles(AppContext& ctx, const QString& networkFolder) {
@@ -105,26 +132,41 @@ std::vector<PickListEntry> ListPickFiles(AppContext& ctx, const QString& network
         ctx.iface.ShowMessage("Error trying to locate networked files." + ErrorTail(kErrPathNotFound, "Path not found"));
         return entries;
     }
+    // What saves cut short left behind: gone once no save can still be writing it.
+    RemoveStaleTemporaries(folder, kStaleTemporarySeconds);
     // Without QDir::CaseSensitive the pattern matches names in any case.
     const QStringList names = dir.entryList({"PICK*.kvp"}, QDir::Files | QDir::NoSymLinks);
     const bool pendingOnly = ctx.pool.Setup.PendingOnly.IsY();
+    std::vector<PickRefusal> refusals;
     for (const QString& name : names) {
         const QString path = dir.filePath(name);
         QString error;
         const std::optional<QByteArray> bytes = ReadRemotePicksFile(path, false, &error);
-        if (!bytes) {
-            ctx.iface.ShowMessage("Error trying to read " + name + "." + error + LF + LF + "This file will be skipped.");
+        PickRefusal refusal;
+        std::optional<RemotePicks> file;
+        if (!bytes) refusal = {"Error trying to read " + name + "." + error + LF + LF + "This file will be skipped.", false};
+        else file = CheckPickBytes(ctx, *bytes, name, &refusal);
+        if (!file) {
+            // Listed all the same, so that whatever a player put there can be deleted from the list.
+            refusals.push_back(refusal);
+            const std::optional<RemotePicks> header = bytes ? ReadRemotePicks(*bytes) : std::nullopt;
+            PickListEntry entry{path, name, {}, RemotePicksStatus::Error, {}, true};
+            entry.line = header ? PickListLine(header->header, name, kInvalidWord) : InvalidListLine(name);
+            if (header) entry.listedId = ListedId(header->header);
+            entries.push_back(std::move(entry));
             continue;
         }
-        const std::optional<RemotePicks> file = CheckPickFile(ctx, *bytes, name);
-        if (!file) continue;
         const RemotePicksStatus status = StatusOf(file->header);
         if (status == RemotePicksStatus::Complete && pendingOnly) continue;
-        entries.push_back({path, name, PickListLine(file->header, name), status, ListedId(file->header)});
+        entries.push_back({path, name, PickListLine(file->header, name), status, ListedId(file->header), false});
     }
     std::stable_sort(entries.begin(), entries.end(), [](const PickListEntry& a, const PickListEntry& b) {
         return a.line.compare(b.line, Qt::CaseInsensitive) < 0;
     });
+    if (!refusals.empty()) {
+        if (std::any_of(refusals.begin(), refusals.end(), [](const PickRefusal& r) { return r.beep; })) ctx.ui.Beep();
+        ctx.iface.ShowMessage(RefusedPicksText(refusals));
+    }
     return entries;
 }
 
@@ -136,7 +178,7 @@ PickProcessResult ProcessPickFile(AppContext& ctx, PickProcessRun& run, const Pi
                                          BoxButtons::YesNo, BoxIcon::Question, "Process Message");
         if (answer != MsgYes) return {};
     }
-    if (entry.status == RemotePicksStatus::Error) return {};
+    if (entry.status == RemotePicksStatus::Error) return {};  // invalid files too
 
     // The file is read and checked again: a player may have replaced it since it was listed.
     QString error;
@@ -160,7 +202,7 @@ PickProcessResult ProcessPickFile(AppContext& ctx, PickProcessRun& run, const Pi
     }
     if (pool.Players.PlayerCount > before && run.addPlayerNode)
         run.addPlayerNode(pool.Players.PlayerID[row].Trimmed(), row);
-    if (!MarkRemotePicksComplete(entry.path, file->header, false, &error)) {
+    if (!ReplaceWithCompletedEntry(entry.path, *bytes, file->header, &error)) {
         ctx.iface.ShowMessage(UnmarkedPicksFileMessage(RightTrimmed(file->header.PlayerID.Text()), entry.path, error));
         return {true, true};
     }

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <algorithm>
 
 #include "FakeUserInterface.h"
 #include "RemotePicksFixture.h"
@@ -82,24 +84,62 @@ TEST_F(PickFilesTest, ListingChecksEachFileAndSortsByLine) {
     ASSERT_TRUE(QFile::link(folder.Path("PICK0001.KVP"), folder.Path("PICK0011.KVP")));
 
     const auto entries = List();
-    EXPECT_EQ(Lines(entries), (QStringList{"abe                  Pending   03-14-2026 02:05pm  pick0002.kvp",
-                                           "Zed                  Pending   03-14-2026 02:05pm  PICK0001.KVP"}));
-    EXPECT_EQ(entries[0].path, folder.Path("pick0002.kvp"));
+    // Every file the checks refuse is listed as such, so that it can be deleted from the list.
+    const QString blank(20, ' ');
+    EXPECT_EQ(Lines(entries),
+              (QStringList{blank + " Invalid                       PICK0003.KVP",
+                           blank + " Invalid                       PICK0004.KVP",
+                           "abe                  Pending   03-14-2026 02:05pm  pick0002.kvp",
+                           "Eve                  Invalid   03-14-2026 02:05pm  PICK0005.KVP",
+                           "Eve                  Invalid   03-14-2026 02:05pm  PICK0006.KVP",
+                           "Eve                  Invalid   03-14-2026 02:05pm  PICK0007.KVP",
+                           "Eve                  Invalid   03-14-2026 02:05pm  PICK0008.KVP",
+                           "Eve                  Invalid   03-14-2026 02:05pm  PICK0009.KVP",
+                           "Zed                  Pending   03-14-2026 02:05pm  PICK0001.KVP"}));
+    EXPECT_EQ(entries[2].path, folder.Path("pick0002.kvp"));
+    for (const auto& e : entries) EXPECT_EQ(e.invalid, e.line.contains("Invalid")) << e.name.toStdString();
+    // One message for the listing, not one box per file.
     EXPECT_EQ(ui.BoxTexts(),
-              (QStringList{
-                  "PICK0003.KVP is corrupt.\n\nThis file cannot be processed.",
-                  "PICK0004.KVP is corrupt.\n\nThis file cannot be processed.",
-                  "PICK0005.KVP is not in Korvalt Pro format or is an older version.\n\nThis file will be skipped.",
-                  "PICK0006.KVP was created with a different version of Korvalt Pro.\n\nData File Version: 6.0\n"
-                  "Program Version:  2002\n\nThis file will be skipped.",
-                  "PICK0007.KVP is intended for a 32 team pool so it cannot be loaded into this pool.\n\n"
-                  "This file will be skipped.",
-                  "PICK0008.KVP is intended for a 16 team pool so it cannot be loaded into this pool.\n\n"
-                  "This file will be skipped.",
-                  "PICK0009.KVP is corrupt.\n\nThis file cannot be processed.",
-              }));
-    // Each box sounds; the signature and version refusals beep once more before theirs.
-    EXPECT_EQ(ui.beeps, ui.Boxes().size() + 2);
+              QStringList{"7 files in the network folder cannot be loaded.  They are listed as \"Invalid\" so that "
+                          "they can be deleted.\n\n"
+                          "PICK0003.KVP is corrupt.\n"
+                          "PICK0004.KVP is corrupt.\n"
+                          "PICK0005.KVP is not in Korvalt Pro format or is an older version.\n"
+                          "PICK0006.KVP was created with a different version of Korvalt Pro.\n"
+                          "PICK0007.KVP is intended for a 32 team pool so it cannot be loaded into this pool.\n"
+                          "PICK0008.KVP is intended for a 16 team pool so it cannot be loaded into this pool.\n"
+                          "PICK0009.KVP is corrupt."});
+    // The box sounds, and a signature or version refusal among them beeps once more before it.
+    EXPECT_EQ(ui.beeps, 2);
+}
+
+// A single refused file keeps its own message; a folder flooded with junk gives one message that
+// names the first ten, lists every file and stays quick.
+TEST_F(PickFilesTest, RefusedFilesGiveOneMessagePerListing) {
+    Write("PICK0001.KVP", {"Ann"});
+    WriteBytes("PICK0002.KVP", QByteArray(10, 'x'));
+    EXPECT_EQ(List().size(), 2u);
+    EXPECT_EQ(ui.BoxTexts(), QStringList{"PICK0002.KVP is corrupt.\n\nThis file cannot be processed."});
+
+    for (int n = 3; n <= 9999; ++n) ASSERT_TRUE(test::WriteAll(folder.Path(PickFileName(n)), {}));
+    QElapsedTimer timer;
+    timer.start();
+    const auto entries = List();
+    const qint64 ms = timer.elapsed();
+    EXPECT_EQ(entries.size(), 9999u);
+    EXPECT_EQ(std::count_if(entries.begin(), entries.end(), [](const PickListEntry& e) { return e.invalid; }), 9998);
+    ASSERT_EQ(ui.Boxes().size(), 2);
+    const QStringList lines = ui.LastBox().text.split('\n');
+    EXPECT_EQ(lines.first(), "9998 files in the network folder cannot be loaded.  They are listed as \"Invalid\" so "
+                             "that they can be deleted.");
+    EXPECT_EQ(lines.mid(2, 10).join('\n'), "PICK0002.KVP is corrupt.\nPICK0003.KVP is corrupt.\nPICK0004.KVP is "
+                                            "corrupt.\nPICK0005.KVP is corrupt.\nPICK0006.KVP is corrupt.\nPICK0007.KVP "
+                                            "is corrupt.\nPICK0008.KVP is corrupt.\nPICK0009.KVP is corrupt.\n"
+                                            "PICK0010.KVP is corrupt.\nPICK0011.KVP is corrupt.");
+    EXPECT_EQ(lines.last(), "... and 9988 more.");
+#if !defined(__SANITIZE_ADDRESS__)
+    EXPECT_LT(ms, 1000) << "listing 9,999 entries took " << ms << " ms";
+#endif
 }
 
 TEST_F(PickFilesTest, PendingOnlyHidesCompleteEntries) {

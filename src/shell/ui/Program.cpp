@@ -215,7 +215,14 @@ void Program::InstallRemoteCommands() {
         hooks.saveFileAs = saveFileAs;
         hooks.showModal = options_.showModal;
         hooks.openMessage = [this, &w](const QString& folder) {
-            Message window(ctx_, folder, ReadAdminMessage(folder), &w);
+            QString error;
+            const std::optional<QString> message = ReadAdminMessage(folder, &error);
+            if (!message) {
+                ctx_.iface.SetMousePointer(PointerDefault);
+                ctx_.iface.ShowMessage(error);
+                return;
+            }
+            Message window(ctx_, folder, *message, &w);
             RunModal(&window);
         };
         hooks.tree = PlayerTreeLoading(ctx_, *pane_->Tree());
