@@ -2,10 +2,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <sys/sysmacros.h>
+
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <functional>
 
 #include "TestSupport.h"
 #include "platform/Paths.h"
@@ -51,6 +57,10 @@ TEST(ReadRegularFile, OnlyRegularFilesAreRead) {
         EXPECT_EQ(r.status, c.status) << c.path.toStdString();
         EXPECT_EQ(r.bytes, c.bytes) << c.path.toStdString();
     }
+    // A reader of a file others may have put in place takes no link, whatever it names.
+    EXPECT_EQ(ReadRegularFile(folder.Path("plain-link"), 100, Excess::Refuse, Links::Refuse).status,
+              Status::NotRegular);
+    EXPECT_EQ(ReadRegularFile(folder.Path("plain.txt"), 100, Excess::Refuse, Links::Refuse).bytes, "0123456789");
     EXPECT_EQ(KindOfFile(folder.Path("fifo")), FileKind::Other);
     EXPECT_EQ(KindOfFile(folder.Path()), FileKind::Folder);
     EXPECT_EQ(KindOfFile(folder.Path("plain-link")), FileKind::Regular);
@@ -139,6 +149,195 @@ TEST(SafeFileWriter, FullDiskKeepsTheOldFile) {
     // What fits is written.
     ASSERT_TRUE(WriteFileSafely(path, QByteArray(30000, 'm')));
     EXPECT_EQ(test::ReadAll(path), QByteArray(30000, 'm'));
+}
+
+// A folder of the test's own with the given permissions, holding a file outside it that a link
+// may name.
+struct LinkFolders {
+    explicit LinkFolders(mode_t mode) {
+        EXPECT_TRUE(QDir().mkpath(folder.Path("net")));
+        EXPECT_EQ(::chmod(QFile::encodeName(folder.Path("net")).constData(), mode), 0);
+        EXPECT_TRUE(test::WriteAll(folder.Path("pool.kv"), "the organiser's pool"));
+    }
+    QString Net(const QString& name) const { return folder.Path("net/" + name); }
+    test::TempFolder folder;
+};
+
+// In a folder others may write, a link at the target is refused with a message naming it and the
+// file it names stays as it was; in a folder only the user writes, the user's own link is
+// followed. Nothing but a regular file is ever replaced.
+TEST(SafeFileWriter, LinksAndOtherFilesAtTheTarget) {
+    struct Case {
+        const char* name;
+        mode_t folderMode;
+        bool written;  // the bytes reached pool.kv through the link
+    };
+    const Case cases[] = {
+        {"group may write", 03775, false},
+        {"others may write", 0757, false},
+        {"only the user writes", 0755, true},
+    };
+    for (const Case& c : cases) {
+        LinkFolders f(c.folderMode);
+        ASSERT_TRUE(QFile::link(f.folder.Path("pool.kv"), f.Net("NETWORK.MSG")));
+        QString error;
+        EXPECT_EQ(WriteFileSafely(f.Net("NETWORK.MSG"), "message", &error), c.written) << c.name;
+        EXPECT_EQ(test::ReadAll(f.folder.Path("pool.kv")), c.written ? "message" : "the organiser's pool") << c.name;
+        EXPECT_TRUE(QFileInfo(f.Net("NETWORK.MSG")).isSymLink()) << c.name;
+        if (!c.written)
+            EXPECT_EQ(error, f.Net("NETWORK.MSG") +
+                                 " is a symbolic link in a folder that other users can write to, so it is not followed.")
+                << c.name;
+        EXPECT_EQ(test::FolderEntries(f.folder.Path("net")), QStringList{"NETWORK.MSG"}) << c.name;
+    }
+
+    LinkFolders f(0755);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(f.Net("fifo")).constData(), 0600), 0);
+    ASSERT_TRUE(QDir().mkpath(f.Net("folder")));
+    QStringList others{"fifo", "folder"};
+    if (::geteuid() == 0) {
+        // The null device, made here rather than tried on /dev/null itself.
+        ASSERT_EQ(::mknod(QFile::encodeName(f.Net("null")).constData(), S_IFCHR | 0666, makedev(1, 3)), 0);
+        others << "null";
+    }
+    for (const QString& name : others) {
+        QString error;
+        EXPECT_FALSE(WriteFileSafely(f.Net(name), "x", &error)) << name.toStdString();
+        EXPECT_EQ(error, f.Net(name) + " is not a regular file, so it is not replaced.");
+        EXPECT_EQ(KindOfFile(f.Net(name)), name == "folder" ? FileKind::Folder : FileKind::Other);
+    }
+    EXPECT_EQ(test::FolderEntries(f.folder.Path("net")).size(), others.size());
+}
+
+// What takes the target's place while the file is written: a link in a shared folder is refused,
+// a FIFO is never replaced, and a target gone meanwhile fails a writer that only replaces.
+TEST(SafeFileWriter, TheTargetIsLookedAtAgainBeforeTheRename) {
+    struct Case {
+        const char* name;
+        std::function<void(const QString& target, const QString& outside)> meanwhile;
+        bool replaceOnly;
+    };
+    const Case cases[] = {
+        {"link planted",
+         [](const QString& target, const QString& outside) {
+             QFile::remove(target);
+             QFile::link(outside, target);
+         },
+         false},
+        {"fifo planted",
+         [](const QString& target, const QString&) {
+             QFile::remove(target);
+             ::mkfifo(QFile::encodeName(target).constData(), 0600);
+         },
+         false},
+        {"entry gone", [](const QString& target, const QString&) { QFile::remove(target); }, true},
+    };
+    for (const Case& c : cases) {
+        LinkFolders f(03775);
+        const QString target = f.Net("network.dat");
+        ASSERT_TRUE(test::WriteAll(target, "old copy"));
+        SafeFileWriter writer(target);
+        if (c.replaceOnly) writer.SetReplaceOnly();
+        ASSERT_TRUE(writer.Open()) << c.name;
+        ASSERT_TRUE(writer.Write("new copy")) << c.name;
+        c.meanwhile(target, f.folder.Path("pool.kv"));
+        EXPECT_FALSE(writer.Commit()) << c.name;
+        EXPECT_EQ(test::ReadAll(f.folder.Path("pool.kv")), "the organiser's pool") << c.name;
+        EXPECT_EQ(test::FolderEntries(f.folder.Path("net")).size(), c.replaceOnly ? 0 : 1) << c.name;
+    }
+}
+
+TEST(SafeFileWriter, NewFilesAndReplacedFilesGetTheirPermissions) {
+    test::TempFolder folder;
+    const QString path = folder.Path("new.txt");
+    const mode_t old = ::umask(022);
+    EXPECT_TRUE(WriteFileSafely(path, "x"));
+    ::umask(old);
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0644u);
+    SafeFileWriter writer(path);
+    writer.SetPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    ASSERT_TRUE(writer.Open() && writer.Write("y") && writer.Commit());
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_EQ(test::ReadAll(path), "y");
+}
+
+TEST(OthersMayWriteFolder, GroupOthersOrAnotherOwner) {
+    test::TempFolder folder;
+    struct Case {
+        mode_t mode;
+        bool shared;
+    };
+    const Case cases[] = {{0755, false}, {0700, false}, {01755, false}, {0775, true}, {03775, true}, {0757, true}};
+    for (const Case& c : cases) {
+        ASSERT_EQ(::chmod(QFile::encodeName(folder.Path()).constData(), c.mode), 0);
+        EXPECT_EQ(OthersMayWriteFolder(folder.Path()), c.shared) << std::oct << c.mode;
+    }
+    EXPECT_TRUE(OthersMayWriteFolder(folder.Path("missing")));
+    ASSERT_EQ(::chmod(QFile::encodeName(folder.Path()).constData(), 0755), 0);
+    if (::geteuid() != 0) return;
+    // Another user's folder: its owner may write it.
+    ASSERT_EQ(::chown(QFile::encodeName(folder.Path()).constData(), 61001, 61001), 0);
+    EXPECT_TRUE(OthersMayWriteFolder(folder.Path()));
+    ASSERT_EQ(::chmod(QFile::encodeName(folder.Path()).constData(), 0555), 0);
+    EXPECT_FALSE(OthersMayWriteFolder(folder.Path()));
+}
+
+// An entry added to a shared folder can be changed by its owner alone, whatever the umask or the
+// folder's default access list would give a new file.
+TEST(NoReplaceFile, EntriesAreTheirOwnersAlone) {
+    test::TempFolder folder;
+    const bool acl = ::system("command -v setfacl >/dev/null 2>&1") == 0;
+    for (const mode_t mask : {022, 002, 000}) {
+        const QString path = folder.Path(QString("PICK%1.KVP").arg(mask));
+        const mode_t old = ::umask(mask);
+        NoReplaceFile file(folder.Path());
+        EXPECT_TRUE(file.Write("entry"));
+        EXPECT_EQ(file.Name(path, NoReplaceFile::Naming::Link), NameResult::Named);
+        EXPECT_EQ(file.Name(path + "c", NoReplaceFile::Naming::Create), NameResult::Named);
+        ::umask(old);
+        for (const QString& p : {path, path + "c"}) {
+            struct stat st {};
+            ASSERT_EQ(::stat(QFile::encodeName(p).constData(), &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, 0644u) << p.toStdString();
+        }
+    }
+    if (!acl) GTEST_SKIP() << "setfacl is not installed (package acl): the default access list case is not tried";
+    const QString net = folder.Path("net");
+    ASSERT_TRUE(QDir().mkpath(net));
+    ASSERT_EQ(::system(("setfacl -d -m u::rwx,g::rwx,o::rx,u:61001:rw " + QFile::encodeName(net)).constData()), 0);
+    NoReplaceFile file(net);
+    ASSERT_TRUE(file.Write("entry"));
+    ASSERT_EQ(file.Name(net + "/PICK0001.KVP"), NameResult::Named);
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(net + "/PICK0001.KVP").constData(), &st), 0);
+    // With an access list the group bits are its mask, which bounds the named user too.
+    EXPECT_EQ(st.st_mode & 07777, 0644u);
+}
+
+TEST(RemoveStaleTemporaries, OnlyOldTemporariesOfTheFoldersOwner) {
+    test::TempFolder folder;
+    const auto make = [&](const QString& name, qint64 age) {
+        EXPECT_TRUE(test::WriteAll(folder.Path(name), "x"));
+        const QDateTime when = QDateTime::currentDateTime().addSecs(-age);
+        QFile f(folder.Path(name));
+        EXPECT_TRUE(f.open(QIODevice::ReadWrite));
+        EXPECT_TRUE(f.setFileTime(when, QFileDevice::FileModificationTime));
+    };
+    make(".kv-1a2b.tmp", 7200);
+    make(".kv-3c4d.tmp", 60);
+    make("PICK0001.KVP", 7200);
+    make(".kv-old.txt", 7200);
+    ASSERT_TRUE(QFile::link(folder.Path("PICK0001.KVP"), folder.Path(".kv-link.tmp")));
+    EXPECT_EQ(RemoveStaleTemporaries(folder.Path(), 3600), 1);
+    EXPECT_EQ(test::FolderEntries(folder.Path()),
+              (QStringList{".kv-3c4d.tmp", ".kv-link.tmp", ".kv-old.txt", "PICK0001.KVP"}));
+    if (::geteuid() != 0) return;
+    make(".kv-5e6f.tmp", 7200);
+    ASSERT_EQ(::chown(QFile::encodeName(folder.Path()).constData(), 61001, 61001), 0);
+    EXPECT_EQ(RemoveStaleTemporaries(folder.Path(), 3600), 0);
 }
 
 }  // namespace
