@@ -176,6 +176,43 @@ TEST(MarkRemotePicksComplete, WritesOnlyTheStatus) {
     EXPECT_EQ(test::ReadAll(folder.Path("other.kv")), expected);
 }
 
+// The network folder's entries are marked by a new file in the entry's place: the same bytes but
+// the status, the marker's own file (rw-r--r--), and never written through a link or into a file
+// gone meanwhile.
+TEST(ReplaceWithCompletedEntry, PutsAMarkedCopyInTheEntrysPlace) {
+    test::TempFolder folder;
+    ASSERT_EQ(::chmod(QFile::encodeName(folder.Path()).constData(), 03775), 0);
+    auto pool = MakePool(64);
+    const QByteArray bytes = test::RemotePicksBytes(*pool, {"Ann"});
+    const QString path = folder.Path("PICK0001.KVP");
+    ASSERT_TRUE(test::WriteAll(path, bytes));
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0666), 0);
+    struct stat before {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &before), 0);
+    const auto read = ReadRemotePicks(bytes);
+    QString error;
+    ASSERT_TRUE(ReplaceWithCompletedEntry(path, bytes, read->header, &error)) << error.toStdString();
+    QByteArray expected = bytes;
+    expected[55] = 'C';
+    EXPECT_EQ(test::ReadAll(path), expected);
+    struct stat after {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &after), 0);
+    EXPECT_NE(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode & 07777, 0644u);
+    EXPECT_EQ(test::FolderEntries(folder.Path()), QStringList{"PICK0001.KVP"});
+
+    EXPECT_FALSE(ReplaceWithCompletedEntry(folder.Path("gone.kvp"), bytes, read->header, &error));
+    EXPECT_FALSE(QFile::exists(folder.Path("gone.kvp")));
+    EXPECT_TRUE(error.startsWith("\n\nError: ")) << error.toStdString();
+
+    ASSERT_TRUE(test::WriteAll(folder.Path("other.kv"), "the organiser's"));
+    QFile::remove(path);
+    ASSERT_TRUE(QFile::link(folder.Path("other.kv"), path));
+    EXPECT_FALSE(ReplaceWithCompletedEntry(path, bytes, read->header, &error));
+    EXPECT_EQ(test::ReadAll(folder.Path("other.kv")), "the organiser's");
+    EXPECT_TRUE(error.contains("PICK0001.KVP is a symbolic link")) << error.toStdString();
+}
+
 TEST(ReadRemotePicksFile, OnlyRegularFilesAndOneBytePastTheSize) {
     test::TempFolder folder;
     ASSERT_TRUE(test::WriteAll(folder.Path("big.kvp"), QByteArray(5000, 'x')));
