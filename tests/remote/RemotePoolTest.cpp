@@ -373,6 +373,22 @@ TEST(AdminMessageTest, OnlyTheFolderOwnersOrTheUsersOwnMessageIsRead) {
             EXPECT_TRUE(f.state.AdminMessage.isEmpty());
         }
     }
+
+    // A player's link to a file of the organiser's: the owner looked at is the link's own, and a
+    // link is refused whoever made it.
+    for (const uid_t linkOwner : {otherPlayer, organiser}) {
+        RemoteFixture f;
+        const QString path = f.state.ProgramFolder + "NETWORK.MSG";
+        const QString target = f.state.ProgramFolder + "pool.kv";
+        ASSERT_TRUE(kv::test::WriteAll(target, text));
+        ASSERT_TRUE(QFile::link(target, path));
+        ASSERT_EQ(::chown(QFile::encodeName(f.state.ProgramFolder).constData(), organiser, organiser), 0);
+        ASSERT_EQ(::chown(QFile::encodeName(target).constData(), organiser, organiser), 0);
+        ASSERT_EQ(::lchown(QFile::encodeName(path).constData(), linkOwner, linkOwner), 0);
+        EXPECT_EQ(ReadAdminMessage(f.ctx, f.state), AdminMessageRead::Failed) << linkOwner;
+        EXPECT_EQ(f.ui.LastBox().text, "Error trying to read " + path + ".\n\nError: 75/Path/File access error");
+        EXPECT_TRUE(f.state.AdminMessage.isEmpty());
+    }
 }
 
 }  // namespace

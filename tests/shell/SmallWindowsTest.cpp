@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <functional>
 
 #include "FakeUserInterface.h"
 #include "TestSupport.h"
@@ -121,6 +126,39 @@ TEST_F(SmallWindowsTest, AdministratorMessageIsWrittenPaddedWithCrLf) {
     EXPECT_EQ(bytes.trimmed(), "Line one\r\nLine two");
     EXPECT_EQ(ReadAdminMessage(netFolder), "Line one\r\nLine two");
     EXPECT_FALSE(m.isVisible());
+}
+
+// Players may add files to the network folder: what stands under the message's name is read only
+// when it is a regular file. A link, FIFO, device or unreadable file gives the read error, and a
+// missing file an empty message.
+TEST_F(SmallWindowsTest, AdministratorMessageReadRefusesWhatIsNoPlainFile) {
+    const QString netFolder = folder.Path("net") + "/";
+    const QString path = netFolder + "NETWORK.MSG";
+    QString error;
+    struct Case {
+        const char* name;
+        std::function<bool()> plant;
+    };
+    const Case cases[] = {
+        {"link", [&] { return test::WriteAll(folder.Path("pool.kv"), "pool") && QFile::link(folder.Path("pool.kv"), path); }},
+        {"fifo", [&] { return test::PlantTrap(path, test::Trap::Fifo); }},
+        {"device", [&] { return test::PlantTrap(path, test::Trap::EndlessDevice); }},
+        {"unreadable", [&] {
+             return ::geteuid() != 0 && test::WriteAll(path, "x") &&
+                    QFile::setPermissions(path, QFileDevice::WriteOwner);
+         }},
+    };
+    for (const Case& c : cases) {
+        QDir(netFolder).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(netFolder));
+        if (!c.plant()) continue;  // an unreadable file does not bind the superuser
+        error.clear();
+        EXPECT_FALSE(ReadAdminMessage(netFolder, &error)) << c.name;
+        EXPECT_TRUE(error.startsWith("Error trying to read " + path + ".\n\nError: ")) << c.name;
+    }
+    QDir(netFolder).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(netFolder));
+    EXPECT_EQ(ReadAdminMessage(netFolder, &error), QString());
 }
 
 TEST_F(SmallWindowsTest, AdministratorMessageEmptyAndTooLong) {
