@@ -52,8 +52,10 @@ void BlankSecrets(SetupRecord& setup) {
     setup.ServicePassword.Clear();
 }
 
-bool WriteAtomically(const QString& path, QByteArrayView bytes, QString* error) {
+bool WriteAtomically(const QString& path, QByteArrayView bytes, QString* error,
+                     std::optional<QFileDevice::Permissions> permissions = std::nullopt) {
     SafeFileWriter writer(path);
+    if (permissions) writer.SetPermissions(*permissions);
     if (writer.Open() && writer.Write(bytes) && writer.Commit()) return true;
     if (error) *error = FileErrorTail(writer);
     return false;
@@ -248,7 +250,9 @@ bool CopyToNetworkFolder(AppContext& ctx) {
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
         error = Tail(76, "Path not found");
     } else {
-        ok = WritePlayerCopy(ctx.pool, JoinNetworkFile(folder, "network.dat"), &error);
+        // The players read it and run the pool from it: none of them may change it.
+        ok = WriteAtomically(JoinNetworkFile(folder, "network.dat"), PlayerCopyImage(ctx.pool), &error,
+                             kSharedFilePermissions);
     }
     if (!ok) ctx.iface.ShowMessage("Error trying to syncronize network files to:" + LF + LF + folder + error);
     return ok;

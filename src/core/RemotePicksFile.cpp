@@ -126,8 +126,7 @@ bool ReplaceWithCompletedEntry(const QString& path, const QByteArray& fileBytes,
     QByteArray bytes = fileBytes;
     bytes.replace(0, RemotePicksHeader::kSize, marked.ToBytes());
     SafeFileWriter writer(path);
-    writer.SetPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                          QFileDevice::ReadOther);
+    writer.SetPermissions(kSharedFilePermissions);
     writer.SetReplaceOnly();
     if (writer.Open() && writer.Write(bytes) && writer.Commit()) return true;
     if (error) *error = FileErrorTail(writer);

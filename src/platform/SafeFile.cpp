@@ -412,6 +412,24 @@ bool CopyFileSafely(const QString& source, const QString& target, qint64 maxByte
     return WriteFileSafely(target, read.bytes, errorString);
 }
 
+bool CanCreateFileIn(const QString& folder, QString* errorString) {
+    const QString dir = folder.endsWith('/') ? folder : folder + '/';
+    int fd = -1;
+    QByteArray name;
+    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+        name = QFile::encodeName(dir) + WriterTemporaryName();
+        fd = OpenFile(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    if (fd < 0) {
+        if (errorString) *errorString = SystemText(errno);
+        return false;
+    }
+    ::close(fd);
+    ::unlink(name.constData());
+    return true;
+}
+
 bool RemoveFile(const QString& path, QString* errorString) {
     if (::unlink(QFile::encodeName(path).constData()) == 0) return true;
     if (errorString) *errorString = SystemText(errno);

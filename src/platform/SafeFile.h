@@ -63,6 +63,11 @@ bool OwnedByFolderOwnerOrUser(const FileRead& read, const QString& path);
 // user who may write it. A folder that cannot be looked at counts as shared.
 bool OthersMayWriteFolder(const QString& folder);
 
+// The rights of a file the organiser puts in a folder players write (the pool copy, the message,
+// a processed entry): every player reads it, nobody but its owner changes it, whatever the umask.
+inline constexpr QFileDevice::Permissions kSharedFilePermissions =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+
 // Replaces one file as a whole. The bytes go unbuffered to a temporary file beside the target,
 // each write is checked, the data is flushed to the disk and checked again, and only then is the
 // temporary renamed over the target. On any failure (a full disk included) the temporary is
@@ -135,6 +140,10 @@ bool WriteFileSafely(const QString& path, QByteArrayView bytes, QString* errorSt
 // A copy of a regular file of at most maxBytes through SafeFileWriter. On failure errorString
 // gets the reason (a source that is missing, not a regular file or too large included).
 bool CopyFileSafely(const QString& source, const QString& target, qint64 maxBytes, QString* errorString = nullptr);
+
+// Whether the user may create files in folder: a hidden file of its own is made there and removed.
+// False with the system's reason in errorString.
+bool CanCreateFileIn(const QString& folder, QString* errorString = nullptr);
 
 // Removes the file at path (a link itself, not its target); false, with the system's reason,
 // when it could not be removed.

@@ -159,8 +159,7 @@ bool WriteAdminMessage(const QString& networkFolder, const QString& message, QSt
     bytes.append(QByteArray(kAdminMessageLength - bytes.size(), ' '));
     SafeFileWriter file(path);
     // Every player reads it; none may change it, whatever the umask.
-    file.SetPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                        QFileDevice::ReadOther);
+    file.SetPermissions(kSharedFilePermissions);
     if (file.Open() && file.Write(bytes) && file.Commit()) return true;
     if (error) *error = "Error trying to save " + path + "." + FileErrorTail(file);
     return false;

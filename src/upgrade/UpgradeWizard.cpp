@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
 #include "core/FieldTable.h"
 #include "core/FileErrors.h"
@@ -210,12 +209,11 @@ void ValidateOutput(WizardState& state, const QString& outputText, WizardBoxes& 
         boxes.ShowWizardError(CheckFailure("ValidateOutput", ErrorTail(kErrPathNotFound, "Path not found")));
         return;
     }
-    QTemporaryFile probe(info.dir().filePath(QStringLiteral(".kvfileup-XXXXXX")));
-    if (!probe.open()) {
-        boxes.ShowWizardError(CheckFailure("ValidateOutput", FileErrorTail(probe)));
+    QString why;
+    if (!CanCreateFileIn(info.dir().path(), &why)) {
+        boxes.ShowWizardError(CheckFailure("ValidateOutput", FileErrorTail(QFileDevice::OpenError, why)));
         return;
     }
-    probe.remove();
     state.StepValid = true;
 }
 

@@ -63,8 +63,7 @@ CopyError ReadError(const FileRead& read) {
 std::optional<CopyError> WriteReplacing(const QString& target, QByteArrayView bytes, bool executable,
                                         const SafeFileWriter::Fault& fault) {
     SafeFileWriter writer(target, fault);
-    QFileDevice::Permissions permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                                           QFileDevice::ReadOther;
+    QFileDevice::Permissions permissions = kSharedFilePermissions;
     if (executable) permissions |= QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
     writer.SetPermissions(permissions);
     if (writer.Open() && writer.Write(bytes) && writer.Commit()) return std::nullopt;

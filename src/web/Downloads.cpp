@@ -1,6 +1,5 @@
 #include "web/Downloads.h"
 
-#include <QFile>
 #include <QUrl>
 
 #include "core/AppContext.h"
@@ -87,7 +86,7 @@ bool DownloadFile(AppContext& ctx, Internet& net, DownloadKind kind) {
     Interface& iface = ctx.iface;
     iface.SetStatusText(1, "Connecting to " + iface.ProgramName() + " download site, Please wait...");
     const QString path = DownloadFilePath();
-    QFile::remove(path);
+    RemoveFile(path);
 
     const QString address = ctx.settings.DownloadServerAddress.trimmed();
     QString problem;

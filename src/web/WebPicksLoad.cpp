@@ -450,7 +450,7 @@ bool WebPicksSession::Import(const ImportHooks& hooks) {
             return undo();
         }
     } else if (QFile::exists(ErrorsFilePath())) {
-        QFile::remove(ErrorsFilePath());
+        RemoveFile(ErrorsFilePath());
     }
     if (hooks.progress) hooks.progress(size, size);
 

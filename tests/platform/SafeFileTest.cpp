@@ -184,10 +184,11 @@ TEST(SafeFileWriter, LinksAndOtherFilesAtTheTarget) {
         EXPECT_EQ(WriteFileSafely(f.Net("NETWORK.MSG"), "message", &error), c.written) << c.name;
         EXPECT_EQ(test::ReadAll(f.folder.Path("pool.kv")), c.written ? "message" : "the organiser's pool") << c.name;
         EXPECT_TRUE(QFileInfo(f.Net("NETWORK.MSG")).isSymLink()) << c.name;
-        if (!c.written)
+        if (!c.written) {
             EXPECT_EQ(error, f.Net("NETWORK.MSG") +
                                  " is a symbolic link in a folder that other users can write to, so it is not followed.")
                 << c.name;
+        }
         EXPECT_EQ(test::FolderEntries(f.folder.Path("net")), QStringList{"NETWORK.MSG"}) << c.name;
     }
 

@@ -34,6 +34,38 @@ planted=(
     'FILE* f = fopen(name, "w");'
     'FILE* f = std::fopen(name, "r");'
     'FILE* f = fdopen(fd, "r");'
+    'FILE* f = freopen(name, "w", stdout);'
+    'QFile(path).open(QIODevice::WriteOnly);'
+    'QFile{path}.open(QIODevice::WriteOnly);'
+    'QTemporaryFile probe(pattern);'
+    'QFile::rename(from, to);'
+    'QFile::remove(path);'
+    'QFile::link(from, to);'
+    'QFile::moveToTrash(path);'
+    'QFile::resize(path, 0);'
+    'int fd = ::open(name, O_WRONLY | O_CREAT, 0644);'
+    'int fd = open(name, O_RDWR);'
+    'int fd = openat(dirFd, name, O_WRONLY | O_CREAT, 0644);'
+    'int fd = ::creat(name, 0644);'
+    '::write(fd, data, size);'
+    '::rename(from, to);'
+    '::renameat(a, from, b, to);'
+    '::unlink(path);'
+    'unlink(path);'
+    '::remove(path);'
+    '::symlink(target, path);'
+    'image.save(path);'
+    'picture->save(QStringLiteral("champions.png"), "PNG");'
+    'QPixmap::fromImage(image).save(path);'
+    'QImageWriter writer(path);'
+    'QPdfWriter writer(fileName);'
+    'printer.setOutputFileName(path);'
+    'std::filesystem::remove(p);'
+    'std::filesystem::remove_all(p);'
+    'std::filesystem::copy_file(a, b);'
+    'std::filesystem::rename(a, b);'
+    'fs::create_symlink(a, b);'
+    'std::basic_ofstream<char> out(name);'
 )
 for line in "${planted[@]}"; do
     echo "void f() { $line }" > "$tree/src/board/Planted.cpp"
@@ -43,6 +75,14 @@ for line in "${planted[@]}"; do
     if "$script" "$tree" >/dev/null 2>&1; then echo "FAIL: '$line' in another platform file not caught"; exit 1; fi
     rm "$tree/src/platform/Planted.cpp"
 done
-echo "void f() { QMessageBoxLike x; p.readAllStandardError(); QSaveFileName n; my_fopen(x); QFile::remove(p); QFile::exists(p); QFileInfo info(p); }" > "$tree/src/board/Near.cpp"
-if ! "$script" "$tree" >/dev/null 2>&1; then echo "FAIL: a longer name was taken for a dialog or a file call"; exit 1; fi
+near=(
+    'QMessageBoxLike x; p.readAllStandardError(); QSaveFileName n; my_fopen(x);'
+    'QFile::exists(p); QFile::encodeName(p); QFileInfo info(p); QFileDevice::Permissions perms;'
+    'painter.save(); image.save(&buffer, "PNG"); QImageWriter writer(&device, "bmp"); QPdfWriter pdf(&buffer);'
+    'dialog.open(); w->open(); open(heading); std::remove(v.begin(), v.end(), 3); fs::path p; list.remove(3);'
+)
+for line in "${near[@]}"; do
+    echo "void f() { $line }" > "$tree/src/board/Near.cpp"
+    if ! "$script" "$tree" >/dev/null 2>&1; then echo "FAIL: '$line' was taken for a dialog or a file call"; exit 1; fi
+done
 echo "check-seams test passed"

@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -24,6 +23,7 @@
 #include "core/LineEnds.h"
 #include "core/ui/HelpKey.h"
 #include "core/ui/QtUserInterface.h"
+#include "platform/SafeFile.h"
 #include "web/EntryScripts.h"
 
 namespace kv {
@@ -873,7 +873,7 @@ void Web::GenerateComponents() {
                     hooks_.offerFtpUpload(folder + QLatin1Char('/') + page, 99, QStringLiteral("Tournament Entry"));
     if (choices.method == QLatin1String("A")) {
         const QString script = folder + QLatin1Char('/') + choices.scriptFile;
-        QFile::remove(script);
+        RemoveFile(script);
         EntryScriptValues v = EntryScriptValuesOf(ctx_.pool);
         v.perlLine = choices.perlBase;
         v.dataFile = choices.dataPath + choices.dataFile;
