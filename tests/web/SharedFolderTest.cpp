@@ -1,0 +1,316 @@
+// The shared network folder against a player who means harm, with real user ids: the organiser
+// owns the folder, two players are in its group, and each runs as its own user (the test starts
+// network_actor under each id). The folder is set up as the deployment guide says: made by Deploy
+// via Network (or an existing folder), given to the players' group, mode 3775.
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <functional>
+
+#include "FakeUserInterface.h"
+#include "RemotePicksFixture.h"
+#include "TestSupport.h"
+#include "core/AppContext.h"
+#include "core/PoolFile.h"
+#include "core/RemotePicksFile.h"
+#include "core/TemplateRecord.h"
+
+namespace kv {
+namespace {
+
+// Ids no account of a test machine has; the folders are the test's own.
+constexpr uid_t kOrganiser = 61101;
+constexpr uid_t kAnn = 61102;
+constexpr uid_t kBob = 61103;
+constexpr gid_t kPlayers = 61100;
+
+struct User {
+    uid_t uid;
+    gid_t gid;
+    QList<gid_t> groups;
+    mode_t umask = 022;
+};
+const User kOrganiserUser{kOrganiser, kOrganiser, {kOrganiser}};
+User Player(uid_t uid, mode_t umask = 022) {
+    return {uid, uid, {uid, kPlayers}, umask};
+}
+
+// Why the test cannot run here, or "" when it can: switching users needs the superuser, and each
+// user must reach the temporary folder.
+QString CannotRun(const QString& folder) {
+    if (::geteuid() != 0) return "switching to the organiser's and the players' user ids needs the superuser";
+    for (QString dir = QFileInfo(folder).absolutePath(); dir != "/"; dir = QFileInfo(dir).absolutePath()) {
+        struct stat st {};
+        if (::stat(QFile::encodeName(dir).constData(), &st) != 0 || !(st.st_mode & S_IXOTH))
+            return dir + " cannot be passed by other users";
+    }
+    return {};
+}
+
+QString TemporaryParent() {
+    // The usual temporary folder, unless other users cannot pass through it.
+    const QString tmp = QDir::tempPath();
+    return CannotRun(tmp + "/x").isEmpty() || ::geteuid() != 0 ? tmp : QStringLiteral("/tmp");
+}
+
+class SharedFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        const QString why = CannotRun(dir.path());
+        if (!why.isEmpty()) GTEST_SKIP() << "Not run: " << why.toStdString();
+        Chmod(dir.path(), 0755);
+        // The organiser's own folder with the pool and two other files of theirs.
+        home = dir.path() + "/organiser";
+        ASSERT_TRUE(QDir().mkpath(home));
+        test::SetUpRemotePool(ctx.pool, {"Carl"});
+        ctx.pool.Setup.TemplateID = kCustomTemplateID;
+        ctx.pool.PoolPath = home + "/pool.kv";
+        ASSERT_TRUE(WritePoolFile(ctx, ctx.pool, ctx.pool.PoolPath, SaveMode::Normal, false));
+        poolBytes = test::ReadAll(ctx.pool.PoolPath);
+        ASSERT_TRUE(test::WriteAll(home + "/other.kv", "another pool of the organiser's"));
+        ASSERT_TRUE(test::WriteAll(home + "/notes.txt", "the organiser's notes"));
+        for (const QString& name : QDir(home).entryList(QDir::Files)) Chown(home + "/" + name, kOrganiser, kOrganiser);
+        Chown(home, kOrganiser, kOrganiser);
+        Chmod(home, 0755);
+        // What deployment copies as the players' program.
+        tools = dir.path() + "/tools";
+        ASSERT_TRUE(QDir().mkpath(tools));
+        ASSERT_TRUE(test::WriteAll(tools + "/kvremote", "#!/bin/sh\n"));
+        for (uid_t uid : {kOrganiser, kAnn, kBob}) {
+            const QString h = dir.path() + "/home-" + QString::number(uid);
+            ASSERT_TRUE(QDir().mkpath(h));
+            Chown(h, uid, uid);
+        }
+        // The shared folder is made in a folder of the organiser's, as on a file server.
+        ASSERT_TRUE(QDir().mkpath(dir.path() + "/srv"));
+        Chown(dir.path() + "/srv", kOrganiser, kOrganiser);
+        net = dir.path() + "/srv/net";
+    }
+
+    static void Chmod(const QString& path, mode_t mode) {
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0) << path.toStdString();
+    }
+    static void Chown(const QString& path, uid_t uid, gid_t gid) {
+        ASSERT_EQ(::lchown(QFile::encodeName(path).constData(), uid, gid), 0) << path.toStdString();
+    }
+    static struct stat Stat(const QString& path) {
+        struct stat st {};
+        EXPECT_EQ(::lstat(QFile::encodeName(path).constData(), &st), 0) << path.toStdString();
+        return st;
+    }
+
+    // The network folder as the guide sets it up: Deploy via Network makes it (or it exists
+    // already), then it is given to the players' group with mode 3775.
+    void MakeNetworkFolder(bool byTheProgram = true, mode_t mode = 03775) {
+        if (byTheProgram) {
+            const QStringList made = Run(kOrganiserUser, {"mkfolder", net});
+            ASSERT_EQ(made.last(), "ok") << made.join('\n').toStdString();
+            EXPECT_EQ(Stat(net).st_mode & 07777, 03775u);
+        } else {
+            ASSERT_TRUE(QDir().mkpath(net));
+            Chown(net, kOrganiser, kOrganiser);
+        }
+        ASSERT_EQ(::chown(QFile::encodeName(net).constData(), kOrganiser, kPlayers), 0);
+        Chmod(net, mode);
+    }
+
+    // Runs network_actor as user; its output lines (the last is the outcome).
+    QStringList Run(const User& user, const QStringList& args) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("HOME", dir.path() + "/home-" + QString::number(user.uid));
+        env.insert("KV_REMOTE_DIR", tools);
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.remove("XDG_RUNTIME_DIR");
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory("/");
+        p.setChildProcessModifier([user] {
+            std::vector<gid_t> groups(user.groups.begin(), user.groups.end());
+            if (::setgroups(groups.size(), groups.data()) != 0 || ::setresgid(user.gid, user.gid, user.gid) != 0 ||
+                ::setresuid(user.uid, user.uid, user.uid) != 0)
+                ::_exit(126);
+            ::umask(user.umask);
+        });
+        p.start(KV_NETWORK_ACTOR, args);
+        EXPECT_TRUE(p.waitForFinished(60000)) << args.join(' ').toStdString();
+        EXPECT_EQ(p.exitCode(), 0) << args.join(' ').toStdString() << ": " << p.readAllStandardError().toStdString();
+        QStringList lines = QString::fromLocal8Bit(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        if (lines.isEmpty()) lines << "no output";
+        return lines;
+    }
+    QStringList AsRoot(const QStringList& args) { return Run({0, 0, {0}}, args); }
+
+    QString Pool() const { return home + "/pool.kv"; }
+    QString Net(const QString& name) const { return net + "/" + name; }
+    // The organiser's files as the test made them.
+    void ExpectOrganisersFilesUntouched() {
+        EXPECT_EQ(test::ReadAll(Pool()), poolBytes);
+        EXPECT_EQ(test::ReadAll(home + "/other.kv"), "another pool of the organiser's");
+        EXPECT_EQ(test::ReadAll(home + "/notes.txt"), "the organiser's notes");
+        EXPECT_EQ(Stat(home + "/notes.txt").st_mode & 0111, 0u);
+    }
+
+    QTemporaryDir dir{TemporaryParent() + "/kv-shared-XXXXXX"};
+    test::FakeUserInterface ui;
+    AppContext ctx{ui};
+    QString home, tools, net;
+    QByteArray poolBytes;
+};
+
+// A player's link in the folder, under the name of the message, the pool copy or the program,
+// redirects none of the organiser's writes to a file of the organiser's.
+TEST_F(SharedFolderTest, PlantedLinksOverwriteNothingOfTheOrganisers) {
+    MakeNetworkFolder();
+    const User ann = Player(kAnn);
+    const QString refused = " is a symbolic link in a folder that other users can write to, so it is not followed.";
+
+    ASSERT_EQ(Run(ann, {"link", Pool(), Net("NETWORK.MSG")}).last(), "ok");
+    EXPECT_EQ(Run(kOrganiserUser, {"read-message", net}).last(),
+              "failed: Error trying to read " + Net("NETWORK.MSG") + ".\\n\\nError: 75/Path/File access error");
+    EXPECT_EQ(
+        Run(kOrganiserUser, {"message", net, "Pay by Friday"}).last(),
+        "failed: Error trying to save " + Net("NETWORK.MSG") + ".\\n\\nError: 75/" + Net("NETWORK.MSG") + refused);
+
+    ASSERT_EQ(Run(ann, {"link", home + "/other.kv", Net("network.dat")}).last(), "ok");
+    const QStringList sync = Run(kOrganiserUser, {"sync", Pool(), net});
+    EXPECT_EQ(sync, (QStringList{"box: Error trying to syncronize network files to:\\n\\n" + net + "/\\n\\nError: 75/" +
+                                     Net("network.dat") + refused,
+                                 "failed"}));
+
+    ASSERT_TRUE(QFile::remove(Net("network.dat")));
+    ASSERT_EQ(Run(ann, {"link", home + "/notes.txt", Net("kvremote")}).last(), "ok");
+    const QStringList deploy = Run(kOrganiserUser, {"deploy", Pool(), net});
+    ASSERT_EQ(deploy.size(), 2) << deploy.join('\n').toStdString();
+    EXPECT_TRUE(deploy.first().contains(Net("kvremote") + refused)) << deploy.first().toStdString();
+    EXPECT_EQ(deploy.last(), "failed");
+    ExpectOrganisersFilesUntouched();
+
+    // Once the player's links are gone (the organiser owns the folder and removes them), the same
+    // steps write the folder's own files, which no player may change.
+    for (const char* name : {"NETWORK.MSG", "kvremote"}) ASSERT_TRUE(QFile::remove(Net(name)));
+    EXPECT_EQ(Run(kOrganiserUser, {"message", net, "Pay by Friday"}).last(), "ok");
+    EXPECT_EQ(Run(kOrganiserUser, {"deploy", Pool(), net}).last(), "ok");
+    for (const char* name : {"NETWORK.MSG", "network.dat", "kvremote"}) {
+        EXPECT_EQ(Stat(Net(name)).st_uid, kOrganiser) << name;
+        EXPECT_EQ(Stat(Net(name)).st_mode & 022, 0u) << name;
+        EXPECT_TRUE(Run(ann, {"overwrite", Net(name), "forged"}).last().startsWith("failed")) << name;
+    }
+    EXPECT_EQ(Run(ann, {"read-message", net}).last(), "ok: Pay by Friday");
+    ExpectOrganisersFilesUntouched();
+}
+
+// In a folder without the sticky bit a player may swap the pool copy for a link at any time; the
+// next save of the pool still writes nothing of the organiser's.
+TEST_F(SharedFolderTest, ALinkSwappedInLaterIsNotFollowed) {
+    MakeNetworkFolder(false, 0775);
+    EXPECT_EQ(Run(kOrganiserUser, {"deploy", Pool(), net}).last(), "ok");
+    ASSERT_EQ(Run(Player(kAnn), {"swap", home + "/other.kv", Net("network.dat")}).last(), "ok");
+    EXPECT_EQ(Run(kOrganiserUser, {"sync", Pool(), net}).last(), "failed");
+    ExpectOrganisersFilesUntouched();
+}
+
+// Run as the superuser, the writer replaces no device: a null device under the message's name
+// stays one.
+TEST_F(SharedFolderTest, TheSuperusersWriteReplacesNoDevice) {
+    MakeNetworkFolder();
+    ASSERT_EQ(::mknod(QFile::encodeName(Net("NETWORK.MSG")).constData(), S_IFCHR | 0666, makedev(1, 3)), 0);
+    EXPECT_EQ(AsRoot({"message", net, "Pay by Friday"}).last(), "failed: Error trying to save " + Net("NETWORK.MSG") +
+                                                                    ".\\n\\nError: 75/" + Net("NETWORK.MSG") +
+                                                                    " is not a regular file, so it is not replaced.");
+    EXPECT_TRUE(S_ISCHR(Stat(Net("NETWORK.MSG")).st_mode));
+    EXPECT_EQ(AsRoot({"read-message", net}).last(),
+              "failed: Error trying to read " + Net("NETWORK.MSG") + ".\\n\\nError: 75/Path/File access error");
+}
+
+// An entry is its player's alone until the organiser processes it, and the organiser's after:
+// whatever the players' umask or the folder's default access list, no other player changes a
+// pending or a processed entry, and one run of Process loads and marks every pending entry.
+TEST_F(SharedFolderTest, EntriesAreTheirPlayersAloneAndProcessedInOneRun) {
+    const bool acl = ::system("command -v setfacl >/dev/null 2>&1") == 0;
+    struct Case {
+        const char* name;
+        mode_t umask;
+        bool defaultAcl;
+    };
+    const Case cases[] = {
+        {"umask 022", 022, false},
+        {"umask 002", 002, false},
+        {"default access list for the organiser", 022, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(net).removeRecursively();
+        MakeNetworkFolder();
+        if (c.defaultAcl) {
+            if (!acl) {
+                ADD_FAILURE() << "setfacl is not installed (package acl, in scripts/install-deps)";
+                continue;
+            }
+            const QByteArray command =
+                "setfacl -d -m u:" + QByteArray::number(kOrganiser) + ":rw " + QFile::encodeName(net);
+            ASSERT_EQ(::system(command.constData()), 0);
+        }
+        const User ann = Player(kAnn, c.umask);
+        const User bob = Player(kBob, c.umask);
+        EXPECT_EQ(Run(kOrganiserUser, {"deploy", Pool(), net}).last(), "ok");
+        ASSERT_EQ(Run(ann, {"submit", Pool(), net, "Ann"}).last(), "ok: " + Net("PICK0001.KVP"));
+        ASSERT_EQ(Run(bob, {"submit", Pool(), net, "Bob"}).last(), "ok: " + Net("PICK0002.KVP"));
+        ASSERT_EQ(Run(ann, {"submit", Pool(), net, "Ann 2"}).last(), "ok: " + Net("PICK0003.KVP"));
+        for (const QString& entry : {Net("PICK0001.KVP"), Net("PICK0003.KVP")}) {
+            EXPECT_EQ(Stat(entry).st_mode & 07777, 0644u);
+            EXPECT_EQ(Run(bob, {"overwrite", entry, "Bob"}).last(), "failed: Permission denied");
+        }
+        EXPECT_EQ(Run(ann, {"overwrite", Net("PICK0002.KVP"), "Ann"}).last(), "failed: Permission denied");
+
+        // Every pending entry in one run, without a message; each now the organiser's.
+        EXPECT_EQ(Run(kOrganiserUser, {"process", Pool(), net}),
+                  QStringList{"ok: 3 of 3 listed; players Carl,Ann,Ann 2,Bob"});
+        for (int n = 1; n <= 3; ++n) {
+            const QString entry = Net(PickFileName(n));
+            const QByteArray bytes = test::ReadAll(entry);
+            ASSERT_EQ(bytes.size(), 700);
+            EXPECT_EQ(bytes.at(55), 'C');
+            EXPECT_EQ(Stat(entry).st_uid, kOrganiser);
+            EXPECT_EQ(Stat(entry).st_mode & 07777, 0644u);
+            for (const User& player : {ann, bob})
+                EXPECT_EQ(Run(player, {"overwrite", entry, "forged"}).last(), "failed: Permission denied");
+            EXPECT_EQ(test::ReadAll(entry), bytes);
+        }
+    }
+}
+
+// One player fills the folder with junk: the organiser's listing gives one message, lists every
+// junk file as Invalid so that it can be deleted, and once it is gone the players save again.
+// A temporary that a save cut short left behind goes at the organiser's listing once it is old.
+TEST_F(SharedFolderTest, JunkGivesOneMessageAndCanBeDeleted) {
+    MakeNetworkFolder();
+    const User ann = Player(kAnn);
+    const User bob = Player(kBob);
+    ASSERT_EQ(Run(bob, {"junk", net, "1", "9999"}).last(), "ok");
+    const QStringList refused = Run(ann, {"submit", Pool(), net, "Ann"});
+    EXPECT_EQ(refused.first(),
+              "box: Then number of pick sheets on the network has exceed the 10,000 limit.  Please "
+              "contact your pool administrator.");
+    ASSERT_EQ(Run(bob, {"stale", Net(".kv-0a1b.tmp"), "7200"}).last(), "ok");
+    ASSERT_EQ(Run(bob, {"stale", Net(".kv-2c3d.tmp"), "60"}).last(), "ok");
+
+    const QStringList deleted = Run(kOrganiserUser, {"delete-invalid", Pool(), net});
+    ASSERT_EQ(deleted.size(), 2) << deleted.join('\n').toStdString();
+    EXPECT_TRUE(deleted[0].startsWith("box: 9999 files in the network folder cannot be loaded."))
+        << deleted[0].toStdString();
+    EXPECT_EQ(deleted[1], "ok: 9999 of 9999 listed; players Carl");
+    EXPECT_EQ(test::FolderEntries(net), QStringList{".kv-2c3d.tmp"});
+    EXPECT_EQ(Run(ann, {"submit", Pool(), net, "Ann"}).last(), "ok: " + Net("PICK0001.KVP"));
+}
+
+}  // namespace
+}  // namespace kv

@@ -1,0 +1,165 @@
+// One user's part in the shared network folder, for the test that runs the organiser and the
+// players under user ids of their own: network_actor <action> <arguments...>. What the programs'
+// functions show goes to the output, one line a box ("box: " and the text, line feeds as \n), and
+// the outcome of the action last, so that the test reads what each user met.
+//
+//   the organiser's program:
+//     mkfolder <folder>                 Deploy via Network's creation of a missing folder (Yes)
+//     message <folder> <text>           the Message window's Ok
+//     read-message <folder>             the Message button's read
+//     sync <pool> <folder>              the pool save's copy to network.dat
+//     deploy <pool> <folder>            the Install window's copies (a failed copy: No)
+//     process <pool> <folder>           the Network window's listing, then Process of every line
+//     delete-invalid <pool> <folder>    the listing, then Delete of every Invalid line
+//   a player's program:
+//     submit <pool> <folder> <id>       the Pick Sheet Wizard's save in network mode
+//   a player at the shell:
+//     link <target> <path>              ln -s
+//     swap <target> <path>              rm, then ln -s (a folder without the sticky bit)
+//     overwrite <path> <text>           dd conv=notrunc: writes over the start of the file in place
+//     junk <folder> <first> <last>      empty PICKnnnn.KVP files
+//     stale <path> <seconds>            a temporary left behind that many seconds ago
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QStringList>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "SilentUserInterface.h"
+#include "core/AppContext.h"
+#include "core/PoolFile.h"
+#include "core/RemotePicksFile.h"
+#include "remote/RemotePicksFile.h"
+#include "remote/RemoteState.h"
+#include "shell/Warnings.h"
+#include "web/Deployment.h"
+#include "web/PickFiles.h"
+
+namespace {
+
+class PrintingUserInterface : public kv::bench::SilentUserInterface {
+public:
+    int MessageBox(kv::BoxIcon, const QString&, const QString& text, kv::BoxButtons buttons, int) override {
+        std::printf("box: %s\n", qPrintable(QString(text).replace('\n', "\\n")));
+        if (buttons == kv::BoxButtons::Ok) return kv::MsgOk;
+        // Only the question whether to create the folder is answered Yes.
+        return text.contains("Would you like to create it?") ? kv::MsgYes : kv::MsgNo;
+    }
+};
+
+int Outcome(bool ok, const QString& what = {}) {
+    std::printf("%s%s%s\n", ok ? "ok" : "failed", what.isEmpty() ? "" : ": ", qPrintable(what));
+    return 0;
+}
+
+int SystemOutcome(int rc) {
+    return Outcome(rc == 0, rc == 0 ? QString() : QString::fromLocal8Bit(std::strerror(errno)));
+}
+
+QString Folder(const QString& folder) {
+    return folder.endsWith('/') ? folder : folder + '/';
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList a = app.arguments().mid(1);
+    if (a.isEmpty()) return 2;
+    const QString action = a[0];
+    const auto arg = [&](int i) { return i < a.size() ? a[i] : QString(); };
+    const QByteArray first = QFile::encodeName(arg(1));
+    const QByteArray second = QFile::encodeName(arg(2));
+
+    if (action == "link") return SystemOutcome(::symlink(first.constData(), second.constData()));
+    if (action == "swap") {
+        ::unlink(second.constData());
+        return SystemOutcome(::symlink(first.constData(), second.constData()));
+    }
+    if (action == "overwrite") {
+        const int fd = ::open(first.constData(), O_WRONLY | O_NOFOLLOW);
+        if (fd < 0) return SystemOutcome(-1);
+        const ssize_t n = ::pwrite(fd, second.constData(), static_cast<size_t>(second.size()), 0);
+        ::close(fd);
+        return SystemOutcome(n == second.size() ? 0 : -1);
+    }
+    if (action == "junk") {
+        for (int n = arg(2).toInt(); n <= arg(3).toInt(); ++n) {
+            const QByteArray name = QFile::encodeName(Folder(arg(1)) + kv::PickFileName(n));
+            const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+            if (fd < 0) return SystemOutcome(-1);
+            ::close(fd);
+        }
+        return Outcome(true);
+    }
+    if (action == "stale") {
+        const int fd = ::open(first.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        if (fd < 0) return SystemOutcome(-1);
+        struct timespec times[2] = {};
+        times[0].tv_sec = times[1].tv_sec = ::time(nullptr) - arg(2).toLongLong();
+        const int rc = ::futimens(fd, times);
+        ::close(fd);
+        return SystemOutcome(rc);
+    }
+
+    PrintingUserInterface ui;
+    kv::AppContext ctx(ui);
+    if (action == "mkfolder") return Outcome(kv::EnsureNetworkFolder(ctx, Folder(arg(1))));
+    if (action == "message") {
+        QString error;
+        const bool ok = kv::WriteAdminMessage(Folder(arg(1)), arg(2), &error);
+        return Outcome(ok, error.replace('\n', "\\n"));
+    }
+    if (action == "read-message") {
+        QString error;
+        const std::optional<QString> text = kv::ReadAdminMessage(Folder(arg(1)), &error);
+        return Outcome(text.has_value(), QString(text ? *text : error).replace(QLatin1Char(10), "\\n"));
+    }
+
+    // The rest work on the organiser's pool, as the windows do.
+    if (!kv::LoadPoolFile(ctx, arg(1))) return Outcome(false, "the pool did not load");
+    const QString folder = Folder(arg(2));
+    ctx.pool.Setup.NetworkFolder.Set(folder);
+    ctx.pool.Setup.NetworkEnabled.Set("Y");
+    if (action == "sync") return Outcome(kv::CopyToNetworkFolder(ctx));
+    if (action == "deploy") return Outcome(kv::CopyDeployFiles(ctx, kv::InstallMode::Network, folder));
+    if (action == "submit") {
+        kv::PlayerRecord entry;
+        entry.PlayerID.Set(arg(3));
+        entry.Picks = ctx.pool.Setup.DefaultPicks;
+        kv::remote::SavePicksRequest request;
+        request.mode = kv::remote::kModeNetwork;
+        request.programFolder = folder;
+        request.bytes = kv::RemotePicksFileBytes(entry, ctx.pool.Setup, QDateTime::currentDateTime());
+        const std::optional<QString> path = kv::remote::SavePicks(ctx.iface, request);
+        return Outcome(path.has_value(), path.value_or(QString()));
+    }
+    if (action == "process" || action == "delete-invalid") {
+        const std::vector<kv::PickListEntry> entries = kv::ListPickFiles(ctx, folder);
+        int done = 0;
+        kv::PickProcessRun run;
+        run.index.LoadSortedPlayers(ctx.pool.Players);
+        for (const kv::PickListEntry& entry : entries) {
+            if (action == "process") {
+                const kv::PickProcessResult result = kv::ProcessPickFile(ctx, run, entry);
+                done += result.loaded ? 1 : 0;
+                if (result.stop) break;
+            } else if (entry.invalid) {
+                if (!kv::DeletePickFile(ctx, entry)) break;
+                ++done;
+            }
+        }
+        QStringList players;
+        for (int row = 1; row <= ctx.pool.Players.PlayerCount; ++row)
+            players << ctx.pool.Players.PlayerID[static_cast<std::size_t>(row)].Trimmed();
+        return Outcome(true,
+                       QString("%1 of %2 listed; players %3").arg(done).arg(entries.size()).arg(players.join(',')));
+    }
+    return 2;
+}
