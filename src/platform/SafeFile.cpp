@@ -260,7 +260,9 @@ bool SafeFileWriter::Fail(QFileDevice::FileError error, const QString& text) {
 
 bool SafeFileWriter::FailWithErrno(QFileDevice::FileError error, int code) { return Fail(error, SystemText(code)); }
 
-bool SafeFileWriter::FailRefused(const QString& text) { return Fail(QFileDevice::OpenError, text); }
+bool SafeFileWriter::FailRefused(const QString& text) {
+    return Fail(QFileDevice::OpenError, text);
+}
 
 // Finds the folder and name the file is written under: the path itself, or where a link the user
 // made leads. Leaves the folder open, so that later steps name the same folder whatever happens
@@ -354,7 +356,8 @@ bool SafeFileWriter::Commit() {
                                " is a symbolic link in a folder that other users can write to, so it is not "
                                "followed.");
         if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode))
-            return FailRefused(QDir::toNativeSeparators(targetPath_) + " is not a regular file, so it is not replaced.");
+            return FailRefused(QDir::toNativeSeparators(targetPath_) +
+                               " is not a regular file, so it is not replaced.");
     } else if (errno != ENOENT || replaceOnly_) {
         return FailWithErrno(OpenErrorOf(errno), errno);
     }

@@ -1,10 +1,11 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QFileDevice>
 #include <QString>
-#include <sys/types.h>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -124,7 +125,7 @@ private:
     QString targetPath_;
     QByteArray targetName_;
     QByteArray temporaryName_;
-    int fd_ = -1;  // the temporary, open for writing
+    int fd_ = -1;                     // the temporary, open for writing
     std::optional<mode_t> keptMode_;  // the replaced file's permissions
     QFileDevice::FileError error_ = QFileDevice::NoError;
     QString errorString_;

@@ -58,13 +58,15 @@ QString PickListTime(const QString& time) {
 }
 
 QString PickListLine(const RemotePicksHeader& header, const QString& fileName, const QString& statusWord) {
-    return Padded(ListedId(header), 20) + " " + Padded(statusWord.isEmpty() ? StatusWord(StatusOf(header)) : statusWord, 8) +
-           "  " + Padded(PickListDate(header.Date.Text()), 10) + " " + Padded(PickListTime(header.Time.Text()), 7) +
-           "  " + fileName;
+    return Padded(ListedId(header), 20) + " " +
+           Padded(statusWord.isEmpty() ? StatusWord(StatusOf(header)) : statusWord, 8) + "  " +
+           Padded(PickListDate(header.Date.Text()), 10) + " " + Padded(PickListTime(header.Time.Text()), 7) + "  " +
+           fileName;
 }
 
 QString InvalidListLine(const QString& fileName) {
-    return Padded({}, 20) + " " + Padded(kInvalidWord, 8) + "  " + Padded({}, 10) + " " + Padded({}, 7) + "  " + fileName;
+    return Padded({}, 20) + " " + Padded(kInvalidWord, 8) + "  " + Padded({}, 10) + " " + Padded({}, 7) + "  " +
+           fileName;
 }
 
 std::optional<RemotePicks> CheckPickBytes(AppContext& ctx, const QByteArray& bytes, const QString& name,
@@ -80,7 +82,9 @@ std::optional<RemotePicks> CheckPickBytes(AppContext& ctx, const QByteArray& byt
         return refuse(false, CorruptPicksFileMessage(name));
     }
     const RemotePicksHeader& header = file->header;
-    const auto skip = [&](bool beep, const QString& text) { return refuse(beep, text + LF + LF + "This file will be skipped."); };
+    const auto skip = [&](bool beep, const QString& text) {
+        return refuse(beep, text + LF + LF + "This file will be skipped.");
+    };
     switch (CheckRemotePicksHeader(header, pool.Setup)) {
         case RemotePicksHeaderCheck::Ok:
             break;
@@ -118,8 +122,7 @@ QString RefusedPicksText(const std::vector<PickRefusal>& refusals) {
     constexpr std::size_t kNamed = 10;
     QString text = QString::number(refusals.size()) + " files in the network folder cannot be loaded.  They are " +
                    "listed as \"" + kInvalidWord + "\" so that they can be deleted." + LF;
-    for (std::size_t i = 0; i < refusals.size() && i < kNamed; ++i)
-        text += LF + refusals[i].text.section(LF, 0, 0);
+    for (std::size_t i = 0; i < refusals.size() && i < kNamed; ++i) text += LF + refusals[i].text.section(LF, 0, 0);
     if (refusals.size() > kNamed) text += LF + "... and " + QString::number(refusals.size() - kNamed) + " more.";
     return text;
 }
@@ -144,8 +147,10 @@ std::vector<PickListEntry> ListPickFiles(AppContext& ctx, const QString& network
         const std::optional<QByteArray> bytes = ReadRemotePicksFile(path, false, &error);
         PickRefusal refusal;
         std::optional<RemotePicks> file;
-        if (!bytes) refusal = {"Error trying to read " + name + "." + error + LF + LF + "This file will be skipped.", false};
-        else file = CheckPickBytes(ctx, *bytes, name, &refusal);
+        if (!bytes)
+            refusal = {"Error trying to read " + name + "." + error + LF + LF + "This file will be skipped.", false};
+        else
+            file = CheckPickBytes(ctx, *bytes, name, &refusal);
         if (!file) {
             // Listed all the same, so that whatever a player put there can be deleted from the list.
             refusals.push_back(refusal);

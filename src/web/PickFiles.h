@@ -76,8 +76,9 @@ struct PickProcessResult {
 // Loads the entry of one list line: asks before loading a Complete entry again (preference
 // "Networker Pick Already Processed Warn"), passes over Error entries, reads and checks the file
 // again (it may have changed since it was listed), decides through the duplicate check, stores the
-// player and marks the file "C" by putting a marked copy of the organiser's in its place. A file that cannot be read, a full table or a file that cannot be
-// marked stops the run after its message; a player stored before the marking failed stays loaded.
+// player and marks the file "C" by putting a marked copy of the organiser's in its place. A file that cannot be read, a
+// full table or a file that cannot be marked stops the run after its message; a player stored before the marking failed
+// stays loaded.
 PickProcessResult ProcessPickFile(AppContext& ctx, PickProcessRun& run, const PickListEntry& entry);
 
 // Deletes the file of one list line; false after its message.

@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
-
 #include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <QDateTime>
 #include <QDir>
@@ -185,8 +184,9 @@ TEST(SafeFileWriter, LinksAndOtherFilesAtTheTarget) {
         EXPECT_EQ(test::ReadAll(f.folder.Path("pool.kv")), c.written ? "message" : "the organiser's pool") << c.name;
         EXPECT_TRUE(QFileInfo(f.Net("NETWORK.MSG")).isSymLink()) << c.name;
         if (!c.written) {
-            EXPECT_EQ(error, f.Net("NETWORK.MSG") +
-                                 " is a symbolic link in a folder that other users can write to, so it is not followed.")
+            EXPECT_EQ(error,
+                      f.Net("NETWORK.MSG") +
+                          " is a symbolic link in a folder that other users can write to, so it is not followed.")
                 << c.name;
         }
         EXPECT_EQ(test::FolderEntries(f.folder.Path("net")), QStringList{"NETWORK.MSG"}) << c.name;

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <QCheckBox>
@@ -140,10 +139,12 @@ TEST_F(SmallWindowsTest, AdministratorMessageReadRefusesWhatIsNoPlainFile) {
         std::function<bool()> plant;
     };
     const Case cases[] = {
-        {"link", [&] { return test::WriteAll(folder.Path("pool.kv"), "pool") && QFile::link(folder.Path("pool.kv"), path); }},
+        {"link",
+         [&] { return test::WriteAll(folder.Path("pool.kv"), "pool") && QFile::link(folder.Path("pool.kv"), path); }},
         {"fifo", [&] { return test::PlantTrap(path, test::Trap::Fifo); }},
         {"device", [&] { return test::PlantTrap(path, test::Trap::EndlessDevice); }},
-        {"unreadable", [&] {
+        {"unreadable",
+         [&] {
              return ::geteuid() != 0 && test::WriteAll(path, "x") &&
                     QFile::setPermissions(path, QFileDevice::WriteOwner);
          }},

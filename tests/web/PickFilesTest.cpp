@@ -86,16 +86,15 @@ TEST_F(PickFilesTest, ListingChecksEachFileAndSortsByLine) {
     const auto entries = List();
     // Every file the checks refuse is listed as such, so that it can be deleted from the list.
     const QString blank(20, ' ');
-    EXPECT_EQ(Lines(entries),
-              (QStringList{blank + " Invalid                       PICK0003.KVP",
-                           blank + " Invalid                       PICK0004.KVP",
-                           "abe                  Pending   03-14-2026 02:05pm  pick0002.kvp",
-                           "Eve                  Invalid   03-14-2026 02:05pm  PICK0005.KVP",
-                           "Eve                  Invalid   03-14-2026 02:05pm  PICK0006.KVP",
-                           "Eve                  Invalid   03-14-2026 02:05pm  PICK0007.KVP",
-                           "Eve                  Invalid   03-14-2026 02:05pm  PICK0008.KVP",
-                           "Eve                  Invalid   03-14-2026 02:05pm  PICK0009.KVP",
-                           "Zed                  Pending   03-14-2026 02:05pm  PICK0001.KVP"}));
+    EXPECT_EQ(Lines(entries), (QStringList{blank + " Invalid                       PICK0003.KVP",
+                                           blank + " Invalid                       PICK0004.KVP",
+                                           "abe                  Pending   03-14-2026 02:05pm  pick0002.kvp",
+                                           "Eve                  Invalid   03-14-2026 02:05pm  PICK0005.KVP",
+                                           "Eve                  Invalid   03-14-2026 02:05pm  PICK0006.KVP",
+                                           "Eve                  Invalid   03-14-2026 02:05pm  PICK0007.KVP",
+                                           "Eve                  Invalid   03-14-2026 02:05pm  PICK0008.KVP",
+                                           "Eve                  Invalid   03-14-2026 02:05pm  PICK0009.KVP",
+                                           "Zed                  Pending   03-14-2026 02:05pm  PICK0001.KVP"}));
     EXPECT_EQ(entries[2].path, folder.Path("pick0002.kvp"));
     for (const auto& e : entries) EXPECT_EQ(e.invalid, e.line.contains("Invalid")) << e.name.toStdString();
     // One message for the listing, not one box per file.
@@ -130,12 +129,14 @@ TEST_F(PickFilesTest, RefusedFilesGiveOneMessagePerListing) {
     EXPECT_EQ(std::count_if(entries.begin(), entries.end(), [](const PickListEntry& e) { return e.invalid; }), 9998);
     ASSERT_EQ(ui.Boxes().size(), 2);
     const QStringList lines = ui.LastBox().text.split('\n');
-    EXPECT_EQ(lines.first(), "9998 files in the network folder cannot be loaded.  They are listed as \"Invalid\" so "
-                             "that they can be deleted.");
-    EXPECT_EQ(lines.mid(2, 10).join('\n'), "PICK0002.KVP is corrupt.\nPICK0003.KVP is corrupt.\nPICK0004.KVP is "
-                                            "corrupt.\nPICK0005.KVP is corrupt.\nPICK0006.KVP is corrupt.\nPICK0007.KVP "
-                                            "is corrupt.\nPICK0008.KVP is corrupt.\nPICK0009.KVP is corrupt.\n"
-                                            "PICK0010.KVP is corrupt.\nPICK0011.KVP is corrupt.");
+    EXPECT_EQ(lines.first(),
+              "9998 files in the network folder cannot be loaded.  They are listed as \"Invalid\" so "
+              "that they can be deleted.");
+    EXPECT_EQ(lines.mid(2, 10).join('\n'),
+              "PICK0002.KVP is corrupt.\nPICK0003.KVP is corrupt.\nPICK0004.KVP is "
+              "corrupt.\nPICK0005.KVP is corrupt.\nPICK0006.KVP is corrupt.\nPICK0007.KVP "
+              "is corrupt.\nPICK0008.KVP is corrupt.\nPICK0009.KVP is corrupt.\n"
+              "PICK0010.KVP is corrupt.\nPICK0011.KVP is corrupt.");
     EXPECT_EQ(lines.last(), "... and 9988 more.");
 #if !defined(__SANITIZE_ADDRESS__)
     EXPECT_LT(ms, 1000) << "listing 9,999 entries took " << ms << " ms";
