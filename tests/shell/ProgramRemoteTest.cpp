@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <algorithm>
 
 #include "RemotePicksFixture.h"
 #include "ToolProgramFixture.h"
@@ -16,6 +17,7 @@
 #include "board/ui/PlayerView.h"
 #include "core/PoolFile.h"
 #include "core/PoolImage.h"
+#include "core/RemotePicksFile.h"
 #include "web/ui/Browser.h"
 #include "web/ui/Network.h"
 
@@ -33,11 +35,17 @@ protected:
     }
     void TearDown() override { qunsetenv("KV_REMOTE_DIR"); }
 
-    QString WritePool() {
+    // networkFolder: a folder the pool is deployed to already.
+    QString WritePool(const QString& networkFolder = {}) {
         test::FakeUserInterface quiet;
         AppContext ctx(quiet);
         NewPool(ctx);
         test::SetUpRemotePool(ctx.pool, {"Ann", "Bob"});
+        if (!networkFolder.isEmpty()) {
+            EXPECT_TRUE(QDir().mkpath(networkFolder));
+            ctx.pool.Setup.NetworkEnabled.Set("Y");
+            ctx.pool.Setup.NetworkFolder.Set(networkFolder + "/");
+        }
         ctx.pool.PoolPath = folder.Path("office.kv");
         EXPECT_TRUE(SavePoolFile(ctx));
         return ctx.pool.PoolPath;
@@ -105,6 +113,65 @@ TEST_F(ProgramRemoteTest, DeployViaNetworkToANewFolderThenProcessTwoEntries) {
     EXPECT_EQ(test::ReadAll(share + "/PICK0002.KVP").at(55), 'C');
     EXPECT_TRUE(Ctx().pool.PoolChanged);
     EXPECT_EQ(ui.MousePointer(), PointerDefault);
+    ui.ExpectQueuesEmpty();
+}
+
+// A player fills the folder with 9,999 empty entries: the window opens with one message, lists
+// each as Invalid beside the real entry, and Delete removes the junk it is given.
+TEST_F(ProgramRemoteTest, JunkInTheNetworkFolderGivesOneMessageAndIsDeletedFromTheWindow) {
+    const QString share = folder.Path("share");
+    Start(WritePool(share));
+    for (int n = 1; n <= 9999; ++n) ASSERT_TRUE(test::WriteAll(share + "/" + PickFileName(n), {}));
+    WritePicks(share + "/PICKann.KVP", {"Dee"});
+    drive["Network"] = [&](QDialog* d) {
+        auto* w = qobject_cast<Network*>(d);
+        RunQueued();
+        EXPECT_EQ(ui.Boxes().size(), 1);
+        EXPECT_TRUE(ui.LastBox().text.startsWith("9999 files in the network folder cannot be loaded.  They are "
+                                                 "listed as \"Invalid\" so that they can be deleted."));
+        EXPECT_EQ(w->NetworkList->count(), 10000);
+        // Select All, then the real entry is clicked off.
+        w->BUT_All->click();
+        const QList<QListWidgetItem*> real = w->NetworkList->findItems("Dee ", Qt::MatchStartsWith);
+        EXPECT_EQ(real.size(), 1);
+        for (QListWidgetItem* item : real) item->setSelected(false);
+        const QList<QListWidgetItem*> selected = w->NetworkList->selectedItems();
+        EXPECT_EQ(selected.size(), 9999);
+        EXPECT_TRUE(std::all_of(selected.begin(), selected.end(),
+                                [](const QListWidgetItem* item) { return item->text().contains(" Invalid "); }));
+        ui.QueueAnswer(MsgYes);  // delete 9999 pick sheets
+        w->BUT_Delete->click();
+        EXPECT_EQ(ui.Boxes().size(), 2);
+        EXPECT_EQ(w->NetworkList->count(), 1);
+        EXPECT_TRUE(w->NetworkList->item(0)->text().startsWith("Dee "));
+        w->BUT_Close->click();
+        return d->result();
+    };
+    Trigger("MNU_DeployNetworker");
+    EXPECT_EQ(ui.BoxTexts().last(), "You are about to delete 9999 pick sheets.\n\nAre you sure?");
+    EXPECT_EQ(test::FolderEntries(share), (QStringList{"PICKann.KVP", "network.dat"}));
+    ui.ExpectQueuesEmpty();
+}
+
+// The Message button reads NETWORK.MSG: a player's link there to a file of the organiser's is
+// refused with the read error, and the Message window does not open on that file.
+TEST_F(ProgramRemoteTest, TheMessageButtonRefusesALinkInTheFolder) {
+    const QString share = folder.Path("share");
+    Start(WritePool(share));
+    ASSERT_TRUE(QFile::link(folder.Path("office.kv"), share + "/NETWORK.MSG"));
+    const QByteArray pool = test::ReadAll(folder.Path("office.kv"));
+    drive["Network"] = [&](QDialog* d) {
+        auto* w = qobject_cast<Network*>(d);
+        RunQueued();
+        w->BUT_Message->click();
+        w->BUT_Close->click();
+        return d->result();
+    };
+    Trigger("MNU_DeployNetworker");
+    EXPECT_FALSE(shown.contains("Message"));
+    EXPECT_EQ(ui.BoxTexts(), QStringList{"Error trying to read " + share + "/NETWORK.MSG.\n\nError: 75/Path/File "
+                                         "access error"});
+    EXPECT_EQ(test::ReadAll(folder.Path("office.kv")), pool);
     ui.ExpectQueuesEmpty();
 }
 

@@ -1,7 +1,7 @@
 // The shared network folder against a player who means harm, with real user ids: the organiser
 // owns the folder, two players are in its group, and each runs as its own user (the test starts
 // network_actor under each id). The folder is set up as the deployment guide says: made by Deploy
-// via Network (or an existing folder), given to the players' group, mode 3775.
+// via Network (or an existing folder), then given to the players' group by the guide's commands.
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <functional>
 
@@ -108,9 +109,9 @@ protected:
         return st;
     }
 
-    // The network folder as the guide sets it up: Deploy via Network makes it (or it exists
-    // already), then it is given to the players' group with mode 3775.
-    void MakeNetworkFolder(bool byTheProgram = true, mode_t mode = 03775) {
+    // The network folder as the deployment guide sets it up: Deploy via Network makes it (or it
+    // exists already), then the guide's chgrp and chmod give it to the players' group.
+    void MakeNetworkFolder(bool byTheProgram = true, mode_t mode = GuidesMode()) {
         if (byTheProgram) {
             const QStringList made = Run(kOrganiserUser, {"mkfolder", net});
             ASSERT_EQ(made.last(), "ok") << made.join('\n').toStdString();
@@ -121,6 +122,15 @@ protected:
         }
         ASSERT_EQ(::chown(QFile::encodeName(net).constData(), kOrganiser, kPlayers), 0);
         Chmod(net, mode);
+    }
+
+    // The mode of the guide's "chgrp <group> <folder> && chmod <mode> <folder>".
+    static mode_t GuidesMode() {
+        const QString guide = QString::fromUtf8(test::ReadAll(KV_DEPLOYMENT_GUIDE));
+        const QRegularExpressionMatch m =
+            QRegularExpression(R"(\nchgrp (\S+) (\S+) && chmod ([0-7]{4}) \2\n)").match(guide);
+        EXPECT_TRUE(m.hasMatch()) << "the deployment guide sets up no shared folder";
+        return m.hasMatch() ? static_cast<mode_t>(m.captured(3).toUInt(nullptr, 8)) : 0;
     }
 
     // Runs network_actor as user; its output lines (the last is the outcome).
