@@ -314,12 +314,15 @@ bool SafeFileWriter::Open() {
     if (IsInShippedDataDir(path_))
         return Fail(QFileDevice::PermissionsError, QStringLiteral("The program's own data folder is not written to."));
     if (!FindTarget()) return false;
-    // A hidden name of its own, created anew: a name somebody put there first is never opened.
+    // A hidden name of its own, created anew: a name somebody put there first is never opened. A new
+    // file takes the usual rights (the umask and the folder's default access list); one whose rights
+    // are set at the end is nobody else's to read meanwhile.
+    const mode_t createMode = keptMode_ || permissions_ ? 0600 : 0666;
     for (int attempt = 0; attempt < 16 && fd_ < 0; ++attempt) {
         temporaryName_ = WriterTemporaryName();
         do {
             fd_ = ::openat(folderFd_, temporaryName_.constData(),
-                           O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
+                           O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, createMode);
         } while (fd_ < 0 && errno == EINTR);
         if (fd_ < 0 && errno != EEXIST) break;
     }

@@ -127,8 +127,9 @@ TEST_F(ProgramRemoteTest, JunkInTheNetworkFolderGivesOneMessageAndIsDeletedFromT
         auto* w = qobject_cast<Network*>(d);
         RunQueued();
         EXPECT_EQ(ui.Boxes().size(), 1);
-        EXPECT_TRUE(ui.LastBox().text.startsWith("9999 files in the network folder cannot be loaded.  They are "
-                                                 "listed as \"Invalid\" so that they can be deleted."));
+        EXPECT_TRUE(
+            ui.LastBox().text.startsWith("9999 files in the network folder cannot be loaded.  They are "
+                                         "listed as \"Invalid\" so that they can be deleted."));
         EXPECT_EQ(w->NetworkList->count(), 10000);
         // Select All, then the real entry is clicked off.
         w->BUT_All->click();
@@ -169,7 +170,8 @@ TEST_F(ProgramRemoteTest, TheMessageButtonRefusesALinkInTheFolder) {
     };
     Trigger("MNU_DeployNetworker");
     EXPECT_FALSE(shown.contains("Message"));
-    EXPECT_EQ(ui.BoxTexts(), QStringList{"Error trying to read " + share + "/NETWORK.MSG.\n\nError: 75/Path/File "
+    EXPECT_EQ(ui.BoxTexts(), QStringList{"Error trying to read " + share +
+                                         "/NETWORK.MSG.\n\nError: 75/Path/File "
                                          "access error"});
     EXPECT_EQ(test::ReadAll(folder.Path("office.kv")), pool);
     ui.ExpectQueuesEmpty();

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <algorithm>
+#include <ctime>
 
 #include "FakeUserInterface.h"
 #include "RemotePicksFixture.h"
@@ -121,10 +121,11 @@ TEST_F(PickFilesTest, RefusedFilesGiveOneMessagePerListing) {
     EXPECT_EQ(ui.BoxTexts(), QStringList{"PICK0002.KVP is corrupt.\n\nThis file cannot be processed."});
 
     for (int n = 3; n <= 9999; ++n) ASSERT_TRUE(test::WriteAll(folder.Path(PickFileName(n)), {}));
-    QElapsedTimer timer;
-    timer.start();
+    // The time the listing takes of the machine, not of the clock: other tests and programs running
+    // at once do not count.
+    const std::clock_t start = std::clock();
     const auto entries = List();
-    const qint64 ms = timer.elapsed();
+    const double ms = 1000.0 * double(std::clock() - start) / CLOCKS_PER_SEC;
     EXPECT_EQ(entries.size(), 9999u);
     EXPECT_EQ(std::count_if(entries.begin(), entries.end(), [](const PickListEntry& e) { return e.invalid; }), 9998);
     ASSERT_EQ(ui.Boxes().size(), 2);
