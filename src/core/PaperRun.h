@@ -16,6 +16,9 @@ struct PaperRun {
     int OutputChoice = 0;             // 2 export, 3 mail, 5 print, 6 preview, 7 PDF, ...
     // The document's orientation when the run began ("L" or "P"), put back after it.
     QString SavedOrientation = "P";
+    // While a report is laid out again for the orientation chosen in the print dialog ("L" or
+    // "P"): every page takes it, whatever the report's own.
+    QString PrintOrientation;
     // The file of the last save dialog of a report document, a PDF or an export.
     QString OutputFilePath;
     QString OutputFileCancelled = "N";

@@ -84,6 +84,15 @@ struct ProgramSettings {
     QString DisplayPrinterSetup = "Y";
     QString StandingsCalculationStatus = "Y";
     QString CarryForwardWrongPicks = "Y";
+    // File > Page Setup: the paper by its standard name ("Letter", "A4", ...; empty until the
+    // user chooses one, the default printer's own paper standing in), "P" portrait or "L"
+    // landscape, and the margins in twips.
+    QString PageSetupPaper;
+    QString PageSetupOrientation = "P";
+    QString PageSetupLeftMargin = "1440";
+    QString PageSetupTopMargin = "1440";
+    QString PageSetupRightMargin = "1440";
+    QString PageSetupBottomMargin = "1440";
 
     // Rows of the player table ("PlayerMax"); it may grow during a run.
     int PlayerCapacity = 1000;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPageSize>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -102,8 +103,16 @@ public:
                                    const QString& initialFolder, bool overwritePrompt) = 0;
     // startFolder: where the chooser opens; empty, the desktop's choice.
     virtual QString FolderDialog(QObject* owner, const QString& title, const QString& startFolder) = 0;
-    // The print dialog over a printer the caller prepared; false when the user cancelled.
-    virtual bool PrintDialog(QObject* owner, QPrinter& printer) { return false; }
+    // The print dialog over a printer the caller prepared for a document of pageCount pages;
+    // false when the user cancelled. Afterwards the printer's paper and orientation are those the
+    // user chose (as prepared when the user chose none), and its page range lists the pages the
+    // program sends (none when the print system selects them itself).
+    virtual bool PrintDialog(QObject* owner, QPrinter& printer, int pageCount) { return false; }
+    // The print system's printers; none when it has none or is not there.
+    virtual QStringList PrinterNames() { return {}; }
+    // The paper the reports take until the user chooses one: the default printer's own, else
+    // the locale's.
+    virtual QPageSize::PageSizeId DefaultPaper() { return QPageSize::Letter; }
     // The page setup dialog (paper, orientation, margins); false when cancelled, setup unchanged.
     virtual bool PageSetupDialog(QObject* owner, PageSetup& setup) { return false; }
     // The colour chooser, opened on colour; false when the user cancelled (colour unchanged).

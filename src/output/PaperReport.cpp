@@ -4,6 +4,8 @@
 
 #include "core/AppContext.h"
 #include "core/ColorTable.h"
+#include "core/LineEnds.h"
+#include "output/ReportDocuments.h"
 
 // The paper document's life: start, a new part of a package, close, print, the orientation
 // around a run and the footer's room.
@@ -93,7 +95,10 @@ void PaperReport::InitPaperReport(const QString& action) {
     const ReportRecord& report = ctx_.pool.Report;
     const QString what = RightTrimmed(action);
     auto orientation = [&] {
-        if (report.PageOrientationsMode.Is("R")) doc.SetOrientation(run_.ReportOrientation == "L" ? 1 : 0);
+        if (!run_.PrintOrientation.isEmpty())
+            doc.SetOrientation(run_.PrintOrientation == "L" ? 1 : 0);
+        else if (report.PageOrientationsMode.Is("R"))
+            doc.SetOrientation(run_.ReportOrientation == "L" ? 1 : 0);
     };
     auto drawingDefaults = [&] {
         doc.SetFillStyle(FillNone);
@@ -145,18 +150,69 @@ void PaperReport::CalculateFooterHeight() {
 
 void PaperReport::PrintPaperReport() {
     PaperDocument& doc = Document();
-    std::function<bool(QPrinter&)> dialog;
+    const QString title = run_.ReportTitle.trimmed();
+    if (ctx_.ui.PrinterNames().isEmpty()) {
+        OfferPdfWithoutPrinter();
+        RestoreOrientation();
+        return;
+    }
+    PaperDocument::PrintRequest request;
     if (ctx_.settings.DisplayPrinterSetup == "Y") {
-        dialog = [this](QPrinter& printer) {
+        request.dialog = [this, &doc](QPrinter& printer) {
             const int pointer = ctx_.iface.MousePointer();
             ctx_.iface.SetMousePointer(PointerDefault);
-            const bool ok = ctx_.ui.PrintDialog(nullptr, printer);
+            const bool ok = ctx_.ui.PrintDialog(nullptr, printer, doc.PageCount());
             ctx_.iface.SetMousePointer(ok ? PointerHourglass : pointer);
             return ok;
         };
     }
-    doc.Print(dialog);
+    request.relayout = [this](QPageSize::PageSizeId paper, int orientation) {
+        if (relayout) return relayout(paper, orientation);
+        ctx_.iface.ShowMessage(
+            "This report cannot be laid out again for the paper or orientation chosen in the "
+            "print dialog." +
+            LF + LF + "It is printed as it was laid out.");
+        return true;
+    };
+    const PaperDocument::PrintResult result = doc.Print(request);
     RestoreOrientation();
+    switch (result.outcome) {
+        case PaperDocument::PrintOutcome::Printed:
+            if (result.toFile)
+                ctx_.iface.SetStatusWritten(title, result.destination);
+            else
+                ctx_.iface.SetStatusText(1, (title.isEmpty() ? QStringLiteral("Report") : title) +
+                                                " sent to the printer " + result.destination);
+            break;
+        case PaperDocument::PrintOutcome::Cancelled:
+            break;
+        case PaperDocument::PrintOutcome::Failed:
+            ctx_.iface.SetMousePointer(PointerDefault);
+            ctx_.iface.ShowError(
+                (result.toFile ? "The report could not be printed to the file \"" + result.destination + "\"."
+                 : result.destination.isEmpty()
+                     ? QStringLiteral("The report could not be printed.")
+                     : "The report could not be printed on the printer \"" + result.destination + "\".") +
+                LF + LF + result.reason);
+            break;
+    }
+}
+
+void PaperReport::OfferPdfWithoutPrinter() {
+    ctx_.iface.SetMousePointer(PointerDefault);
+    const int answer = ctx_.iface.Ask(
+        "No printer was found: the print system of this computer has no printer set "
+        "up, or it is not running." +
+            LF + LF + "Would you like to save the report as a PDF file instead?",
+        BoxButtons::YesNo);
+    if (answer != MsgYes) return;
+    ReportDocuments documents(ctx_, run_);
+    run_.OutputFileCancelled = "N";
+    documents.SelectPdfFile();
+    if (run_.OutputFileCancelled == "Y") return;
+    const QString path = run_.OutputFilePath.trimmed();
+    documents.CreatePdf(path, -1);
+    if (run_.ReportStatus != "Y") ctx_.iface.SetStatusWritten(run_.ReportTitle, path);
 }
 
 void PaperReport::RestoreOrientation() {

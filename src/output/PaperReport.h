@@ -79,7 +79,13 @@ public:
     // --- the document (run order: StartPaperReport, pages, InitPaperReport "CLOSE")
     void StartPaperReport();
     void InitPaperReport(const QString& action);
+    // Prints the ended document, through the print dialog when the preferences ask for it; with
+    // no printer at all it says so and offers the PDF instead. Says on the status bar where the
+    // report went, or why it was not printed.
     void PrintPaperReport();
+    // Lays the report out again on the paper and orientation chosen in the print dialog; false
+    // when it could not be (it told why). Without it the report prints as laid out, after a word.
+    std::function<bool(QPageSize::PageSizeId paper, int orientation)> relayout;
     void RestoreOrientation();
     void CalculateFooterHeight();
 
@@ -142,6 +148,7 @@ public:
     static constexpr int kSmallestFontSize = kPaperSmallestFontSize;
 
 private:
+    void OfferPdfWithoutPrinter();
     void ApplyStyle(const ReportFontStyle& style, int colorIndex, int customEntry);
     void ApplyFont(const ReportFontStyle& style);
     qint32 Color(int colorIndex, int customEntry) const;

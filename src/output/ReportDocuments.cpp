@@ -8,6 +8,7 @@
 #include "core/AppContext.h"
 #include "core/FolderNames.h"
 #include "core/LineEnds.h"
+#include "output/PageSetupPreferences.h"
 #include "output/PaperReport.h"
 #include "platform/Paths.h"
 
@@ -151,7 +152,8 @@ bool OpenUploadedCopy(AppContext& ctx, PaperRun& run, const QString& localPath) 
 void ShowPageSetup(AppContext& ctx, QObject* owner) {
     const int pointer = ctx.iface.MousePointer();
     ctx.iface.SetMousePointer(PointerDefault);
-    ctx.ui.PageSetupDialog(owner, ctx.paper.Setup());
+    // The setup chosen is kept with the preferences.
+    if (ctx.ui.PageSetupDialog(owner, ctx.paper.Setup())) StorePageSetup(ctx.paper.Setup(), ctx.settings);
     ctx.iface.SetMousePointer(pointer);
 }
 

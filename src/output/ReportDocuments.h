@@ -55,7 +55,7 @@ private:
 bool OpenUploadedCopy(AppContext& ctx, PaperRun& run, const QString& localPath);
 
 // File > Page Setup: the page setup dialog over the paper document's paper, orientation and
-// margins, which the next paper report uses.
+// margins, which the next paper report uses; the setup chosen goes into the preferences.
 void ShowPageSetup(AppContext& ctx, QObject* owner);
 
 }  // namespace kv

@@ -243,9 +243,30 @@ public:
     // Draws page index (0-based) on a painter whose unit is the twip, origin at the paper corner.
     void RenderPage(QPainter& painter, int pageIndex) const;
     enum class PrintOutcome { Printed, Cancelled, Failed };
-    // Prints on the system printer; dialog (when given) may change the printer and answers false
-    // to cancel, which prints nothing and is not a failure.
-    PrintOutcome Print(const std::function<bool(QPrinter&)>& dialog);
+    struct PrintRequest {
+        // The print dialog over the printer prepared for the document (the default printer, the
+        // first page's paper and orientation); false cancels, which prints nothing and is not a
+        // failure. Without it the document goes to the default printer at once.
+        std::function<bool(QPrinter&)> dialog;
+        // Lays the document out again on the paper and orientation chosen in the dialog, when they
+        // differ from its first page's; its pages then print. False: nothing is printed (the
+        // callee told why).
+        std::function<bool(QPageSize::PageSizeId paper, int orientation)> relayout;
+    };
+    struct PrintResult {
+        PrintOutcome outcome = PrintOutcome::Failed;
+        // The printer the job went to, or the file a print to file was written to.
+        QString destination;
+        bool toFile = false;
+        // Why it was not printed: the printer could not be started, or the print system did not
+        // take the job (its own words).
+        QString reason;
+    };
+    // Prints the document, or the pages the dialog chose (a range the print system selects
+    // itself, as CUPS does for the dialog's Pages field, comes in whole). Each page keeps its own
+    // paper and orientation. A printer or print system that does not take the job is no error of
+    // the document: onError stays quiet and the result says why, for the caller to report.
+    PrintResult Print(const PrintRequest& request);
     // Writes every page into a PDF file (fonts embedded, text searchable, the name as title);
     // the file is replaced only when the whole PDF was written.
     bool WritePdf(const QString& path);

@@ -1,6 +1,7 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QPageLayout>
+#include <QPageRanges>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
@@ -10,6 +11,7 @@
 #include "platform/PaperDocument.h"
 #include "platform/PaperFonts.h"
 #include "platform/PdfJoin.h"
+#include "platform/PrintSystem.h"
 #include "platform/SafeFile.h"
 
 // Drawing the recorded pages on a painter: the preview widget, a printer and a PDF file all go
@@ -30,11 +32,22 @@ QPen PenOf(const PaperStyle& s) {
     return pen;
 }
 
+QPageSize PageSizeOf(const PaperPage& page) {
+    return QPageSize(QSizeF(page.paperWidth / 20.0, page.paperHeight / 20.0), QPageSize::Point, QString(),
+                     QPageSize::FuzzyMatch);
+}
+
 QPageLayout LayoutOf(const PaperPage& page) {
-    const QPageSize size(QSizeF(page.paperWidth / 20.0, page.paperHeight / 20.0), QPageSize::Point, QString(),
-                         QPageSize::FuzzyMatch);
-    return QPageLayout(size, page.orientation == 1 ? QPageLayout::Landscape : QPageLayout::Portrait,
+    return QPageLayout(PageSizeOf(page), page.orientation == 1 ? QPageLayout::Landscape : QPageLayout::Portrait,
                        QMarginsF(0, 0, 0, 0), QPageLayout::Point);
+}
+
+// The page's paper and orientation on a printer. Set apart rather than as one layout: a printer
+// refuses a whole layout whose margins are narrower than what it can print on, while the page is
+// drawn from the paper's corner whatever its margins.
+void SetPrinterPage(QPrinter& printer, const PaperPage& page) {
+    printer.setPageSize(PageSizeOf(page));
+    printer.setPageOrientation(page.orientation == 1 ? QPageLayout::Landscape : QPageLayout::Portrait);
 }
 
 }  // namespace
@@ -91,33 +104,79 @@ void PaperDocument::RenderPageWith(QPainter& painter, int pageIndex, const std::
     painter.restore();
 }
 
-PaperDocument::PrintOutcome PaperDocument::Print(const std::function<bool(QPrinter&)>& dialog) {
+PaperDocument::PrintResult PaperDocument::Print(const PrintRequest& request) {
     ClearError();
+    PrintResult result;
     if (state_ != State::Ended || pages_.empty()) {
         Fail(PaperNoDocument, QStringLiteral("There is no document to print."));
-        return PrintOutcome::Failed;
+        result.reason = errorText_;
+        return result;
     }
+    const auto notPrinted = [&](const QString& reason) {
+        errorNumber_ = PaperPrinterFailed;
+        errorText_ = reason;
+        result.reason = reason;
+        return result;
+    };
     QPrinter printer(QPrinter::HighResolution);
+    const QString defaultPrinter = PrintSystem::DefaultPrinterName();
+    if (!defaultPrinter.isEmpty()) printer.setPrinterName(defaultPrinter);
     printer.setDocName(DocName);
     printer.setFullPage(true);
-    printer.setPageLayout(LayoutOf(pages_.front()));
-    if (dialog && !dialog(printer)) return PrintOutcome::Cancelled;
+    SetPrinterPage(printer, pages_.front());
+    if (request.dialog && !request.dialog(printer)) {
+        result.outcome = PrintOutcome::Cancelled;
+        return result;
+    }
+    const bool toFile = printer.outputFormat() == QPrinter::PdfFormat;
+    result.toFile = toFile;
+    result.destination = toFile ? printer.outputFileName() : printer.printerName();
+
+    // A paper or orientation chosen in the dialog: the document is laid out again for it. A size
+    // of the printer's own that has no standard name leaves the pages as they are.
+    const QPageLayout chosen = printer.pageLayout();
+    const QPageSize::PageSizeId paper = chosen.pageSize().id();
+    const int orientation = chosen.orientation() == QPageLayout::Landscape ? 1 : 0;
+    const PaperPage& first = pages_.front();
+    if (paper != QPageSize::Custom && (paper != PageSizeOf(first).id() || orientation != first.orientation) &&
+        request.relayout) {
+        if (!request.relayout(paper, orientation)) {
+            result.outcome = PrintOutcome::Cancelled;
+            return result;
+        }
+        if (state_ != State::Ended || pages_.empty())
+            return notPrinted(QStringLiteral("There is no document to print."));
+    }
+
+    // The pages the program sends: the dialog's range when it left one to the program.
+    std::vector<int> numbers;
+    if (printer.printRange() == QPrinter::PageRange && !printer.pageRanges().isEmpty()) {
+        for (const QPageRanges::Range& range : printer.pageRanges().toRangeList())
+            for (int n = std::max(1, range.from); n <= std::min(PageCount(), range.to); ++n) numbers.push_back(n - 1);
+        if (numbers.empty()) return notPrinted(QStringLiteral("The document has none of the pages chosen."));
+    } else {
+        for (int i = 0; i < PageCount(); ++i) numbers.push_back(i);
+    }
+
+    if (!toFile) {
+        const QString refusal = PrintSystem::PrinterRefusal(printer.printerName());
+        if (!refusal.isEmpty()) return notPrinted(refusal);
+    }
     // The pages are printed as they were laid out.
     printer.setFullPage(true);
-    printer.setPageLayout(LayoutOf(pages_.front()));
+    SetPrinterPage(printer, pages_[static_cast<std::size_t>(numbers.front())]);
     QPainter painter;
-    if (!painter.begin(&printer)) {
-        Fail(PaperPrinterFailed, QStringLiteral("The printer could not be started."));
-        return PrintOutcome::Failed;
-    }
+    if (!painter.begin(&printer))
+        return notPrinted(toFile ? QStringLiteral("The file could not be written.")
+                                 : QStringLiteral("The print job could not be started."));
     const double scale = printer.resolution() / 1440.0;
-    for (int i = 0; i < PageCount(); ++i) {
-        if (i > 0) {
-            printer.setPageLayout(LayoutOf(pages_[static_cast<std::size_t>(i)]));
+    for (std::size_t k = 0; k < numbers.size(); ++k) {
+        const int i = numbers[k];
+        if (k > 0) {
+            SetPrinterPage(printer, pages_[static_cast<std::size_t>(i)]);
             if (!printer.newPage()) {
                 painter.end();
-                Fail(PaperPrinterFailed, QStringLiteral("The printer could not start a new page."));
-                return PrintOutcome::Failed;
+                return notPrinted(QStringLiteral("The printer could not start a new page."));
             }
         }
         painter.save();
@@ -134,14 +193,16 @@ PaperDocument::PrintOutcome PaperDocument::Print(const std::function<bool(QPrint
     }
     painter.end();
     if (printer.printerState() == QPrinter::Aborted) {
-        Fail(PaperPrintCancelled, QStringLiteral("The print job was cancelled."));
-        return PrintOutcome::Cancelled;
+        result.outcome = PrintOutcome::Cancelled;
+        return result;
     }
-    if (printer.printerState() == QPrinter::Error) {
-        Fail(PaperPrinterFailed, QStringLiteral("The printer reported an error."));
-        return PrintOutcome::Failed;
+    if (printer.printerState() == QPrinter::Error) return notPrinted(QStringLiteral("The printer reported an error."));
+    if (!toFile) {
+        const QString refusal = PrintSystem::JobRefusal();
+        if (!refusal.isEmpty()) return notPrinted(refusal);
     }
-    return PrintOutcome::Printed;
+    result.outcome = PrintOutcome::Printed;
+    return result;
 }
 
 QByteArray PaperDocument::PdfOfPages(int first, int end, bool ownFonts) const {

@@ -221,23 +221,15 @@ void ReportEngine::RunReport() {
         }
         // 6. The job.
         std::exception_ptr failure;
-        auto job = [this, &failure] {
-            try {
-                RunJob();
-            } catch (...) {
-                failure = std::current_exception();
-                ctx_.report.ReportStatus = "Y";
-            }
-        };
         if (run.ReportStatus == "N") {
             if (choice == 2) {
                 run.ExportCancelled = "N";
                 hooks.exportReport(run.ReportCode);
                 const bool ran = run.ExportCancelled == "N";
-                if (ran) iface.ShowWorking("Exporting Report", job);
+                if (ran) RunJobInWorkingWindow("Exporting Report", failure);
                 if (hooks.closeExportFile) hooks.closeExportFile(ran);
             } else {
-                iface.ShowWorking(run.ReportCode == "RP" ? "Building Report Package" : "Building Report", job);
+                RunJobInWorkingWindow(run.ReportCode == "RP" ? "Building Report Package" : "Building Report", failure);
             }
         }
         // 7. The paper document is closed (discarded unless written).
@@ -258,6 +250,43 @@ void ReportEngine::RunReport() {
         iface.ShowError("An error has occurred trying to print the report." +
                         ErrorTail(5, FailureText(std::current_exception())));
     }
+}
+
+bool ReportEngine::LayOutForPrint(QPageSize::PageSizeId paper, int orientation) {
+    ReportRun& run = ctx_.report;
+    Interface& iface = ctx_.iface;
+    PaperDocument& doc = ctx_.paper;
+    // The page setup and the orientation to put back stay the user's: the paper and orientation
+    // chosen in the print dialog are for this print only.
+    const PageSetup setup = doc.Setup();
+    const QString savedOrientation = run.SavedOrientation;
+    doc.Setup().paper = paper;
+    doc.SetOrientation(orientation);
+    run.PrintOrientation = orientation == 1 ? "L" : "P";
+    std::exception_ptr failure;
+    Paper().StartPaperReport();
+    RunJobInWorkingWindow(run.ReportCode == "RP" ? "Building Report Package" : "Building Report", failure);
+    Paper().InitPaperReport("CLOSE");
+    run.PrintOrientation.clear();
+    doc.Setup() = setup;
+    run.SavedOrientation = savedOrientation;
+    if (failure) {
+        run.ReportStatus = "Y";
+        iface.SetMousePointer(PointerDefault);
+        iface.ShowError("An error has occurred trying to print the report." + ErrorTail(5, FailureText(failure)));
+    }
+    return run.ReportStatus == "W";
+}
+
+void ReportEngine::RunJobInWorkingWindow(const QString& text, std::exception_ptr& failure) {
+    ctx_.iface.ShowWorking(text, [this, &failure] {
+        try {
+            RunJob();
+        } catch (...) {
+            failure = std::current_exception();
+            ctx_.report.ReportStatus = "Y";
+        }
+    });
 }
 
 void ReportEngine::RunJob() {
@@ -428,6 +457,9 @@ void ReportEngine::HandOff() {
         if (hooks.sendMail) hooks.sendMail("REPORT", QString());
         break;
     case 5:
+        Paper().relayout = [this](QPageSize::PageSizeId paper, int orientation) {
+            return LayOutForPrint(paper, orientation);
+        };
         Paper().PrintPaperReport();
         break;
     case 6:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QPageSize>
 #include <QString>
 #include <exception>
 #include <functional>
@@ -136,11 +137,16 @@ private:
     // PaperMode and ReportOrientation for the run's OutputChoice.
     void SetPaperMode(const ReportEntry* entry);
     void RunJob();
+    // RunJob under the working window; a failure it throws is kept for the caller to report.
+    void RunJobInWorkingWindow(const QString& text, std::exception_ptr& failure);
     void Dispatch(const ReportEntry& entry, const QString& progress);
     void CallWriter(const ReportWriter& writer);
     void WriteScenarios(const ReportEntry& entry);
     bool Calculate(const std::function<bool()>& step);
     void HandOff();
+    // Runs the report again on the paper document for a print on the paper and orientation
+    // chosen in the print dialog; true when its pages were written.
+    bool LayOutForPrint(QPageSize::PageSizeId paper, int orientation);
 
     AppContext& ctx_;
     ScoringContext& scoring_;

@@ -122,6 +122,12 @@ const std::vector<Pref>& Table() {
         {"Display Printer Setup", &S::DisplayPrinterSetup, 1, "Y", Check::YesNo, "Y"},
         {"Standings Calculation Status", &S::StandingsCalculationStatus, 1, "Y", Check::YesNo, "Y"},
         {"Carry Forward Wrong Picks", &S::CarryForwardWrongPicks, 1, "Y", Check::YesNo, "Y"},
+        {"Page Setup Paper", &S::PageSetupPaper, 40, "", Check::None},
+        {"Page Setup Orientation", &S::PageSetupOrientation, 1, "P", Check::Choice, "P", 0, 0, "PL"},
+        {"Page Setup Left Margin", &S::PageSetupLeftMargin, 5, "1440", Check::NumericRange, "1440", 0, 14400},
+        {"Page Setup Top Margin", &S::PageSetupTopMargin, 5, "1440", Check::NumericRange, "1440", 0, 14400},
+        {"Page Setup Right Margin", &S::PageSetupRightMargin, 5, "1440", Check::NumericRange, "1440", 0, 14400},
+        {"Page Setup Bottom Margin", &S::PageSetupBottomMargin, 5, "1440", Check::NumericRange, "1440", 0, 14400},
         // Addresses that are ours to choose; kept as settings so that none is built in.
         {"Product Site Address", &S::ProductSiteAddress, 0, "", Check::None},
         {"Download Server Address", &S::DownloadServerAddress, 0, "", Check::None},

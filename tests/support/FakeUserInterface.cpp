@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QPageRanges>
 #include <QPrinter>
 
 #include "core/ui/HelpKey.h"
@@ -69,18 +70,27 @@ int FakeUserInterface::NextDialogAnswer(const char* dialog) {
     return answer;
 }
 
-bool FakeUserInterface::PrintDialog(QObject*, QPrinter& printer) {
+bool FakeUserInterface::PrintDialog(QObject*, QPrinter& printer, int pageCount) {
     ++printDialogsShown;
+    printDialogPageCounts << pageCount;
     if (NextDialogAnswer("print") != MsgOk) return false;
     if (!printerOutputFile.isEmpty()) {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(printerOutputFile);
+    }
+    if (printPaperAnswer) printer.setPageSize(QPageSize(*printPaperAnswer));
+    if (printOrientationAnswer)
+        printer.setPageOrientation(*printOrientationAnswer == 1 ? QPageLayout::Landscape : QPageLayout::Portrait);
+    if (!printPagesAnswer.isEmpty()) {
+        printer.setPrintRange(QPrinter::PageRange);
+        printer.setPageRanges(QPageRanges::fromString(printPagesAnswer));
     }
     return true;
 }
 
 bool FakeUserInterface::PageSetupDialog(QObject*, PageSetup& setup) {
     ++pageSetupDialogsShown;
+    pageSetupsOpenedOn << setup;
     if (NextDialogAnswer("page setup") != MsgOk) return false;
     setup = pageSetupAnswer;
     return true;

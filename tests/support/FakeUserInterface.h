@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <optional>
 
 #include "QtPrinters.h"
 #include "core/UserInterface.h"
@@ -92,12 +93,24 @@ public:
                            const QString& initialFolder, bool overwritePrompt) override;
     QString FolderDialog(QObject*, const QString& title, const QString& startFolder) override;
     // The print and page setup dialogs answer MsgOk or MsgCancel from the answer queue. An Ok
-    // print dialog sends the printer's output into printerOutputFile (a PDF) when it is set; an
-    // Ok page setup dialog leaves pageSetupAnswer in the setup.
-    bool PrintDialog(QObject*, QPrinter& printer) override;
+    // print dialog sends the printer's output into printerOutputFile (a PDF) when it is set (else
+    // to the printer it was given), and takes the paper, orientation and pages set below as the
+    // user's choice; an Ok page setup dialog leaves pageSetupAnswer in the setup. Each keeps what
+    // it was opened on.
+    bool PrintDialog(QObject*, QPrinter& printer, int pageCount) override;
     bool PageSetupDialog(QObject*, PageSetup& setup) override;
     QString printerOutputFile;
+    std::optional<QPageSize::PageSizeId> printPaperAnswer;
+    std::optional<int> printOrientationAnswer;
+    QString printPagesAnswer;  // "2-3": the range boxes' pages
+    QList<int> printDialogPageCounts;
     PageSetup pageSetupAnswer;
+    QList<PageSetup> pageSetupsOpenedOn;
+    // The print system as the program sees it.
+    QStringList printers{"Fake Printer"};
+    QPageSize::PageSizeId defaultPaper = QPageSize::Letter;
+    QStringList PrinterNames() override { return printers; }
+    QPageSize::PageSizeId DefaultPaper() override { return defaultPaper; }
     // The colour chooser answers MsgOk (with colorAnswer) or MsgCancel from the answer queue and
     // keeps the colour it was opened on.
     bool ColorDialog(QObject*, QColor& colour) override;

@@ -12,9 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPageSetupDialog>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
@@ -29,7 +26,6 @@
 
 #include "core/ui/HelpKey.h"
 #include "platform/Launcher.h"
-#include "platform/PaperDocument.h"
 
 namespace kv {
 
@@ -308,39 +304,11 @@ QString QtUserInterface::FolderDialog(QObject* owner, const QString& title, cons
     return dialog.selectedFiles().constFirst();
 }
 
-bool QtUserInterface::PrintDialog(QObject* owner, QPrinter& printer) {
-    auto* parent = qobject_cast<QWidget*>(owner);
-    QPrintDialog dialog(&printer, parent ? parent : QApplication::activeWindow());
-    return dialog.exec() == QDialog::Accepted;
-}
-
 bool QtUserInterface::ColorDialog(QObject* owner, QColor& colour) {
     auto* parent = qobject_cast<QWidget*>(owner);
     QColorDialog dialog(colour, parent ? parent : QApplication::activeWindow());
     if (dialog.exec() != QDialog::Accepted) return false;
     colour = dialog.selectedColor();
-    return true;
-}
-
-bool QtUserInterface::PageSetupDialog(QObject* owner, PageSetup& setup) {
-    QPrinter printer(QPrinter::HighResolution);
-    const QMarginsF margins(setup.marginLeft / 20.0, setup.marginTop / 20.0, setup.marginRight / 20.0,
-                            setup.marginBottom / 20.0);
-    printer.setPageLayout(QPageLayout(QPageSize(setup.paper),
-                                      setup.orientation == 1 ? QPageLayout::Landscape : QPageLayout::Portrait, margins,
-                                      QPageLayout::Point));
-    auto* parent = qobject_cast<QWidget*>(owner);
-    QPageSetupDialog dialog(&printer, parent ? parent : QApplication::activeWindow());
-    if (dialog.exec() != QDialog::Accepted) return false;
-    QPageLayout layout = printer.pageLayout();
-    layout.setUnits(QPageLayout::Point);
-    if (layout.pageSize().id() != QPageSize::Custom) setup.paper = layout.pageSize().id();
-    setup.orientation = layout.orientation() == QPageLayout::Landscape ? 1 : 0;
-    const QMarginsF m = layout.margins();
-    setup.marginLeft = qRound(m.left() * 20);
-    setup.marginTop = qRound(m.top() * 20);
-    setup.marginRight = qRound(m.right() * 20);
-    setup.marginBottom = qRound(m.bottom() * 20);
     return true;
 }
 

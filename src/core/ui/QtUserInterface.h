@@ -40,8 +40,11 @@ public:
     QString SaveFileDialog(QObject* owner, const QList<FileFilter>& filters, const QString& title,
                            const QString& initialFolder, bool overwritePrompt) override;
     QString FolderDialog(QObject* owner, const QString& title, const QString& startFolder) override;
-    bool PrintDialog(QObject* owner, QPrinter& printer) override;
+    // Qt's print and page setup dialogs (PrintDialogs.cpp), and the print system's printers.
+    bool PrintDialog(QObject* owner, QPrinter& printer, int pageCount) override;
     bool PageSetupDialog(QObject* owner, PageSetup& setup) override;
+    QStringList PrinterNames() override;
+    QPageSize::PageSizeId DefaultPaper() override;
     bool ColorDialog(QObject* owner, QColor& colour) override;
     ChooserResult ChooseFont(QObject* owner, FontChoice& font) override;
     LaunchResult OpenTarget(const QString& target, const std::function<void(LaunchResult)>& whenFailed) override;

@@ -28,6 +28,7 @@
 #include "core/EntryPage.h"
 #include "core/ui/QtUserInterface.h"
 #include "scoring/ui/ScoringWindows.h"
+#include "output/PageSetupPreferences.h"
 #include "output/ReportDocuments.h"
 #include "output/ui/ReportPreview.h"
 #include "output/ui/frmText.h"
@@ -179,6 +180,7 @@ void Program::InitializeProgram() {
     if (!SetupRegistry(ctx_.settings, user_, machine_, options_.olderSettingsFolder, ctx_.iface)) FileError = "Y";
     if (!ReadSettings(ctx_.settings, user_, true, ctx_.iface)) FileError = "Y";
     ctx_.pool.Players.PlayerCapacity = ctx_.settings.PlayerCapacity;
+    ctx_.paper.Setup() = PageSetupFromSettings(ctx_.settings, [this] { return ctx_.ui.DefaultPaper(); });
     // The custom web sites are read with the board (BoardPane::Startup); the colour tables of the
     // reports are built with the context.
     LoadMainWindow();

@@ -1,0 +1,67 @@
+#include "platform/PrintSystem.h"
+
+#include <cups/cups.h>
+
+#include <QLocale>
+#include <QPrinterInfo>
+
+namespace kv {
+
+namespace {
+
+// The print system's last answer on this thread as a reason a person can read.
+QString LastAnswer() {
+    const ipp_status_t status = cupsLastError();
+    const QString text = QString::fromUtf8(cupsLastErrorString()).trimmed();
+    // A print system that is not running or cannot be reached answers nothing of its own: the
+    // client library's text says what went wrong on the way.
+    if (status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE || status == IPP_STATUS_ERROR_INTERNAL)
+        return "The print system could not be reached (" + text + ").";
+    return "The print system refused the job: " + text;
+}
+
+}  // namespace
+
+QStringList PrintSystem::PrinterNames() {
+    return QPrinterInfo::availablePrinterNames();
+}
+
+QString PrintSystem::DefaultPrinterName() {
+    const QString name = QPrinterInfo::defaultPrinterName();
+    if (!name.isEmpty()) return name;
+    const QStringList names = PrinterNames();
+    return names.isEmpty() ? QString() : names.constFirst();
+}
+
+QPageSize::PageSizeId PrintSystem::LocalePaper() {
+    return QLocale().measurementSystem() == QLocale::ImperialUSSystem ? QPageSize::Letter : QPageSize::A4;
+}
+
+QPageSize::PageSizeId PrintSystem::DefaultPaper() {
+    const QString name = DefaultPrinterName();
+    if (!name.isEmpty()) {
+        const QPageSize paper = QPrinterInfo::printerInfo(name).defaultPageSize();
+        if (paper.isValid() && paper.id() != QPageSize::Custom) return paper.id();
+    }
+    return LocalePaper();
+}
+
+QString PrintSystem::PrinterRefusal(const QString& printer) {
+    // A printer instance ("name/instance") is a set of options of the printer itself.
+    const QByteArray name = printer.section(QLatin1Char('/'), 0, 0).toUtf8();
+    cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.constData(), nullptr);
+    if (!dest) {
+        if (cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND)
+            return QStringLiteral("The print system has no such printer.");
+        return LastAnswer();
+    }
+    cupsFreeDests(1, dest);
+    return {};
+}
+
+QString PrintSystem::JobRefusal() {
+    if (cupsLastError() <= IPP_STATUS_OK_EVENTS_COMPLETE) return {};
+    return LastAnswer();
+}
+
+}  // namespace kv

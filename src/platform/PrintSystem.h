@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QPageSize>
+#include <QString>
+#include <QStringList>
+
+namespace kv {
+
+// The desktop's print system as the program meets it: the printers Qt's printer support finds
+// (CUPS on this desktop, reached as its client settings and CUPS_SERVER say), the paper the
+// reports take until the user chooses one, and whether the print system took a job.
+//
+// Qt hands a finished job to CUPS and keeps quiet about the answer; the print system's own
+// answer is read here instead, so that a job it refused is reported rather than lost.
+class PrintSystem {
+public:
+    // Every printer, none when there is no print system or it has no printer set up.
+    static QStringList PrinterNames();
+    // The default printer, else the first one; "" without any.
+    static QString DefaultPrinterName();
+    // The paper of the default printer; without a printer (or one whose paper has no standard
+    // size) the locale's: US Letter where US measures are used, A4 elsewhere.
+    static QPageSize::PageSizeId DefaultPaper();
+    static QPageSize::PageSizeId LocalePaper();
+
+    // Asked just before a job goes to the printer: why it cannot be printed there ("" when the
+    // print system knows the printer). Also clears the print system's last answer, so that
+    // JobRefusal tells of the job that follows.
+    static QString PrinterRefusal(const QString& printer);
+    // Asked once the printer's job was handed over (the painter ended) on this thread: why the
+    // print system did not take it, "" when it did.
+    static QString JobRefusal();
+};
+
+}  // namespace kv
