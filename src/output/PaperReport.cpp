@@ -166,13 +166,25 @@ void PaperReport::PrintPaperReport() {
             return ok;
         };
     }
-    request.relayout = [this](QPageSize::PageSizeId paper, int orientation) {
-        if (relayout) return relayout(paper, orientation);
-        ctx_.iface.ShowMessage(
-            "This report cannot be laid out again for the paper or orientation chosen in the "
-            "print dialog." +
-            LF + LF + "It is printed as it was laid out.");
-        return true;
+    request.relayout = [this, &doc](QPageSize::PageSizeId paper, int orientation) {
+        if (!layOutAgain) {
+            ctx_.iface.ShowMessage("This report cannot be laid out again for the paper or orientation chosen in the "
+                                   "print dialog." +
+                                   LF + LF + "It is printed as it was laid out.");
+            return true;
+        }
+        // The paper and orientation are this print's: the page setup and the orientation put back
+        // after the run stay as they were.
+        const PageSetup setup = doc.Setup();
+        const QString savedOrientation = run_.SavedOrientation;
+        doc.Setup().paper = paper;
+        doc.SetOrientation(orientation);
+        run_.PrintOrientation = orientation == 1 ? "L" : "P";
+        const bool laidOut = layOutAgain();
+        run_.PrintOrientation.clear();
+        doc.Setup() = setup;
+        run_.SavedOrientation = savedOrientation;
+        return laidOut;
     };
     const PaperDocument::PrintResult result = doc.Print(request);
     RestoreOrientation();

@@ -83,9 +83,11 @@ public:
     // no printer at all it says so and offers the PDF instead. Says on the status bar where the
     // report went, or why it was not printed.
     void PrintPaperReport();
-    // Lays the report out again on the paper and orientation chosen in the print dialog; false
-    // when it could not be (it told why). Without it the report prints as laid out, after a word.
-    std::function<bool(QPageSize::PageSizeId paper, int orientation)> relayout;
+    // Runs the report again on its document, as the report runner runs it (StartPaperReport, the
+    // writers, InitPaperReport "CLOSE"); true when its pages were written, false when they were
+    // not (it told why). The print lays the report out so on the paper and orientation chosen in
+    // the print dialog; without it a report prints as laid out, after a word.
+    std::function<bool()> layOutAgain;
     void RestoreOrientation();
     void CalculateFooterHeight();
 

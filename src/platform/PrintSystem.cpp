@@ -1,5 +1,7 @@
 #include "platform/PrintSystem.h"
 
+#include <cerrno>
+#include <cstring>
 #include <cups/cups.h>
 
 #include <QLocale>
@@ -9,14 +11,17 @@ namespace kv {
 
 namespace {
 
+QString Unreachable(const QString& why) {
+    return "The print system could not be reached (" + QString::fromUtf8(cupsServer()) + ": " + why + ").";
+}
+
 // The print system's last answer on this thread as a reason a person can read.
 QString LastAnswer() {
     const ipp_status_t status = cupsLastError();
     const QString text = QString::fromUtf8(cupsLastErrorString()).trimmed();
     // A print system that is not running or cannot be reached answers nothing of its own: the
     // client library's text says what went wrong on the way.
-    if (status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE || status == IPP_STATUS_ERROR_INTERNAL)
-        return "The print system could not be reached (" + text + ").";
+    if (status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE || status == IPP_STATUS_ERROR_INTERNAL) return Unreachable(text);
     return "The print system refused the job: " + text;
 }
 
@@ -50,13 +55,15 @@ QString PrintSystem::PrinterRefusal(const QString& printer) {
     // A printer instance ("name/instance") is a set of options of the printer itself.
     const QByteArray name = printer.section(QLatin1Char('/'), 0, 0).toUtf8();
     cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.constData(), nullptr);
-    if (!dest) {
-        if (cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND)
-            return QStringLiteral("The print system has no such printer.");
-        return LastAnswer();
+    if (dest) {
+        cupsFreeDests(1, dest);
+        return {};
     }
-    cupsFreeDests(1, dest);
-    return {};
+    // The client library tells a print system it cannot reach as one without the printer.
+    http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 5000, nullptr);
+    if (!http) return Unreachable(QString::fromLocal8Bit(std::strerror(errno)));
+    httpClose(http);
+    return "The print system has no printer named \"" + printer + "\".";
 }
 
 QString PrintSystem::JobRefusal() {

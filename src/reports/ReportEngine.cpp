@@ -252,24 +252,13 @@ void ReportEngine::RunReport() {
     }
 }
 
-bool ReportEngine::LayOutForPrint(QPageSize::PageSizeId paper, int orientation) {
+bool ReportEngine::LayOutAgain() {
     ReportRun& run = ctx_.report;
     Interface& iface = ctx_.iface;
-    PaperDocument& doc = ctx_.paper;
-    // The page setup and the orientation to put back stay the user's: the paper and orientation
-    // chosen in the print dialog are for this print only.
-    const PageSetup setup = doc.Setup();
-    const QString savedOrientation = run.SavedOrientation;
-    doc.Setup().paper = paper;
-    doc.SetOrientation(orientation);
-    run.PrintOrientation = orientation == 1 ? "L" : "P";
     std::exception_ptr failure;
     Paper().StartPaperReport();
     RunJobInWorkingWindow(run.ReportCode == "RP" ? "Building Report Package" : "Building Report", failure);
     Paper().InitPaperReport("CLOSE");
-    run.PrintOrientation.clear();
-    doc.Setup() = setup;
-    run.SavedOrientation = savedOrientation;
     if (failure) {
         run.ReportStatus = "Y";
         iface.SetMousePointer(PointerDefault);
@@ -457,9 +446,7 @@ void ReportEngine::HandOff() {
         if (hooks.sendMail) hooks.sendMail("REPORT", QString());
         break;
     case 5:
-        Paper().relayout = [this](QPageSize::PageSizeId paper, int orientation) {
-            return LayOutForPrint(paper, orientation);
-        };
+        Paper().layOutAgain = [this] { return LayOutAgain(); };
         Paper().PrintPaperReport();
         break;
     case 6:

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QElapsedTimer>
-#include <QPageSize>
 #include <QString>
 #include <exception>
 #include <functional>
@@ -144,9 +143,9 @@ private:
     void WriteScenarios(const ReportEntry& entry);
     bool Calculate(const std::function<bool()>& step);
     void HandOff();
-    // Runs the report again on the paper document for a print on the paper and orientation
-    // chosen in the print dialog; true when its pages were written.
-    bool LayOutForPrint(QPageSize::PageSizeId paper, int orientation);
+    // Runs the report again on the paper document (for a print on the paper and orientation
+    // chosen in the print dialog); true when its pages were written.
+    bool LayOutAgain();
 
     AppContext& ctx_;
     ScoringContext& scoring_;

@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QMap>
+#include <QRegularExpression>
 #include <QUrl>
 
 #include "FakeUserInterface.h"
@@ -177,9 +178,13 @@ TEST_F(ReportEngineTest, TheReportDefaultChoosesTheMediumAndItsHandOff) {
             // The chooser proposes the report's name.
             EXPECT_EQ(QFileInfo(caseUi.lastChooserFolder).fileName(), "Player Listing.pdf");
         }
-        // What went to a file says where on the status bar; paper and mail leave "Ready".
-        const QMap<QString, QString> written{
-            {"browser", Page1()}, {"folder", Page1()}, {"editor", exportFile}, {"pdf", folder.Path("report.pdf")}};
+        // What went to a file says where on the status bar (the print too, printed to a file);
+        // the preview and mail leave "Ready".
+        const QMap<QString, QString> written{{"browser", Page1()},
+                                             {"folder", Page1()},
+                                             {"editor", exportFile},
+                                             {"pdf", folder.Path("report.pdf")},
+                                             {"printer", caseUi.printerOutputFile}};
         ASSERT_FALSE(caseUi.statusTexts.isEmpty());
         EXPECT_EQ(caseUi.statusTexts.last(),
                   qMakePair(1, written.contains(hand) ? " Player Listing written to " + written[hand] : " Ready"));
@@ -256,6 +261,52 @@ TEST_F(ReportEngineTest, CancelledRunsKeepThePreviewedDocument) {
         EXPECT_EQ(writes, step == "working" ? 1 : 0);
         EXPECT_EQ(ui.MousePointer(), PointerDefault);
         EXPECT_TRUE(ui.openedTargets.isEmpty());
+    }
+}
+
+// The print dialog's paper and orientation are that print's: the report runs again for them,
+// whatever its own orientation, and the page setup stays as it was.
+TEST_F(ReportEngineTest, APaperChosenInThePrintDialogRunsTheReportAgainForThatPrint) {
+    ctx.settings.ReportDefault = "3";
+    ctx.settings.DisplayPrinterSetup = "Y";
+    ctx.pool.Report.PageOrientationsMode.Set("R");  // the Player Listing's own is landscape
+    ui.printerOutputFile = folder.Path("printed.pdf");
+    ui.printPaperAnswer = QPageSize::A4;
+    ui.printOrientationAnswer = 0;
+    struct Case {
+        const char* name;
+        bool secondRunFails;
+    } const cases[] = {{"laid out again", false}, {"the second run fails", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(ui.printerOutputFile);
+        ui.statusTexts.clear();
+        writes = 0;
+        duringWrite = [&](ReportEngine& e) {
+            if (c.secondRunFails && writes == 2) {
+                e.Context().iface.ShowMessage("The writer failed.");
+                e.Run().ReportStatus = "Y";
+            }
+        };
+        ui.QueueAnswer(MsgOk);
+        engine.RunReport();
+        EXPECT_EQ(writes, 2);
+        EXPECT_EQ(ui.printDialogPageCounts.last(), 1);
+        EXPECT_EQ(ctx.paper.Setup().paper, QPageSize::Letter);
+        EXPECT_EQ(ctx.paper.Orientation(), 0);
+        EXPECT_TRUE(run.PrintOrientation.isEmpty());
+        if (c.secondRunFails) {
+            EXPECT_EQ(ui.BoxTexts(), QStringList({"The writer failed.", "The report was not printed."}));
+            EXPECT_FALSE(QFileInfo::exists(ui.printerOutputFile));
+            EXPECT_EQ(ui.statusTexts.last().second, " Ready");
+            continue;
+        }
+        EXPECT_TRUE(ui.Boxes().isEmpty());
+        const QString info = test::RunTool("pdfinfo", {ui.printerOutputFile});
+        EXPECT_TRUE(info.contains(QRegularExpression("Page size:\\s+595 x 842 pts"))) << info.toStdString();
+        ASSERT_EQ(ctx.paper.PageCount(), 1);
+        EXPECT_EQ(ctx.paper.Pages()[0].orientation, 0);
+        EXPECT_EQ(ctx.paper.Pages()[0].paperWidth, PaperSizeTwips(QPageSize::A4).width());
     }
 }
 

@@ -73,6 +73,7 @@ int FakeUserInterface::NextDialogAnswer(const char* dialog) {
 bool FakeUserInterface::PrintDialog(QObject*, QPrinter& printer, int pageCount) {
     ++printDialogsShown;
     printDialogPageCounts << pageCount;
+    if (whilePrintDialogOpen) whilePrintDialogOpen();
     if (NextDialogAnswer("print") != MsgOk) return false;
     if (!printerOutputFile.isEmpty()) {
         printer.setOutputFormat(QPrinter::PdfFormat);

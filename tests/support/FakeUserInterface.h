@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <functional>
 #include <optional>
 
 #include "QtPrinters.h"
@@ -104,6 +105,8 @@ public:
     std::optional<int> printOrientationAnswer;
     QString printPagesAnswer;  // "2-3": the range boxes' pages
     QList<int> printDialogPageCounts;
+    // Runs while the print dialog is up, before it answers.
+    std::function<void()> whilePrintDialogOpen;
     PageSetup pageSetupAnswer;
     QList<PageSetup> pageSetupsOpenedOn;
     // The print system as the program sees it.

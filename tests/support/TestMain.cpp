@@ -15,6 +15,9 @@ int main(int argc, char** argv) {
     qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
     qputenv("XDG_CACHE_HOME", (home.path() + "/cache").toUtf8());
     qputenv("KV_USER_DATA_DIR", (home.path() + "/data/kvpool").toUtf8());
+    // No print system either, unless a test starts its own (PrivatePrintSystem): the machine's
+    // printers are none of the tests' business.
+    qputenv("CUPS_SERVER", (home.path() + "/no-print-system.sock").toUtf8());
     QApplication app(argc, argv);
     QApplication::setOrganizationName("Korvalt");
     QApplication::setApplicationName("kvpool-tests");

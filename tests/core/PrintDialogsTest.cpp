@@ -1,0 +1,218 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTimer>
+#include <optional>
+
+#include "PrivatePrintSystem.h"
+#include "QtPrinters.h"
+#include "core/ui/QtUserInterface.h"
+#include "platform/PaperDocument.h"
+
+// Qt's own print and page setup dialogs, driven through their controls while they are up, on a
+// print system of the test's own whose printer's default paper (A4) is none of the papers asked
+// for: what the dialogs show is what the program gets back.
+
+namespace kv {
+namespace {
+
+using test::PrivatePrintSystem;
+
+// Runs step on the modal window on top once the event loop is back (a dialog being opened).
+void WhenModal(const std::function<void(QDialog*)>& step) {
+    QTimer::singleShot(0, [step] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        step(dialog);
+    });
+}
+
+// The papers of the page settings, each named as the printer or Qt names it.
+void ChoosePaper(QDialog* dialog, QPageSize::PageSizeId paper) {
+    auto* sizes = dialog->findChild<QComboBox*>("pageSizeCombo");
+    ASSERT_NE(sizes, nullptr);
+    for (int i = 0; i < sizes->count(); ++i) {
+        if (sizes->itemData(i).value<QPageSize>().id() == paper) {
+            sizes->setCurrentIndex(i);
+            return;
+        }
+    }
+    FAIL() << "no such paper in the list";
+}
+
+void ChooseLandscape(QDialog* dialog, bool landscape) {
+    auto* button = dialog->findChild<QRadioButton*>(landscape ? "landscape" : "portrait");
+    ASSERT_NE(button, nullptr);
+    button->click();
+}
+
+struct Shown {
+    QPageSize::PageSizeId paper = QPageSize::Custom;
+    bool landscape = false;
+};
+
+Shown ShownIn(QDialog* dialog) {
+    Shown shown;
+    if (auto* sizes = dialog->findChild<QComboBox*>("pageSizeCombo"))
+        shown.paper = sizes->currentData().value<QPageSize>().id();
+    if (auto* landscape = dialog->findChild<QRadioButton*>("landscape")) shown.landscape = landscape->isChecked();
+    return shown;
+}
+
+TEST(PrintDialogs, PageSetupOpensOnTheSetupAndGivesBackWhatItShows) {
+    KV_START_PRIVATE_PRINT_SYSTEM(cups);
+    QtUserInterface ui;
+    const PageSetup start{QPageSize::Legal, 1, 720, 1080, 1440, 2160};
+    struct Case {
+        const char* name;
+        std::optional<QPageSize::PageSizeId> paper;
+        bool ok;
+        PageSetup expected;
+    } const cases[] = {
+        {"Ok untouched", std::nullopt, true, start},
+        {"Cancel after a change", QPageSize::A4, false, start},
+        {"Ok after a change", QPageSize::A4, true, PageSetup{QPageSize::A4, 0, 720, 1080, 1440, 2160}},
+    };
+    for (const Case& c : cases) {
+        PageSetup setup = start;
+        Shown shown;
+        WhenModal([&](QDialog* dialog) {
+            shown = ShownIn(dialog);
+            if (c.paper) {
+                ChoosePaper(dialog, *c.paper);
+                ChooseLandscape(dialog, false);
+            }
+            c.ok ? dialog->accept() : dialog->reject();
+        });
+        EXPECT_EQ(ui.PageSetupDialog(nullptr, setup), c.ok) << c.name;
+        EXPECT_EQ(shown.paper, QPageSize::Legal) << c.name;
+        EXPECT_TRUE(shown.landscape) << c.name;
+        EXPECT_EQ(setup, c.expected) << c.name;
+    }
+}
+
+// A printer as the program prepares it for a document on US Legal, portrait.
+void PrepareLegal(QPrinter& printer) {
+    printer.setPrinterName(PrivatePrintSystem::kPrinter);
+    printer.setFullPage(true);
+    printer.setPageSize(QPageSize(QPageSize::Legal));
+    printer.setPageOrientation(QPageLayout::Portrait);
+}
+
+TEST(PrintDialogs, ThePropertiesShowTheDocumentsPaperAndAPaperChosenThereComesBack) {
+    KV_START_PRIVATE_PRINT_SYSTEM(cups);
+    QtUserInterface ui;
+    struct Case {
+        const char* name;
+        bool openProperties;
+        std::optional<QPageSize::PageSizeId> choose;
+        QPageSize::PageSizeId paper;
+        QPageLayout::Orientation orientation;
+    } const cases[] = {
+        {"never opened", false, std::nullopt, QPageSize::Legal, QPageLayout::Portrait},
+        {"opened, left alone", true, std::nullopt, QPageSize::Legal, QPageLayout::Portrait},
+        {"opened, A4 landscape chosen", true, QPageSize::A4, QPageSize::A4, QPageLayout::Landscape},
+    };
+    for (const Case& c : cases) {
+        QPrinter printer(QPrinter::HighResolution);
+        PrepareLegal(printer);
+        std::optional<Shown> shown;
+        WhenModal([&](QDialog* print) {
+            if (c.openProperties) {
+                WhenModal([&, print](QDialog* properties) {
+                    shown = ShownIn(properties);
+                    if (c.choose) {
+                        ChoosePaper(properties, *c.choose);
+                        ChooseLandscape(properties, true);
+                    }
+                    properties->accept();
+                    QTimer::singleShot(0, print, &QDialog::accept);
+                });
+                auto* button = print->findChild<QPushButton*>("properties");
+                ASSERT_NE(button, nullptr);
+                button->click();
+            } else {
+                print->accept();
+            }
+        });
+        ASSERT_TRUE(ui.PrintDialog(nullptr, printer, 6)) << c.name;
+        if (c.openProperties) {
+            ASSERT_TRUE(shown) << c.name;
+            EXPECT_EQ(shown->paper, QPageSize::Legal) << c.name;
+            EXPECT_FALSE(shown->landscape) << c.name;
+        }
+        EXPECT_EQ(printer.pageLayout().pageSize().id(), c.paper) << c.name;
+        EXPECT_EQ(printer.pageLayout().orientation(), c.orientation) << c.name;
+        EXPECT_EQ(printer.printerName(), PrivatePrintSystem::kPrinter) << c.name;
+    }
+}
+
+// The Options part of the print dialog: its page range controls.
+TEST(PrintDialogs, ThePageRangesKnowTheDocumentAndThePagesFieldIsTaken) {
+    KV_START_PRIVATE_PRINT_SYSTEM(cups);
+    QtUserInterface ui;
+    struct Case {
+        const char* name;
+        const char* pages;  // the Pages field, or nullptr for the From and To boxes 2 and 3
+        bool accepted;
+        QPrinter::PrintRange range;
+        QString programPages;  // the pages the program is left to send ("": all)
+    } const cases[] = {
+        {"From 2 to 3", nullptr, true, QPrinter::PageRange, "2-3"},
+        {"Pages 1", "1", true, QPrinter::AllPages, ""},
+        {"Pages 2-3", "2-3", true, QPrinter::AllPages, ""},
+        {"Pages 1,4-6", "1,4-6", true, QPrinter::AllPages, ""},
+        // The field's pages are selected by the print system: one past the end is refused first.
+        {"Pages 7", "7", false, QPrinter::AllPages, ""},
+        {"Pages 3-2", "3-2", false, QPrinter::AllPages, ""},
+    };
+    for (const Case& c : cases) {
+        QPrinter printer(QPrinter::HighResolution);
+        PrepareLegal(printer);
+        int fromMaximum = 0;
+        QString refusal;
+        WhenModal([&](QDialog* print) {
+            auto* from = print->findChild<QSpinBox*>("from");
+            auto* to = print->findChild<QSpinBox*>("to");
+            ASSERT_TRUE(from && to);
+            fromMaximum = from->maximum();
+            if (c.pages) {
+                print->findChild<QRadioButton*>("pagesRadioButton")->setChecked(true);
+                print->findChild<QLineEdit*>("pagesLineEdit")->setText(c.pages);
+            } else {
+                print->findChild<QRadioButton*>("printRange")->setChecked(true);
+                from->setValue(2);
+                to->setValue(3);
+            }
+            // A refused field shows Qt's box over the dialog, which stays open.
+            QTimer::singleShot(0, [&refusal, print] {
+                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                    refusal = box->windowTitle();
+                    box->accept();
+                    QTimer::singleShot(0, print, &QDialog::reject);
+                }
+            });
+            print->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        });
+        EXPECT_EQ(ui.PrintDialog(nullptr, printer, 6), c.accepted) << c.name;
+        EXPECT_EQ(fromMaximum, 6) << c.name;
+        EXPECT_EQ(refusal.isEmpty(), c.accepted) << c.name << ": " << refusal.toStdString();
+        if (!c.accepted) continue;
+        EXPECT_EQ(printer.printRange(), c.range) << c.name;
+        EXPECT_EQ(printer.pageRanges().toString(), c.programPages) << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace kv

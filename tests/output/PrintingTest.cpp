@@ -1,0 +1,260 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QUrl>
+
+#include "FakeUserInterface.h"
+#include "PrivatePrintSystem.h"
+#include "TestSupport.h"
+#include "core/AppContext.h"
+#include "core/PoolFile.h"
+#include "core/ui/QtUserInterface.h"
+#include "output/PageSetupPreferences.h"
+#include "output/PaperReport.h"
+#include "output/ReportDocuments.h"
+
+// Reports printed through a print system of the test's own (CUPS, with a PDF file queue whose
+// default paper is A4): what is printed is read from the file the queue writes.
+
+namespace kv {
+namespace {
+
+using test::FakeUserInterface;
+using test::PdfFacts;
+using test::PrivatePrintSystem;
+using test::ReadPdfFacts;
+using test::TempFolder;
+
+// The paper layer of a context, with a Player Listing of the given number of pages ended on its
+// document as a report run leaves it.
+struct Listing {
+    AppContext& ctx;
+    PaperReport paper{ctx, ctx.paperRun};
+
+    explicit Listing(AppContext& c) : ctx(c) {
+        NewPool(ctx);
+        ctx.pool.Setup.TourneyName.Set("Office Pool");
+    }
+    void LayOut(int pages) {
+        PaperRun& run = ctx.paperRun;
+        run.ReportCode = "PL";
+        run.ReportTitle = "Player Listing";
+        run.ReportStatus = "N";
+        run.OutputChoice = 5;
+        paper.StartPaperReport();
+        for (int page = 1; page <= pages; ++page) {
+            if (page > 1) paper.NewReportPage();
+            paper.WritePaperHeader("PL");
+            ctx.paper.CurrentX = 1440;
+            ctx.paper.CurrentY = paper.PaperRowTop;
+            ctx.paper.PrintText(QString("Listing page %1").arg(page));
+        }
+        paper.InitPaperReport("CLOSE");
+        ASSERT_TRUE(ctx.paper.HasDocument());
+        ASSERT_EQ(ctx.paper.PageCount(), pages);
+    }
+};
+
+QSize Portrait(QPageSize::PageSizeId paper) {
+    const QSize points = QPageSize(paper).sizePoints();
+    return QSize(std::min(points.width(), points.height()), std::max(points.width(), points.height()));
+}
+
+class PrintingTest : public ::testing::Test {
+protected:
+    FakeUserInterface ui;
+    AppContext ctx{ui};
+    Listing listing{ctx};
+    TempFolder folder;
+
+    void SetUp() override { ctx.settings.DisplayPrinterSetup = "Y"; }
+    QString LastStatus() const { return ui.statusTexts.isEmpty() ? QString() : ui.statusTexts.last().second; }
+};
+
+TEST_F(PrintingTest, EveryPrintThatDoesNotReachThePrintSystemSaysWhyAndASuccessNamesThePrinter) {
+    KV_START_PRIVATE_PRINT_SYSTEM(cups);
+    listing.LayOut(1);
+    struct Case {
+        const char* name;
+        std::function<void()> before;
+        std::function<void()> whileDialogOpen;
+        QString box;  // "" when none
+        QString status;
+        int printedPages;
+    } const cases[] = {
+        {"taken", {}, {}, "", " Player Listing sent to the printer kvtest", 1},
+        {"refused", [&] { ASSERT_TRUE(cups.RejectJobs("Paper jam")); }, {},
+         "The report could not be printed on the printer \"kvtest\".\n\nThe print system refused the job: "
+         "Destination \"kvtest\" is not accepting jobs.",
+         "", 0},
+        {"taken again", [&] { ASSERT_TRUE(cups.AcceptJobs()); }, {}, "", " Player Listing sent to the printer kvtest",
+         1},
+        {"print system stopped while the dialog was open", {}, [&] { cups.Stop(); },
+         "The report could not be printed on the printer \"kvtest\".\n\nThe print system could not be reached (", "",
+         0},
+    };
+    for (const Case& c : cases) {
+        ui.statusTexts.clear();
+        const qsizetype boxes = ui.Boxes().size();
+        if (c.before) c.before();
+        ui.whilePrintDialogOpen = c.whileDialogOpen;
+        ui.QueueAnswer(MsgOk);
+        listing.paper.PrintPaperReport();
+        if (c.box.isEmpty()) {
+            EXPECT_EQ(ui.Boxes().size(), boxes) << c.name;
+        } else {
+            ASSERT_EQ(ui.Boxes().size(), boxes + 1) << c.name;
+            EXPECT_TRUE(ui.LastBox().text.startsWith(c.box)) << c.name << ": " << ui.LastBox().text.toStdString();
+            EXPECT_EQ(ui.LastBox().icon, BoxIcon::Critical) << c.name;
+        }
+        EXPECT_EQ(LastStatus(), c.status) << c.name;
+        if (c.printedPages > 0) EXPECT_EQ(ReadPdfFacts(cups.WaitForPrintedFile()).pages, c.printedPages) << c.name;
+    }
+}
+
+TEST_F(PrintingTest, APrintToAFileSaysWhereItWasWritten) {
+    KV_START_PRIVATE_PRINT_SYSTEM(cups);
+    listing.LayOut(2);
+    ui.printerOutputFile = folder.Path("listing.pdf");
+    ui.QueueAnswer(MsgOk);
+    listing.paper.PrintPaperReport();
+    EXPECT_EQ(ReadPdfFacts(ui.printerOutputFile).pages, 2);
+    EXPECT_TRUE(LastStatus().endsWith(" " + ui.printerOutputFile)) << LastStatus().toStdString();
+    EXPECT_EQ(ui.printDialogPageCounts, QList<int>{2});
+}
+
+TEST_F(PrintingTest, WithoutAPrinterThePdfIsOfferedAndSaysWhereItWent) {
+    ui.printers.clear();
+    listing.LayOut(3);
+    const QString question =
+        "No printer was found: the print system of this computer has no printer set up, or it is not running.\n\n"
+        "Would you like to save the report as a PDF file instead?";
+    // Declined: nothing is written.
+    ui.QueueAnswer(MsgNo);
+    listing.paper.PrintPaperReport();
+    EXPECT_EQ(ui.LastBox().text, question);
+    EXPECT_EQ(ui.printDialogsShown, 0);
+    EXPECT_TRUE(ui.statusTexts.isEmpty());
+
+    ui.QueueAnswer(MsgYes);
+    ui.QueuePath(folder.Path("standings"));
+    listing.paper.PrintPaperReport();
+    EXPECT_EQ(ui.LastBox().text, question);
+    const QString pdf = folder.Path("standings.pdf");
+    EXPECT_EQ(ReadPdfFacts(pdf).pages, 3);
+    EXPECT_TRUE(LastStatus().endsWith(" " + pdf)) << LastStatus().toStdString();
+    EXPECT_EQ(ui.openedTargets.last(), QUrl::fromLocalFile(pdf).toString());
+    EXPECT_EQ(ui.printDialogsShown, 0);
+}
+
+TEST_F(PrintingTest, APaperChosenInTheDialogIsPrintedOnTheReportLaidOutAgain) {
+    KV_START_PRIVATE_PRINT_SYSTEM(cups);
+    listing.LayOut(2);
+    ui.printPaperAnswer = QPageSize::Legal;
+    ui.printOrientationAnswer = 1;
+    // The report runs again, as the report engine runs it.
+    std::optional<std::pair<QPageSize::PageSizeId, int>> asked;
+    listing.paper.layOutAgain = [&] {
+        asked = std::make_pair(ctx.paper.Setup().paper, ctx.paper.Orientation());
+        listing.LayOut(2);
+        return true;
+    };
+    ui.QueueAnswer(MsgOk);
+    listing.paper.PrintPaperReport();
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(*asked, std::make_pair(QPageSize::Legal, 1));
+    const PdfFacts printed = ReadPdfFacts(cups.WaitForPrintedFile());
+    EXPECT_EQ(printed.sheet, Portrait(QPageSize::Legal));
+    EXPECT_TRUE(printed.turned);
+    EXPECT_EQ(printed.pages, 2);
+    // The page setup stays the user's.
+    EXPECT_EQ(ctx.paper.Setup().paper, QPageSize::Letter);
+    EXPECT_EQ(ctx.paper.Orientation(), 0);
+
+    // A report that cannot be laid out again says so, and prints as it was laid out.
+    listing.paper.layOutAgain = nullptr;
+    listing.LayOut(2);
+    ui.QueueAnswer(MsgOk);
+    listing.paper.PrintPaperReport();
+    EXPECT_EQ(ui.LastBox().text,
+              "This report cannot be laid out again for the paper or orientation chosen in the print dialog.\n\n"
+              "It is printed as it was laid out.");
+    const PdfFacts asLaidOut = ReadPdfFacts(cups.WaitForPrintedFile());
+    EXPECT_EQ(asLaidOut.sheet, Portrait(QPageSize::Letter));
+    EXPECT_FALSE(asLaidOut.turned);
+}
+
+// The desktop's own dialogs, with the program's windows as the user meets them.
+class RealDialogsPrintingTest : public ::testing::Test {
+protected:
+    QtUserInterface ui;
+    AppContext ctx{ui};
+    Listing listing{ctx};
+};
+
+// Runs step on the modal window on top once the event loop is back; a modal window left open
+// after that (a box of the program's) is closed, and its text kept, so that a test never hangs.
+void WhenModal(const std::function<void(QDialog*)>& step, QStringList* leftOpen = nullptr) {
+    QTimer::singleShot(0, [step, leftOpen] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        step(dialog);
+        QTimer::singleShot(200, [leftOpen] {
+            while (auto* open = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                if (leftOpen) *leftOpen << open->windowTitle();
+                open->reject();
+            }
+        });
+    });
+}
+
+TEST_F(RealDialogsPrintingTest, ThePageSetupShownIsThePageSetupPrintedAndKept) {
+    KV_START_PRIVATE_PRINT_SYSTEM(cups);
+    // US Legal was chosen before; the printer's own paper is A4.
+    ctx.paper.Setup().paper = QPageSize::Legal;
+    ctx.settings.DisplayPrinterSetup = "Y";
+    QPageSize shown;
+    WhenModal([&](QDialog* dialog) {
+        shown = dialog->findChild<QComboBox*>("pageSizeCombo")->currentData().value<QPageSize>();
+        dialog->accept();
+    });
+    ShowPageSetup(ctx, nullptr);
+    EXPECT_EQ(shown.id(), QPageSize::Legal);
+    EXPECT_EQ(ctx.settings.PageSetupPaper, "Legal");
+    listing.LayOut(1);
+    QStringList leftOpen;
+    WhenModal([](QDialog* print) { print->accept(); }, &leftOpen);
+    listing.paper.PrintPaperReport();
+    EXPECT_TRUE(leftOpen.isEmpty()) << leftOpen.join(", ").toStdString();
+    EXPECT_EQ(ReadPdfFacts(cups.WaitForPrintedFile()).sheet, Portrait(shown.id()));
+}
+
+TEST_F(RealDialogsPrintingTest, PagesTwoToThreeOfASixPageReportPrintTwoPages) {
+    KV_START_PRIVATE_PRINT_SYSTEM(cups);
+    listing.LayOut(6);
+    QStringList leftOpen;
+    WhenModal(
+        [](QDialog* print) {
+            print->findChild<QRadioButton*>("pagesRadioButton")->setChecked(true);
+            print->findChild<QLineEdit*>("pagesLineEdit")->setText("2-3");
+            print->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        },
+        &leftOpen);
+    listing.paper.PrintPaperReport();
+    EXPECT_TRUE(leftOpen.isEmpty()) << leftOpen.join(", ").toStdString();
+    const QString printed = cups.WaitForPrintedFile();
+    EXPECT_EQ(ReadPdfFacts(printed).pages, 2);
+    const QString text = test::RunTool("pdftotext", {printed, "-"});
+    EXPECT_TRUE(text.contains("Listing page 2") && text.contains("Listing page 3")) << text.toStdString();
+}
+
+}  // namespace
+}  // namespace kv

@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include <QLocale>
+#include <QPageRanges>
+#include <QPrinter>
+#include <optional>
+
+#include "PrivatePrintSystem.h"
+#include "TestSupport.h"
+#include "platform/PaperDocument.h"
+#include "platform/PrintSystem.h"
+
+namespace kv {
+namespace {
+
+using test::PdfFacts;
+using test::PrivatePrintSystem;
+using test::ReadPdfFacts;
+
+// A document of numbered pages ("Page 1" ...) on the paper and orientation given.
+void DrawPages(PaperDocument& doc, int pages, QPageSize::PageSizeId paper, int orientation) {
+    doc.Setup().paper = paper;
+    doc.SetOrientation(orientation);
+    doc.DocName = "Numbered Pages";
+    doc.StartDoc();
+    for (int i = 1; i <= pages; ++i) {
+        if (i > 1) doc.NewPage();
+        doc.CurrentX = 1440;
+        doc.CurrentY = 1440;
+        doc.PrintText(QString("Page %1").arg(i));
+    }
+    doc.EndDoc();
+}
+
+class LocaleScope {
+public:
+    explicit LocaleScope(const QLocale& locale) { QLocale::setDefault(locale); }
+    ~LocaleScope() { QLocale::setDefault(saved_); }
+
+private:
+    QLocale saved_ = QLocale();
+};
+
+TEST(PrintSystemTest, ThePrintersAndTheDefaultPaperComeFromThePrintSystem) {
+    KV_START_PRIVATE_PRINT_SYSTEM(cups);
+    EXPECT_EQ(PrintSystem::PrinterNames(), QStringList{PrivatePrintSystem::kPrinter});
+    EXPECT_EQ(PrintSystem::DefaultPrinterName(), PrivatePrintSystem::kPrinter);
+    // The queue's own paper wins over the locale's.
+    LocaleScope us(QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_EQ(PrintSystem::DefaultPaper(), QPageSize::A4);
+}
+
+TEST(PrintSystemTest, WithoutAPrinterTheLocaleNamesThePaper) {
+    KV_START_PRIVATE_PRINT_SYSTEM(empty, false);
+    for (bool withServer : {true, false}) {
+        if (!withServer) empty.Stop();
+        EXPECT_TRUE(PrintSystem::PrinterNames().isEmpty());
+        EXPECT_EQ(PrintSystem::DefaultPrinterName(), "");
+        const struct {
+            QLocale locale;
+            QPageSize::PageSizeId paper;
+        } cases[] = {{QLocale(QLocale::English, QLocale::UnitedStates), QPageSize::Letter},
+                     {QLocale(QLocale::English, QLocale::Canada), QPageSize::A4},
+                     {QLocale(QLocale::German, QLocale::Germany), QPageSize::A4}};
+        for (const auto& c : cases) {
+            LocaleScope scope(c.locale);
+            EXPECT_EQ(PrintSystem::DefaultPaper(), c.paper) << c.locale.name().toStdString();
+        }
+    }
+}
+
+TEST(PrintSystemTest, PagesPrintOnTheirOwnPaperAndTheStatusNamesThePrinter) {
+    KV_START_PRIVATE_PRINT_SYSTEM(cups);
+    PaperDocument doc;
+    DrawPages(doc, 3, QPageSize::Legal, 1);
+    const PaperDocument::PrintResult result = doc.Print({});
+    ASSERT_EQ(result.outcome, PaperDocument::PrintOutcome::Printed) << result.reason.toStdString();
+    EXPECT_EQ(result.destination, PrivatePrintSystem::kPrinter);
+    EXPECT_FALSE(result.toFile);
+    // Landscape pages come out turned on the paper, as a printer prints them.
+    const PdfFacts printed = ReadPdfFacts(cups.WaitForPrintedFile());
+    EXPECT_EQ(printed.pages, 3);
+    EXPECT_EQ(printed.sheet, QSize(612, 1008));
+    EXPECT_TRUE(printed.turned);
+}
+
+TEST(PrintSystemTest, ARangeLeftToTheProgramPrintsThosePagesOnly) {
+    KV_START_PRIVATE_PRINT_SYSTEM(cups);
+    PaperDocument doc;
+    DrawPages(doc, 6, QPageSize::Letter, 0);
+    PaperDocument::PrintRequest request;
+    request.dialog = [](QPrinter& printer) {
+        printer.setPrintRange(QPrinter::PageRange);
+        printer.setPageRanges(QPageRanges::fromString("2-3"));
+        return true;
+    };
+    ASSERT_EQ(doc.Print(request).outcome, PaperDocument::PrintOutcome::Printed);
+    const QString file = cups.WaitForPrintedFile();
+    EXPECT_EQ(ReadPdfFacts(file).pages, 2);
+    const QString text = test::RunTool("pdftotext", {file, "-"});
+    EXPECT_TRUE(text.contains("Page 2") && text.contains("Page 3")) << text.toStdString();
+    EXPECT_FALSE(text.contains("Page 1") || text.contains("Page 4")) << text.toStdString();
+}
+
+TEST(PrintSystemTest, APaperChosenInTheDialogLaysTheDocumentOutAgainForIt) {
+    KV_START_PRIVATE_PRINT_SYSTEM(cups);
+    PaperDocument doc;
+    DrawPages(doc, 2, QPageSize::Letter, 0);
+    struct Case {
+        const char* name;
+        std::optional<QPageSize::PageSizeId> paper;
+        bool landscape;
+        bool laidOutAgain;
+        QSize sheet;
+    } const cases[] = {
+        {"unchanged", std::nullopt, false, false, QSize(612, 792)},
+        {"paper", QPageSize::Legal, false, true, QSize(612, 1008)},
+        {"orientation", std::nullopt, true, true, QSize(612, 792)},
+        {"both", QPageSize::A4, true, true, QSize(595, 842)},
+    };
+    for (const Case& c : cases) {
+        DrawPages(doc, 2, QPageSize::Letter, 0);
+        std::optional<std::pair<QPageSize::PageSizeId, int>> asked;
+        PaperDocument::PrintRequest request;
+        request.dialog = [&c](QPrinter& printer) {
+            if (c.paper) printer.setPageSize(QPageSize(*c.paper));
+            if (c.landscape) printer.setPageOrientation(QPageLayout::Landscape);
+            return true;
+        };
+        request.relayout = [&](QPageSize::PageSizeId paper, int orientation) {
+            asked = std::make_pair(paper, orientation);
+            DrawPages(doc, 2, paper, orientation);
+            return true;
+        };
+        ASSERT_EQ(doc.Print(request).outcome, PaperDocument::PrintOutcome::Printed) << c.name;
+        EXPECT_EQ(asked.has_value(), c.laidOutAgain) << c.name;
+        if (asked) EXPECT_EQ(asked->first, c.paper.value_or(QPageSize::Letter)) << c.name;
+        if (asked) EXPECT_EQ(asked->second, c.landscape ? 1 : 0) << c.name;
+        const PdfFacts printed = ReadPdfFacts(cups.WaitForPrintedFile());
+        EXPECT_EQ(printed.pages, 2) << c.name;
+        EXPECT_EQ(printed.sheet, c.sheet) << c.name;
+        EXPECT_EQ(printed.turned, c.landscape) << c.name;
+    }
+    // A layout that cannot be made prints nothing.
+    DrawPages(doc, 2, QPageSize::Letter, 0);
+    PaperDocument::PrintRequest refused;
+    refused.dialog = [](QPrinter& printer) {
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        return true;
+    };
+    refused.relayout = [](QPageSize::PageSizeId, int) { return false; };
+    EXPECT_EQ(doc.Print(refused).outcome, PaperDocument::PrintOutcome::Cancelled);
+    EXPECT_EQ(cups.WaitForPrintedFile(), "");
+}
+
+TEST(PrintSystemTest, AJobThePrintSystemDoesNotTakeIsAFailureWithItsReason) {
+    KV_START_PRIVATE_PRINT_SYSTEM(cups);
+    PaperDocument doc;
+    bool errorEvent = false;
+    doc.onError = [&] { errorEvent = true; };
+    DrawPages(doc, 1, QPageSize::Letter, 0);
+
+    ASSERT_TRUE(cups.RejectJobs("Out of toner"));
+    PaperDocument::PrintResult result = doc.Print({});
+    EXPECT_EQ(result.outcome, PaperDocument::PrintOutcome::Failed);
+    EXPECT_EQ(result.destination, PrivatePrintSystem::kPrinter);
+    EXPECT_EQ(result.reason, "The print system refused the job: Destination \"kvtest\" is not accepting jobs.");
+    EXPECT_EQ(doc.ErrorNumber(), PaperPrinterFailed);
+
+    // Taken again: the refusal before is not this job's.
+    ASSERT_TRUE(cups.AcceptJobs());
+    result = doc.Print({});
+    EXPECT_EQ(result.outcome, PaperDocument::PrintOutcome::Printed) << result.reason.toStdString();
+    EXPECT_EQ(ReadPdfFacts(cups.WaitForPrintedFile()).pages, 1);
+
+    // The print system stops while the print dialog is open.
+    PaperDocument::PrintRequest request;
+    request.dialog = [&cups](QPrinter&) {
+        cups.Stop();
+        return true;
+    };
+    result = doc.Print(request);
+    EXPECT_EQ(result.outcome, PaperDocument::PrintOutcome::Failed);
+    EXPECT_TRUE(result.reason.startsWith("The print system could not be reached (")) << result.reason.toStdString();
+    // The document did nothing wrong: its error event stays quiet.
+    EXPECT_FALSE(errorEvent);
+}
+
+}  // namespace
+}  // namespace kv

@@ -1,0 +1,219 @@
+#include "PrivatePrintSystem.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QThread>
+#include <cups/cups.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kv::test {
+
+namespace {
+
+// The queue's printer: a PDF printer (CUPS turns every job into PDF for it, on the paper asked
+// for) with three papers, A4 by default.
+const char* const kPpd = R"PPD(*PPD-Adobe: "4.3"
+*FormatVersion: "4.3"
+*FileVersion: "1.0"
+*LanguageVersion: English
+*LanguageEncoding: ISOLatin1
+*PCFileName: "KVTEST.PPD"
+*Manufacturer: "Test"
+*Product: "(Test PDF File Printer)"
+*ModelName: "Test PDF File Printer"
+*ShortNickName: "Test PDF File Printer"
+*NickName: "Test PDF File Printer"
+*PSVersion: "(3010.000) 0"
+*LanguageLevel: "3"
+*ColorDevice: True
+*DefaultColorSpace: RGB
+*FileSystem: False
+*Throughput: "1"
+*LandscapeOrientation: Plus90
+*TTRasterizer: Type42
+*cupsFilter2: "application/vnd.cups-pdf application/pdf 0 -"
+*OpenUI *PageSize/Media Size: PickOne
+*OrderDependency: 10 AnySetup *PageSize
+*DefaultPageSize: A4
+*PageSize Letter/US Letter: "<</PageSize[612 792]>>setpagedevice"
+*PageSize A4/A4: "<</PageSize[595 842]>>setpagedevice"
+*PageSize Legal/US Legal: "<</PageSize[612 1008]>>setpagedevice"
+*CloseUI: *PageSize
+*OpenUI *PageRegion: PickOne
+*OrderDependency: 10 AnySetup *PageRegion
+*DefaultPageRegion: A4
+*PageRegion Letter/US Letter: "<</PageSize[612 792]>>setpagedevice"
+*PageRegion A4/A4: "<</PageSize[595 842]>>setpagedevice"
+*PageRegion Legal/US Legal: "<</PageSize[612 1008]>>setpagedevice"
+*CloseUI: *PageRegion
+*DefaultImageableArea: A4
+*ImageableArea Letter/US Letter: "0 0 612 792"
+*ImageableArea A4/A4: "0 0 595 842"
+*ImageableArea Legal/US Legal: "0 0 612 1008"
+*DefaultPaperDimension: A4
+*PaperDimension Letter/US Letter: "612 792"
+*PaperDimension A4/A4: "595 842"
+*PaperDimension Legal/US Legal: "612 1008"
+)PPD";
+
+bool WriteText(const QString& path, const QString& text) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(text.toUtf8()) == text.toUtf8().size();
+}
+
+QString Tail(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(f.readAll()).right(1500);
+}
+
+}  // namespace
+
+PrivatePrintSystem::PrivatePrintSystem(bool withPrinter) {
+    const QString cupsd = QStandardPaths::findExecutable("cupsd", {"/usr/sbin", "/sbin", "/usr/local/sbin"});
+    if (cupsd.isEmpty()) {
+        reason_ = "the CUPS scheduler (cupsd) is not installed; scripts/install-deps installs cups-daemon";
+        return;
+    }
+    if (QStandardPaths::findExecutable("cupsreject").isEmpty()) {
+        reason_ = "the CUPS client tools are not installed; scripts/install-deps installs cups-client";
+        return;
+    }
+    if (!folder_.IsValid()) {
+        reason_ = "no temporary folder";
+        return;
+    }
+    const QString base = folder_.Path();
+    for (const char* sub : {"root/ppd", "spool/tmp", "cache", "state", "log", "out"}) QDir().mkpath(folder_.Path(sub));
+    // As the superuser the scheduler runs its filters as the user lp: they must reach the
+    // spooled jobs, their temporary files and the folder the queue prints into.
+    if (geteuid() == 0) {
+        for (const char* sub : {"", "spool", "out"}) chmod(folder_.Path(sub).toLocal8Bit().constData(), 0777);
+        chmod(folder_.Path("spool/tmp").toLocal8Bit().constData(), 01777);
+    }
+    socket_ = folder_.Path("cups.sock");
+    output_ = folder_.Path("out/printed.pdf");
+    const QString cupsdConf = folder_.Path("root/cupsd.conf");
+    const QString filesConf = folder_.Path("root/cups-files.conf");
+    const bool written =
+        WriteText(cupsdConf, "Listen " + socket_ +
+                                 "\nLogLevel warn\nBrowsing Off\nWebInterface No\n"
+                                 "<Location />\n  Order Allow,Deny\n  Allow all\n</Location>\n"
+                                 "<Policy default>\n  <Limit All>\n    Order Deny,Allow\n  </Limit>\n</Policy>\n") &&
+        WriteText(filesConf, "ServerRoot " + folder_.Path("root") + "\nRequestRoot " + folder_.Path("spool") +
+                                 "\nTempDir " + folder_.Path("spool/tmp") + "\nCacheDir " + folder_.Path("cache") +
+                                 "\nStateDir " + folder_.Path("state") + "\nServerKeychain " +
+                                 folder_.Path("state/ssl") + "\nPrintcap " + folder_.Path("state/printcap") +
+                                 "\nDataDir /usr/share/cups\nServerBin /usr/lib/cups\nDocumentRoot " +
+                                 folder_.Path("state") + "\nAccessLog " + folder_.Path("log/access_log") +
+                                 "\nErrorLog " + folder_.Path("log/error_log") + "\nPageLog " +
+                                 folder_.Path("log/page_log") + "\nFileDevice Yes\n") &&
+        (!withPrinter || (WriteText(folder_.Path("root/ppd/kvtest.ppd"), kPpd) &&
+                          WriteText(folder_.Path("root/printers.conf"),
+                                    QString("<DefaultPrinter %1>\nInfo Test queue\nDeviceURI file://%2\nState Idle\n"
+                                            "Accepting Yes\nShared No\n</DefaultPrinter>\n")
+                                        .arg(kPrinter, output_))));
+    if (!written) {
+        reason_ = "its configuration could not be written in " + base;
+        return;
+    }
+    scheduler_.setProcessChannelMode(QProcess::MergedChannels);
+    scheduler_.start(cupsd, {"-f", "-c", cupsdConf, "-s", filesConf});
+    if (!scheduler_.waitForStarted(5000)) {
+        reason_ = "cupsd did not start: " + scheduler_.errorString();
+        return;
+    }
+    const QDeadlineTimer deadline(15000);
+    while (!Client("lpstat", {"-r"}).contains("scheduler is running")) {
+        if (scheduler_.state() != QProcess::Running || deadline.hasExpired()) {
+            reason_ = "cupsd did not answer on " + socket_ + ": " + QString::fromUtf8(scheduler_.readAll()) +
+                      Tail(folder_.Path("log/error_log"));
+            Stop();
+            return;
+        }
+        QThread::msleep(50);
+    }
+    previousServer_ = qgetenv("CUPS_SERVER");
+    qputenv("CUPS_SERVER", socket_.toLocal8Bit());
+    cupsSetServer(socket_.toLocal8Bit().constData());
+    running_ = true;
+}
+
+PrivatePrintSystem::~PrivatePrintSystem() {
+    Stop();
+    if (running_) {
+        qputenv("CUPS_SERVER", previousServer_);
+        // The client reads the variable again at its next request.
+        cupsSetServer(nullptr);
+    }
+}
+
+QString PrivatePrintSystem::Client(const QString& program, const QStringList& arguments, int* exitCode) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("CUPS_SERVER", socket_);
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(program, arguments);
+    const bool finished = p.waitForFinished(20000);
+    if (exitCode) *exitCode = finished && p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    return QString::fromUtf8(p.readAll());
+}
+
+bool PrivatePrintSystem::RejectJobs(const QString& reason) {
+    int code = -1;
+    Client("cupsreject", {"-r", reason, kPrinter}, &code);
+    return code == 0;
+}
+
+bool PrivatePrintSystem::AcceptJobs() {
+    int code = -1;
+    Client("cupsaccept", {kPrinter}, &code);
+    return code == 0;
+}
+
+void PrivatePrintSystem::Stop() {
+    if (scheduler_.state() == QProcess::NotRunning) return;
+    scheduler_.terminate();
+    if (!scheduler_.waitForFinished(10000)) {
+        scheduler_.kill();
+        scheduler_.waitForFinished(5000);
+    }
+}
+
+QString PrivatePrintSystem::WaitForPrintedFile() {
+    const QDeadlineTimer deadline(30000);
+    while (!Client("lpstat", {"-o", kPrinter}).trimmed().isEmpty() && !deadline.hasExpired()) QThread::msleep(50);
+    if (!QFileInfo::exists(output_)) return {};
+    static int printed = 0;
+    const QString kept = folder_.Path(QString("out/printed-%1.pdf").arg(++printed));
+    return QFile::rename(output_, kept) ? kept : QString();
+}
+
+int PrivatePrintSystem::JobCount() {
+    return Client("lpstat", {"-W", "all", "-o", kPrinter}).split('\n', Qt::SkipEmptyParts).size();
+}
+
+PdfFacts ReadPdfFacts(const QString& file) {
+    const QString info = RunTool("pdfinfo", {file});
+    PdfFacts facts;
+    const QRegularExpressionMatch pages = QRegularExpression("Pages:\\s+(\\d+)").match(info);
+    if (pages.hasMatch()) facts.pages = pages.captured(1).toInt();
+    const QRegularExpressionMatch size = QRegularExpression("Page size:\\s+([\\d.]+) x ([\\d.]+)").match(info);
+    if (size.hasMatch())
+        facts.sheet = QSize(qRound(size.captured(1).toDouble()), qRound(size.captured(2).toDouble()));
+    const QRegularExpressionMatch word =
+        QRegularExpression(R"RE(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)")RE")
+            .match(RunTool("pdftotext", {"-bbox", "-l", "1", file, "-"}));
+    if (word.hasMatch())
+        facts.turned = word.captured(4).toDouble() - word.captured(2).toDouble() >
+                       word.captured(3).toDouble() - word.captured(1).toDouble();
+    return facts;
+}
+
+}  // namespace kv::test

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QProcess>
+#include <QSize>
+#include <QString>
+#include <memory>
+
+#include "TestSupport.h"
+
+namespace kv::test {
+
+// A print system of the test's own: a CUPS scheduler on a temporary configuration in a folder of
+// its own, listening on a socket in that folder (never a port, never the machine's own
+// scheduler), with one PDF file queue, kPrinter, the default printer, whose default paper is A4
+// and which offers US Letter, A4 and US Legal. Each job is filtered by CUPS as on a real queue
+// (paper, page ranges) and written to a PDF file of the folder. While the object lives, this
+// process's CUPS client (and so Qt's printer support) talks to it; afterwards to no print system
+// at all, as the test main sets up.
+class PrivatePrintSystem {
+public:
+    static constexpr const char* kPrinter = "kvtest";
+
+    // withPrinter false: a print system without any printer.
+    explicit PrivatePrintSystem(bool withPrinter = true);
+    ~PrivatePrintSystem();
+    PrivatePrintSystem(const PrivatePrintSystem&) = delete;
+    PrivatePrintSystem& operator=(const PrivatePrintSystem&) = delete;
+
+    // False when it could not be started; Reason says why.
+    bool IsRunning() const { return running_; }
+    QString Reason() const { return reason_; }
+
+    // The printer stops taking jobs (as cupsreject does), or takes them again.
+    bool RejectJobs(const QString& reason);
+    bool AcceptJobs();
+    // The scheduler ends, as when the print system is stopped.
+    void Stop();
+
+    // Waits until every job of the queue has ended and answers the file the last one printed
+    // ("" when none was printed); the next job's file replaces it.
+    QString WaitForPrintedFile();
+    // Jobs the print system has taken so far.
+    int JobCount();
+
+private:
+    QString Client(const QString& program, const QStringList& arguments, int* exitCode = nullptr);
+
+    TempFolder folder_;
+    QString socket_;
+    QString output_;
+    QProcess scheduler_;
+    QByteArray previousServer_;
+    bool running_ = false;
+    QString reason_;
+};
+
+// What the poppler tools read of a printed PDF file: its page count, its first sheet's size in
+// points, and whether the sheet's first word runs up or down it, as on a landscape page printed
+// on the paper's own orientation.
+struct PdfFacts {
+    int pages = 0;
+    QSize sheet;
+    bool turned = false;
+};
+PdfFacts ReadPdfFacts(const QString& file);
+
+}  // namespace kv::test
+
+// Starts a PrivatePrintSystem called name (arguments: its constructor's) in a test, or skips the
+// test saying why there is none.
+#define KV_START_PRIVATE_PRINT_SYSTEM(name, ...)                                                   \
+    ::kv::test::PrivatePrintSystem name{__VA_ARGS__};                                              \
+    if (!name.IsRunning())                                                                         \
+    GTEST_SKIP() << "This test needs a print system of its own, which could not be started: "     \
+                 << name.Reason().toStdString()
