@@ -75,11 +75,21 @@ for line in "${planted[@]}"; do
     if "$script" "$tree" >/dev/null 2>&1; then echo "FAIL: '$line' in another platform file not caught"; exit 1; fi
     rm "$tree/src/platform/Planted.cpp"
 done
+for line in 'QPrinter printer(QPrinter::HighResolution);' 'QPrinter printer;' 'auto p = new QPrinter;' \
+    'auto p = std::make_unique<QPrinter>(mode);' 'cupsPrintFile(name, file, title, 0, nullptr);'; do
+    echo "void f() { $line }" > "$tree/src/board/Planted.cpp"
+    if "$script" "$tree" >/dev/null 2>&1; then echo "FAIL: planted '$line' not caught"; exit 1; fi
+    # The paper document and the dialog helpers print.
+    mv "$tree/src/board/Planted.cpp" "$tree/src/platform/Planted.cpp"
+    if ! "$script" "$tree" >/dev/null 2>&1; then echo "FAIL: '$line' refused in the platform"; exit 1; fi
+    rm "$tree/src/platform/Planted.cpp"
+done
 near=(
     'QMessageBoxLike x; p.readAllStandardError(); QSaveFileName n; my_fopen(x);'
     'QFile::exists(p); QFile::encodeName(p); QFileInfo info(p); QFileDevice::Permissions perms;'
     'painter.save(); image.save(&buffer, "PNG"); QImageWriter writer(&device, "bmp"); QPdfWriter pdf(&buffer);'
     'dialog.open(); w->open(); open(heading); std::remove(v.begin(), v.end(), 3); fs::path p; list.remove(3);'
+    'auto ask = [](QPrinter& printer) {}; QPrinterInfo::defaultPrinter();'
 )
 for line in "${near[@]}"; do
     echo "void f() { $line }" > "$tree/src/board/Near.cpp"
