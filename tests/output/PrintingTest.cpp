@@ -206,13 +206,14 @@ void WhenModal(const std::function<void(QDialog*)>& step, QStringList* leftOpen 
     QTimer::singleShot(0, [step, leftOpen] {
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
-        step(dialog);
-        QTimer::singleShot(200, [leftOpen] {
+        // Set first: the step may open a box of its own that waits.
+        QTimer::singleShot(500, [leftOpen] {
             while (auto* open = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
                 if (leftOpen) *leftOpen << open->windowTitle();
                 open->reject();
             }
         });
+        step(dialog);
     });
 }
 

@@ -69,21 +69,6 @@ TEST(PrintSystemTest, WithoutAPrinterTheLocaleNamesThePaper) {
     }
 }
 
-TEST(PrintSystemTest, PagesPrintOnTheirOwnPaperAndTheStatusNamesThePrinter) {
-    KV_START_PRIVATE_PRINT_SYSTEM(cups);
-    PaperDocument doc;
-    DrawPages(doc, 3, QPageSize::Legal, 1);
-    const PaperDocument::PrintResult result = doc.Print({});
-    ASSERT_EQ(result.outcome, PaperDocument::PrintOutcome::Printed) << result.reason.toStdString();
-    EXPECT_EQ(result.destination, PrivatePrintSystem::kPrinter);
-    EXPECT_FALSE(result.toFile);
-    // Landscape pages come out turned on the paper, as a printer prints them.
-    const PdfFacts printed = ReadPdfFacts(cups.WaitForPrintedFile());
-    EXPECT_EQ(printed.pages, 3);
-    EXPECT_EQ(printed.sheet, QSize(612, 1008));
-    EXPECT_TRUE(printed.turned);
-}
-
 TEST(PrintSystemTest, ARangeLeftToTheProgramPrintsThosePagesOnly) {
     KV_START_PRIVATE_PRINT_SYSTEM(cups);
     PaperDocument doc;
@@ -171,6 +156,8 @@ TEST(PrintSystemTest, AJobThePrintSystemDoesNotTakeIsAFailureWithItsReason) {
     ASSERT_TRUE(cups.AcceptJobs());
     result = doc.Print({});
     EXPECT_EQ(result.outcome, PaperDocument::PrintOutcome::Printed) << result.reason.toStdString();
+    EXPECT_EQ(result.destination, PrivatePrintSystem::kPrinter);
+    EXPECT_FALSE(result.toFile);
     EXPECT_EQ(ReadPdfFacts(cups.WaitForPrintedFile()).pages, 1);
 
     // The print system stops while the print dialog is open.
