@@ -116,7 +116,9 @@ TEST_F(PrintingTest, EveryPrintThatDoesNotReachThePrintSystemSaysWhyAndASuccessN
             EXPECT_EQ(ui.LastBox().icon, BoxIcon::Critical) << c.name;
         }
         EXPECT_EQ(LastStatus(), c.status) << c.name;
-        if (c.printedPages > 0) EXPECT_EQ(ReadPdfFacts(cups.WaitForPrintedFile()).pages, c.printedPages) << c.name;
+        if (c.printedPages > 0) {
+            EXPECT_EQ(ReadPdfFacts(cups.WaitForPrintedFile()).pages, c.printedPages) << c.name;
+        }
     }
 }
 

@@ -119,8 +119,10 @@ TEST(PrintSystemTest, APaperChosenInTheDialogLaysTheDocumentOutAgainForIt) {
         };
         ASSERT_EQ(doc.Print(request).outcome, PaperDocument::PrintOutcome::Printed) << c.name;
         EXPECT_EQ(asked.has_value(), c.laidOutAgain) << c.name;
-        if (asked) EXPECT_EQ(asked->first, c.paper.value_or(QPageSize::Letter)) << c.name;
-        if (asked) EXPECT_EQ(asked->second, c.landscape ? 1 : 0) << c.name;
+        if (asked) {
+            EXPECT_EQ(asked->first, c.paper.value_or(QPageSize::Letter)) << c.name;
+            EXPECT_EQ(asked->second, c.landscape ? 1 : 0) << c.name;
+        }
         const PdfFacts printed = ReadPdfFacts(cups.WaitForPrintedFile());
         EXPECT_EQ(printed.pages, 2) << c.name;
         EXPECT_EQ(printed.sheet, c.sheet) << c.name;
