@@ -168,9 +168,10 @@ void PaperReport::PrintPaperReport() {
     }
     request.relayout = [this, &doc](QPageSize::PageSizeId paper, int orientation) {
         if (!layOutAgain) {
-            ctx_.iface.ShowMessage("This report cannot be laid out again for the paper or orientation chosen in the "
-                                   "print dialog." +
-                                   LF + LF + "It is printed as it was laid out.");
+            ctx_.iface.ShowMessage(
+                "This report cannot be laid out again for the paper or orientation chosen in the "
+                "print dialog." +
+                LF + LF + "It is printed as it was laid out.");
             return true;
         }
         // The paper and orientation are this print's: the page setup and the orientation put back

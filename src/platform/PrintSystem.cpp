@@ -1,11 +1,11 @@
 #include "platform/PrintSystem.h"
 
-#include <cerrno>
-#include <cstring>
 #include <cups/cups.h>
 
 #include <QLocale>
 #include <QPrinterInfo>
+#include <cerrno>
+#include <cstring>
 
 namespace kv {
 

@@ -91,14 +91,24 @@ TEST_F(PrintingTest, EveryPrintThatDoesNotReachThePrintSystemSaysWhyAndASuccessN
         int printedPages;
     } const cases[] = {
         {"taken", {}, {}, "", " Player Listing sent to the printer kvtest", 1},
-        {"refused", [&] { ASSERT_TRUE(cups.RejectJobs("Paper jam")); }, {},
+        {"refused",
+         [&] { ASSERT_TRUE(cups.RejectJobs("Paper jam")); },
+         {},
          "The report could not be printed on the printer \"kvtest\".\n\nThe print system refused the job: "
          "Destination \"kvtest\" is not accepting jobs.",
-         "", 0},
-        {"taken again", [&] { ASSERT_TRUE(cups.AcceptJobs()); }, {}, "", " Player Listing sent to the printer kvtest",
+         "",
+         0},
+        {"taken again",
+         [&] { ASSERT_TRUE(cups.AcceptJobs()); },
+         {},
+         "",
+         " Player Listing sent to the printer kvtest",
          1},
-        {"print system stopped while the dialog was open", {}, [&] { cups.Stop(); },
-         "The report could not be printed on the printer \"kvtest\".\n\nThe print system could not be reached (", "",
+        {"print system stopped while the dialog was open",
+         {},
+         [&] { cups.Stop(); },
+         "The report could not be printed on the printer \"kvtest\".\n\nThe print system could not be reached (",
+         "",
          0},
     };
     for (const Case& c : cases) {

@@ -1,5 +1,9 @@
 #include "PrivatePrintSystem.h"
 
+#include <cups/cups.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -7,9 +11,6 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QThread>
-#include <cups/cups.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace kv::test {
 
@@ -205,8 +206,7 @@ PdfFacts ReadPdfFacts(const QString& file) {
     const QRegularExpressionMatch pages = QRegularExpression("Pages:\\s+(\\d+)").match(info);
     if (pages.hasMatch()) facts.pages = pages.captured(1).toInt();
     const QRegularExpressionMatch size = QRegularExpression("Page size:\\s+([\\d.]+) x ([\\d.]+)").match(info);
-    if (size.hasMatch())
-        facts.sheet = QSize(qRound(size.captured(1).toDouble()), qRound(size.captured(2).toDouble()));
+    if (size.hasMatch()) facts.sheet = QSize(qRound(size.captured(1).toDouble()), qRound(size.captured(2).toDouble()));
     const QRegularExpressionMatch word =
         QRegularExpression(R"RE(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)")RE")
             .match(RunTool("pdftotext", {"-bbox", "-l", "1", file, "-"}));

@@ -68,8 +68,8 @@ PdfFacts ReadPdfFacts(const QString& file);
 
 // Starts a PrivatePrintSystem called name (arguments: its constructor's) in a test, or skips the
 // test saying why there is none.
-#define KV_START_PRIVATE_PRINT_SYSTEM(name, ...)                                                   \
-    ::kv::test::PrivatePrintSystem name{__VA_ARGS__};                                              \
-    if (!name.IsRunning())                                                                         \
-    GTEST_SKIP() << "This test needs a print system of its own, which could not be started: "     \
+#define KV_START_PRIVATE_PRINT_SYSTEM(name, ...)                                              \
+    ::kv::test::PrivatePrintSystem name{__VA_ARGS__};                                         \
+    if (!name.IsRunning())                                                                    \
+    GTEST_SKIP() << "This test needs a print system of its own, which could not be started: " \
                  << name.Reason().toStdString()
