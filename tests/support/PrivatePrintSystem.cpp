@@ -1,7 +1,9 @@
 #include "PrivatePrintSystem.h"
 
 #include <cups/cups.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <csignal>
 #include <unistd.h>
 
 #include <QDeadlineTimer>
@@ -124,6 +126,8 @@ PrivatePrintSystem::PrivatePrintSystem(bool withPrinter) {
         return;
     }
     scheduler_.setProcessChannelMode(QProcess::MergedChannels);
+    // A test that crashes takes its scheduler with it.
+    scheduler_.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
     scheduler_.start(cupsd, {"-f", "-c", cupsdConf, "-s", filesConf});
     if (!scheduler_.waitForStarted(5000)) {
         reason_ = "cupsd did not start: " + scheduler_.errorString();
