@@ -22,6 +22,8 @@ struct PaperRun {
     // The file of the last save dialog of a report document, a PDF or an export.
     QString OutputFilePath;
     QString OutputFileCancelled = "N";
+    // The files of the run that upload and mail send: a file, or a folder and file name patterns
+    // with "*" ("folder/base*.html"), several of them separated by ";" ("folder/base*.html;basejump.js").
     QString UploadFileSpec;
     // Offers to upload the file just made; -1 when it was uploaded. Installed by the upload
     // side of the program; without it nothing is offered.

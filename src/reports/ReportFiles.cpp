@@ -29,6 +29,13 @@ const char* const kPackageBases[] = {
     "tournamentprizes",      "tournamentnews",
 };
 
+// After a paged report's base name: its Jump To list as a script, and the same list as a plain
+// page (with the page extension).
+const QLatin1String kNavigationScript("jump.js");
+const QLatin1String kNavigationIndex("pages");
+// The list as a page of its own, as an earlier version wrote it: an old file of the report.
+const QLatin1String kOldNavigationScript("jump");
+
 QByteArray Line(const QString& text) {
     return ToCp1252(text) + CRLF;
 }
@@ -77,14 +84,18 @@ private:
 // The selector of one report, built once: the lines before and after the entries, and the
 // entries themselves, which go once into a script file of their own that every page loads (with
 // the number of its own page, which the script shows as the current entry). A page thus carries
-// a few lines of selector whatever the number of pages.
+// a few lines of selector whatever the number of pages. The script file has a script's name, so
+// that a server names its type as a browser runs it, and a browser without scripts follows each
+// page's link to one plain page listing every page.
 struct ReportFiles::Navigation {
     QString signature;
     QByteArray head;
     QByteArray tail;
     QByteArray script;     // the entries and the function that writes them into a page
     QString scriptName;    // the script file's name in the report folder
-    bool written = false;  // the script file is in the report folder
+    QByteArray index;      // the plain page of every entry as a link
+    QString indexName;     // its name in the report folder
+    bool written = false;  // both files are in the report folder
 };
 
 namespace {
@@ -190,7 +201,10 @@ bool ReportFiles::InitReportFile(const QString& base) {
     };
     if (run_.PackageRun == "Y" && !makeFolder(destination)) return false;
     run_.ReportFilePath = folder + '/' + base + extension;
-    run_.UploadFileSpec = run_.PackageRun == "Y" ? folder + "/*" + extension : folder + '/' + base + '*' + extension;
+    // The pages and the Jump To script they load.
+    run_.UploadFileSpec = run_.PackageRun == "Y"
+                              ? folder + "/*" + extension + ";*" + kNavigationScript
+                              : folder + '/' + base + '*' + extension + ';' + base + kNavigationScript;
     if (!makeFolder(folder)) return false;
     if (remote) {
         // The players' pages stay in the folder made for them: a link in its place is refused.
@@ -219,9 +233,11 @@ void ReportFiles::ListOlderPages(const QString& folder, const QStringList& prefi
     if (run_.RemoteProgram()) filters |= QDir::NoSymLinks;
     const QFileInfoList files = QDir(folder).entryInfoList(filters);
     for (const QString& prefix : prefixes) {
-        const QRegularExpression page(
-            "^" + QRegularExpression::escape(prefix) + "(?:[0-9]*|jump)" + QRegularExpression::escape(extension) + "$",
-            QRegularExpression::CaseInsensitiveOption);
+        // The pages, the Jump To page and script, and the list page an earlier version wrote.
+        const QRegularExpression page("^" + QRegularExpression::escape(prefix) + "(?:(?:[0-9]*|" + kNavigationIndex +
+                                          "|" + kOldNavigationScript + ")" + QRegularExpression::escape(extension) +
+                                          "|" + QRegularExpression::escape(kNavigationScript) + ")$",
+                                      QRegularExpression::CaseInsensitiveOption);
         for (const QFileInfo& f : files) {
             if (!page.match(f.fileName()).hasMatch() || olderPages_.contains(f.absoluteFilePath())) continue;
             olderPages_.append(f.absoluteFilePath());
@@ -442,21 +458,16 @@ void ReportFiles::BuildNavigation(Navigation& nav, int style, int location) cons
             nav.head += Line(QLatin1String(line));
     }
     nav.head += Line("<p align=\"" + alignment + "\"><span class=\"links\">");
-    if (dropDown) {
-        nav.head += Line("<form name=\"dropdown\">");
-        nav.head += Line("Jump To:");
-        nav.head += Line("<select NAME=\"PageID\" ONCHANGE=\"gotodropdownURL();\">");
-    }
-    if (dropDown) nav.tail += Line("</select></form>");
     nav.tail += Line("</span></p>");
 
-    // The entries name players and places from the pool: page text, never markup. Each is
-    // [page, address, text]; the script writes them as the lines a page carried before, with the
-    // page's own entry marked (drop-down) or unlinked (links).
-    QByteArray entries;
-    auto addEntry = [&](int page, const QString& url, const QString& rawText) {
-        entries += "[" + QByteArray::number(page) + "," + JsString(url) + "," + JsString(HtmlText(rawText)) + "],\r\n";
+    // The entries name players and places from the pool: page text, never markup. Each is a
+    // page, its address and its text.
+    struct Entry {
+        int page;
+        QString url;
+        QString text;
     };
+    std::vector<Entry> list;
     if (code == "PP") {
         for (int j = 0; j < run_.ReportPlayerCount && j < static_cast<int>(run_.ReportPlayerOrder.size()); ++j) {
             const int player = run_.ReportPlayerOrder[static_cast<std::size_t>(j)];
@@ -468,17 +479,23 @@ void ReportFiles::BuildNavigation(Navigation& nav, int style, int location) cons
                                  ? run_.PlayerPickPage[static_cast<std::size_t>(player)]
                                  : 0;
             const QString name = run_.ReportPlayerRows[static_cast<std::size_t>(j)].PlayerID.Text();
-            addEntry(page, PageFileName(page).trimmed(), RightTrimmed(name));
+            list.push_back({page, PageFileName(page).trimmed(), RightTrimmed(name)});
         }
     } else {
         const int pages = NavigationPages();
         for (int i = 1; i <= pages; ++i) {
-            const QString url = PageFileName(i).trimmed();
             const QString from = PageRangeLabel("FROM", i).trimmed();
             const QString text = code == "F4" ? from : from + " - " + PageRangeLabel("TO", i).trimmed();
-            addEntry(i, url, text);
+            list.push_back({i, PageFileName(i).trimmed(), text});
         }
     }
+
+    // The script writes the lines a page carried before, with the page's own entry marked
+    // (drop-down) or unlinked (links). The drop-down's form is the script's too, so that a browser
+    // without scripts shows no empty list.
+    QByteArray entries;
+    for (const Entry& e : list)
+        entries += "[" + QByteArray::number(e.page) + "," + JsString(e.url) + "," + JsString(HtmlText(e.text)) + "],\r\n";
     const QByteArray entry =
         dropDown ? QByteArrayLiteral(
                        "    html += \"<option \" + (e[0] == page ? \"selected \" : \"\") + \"Value=\\\"\" + e[1] + "
@@ -487,23 +504,42 @@ void ReportFiles::BuildNavigation(Navigation& nav, int style, int location) cons
                        "    if (i > 0) html += \"&nbsp;|&nbsp;\\r\\n\";\r\n"
                        "    html += (e[0] == page ? e[2] : \"<a href=\" + e[1] + \">\" + e[2] + \"</a>\") + "
                        "\"\\r\\n\";\r\n");
+    const QByteArray formStart =
+        dropDown ? QByteArrayLiteral("  html += \"<form name=\\\"dropdown\\\">\\r\\nJump To:\\r\\n<select NAME=\\\"PageID\\\" "
+                                     "ONCHANGE=\\\"gotodropdownURL();\\\">\\r\\n\";\r\n")
+                 : QByteArray();
+    const QByteArray formEnd = dropDown ? QByteArrayLiteral("  html += \"</select></form>\\r\\n\";\r\n") : QByteArray();
     nav.script =
         "// The Jump To list of every page of this report: [page, address, text].\r\n"
         "var jumpToEntries = [\r\n" +
         entries +
         "];\r\n"
         "function writeJumpTo(page) {\r\n"
-        "  var html = \"\";\r\n"
+        "  var html = \"\";\r\n" +
+        formStart +
         "  for (var i = 0; i < jumpToEntries.length; i++) {\r\n"
         "    var e = jumpToEntries[i];\r\n" +
-        entry +
-        "  }\r\n"
+        entry + "  }\r\n" + formEnd +
         "  document.write(html);\r\n"
         "}\r\n";
-    // The script keeps the page extension: it is one of the report's files wherever they go
-    // (upload, mail, package), and its old copy goes with the report's old pages.
+
+    // Every entry once more as a plain link, for browsers that run no script.
+    QString title = run_.ReportTitle.trimmed();
+    if (title.isEmpty()) title = QStringLiteral("Jump To");
+    nav.index = Line("<html>") + Line("<head>") +
+                Line("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1252\">") +
+                Line("<title>" + HtmlText(title) + "</title>") + Line("</head>") + Line("<body>") +
+                Line("<p><span class=\"links\">Jump To:</span></p>") + Line("<p>");
+    for (const Entry& e : list)
+        nav.index += Line("<a href=\"" + HtmlAttribute(e.url) + "\">" + HtmlText(e.text) + "</a><br>");
+    nav.index += Line("</p>") + Line("</body>") + Line("</html>");
+
+    // Both files are named after the report's first page: they go wherever its pages go (upload,
+    // mail, package), and their old copies go with the report's old pages.
     const QString first = PageFileName(1);
-    nav.scriptName = first.left(first.size() - Extension().size()) + "jump" + Extension();
+    const QString base = first.left(first.size() - Extension().size());
+    nav.scriptName = base + kNavigationScript;
+    nav.indexName = base + kNavigationIndex + Extension();
 }
 
 void ReportFiles::WritePageNavigation() {
@@ -511,19 +547,21 @@ void ReportFiles::WritePageNavigation() {
 }
 
 bool ReportFiles::WriteNavigationScript(Navigation& nav) {
-    const QString path = ReportFolder() + '/' + nav.scriptName;
-    QString error = QStringLiteral("Path/File access error");
-    const bool written =
-        (!run_.RemoteProgram() || !QFileInfo(path).isSymLink()) && WriteFileSafely(path, nav.script, &error);
-    if (written) {
-        nav.written = true;
-        // Like a page, the list file written now is no old file to remove at the run's end.
+    for (const auto& [name, bytes] : {std::pair{nav.scriptName, nav.script}, std::pair{nav.indexName, nav.index}}) {
+        const QString path = ReportFolder() + '/' + name;
+        QString error = QStringLiteral("Path/File access error");
+        const bool written =
+            (!run_.RemoteProgram() || !QFileInfo(path).isSymLink()) && WriteFileSafely(path, bytes, &error);
+        if (!written) {
+            ctx_.iface.ShowMessage("An error occurred writing the HTML file at " + path + "." + ErrorTail(75, error));
+            run_.ReportStatus = "Y";
+            return false;
+        }
+        // Like a page, a file written now is no old file to remove at the run's end.
         olderPages_.removeAll(QFileInfo(path).absoluteFilePath());
-        return true;
     }
-    ctx_.iface.ShowMessage("An error occurred writing the HTML file at " + path + "." + ErrorTail(75, error));
-    run_.ReportStatus = "Y";
-    return false;
+    nav.written = true;
+    return true;
 }
 
 void ReportFiles::WritePageNavigation(PageSink& sink) {
@@ -554,6 +592,7 @@ void ReportFiles::WritePageNavigation(PageSink& sink) {
     sink.Write(nav.head);
     sink.Write(Line("<script src=\"" + nav.scriptName + "\"></script>"));
     sink.Write(Line("<script>writeJumpTo(" + QString::number(currentPage) + ");</script>"));
+    sink.Write(Line("<noscript><a href=\"" + HtmlAttribute(nav.indexName) + "\">Jump To: all pages</a></noscript>"));
     sink.Write(nav.tail);
 }
 

@@ -94,7 +94,7 @@ QStringList FilesMatchingPattern(const QString& pattern) {
     if (!path.contains('*') && !path.contains('?')) return info.isFile() ? QStringList{info.absoluteFilePath()} : QStringList{};
     const QDir dir(info.absolutePath());
     QStringList out;
-    for (const QFileInfo& f : dir.entryInfoList(QStringList{info.fileName()}, QDir::Files, QDir::Name))
+    for (const QFileInfo& f : dir.entryInfoList(info.fileName().split(';', Qt::SkipEmptyParts), QDir::Files, QDir::Name))
         out << f.absoluteFilePath();
     return out;
 }

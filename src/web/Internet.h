@@ -75,7 +75,8 @@ struct InternetWindowParams {
 };
 
 // The files an upload pattern names: a path with "*" or "?" in its file name part matches the
-// regular files of its folder, in name order; a plain path is that file when it exists.
+// regular files of its folder, in name order, and that part may hold several patterns separated
+// by ";" (a report's pages and the script they load); a plain path is that file when it exists.
 QStringList FilesMatchingPattern(const QString& pattern);
 
 // The status line for a transfer stage (while data is being sent the request reads "Sending...").

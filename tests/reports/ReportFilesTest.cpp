@@ -73,27 +73,43 @@ protected:
 TEST_F(ReportFilesTest, ARunAgainKeepsItsNewPageList) {
     Listing(45, 20);
     WritePages("playerlisting", {1, 2, 3});
-    const QByteArray first = ReadAll(folder.Path("web/playerlistingjump.html"));
-    ASSERT_FALSE(first.isEmpty());
+    const QByteArray script = ReadAll(folder.Path("web/playerlistingjump.js"));
+    const QByteArray index = ReadAll(folder.Path("web/playerlistingpages.html"));
+    ASSERT_FALSE(script.isEmpty());
+    ASSERT_FALSE(index.isEmpty());
     WritePages("playerlisting", {1, 2, 3});
     EXPECT_EQ(FolderFiles(), QStringList({"playerlisting.html", "playerlisting2.html", "playerlisting3.html",
-                                          "playerlistingjump.html"}));
-    EXPECT_EQ(ReadAll(folder.Path("web/playerlistingjump.html")), first);
+                                          "playerlistingjump.js", "playerlistingpages.html"}));
+    EXPECT_EQ(ReadAll(folder.Path("web/playerlistingjump.js")), script);
+    EXPECT_EQ(ReadAll(folder.Path("web/playerlistingpages.html")), index);
 }
 
 TEST_F(ReportFilesTest, FortyFivePlayersAtTwentyAPageGiveThreePagesWithLinks) {
     Listing(45, 20);
+    run.ReportTitle = "Player <Listing>";
     WritePages("playerlisting", {1, 2, 3});
     EXPECT_EQ(FolderFiles(), QStringList({"playerlisting.html", "playerlisting2.html", "playerlisting3.html",
-                                          "playerlistingjump.html"}));
+                                          "playerlistingjump.js", "playerlistingpages.html"}));
     EXPECT_EQ(run.ReportFilePath, folder.Path("web/playerlisting.html"));
-    EXPECT_EQ(run.UploadFileSpec, folder.Path("web/playerlisting*.html"));
-    // Each page loads the one list and names its own page in it.
+    // Upload and mail take the pages and the script they load.
+    EXPECT_EQ(run.UploadFileSpec, folder.Path("web/playerlisting*.html;playerlistingjump.js"));
+    // Each page loads the one list and names its own page in it; without scripts it links to the
+    // one page of every page.
     EXPECT_EQ(ReadAll(folder.Path("web/playerlisting2.html")),
               "<p align=\"Left\"><span class=\"links\">\r\n"
-              "<script src=\"playerlistingjump.html\"></script>\r\n"
+              "<script src=\"playerlistingjump.js\"></script>\r\n"
               "<script>writeJumpTo(2);</script>\r\n"
+              "<noscript><a href=\"playerlistingpages.html\">Jump To: all pages</a></noscript>\r\n"
               "</span></p>\r\n");
+    EXPECT_EQ(ReadAll(folder.Path("web/playerlistingpages.html")),
+              "<html>\r\n<head>\r\n"
+              "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1252\">\r\n"
+              "<title>Player &lt;Listing&gt;</title>\r\n</head>\r\n<body>\r\n"
+              "<p><span class=\"links\">Jump To:</span></p>\r\n<p>\r\n"
+              "<a href=\"playerlisting.html\">P01 - P20</a><br>\r\n"
+              "<a href=\"playerlisting2.html\">P21 - P40</a><br>\r\n"
+              "<a href=\"playerlisting3.html\">P41 - P45</a><br>\r\n"
+              "</p>\r\n</body>\r\n</html>\r\n");
     EXPECT_TRUE(ui.Boxes().isEmpty());
     const struct {
         const char* page;
@@ -131,11 +147,9 @@ TEST_F(ReportFilesTest, DropDownSelectorMarksTheCurrentPage) {
               "// -->\r\n</script>\r\n\r\n<style type=text/css>\r\n<!--\r\nSELECT {FONT-SIZE: xx-small}\r\n-->\r\n"
               "</style>\r\n"
               "<p align=\"Center\"><span class=\"links\">\r\n"
-              "<form name=\"dropdown\">\r\nJump To:\r\n"
-              "<select NAME=\"PageID\" ONCHANGE=\"gotodropdownURL();\">\r\n"
-              "<script src=\"playerlistingjump.html\"></script>\r\n"
+              "<script src=\"playerlistingjump.js\"></script>\r\n"
               "<script>writeJumpTo(3);</script>\r\n"
-              "</select></form>\r\n"
+              "<noscript><a href=\"playerlistingpages.html\">Jump To: all pages</a></noscript>\r\n"
               "</span></p>\r\n");
     const QString dom = test::BrowserDom(folder.Path("web/playerlisting3.html"), folder.Path("profile"));
     if (dom.isEmpty()) GTEST_SKIP() << "chromium is not installed";
@@ -145,18 +159,25 @@ TEST_F(ReportFilesTest, DropDownSelectorMarksTheCurrentPage) {
               "<option selected=\"\" value=\"playerlisting3.html\">P41 - P45</option>");
 }
 
-// The list the pages load cannot be written: the run stops with the page file message.
+// The list the pages load, or the page of every page, cannot be written: the run stops with the
+// page file message.
 TEST_F(ReportFilesTest, AListThatCannotBeWrittenFailsTheRun) {
-    Listing(45, 20);
-    ASSERT_TRUE(files.InitReportFile("playerlisting"));
-    ASSERT_TRUE(QDir(folder.Path("web")).mkdir("playerlistingjump.html"));
-    run.PageNumber = 1;
-    ASSERT_TRUE(files.OpenHtmlFile("playerlisting.html"));
-    files.WritePageNavigation();
-    EXPECT_EQ(run.ReportStatus, "Y");
-    EXPECT_TRUE(ui.LastBox().text.startsWith("An error occurred writing the HTML file at " +
-                                             folder.Path("web/playerlistingjump.html") + ".\n\nError: 75/"))
-        << ui.LastBox().text.toStdString();
+    for (const QString blocked : {"playerlistingjump.js", "playerlistingpages.html"}) {
+        TempFolder other;
+        ctx.pool.Setup.ReportFolder.Set(other.Path("web"));
+        run.ReportStatus = "N";
+        Listing(45, 20);
+        ASSERT_TRUE(files.InitReportFile("playerlisting"));
+        ASSERT_TRUE(QDir(other.Path("web")).mkdir(blocked));
+        run.PageNumber = 1;
+        ASSERT_TRUE(files.OpenHtmlFile("playerlisting.html"));
+        files.WritePageNavigation();
+        EXPECT_EQ(run.ReportStatus, "Y");
+        EXPECT_TRUE(ui.LastBox().text.startsWith("An error occurred writing the HTML file at " +
+                                                 other.Path("web/" + blocked) + ".\n\nError: 75/"))
+            << ui.LastBox().text.toStdString();
+        files.EndReportFiles(false);
+    }
 }
 
 TEST_F(ReportFilesTest, NoSelectorOnOnePageReportsOrWithStyleNone) {
@@ -173,15 +194,19 @@ TEST_F(ReportFilesTest, AShrinkingReportLeavesNoStalePageAndTouchesNothingElse) 
     Listing(45, 20);
     WritePages("playerlisting", {1, 2, 3});
     QDir(folder.Path("web")).mkdir("playerlisting4.html");
+    // The list page an earlier version wrote goes with the old pages.
+    ASSERT_TRUE(test::WriteAll(folder.Path("web/playerlistingjump.html"), "old list"));
     for (const char* other : {"playerlistingOLD.html", "playerlisting2.htm", "notes.txt", "playerlisting2.html.bak",
-                              "currentstandings.html", "xplayerlisting.html"})
+                              "currentstandings.html", "xplayerlisting.html", "playerlistingjump.js.bak",
+                              "currentstandingsjump.js"})
         ASSERT_TRUE(test::WriteAll(folder.Path("web/") + other, "keep"));
     ASSERT_TRUE(test::WriteAll(folder.Path("web/PlayerListing5.HTML"), "old page"));
     Listing(5, 20);
     WritePages("playerlisting", {ReportRun::kSingleFilePage});
-    EXPECT_EQ(FolderFiles(), QStringList({"currentstandings.html", "notes.txt", "playerlisting.html",
-                                          "playerlisting2.htm", "playerlisting2.html.bak", "playerlisting4.html",
-                                          "playerlistingOLD.html", "xplayerlisting.html"}));
+    EXPECT_EQ(FolderFiles(), QStringList({"currentstandings.html", "currentstandingsjump.js", "notes.txt",
+                                          "playerlisting.html", "playerlisting2.htm", "playerlisting2.html.bak",
+                                          "playerlisting4.html", "playerlistingOLD.html", "playerlistingjump.js.bak",
+                                          "xplayerlisting.html"}));
 }
 
 // A page that cannot be written whole (here on a full disk) leaves the page that was there, and a
@@ -194,7 +219,7 @@ TEST_F(ReportFilesTest, OnAFullDiskTheOldPagesStayWhole) {
     WritePages("playerlisting", {1, 2, 3});
     // The pages and the page list file they load.
     const QStringList pages{"playerlisting.html", "playerlisting2.html", "playerlisting3.html",
-                            "playerlistingjump.html"};
+                            "playerlistingjump.js", "playerlistingpages.html"};
     QList<QByteArray> before;
     for (const QString& page : pages) before << ReadAll(disk.Path("web/" + page));
     ASSERT_FALSE(before.front().isEmpty());
@@ -300,13 +325,14 @@ TEST_F(ReportFilesTest, ThePackageFolderIsClearedOfEveryReportsPagesButTheEntryP
     EXPECT_EQ(files.ReportFolder(), folder.Path("web/reportpackage"));
     ASSERT_TRUE(QDir().mkpath(folder.Path("web/reportpackage")));
     for (const char* page : {"playerlisting.html", "currentstandings3.html", "tournamentnews.html",
-                             "tournamententry.html", "index.html", "reportpackage.html", "extra.txt"})
+                             "tournamententry.html", "index.html", "reportpackage.html", "extra.txt",
+                             "playerlistingjump.js", "playerpickspages.html", "currentstandingsjump.html"})
         ASSERT_TRUE(test::WriteAll(folder.Path("web/reportpackage/") + page, "x"));
     ASSERT_TRUE(files.InitReportFile(""));
-    EXPECT_EQ(FolderFiles("web/reportpackage").size(), 7);  // until the package has been written
+    EXPECT_EQ(FolderFiles("web/reportpackage").size(), 10);  // until the package has been written
     ASSERT_TRUE(files.EndReportFiles(true));
     EXPECT_EQ(FolderFiles("web/reportpackage"), QStringList({"extra.txt", "index.html", "tournamententry.html"}));
-    EXPECT_EQ(run.UploadFileSpec, folder.Path("web/reportpackage/*.html"));
+    EXPECT_EQ(run.UploadFileSpec, folder.Path("web/reportpackage/*.html;*jump.js"));
     run.SiteRun = -1;
     EXPECT_EQ(files.ReportFolder(), folder.Path("web/website"));
 }
@@ -377,8 +403,9 @@ TEST_F(ReportFilesTest, PlayerPicksListTheChosenPlayersByName) {
     files.WritePageNavigation(links);
     EXPECT_EQ(links.bytes,
               "<p align=\"Left\"><span class=\"links\">\r\n"
-              "<script src=\"playerpicksjump.html\"></script>\r\n"
+              "<script src=\"playerpicksjump.js\"></script>\r\n"
               "<script>writeJumpTo(2);</script>\r\n"
+              "<noscript><a href=\"playerpickspages.html\">Jump To: all pages</a></noscript>\r\n"
               "</span></p>\r\n");
     for (int style : {2, 3}) {
         ctx.pool.Report.HyperlinkStyle = static_cast<int16_t>(style);

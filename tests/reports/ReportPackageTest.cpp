@@ -158,12 +158,14 @@ TEST_F(ReportPackageTest, WebPackageWritesEveryReportAndItsIndex) {
     // the index, or a file that is not a report page.
     QStringList pages = test::FolderEntries(Package());
     for (const QString& page : pages) {
-        if (!page.endsWith(".html")) continue;
-        // A paged report's page list is a script its pages load, named after the report.
-        if (!page.endsWith("jump.html")) {
+        // A paged report's page list is a script its pages load and a page of its own, both named
+        // after the report.
+        const bool script = page.endsWith("jump.js");
+        if (!page.endsWith(".html") && !script) continue;
+        if (!script) {
             EXPECT_EQ(test::XmllintComplaints(Package(page)), "") << page.toStdString();
         }
-        const QString base = QString(page).remove(QRegularExpression("(?:[0-9]*|jump)\\.html$"));
+        const QString base = QString(page).remove(QRegularExpression("(?:(?:[0-9]*|pages)\\.html|jump\\.js)$"));
         const bool linked = std::any_of(expected.begin(), expected.end(), [&](const auto& l) {
             return l.first == base + ".html";
         });

@@ -166,7 +166,7 @@ TEST_F(StandingsReportTest, PagedFilesWithNavigation) {
     ExpectGoldenPage("currentstandings2.html", "st_paged2.html");
     ExpectGoldenPage("currentstandings3.html", "st_paged3.html");
     // The selector's entries, which every page loads.
-    EXPECT_TRUE(test::MatchesGolden("st_paged_jump.js", test::ReadAll(Page("currentstandingsjump.html"))));
+    EXPECT_TRUE(test::MatchesGolden("st_paged_jump.js", test::ReadAll(Page("currentstandingsjump.js"))));
     EXPECT_FALSE(QFileInfo::exists(Page("currentstandings4.html")));
 }
 
@@ -304,7 +304,7 @@ TEST_F(StandingsReportTest, TournamentScenariosEightPages) {
     Run("F4", "C");
     ExpectGoldenPage("tournamentscenarios.html", "f4_eight1.html");
     ExpectGoldenPage("tournamentscenarios8.html", "f4_eight8.html");
-    EXPECT_TRUE(test::MatchesGolden("f4_eight_jump.js", test::ReadAll(Page("tournamentscenariosjump.html"))));
+    EXPECT_TRUE(test::MatchesGolden("f4_eight_jump.js", test::ReadAll(Page("tournamentscenariosjump.js"))));
     for (int n = 2; n <= 7; ++n) {
         const QString name = QString("tournamentscenarios%1.html").arg(n);
         EXPECT_TRUE(QFileInfo::exists(Page(name))) << n;

@@ -61,7 +61,8 @@ QString SelectorOf(const QString& dom) {
                                            QRegularExpression::DotMatchesEverythingOption);
     static const QRegularExpression span("<span class=\"links\">(.*?)</span>",
                                          QRegularExpression::DotMatchesEverythingOption);
-    static const QRegularExpression script("<script[^>]*>.*?</script>", QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression script("<script[^>]*>.*?</script>|<noscript>.*?</noscript>",
+                                           QRegularExpression::DotMatchesEverythingOption);
     static const QRegularExpression blanks("\\s+");
     const QRegularExpressionMatch dropDown = select.match(dom);
     QString inner = dropDown.hasMatch() ? dropDown.captured(1) : span.match(dom).captured(1);

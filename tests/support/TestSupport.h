@@ -79,7 +79,8 @@ bool WriteAll(const QString& path, const QByteArray& bytes);
 // no network), serialised; empty when chromium is not installed. profile: a folder of its own.
 QString BrowserDom(const QString& page, const QString& profile);
 // The page selector of a report page in such a document: the inner markup of its drop-down list,
-// or else of its "links" span, with the scripts left out and each run of white space as one blank.
+// or else of its "links" span, with the scripts (and what shows only without them) left out and
+// each run of white space as one blank.
 QString SelectorOf(const QString& dom);
 
 // In a grid of winner codes, the team of TeamSlot `slot` wins every game of its path from the

@@ -223,16 +223,19 @@ TEST_F(MailTest, DeploymentByMailRefusals) {
 
 TEST_F(MailTest, EveryPageOfAReportIsAttached) {
     QDir().mkpath(folder.Path("reports"));
-    for (const char* name : {"playerpicks.htm", "playerpicks2.htm", "playerpicks3.htm", "playerlisting.htm"})
+    for (const char* name : {"playerpicks.htm", "playerpicks2.htm", "playerpicks3.htm", "playerpickspages.htm",
+                             "playerpicksjump.js", "playerlisting.htm", "playerlistingjump.js"})
         test::WriteAll(folder.Path(QString("reports/") + name), QByteArray("page ") + name);
     ctx.report.ReportCode = "PP";
     ctx.report.ReportTitle = "Player Picks  ";
-    ctx.report.UploadFileSpec = folder.Path("reports/playerpicks*.htm");
+    // The pages and the Jump To script they load, as the report run names them.
+    ctx.report.UploadFileSpec = folder.Path("reports/playerpicks*.htm;playerpicksjump.js");
     // Only the players the report printed get it.
     ctx.report.PrintPlayerFlags = {'N', 'N', 'Y', 'Y'};
     ctx.pool.Players.PlayerInfo1[2].Set("bob@example.com");
     mail.SendMail("REPORT", {});
-    EXPECT_EQ(AttachedNames(), QStringList({"playerpicks.htm", "playerpicks2.htm", "playerpicks3.htm"}));
+    EXPECT_EQ(AttachedNames(), QStringList({"playerpicks.htm", "playerpicks2.htm", "playerpicks3.htm",
+                                            "playerpicksjump.js", "playerpickspages.htm"}));
     const QStringList args = composer.Arguments();
     EXPECT_EQ(args.mid(0, 3), QStringList({"--utf8", "--subject", "Player Picks"}));
     EXPECT_EQ(args.mid(args.size() - 2), QStringList({"bob@example.com", "cy@example.org"}));

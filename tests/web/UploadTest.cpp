@@ -181,6 +181,17 @@ TEST_F(UploadTest, ManyFilesShareOneConnectionAndStopAtTheFirstFailure) {
     EXPECT_TRUE(ui.LastBox().text.startsWith("Error: Error encountered trying to FTP put file on the server."));
 }
 
+// A paged report's pages go with the Jump To script they load, and nothing else of the folder.
+TEST_F(UploadTest, AReportsPagesGoWithTheScriptTheyLoad) {
+    for (const char* name : {"playerlisting.htm", "playerlisting2.htm", "playerlistingjump.js", "playerlistingpages.htm",
+                             "currentstandingsjump.js", "notes.js"})
+        ASSERT_TRUE(test::WriteAll(Out(name), name));
+    ASSERT_TRUE(FtpUpload(ctx, net, Out("playerlisting*.htm;playerlistingjump.js"), "Uploading", "site"));
+    EXPECT_EQ(ServerLog(), QStringList({"CONNECT", "STOR site/playerlisting.htm", "STOR site/playerlisting2.htm",
+                                        "STOR site/playerlistingjump.js", "STOR site/playerlistingpages.htm"}));
+    EXPECT_EQ(test::ReadAll(folder.Path("home/site/playerlistingjump.js")), "playerlistingjump.js");
+}
+
 TEST_F(UploadTest, SettingsAndLocalFilesAreCheckedFirst) {
     ASSERT_TRUE(test::WriteAll(Out("p.htm"), "p"));
     FtpSettingsFields& f = ctx.pool.Setup.FtpSettings;

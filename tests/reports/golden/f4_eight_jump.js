@@ -11,9 +11,11 @@ var jumpToEntries = [
 ];
 function writeJumpTo(page) {
   var html = "";
+  html += "<form name=\"dropdown\">\r\nJump To:\r\n<select NAME=\"PageID\" ONCHANGE=\"gotodropdownURL();\">\r\n";
   for (var i = 0; i < jumpToEntries.length; i++) {
     var e = jumpToEntries[i];
     html += "<option " + (e[0] == page ? "selected " : "") + "Value=\"" + e[1] + "\">" + e[2] + "</option>\r\n";
   }
+  html += "</select></form>\r\n";
   document.write(html);
 }

@@ -1,6 +1,8 @@
 """HTTP stand-ins for the transfer tests, on 127.0.0.1 only.
 
-origin: answers each path from a JSON route table; a path without a route is served from --root.
+origin: answers each path from a JSON route table; a path without a route is served from --root
+        (with --nosniff as a hardened host serves it: the type its name gives, and
+        "X-Content-Type-Options: nosniff", so that a browser runs only what is named a script).
 proxy:  a forward proxy that answers the first request with 407 and then wants --proxy-auth.
 Every request is logged as one JSON line to --log (method, target, headers, body).
 The first line on standard output is "PORT <n>".
@@ -10,6 +12,7 @@ import base64
 import http.client
 import http.server
 import json
+import mimetypes
 import os
 import ssl
 import sys
@@ -53,6 +56,9 @@ def make_origin(args):
                 if args.root and os.path.isfile(local):
                     with open(local, "rb") as f:
                         route = {"status": 200, "data": f.read()}
+                    if args.nosniff:
+                        route["headers"] = {"Content-Type": mimetypes.guess_type(local)[0] or "application/octet-stream",
+                                            "X-Content-Type-Options": "nosniff"}
                 else:
                     route = {"status": 404, "body": "<html><body>Not Found</body></html>"}
             self.answer(route)
@@ -146,6 +152,7 @@ def main():
     p.add_argument("--cert")
     p.add_argument("--key")
     p.add_argument("--proxy-auth", default="")
+    p.add_argument("--nosniff", action="store_true")
     args = p.parse_args()
     handler = make_origin(args) if args.mode == "origin" else make_proxy(args)
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
