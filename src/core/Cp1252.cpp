@@ -1,5 +1,7 @@
 #include "core/Cp1252.h"
 
+#include <QSet>
+#include <QStringList>
 #include <array>
 
 namespace kv {
@@ -47,6 +49,41 @@ bool FitsCp1252(const QString& text) {
     for (QChar c : text)
         if (ByteOf(c.unicode()) < 0) return false;
     return true;
+}
+
+QString OutsideCp1252(const QString& text) {
+    QString out;
+    QSet<char32_t> seen;
+    // Whole code points, so that a character beyond the first plane shows as itself.
+    for (const char32_t c : text.toUcs4()) {
+        if ((c <= 0xFFFF && ByteOf(static_cast<char16_t>(c)) >= 0) || seen.contains(c)) continue;
+        seen.insert(c);
+        out += QString::fromUcs4(&c, 1);
+    }
+    return out;
+}
+
+QString Cp1252RefusalMessage(const QString& refused) {
+    QStringList shown;
+    for (const char32_t c : refused.toUcs4()) shown << "'" + QString::fromUcs4(&c, 1) + "'";
+    const bool one = shown.size() == 1;
+    return (one ? QStringLiteral("The character ") : QStringLiteral("The characters ")) +
+           shown.join(QStringLiteral(", ")) + QStringLiteral(" cannot be stored in this pool and ") + (one ? QStringLiteral("was") : QStringLiteral("were")) +
+           QStringLiteral(" not entered.\n\nA pool keeps its names and texts in the Western European character set "
+                          "(Windows-1252) only.");
+}
+
+QByteArray ToCp1252WithReferences(const QString& text) {
+    QByteArray out;
+    out.reserve(text.size());
+    for (const char32_t c : text.toUcs4()) {
+        const int b = c <= 0xFFFF ? ByteOf(static_cast<char16_t>(c)) : -1;
+        if (b >= 0)
+            out += static_cast<char>(b);
+        else
+            out += "&#" + QByteArray::number(static_cast<quint32>(c)) + ';';
+    }
+    return out;
 }
 
 }  // namespace kv

@@ -17,4 +17,15 @@ QByteArray ToCp1252(const QString& text);
 // True when every character of the text has a byte in the code page.
 bool FitsCp1252(const QString& text);
 
+// The characters of the text that have no byte in the code page, each once, in order.
+QString OutsideCp1252(const QString& text);
+
+// What a text box says when it refuses such characters (typed or pasted).
+QString Cp1252RefusalMessage(const QString& refused);
+
+// The text as the code page's bytes, a character outside it as an HTML numeric character
+// reference ("&#1048;"), as a browser sends such a character in a form of this code page: the
+// readers of entries find and refuse it instead of taking a "?".
+QByteArray ToCp1252WithReferences(const QString& text);
+
 }  // namespace kv

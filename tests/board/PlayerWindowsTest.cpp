@@ -23,6 +23,7 @@
 #include "board/ui/Verify.h"
 #include "board/ui/frmDuplicate.h"
 #include "board/ui/frmEntry.h"
+#include "board/ui/frmSite.h"
 #include "core/PoolFile.h"
 
 namespace kv {
@@ -280,6 +281,42 @@ TEST_F(PlayerWindowsTest, DuplicateNotFoundTryAgainWithoutANameIsBlank) {
     Child<QPushButton>(d, "BUT_TryAgain")->click();
     EXPECT_EQ(d.Answer().kind, DuplicateAnswer::TryAgain);
     EXPECT_EQ(d.Answer().newPlayerId, "");
+}
+
+// Every box of the player windows that takes a name refuses a letter the pool file cannot store,
+// each with a message that says so, and keeps a name in letters it can store exactly.
+TEST_F(PlayerWindowsTest, NameBoxesRefuseLettersThePoolCannotStore) {
+    const QString cyrillic = QString::fromUtf8("\u0418\u0432\u0430\u043d\u043e\u0432,\u041f\u0451\u0442\u0440");
+    const QString latin = QString::fromUtf8("\u00d1\u00fa\u00f1ez,In\u00e9s");
+    PlayerA player(ctx, true, 0);
+    frmDuplicate duplicate(ctx, false, "Ann", 0);
+    frmSite site(ctx, view);
+    const struct {
+        QWidget* window;
+        const char* box;
+    } boxes[] = {{&player, "PlayerID"},   {&player, "PlayerInfo1"},     {&player, "PlayerInfo2"},
+                 {&player, "PlayerInfo3"}, {&duplicate, "txt_NewPlayerID"}, {&site, "TXT_CustomWebSite"}};
+    for (const auto& b : boxes) {
+        auto* box = Child<QLineEdit>(*b.window, b.box);
+        ASSERT_NE(box, nullptr);
+        box->clear();
+        const qsizetype before = ui.Boxes().size();
+        test::TypeKeys(box, cyrillic);
+        EXPECT_EQ(box->text(), ",") << b.box;
+        const QStringList shown = ui.BoxTexts().mid(before);
+        ASSERT_EQ(shown.size(), 10) << b.box;
+        EXPECT_TRUE(shown.first().startsWith(QString::fromUtf8("The character '\u0418' cannot be stored in this pool")))
+            << shown.first().toStdString();
+        box->clear();
+        test::TypeKeys(box, latin);
+        EXPECT_EQ(box->text(), latin) << b.box;
+        EXPECT_EQ(ui.Boxes().size(), before + 10) << b.box;
+    }
+    // The name typed is the name stored.
+    Child<QPushButton>(player, "BUT_Ok")->click();
+    ASSERT_EQ(ctx.pool.Players.PlayerCount, 1);
+    EXPECT_EQ(ctx.pool.Players.PlayerID[1].Trimmed(), latin);
+    EXPECT_EQ(ctx.pool.Players.PlayerInfo3[1].Trimmed(), latin);
 }
 
 TEST_F(PlayerWindowsTest, EntryStyleDialogOffersRoundsAndEnablesWithTheStyle) {

@@ -102,7 +102,7 @@ TEST(ReportNavigationBrowserTest, EveryPageIsReachableOnAStrictHostAndWithoutScr
     qsizetype i = 0;
     for (const auto& s : styles) {
         for (const auto& r : reports) {
-            for (bool scripts : {true, false}) {
+            for (int mode = 0; mode < 2; ++mode) {  // with scripts, then without
                 const QJsonObject c = results[i++].toObject();
                 SCOPED_TRACE(c["name"].toString().toStdString());
                 EXPECT_TRUE(c["errors"].toArray().isEmpty()) << QJsonDocument(c["errors"].toArray()).toJson().toStdString();

@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "RemoteFixtures.h"
+#include "core/RemotePicksFile.h"
 #include "remote/RemoteStartup.h"
 #include "remote/ui/PickWiz.h"
 
@@ -180,6 +181,42 @@ TEST(PickWizWindowTest, EnterGoesForwardOnEveryPage) {
     EXPECT_TRUE(w.wizard->Saved());
     EXPECT_EQ(w.pool.ui.BoxTexts().size(), 1);
     EXPECT_EQ(QFileInfo(w.folder.Path("mypicks.kvp")).size(), 700);
+}
+
+// A name in letters the pool's code page lacks is refused as it is typed, each letter with a
+// message that says so; a name in letters it has is saved and read back exactly.
+TEST(PickWizWindowTest, ANameThePoolCannotStoreIsRefusedWithAMessage) {
+    OpenWizard w(16, kModeOther);
+    w.Next()->click();
+    auto* id = w.Child<QLineEdit>("PlayerID");
+    const QString cyrillic = QString::fromUtf8("\u0418\u0432\u0430\u043d\u043e\u0432,\u041f\u0451\u0442\u0440");
+    kv::test::TypeKeys(id, cyrillic);
+    EXPECT_EQ(id->text(), ",");
+    const QStringList boxes = w.pool.ui.BoxTexts();
+    ASSERT_EQ(boxes.size(), 10);
+    EXPECT_EQ(boxes.first(), QString::fromUtf8("The character '\u0418' cannot be stored in this pool and was not "
+                                               "entered.\n\nA pool keeps its names and texts in the Western "
+                                               "European character set (Windows-1252) only."));
+    EXPECT_TRUE(boxes.last().startsWith(QString::fromUtf8("The character '\u0440' cannot be stored")));
+
+    const QString latin = QString::fromUtf8("\u00d1\u00fa\u00f1ez,In\u00e9s");
+    id->clear();
+    kv::test::TypeKeys(id, latin);
+    EXPECT_EQ(id->text(), latin);
+    w.Next()->click();
+    for (int guard = 0; guard < 10 && w.OnPickPage(); ++guard) {
+        w.Answer();
+        w.Next()->click();
+    }
+    QTest::keyClicks(w.Child<QLineEdit>("TotalPoints"), "141");
+    w.Next()->click();
+    w.Next()->click();
+    ASSERT_TRUE(w.wizard->Saved()) << w.pool.ui.BoxTexts().join("|").toStdString();
+    const std::optional<RemotePicks> saved = ReadRemotePicks(kv::test::ReadAll(w.folder.Path("mypicks.kvp")));
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(saved->record.PlayerID.Trimmed(), latin);
+    EXPECT_EQ(saved->header.PlayerID.Trimmed(), latin);
+    EXPECT_EQ(w.pool.ui.BoxTexts().size(), 11);  // the one box after the save
 }
 
 }  // namespace

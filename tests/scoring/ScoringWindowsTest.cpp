@@ -229,7 +229,7 @@ TEST_F(ScoringWindowsTest, GameInfoShowsTheGameAndStoresCheckedScores) {
     EXPECT_EQ(score1->text(), "70");
     EXPECT_FALSE(window.ScoresChanged());
 
-    // At most three characters of the code page.
+    // At most three characters of the code page; one outside it is refused with a message.
     score2->setFocus();
     score2->clear();
     for (const QString& typed : QString::fromUtf8("6€✓5ab").split("", Qt::SkipEmptyParts)) {
@@ -237,9 +237,11 @@ TEST_F(ScoringWindowsTest, GameInfoShowsTheGameAndStoresCheckedScores) {
         QApplication::sendEvent(score2, &key);
     }
     EXPECT_EQ(score2->text(), QString::fromUtf8("6€5"));
+    ASSERT_EQ(ui.Boxes().size(), 1);
+    EXPECT_TRUE(ui.LastBox().text.startsWith(QString::fromUtf8("The character '✓' cannot be stored in this pool")));
     score1->setText("ab");
     window.Ok();
-    ASSERT_EQ(ui.BoxTexts(), QStringList{"Team score must be numeric."});
+    ASSERT_EQ(ui.BoxTexts().mid(1), QStringList{"Team score must be numeric."});
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(score1->selectedText(), "ab");
     EXPECT_EQ(ctx.pool.Pairings.GameScores[0][56].Bytes(), "70 ");

@@ -84,6 +84,13 @@ for line in 'QPrinter printer(QPrinter::HighResolution);' 'QPrinter printer;' 'a
     if ! "$script" "$tree" >/dev/null 2>&1; then echo "FAIL: '$line' refused in the platform"; exit 1; fi
     rm "$tree/src/platform/Planted.cpp"
 done
+for line in 'box->setValidator(new Cp1252Validator(50, box));' 'Cp1252Validator validator(3);' 'auto* v = new Cp1252Validator{3};'; do
+    echo "void f() { $line }" > "$tree/src/board/Planted.cpp"
+    if "$script" "$tree" >/dev/null 2>&1; then echo "FAIL: planted '$line' not caught"; exit 1; fi
+done
+rm "$tree/src/board/Planted.cpp"
+# The validator's own file builds it.
+echo 'Cp1252Validator::Cp1252Validator(int maxBytes) {} void g() { auto* v = new Cp1252Validator(3); }' > "$tree/src/core/ui/Cp1252Validator.cpp"
 near=(
     'QMessageBoxLike x; p.readAllStandardError(); QSaveFileName n; my_fopen(x);'
     'QFile::exists(p); QFile::encodeName(p); QFileInfo info(p); QFileDevice::Permissions perms;'

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QProcess>
 #include <QRadioButton>
 #include <QTest>
@@ -68,6 +69,15 @@ QString SelectorOf(const QString& dom) {
     QString inner = dropDown.hasMatch() ? dropDown.captured(1) : span.match(dom).captured(1);
     inner.remove(script);
     return inner.replace(blanks, " ").trimmed();
+}
+
+void TypeKeys(QWidget* box, const QString& text) {
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(box, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(box, &release);
+    }
 }
 
 TempFolder::TempFolder() = default;

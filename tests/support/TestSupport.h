@@ -12,6 +12,8 @@
 
 class QRadioButton;
 
+class QWidget;
+
 namespace kv::test {
 
 // A fresh folder for one test's files, removed afterwards.
@@ -82,6 +84,10 @@ QString BrowserDom(const QString& page, const QString& profile);
 // or else of its "links" span, with the scripts (and what shows only without them) left out and
 // each run of white space as one blank.
 QString SelectorOf(const QString& dom);
+
+// Types text into a box a key at a time, as a keyboard with those letters sends it (QTest's own
+// typing takes ASCII only).
+void TypeKeys(QWidget* box, const QString& text);
 
 // In a grid of winner codes, the team of TeamSlot `slot` wins every game of its path from the
 // first round up to and including `lastGame`.

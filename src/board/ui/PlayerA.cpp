@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/ui/Cp1252Validator.h"
 #include "core/ui/HelpKey.h"
 #include "core/ui/QtUserInterface.h"
 #include "core/ui/SelectOnFocus.h"
@@ -46,6 +47,8 @@ PlayerA::PlayerA(AppContext& ctx, bool addMode, int row, QWidget* parent)
     info1_ = MakeBox(info, "PlayerInfo1", 50);
     info2_ = MakeBox(info, "PlayerInfo2", 50);
     info3_ = MakeBox(info, "PlayerInfo3", 50);
+    // The pool file keeps names in its code page: a letter it has none for is refused as typed.
+    for (QLineEdit* box : {playerId_, info1_, info2_, info3_}) RestrictToField(box, 50, ctx.iface);
     info4_ = new QCheckBox(info);
     info4_->setObjectName("PlayerInfo4");
     info5_ = new QCheckBox(info);

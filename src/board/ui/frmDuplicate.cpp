@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "core/ui/Cp1252Validator.h"
 #include "core/ui/HelpKey.h"
 #include "core/ui/QtUserInterface.h"
 
@@ -35,7 +36,7 @@ frmDuplicate::frmDuplicate(AppContext& ctx, bool found, const QString& incomingI
     // when it was not (so Try Again without a new name asks whether to skip).
     newId_ = new QLineEdit(found ? incomingId.trimmed() : QString(), this);
     newId_->setObjectName("txt_NewPlayerID");
-    newId_->setMaxLength(50);
+    RestrictToField(newId_, 50, ctx.iface);
     QTimer::singleShot(0, newId_, [this] { SelectAllText(newId_); });
 
     auto* form = new QFormLayout;

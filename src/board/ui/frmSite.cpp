@@ -10,6 +10,7 @@
 #include "board/ui/PlayerView.h"
 #include "core/AppContext.h"
 #include "core/Interface.h"
+#include "core/ui/Cp1252Validator.h"
 #include "core/ui/HelpKey.h"
 #include "core/ui/SelectOnFocus.h"
 
@@ -24,7 +25,7 @@ frmSite::frmSite(AppContext& ctx, PlayerView& tree, QWidget* parent) : QDialog(p
 
     name_ = new QLineEdit(this);
     name_->setObjectName("TXT_CustomWebSite");
-    name_->setMaxLength(kCustomSiteNameWidth);
+    RestrictToField(name_, kCustomSiteNameWidth, ctx.iface);
     SelectTextOnFocus(name_);
     url_ = new QLineEdit(this);
     url_->setObjectName("TXT_CustomWebURL");

@@ -160,7 +160,7 @@ QWidget* PickWiz::BuildPlayer() {
     const auto box = [&](const QString& name) {
         auto* b = new QLineEdit(w);
         b->setObjectName(name);
-        RestrictToField(b, kTextFieldBytes);
+        RestrictToField(b, kTextFieldBytes, ctx_.iface);
         b->installEventFilter(this);
         return b;
     };

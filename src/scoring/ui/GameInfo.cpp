@@ -68,7 +68,7 @@ GameInfo::GameInfo(AppContext& ctx, int round, int index, QWidget* parent)
         count->setAlignment(Qt::AlignCenter);
         auto* box = new QLineEdit(scores[s], frame);
         box->setObjectName("TXT_Team" + n + "Score");
-        RestrictToField(box, 3);
+        RestrictToField(box, 3, ctx.iface);
         box->installEventFilter(this);
         (s == 0 ? team1Score_ : team2Score_) = box;
         sides->addWidget(name, 0, s + 1);

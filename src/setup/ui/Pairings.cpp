@@ -36,14 +36,14 @@ QString Indexed(const char* name, int row) {
     return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(row);
 }
 
-QLineEdit* TextBox(QWidget* parent, const QString& name, int maxBytes, bool digitsOnly) {
+QLineEdit* TextBox(QWidget* parent, const QString& name, int maxBytes, bool digitsOnly, Interface& iface) {
     auto* box = new QLineEdit(parent);
     box->setObjectName(name);
     if (digitsOnly) {
         box->setMaxLength(maxBytes);
         box->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), box));
     } else {
-        RestrictToField(box, maxBytes);
+        RestrictToField(box, maxBytes, iface);
     }
     return box;
 }
@@ -109,7 +109,7 @@ void Pairings::BuildControls() {
         Row& row = rows_[r];
         const int gridRow = r < 16 ? r + 1 : r + 2;
         if (r < 16) {
-            row.seed = TextBox(rowsBox, Indexed("Round1_Seed", r), 2, true);
+            row.seed = TextBox(rowsBox, Indexed("Round1_Seed", r), 2, true, ctx_.iface);
             row.seed->setMaximumWidth(36);
             grid->addWidget(row.seed, gridRow, 0);
             row.bye = new QCheckBox(rowsBox);
@@ -121,13 +121,13 @@ void Pairings::BuildControls() {
             row.seedLabel->setObjectName(r == kPlayInRow64 ? "Round1_Seed64" : "Round1_Seed65");
             grid->addWidget(row.seedLabel, gridRow, 0);
         }
-        row.team = TextBox(rowsBox, Indexed("Round1_Team", r), 19, false);
+        row.team = TextBox(rowsBox, Indexed("Round1_Team", r), 19, false, ctx_.iface);
         row.team->setMinimumWidth(160);
-        row.shortName = TextBox(rowsBox, Indexed("TXT_ShortName", r), 3, false);
+        row.shortName = TextBox(rowsBox, Indexed("TXT_ShortName", r), 3, false, ctx_.iface);
         row.shortName->setMaximumWidth(48);
-        row.wins = TextBox(rowsBox, Indexed("Round1_Wins", r), 2, true);
-        row.losses = TextBox(rowsBox, Indexed("Round1_Losses", r), 2, true);
-        row.ties = TextBox(rowsBox, Indexed("Round1_Ties", r), 2, true);
+        row.wins = TextBox(rowsBox, Indexed("Round1_Wins", r), 2, true, ctx_.iface);
+        row.losses = TextBox(rowsBox, Indexed("Round1_Losses", r), 2, true, ctx_.iface);
+        row.ties = TextBox(rowsBox, Indexed("Round1_Ties", r), 2, true, ctx_.iface);
         for (QLineEdit* b : {row.wins, row.losses, row.ties}) b->setMaximumWidth(36);
         row.dash1 = new QLabel("-", rowsBox);
         row.dash2 = new QLabel("-", rowsBox);

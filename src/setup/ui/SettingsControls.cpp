@@ -67,10 +67,10 @@ QComboBox* MakeList(QWidget* parent, const QString& name, const QStringList& ent
     return list;
 }
 
-QLineEdit* MakeBox(QWidget* parent, const QString& name, int width) {
+QLineEdit* MakeBox(QWidget* parent, const QString& name, int width, Interface& iface) {
     auto* box = new QLineEdit(parent);
     box->setObjectName(name);
-    RestrictToField(box, width);
+    RestrictToField(box, width, iface);
     SelectTextOnFocus(box);
     return box;
 }
@@ -88,12 +88,12 @@ void ShowRoundBoxes(const std::array<QLineEdit*, 6>& boxes, const std::array<int
 
 // --- General -------------------------------------------------------------------------------------
 
-void GeneralControls::Build(QWidget* w, QFormLayout* form) {
-    tourneyName = MakeBox(w, "TourneyName", 30);
-    year = MakeBox(w, "Game_Year", 4);
+void GeneralControls::Build(QWidget* w, QFormLayout* form, Interface& iface) {
+    tourneyName = MakeBox(w, "TourneyName", 30, iface);
+    year = MakeBox(w, "Game_Year", 4, iface);
     yearNote = MakeLabel(w, "LAB_NFLNote", kYearNote);
-    contactName = MakeBox(w, "Contact_Name", 30);
-    contactEmail = MakeBox(w, "Contact_Email", 50);
+    contactName = MakeBox(w, "Contact_Name", 30, iface);
+    contactEmail = MakeBox(w, "Contact_Email", 50, iface);
     tourneyType = MakeLabel(w, "LAB_TourneyType");
     tourneySize = MakeLabel(w, "LAB_TourneySize");
     entryCaption = MakeLabel(w, "LAB_Entry", "Entry Format:");
@@ -148,7 +148,7 @@ QWidget* ScoringControls::Build(QWidget* parent) {
     for (int i = 0; i < 6; ++i) {
         const auto at = static_cast<std::size_t>(i);
         pointLabels[at] = MakeLabel(standardFrame, QString("LAB_R%1").arg(i + 1));
-        points[at] = MakeBox(standardFrame, QString("%1_Round_Points").arg(kRoundWords[i]), 2);
+        points[at] = MakeBox(standardFrame, QString("%1_Round_Points").arg(kRoundWords[i]), 2, iface_);
         connect(points[at], &QLineEdit::textChanged, this, [this, at](const QString& text) {
             working_[at] = BoxNumber(text);
             Changed();
@@ -182,7 +182,7 @@ QWidget* ScoringControls::Build(QWidget* parent) {
     for (int i = 0; i < 6; ++i) {
         const auto at = static_cast<std::size_t>(i);
         underdogLabels[at] = MakeLabel(underdogFrame, QString("LAB_R%1U").arg(i + 1));
-        underdogPoints[at] = MakeBox(underdogFrame, QString("Underdog_%1_Round_Points").arg(kRoundWords[i]), 2);
+        underdogPoints[at] = MakeBox(underdogFrame, QString("Underdog_%1_Round_Points").arg(kRoundWords[i]), 2, iface_);
         connect(underdogPoints[at], &QLineEdit::textChanged, this, [this] { Changed(); });
         underdogGrid->addWidget(underdogLabels[at], i + 2, 0);
         underdogGrid->addWidget(underdogPoints[at], i + 2, 1);
@@ -508,14 +508,14 @@ int TieBreakerControls::Count() const {
 
 // --- Locations -----------------------------------------------------------------------------------
 
-QWidget* LocationControls::Build(QWidget* parent) {
+QWidget* LocationControls::Build(QWidget* parent, Interface& iface) {
     auto* w = new QWidget(parent);
     auto* grid = new QGridLayout(w);
     grid->setContentsMargins(0, 0, 0, 0);
     int row = 0;
     const auto addRow = [&](QLabel* caption, int at, const QString& prefix) {
-        locations[static_cast<std::size_t>(at)] = MakeBox(w, prefix + "_Location", 25);
-        dates[static_cast<std::size_t>(at)] = MakeBox(w, prefix + "_Date", 20);
+        locations[static_cast<std::size_t>(at)] = MakeBox(w, prefix + "_Location", 25, iface);
+        dates[static_cast<std::size_t>(at)] = MakeBox(w, prefix + "_Date", 20, iface);
         grid->addWidget(caption, row, 0);
         grid->addWidget(locations[static_cast<std::size_t>(at)], row, 1);
         grid->addWidget(dates[static_cast<std::size_t>(at)], row, 2);
@@ -556,7 +556,7 @@ void LocationControls::Store(SetupRecord& s) const {
 
 // --- Matchups ------------------------------------------------------------------------------------
 
-QGroupBox* MatchupControls::BuildRegions(QWidget* parent) {
+QGroupBox* MatchupControls::BuildRegions(QWidget* parent, Interface& iface) {
     assignment = new QGroupBox(parent);
     assignment->setObjectName("Frame_Assignment");
     auto* bracket = new QGridLayout(assignment);
@@ -569,7 +569,7 @@ QGroupBox* MatchupControls::BuildRegions(QWidget* parent) {
         region->setObjectName(QString("TXT_Region%1").arg(j + 1));
         region->setEditable(true);
         region->setInsertPolicy(QComboBox::NoInsert);
-        RestrictToField(region->lineEdit(), 15);
+        RestrictToField(region->lineEdit(), 15, iface);
         regions[at] = region;
         quadrants[at] = MakeLabel(assignment, QString("Q%1").arg(j + 1));
         bracket->addWidget(region, row[j], column[j]);
@@ -581,18 +581,18 @@ QGroupBox* MatchupControls::BuildRegions(QWidget* parent) {
     return assignment;
 }
 
-QGroupBox* MatchupControls::BuildRoundNames(QWidget* parent) {
+QGroupBox* MatchupControls::BuildRoundNames(QWidget* parent, Interface& iface) {
     roundFrame = new QGroupBox("Round Names/Seed Mulitplier", parent);
     auto* grid = new QGridLayout(roundFrame);
     for (int i = 0; i < 7; ++i) {
         const auto at = static_cast<std::size_t>(i);
         const QString n = i < 6 ? QString::number(i + 1) : QString();
         roundLabels[at] = MakeLabel(roundFrame, i < 6 ? "LAB_R" + n + "_Name" : "LAB_Champion_Name");
-        roundNames[at] = MakeBox(roundFrame, i < 6 ? "TXT_Round" + n : "TXT_Champion", 15);
+        roundNames[at] = MakeBox(roundFrame, i < 6 ? "TXT_Round" + n : "TXT_Champion", 15, iface);
         grid->addWidget(roundLabels[at], i, 0);
         grid->addWidget(roundNames[at], i, 1);
         if (i < 6) {
-            multipliers[at] = MakeBox(roundFrame, "Round" + n + "_SeedPlier", 2);
+            multipliers[at] = MakeBox(roundFrame, "Round" + n + "_SeedPlier", 2, iface);
             multipliers[at]->setMaximumWidth(multipliers[at]->fontMetrics().horizontalAdvance("0000") + 12);
             grid->addWidget(multipliers[at], i, 2);
         }
@@ -640,17 +640,17 @@ std::array<int16_t, 6> MatchupControls::MultiplierValues() const {
 
 // --- Players -------------------------------------------------------------------------------------
 
-QWidget* PlayerControls::Build(QWidget* parent) {
+QWidget* PlayerControls::Build(QWidget* parent, Interface& iface) {
     auto* w = new QWidget(parent);
     auto* layout = new QHBoxLayout(w);
     layout->setContentsMargins(0, 0, 0, 0);
 
     auto* text = new QGroupBox("Text Fields:", w);
     auto* textForm = new QFormLayout(text);
-    playerId = MakeBox(text, "TXT_PlayerID", 15);
+    playerId = MakeBox(text, "TXT_PlayerID", 15, iface);
     textForm->addRow("Player ID:", playerId);
     for (int j = 0; j < 3; ++j) {
-        info[static_cast<std::size_t>(j)] = MakeBox(text, QString("TXT_PlayerInfo%1").arg(j + 1), 15);
+        info[static_cast<std::size_t>(j)] = MakeBox(text, QString("TXT_PlayerInfo%1").arg(j + 1), 15, iface);
         textForm->addRow(QString("Player Info%1:").arg(j + 1), info[static_cast<std::size_t>(j)]);
     }
     routeUsing = MakeList(text, "RouteUsing", kRouteUsingEntries);
@@ -662,9 +662,9 @@ QWidget* PlayerControls::Build(QWidget* parent) {
     routeMail->setObjectName("TXT_CheckBox");
     routeMail->setEnabled(false);
     routeDefault = MakeList(checks, "RouteEmailDefault", kNoYesEntries);
-    info[3] = MakeBox(checks, "TXT_PlayerInfo4", 15);
+    info[3] = MakeBox(checks, "TXT_PlayerInfo4", 15, iface);
     info4Default = MakeList(checks, "PlayerInfo4Default", kNoYesEntries);
-    info[4] = MakeBox(checks, "TXT_PlayerInfo5", 15);
+    info[4] = MakeBox(checks, "TXT_PlayerInfo5", 15, iface);
     info5Default = MakeList(checks, "PlayerInfo5Default", kNoYesEntries);
     const std::tuple<const char*, QLineEdit*, QComboBox*> rows[3] = {{"Standard:", routeMail, routeDefault},
                                                                      {"Player Flag1:", info[3], info4Default},

@@ -38,7 +38,7 @@ inline constexpr const char* kRoundWords[6] = {"First", "Second", "Third", "Four
 QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text = {});
 QComboBox* MakeList(QWidget* parent, const QString& name, const QStringList& entries);
 // A text box of a record field `width` bytes wide that selects its text when it gets the focus.
-QLineEdit* MakeBox(QWidget* parent, const QString& name, int width);
+QLineEdit* MakeBox(QWidget* parent, const QString& name, int width, Interface& iface);
 // The texts of a row of boxes.
 template <std::size_t N>
 std::array<QString, N> Texts(const std::array<QLineEdit*, N>& boxes) {
@@ -69,7 +69,7 @@ struct GeneralControls {
     QLabel* entryStyle = nullptr;
 
     // Adds the rows to `form`, whose widget is `parent`.
-    void Build(QWidget* parent, QFormLayout* form);
+    void Build(QWidget* parent, QFormLayout* form, Interface& iface);
     void Load(const Pool& pool, int currentYear);
     void Show(const GeneralForm& form);
     GeneralForm Form() const;
@@ -195,7 +195,7 @@ struct LocationControls {
     std::array<QLineEdit*, 5> locations{};
     std::array<QLineEdit*, 5> dates{};
 
-    QWidget* Build(QWidget* parent);
+    QWidget* Build(QWidget* parent, Interface& iface);
     // The captions from the stored region names, the boxes from the record.
     void Load(const SetupRecord& setup);
     void SetRegionCaptions(const std::array<QString, 4>& names);
@@ -213,8 +213,8 @@ struct MatchupControls {
     std::array<QLineEdit*, 7> roundNames{};
     std::array<QLineEdit*, 6> multipliers{};
 
-    QGroupBox* BuildRegions(QWidget* parent);
-    QGroupBox* BuildRoundNames(QWidget* parent);
+    QGroupBox* BuildRegions(QWidget* parent, Interface& iface);
+    QGroupBox* BuildRoundNames(QWidget* parent, Interface& iface);
     // The captions under the boxes and their lists from the template's region names.
     void SetRegionWord(const QString& regionWord, const std::array<QString, 4>& templateRegionNames);
     // The region names, and the round names and multipliers of the pool's rounds, as stored.
@@ -235,7 +235,7 @@ struct PlayerControls {
     QComboBox* info5Default = nullptr;
 
     // The "Text Fields:" and "Check Boxes:" frames side by side.
-    QWidget* Build(QWidget* parent);
+    QWidget* Build(QWidget* parent, Interface& iface);
     void Show(const PlayerFieldsForm& form);
     PlayerFieldsForm Form(const SetupRecord& stored) const;
     void SetEnabled(bool enabled);

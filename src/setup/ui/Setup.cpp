@@ -119,7 +119,7 @@ void Setup::MarkOnChange(const std::array<QLineEdit*, N>& boxes) {
 
 QWidget* Setup::BuildGeneral() {
     auto* w = new QWidget;
-    general_.Build(w, new QFormLayout(w));
+    general_.Build(w, new QFormLayout(w), ctx_.iface);
     MarkOnChange(general_.Boxes());
     return w;
 }
@@ -142,7 +142,7 @@ QWidget* Setup::BuildTieBreaker() {
 }
 
 QWidget* Setup::BuildLocations() {
-    QWidget* w = locations_.Build(nullptr);
+    QWidget* w = locations_.Build(nullptr, ctx_.iface);
     MarkOnChange(locations_.locations);
     MarkOnChange(locations_.dates);
     return w;
@@ -151,8 +151,8 @@ QWidget* Setup::BuildLocations() {
 QWidget* Setup::BuildMatchups() {
     auto* w = new QWidget;
     auto* layout = new QHBoxLayout(w);
-    layout->addWidget(matchups_.BuildRegions(w));
-    layout->addWidget(matchups_.BuildRoundNames(w));
+    layout->addWidget(matchups_.BuildRegions(w, ctx_.iface));
+    layout->addWidget(matchups_.BuildRoundNames(w, ctx_.iface));
     for (QComboBox* region : matchups_.regions) {
         region->lineEdit()->installEventFilter(this);
         connect(region, &QComboBox::editTextChanged, this, &Setup::Mark);
@@ -163,7 +163,7 @@ QWidget* Setup::BuildMatchups() {
 }
 
 QWidget* Setup::BuildPlayers() {
-    QWidget* w = players_.Build(nullptr);
+    QWidget* w = players_.Build(nullptr, ctx_.iface);
     MarkOnChange(players_.info);
     connect(players_.playerId, &QLineEdit::textChanged, this, &Setup::Mark);
     return w;

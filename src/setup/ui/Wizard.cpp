@@ -229,7 +229,7 @@ QWidget* Wizard::BuildPage0() {
     layout->addWidget(TextLabel(w, {}, "Let's begin by setting up the basic information about your pool:"));
     auto* form = new QFormLayout;
     layout->addLayout(form);
-    general_.Build(w, form);
+    general_.Build(w, form, ctx_.iface);
     // Kept for its place; the tournament type is only shown.
     auto* typeList = new QComboBox(w);
     typeList->setObjectName("CB_TourneyType");
@@ -257,8 +257,8 @@ QWidget* Wizard::BuildPage1() {
     layout->addWidget(notes_);
     layout->addWidget(matchupWarning_);
     auto* row = new QHBoxLayout;
-    row->addWidget(matchups_.BuildRegions(w));
-    QGroupBox* names = matchups_.BuildRoundNames(w);
+    row->addWidget(matchups_.BuildRegions(w, ctx_.iface));
+    QGroupBox* names = matchups_.BuildRoundNames(w, ctx_.iface);
     names->setObjectName("Frame7");
     row->addWidget(names);
     layout->addLayout(row);
@@ -271,12 +271,12 @@ QWidget* Wizard::BuildPage2() {
     layout->setContentsMargins(0, 0, 0, 0);
     locNotes_ = TextLabel(w, "LAB_LocNotes");
     layout->addWidget(locNotes_);
-    layout->addWidget(locations_.Build(w));
+    layout->addWidget(locations_.Build(w, ctx_.iface));
     return Page(2, w);
 }
 
 QWidget* Wizard::BuildPage3() {
-    return Page(3, players_.Build(nullptr),
+    return Page(3, players_.Build(nullptr, ctx_.iface),
                 "This is where you can customize the information that you keep track of for your players.  You can "
                 "define 4 different text fields and 2 different Yes/No checkbox fields for your use.");
 }
@@ -305,7 +305,7 @@ QWidget* Wizard::BuildPage6() {
     saveFrame_ = new QGroupBox("Save Mini Pool As:", w);
     saveFrame_->setObjectName("SaveMiniPoolFrame");
     auto* row = new QHBoxLayout(saveFrame_);
-    miniPoolFile_ = MakeBox(saveFrame_, "TXT_MiniPoolFile", 255);
+    miniPoolFile_ = MakeBox(saveFrame_, "TXT_MiniPoolFile", 255, ctx_.iface);
     miniPoolFile_->setMinimumWidth(miniPoolFile_->fontMetrics().horizontalAdvance(QString(40, 'x')));
     auto* choose = new QPushButton("...", saveFrame_);
     choose->setObjectName("CB_MiniPoolIO");

@@ -62,7 +62,7 @@ frmSetup::frmSetup(AppContext& ctx, SetupBoardHooks hooks, QWidget* parent)
     TXT_Description->setMaximumHeight(90);
     TXT_TourneySize = new SelectingLineEdit(frame);
     TXT_TourneySize->setObjectName("TXT_TourneySize");
-    RestrictToField(TXT_TourneySize, 2);
+    RestrictToField(TXT_TourneySize, 2, ctx_.iface);
     TXT_TourneySize->setMaximumWidth(50);
     LAB_Version = new QLabel(frame);
     LAB_Version->setObjectName("LAB_Version");

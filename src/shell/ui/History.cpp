@@ -22,10 +22,10 @@ namespace kv {
 
 namespace {
 
-QLineEdit* HistoryField(QWidget* parent, const char* name, int width) {
+QLineEdit* HistoryField(QWidget* parent, const char* name, int width, Interface& iface) {
     auto* box = new QLineEdit(parent);
     box->setObjectName(name);
-    RestrictToField(box, width);
+    RestrictToField(box, width, iface);
     SelectTextOnFocus(box);
     return box;
 }
@@ -52,7 +52,7 @@ History::History(AppContext& ctx, bool addOnly, QWidget* parent, std::function<v
     }
     modes->addStretch();
 
-    TXT_Year = HistoryField(this, "TXT_Year", 4);
+    TXT_Year = HistoryField(this, "TXT_Year", 4, ctx_.iface);
     Year_List = new QComboBox(this);
     Year_List->setObjectName("Year_List");
     Year_List->hide();
@@ -65,24 +65,24 @@ History::History(AppContext& ctx, bool addOnly, QWidget* parent, std::function<v
     yearRow->addStretch();
 
     auto* champion = new QGroupBox("&Champion", this);
-    TXT_Winner = HistoryField(champion, "TXT_Winner", 20);
-    TXT_Winner_Score = HistoryField(champion, "TXT_Winner_Score", 3);
-    TXT_Coach = HistoryField(champion, "TXT_Coach", 30);
+    TXT_Winner = HistoryField(champion, "TXT_Winner", 20, ctx_.iface);
+    TXT_Winner_Score = HistoryField(champion, "TXT_Winner_Score", 3, ctx_.iface);
+    TXT_Coach = HistoryField(champion, "TXT_Coach", 30, ctx_.iface);
     auto* championForm = new QFormLayout(champion);
     championForm->addRow("Team:", TXT_Winner);
     championForm->addRow("Score:", TXT_Winner_Score);
     championForm->addRow("Coach:", TXT_Coach);
 
     auto* runnerUp = new QGroupBox("&Runner-up", this);
-    TXT_Loser = HistoryField(runnerUp, "TXT_Loser", 20);
-    TXT_Loser_Score = HistoryField(runnerUp, "TXT_Loser_Score", 3);
+    TXT_Loser = HistoryField(runnerUp, "TXT_Loser", 20, ctx_.iface);
+    TXT_Loser_Score = HistoryField(runnerUp, "TXT_Loser_Score", 3, ctx_.iface);
     auto* runnerUpForm = new QFormLayout(runnerUp);
     runnerUpForm->addRow("Team:", TXT_Loser);
     runnerUpForm->addRow("Score:", TXT_Loser_Score);
 
     auto* mvp = new QGroupBox("&MVP", this);
-    TXT_MVP = HistoryField(mvp, "TXT_MVP", 25);
-    TXT_MVP_Team = HistoryField(mvp, "TXT_MVP_Team", 20);
+    TXT_MVP = HistoryField(mvp, "TXT_MVP", 25, ctx_.iface);
+    TXT_MVP_Team = HistoryField(mvp, "TXT_MVP_Team", 20, ctx_.iface);
     NOMVP = new QCheckBox("No MVP selected this year", mvp);
     NOMVP->setObjectName("NOMVP");
     auto* mvpForm = new QFormLayout(mvp);

@@ -447,7 +447,7 @@ Folder::Folder(AppContext& ctx, PoolOrg& organizer, QWidget* parent) : QDialog(p
     SetWindowHelpTopic(this, ctx.iface, help::OrganizerFolder);
     TXT_FolderName = new QLineEdit(this);
     TXT_FolderName->setObjectName("TXT_FolderName");
-    RestrictToField(TXT_FolderName, kOrganizerNameWidth);
+    RestrictToField(TXT_FolderName, kOrganizerNameWidth, ctx.iface);
     SelectTextOnFocus(TXT_FolderName);
     auto* label = new QLabel("&Folder Name:", this);
     label->setBuddy(TXT_FolderName);

@@ -63,10 +63,10 @@ QComboBox* MakeList(QWidget* parent, const char* name, const QStringList& items)
     return c;
 }
 
-QLineEdit* MakeBox(QWidget* parent, const char* name, int width) {
+QLineEdit* MakeBox(QWidget* parent, const char* name, int width, Interface& iface) {
     auto* box = new QLineEdit(parent);
     box->setObjectName(name);
-    if (width > 0) RestrictToField(box, width);
+    if (width > 0) RestrictToField(box, width, iface);
     SelectTextOnFocus(box);
     return box;
 }
@@ -148,7 +148,7 @@ QWidget* Prefs::BuildDisplay() {
     C_StandingsStatus = MakeCheck(general, "C_StandingsStatus", "Standings Calcu&lation Status");
     C_CarryForwardWrong = MakeCheck(general, "C_CarryForwardWrong", "Carry Forward &Wrong Picks");
     Display_Favorite = MakeCheck(general, "Display_Favorite", "Favorite Team &Messages");
-    Favorite_Team = MakeBox(general, "Favorite_Team", 20);
+    Favorite_Team = MakeBox(general, "Favorite_Team", 20, ctx_.iface);
     auto* generalForm = new QFormLayout(general);
     generalForm->addRow(Tool_Bar);
     generalForm->addRow("Tool Bar &Style:", ToolBar_Style);
@@ -166,7 +166,7 @@ QWidget* Prefs::BuildDisplay() {
     BUT_GridColor = NamedPushButton(background, "BUT_GridColor", QString());
     BUT_GridColor->setFixedWidth(40);
     BUT_GridColor->setToolTip("Choose the background colour");
-    TXT_BackgroundImage = MakeBox(background, "TXT_BackgroundImage", 255);
+    TXT_BackgroundImage = MakeBox(background, "TXT_BackgroundImage", 255, ctx_.iface);
     BUT_BrowseForImage = NamedPushButton(background, "BUT_BrowseForImage", "...");
     BUT_BrowseForImage->setToolTip("Browse for the background image");
     auto* colourRow = new QHBoxLayout;
@@ -265,7 +265,7 @@ QWidget* Prefs::BuildTools() {
     auto* reports = new QGroupBox("Reports", page);
     RB_DefaultBrowser = MakeRadio(reports, "RB_DefaultBrowser", "Use Def&ault HTML Browser");
     RB_CustomBrowser = MakeRadio(reports, "RB_CustomBrowser", "Use C&ustom HTML Browser");
-    TXT_Browser = MakeBox(reports, "TXT_Browser", 255);
+    TXT_Browser = MakeBox(reports, "TXT_Browser", 255, ctx_.iface);
     BUT_WebBrowse = NamedPushButton(reports, "BUT_WebBrowse", "Browse...");
     C_DisplayPrintit = MakeCheck(reports, "C_DisplayPrintit", "Display &Report Selection");
     CB_ReportDefault =
@@ -288,7 +288,7 @@ QWidget* Prefs::BuildTools() {
     auto* editor = new QGroupBox("Text Editor", page);
     RB_DefaultTextEditor = MakeRadio(editor, "RB_DefaultTextEditor", "Use Default Te&xt Editor");
     RB_CustomTextEditor = MakeRadio(editor, "RB_CustomTextEditor", "Use Custom Text Ed&itor");
-    TXT_TextEditor = MakeBox(editor, "TXT_TextEditor", 255);
+    TXT_TextEditor = MakeBox(editor, "TXT_TextEditor", 255, ctx_.iface);
     BUT_TextEditorBrowse = NamedPushButton(editor, "BUT_TextEditorBrowse", "Browse...");
     auto* editorRow = new QHBoxLayout;
     editorRow->addWidget(new QLabel("Custom:", editor));
@@ -301,7 +301,7 @@ QWidget* Prefs::BuildTools() {
 
     auto* autosave = new QGroupBox("Autosave", page);
     Autosave = MakeCheck(autosave, "Autosave", "Enable Auto&save");
-    AutoSavePlayers = MakeBox(autosave, "AutoSavePlayers", 2);
+    AutoSavePlayers = MakeBox(autosave, "AutoSavePlayers", 2, ctx_.iface);
     auto* autosaveRow = new QHBoxLayout;
     auto* every = new QLabel("After ever&y", autosave);
     every->setBuddy(AutoSavePlayers);
@@ -340,11 +340,11 @@ QWidget* Prefs::BuildConnection() {
     auto* page = new QWidget;
     auto* internet = new QGroupBox("Internet Settings", page);
     CB_AccessType = MakeList(internet, "CB_AccessType", {"Default", "Direct", "Named Proxy"});
-    TXT_Proxy = MakeBox(internet, "TXT_Proxy", 0);
-    TXT_ProxyUserName = MakeBox(internet, "TXT_ProxyUserName", 50);
-    TXT_ProxyPassword = MakeBox(internet, "TXT_ProxyPassword", 50);
+    TXT_Proxy = MakeBox(internet, "TXT_Proxy", 0, ctx_.iface);
+    TXT_ProxyUserName = MakeBox(internet, "TXT_ProxyUserName", 50, ctx_.iface);
+    TXT_ProxyPassword = MakeBox(internet, "TXT_ProxyPassword", 50, ctx_.iface);
     TXT_ProxyPassword->setEchoMode(QLineEdit::Password);
-    TXT_Timeout = MakeBox(internet, "TXT_Timeout", 3);
+    TXT_Timeout = MakeBox(internet, "TXT_Timeout", 3, ctx_.iface);
     // The up-down arrows step the number in the box within 1 to 999.
     auto* upDown = new QWidget(internet);
     upDown->setObjectName("UD_TimeOut");

@@ -131,16 +131,17 @@ frmWizard::frmWizard(UserInterface& ui, const Options& options, QWidget* parent)
         }
         into->addWidget(frame);
     };
+    const auto say = [this](const QString& text) { boxes_.ShowWizardMessage(text); };
     txtTourneyName = TextBox(fraStep[3], "txtTourneyName");
-    RestrictToField(txtTourneyName, kTourneyNameChars);
+    RestrictToField(txtTourneyName, kTourneyNameChars, say);
     txtTourneyYear = TextBox(fraStep[3], "txtTourneyYear");
-    RestrictToField(txtTourneyYear, kTourneyYearChars);
+    RestrictToField(txtTourneyYear, kTourneyYearChars, say);
     infoFrame(fraStep[3], body[3], "Tournament Information", rbTourneyInfoOld, "rbTourneyInfoOld", rbTourneyInfoNew,
               "rbTourneyInfoNew", {{{"Tournament Name:", txtTourneyName}, {"Tournament Year:", txtTourneyYear}}});
     txtContactName = TextBox(fraStep[4], "txtContactName");
-    RestrictToField(txtContactName, kContactNameChars);
+    RestrictToField(txtContactName, kContactNameChars, say);
     txtContactEmail = TextBox(fraStep[4], "txtContactEmail");
-    RestrictToField(txtContactEmail, kContactEmailChars);
+    RestrictToField(txtContactEmail, kContactEmailChars, say);
     infoFrame(fraStep[4], body[4], "Contact Information", rbContactInfoOld, "rbContactInfoOld", rbContactInfoNew,
               "rbContactInfoNew", {{{"Contact Name:", txtContactName}, {"Contact Email:", txtContactEmail}}});
 
