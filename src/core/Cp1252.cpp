@@ -3,6 +3,7 @@
 #include <QSet>
 #include <QStringList>
 #include <array>
+#include <cctype>
 
 namespace kv {
 namespace {
@@ -71,6 +72,57 @@ QString Cp1252RefusalMessage(const QString& refused) {
            shown.join(QStringLiteral(", ")) + QStringLiteral(" cannot be stored in this pool and ") + (one ? QStringLiteral("was") : QStringLiteral("were")) +
            QStringLiteral(" not entered.\n\nA pool keeps its names and texts in the Western European character set "
                           "(Windows-1252) only.");
+}
+
+bool HoldsCharacterReference(QByteArrayView bytes) {
+    for (qsizetype i = 0; i + 3 < bytes.size(); ++i) {
+        if (bytes[i] != '&' || bytes[i + 1] != '#') continue;
+        qsizetype j = i + 2;
+        const bool hex = bytes[j] == 'x' || bytes[j] == 'X';
+        if (hex) ++j;
+        const qsizetype digits = j;
+        while (j < bytes.size() && (hex ? std::isxdigit(static_cast<unsigned char>(bytes[j]))
+                                        : std::isdigit(static_cast<unsigned char>(bytes[j]))))
+            ++j;
+        if (j > digits && j < bytes.size() && bytes[j] == ';') return true;
+    }
+    return false;
+}
+
+bool LooksLikeUtf8(QByteArrayView bytes) {
+    bool high = false;
+    for (qsizetype i = 0; i < bytes.size();) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        high = true;
+        // The sequence's length and the range its second byte must lie in (no overlong forms,
+        // surrogates or code points beyond U+10FFFF).
+        int length = 0;
+        unsigned char low = 0x80, top = 0xBF;
+        if (b >= 0xC2 && b <= 0xDF) {
+            length = 2;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            length = 3;
+            if (b == 0xE0) low = 0xA0;
+            if (b == 0xED) top = 0x9F;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            length = 4;
+            if (b == 0xF0) low = 0x90;
+            if (b == 0xF4) top = 0x8F;
+        } else {
+            return false;
+        }
+        if (i + length > bytes.size()) return false;
+        for (int k = 1; k < length; ++k) {
+            const auto c = static_cast<unsigned char>(bytes[i + k]);
+            if (c < (k == 1 ? low : 0x80) || c > (k == 1 ? top : 0xBF)) return false;
+        }
+        i += length;
+    }
+    return high;
 }
 
 QByteArray ToCp1252WithReferences(const QString& text) {

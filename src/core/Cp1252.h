@@ -28,4 +28,10 @@ QString Cp1252RefusalMessage(const QString& refused);
 // readers of entries find and refuse it instead of taking a "?".
 QByteArray ToCp1252WithReferences(const QString& text);
 
+// Whether bytes of record text came from outside the code page: an HTML numeric character
+// reference ("&#1048;", "&#x418;"), or UTF-8 (a byte above 127, every one in a whole UTF-8
+// sequence; text of the code page is that only when its letters happen to form such sequences).
+bool HoldsCharacterReference(QByteArrayView bytes);
+bool LooksLikeUtf8(QByteArrayView bytes);
+
 }  // namespace kv

@@ -8,6 +8,13 @@ namespace kv {
 
 struct Pool;
 
+// The most characters a player's comment to the organiser may have: the entry page refuses a
+// longer one before it posts, and the entry scripts refuse it too.
+inline constexpr int kEntryCommentLimit = 255;
+// The character set of the entry page, of what its form posts and of the data file the entry
+// scripts write: the pool file's code page.
+inline constexpr const char* kEntryCharset = "windows-1252";
+
 // The Deploy via Web wizard's choices for the pick-entry page and the entry scripts. The wizard
 // fills the one instance (AppContext::entryPage) just before it has the page and the scripts
 // written; the page writers, the report package and the script writers read it.

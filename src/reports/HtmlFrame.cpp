@@ -1,6 +1,7 @@
 #include "reports/HtmlFrame.h"
 
 #include "core/Cp1252.h"
+#include "core/EntryPage.h"
 #include "core/Interface.h"
 #include "core/Pool.h"
 #include "platform/SafeFile.h"
@@ -48,6 +49,11 @@ void HtmlFrame::WriteHtmlHead(const HtmlPageRun& run) {
         Line(QStringLiteral("<!--#include virtual=\"/cgi-bin/rarorovivor2002_common.asp\" -->"));
     Line(QStringLiteral("<html>"));
     Line(QStringLiteral("<head>"));
+    // The entry page says which character set it is in, so that its form posts the players' text
+    // in the one the entries are stored in, whatever the browser's or the server's default.
+    if (code == QLatin1String("TE"))
+        Line(QStringLiteral("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=") +
+             QLatin1String(kEntryCharset) + QStringLiteral("\">"));
     Line(QStringLiteral("<title>") + HtmlText(run.ReportTitle.trimmed()) + QStringLiteral("</title>"));
     Line(QString());
     Line(QStringLiteral("<style type=text/css>"));

@@ -3,6 +3,8 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include "core/EntryPage.h"
+
 namespace kv {
 
 namespace {
@@ -203,6 +205,8 @@ std::vector<std::pair<QString, QString>> EntryCommonFills(const EntryScriptValue
             {QStringLiteral("@@INFOINC@@"), included.join(comma)},
             {QStringLiteral("@@INFOREQ@@"), required.join(comma)},
             {QStringLiteral("@@RESULTS@@"), results.join(comma)},
+            {QStringLiteral("@@COMMENTLIMIT@@"), QString::number(kEntryCommentLimit)},
+            {QStringLiteral("@@CHARSET@@"), QLatin1String(kEntryCharset)},
             {QStringLiteral("@@ROWS_D@@"), EntryBracketRows(v, language, true)},
             {QStringLiteral("@@ROWS_S@@"), EntryBracketRows(v, language, false)}};
 }

@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "core/BracketCodes.h"
+#include "core/Cp1252.h"
 #include "core/Interface.h"
 #include "core/LoadedPlayerCheck.h"
 #include "core/Pool.h"
@@ -92,6 +93,11 @@ public:
 
 private:
     bool Failed() const { return out_.status == WebRecord::Status::Failed; }
+    WebRecord FailOutsideCodePage(const char* key) {
+        Fail("Text this pool cannot store found in " + QString::fromLatin1(key) +
+             ": the pool keeps Western European (Windows-1252) text only.");
+        return out_;
+    }
     void Fail(const QString& message) {
         out_.status = WebRecord::Status::Failed;
         out_.message = message;
@@ -144,13 +150,31 @@ WebRecord RecordDecoder::Decode() {
     poolSize_ = IsValidPoolSize(pool_.Setup.PoolSize) ? pool_.Setup.PoolSize : 64;
     if (!FindRecordKey("PLAYERINFO1")) return out_;
     // The text fields keep their first 50 characters.
-    r.PlayerID.SetBytes(Field("PLAYERID="));
+    QByteArrayView texts[4];
+    texts[0] = Field("PLAYERID=");
     if (!FindRecordKey("PLAYERINFO2")) return out_;
-    r.PlayerInfo1.SetBytes(Field("PLAYERINFO1="));
+    texts[1] = Field("PLAYERINFO1=");
     if (!FindRecordKey("PLAYERINFO3")) return out_;
-    r.PlayerInfo2.SetBytes(Field("PLAYERINFO2="));
+    texts[2] = Field("PLAYERINFO2=");
     if (!FindRecordKey("PLAYERINFO4")) return out_;
-    r.PlayerInfo3.SetBytes(Field("PLAYERINFO3="));
+    texts[3] = Field("PLAYERINFO3=");
+    // Text from outside the pool's code page is refused rather than stored as the references a
+    // browser sends for it from a page of that code page, or as the garbled letters of UTF-8.
+    static const char* const kTextKeys[] = {"PLAYERID", "PLAYERINFO1", "PLAYERINFO2", "PLAYERINFO3"};
+    QByteArray joined;
+    for (std::size_t k = 0; k < std::size(texts); ++k) {
+        if (HoldsCharacterReference(texts[k])) return FailOutsideCodePage(kTextKeys[k]);
+        joined += texts[k].toByteArray() + '\n';
+    }
+    if (LooksLikeUtf8(joined)) {
+        std::size_t k = 0;
+        while (k + 1 < std::size(texts) && !LooksLikeUtf8(texts[k])) ++k;
+        return FailOutsideCodePage(kTextKeys[k]);
+    }
+    r.PlayerID.SetBytes(texts[0]);
+    r.PlayerInfo1.SetBytes(texts[1]);
+    r.PlayerInfo2.SetBytes(texts[2]);
+    r.PlayerInfo3.SetBytes(texts[3]);
     if (!FindRecordKey("PLAYERINFO5")) return out_;
     r.PlayerInfo4 = YesNoDefault(Field("PLAYERINFO4="), pool_.Setup.PlayerInfo4Default);
     if (!FindRecordKey("G1")) return out_;

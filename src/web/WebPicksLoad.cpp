@@ -529,7 +529,9 @@ std::optional<QString> PasteEmailPicks(AppContext& ctx, const std::optional<QStr
     const QString text = UnwrapEmailPicks(*clipboardText, ctx.pool.Setup.PoolSize);
     const QString path = EmailPicksPath();
     SafeFileWriter writer(path);
-    if (!writer.Open() || !writer.Write(ToCp1252(text + CRLF)) || !writer.Commit()) {
+    // A character the code page lacks becomes a character reference, which the import refuses by
+    // name rather than loading a "?".
+    if (!writer.Open() || !writer.Write(ToCp1252WithReferences(text + CRLF)) || !writer.Commit()) {
         ctx.iface.ShowError("Error trying to paste pick data from clipboard." + FileErrorTail(writer));
         return std::nullopt;
     }

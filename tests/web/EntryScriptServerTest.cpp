@@ -6,6 +6,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
 
 #include "EntryScriptTestSupport.h"
 #include "FakeUserInterface.h"
@@ -275,6 +280,76 @@ TEST_F(EntryPageRoundTripTest, BrowserPostThroughLighttpdLoadsAsEntered) {
     const auto [badStatus, refusal] = Post(badAction, badBody);
     EXPECT_TRUE(refusal.contains("Invalid Game 15 pick found.")) << badStatus << refusal.left(400).toStdString();
     EXPECT_EQ(ReadFile(values.dataFile), data);
+}
+
+// Players in chromium on the pool's entry page, posting to the pool's Perl script: a name in
+// letters the pool's code page lacks is refused with a page that says so and nothing is stored; a
+// name in letters it has is stored and loads exactly.
+TEST_F(EntryPageRoundTripTest, ChromiumPostsInThePagesCharacterSetAndTheScriptRefusesWhatItCannotStore) {
+    const QString node = QStandardPaths::findExecutable("node");
+    const QString chromium = QStandardPaths::findExecutable("chromium");
+    ASSERT_FALSE(node.isEmpty()) << "node (Debian package nodejs) is missing: run scripts/install-deps";
+    ASSERT_FALSE(chromium.isEmpty()) << "chromium is missing: run scripts/install-deps";
+    ASSERT_TRUE(StartServer()) << server.ErrorLog().toStdString();
+    ASSERT_TRUE(GenerateEntryPage(engine));
+    ASSERT_TRUE(WritePerlEntryScript(folder.Path("www/entry.pl"), values));
+    const QString cyrillic = QString::fromUtf8("\u0418\u0432\u0430\u043d\u043e\u0432,\u041f\u0451\u0442\u0440");
+    const QString latin = QString::fromUtf8("\u00d1\u00fa\u00f1ez,In\u00e9s");
+    QJsonArray plan;
+    const QString longComment(kEntryCommentLimit + 1, 'c');
+    for (const auto& [name, id] :
+         {std::pair{"cyrillic", cyrillic}, std::pair{"latin", latin}, std::pair{"long comment", QString("Doe, Pat")}})
+        plan.append(QJsonObject{{"name", name},
+                                {"url", QString("http://127.0.0.1:%1/%2").arg(port).arg(engine.Run().CurrentPageFile)},
+                                {"pointAndClick", false},
+                                {"poolSize", 16},
+                                {"firstGame", 49},
+                                {"lastGame", 63},
+                                {"pending", false},
+                                {"typed", QJsonObject{{"PLAYERID", id}, {"PLAYERINFO1", "pat@example.test"},
+                                                      {"TIEBREAKER", "141"}}},
+                                {"commentText", QString(name) == "long comment" ? longComment
+                                                                                : QString::fromUtf8("Caf\u00e9 \u20ac5")},
+                                {"refusedAtSubmit", QString(name) == "long comment"}});
+    ASSERT_TRUE(WriteAll(folder.Path("cases.json"), QJsonDocument(plan).toJson()));
+    QProcess driver;
+    driver.start(node, {QString(KV_ENTRY_BROWSER_SCRIPT), chromium, folder.Path("cases.json"), folder.Path("profile")});
+    ASSERT_TRUE(driver.waitForFinished(120000)) << "the browser run did not end";
+    const QByteArray out = driver.readAllStandardOutput();
+    const QJsonObject report = QJsonDocument::fromJson(out).object();
+    ASSERT_FALSE(report.isEmpty()) << out.toStdString() << driver.readAllStandardError().toStdString();
+    ASSERT_FALSE(report.contains("error")) << report["error"].toString().toStdString();
+    const QJsonArray cases = report["cases"].toArray();
+    ASSERT_EQ(cases.size(), 3);
+    for (int i : {0, 1})
+        EXPECT_TRUE(cases[i].toObject()["submitted"].toObject()["navigated"].toBool()) << i;
+    // The page refuses a comment longer than its limit before it posts.
+    const QJsonObject tooLong = cases[2].toObject()["submitted"].toObject();
+    EXPECT_EQ(tooLong["alerts"].toArray(), QJsonArray{" Your message may be at most 255 characters long."});
+    EXPECT_FALSE(tooLong["navigated"].toBool());
+
+    const QString refused = cases[0].toObject()["answer"].toString();
+    EXPECT_TRUE(refused.contains("The entry holds characters this pool cannot store.")) << refused.toStdString();
+    EXPECT_TRUE(refused.contains("Western European character set (Windows-1252)"));
+    EXPECT_TRUE(cases[1].toObject()["answer"].toString().contains(latin)) << "the receipt names the player";
+
+    // Only the Latin name's entry was stored, and it loads as typed, comment and all.
+    const QByteArray data = ReadFile(values.dataFile);
+    EXPECT_EQ(data.count("PLAYERID="), 1);
+    EXPECT_FALSE(data.contains("&#"));
+    FakeUserInterface loaderUi;
+    AppContext loader{loaderUi};
+    loader.pool = ctx.pool;
+    loader.settings.ImportStatsWarning = "N";
+    WebPicksSession session(loader, "W", values.dataFile);
+    ASSERT_TRUE(session.Analyze()) << loaderUi.BoxTexts().join(" | ").toStdString();
+    WebPicksSession::ImportHooks hooks;
+    hooks.tree.addPlayerNode = [](const QString&, int) {};
+    ASSERT_TRUE(session.Import(hooks));
+    EXPECT_EQ(session.bad, 0) << session.badPlayers.join(" | ").toStdString();
+    ASSERT_EQ(loader.pool.Players.PlayerCount, 1);
+    EXPECT_EQ(loader.pool.Players.PlayerID[1].Trimmed(), latin);
+    EXPECT_EQ(loaderUi.BoxTexts(), QStringList{latin + QString::fromUtf8(" had the following comment:\r\n\r\nCaf\u00e9 \u20ac5")});
 }
 
 }  // namespace

@@ -178,7 +178,7 @@ TEST_F(EntryScriptTest, PostsCreateThenAppendAndReturnTheReceipt) {
                 p.Set("PLAYERID", post == 0 ? "Doe, Pat" : "Roe, Sam");
                 const CgiReply reply = RunCgi(script, p.Body());
                 ASSERT_EQ(reply.exitCode, 0) << reply.page.toStdString();
-                EXPECT_EQ(reply.header, "Content-type: text/html");
+                EXPECT_EQ(reply.header, "Content-type: text/html; charset=windows-1252");
                 records << ExpectedRecord(v, p);
                 const QByteArray file = ReadAll(data);
                 ASSERT_TRUE(DataFileHolds(v, file, records));
@@ -392,6 +392,7 @@ struct Hostile {
 };
 
 const char* const kBadValue = "The entry holds a value that cannot be accepted.";
+const char* const kOutsideCodePage = "<H4>The entry holds characters this pool cannot store.</H4>";
 
 std::vector<Hostile> HostileTable() {
     std::vector<Hostile> t;
@@ -436,6 +437,17 @@ std::vector<Hostile> HostileTable() {
     t.push_back({"size attribute", field("BORDERSIZE", "1 onmouseover=x"), kBadValue});
     t.push_back({"line colour", field("HORIZLINECOLOR", "#12345g"), kBadValue});
     t.push_back({"script image", field("BACKGROUNDIMAGE", "javascript:alert(1)"), kBadValue});
+    // Text the pool's code page lacks, as a browser sends it from a form of that code page
+    // (character references), or as UTF-8 from a client that ignored the page's character set.
+    t.push_back({"references", field("PLAYERID", "&#1048;&#1074;&#1072;&#1085;&#1086;&#1074;,&#1055;&#1105;&#1090;&#1088;"),
+                 kOutsideCodePage});
+    t.push_back({"hexadecimal reference", field("PLAYERINFO1", "x&#x418;"), kOutsideCodePage});
+    t.push_back({"reference in field 3", field("PLAYERINFO3", "&#8364;5"), kOutsideCodePage});
+    t.push_back({"reference in the comment", field("PLAYERCOMMENT", "Hi &#128512;"), kOutsideCodePage});
+    t.push_back({"UTF-8 name", field("PLAYERID", "\xd0\x98\xd0\xb2\xd0\xb0\xd0\xbd\xd0\xbe\xd0\xb2,\xd0\x9f\xd1\x91\xd1\x82\xd1\x80"),
+                 kOutsideCodePage});
+    t.push_back({"UTF-8 Latin name", field("PLAYERID", "\xc3\x91\xc3\xba\xc3\xb1" "ez,In\xc3\xa9s"), kOutsideCodePage});
+    t.push_back({"long comment", field("PLAYERCOMMENT", QByteArray(256, 'c')), "<H4>The comment is too long.</H4>"});
     t.push_back({"no player id", field("PLAYERID", ""), "Name is required."});
     t.push_back({"blank player id", field("PLAYERID", "   "), "Name is required."});
     t.push_back({"required info", field("PLAYERINFO1", ""), "E-Mail is required."});
@@ -511,6 +523,29 @@ TEST_F(HostilePostTest, WrongRequestsMissingFieldsAndBadPicksAreRefused) {
     p.Set("PICK63", p.Get("PICK62"));
     EXPECT_TRUE(RunCgi(script, p.Body()).page.contains("<H4>Invalid Game 61 pick found.</H4>"));
     EXPECT_FALSE(QFile::exists(data));
+}
+
+// Text of the pool's code page is stored as posted, a comment of the page's limit whole; an
+// ampersand that starts no character reference is text.
+TEST_F(EntryScriptTest, TextOfThePoolsCodePageIsStoredAsPosted) {
+    const EntryScriptValues v = TestValues(8);
+    Write(v);
+    std::mt19937 rng(5);
+    const EntryBracket b = RandomBracket(v, rng);
+    QList<QByteArray> records;
+    for (const auto& [id, info1, comment] :
+         {std::tuple<QByteArray, QByteArray, QByteArray>{"\xd1\xfa\xf1" "ez,In\xe9s", "Caf\xe9 \x80 5", QByteArray(255, 'c')},
+          {"Smith & Sons", "R&D #1", "Tom &amp; Jerry &#; &#x;"}}) {
+        EntryPost p = ValidPost(v, b);
+        p.Set("PLAYERID", id);
+        p.Set("PLAYERINFO1", info1);
+        p.Set("PLAYERCOMMENT", comment);
+        const CgiReply reply = RunCgi(script, p.Body());
+        ASSERT_EQ(reply.exitCode, 0) << reply.page.toStdString();
+        records << ExpectedRecord(v, p);
+    }
+    EXPECT_TRUE(DataFileHolds(v, ReadAll(data), records));
+    EXPECT_TRUE(ReadAll(data).contains("PLAYERID=\xd1\xfa\xf1" "ez,In\xe9s,PLAYERINFO1=Caf\xe9 \x80 5,"));
 }
 
 TEST_F(EntryScriptTest, MarkupInEveryFieldIsEscapedOnTheReceipt) {
@@ -703,7 +738,8 @@ TEST(EntryScriptAsp, PagesAreWellFormedAndHostedOnlyOnTheSwitchWord) {
             EXPECT_EQ(functions, 0);
             EXPECT_EQ(ifs, 0);
             EXPECT_EQ(loops, 0);
-            EXPECT_TRUE(text.startsWith("<%@ LANGUAGE = \"VBScript\" %>\n<%\n"));
+            EXPECT_TRUE(text.startsWith("<%@ LANGUAGE = \"VBScript\" CODEPAGE = 1252 %>\n<%\n"));
+            EXPECT_TRUE(text.contains("    Response.Charset = \"windows-1252\"\n"));
             EXPECT_TRUE(text.endsWith("ProcessPick\n%>\n"));
             EXPECT_TRUE(text.contains("\"TITLE=KORVALT WEB WIZARD\""));
             EXPECT_TRUE(text.contains("\"TITLE=KORVALT PRO WEB WIZARD\""));

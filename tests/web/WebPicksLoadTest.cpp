@@ -470,6 +470,20 @@ TEST_F(WebPicksLoadTest, PastedEmailsAreRebuiltIntoEmailDatAndLoad) {
     ASSERT_TRUE(Import(s));
     EXPECT_EQ(Ids().last(), "Cy");
     EXPECT_TRUE(test::ReadAll(*path).endsWith(",\r\nPROCESSED=Y\r\n"));
+
+    // A name in letters the pool's code page lacks is refused by the import, not loaded as "?".
+    const int players = ctx.pool.Players.PlayerCount;
+    QString cyrillic = mail;
+    cyrillic.replace("PLAYERID=Cy", QString::fromUtf8("PLAYERID=\u0418\u0432\u0430\u043d\u043e\u0432,\u041f\u0451\u0442\u0440"));
+    ASSERT_TRUE(PasteEmailPicks(ctx, cyrillic));
+    EXPECT_TRUE(test::ReadAll(*path).contains("PLAYERID=&#1048;&#1074;&#1072;&#1085;&#1086;&#1074;,&#1055;&#1105;&#1090;&#1088;,"));
+    WebPicksSession again = Session(*path, "E");
+    ASSERT_TRUE(again.Analyze());
+    ASSERT_TRUE(Import(again));
+    EXPECT_EQ(again.bad, 1);
+    EXPECT_EQ(again.badPlayers, QStringList{"Text this pool cannot store found in PLAYERID: the pool keeps Western "
+                                            "European (Windows-1252) text only."});
+    EXPECT_EQ(ctx.pool.Players.PlayerCount, players);
 }
 
 }  // namespace

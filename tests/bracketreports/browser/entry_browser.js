@@ -2,9 +2,11 @@
 // (no network port, no package): picks a whole bracket through the page's own controls, answers
 // its dialogs and submits. Usage: node entry_browser.js <chromium> <cases.json> <profile folder>
 // cases.json: [{name, url, pointAndClick, firstGame, lastGame, comments, pending, typed: {field: text},
-//               commentText}]
-// Prints one JSON object: {cases: [{name, phases: {...}, errors: [...]}]}. The posts themselves
-// are recorded by the loopback server that serves the pages.
+//               commentText, refusedAtSubmit}] (refusedAtSubmit: the page itself refuses the last
+//               submit, so no post is waited for)
+// Prints one JSON object: {cases: [{name, phases: {...}, answer, errors: [...]}]} (answer: the
+// text of the page the server answered the post with). The posts themselves are recorded by the
+// server that serves the pages.
 'use strict';
 const fs = require('fs');
 const { open } = require('../../support/browser/cdp_pipe.js');
@@ -163,12 +165,16 @@ async function run(c, sessionId) {
     result.emptyId = await submit(false);
     await type({ PLAYERID: saved });
 
-    const posted = await submit(true);
+    const posted = await submit(!c.refusedAtSubmit);
     result.submitted = posted;
     step('posted');
     // The recorder's answer is loaded before the next page replaces it.
-    if (posted.navigated) await waitFor((m) => m.sessionId === sessionId && m.method === 'Page.loadEventFired', 15000)
-      .catch(() => result.errors.push('the answer to the post did not load'));
+    if (posted.navigated) {
+      await waitFor((m) => m.sessionId === sessionId && m.method === 'Page.loadEventFired', 15000)
+        .catch(() => result.errors.push('the answer to the post did not load'));
+      // What the server answered, as the player reads it.
+      result.answer = await evaluate('document.documentElement ? document.documentElement.innerText : ""');
+    }
   } catch (e) {
     result.errors.push(String(e && e.stack || e));
   } finally {

@@ -10,6 +10,7 @@ my $DATAFILE = 'picks.kvw';
 my $VALID = '48213';
 my $POOLSIZE = 64;
 my $MAXBODY = 65536;
+my $MAXCOMMENT = 255;
 my $INCLUDETIES = 'Y';
 my $COMMENTS = 1;
 my $IDLAB = 'Name';
@@ -68,10 +69,19 @@ sub h {
   return $t;
 }
 sub badvalue { refuse('<H4>The entry holds a value that cannot be accepted.</H4>', 'Please go back to the previous page and check your entry.'); }
+# True for text in UTF-8 (a byte above 127, each in a whole UTF-8 sequence): what a client that
+# ignored the page's character set sends. Text in the page's own code page passes unless its
+# letters happen to form such sequences.
+sub utf8text {
+  my $rest = shift;
+  return 0 unless $rest =~ /[\x80-\xFF]/;
+  $rest =~ s/[\xC2-\xDF][\x80-\xBF]|\xE0[\xA0-\xBF][\x80-\xBF]|[\xE1-\xEC\xEE\xEF][\x80-\xBF]{2}|\xED[\x80-\x9F][\x80-\xBF]|\xF0[\x90-\xBF][\x80-\xBF]{2}|[\xF1-\xF3][\x80-\xBF]{3}|\xF4[\x80-\x8F][\x80-\xBF]{2}//g;
+  return $rest !~ /[\x80-\xFF]/;
+}
 
 binmode STDIN;
 binmode STDOUT;
-print "Content-type: text/html\r\n\r\n";
+print "Content-type: text/html; charset=windows-1252\r\n\r\n";
 my $type = defined $ENV{'CONTENT_TYPE'} ? $ENV{'CONTENT_TYPE'} : '';
 if ($type ne 'application/x-www-form-urlencoded') {
   refuse('<HTML><H1>This is an invalid content-type</H1>');
@@ -116,6 +126,16 @@ $f{'PLAYERCOMMENT'} = '' unless $COMMENTS;
 # holds: empty, or "D" (the pool's default) for fields 4 and 5.
 foreach my $n (1 .. 5) {
   $f{"PLAYERINFO$n"} = ($n <= 3 ? '' : 'D') if $INFOINC[$n - 1] ne 'Y';
+}
+# The page and its form are of the pool's code page, so a browser sends a character outside it as
+# a character reference ("&#1048;"). Such text, or UTF-8, is refused: it would be stored as the
+# reference or as garbled letters.
+my @TEXTS = qw(PLAYERID PLAYERINFO1 PLAYERINFO2 PLAYERINFO3 PLAYERCOMMENT);
+if (grep({ $f{$_} =~ /&#(?:[0-9]+|[xX][0-9A-Fa-f]+);/ } @TEXTS) || utf8text(join("\n", map({ $f{$_} } @TEXTS)))) {
+  refuse('<H4>The entry holds characters this pool cannot store.</H4>', 'The pool keeps its entries in the Western European character set (Windows-1252) only.  Please go back to the previous page and write your entry in those characters.');
+}
+if (length($f{'PLAYERCOMMENT'}) > $MAXCOMMENT) {
+  refuse('<H4>The comment is too long.</H4>', 'A comment may hold at most ' . $MAXCOMMENT . ' characters.  Please go back to the previous page and shorten it.');
 }
 $f{$_} = substr($f{$_}, 0, 50) foreach (qw(PLAYERID PLAYERINFO1 PLAYERINFO2 PLAYERINFO3));
 $f{$_} = substr($f{$_}, 0, 1) foreach (qw(PLAYERINFO4 PLAYERINFO5));
