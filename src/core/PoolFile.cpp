@@ -11,6 +11,7 @@
 #include "core/PoolDefaults.h"
 #include "core/PoolImage.h"
 #include "core/PoolSecrets.h"
+#include "core/ReportLayoutEdits.h"
 #include "core/ScoringServices.h"
 #include "core/Templates.h"
 #include "platform/SafeFile.h"
@@ -231,7 +232,7 @@ bool WritePoolFile(AppContext& ctx, Pool& pool, const QString& path, SaveMode mo
     return true;
 }
 
-QByteArray PlayerCopyImage(Pool& pool) {
+QByteArray PoolCopyImage(Pool& pool) {
     QByteArray image = WritePoolImage(pool, SaveMode::Normal);
     SetupRecord copy = pool.Setup;
     BlankSecrets(copy);
@@ -239,8 +240,28 @@ QByteArray PlayerCopyImage(Pool& pool) {
     return image;
 }
 
+QByteArray PlayerCopyImage(Pool& pool) {
+    QByteArray image = PoolCopyImage(pool);
+    // The other players' phone numbers, addresses and the like stay with the organiser, but for
+    // the fields a report of the players' program shows.
+    const std::array<bool, 3> shown = InfoFieldsShownToPlayers(pool.Report);
+    for (qsizetype at = kPoolSectionsSize; at + PlayerRecord::kSize <= image.size(); at += PlayerRecord::kSize) {
+        PlayerRecord record;
+        record.Read(QByteArrayView(image).sliced(at, PlayerRecord::kSize));
+        FixedText<50>* fields[] = {&record.PlayerInfo1, &record.PlayerInfo2, &record.PlayerInfo3};
+        for (std::size_t k = 0; k < 3; ++k)
+            if (!shown[k]) fields[k]->Clear();
+        record.Write(image.data() + at);
+    }
+    return image;
+}
+
 bool WritePlayerCopy(Pool& pool, const QString& path, QString* error) {
     return WriteAtomically(path, PlayerCopyImage(pool), error);
+}
+
+bool WritePoolCopy(Pool& pool, const QString& path, QString* error) {
+    return WriteAtomically(path, PoolCopyImage(pool), error);
 }
 
 bool CopyToNetworkFolder(AppContext& ctx) {

@@ -64,11 +64,16 @@ bool CopyToNetworkFolder(AppContext& ctx);
 // After loading: warns when network deployment is on and its folder cannot be reached.
 void CheckNetworkPath(AppContext& ctx);
 
-// The file image of a copy of the pool for players (network.dat, tourney.dat, .kvr, a mailed
-// copy): the pool as saved, with the FTP and hosted-service passwords blanked.
+// The file image of a copy of the pool that leaves the organiser's machine (the pool mailed as a
+// pool file): the pool as saved, with the FTP and hosted-service passwords blanked.
+QByteArray PoolCopyImage(Pool& pool);
+// The file image of a copy for players (network.dat, tourney.dat, a .kvr): that copy, less what
+// the players' program never shows: the players' text information fields (phone, fax, e-mail,
+// address, ...), but for those its reports' column layouts show (InfoFieldsShownToPlayers).
 QByteArray PlayerCopyImage(Pool& pool);
-// Writes that copy to path (atomically); false with the reason in error when it failed.
+// Write those copies to path (atomically); false with the reason in error when it failed.
 bool WritePlayerCopy(Pool& pool, const QString& path, QString* error = nullptr);
+bool WritePoolCopy(Pool& pool, const QString& path, QString* error = nullptr);
 
 // Checks that the Pool Organizer's file exists and is a pool file, with the messages of each
 // failure; on success the setup section is returned (the organizer reads its names and version).

@@ -20,6 +20,22 @@ int FieldCount(int reportNumber) {
 
 }  // namespace
 
+std::vector<std::pair<int, int>> PlayerFieldColumns(int field) {
+    return {{2, 15 + field}, {3, 15 + field}, {4, 15 + field}, {9, 15 + field}, {5, 1 + field}, {13, 8 + field}};
+}
+
+std::array<bool, 3> InfoFieldsShownToPlayers(const ReportRecord& report) {
+    std::array<bool, 3> shown{};
+    for (int field = 1; field <= 3; ++field) {
+        for (const auto& [reportNumber, column] : PlayerFieldColumns(field)) {
+            if (reportNumber != 2 && reportNumber != 3 && reportNumber != 13) continue;
+            const ColumnLayoutFields& layout = report.ColumnLayout[static_cast<std::size_t>(reportNumber - 1)];
+            if (layout.Position[static_cast<std::size_t>(column - 1)] != 0) shown[static_cast<std::size_t>(field - 1)] = true;
+        }
+    }
+    return shown;
+}
+
 void RemoveReportField(ReportRecord& report, int reportNumber, int field) {
     const int n = FieldCount(reportNumber);
     if (n == 0 || field < 1 || field > n) return;

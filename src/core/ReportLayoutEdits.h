@@ -1,8 +1,22 @@
 #pragma once
 
+#include <array>
+#include <utility>
+#include <vector>
+
 #include "core/ReportRecord.h"
 
 namespace kv {
+
+// The report columns (report number, column) that show information field `field` (1-5), in the
+// order they are removed: reports 2, 3, 4 and 9 column 15 + field, report 5 column 1 + field,
+// report 13 column 8 + field.
+std::vector<std::pair<int, int>> PlayerFieldColumns(int field);
+
+// The text information fields (1 to 3) that a report of the players' program shows of the
+// players: its current and projected standings (reports 2 and 3) and player scenarios (report 13)
+// show the fields their column layouts place; its other reports show none of them.
+std::array<bool, 3> InfoFieldsShownToPlayers(const ReportRecord& report);
 
 // Takes field (1-based row) out of the column layout of report reportNumber (2, 3, 4, 5, 9, 11
 // or 13; any other does nothing): its position and width become 0, the first other shown field

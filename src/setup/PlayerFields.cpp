@@ -65,10 +65,6 @@ bool PlayerIdMissing(const PlayerFieldsForm& form) {
     return RightTrimmed(form.playerId).isEmpty();
 }
 
-std::vector<std::pair<int, int>> PlayerFieldColumns(int field) {
-    return {{2, 15 + field}, {3, 15 + field}, {4, 15 + field}, {9, 15 + field}, {5, 1 + field}, {13, 8 + field}};
-}
-
 bool SavePlayerFields(Pool& pool, const PlayerFieldsForm& form, Interface* messages) {
     SetupRecord& setup = pool.Setup;
     setup.PlayerIDCaption.Set(TrimBlanks(form.playerId));

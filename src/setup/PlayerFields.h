@@ -40,11 +40,6 @@ PlayerFieldsForm DefaultPlayerFieldsForm();
 // The player ID caption is required.
 bool PlayerIdMissing(const PlayerFieldsForm& form);
 
-// The report columns (report number, column) that show information field `field` (1-5), in the
-// order they are removed: reports 2, 3, 4 and 9 column 15 + field, report 5 column 1 + field,
-// report 13 column 8 + field.
-std::vector<std::pair<int, int>> PlayerFieldColumns(int field);
-
 // Stores the captions and choices. A field whose box is blank or holds "(Not used)" is taken
 // out of use: caption "(Not used)", its header flags on the pick sheet and the player picks page
 // off, its shown report columns removed; when it was in use, `messages` shows the removal

@@ -167,10 +167,12 @@ bool MailSender::PrepareFiles(const QString& mode, QList<MailAttachment>& files)
         Fail("The files for the mail message could not be prepared." + ErrorTail(kErrPathAccess, "Path/File access error"));
         return false;
     }
+    // The pool itself mailed as a pool file keeps its players whole; a copy for players leaves out
+    // what their program does not show.
     auto poolCopy = [&](const QString& name) {
         const QString path = folder + '/' + name;
         QString error;
-        if (!WritePlayerCopy(ctx_.pool, path, &error)) {
+        if (!(mode == "NORMAL" ? WritePoolCopy(ctx_.pool, path, &error) : WritePlayerCopy(ctx_.pool, path, &error))) {
             Fail("Error trying to save " + path + "." + error);
             return false;
         }

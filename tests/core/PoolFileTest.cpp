@@ -15,6 +15,7 @@
 #include "core/PoolFile.h"
 #include "core/PoolImage.h"
 #include "core/PoolSecrets.h"
+#include "core/ReportLayoutEdits.h"
 #include "core/ScoringServices.h"
 #include "core/Templates.h"
 #include "platform/Paths.h"
@@ -253,6 +254,65 @@ TEST_F(PoolFileTest, NetworkCopyHasNoPasswordsAndItsFailureDoesNotFailTheSave) {
     EXPECT_FALSE(ctx.pool.FileError);
     EXPECT_TRUE(ui.LastBox().text.startsWith("Error trying to syncronize network files to:\n\n" + folder.Path("gone") +
                                              "/\n\nError: "));
+}
+
+// A copy for players leaves out the players' text information fields but for those a report of
+// the players' program shows (current and projected standings, player scenarios); the pool
+// mailed as a pool file keeps them. Everything else of the copy is the pool as saved.
+TEST_F(PoolFileTest, PlayerCopiesKeepOnlyTheInformationThePlayersProgramShows) {
+    AddPlayers(2);
+    PlayerTable& t = ctx.pool.Players;
+    for (int row = 1; row <= 2; ++row) {
+        t.PlayerInfo1[row].Set(QString("555-010%1").arg(row));
+        t.PlayerInfo2[row].Set(QString("12 Elm Street %1").arg(row));
+        t.PlayerInfo3[row].Set(QString("player%1@example.com").arg(row));
+        t.PlayerInfo4[row].Set("Y");
+    }
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, int>> shown;  // report number, column placed in its layout
+        std::array<bool, 3> kept;
+    };
+    const Case cases[] = {
+        {"no report shows them", {}, {false, false, false}},
+        {"current standings show field 2", {{2, 17}}, {false, true, false}},
+        {"projected standings show field 1", {{3, 16}}, {true, false, false}},
+        {"player scenarios show field 3", {{13, 11}}, {false, false, true}},
+        // Reports the players' program does not run.
+        {"configurable standings and player listing", {{4, 16}, {5, 3}, {9, 18}}, {false, false, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto place = [&](int report, int column, int16_t position) {
+            ctx.pool.Report.ColumnLayout[static_cast<std::size_t>(report - 1)].Position[static_cast<std::size_t>(column - 1)] =
+                position;
+        };
+        for (int field = 1; field <= 3; ++field)
+            for (const auto& [report, column] : PlayerFieldColumns(field)) place(report, column, 0);
+        for (const auto& [report, column] : c.shown) place(report, column, 3);
+        const QByteArray whole = PoolCopyImage(ctx.pool);
+        const QByteArray copy = PlayerCopyImage(ctx.pool);
+        ASSERT_EQ(copy.size(), whole.size());
+        EXPECT_EQ(copy.left(kPoolSectionsSize), whole.left(kPoolSectionsSize));
+        Pool read;
+        ASSERT_TRUE(ReadPoolImage(copy, read).Ok());
+        ASSERT_EQ(read.Players.PlayerCount, 2);
+        for (int row = 1; row <= 2; ++row) {
+            const FixedText<50>* fields[] = {&read.Players.PlayerInfo1[row], &read.Players.PlayerInfo2[row],
+                                             &read.Players.PlayerInfo3[row]};
+            const FixedText<50>* original[] = {&t.PlayerInfo1[row], &t.PlayerInfo2[row], &t.PlayerInfo3[row]};
+            for (std::size_t k = 0; k < 3; ++k)
+                EXPECT_EQ(fields[k]->Trimmed(), c.kept[k] ? original[k]->Trimmed() : QString()) << row << " " << k + 1;
+            EXPECT_EQ(read.Players.PlayerID[row], t.PlayerID[row]);
+            EXPECT_EQ(read.Players.PlayerInfo4[row], t.PlayerInfo4[row]);
+            EXPECT_EQ(read.Players.Picks[row], t.Picks[row]);
+            EXPECT_EQ(read.Players.PointAdjustments[row], t.PointAdjustments[row]);
+        }
+    }
+    // The pool mailed as a pool file keeps every field.
+    Pool whole;
+    ASSERT_TRUE(ReadPoolImage(PoolCopyImage(ctx.pool), whole).Ok());
+    EXPECT_EQ(whole.Players.PlayerInfo2[2].Trimmed(), "12 Elm Street 2");
 }
 
 // A pool file written before passwords left it: opening moves them into the owner-only secret

@@ -11,6 +11,7 @@
 #include "TestSupport.h"
 #include "core/AppContext.h"
 #include "core/PoolImage.h"
+#include "core/ReportLayoutEdits.h"
 #include "web/Deployment.h"
 
 namespace kv {
@@ -21,6 +22,14 @@ class DeploymentTest : public ::testing::Test {
 protected:
     void SetUp() override {
         test::SetUpRemotePool(ctx.pool, {"Ann", "Bob"});
+        // Contact fields that no report of the players' program shows.
+        for (int row = 1; row <= 2; ++row) {
+            ctx.pool.Players.PlayerInfo1[row].Set("555-0100");
+            ctx.pool.Players.PlayerInfo3[row].Set("player@example.com");
+        }
+        for (int field = 1; field <= 3; ++field)
+            for (const auto& [report, column] : PlayerFieldColumns(field))
+                ctx.pool.Report.ColumnLayout[static_cast<std::size_t>(report - 1)].Position[static_cast<std::size_t>(column - 1)] = 0;
         ctx.pool.Setup.FtpSettings.Password.Set("ftp-secret");
         ctx.pool.Setup.ServicePassword.Set("svc-secret");
         ctx.pool.PoolPath = folder.Path("office.kv");
@@ -57,6 +66,9 @@ TEST_F(DeploymentTest, NetworkCopiesThePoolAsSavedWithBlankPasswordsAndTheProgra
     EXPECT_TRUE(copy->Setup.ServicePassword.IsBlank());
     EXPECT_EQ(copy->Setup.ContactName.Trimmed(), "Pat Organiser");
     EXPECT_EQ(copy->Players.PlayerCount, 2);
+    EXPECT_EQ(copy->Players.PlayerID[2].Trimmed(), "Bob");
+    EXPECT_FALSE(test::ReadAll(to + "network.dat").contains("555-0100"));
+    EXPECT_FALSE(test::ReadAll(to + "network.dat").contains("player@example.com"));
     // Nothing is left under a temporary name.
     EXPECT_EQ(QDir(to).entryList(QDir::Files | QDir::Hidden), (QStringList{"kvremote", "network.dat"}));
     EXPECT_TRUE(ui.Boxes().isEmpty());
@@ -67,6 +79,10 @@ TEST_F(DeploymentTest, PickDiskCopiesTourneyDatAndTheProgram) {
     QDir().mkpath(to);
     ASSERT_TRUE(CopyDeployFiles(ctx, InstallMode::PickDisk, to));
     EXPECT_TRUE(QFile::exists(to + "tourney.dat"));
+    const QByteArray copy = test::ReadAll(to + "tourney.dat");
+    EXPECT_TRUE(copy.contains("Bob"));
+    EXPECT_FALSE(copy.contains("555-0100"));
+    EXPECT_FALSE(copy.contains("player@example.com"));
     EXPECT_EQ(test::ReadAll(to + "kvremote"), remote);
     EXPECT_FALSE(QFile::exists(to + "network.dat"));
 }

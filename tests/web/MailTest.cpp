@@ -10,6 +10,7 @@
 #include "TestSupport.h"
 #include "core/EntryPage.h"
 #include "core/AppContext.h"
+#include "core/ReportLayoutEdits.h"
 #include "core/PoolImage.h"
 #include "platform/ProgramRun.h"
 #include "web/Mail.h"
@@ -131,6 +132,8 @@ TEST_F(MailTest, ThePoolCopyCarriesNoPassword) {
     ASSERT_TRUE(ReadPoolImage(copy, read).Ok());
     EXPECT_TRUE(read.Setup.FtpSettings.Password.Trimmed().isEmpty());
     EXPECT_EQ(read.Players.PlayerCount, 3);
+    // The pool mailed as a pool file is the organiser's, players' addresses and all.
+    EXPECT_EQ(read.Players.PlayerInfo1[1].Trimmed(), "ann@example.com");
     // The open pool keeps its passwords and its path.
     EXPECT_EQ(ctx.pool.Setup.FtpSettings.Password.Trimmed(), "ftp-secret");
     EXPECT_EQ(ctx.pool.PoolPath, folder.Path("office.kv"));
@@ -157,12 +160,21 @@ TEST_F(MailTest, DeploymentByMailAttachesByMethod) {
         {"L", {"tourney.kvr"}, "download the remote software:\r\n\r\nhttps://dl.example.com/download/kv2002/kvrsetup.exe"},
         {"W", {"tournamententry.html"}, ""},
     };
+    // No report of the players' program shows the players' addresses.
+    for (const auto& [report, column] : PlayerFieldColumns(1))
+        ctx.pool.Report.ColumnLayout[static_cast<std::size_t>(report - 1)].Position[static_cast<std::size_t>(column - 1)] = 0;
     for (const Case& c : cases) {
         composer.Clear();
         ctx.pool.Setup.EmailDeployMethod.Set(c.method);
         mail.SendMail("WIZARD", {});
         EXPECT_EQ(mail.MailFailed, "N") << c.method;
         EXPECT_EQ(AttachedNames(), c.attached) << c.method;
+        for (const MailAttachment& a : mail.LastAttachments()) {
+            if (a.name != "tourney.kvr") continue;
+            const QByteArray copy = test::ReadAll(a.path);
+            EXPECT_TRUE(copy.contains("Bob")) << c.method;
+            EXPECT_FALSE(copy.contains("ann@example.com")) << c.method;
+        }
         const QStringList args = composer.Arguments();
         EXPECT_EQ(args.mid(1, 2), QStringList({"--subject", "Korvalt Pro Remote"})) << c.method;
         ASSERT_GE(args.size(), 5);
