@@ -1,5 +1,6 @@
 #include "remote/RemoteReports.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -21,16 +22,32 @@ bool UsableFolder(const QString& folder) {
     return !folder.trimmed().isEmpty() && info.isDir() && info.isWritable();
 }
 
+// The copy's full path with links resolved (as given while it does not exist).
+QString CopyPlace(const QString& poolPath) {
+    const QFileInfo copy(poolPath.trimmed());
+    return copy.canonicalFilePath().isEmpty() ? copy.absoluteFilePath() : copy.canonicalFilePath();
+}
+
 }  // namespace
+
+QString CopyKey(const QString& poolPath) {
+    return QString::fromLatin1(
+        QCryptographicHash::hash(CopyPlace(poolPath).toUtf8(), QCryptographicHash::Sha256).toHex().left(8));
+}
 
 QString ReportFolderName(const QString& tournamentName, const QString& poolPath) {
     QString name = tournamentName.trimmed();
     if (name.isEmpty()) name = QStringLiteral("pool");
-    const QFileInfo copy(poolPath.trimmed());
+    const QFileInfo copy(CopyPlace(poolPath));
     QString label = copy.completeBaseName();
     if (ModeOfPoolPath(copy.fileName()) != kModeOther && !copy.absoluteDir().dirName().isEmpty())
         label = copy.absoluteDir().dirName();
-    if (!poolPath.trimmed().isEmpty() && !label.isEmpty()) name += " (" + label + ")";
+    // Names repeat (every network folder may be "net", every pool "Office Pool"): the copy's own
+    // place tells copies apart, and a copy reached through a link is the copy it links to.
+    if (!poolPath.trimmed().isEmpty()) {
+        const QString key = CopyKey(poolPath);
+        name += " (" + (label.isEmpty() ? key : label + ", " + key) + ")";
+    }
     name.replace(QLatin1Char(':'), QLatin1Char('_'));
     return SafeFolderName(name);
 }

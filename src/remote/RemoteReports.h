@@ -17,9 +17,13 @@ namespace kv::remote {
 
 // The one folder name of a pool copy's report folder: the tournament name and, in brackets, the
 // copy's name (for network.dat and tourney.dat, whose names every copy shares, the name of the
-// folder holding it), so that two pools of one name keep their pages apart. No separator, ":",
-// control character or leading dot; an empty tournament name reads "pool".
+// folder holding it) and eight hexadecimal digits of a hash of the copy's full path, so that every
+// copy keeps its pages apart, whatever its own and its folder's names ("Office Pool (net,
+// 3f2a91c0)"). No separator, ":", control character or leading dot; an empty tournament name
+// reads "pool".
 QString ReportFolderName(const QString& tournamentName, const QString& poolPath);
+// Those eight digits for a copy.
+QString CopyKey(const QString& poolPath);
 // The pool's report folder: the report folder setting, a separator, the folder name.
 QString PoolReportFolder(const QString& reportDirectory, const QString& tournamentName, const QString& poolPath);
 

@@ -1,5 +1,7 @@
 #include "RemoteFixtures.h"
 
+#include "remote/RemoteReports.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/fs.h>
@@ -73,6 +75,12 @@ bool ReadOnlyFolder::SetImmutable(bool on) {
     }
     ::close(fd);
     return ok;
+}
+
+QString RemoteFixture::PoolFolder(const QString& under, const QString& tournament) const {
+    // Before a copy is loaded: the network copy the tests load.
+    const QString copy = state.PoolPath.isEmpty() ? state.ProgramFolder + "network.dat" : state.PoolPath;
+    return Path(under + "/" + ReportFolderName(tournament, copy));
 }
 
 RemoteFixture::RemoteFixture() {

@@ -38,6 +38,9 @@ struct RemoteFixture {
     AppContext ctx{ui, kProgramNameRemote};
     RemoteState state;
     QString Path(const QString& name) const { return folder.Path(name); }
+    // The report folder of the loaded copy (before one is loaded, of the program folder's
+    // network.dat) under the folder `under` of the test folder.
+    QString PoolFolder(const QString& under, const QString& tournament = "Office Pool") const;
 };
 
 // Makes a folder read-only to this process, the superuser included (permissions do not bind the

@@ -214,7 +214,8 @@ TEST_F(RemoteProgramTest, APlayerEntersAPoolThroughTheRealWindows) {
     EXPECT_EQ(pages.size(), 12);
     EXPECT_EQ(ui.BoxTexts(), QStringList{"Your entry has been submitted.\n\nYour pick sheet will now be displayed."});
     // The entry's pick sheet is written and opened.
-    const QString sheet = folder.Path("reports/Office Pool (net)/playerpicks.html");
+    const QString sheet =
+        folder.Path("reports/Office Pool (net, " + CopyKey(net + "/network.dat") + ")/playerpicks.html");
     EXPECT_TRUE(kv::test::ReadAll(sheet).contains("Ann Example"));
     EXPECT_EQ(ui.openedTargets, QStringList{QUrl::fromLocalFile(sheet).toString(QUrl::FullyEncoded)});
     const QByteArray entry = kv::test::ReadAll(net + "/PICK0001.KVP");
@@ -336,12 +337,12 @@ TEST_F(RemoteProgramTest, AnInstalledProgramEntersSavesAndSubmitsWithoutAnError)
         const char* argument;  // "@" the test folder
         const char* entry;     // the entry file, under the test folder
         const char* reports;   // where the browser points the reports; nullptr not asked
-        const char* sheet;     // the pick sheet's folder under the test folder
+        const char* sheet;     // the pick sheet's folder under the test folder, less the copy's key and ")"
     } cases[] = {
-        {"a pick disk", "tourney.dat", "", "documents/mypicks.kvp", "reports", "reports/Office Pool (exe)"},
+        {"a pick disk", "tourney.dat", "", "documents/mypicks.kvp", "reports", "reports/Office Pool (exe"},
         {"a mailed copy beside the program", "mine.kvr", "@exe/mine.kvr", "documents/mypicks.kvp", nullptr,
-         "documents/Office Pool (mine)"},
-        {"a network folder", "", "@share", "share/PICK0001.KVP", "reports", "reports/Office Pool (share)"},
+         "documents/Office Pool (mine"},
+        {"a network folder", "", "@share", "share/PICK0001.KVP", "reports", "reports/Office Pool (share"},
     };
     for (const auto& c : cases) {
         for (const char* d : {"exe", "share", "reports", "documents", "config"})
@@ -375,7 +376,8 @@ TEST_F(RemoteProgramTest, AnInstalledProgramEntersSavesAndSubmitsWithoutAnError)
                     boxes[0].startsWith("Your pick sheet has been saved as: \n\n" + folder.Path(c.entry) + "\n"))
             << c.name << ": " << boxes[0].toStdString();
         EXPECT_EQ(QFileInfo(folder.Path(c.entry)).size(), 700) << c.name;
-        const QString sheet = folder.Path(c.sheet) + "/playerpicks.html";
+        const QString copy = QString(c.copy).isEmpty() ? folder.Path("share/network.dat") : Exe(c.copy);
+        const QString sheet = folder.Path(c.sheet) + ", " + CopyKey(copy) + ")/playerpicks.html";
         EXPECT_EQ(ui.openedTargets, QStringList{QUrl::fromLocalFile(sheet).toString(QUrl::FullyEncoded)}) << c.name;
         ui.ExpectQueuesEmpty();
         ui.openedTargets.clear();
@@ -399,8 +401,9 @@ TEST_F(RemoteProgramTest, EachReportCommandOpensItsPage) {
     TestPool pool;
     test::FillReportPool(pool.pool());
     pool.Write(Exe("network.dat"));
-    QDir().mkpath(folder.Path("reports/Office Pool (exe)"));
-    kv::test::WriteAll(folder.Path("reports/Office Pool (exe)/playerpicks.html"), "an entry's pick sheet");
+    const QString pages = folder.Path("reports/Office Pool (exe, " + CopyKey(Exe("network.dat")) + ")/");
+    QDir().mkpath(pages);
+    kv::test::WriteAll(pages + "playerpicks.html", "an entry's pick sheet");
     Make().Start({});
     for (const bool menu : {false, true}) {
         for (const auto& c : cases) {
@@ -409,7 +412,7 @@ TEST_F(RemoteProgramTest, EachReportCommandOpensItsPage) {
                 Main().findChild<QAction*>(QString("MNU_Tools(%1)").arg(c.item))->trigger();
             else
                 ClickItem(c.item);
-            const QString page = folder.Path("reports/Office Pool (exe)/") + c.page;
+            const QString page = pages + c.page;
             EXPECT_EQ(ui.openedTargets, QStringList{QUrl::fromLocalFile(page).toString(QUrl::FullyEncoded)})
                 << c.item << (menu ? " menu" : " item");
             EXPECT_TRUE(QFileInfo(page).size() > 0) << c.page;

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QUrl>
 
 #include "FakeUserInterface.h"
@@ -133,20 +134,20 @@ TEST(RemoteReportsTest, PagesAreThePoolManagersPages) {
             // One page opened, the first, as a file address; no box, no working window.
             ASSERT_EQ(remote.ui.openedTargets.size(), opened + 1) << what << " " << r.code;
             EXPECT_EQ(remote.ui.openedTargets.last(),
-                      QUrl::fromLocalFile(remote.Path("reports/Office Pool (program)/") + r.firstPage)
+                      QUrl::fromLocalFile(remote.PoolFolder("reports") + "/" + r.firstPage)
                           .toString(QUrl::FullyEncoded))
                 << what << " " << r.code;
         }
         EXPECT_TRUE(remote.ui.Boxes().isEmpty()) << what;
         EXPECT_EQ(remote.ui.workingWindowsRun, 0) << what;
-        ExpectSameFolders(remote.Path("manager"), remote.Path("reports/Office Pool (program)"), what);
+        ExpectSameFolders(remote.Path("manager"), remote.PoolFolder("reports"), what);
         if (c.pageBreaks && c.size == 64) {
-            EXPECT_TRUE(QFileInfo::exists(remote.Path("reports/Office Pool (program)/currentstandings2.html")));
+            EXPECT_TRUE(QFileInfo::exists(remote.PoolFolder("reports") + "/currentstandings2.html"));
         }
         // The pool's texts are page text, never markup.
         int escaped = 0;
-        for (const QString& name : FolderEntries(remote.Path("reports/Office Pool (program)"))) {
-            const QByteArray page = ReadAll(remote.Path("reports/Office Pool (program)/") + name);
+        for (const QString& name : FolderEntries(remote.PoolFolder("reports"))) {
+            const QByteArray page = ReadAll(remote.PoolFolder("reports") + "/" + name);
             EXPECT_FALSE(page.contains("<script>alert")) << what << " " << name.toStdString();
             if (page.contains("&lt;script&gt;alert(1)&lt;/script&gt;")) ++escaped;
         }
@@ -165,7 +166,7 @@ TEST(RemoteReportsTest, PagesOfOnePoolMatchTheirGoldenFiles) {
     remote.Run("ST", "C");
     for (const char* page : {"currentstandings.html", "playersummary.html", "playerscenarios.html"})
         EXPECT_TRUE(kv::test::MatchesGolden(QString("remote-") + page,
-                                            ReadAll(remote.Path("reports/Office Pool (program)/") + page)))
+                                            ReadAll(remote.PoolFolder("reports") + "/" + page)))
             << page;
 }
 
@@ -177,20 +178,21 @@ TEST(RemoteReportsTest, ReportFolderRules) {
         const char* ini;        // the settings file's value ("-" no settings file); "@" the test folder
         const char* browser;    // the folder the browser answers ("" cancelled; nullptr not asked)
         const char* tourney;
-        const char* pages;      // where the pages land, under the test folder ("" nowhere)
+        const char* pages;      // where the pages land, under the test folder, less the copy's key and ")"
+                                // ("" nowhere)
         const char* stored;     // the settings file's value afterwards ("-" no file)
         const char* box;
     } cases[] = {
-        {"no settings file", "-", "chosen", "Office Pool", "chosen/Office Pool (program)", "@chosen/", nullptr},
-        {"a setting without its final separator", "@set", nullptr, "Office Pool", "set/Office Pool (program)", "@set",
+        {"no settings file", "-", "chosen", "Office Pool", "chosen/Office Pool (program", "@chosen/", nullptr},
+        {"a setting without its final separator", "@set", nullptr, "Office Pool", "set/Office Pool (program", "@set",
          nullptr},
-        {"a setting whose folder is gone", "@gone/", "chosen", "Office Pool", "chosen/Office Pool (program)",
+        {"a setting whose folder is gone", "@gone/", "chosen", "Office Pool", "chosen/Office Pool (program",
          "@chosen/", nullptr},
         {"browser cancelled", "-", "", "Office Pool", "", "-", "The report was not printed."},
-        {"a name climbing out", "@set/", nullptr, "../x", "set/_x (program)", "@set/", nullptr},
-        {"an absolute name", "@set/", nullptr, "/etc", "set/_etc (program)", "@set/", nullptr},
-        {"a drive in the name", "@set/", nullptr, "a:b", "set/a_b (program)", "@set/", nullptr},
-        {"no name", "@set/", nullptr, "", "set/pool (program)", "@set/", nullptr},
+        {"a name climbing out", "@set/", nullptr, "../x", "set/_x (program", "@set/", nullptr},
+        {"an absolute name", "@set/", nullptr, "/etc", "set/_etc (program", "@set/", nullptr},
+        {"a drive in the name", "@set/", nullptr, "a:b", "set/a_b (program", "@set/", nullptr},
+        {"no name", "@set/", nullptr, "", "set/pool (program", "@set/", nullptr},
     };
     for (const auto& c : cases) {
         RemoteRun remote;
@@ -212,7 +214,9 @@ TEST(RemoteReportsTest, ReportFolderRules) {
             EXPECT_TRUE(remote.ui.openedTargets.isEmpty()) << c.name;
         } else {
             EXPECT_TRUE(remote.ui.Boxes().isEmpty()) << c.name;
-            EXPECT_TRUE(QFileInfo::exists(remote.Path(c.pages) + "/currentstandings.html")) << c.name;
+            EXPECT_TRUE(QFileInfo::exists(remote.Path(QString(c.pages) + ", " + CopyKey(remote.state.PoolPath) + ")") +
+                                          "/currentstandings.html"))
+                << c.name;
             EXPECT_EQ(remote.ui.openedTargets.size(), 1) << c.name;
         }
         if (QString(c.stored) == "-") {
@@ -237,7 +241,7 @@ TEST(RemoteReportsTest, AChosenFolderIsReadBackAtTheNextLoadWithoutAsking) {
     ASSERT_TRUE(LoadRemotePool(remote.ctx, remote.state));
     EXPECT_EQ(remote.state.ReportDirectory, remote.Path("chosen/"));
     remote.Run("PX");
-    EXPECT_TRUE(QFileInfo::exists(remote.Path("chosen/Office Pool (program)/playersummary.html")));
+    EXPECT_TRUE(QFileInfo::exists(remote.PoolFolder("chosen") + "/playersummary.html"));
     EXPECT_EQ(remote.ui.openedTargets.size(), 2);
 }
 
@@ -249,6 +253,28 @@ TEST(RemoteReportsTest, AValueLongerThanTheBufferIsCut) {
     EXPECT_EQ(remote.state.ReportDirectory, longValue.left(254));
 }
 
+// A copy keeps its folder: opened again, or through a link to it, its pages go where they went.
+TEST(RemoteReportsTest, ACopyReachedAgainOrThroughALinkKeepsItsFolder) {
+    RemoteRun remote;
+    remote.SetReportDirectory(remote.Path("set/"));
+    QDir().mkpath(remote.Path("set"));
+    QDir().mkpath(remote.Path("share/net"));
+    TestPool source(16);
+    FillReportPool(source.pool());
+    const QString copy = source.Write(remote.Path("share/net/network.dat"));
+    ASSERT_TRUE(QFile::link(remote.Path("share/net"), remote.Path("linked")));
+    QStringList folders;
+    for (const QString& path : {copy, copy, remote.Path("linked/network.dat")}) {
+        remote.state.PoolPath = path;
+        ASSERT_TRUE(LoadRemotePool(remote.ctx, remote.state));
+        remote.reports = std::make_unique<RemoteReports>(remote.ctx, remote.state);
+        folders << remote.reports->CurrentReportFolder();
+    }
+    EXPECT_EQ(folders[1], folders[0]);
+    EXPECT_EQ(folders[2], folders[0]);
+    EXPECT_EQ(folders[0], remote.Path("set/Office Pool (net, " + CopyKey(copy) + ")"));
+}
+
 // Mode W writes beside the program and touches no settings file unless it had to ask.
 TEST(RemoteReportsTest, AMailedCopyWritesBesideTheProgram) {
     RemoteRun remote;
@@ -258,29 +284,35 @@ TEST(RemoteReportsTest, AMailedCopyWritesBesideTheProgram) {
     ASSERT_TRUE(LoadRemotePool(remote.ctx, remote.state));
     remote.reports = std::make_unique<RemoteReports>(remote.ctx, remote.state);
     remote.Run("ST", "P");
-    EXPECT_TRUE(QFileInfo::exists(remote.state.ProgramFolder + "Office Pool (mine)/projectedstandings.html"));
+    EXPECT_TRUE(QFileInfo::exists(remote.state.ProgramFolder + "Office Pool (mine, " + CopyKey(remote.state.PoolPath) +
+                                  ")/projectedstandings.html"));
     EXPECT_FALSE(QFileInfo::exists(remote.state.IniPath));
     EXPECT_TRUE(remote.ui.Boxes().isEmpty());
 }
 
 // Two copies of pools of one name, each with its entry's pick sheet: each copy has its folder,
-// and View Your Pick Sheet opens the copy's own sheet without offering the other's.
+// named after the tournament, the copy (or its folder) and the copy's own key, and View Your Pick
+// Sheet opens the copy's own sheet without offering the other's. Copies in folders of one name
+// (two pools' "net" folders) are told apart by their keys.
 TEST(RemoteReportsTest, CopiesOfPoolsOfOneNameKeepTheirPagesApart) {
     const struct {
         const char* first;
         const char* second;
-        const char* firstFolder;
+        const char* firstFolder;  // less the copy's key and ")"
         const char* secondFolder;
     } cases[] = {
-        {"mail/office.kvr", "mail/office-2.kvr", "mail/Office Pool (office)", "mail/Office Pool (office-2)"},
-        {"net1/network.dat", "net2/network.dat", "set/Office Pool (net1)", "set/Office Pool (net2)"},
-        {"disk/tourney.dat", "mail/tourney.kvr", "set/Office Pool (disk)", "mail/Office Pool (tourney)"},
+        {"mail/office.kvr", "mail/office-2.kvr", "mail/Office Pool (office", "mail/Office Pool (office-2"},
+        {"net1/network.dat", "net2/network.dat", "set/Office Pool (net1", "set/Office Pool (net2"},
+        {"disk/tourney.dat", "mail/tourney.kvr", "set/Office Pool (disk", "mail/Office Pool (tourney"},
+        {"spring/net/network.dat", "summer/net/network.dat", "set/Office Pool (net", "set/Office Pool (net"},
+        {"spring/tourney.dat", "summer/tourney.dat", "set/Office Pool (spring", "set/Office Pool (summer"},
     };
     for (const auto& c : cases) {
         RemoteRun remote;
         remote.SetReportDirectory(remote.Path("set/"));
         QDir().mkpath(remote.Path("set"));
-        for (const QString copy : {c.first, c.second}) {
+        QStringList folders;
+        for (const auto& [copy, prefix] : {std::pair{QString(c.first), c.firstFolder}, std::pair{QString(c.second), c.secondFolder}}) {
             QDir().mkpath(QFileInfo(remote.Path(copy)).absolutePath());
             TestPool source(16);
             kv::test::AddPlayer(source.pool(), "Ann", source.pool().Pairings.GameResults);
@@ -288,15 +320,18 @@ TEST(RemoteReportsTest, CopiesOfPoolsOfOneNameKeepTheirPagesApart) {
             ASSERT_TRUE(LoadRemotePool(remote.ctx, remote.state)) << copy.toStdString();
             remote.reports = std::make_unique<RemoteReports>(remote.ctx, remote.state);
             remote.Run("PP");
+            const QString key = CopyKey(remote.state.PoolPath);
+            EXPECT_TRUE(QRegularExpression("^[0-9a-f]{8}$").match(key).hasMatch()) << key.toStdString();
+            folders << remote.Path(QString(prefix) + ", " + key + ")");
         }
-        for (const QString folder : {c.firstFolder, c.secondFolder})
-            EXPECT_EQ(FolderEntries(remote.Path(folder)), QStringList{"playerpicks.html"}) << folder.toStdString();
+        ASSERT_NE(folders[0], folders[1]);
+        for (const QString& folder : folders)
+            EXPECT_EQ(FolderEntries(folder), QStringList{"playerpicks.html"}) << folder.toStdString();
         remote.ui.openedTargets.clear();
         remote.reports->ViewPickSheet();
         EXPECT_EQ(
             remote.ui.openedTargets,
-            QStringList{
-                QUrl::fromLocalFile(remote.Path(c.secondFolder) + "/playerpicks.html").toString(QUrl::FullyEncoded)})
+            QStringList{QUrl::fromLocalFile(folders[1] + "/playerpicks.html").toString(QUrl::FullyEncoded)})
             << c.second;
         EXPECT_TRUE(remote.ui.Boxes().isEmpty()) << c.second;
     }
@@ -307,7 +342,7 @@ TEST(RemoteReportsTest, CopiesOfPoolsOfOneNameKeepTheirPagesApart) {
 TEST(RemoteReportsTest, OlderPagesAreDeletedSafely) {
     RemoteRun remote;
     remote.SetReportDirectory(remote.Path("set/"));
-    const QString pool = remote.Path("set/Office Pool (program)/");
+    const QString pool = remote.PoolFolder("set") + "/";
     QDir().mkpath(pool);
     for (const char* name : {"currentstandings3.html", "currentstandings9.HTML", "playerpicks.html", "notes.html"})
         WriteAll(pool + name, "old");
@@ -345,7 +380,7 @@ TEST(RemoteReportsTest, APageExtensionFromTheCopyIsAWebPagesOrHtml) {
         source.pool().Report.HtmlExtension.Set(c.stored);
         remote.Load(source);
         remote.Run("ST", "C");
-        EXPECT_EQ(FolderEntries(remote.Path("set/Office Pool (program)")), QStringList{c.page}) << c.stored;
+        EXPECT_EQ(FolderEntries(remote.PoolFolder("set")), QStringList{c.page}) << c.stored;
     }
 }
 
@@ -353,7 +388,7 @@ TEST(RemoteReportsTest, AReportFolderThatCannotBeMadeWritesNothing) {
     RemoteRun remote;
     remote.SetReportDirectory(remote.Path("set/"));
     QDir().mkpath(remote.Path("set"));
-    WriteAll(remote.Path("set/Office Pool (program)"), "a file in the folder's place");
+    WriteAll(remote.PoolFolder("set"), "a file in the folder's place");
     TestPool source(16);
     FillReportPool(source.pool());
     remote.Load(source);
@@ -361,7 +396,7 @@ TEST(RemoteReportsTest, AReportFolderThatCannotBeMadeWritesNothing) {
     const QStringList boxes = remote.ui.BoxTexts();
     ASSERT_EQ(boxes.size(), 2);
     EXPECT_TRUE(boxes[0].startsWith("An error occurred initializing the directory at " +
-                                    remote.Path("set/Office Pool (program)") + "."));
+                                    remote.PoolFolder("set") + "."));
     EXPECT_EQ(boxes[1], "The report was not printed.");
     EXPECT_TRUE(remote.ui.openedTargets.isEmpty());
 }
@@ -381,7 +416,7 @@ TEST(RemoteReportsTest, PickSheetNaming) {
     for (const auto& c : cases) {
         RemoteRun remote;
         remote.SetReportDirectory(remote.Path("set/"));
-        const QString pool = remote.Path("set/Office Pool (program)/");
+        const QString pool = remote.PoolFolder("set") + "/";
         QDir().mkpath(pool);
         for (const QString& name : c.present) WriteAll(pool + name, "earlier entry");
         TestPool source(16);
@@ -416,7 +451,7 @@ TEST(RemoteReportsTest, ViewYourPickSheet) {
     for (const auto& c : cases) {
         RemoteRun remote;
         remote.SetReportDirectory(remote.Path("set/"));
-        const QString pool = remote.Path("set/Office Pool (program)/");
+        const QString pool = remote.PoolFolder("set") + "/";
         QDir().mkpath(pool);
         WriteAll(pool + "currentstandings.html", "not a pick sheet");
         for (const QString& name : c.pages) WriteAll(pool + name, "entry");
@@ -471,7 +506,7 @@ TEST(RemoteReportsTest, AnOpenFailureGivesNoPreferencesHint) {
         EXPECT_EQ(remote.ui.LastBox().title, "Korvalt Remote Error");
         EXPECT_EQ(remote.ui.LastBox().text,
                   "No application association was found for this HTML file:\n\n" +
-                      remote.Path("set/Office Pool (program)/currentstandings.html") +
+                      remote.PoolFolder("set") + "/currentstandings.html" +
                       "\n\nIt appears that you do not have a web browser installed on your computer which is "
                       "necessary in order to display the report.")
             << late;
@@ -514,7 +549,7 @@ TEST(RemoteReportsTest, PaperRunsWriteAndDrawNothing) {
         EXPECT_TRUE(remote.ui.Boxes().isEmpty()) << what;
         EXPECT_TRUE(remote.ui.openedTargets.isEmpty()) << what;
         EXPECT_FALSE(remote.ctx.paper.HasDocument()) << what;
-        EXPECT_EQ(FolderEntries(remote.Path("set/Office Pool (program)")), QStringList()) << what;
+        EXPECT_EQ(FolderEntries(remote.PoolFolder("set")), QStringList()) << what;
         EXPECT_EQ(row.RowCount, 0) << what;
         EXPECT_EQ(row.OddRow, c.flips % 2 ? 0 : -1) << what;
     }
