@@ -108,6 +108,17 @@ TEST_F(PrefsWindowTest, EachCheckRefusesWithItsMessageAndKeepsTheTab) {
         {"timeout 1000 is cut to its three characters", 3, [](Prefs& p) { p.TXT_Timeout->setText("1000"); }, true,
          "", ""},
         {"timeout 999", 3, [](Prefs& p) { p.TXT_Timeout->setText("999"); }, true, "", ""},
+        // The download server: none, or an address the transfers take.
+        {"download server over http", 3, [](Prefs& p) { p.TXT_DownloadServer->setText("http://dl.example.com"); },
+         true, "The server address http://dl.example.com must begin with https://.", "TXT_DownloadServer"},
+        {"download server not a web address", 3, [](Prefs& p) { p.TXT_DownloadServer->setText("ftp://dl.example.com"); },
+         true, "The server address ftp://dl.example.com is not a web address.", "TXT_DownloadServer"},
+        {"download server with a login", 3,
+         [](Prefs& p) { p.TXT_DownloadServer->setText("https://me:pw@dl.example.com"); }, false,
+         "The server address https://me:pw@dl.example.com may not hold a user name, password, query or fragment.",
+         "TXT_DownloadServer"},
+        {"no download server", 3, [](Prefs& p) { p.TXT_DownloadServer->setText(""); }, true, "", ""},
+        {"download server", 3, [](Prefs& p) { p.TXT_DownloadServer->setText("https://dl.example.com/"); }, true, "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -224,6 +235,8 @@ TEST_F(PrefsWindowTest, OkStoresEveryTabAndAppliesBarsBackgroundAndPointer) {
         EXPECT_EQ(p.TXT_ProxyPassword->echoMode(), QLineEdit::Password);
         p.TXT_Timeout->setText("30");
         p.findChild<QToolButton*>("UD_TimeOut_Up")->click();
+        EXPECT_EQ(p.TXT_DownloadServer->text(), "");
+        p.TXT_DownloadServer->setText(" https://dl.example.com/kv ");
         Ok(p);
     });
     ASSERT_EQ(ui.colorDialogsOpenedOn.size(), 2);
@@ -243,6 +256,7 @@ TEST_F(PrefsWindowTest, OkStoresEveryTabAndAppliesBarsBackgroundAndPointer) {
     EXPECT_EQ(s.AccessType, "2");
     EXPECT_EQ(s.ProxyPassword, "secret");
     EXPECT_EQ(s.Timeout, "31");
+    EXPECT_EQ(s.DownloadServerAddress, "https://dl.example.com/kv");
     EXPECT_EQ(s.Pointer, "7");
     // Applied at once.
     EXPECT_FALSE(Main().findChild<QToolBar*>()->isVisibleTo(&Main()));

@@ -26,6 +26,7 @@
 #include "core/ui/HelpKey.h"
 #include "core/ui/NamedButton.h"
 #include "core/ui/SelectOnFocus.h"
+#include "web/Internet.h"
 
 namespace kv {
 
@@ -345,6 +346,7 @@ QWidget* Prefs::BuildConnection() {
     TXT_ProxyPassword = MakeBox(internet, "TXT_ProxyPassword", 50, ctx_.iface);
     TXT_ProxyPassword->setEchoMode(QLineEdit::Password);
     TXT_Timeout = MakeBox(internet, "TXT_Timeout", 3, ctx_.iface);
+    TXT_DownloadServer = MakeBox(internet, "TXT_DownloadServer", 255, ctx_.iface);
     // The up-down arrows step the number in the box within 1 to 999.
     auto* upDown = new QWidget(internet);
     upDown->setObjectName("UD_TimeOut");
@@ -373,6 +375,7 @@ QWidget* Prefs::BuildConnection() {
     form->addRow("User Name:", TXT_ProxyUserName);
     form->addRow("Password:", TXT_ProxyPassword);
     form->addRow("Time Out:", timeoutRow);
+    form->addRow("Download Server:", TXT_DownloadServer);
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(internet);
     layout->addStretch();
@@ -444,6 +447,7 @@ void Prefs::LoadPrefs() {
     TXT_ProxyUserName->setText(s.ProxyUserName.trimmed());
     TXT_ProxyPassword->setText(s.ProxyPassword.trimmed());
     TXT_Timeout->setText(s.Timeout.trimmed());
+    TXT_DownloadServer->setText(s.DownloadServerAddress.trimmed());
 }
 
 void Prefs::SavePrefs() {
@@ -500,6 +504,7 @@ void Prefs::SavePrefs() {
     s.ProxyUserName = TXT_ProxyUserName->text();
     s.ProxyPassword = TXT_ProxyPassword->text();
     s.Timeout = TXT_Timeout->text();
+    s.DownloadServerAddress = TXT_DownloadServer->text().trimmed();
 
     if (hooks_.applyBars) hooks_.applyBars();
 }
@@ -535,6 +540,10 @@ bool Prefs::ValidateInternetPrefs() {
     if (timeout > 999) return Refuse("Timeout property must be less than 1000.", TXT_Timeout);
     // Any time-out from 1 second passes, so a refused 0 must say "greater than 0".
     if (timeout < 1) return Refuse("Timeout property must be greater than 0.", TXT_Timeout);
+    // No address is no download server; one given must be one the transfers will use.
+    QString problem;
+    if (!TXT_DownloadServer->text().trimmed().isEmpty() && !ServerBaseAddress(TXT_DownloadServer->text(), &problem))
+        return Refuse(problem, TXT_DownloadServer);
     return true;
 }
 

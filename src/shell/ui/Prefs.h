@@ -110,6 +110,9 @@ public:
     QLineEdit* TXT_ProxyUserName;
     QLineEdit* TXT_ProxyPassword;
     QLineEdit* TXT_Timeout;
+    // The download server's address ("Download Server Address"), as the link of a players' mail
+    // and the bracket downloads use it.
+    QLineEdit* TXT_DownloadServer;
 
     QPushButton* BUT_Ok;
 
