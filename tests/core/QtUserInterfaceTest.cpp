@@ -12,8 +12,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextBrowser>
@@ -91,6 +93,51 @@ TEST(QtUserInterface, ABoxIsWideEnoughForItsTitle) {
             QMessageBox::Ok);
         ctx.iface.ShowMessage(text);
         EXPECT_GT(width, needed) << text.toStdString();
+    }
+}
+
+// A long text (a player's comment of 33,451 characters, one of many short lines, one word
+// without a blank) is shown whole in a view that wraps and scrolls, and the box fits the screen;
+// a short text stays the box's plain label.
+TEST(QtUserInterface, ALongTextIsShownInABoxThatScrolls) {
+    QtUserInterface ui;
+    AppContext ctx(ui);
+    const QString sentence = "Go team! ";
+    struct Case {
+        const char* name;
+        QString text;
+        bool scrolls;
+    };
+    const Case cases[] = {
+        {"a long comment", "Pat had the following comment:\r\n\r\n" + sentence.repeated(3717).left(33451), true},
+        {"a word without a blank", QString(5000, 'x'), true},
+        {"many lines", QString("line\n").repeated(60), true},
+        {"a short message", "Your entry has been submitted.", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool checked = false;
+        WhenBoxShows(
+            [&](QMessageBox* box) {
+                checked = true;
+                EXPECT_EQ(box->text(), c.text);
+                auto* view = box->findChild<QPlainTextEdit*>("TXT_LongMessage");
+                EXPECT_EQ(view != nullptr, c.scrolls);
+                const QRect screen = box->screen()->availableGeometry();
+                EXPECT_LE(box->width(), screen.width());
+                EXPECT_LE(box->height(), screen.height());
+                if (!view) return;
+                EXPECT_EQ(view->toPlainText(), QString(c.text).replace("\r\n", "\n"));
+                EXPECT_TRUE(view->isReadOnly());
+                EXPECT_TRUE(view->isVisible());
+                EXPECT_FALSE(box->findChild<QLabel*>("qt_msgbox_label")->isVisible());
+                // Wrapped to the view's width and scrolled down it, never sideways.
+                EXPECT_GT(view->verticalScrollBar()->maximum(), 0);
+                EXPECT_EQ(view->horizontalScrollBar()->maximum(), 0);
+            },
+            QMessageBox::Ok);
+        ctx.iface.ShowMessage(c.text);
+        EXPECT_TRUE(checked);
     }
 }
 

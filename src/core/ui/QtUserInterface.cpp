@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
@@ -94,6 +95,10 @@ QRect BesideWindow(const QRect& asker, QSize help, const QRect& screen) {
 
 }  // namespace
 
+bool IsLongMessage(const QString& text) {
+    return text.size() > kLongMessageCharacters || text.count(QLatin1Char('\n')) >= kLongMessageLines;
+}
+
 QtUserInterface::QtUserInterface() = default;
 
 QtUserInterface::~QtUserInterface() {
@@ -138,9 +143,29 @@ int QtUserInterface::MessageBox(BoxIcon icon, const QString& title, const QStrin
     box.setStandardButtons(set);
     for (const auto& c : choices)
         if (c.code == defaultButton) box.setDefaultButton(c.button);
+    // A long text (a player's comment, a server's answer) would make the box wider or taller than
+    // the screen: it goes into a read-only view that wraps and scrolls, in the label's place.
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (IsLongMessage(text) && grid && label && grid->indexOf(label) >= 0) {
+        int row = 0, column = 0, rows = 0, columns = 0;
+        grid->getItemPosition(grid->indexOf(label), &row, &column, &rows, &columns);
+        auto* view = new QPlainTextEdit(&box);
+        view->setObjectName(QStringLiteral("TXT_LongMessage"));
+        view->setReadOnly(true);
+        view->setPlainText(text);
+        view->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
+                                                              : QRect(0, 0, 800, 600);
+        view->setMinimumSize(std::min(560, screen.width() * 2 / 3), std::min(320, screen.height() / 2));
+        view->setMaximumHeight(screen.height() / 2);
+        grid->removeWidget(label);
+        label->hide();
+        grid->addWidget(view, row, column, rows, columns);
+    }
     // A box sized to a short text is narrower than its title, which the window manager then cuts:
     // the box is made as wide as the title with room for the title bar's icon and buttons.
-    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+    if (grid) {
         QFont titleFont = box.font();
         titleFont.setBold(true);
         const QFontMetrics metrics(titleFont);

@@ -76,6 +76,11 @@ private:
     std::unique_ptr<HelpWindowHome> helpHome_;
 };
 
+// A message longer than this, in characters or lines, is shown in a box that scrolls.
+inline constexpr int kLongMessageCharacters = 1500;
+inline constexpr int kLongMessageLines = 25;
+bool IsLongMessage(const QString& text);
+
 // Qt's file chooser filter list ("Pool Files (*.kv)") for the given pairs.
 QStringList QtFilterList(const QList<FileFilter>& filters);
 
