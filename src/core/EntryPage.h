@@ -43,6 +43,8 @@ struct EntryPageOptions {
 // the password in the secret store).
 inline constexpr const char* kServiceFtpDefaultUser = "dox_qr";
 inline constexpr const char* kServiceFtpDefaultPassword = "dox_mirvel";
+// The Send-To word that makes the entry page the hosted service's own, as first installed.
+inline constexpr const char* kServiceSwitchWordDefault = "QUILP";
 
 // The hosted entry service and the entry pages' check number: preferences of the per-user
 // settings file ("Entry Service Address", "Entry Check Number", "Entry Service Switch Word"),
@@ -54,9 +56,9 @@ struct EntryServiceSettings {
     QString Address;
     // The five-digit number the entry pages post as VALID and the entry scripts compare.
     QString CheckNumber;
-    // The Send-To word that turns the entry page into the hosted service's generic page (empty:
-    // the variant is off).
-    QString SwitchWord;
+    // The Send-To word that turns the entry page into the hosted service's generic page; the
+    // Deploy via Web wizard lets it pass its address checks (empty: the variant is off).
+    QString SwitchWord = kServiceSwitchWordDefault;
     // The service's own FTP login for the files posted to it ("Entry Service FTP Host", "Entry
     // Service FTP User"): its host as "host[:port]" (empty: the host of Address) and user. The
     // password is kept in the secret store under that host and user.

@@ -399,7 +399,7 @@ const char* const kEntryFtpUser = "Entry Service FTP User";
 void ReadEntryServiceSettings(EntryServiceSettings& settings, const SettingsStore& user) {
     settings.Address = user.Read(SettingsKey(), kEntryServiceAddress).trimmed();
     settings.CheckNumber = user.Read(SettingsKey(), kEntryCheckNumber).trimmed().left(5);
-    settings.SwitchWord = user.Read(SettingsKey(), kEntrySwitchWord).trimmed();
+    settings.SwitchWord = user.Read(SettingsKey(), kEntrySwitchWord, kServiceSwitchWordDefault).trimmed();
     settings.FtpHost = user.Read(SettingsKey(), kEntryFtpHost).trimmed();
     settings.FtpUser = user.Read(SettingsKey(), kEntryFtpUser, kServiceFtpDefaultUser).trimmed();
 }

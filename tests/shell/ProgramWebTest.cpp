@@ -233,7 +233,9 @@ TEST_F(ProgramWebTest, BasicOverviewRefusesBadAddressesAndPoolIds) {
             {"  ", "", "E-mail address for picks to be sent to is required."},
             {"boss.example.com", "", invalid + "It should be in the format of 'yourname@yourdomain.com'."},
             {"boss@example", "", invalid + "It should be in the format of 'yourname@yourdomain.com'."},
-            {"QUILP", "", invalid + "It should be in the format of 'yourname@yourdomain.com'."},
+            // Near the switch word is no switch word.
+            {"quilp", "", invalid + "It should be in the format of 'yourname@yourdomain.com'."},
+            {"QUILPS", "", invalid + "It should be in the format of 'yourname@yourdomain.com'."},
             {"boss@ex:ample.com", "", invalid + "An invalid character of ':' was found."},
             {"bo<ss@example.com", "", invalid + "An invalid character of '<' was found."},
             {"boss@example.com", "0", "The PoolID must be greater than 0."},
@@ -282,6 +284,35 @@ TEST_F(ProgramWebTest, BasicOverviewRefusesBadAddressesAndPoolIds) {
     EXPECT_TRUE(Ctx().pool.Setup.SendToEmail.Trimmed().isEmpty());
     EXPECT_EQ(Ctx().pool.Setup.PoolID, 0);
     EXPECT_FALSE(Ctx().pool.PoolChanged);
+}
+
+// The switch word passes the address checks (as it is first installed, "QUILP"); with the
+// preference emptied it is no address either.
+TEST_F(ProgramWebTest, TheSwitchWordPassesTheAddressChecks) {
+    for (const bool off : {false, true}) {
+        SCOPED_TRACE(off ? "switch word off" : "switch word as installed");
+        if (off) StoreSetting("Entry Service Switch Word", "");
+        Start(WritePool());
+        drive["Web"] = [&](QDialog* d) {
+            auto* w = qobject_cast<Web*>(d);
+            w->BUT_Next->click();
+            EXPECT_EQ(w->CurrentStep(), 1);
+            w->TXT_SendTo->setText(" QUILP ");
+            const QStringList boxes = NextBoxes(w, ui);
+            if (off) {
+                EXPECT_EQ(boxes, QStringList{"E-mail address for picks to be sent to is invalid.\r\n\r\nIt should be "
+                                             "in the format of 'yourname@yourdomain.com'."});
+                EXPECT_EQ(w->CurrentStep(), 1);
+            } else {
+                EXPECT_TRUE(boxes.isEmpty()) << boxes.join("|").toStdString();
+                EXPECT_EQ(w->CurrentStep(), 2);
+            }
+            w->BUT_Cancel->click();
+            return d->result();
+        };
+        Trigger("MNU_DeployWeb");
+        program.reset();
+    }
 }
 
 TEST_F(ProgramWebTest, BasicWithIncompletePairingsWarnsOfTheGenericPageFirst) {

@@ -538,14 +538,19 @@ bool Web::CheckOverview() {
     const QString sendTo = TXT_SendTo->text().trimmed();
     const QString invalid = QStringLiteral("E-mail address for picks to be sent to is invalid.") + CRLF + CRLF;
     if (sendTo.isEmpty()) return Refuse(QStringLiteral("E-mail address for picks to be sent to is required."), TXT_SendTo);
-    // The format checks apply to every address; no word passes them.
-    const qsizetype at = sendTo.indexOf(QLatin1Char('@'));
-    if (at < 0 || sendTo.indexOf(QLatin1Char('.'), at) < 0)
-        return Refuse(invalid + QStringLiteral("It should be in the format of 'yourname@yourdomain.com'."), TXT_SendTo);
-    for (QChar c : QStringLiteral("/\\:*\"<>|"))
-        if (sendTo.contains(c))
-            return Refuse(invalid + QStringLiteral("An invalid character of '") + c + QStringLiteral("' was found."),
+    // The switch word stands in the address's place (the page and script writers give it its
+    // meaning); any other text must be an address.
+    const QString switchWord = hooks_.hostedSwitchWord ? hooks_.hostedSwitchWord().trimmed() : QString();
+    if (switchWord.isEmpty() || sendTo != switchWord) {
+        const qsizetype at = sendTo.indexOf(QLatin1Char('@'));
+        if (at < 0 || sendTo.indexOf(QLatin1Char('.'), at) < 0)
+            return Refuse(invalid + QStringLiteral("It should be in the format of 'yourname@yourdomain.com'."),
                           TXT_SendTo);
+        for (QChar c : QStringLiteral("/\\:*\"<>|"))
+            if (sendTo.contains(c))
+                return Refuse(invalid + QStringLiteral("An invalid character of '") + c + QStringLiteral("' was found."),
+                              TXT_SendTo);
+    }
     QString poolId = TXT_PoolID->text();
     while (poolId.endsWith(QLatin1Char(' '))) poolId.chop(1);
     if (!poolId.isEmpty()) {
