@@ -447,7 +447,8 @@ std::vector<Hostile> HostileTable() {
     t.push_back({"UTF-8 name", field("PLAYERID", "\xd0\x98\xd0\xb2\xd0\xb0\xd0\xbd\xd0\xbe\xd0\xb2,\xd0\x9f\xd1\x91\xd1\x82\xd1\x80"),
                  kOutsideCodePage});
     t.push_back({"UTF-8 Latin name", field("PLAYERID", "\xc3\x91\xc3\xba\xc3\xb1" "ez,In\xc3\xa9s"), kOutsideCodePage});
-    t.push_back({"long comment", field("PLAYERCOMMENT", QByteArray(256, 'c')), "<H4>The comment is too long.</H4>"});
+    t.push_back({"long comment", field("PLAYERCOMMENT", QByteArray(kEntryCommentLimit + 1, 'c')),
+                 "<H4>The comment is too long.</H4>"});
     t.push_back({"no player id", field("PLAYERID", ""), "Name is required."});
     t.push_back({"blank player id", field("PLAYERID", "   "), "Name is required."});
     t.push_back({"required info", field("PLAYERINFO1", ""), "E-Mail is required."});
@@ -525,24 +526,33 @@ TEST_F(HostilePostTest, WrongRequestsMissingFieldsAndBadPicksAreRefused) {
     EXPECT_FALSE(QFile::exists(data));
 }
 
-// Text of the pool's code page is stored as posted, a comment of the page's limit whole; an
-// ampersand that starts no character reference is text.
-TEST_F(EntryScriptTest, TextOfThePoolsCodePageIsStoredAsPosted) {
+// Posts one after the other: text of the pool's code page is stored as posted (a comment of the
+// page's limit whole, an ampersand that starts no character reference as text); text from outside
+// it and a longer comment are refused and leave the file as it was.
+TEST_F(EntryScriptTest, TheDataFileTakesTextOfThePoolsCodePageOnly) {
     const EntryScriptValues v = TestValues(8);
     Write(v);
     std::mt19937 rng(5);
     const EntryBracket b = RandomBracket(v, rng);
+    const struct {
+        QByteArray id, info1, comment;
+        bool stored;
+    } cases[] = {
+        {"\xd1\xfa\xf1" "ez,In\xe9s", "Caf\xe9 \x80 5", QByteArray(kEntryCommentLimit, 'c'), true},
+        {"Smith & Sons", "R&D #1", "Tom &amp; Jerry &#; &#x;", true},
+        {"&#1048;&#1074;&#1072;&#1085;&#1086;&#1074;", "", "", false},
+        {"\xd0\x98\xd0\xb2\xd0\xb0\xd0\xbd\xd0\xbe\xd0\xb2", "", "", false},
+        {"Doe, Pat", "", QByteArray(kEntryCommentLimit + 1, 'c'), false},
+    };
     QList<QByteArray> records;
-    for (const auto& [id, info1, comment] :
-         {std::tuple<QByteArray, QByteArray, QByteArray>{"\xd1\xfa\xf1" "ez,In\xe9s", "Caf\xe9 \x80 5", QByteArray(255, 'c')},
-          {"Smith & Sons", "R&D #1", "Tom &amp; Jerry &#; &#x;"}}) {
+    for (const auto& c : cases) {
         EntryPost p = ValidPost(v, b);
-        p.Set("PLAYERID", id);
-        p.Set("PLAYERINFO1", info1);
-        p.Set("PLAYERCOMMENT", comment);
+        p.Set("PLAYERID", c.id);
+        p.Set("PLAYERINFO1", c.info1.isEmpty() ? p.Get("PLAYERINFO1") : c.info1);
+        p.Set("PLAYERCOMMENT", c.comment);
         const CgiReply reply = RunCgi(script, p.Body());
-        ASSERT_EQ(reply.exitCode, 0) << reply.page.toStdString();
-        records << ExpectedRecord(v, p);
+        EXPECT_EQ(reply.exitCode, c.stored ? 0 : 1) << c.id.toStdString() << reply.page.toStdString();
+        if (c.stored) records << ExpectedRecord(v, p);
     }
     EXPECT_TRUE(DataFileHolds(v, ReadAll(data), records));
     EXPECT_TRUE(ReadAll(data).contains("PLAYERID=\xd1\xfa\xf1" "ez,In\xe9s,PLAYERINFO1=Caf\xe9 \x80 5,"));
