@@ -346,8 +346,9 @@ void WritePickEntryFormHead(const EntryHeadInput& in, int lastPickRound, int las
     line(QStringLiteral("<noscript>"));
     line(QStringLiteral("This form requires the use of JavaScript. Either your browser doesn't support it or it has been "
                         "turned off.</noscript>"));
-    line(QStringLiteral("<form method=POST action=\"") + HtmlAttribute(action) + QStringLiteral("\" accept-charset=\"") +
-         QLatin1String(kEntryCharset) + QStringLiteral("\" Name=PickEntry onsubmit=\"return VerifyPage();\">"));
+    line(QStringLiteral("<form method=POST action=\"") + HtmlAttribute(action) +
+         QStringLiteral("\" accept-charset=\"") + QLatin1String(kEntryCharset) +
+         QStringLiteral("\" Name=PickEntry onsubmit=\"return VerifyPage();\">"));
     const auto field = [&](const QString& name, const QString& value) { line(Hidden(name, HtmlAttribute(value))); };
     field(QStringLiteral("VALID"), in.checkNumber);
     field(QStringLiteral("VERSION"), QStringLiteral("2002"));

@@ -307,8 +307,8 @@ void WriteEntryScripts(const EntryScriptInput& in, const std::function<void(cons
     if (in.allowComments) {
         L(QStringLiteral("   if (newConfirm('Administrator Message','Would you like to send a message to the administrator?',2,0,0)) {"));
         L(QStringLiteral("      document.PickEntry.PLAYERCOMMENT.value = newPrompt('Administrator Message','Enter your message:','');"));
-        L(QStringLiteral("      if (document.PickEntry.PLAYERCOMMENT.value.length > ") + QString::number(kEntryCommentLimit) +
-          QStringLiteral(") {"));
+        L(QStringLiteral("      if (document.PickEntry.PLAYERCOMMENT.value.length > ") +
+          QString::number(kEntryCommentLimit) + QStringLiteral(") {"));
         L(QStringLiteral("         oldAlert(\" Your message may be at most ") + QString::number(kEntryCommentLimit) +
           QStringLiteral(" characters long.\");"));
         L(QStringLiteral("         return false;"));

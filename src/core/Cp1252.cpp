@@ -69,9 +69,11 @@ QString Cp1252RefusalMessage(const QString& refused) {
     for (const char32_t c : refused.toUcs4()) shown << "'" + QString::fromUcs4(&c, 1) + "'";
     const bool one = shown.size() == 1;
     return (one ? QStringLiteral("The character ") : QStringLiteral("The characters ")) +
-           shown.join(QStringLiteral(", ")) + QStringLiteral(" cannot be stored in this pool and ") + (one ? QStringLiteral("was") : QStringLiteral("were")) +
-           QStringLiteral(" not entered.\n\nA pool keeps its names and texts in the Western European character set "
-                          "(Windows-1252) only.");
+           shown.join(QStringLiteral(", ")) + QStringLiteral(" cannot be stored in this pool and ") +
+           (one ? QStringLiteral("was") : QStringLiteral("were")) +
+           QStringLiteral(
+               " not entered.\n\nA pool keeps its names and texts in the Western European character set "
+               "(Windows-1252) only.");
 }
 
 bool HoldsCharacterReference(QByteArrayView bytes) {

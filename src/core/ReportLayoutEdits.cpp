@@ -30,7 +30,8 @@ std::array<bool, 3> InfoFieldsShownToPlayers(const ReportRecord& report) {
         for (const auto& [reportNumber, column] : PlayerFieldColumns(field)) {
             if (reportNumber != 2 && reportNumber != 3 && reportNumber != 13) continue;
             const ColumnLayoutFields& layout = report.ColumnLayout[static_cast<std::size_t>(reportNumber - 1)];
-            if (layout.Position[static_cast<std::size_t>(column - 1)] != 0) shown[static_cast<std::size_t>(field - 1)] = true;
+            if (layout.Position[static_cast<std::size_t>(column - 1)] != 0)
+                shown[static_cast<std::size_t>(field - 1)] = true;
         }
     }
     return shown;

@@ -495,7 +495,8 @@ void ReportFiles::BuildNavigation(Navigation& nav, int style, int location) cons
     // without scripts shows no empty list.
     QByteArray entries;
     for (const Entry& e : list)
-        entries += "[" + QByteArray::number(e.page) + "," + JsString(e.url) + "," + JsString(HtmlText(e.text)) + "],\r\n";
+        entries +=
+            "[" + QByteArray::number(e.page) + "," + JsString(e.url) + "," + JsString(HtmlText(e.text)) + "],\r\n";
     const QByteArray entry =
         dropDown ? QByteArrayLiteral(
                        "    html += \"<option \" + (e[0] == page ? \"selected \" : \"\") + \"Value=\\\"\" + e[1] + "
@@ -505,8 +506,9 @@ void ReportFiles::BuildNavigation(Navigation& nav, int style, int location) cons
                        "    html += (e[0] == page ? e[2] : \"<a href=\" + e[1] + \">\" + e[2] + \"</a>\") + "
                        "\"\\r\\n\";\r\n");
     const QByteArray formStart =
-        dropDown ? QByteArrayLiteral("  html += \"<form name=\\\"dropdown\\\">\\r\\nJump To:\\r\\n<select NAME=\\\"PageID\\\" "
-                                     "ONCHANGE=\\\"gotodropdownURL();\\\">\\r\\n\";\r\n")
+        dropDown ? QByteArrayLiteral(
+                       "  html += \"<form name=\\\"dropdown\\\">\\r\\nJump To:\\r\\n<select NAME=\\\"PageID\\\" "
+                       "ONCHANGE=\\\"gotodropdownURL();\\\">\\r\\n\";\r\n")
                  : QByteArray();
     const QByteArray formEnd = dropDown ? QByteArrayLiteral("  html += \"</select></form>\\r\\n\";\r\n") : QByteArray();
     nav.script =

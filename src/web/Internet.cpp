@@ -94,7 +94,8 @@ QStringList FilesMatchingPattern(const QString& pattern) {
     if (!path.contains('*') && !path.contains('?')) return info.isFile() ? QStringList{info.absoluteFilePath()} : QStringList{};
     const QDir dir(info.absolutePath());
     QStringList out;
-    for (const QFileInfo& f : dir.entryInfoList(info.fileName().split(';', Qt::SkipEmptyParts), QDir::Files, QDir::Name))
+    for (const QFileInfo& f :
+         dir.entryInfoList(info.fileName().split(';', Qt::SkipEmptyParts), QDir::Files, QDir::Name))
         out << f.absoluteFilePath();
     return out;
 }

@@ -82,15 +82,15 @@ TEST(ReportNavigationBrowserTest, EveryPageIsReachableOnAStrictHostAndWithoutScr
     for (const auto& s : styles)
         for (const auto& r : reports)
             for (bool scripts : {true, false})
-                plan.append(QJsonObject{
-                    {"name", QString("%1 %2 %3").arg(s.folder, r.code, scripts ? "scripts" : "no scripts")},
-                    {"url", server.Url(QString("/%1/%2").arg(s.folder, r.second))},
-                    {"scripts", scripts}});
+                plan.append(
+                    QJsonObject{{"name", QString("%1 %2 %3").arg(s.folder, r.code, scripts ? "scripts" : "no scripts")},
+                                {"url", server.Url(QString("/%1/%2").arg(s.folder, r.second))},
+                                {"scripts", scripts}});
     ASSERT_TRUE(test::WriteAll(folder.Path("cases.json"), QJsonDocument(plan).toJson()));
 
     QProcess driver;
-    driver.start(node, {QString(KV_NAVIGATION_BROWSER_SCRIPT), chromium, folder.Path("cases.json"),
-                        folder.Path("profile")});
+    driver.start(node,
+                 {QString(KV_NAVIGATION_BROWSER_SCRIPT), chromium, folder.Path("cases.json"), folder.Path("profile")});
     ASSERT_TRUE(driver.waitForFinished(120000)) << "the browser run did not end";
     const QByteArray out = driver.readAllStandardOutput();
     const QJsonObject report = QJsonDocument::fromJson(out).object();
@@ -105,13 +105,14 @@ TEST(ReportNavigationBrowserTest, EveryPageIsReachableOnAStrictHostAndWithoutScr
             for (int mode = 0; mode < 2; ++mode) {  // with scripts, then without
                 const QJsonObject c = results[i++].toObject();
                 SCOPED_TRACE(c["name"].toString().toStdString());
-                EXPECT_TRUE(c["errors"].toArray().isEmpty()) << QJsonDocument(c["errors"].toArray()).toJson().toStdString();
+                EXPECT_TRUE(c["errors"].toArray().isEmpty())
+                    << QJsonDocument(c["errors"].toArray()).toJson().toStdString();
                 QSet<QString> reached;
                 for (const QJsonValue v : c["reached"].toArray()) reached.insert(v.toString());
                 for (const char* page : {r.first, r.last}) {
                     const QString url = server.Url(QString("/%1/%2").arg(s.folder, page));
-                    EXPECT_TRUE(reached.contains(url)) << page << " not reached; reached: "
-                                                       << QStringList(reached.values()).join(" ").toStdString();
+                    EXPECT_TRUE(reached.contains(url))
+                        << page << " not reached; reached: " << QStringList(reached.values()).join(" ").toStdString();
                     // The page reached is there to be shown.
                     EXPECT_TRUE(QFileInfo::exists(folder.Path(QString("site/%1/%2").arg(s.folder, page)))) << page;
                 }

@@ -284,8 +284,8 @@ TEST_F(PoolFileTest, PlayerCopiesKeepOnlyTheInformationThePlayersProgramShows) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const auto place = [&](int report, int column, int16_t position) {
-            ctx.pool.Report.ColumnLayout[static_cast<std::size_t>(report - 1)].Position[static_cast<std::size_t>(column - 1)] =
-                position;
+            ctx.pool.Report.ColumnLayout[static_cast<std::size_t>(report - 1)]
+                .Position[static_cast<std::size_t>(column - 1)] = position;
         };
         for (int field = 1; field <= 3; ++field)
             for (const auto& [report, column] : PlayerFieldColumns(field)) place(report, column, 0);

@@ -71,7 +71,8 @@ TEST(Cp1252Validator, RefusesCharactersOutsideTheCodePageAndBeyondTheWidth) {
     QLineEdit idBox;
     RestrictToField(&idBox, 50, ctx.iface);
     idBox.setText("Ann");
-    QApplication::clipboard()->setText(QString::fromUtf8("\u0418\u0432\u0430\u043d\u043e\u0432,\u041f\u0451\u0442\u0440"));
+    QApplication::clipboard()->setText(
+        QString::fromUtf8("\u0418\u0432\u0430\u043d\u043e\u0432,\u041f\u0451\u0442\u0440"));
     idBox.selectAll();
     const qsizetype before = ui.Boxes().size();
     idBox.paste();

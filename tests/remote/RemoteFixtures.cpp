@@ -1,7 +1,5 @@
 #include "RemoteFixtures.h"
 
-#include "remote/RemoteReports.h"
-
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/fs.h>
@@ -16,6 +14,7 @@
 #include "apps/kvremote/DemoFolder.h"
 #include "core/BracketCodes.h"
 #include "core/PoolFile.h"
+#include "remote/RemoteReports.h"
 #include "remote/RemoteStartup.h"
 
 namespace kv::remote::test {

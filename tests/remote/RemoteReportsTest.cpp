@@ -133,9 +133,9 @@ TEST(RemoteReportsTest, PagesAreThePoolManagersPages) {
             EXPECT_EQ(remote.ctx.report.ReportStatus, "W") << what << " " << r.code;
             // One page opened, the first, as a file address; no box, no working window.
             ASSERT_EQ(remote.ui.openedTargets.size(), opened + 1) << what << " " << r.code;
-            EXPECT_EQ(remote.ui.openedTargets.last(),
-                      QUrl::fromLocalFile(remote.PoolFolder("reports") + "/" + r.firstPage)
-                          .toString(QUrl::FullyEncoded))
+            EXPECT_EQ(
+                remote.ui.openedTargets.last(),
+                QUrl::fromLocalFile(remote.PoolFolder("reports") + "/" + r.firstPage).toString(QUrl::FullyEncoded))
                 << what << " " << r.code;
         }
         EXPECT_TRUE(remote.ui.Boxes().isEmpty()) << what;
@@ -165,8 +165,8 @@ TEST(RemoteReportsTest, PagesOfOnePoolMatchTheirGoldenFiles) {
     for (const char* code : {"PX", "BF"}) remote.Run(code);
     remote.Run("ST", "C");
     for (const char* page : {"currentstandings.html", "playersummary.html", "playerscenarios.html"})
-        EXPECT_TRUE(kv::test::MatchesGolden(QString("remote-") + page,
-                                            ReadAll(remote.PoolFolder("reports") + "/" + page)))
+        EXPECT_TRUE(
+            kv::test::MatchesGolden(QString("remote-") + page, ReadAll(remote.PoolFolder("reports") + "/" + page)))
             << page;
 }
 
@@ -186,8 +186,8 @@ TEST(RemoteReportsTest, ReportFolderRules) {
         {"no settings file", "-", "chosen", "Office Pool", "chosen/Office Pool (program", "@chosen/", nullptr},
         {"a setting without its final separator", "@set", nullptr, "Office Pool", "set/Office Pool (program", "@set",
          nullptr},
-        {"a setting whose folder is gone", "@gone/", "chosen", "Office Pool", "chosen/Office Pool (program",
-         "@chosen/", nullptr},
+        {"a setting whose folder is gone", "@gone/", "chosen", "Office Pool", "chosen/Office Pool (program", "@chosen/",
+         nullptr},
         {"browser cancelled", "-", "", "Office Pool", "", "-", "The report was not printed."},
         {"a name climbing out", "@set/", nullptr, "../x", "set/_x (program", "@set/", nullptr},
         {"an absolute name", "@set/", nullptr, "/etc", "set/_etc (program", "@set/", nullptr},
@@ -312,7 +312,8 @@ TEST(RemoteReportsTest, CopiesOfPoolsOfOneNameKeepTheirPagesApart) {
         remote.SetReportDirectory(remote.Path("set/"));
         QDir().mkpath(remote.Path("set"));
         QStringList folders;
-        for (const auto& [copy, prefix] : {std::pair{QString(c.first), c.firstFolder}, std::pair{QString(c.second), c.secondFolder}}) {
+        for (const auto& [copy, prefix] :
+             {std::pair{QString(c.first), c.firstFolder}, std::pair{QString(c.second), c.secondFolder}}) {
             QDir().mkpath(QFileInfo(remote.Path(copy)).absolutePath());
             TestPool source(16);
             kv::test::AddPlayer(source.pool(), "Ann", source.pool().Pairings.GameResults);
@@ -329,9 +330,8 @@ TEST(RemoteReportsTest, CopiesOfPoolsOfOneNameKeepTheirPagesApart) {
             EXPECT_EQ(FolderEntries(folder), QStringList{"playerpicks.html"}) << folder.toStdString();
         remote.ui.openedTargets.clear();
         remote.reports->ViewPickSheet();
-        EXPECT_EQ(
-            remote.ui.openedTargets,
-            QStringList{QUrl::fromLocalFile(folders[1] + "/playerpicks.html").toString(QUrl::FullyEncoded)})
+        EXPECT_EQ(remote.ui.openedTargets,
+                  QStringList{QUrl::fromLocalFile(folders[1] + "/playerpicks.html").toString(QUrl::FullyEncoded)})
             << c.second;
         EXPECT_TRUE(remote.ui.Boxes().isEmpty()) << c.second;
     }
@@ -395,8 +395,8 @@ TEST(RemoteReportsTest, AReportFolderThatCannotBeMadeWritesNothing) {
     remote.Run("ST", "C");
     const QStringList boxes = remote.ui.BoxTexts();
     ASSERT_EQ(boxes.size(), 2);
-    EXPECT_TRUE(boxes[0].startsWith("An error occurred initializing the directory at " +
-                                    remote.PoolFolder("set") + "."));
+    EXPECT_TRUE(
+        boxes[0].startsWith("An error occurred initializing the directory at " + remote.PoolFolder("set") + "."));
     EXPECT_EQ(boxes[1], "The report was not printed.");
     EXPECT_TRUE(remote.ui.openedTargets.isEmpty());
 }
@@ -505,8 +505,8 @@ TEST(RemoteReportsTest, AnOpenFailureGivesNoPreferencesHint) {
         ASSERT_EQ(remote.ui.Boxes().size(), 1) << late;
         EXPECT_EQ(remote.ui.LastBox().title, "Korvalt Remote Error");
         EXPECT_EQ(remote.ui.LastBox().text,
-                  "No application association was found for this HTML file:\n\n" +
-                      remote.PoolFolder("set") + "/currentstandings.html" +
+                  "No application association was found for this HTML file:\n\n" + remote.PoolFolder("set") +
+                      "/currentstandings.html" +
                       "\n\nIt appears that you do not have a web browser installed on your computer which is "
                       "necessary in order to display the report.")
             << late;

@@ -196,17 +196,17 @@ TEST_F(ReportFilesTest, AShrinkingReportLeavesNoStalePageAndTouchesNothingElse) 
     QDir(folder.Path("web")).mkdir("playerlisting4.html");
     // The list page an earlier version wrote goes with the old pages.
     ASSERT_TRUE(test::WriteAll(folder.Path("web/playerlistingjump.html"), "old list"));
-    for (const char* other : {"playerlistingOLD.html", "playerlisting2.htm", "notes.txt", "playerlisting2.html.bak",
-                              "currentstandings.html", "xplayerlisting.html", "playerlistingjump.js.bak",
-                              "currentstandingsjump.js"})
+    for (const char* other :
+         {"playerlistingOLD.html", "playerlisting2.htm", "notes.txt", "playerlisting2.html.bak",
+          "currentstandings.html", "xplayerlisting.html", "playerlistingjump.js.bak", "currentstandingsjump.js"})
         ASSERT_TRUE(test::WriteAll(folder.Path("web/") + other, "keep"));
     ASSERT_TRUE(test::WriteAll(folder.Path("web/PlayerListing5.HTML"), "old page"));
     Listing(5, 20);
     WritePages("playerlisting", {ReportRun::kSingleFilePage});
-    EXPECT_EQ(FolderFiles(), QStringList({"currentstandings.html", "currentstandingsjump.js", "notes.txt",
-                                          "playerlisting.html", "playerlisting2.htm", "playerlisting2.html.bak",
-                                          "playerlisting4.html", "playerlistingOLD.html", "playerlistingjump.js.bak",
-                                          "xplayerlisting.html"}));
+    EXPECT_EQ(FolderFiles(),
+              QStringList({"currentstandings.html", "currentstandingsjump.js", "notes.txt", "playerlisting.html",
+                           "playerlisting2.htm", "playerlisting2.html.bak", "playerlisting4.html",
+                           "playerlistingOLD.html", "playerlistingjump.js.bak", "xplayerlisting.html"}));
 }
 
 // A page that cannot be written whole (here on a full disk) leaves the page that was there, and a
@@ -218,8 +218,8 @@ TEST_F(ReportFilesTest, OnAFullDiskTheOldPagesStayWhole) {
     Listing(45, 20);
     WritePages("playerlisting", {1, 2, 3});
     // The pages and the page list file they load.
-    const QStringList pages{"playerlisting.html", "playerlisting2.html", "playerlisting3.html",
-                            "playerlistingjump.js", "playerlistingpages.html"};
+    const QStringList pages{"playerlisting.html", "playerlisting2.html", "playerlisting3.html", "playerlistingjump.js",
+                            "playerlistingpages.html"};
     QList<QByteArray> before;
     for (const QString& page : pages) before << ReadAll(disk.Path("web/" + page));
     ASSERT_FALSE(before.front().isEmpty());

@@ -5,7 +5,6 @@
 #include "core/PoolDefaults.h"
 #include "core/PoolFile.h"
 #include "core/ReportLayoutEdits.h"
-#include "core/ReportLayoutEdits.h"
 #include "platform/Paths.h"
 #include "scoring/ScoringRules.h"
 #include "setup/GeneralOptions.h"

@@ -84,15 +84,15 @@ TEST_F(PrefsWindowTest, EachCheckRefusesWithItsMessageAndKeepsTheTab) {
              p.Autosave->setChecked(true);
              p.AutoSavePlayers->setEnabled(true);
              p.AutoSavePlayers->setText("x");
-         }, true,
-         "Number of players must be numeric.", "AutoSavePlayers"},
+         },
+         true, "Number of players must be numeric.", "AutoSavePlayers"},
         {"players 0", 2,
          [](Prefs& p) {
              p.Autosave->setChecked(true);
              p.AutoSavePlayers->setEnabled(true);
              p.AutoSavePlayers->setText("0");
-         }, false,
-         "Number of players must be greater than 0.", "AutoSavePlayers"},
+         },
+         false, "Number of players must be greater than 0.", "AutoSavePlayers"},
         {"players 1", 2, [](Prefs& p) { p.AutoSavePlayers->setText("1"); }, true, "", ""},
         {"named proxy blank", 3,
          [](Prefs& p) {
@@ -105,20 +105,22 @@ TEST_F(PrefsWindowTest, EachCheckRefusesWithItsMessageAndKeepsTheTab) {
         {"timeout 0", 3, [](Prefs& p) { p.TXT_Timeout->setText("0"); }, true,
          "Timeout property must be greater than 0.", "TXT_Timeout"},
         {"timeout 1", 3, [](Prefs& p) { p.TXT_Timeout->setText("1"); }, true, "", ""},
-        {"timeout 1000 is cut to its three characters", 3, [](Prefs& p) { p.TXT_Timeout->setText("1000"); }, true,
-         "", ""},
+        {"timeout 1000 is cut to its three characters", 3, [](Prefs& p) { p.TXT_Timeout->setText("1000"); }, true, "",
+         ""},
         {"timeout 999", 3, [](Prefs& p) { p.TXT_Timeout->setText("999"); }, true, "", ""},
         // The download server: none, or an address the transfers take.
-        {"download server over http", 3, [](Prefs& p) { p.TXT_DownloadServer->setText("http://dl.example.com"); },
-         true, "The server address http://dl.example.com must begin with https://.", "TXT_DownloadServer"},
-        {"download server not a web address", 3, [](Prefs& p) { p.TXT_DownloadServer->setText("ftp://dl.example.com"); },
-         true, "The server address ftp://dl.example.com is not a web address.", "TXT_DownloadServer"},
+        {"download server over http", 3, [](Prefs& p) { p.TXT_DownloadServer->setText("http://dl.example.com"); }, true,
+         "The server address http://dl.example.com must begin with https://.", "TXT_DownloadServer"},
+        {"download server not a web address", 3,
+         [](Prefs& p) { p.TXT_DownloadServer->setText("ftp://dl.example.com"); }, true,
+         "The server address ftp://dl.example.com is not a web address.", "TXT_DownloadServer"},
         {"download server with a login", 3,
          [](Prefs& p) { p.TXT_DownloadServer->setText("https://me:pw@dl.example.com"); }, false,
          "The server address https://me:pw@dl.example.com may not hold a user name, password, query or fragment.",
          "TXT_DownloadServer"},
         {"no download server", 3, [](Prefs& p) { p.TXT_DownloadServer->setText(""); }, true, "", ""},
-        {"download server", 3, [](Prefs& p) { p.TXT_DownloadServer->setText("https://dl.example.com/"); }, true, "", ""},
+        {"download server", 3, [](Prefs& p) { p.TXT_DownloadServer->setText("https://dl.example.com/"); }, true, "",
+         ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -10,9 +10,9 @@
 #include <QKeyEvent>
 #include <QProcess>
 #include <QRadioButton>
-#include <QTest>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTest>
 #include <QUrl>
 #include <cerrno>
 #include <chrono>

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <memory>
-#include <sys/stat.h>
 
 #include "FakeUserInterface.h"
 #include "RemotePicksFixture.h"
@@ -29,7 +29,8 @@ protected:
         }
         for (int field = 1; field <= 3; ++field)
             for (const auto& [report, column] : PlayerFieldColumns(field))
-                ctx.pool.Report.ColumnLayout[static_cast<std::size_t>(report - 1)].Position[static_cast<std::size_t>(column - 1)] = 0;
+                ctx.pool.Report.ColumnLayout[static_cast<std::size_t>(report - 1)]
+                    .Position[static_cast<std::size_t>(column - 1)] = 0;
         ctx.pool.Setup.FtpSettings.Password.Set("ftp-secret");
         ctx.pool.Setup.ServicePassword.Set("svc-secret");
         ctx.pool.PoolPath = folder.Path("office.kv");

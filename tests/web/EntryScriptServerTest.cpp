@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -299,18 +299,17 @@ TEST_F(EntryPageRoundTripTest, ChromiumPostsInThePagesCharacterSetAndTheScriptRe
     const QString longComment(kEntryCommentLimit + 1, 'c');
     for (const auto& [name, id] :
          {std::pair{"cyrillic", cyrillic}, std::pair{"latin", latin}, std::pair{"long comment", QString("Doe, Pat")}})
-        plan.append(QJsonObject{{"name", name},
-                                {"url", QString("http://127.0.0.1:%1/%2").arg(port).arg(engine.Run().CurrentPageFile)},
-                                {"pointAndClick", false},
-                                {"poolSize", 16},
-                                {"firstGame", 49},
-                                {"lastGame", 63},
-                                {"pending", false},
-                                {"typed", QJsonObject{{"PLAYERID", id}, {"PLAYERINFO1", "pat@example.test"},
-                                                      {"TIEBREAKER", "141"}}},
-                                {"commentText", QString(name) == "long comment" ? longComment
-                                                                                : QString::fromUtf8("Caf\u00e9 \u20ac5")},
-                                {"refusedAtSubmit", QString(name) == "long comment"}});
+        plan.append(QJsonObject{
+            {"name", name},
+            {"url", QString("http://127.0.0.1:%1/%2").arg(port).arg(engine.Run().CurrentPageFile)},
+            {"pointAndClick", false},
+            {"poolSize", 16},
+            {"firstGame", 49},
+            {"lastGame", 63},
+            {"pending", false},
+            {"typed", QJsonObject{{"PLAYERID", id}, {"PLAYERINFO1", "pat@example.test"}, {"TIEBREAKER", "141"}}},
+            {"commentText", QString(name) == "long comment" ? longComment : QString::fromUtf8("Caf\u00e9 \u20ac5")},
+            {"refusedAtSubmit", QString(name) == "long comment"}});
     ASSERT_TRUE(WriteAll(folder.Path("cases.json"), QJsonDocument(plan).toJson()));
     QProcess driver;
     driver.start(node, {QString(KV_ENTRY_BROWSER_SCRIPT), chromium, folder.Path("cases.json"), folder.Path("profile")});
@@ -321,8 +320,7 @@ TEST_F(EntryPageRoundTripTest, ChromiumPostsInThePagesCharacterSetAndTheScriptRe
     ASSERT_FALSE(report.contains("error")) << report["error"].toString().toStdString();
     const QJsonArray cases = report["cases"].toArray();
     ASSERT_EQ(cases.size(), 3);
-    for (int i : {0, 1})
-        EXPECT_TRUE(cases[i].toObject()["submitted"].toObject()["navigated"].toBool()) << i;
+    for (int i : {0, 1}) EXPECT_TRUE(cases[i].toObject()["submitted"].toObject()["navigated"].toBool()) << i;
     // The page refuses a comment longer than its limit before it posts.
     const QJsonObject tooLong = cases[2].toObject()["submitted"].toObject();
     EXPECT_EQ(tooLong["alerts"].toArray(), QJsonArray{" Your message may be at most 255 characters long."});
@@ -349,7 +347,8 @@ TEST_F(EntryPageRoundTripTest, ChromiumPostsInThePagesCharacterSetAndTheScriptRe
     EXPECT_EQ(session.bad, 0) << session.badPlayers.join(" | ").toStdString();
     ASSERT_EQ(loader.pool.Players.PlayerCount, 1);
     EXPECT_EQ(loader.pool.Players.PlayerID[1].Trimmed(), latin);
-    EXPECT_EQ(loaderUi.BoxTexts(), QStringList{latin + QString::fromUtf8(" had the following comment:\r\n\r\nCaf\u00e9 \u20ac5")});
+    EXPECT_EQ(loaderUi.BoxTexts(),
+              QStringList{latin + QString::fromUtf8(" had the following comment:\r\n\r\nCaf\u00e9 \u20ac5")});
 }
 
 }  // namespace

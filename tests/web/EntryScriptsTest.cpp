@@ -439,14 +439,20 @@ std::vector<Hostile> HostileTable() {
     t.push_back({"script image", field("BACKGROUNDIMAGE", "javascript:alert(1)"), kBadValue});
     // Text the pool's code page lacks, as a browser sends it from a form of that code page
     // (character references), or as UTF-8 from a client that ignored the page's character set.
-    t.push_back({"references", field("PLAYERID", "&#1048;&#1074;&#1072;&#1085;&#1086;&#1074;,&#1055;&#1105;&#1090;&#1088;"),
+    t.push_back({"references",
+                 field("PLAYERID", "&#1048;&#1074;&#1072;&#1085;&#1086;&#1074;,&#1055;&#1105;&#1090;&#1088;"),
                  kOutsideCodePage});
     t.push_back({"hexadecimal reference", field("PLAYERINFO1", "x&#x418;"), kOutsideCodePage});
     t.push_back({"reference in field 3", field("PLAYERINFO3", "&#8364;5"), kOutsideCodePage});
     t.push_back({"reference in the comment", field("PLAYERCOMMENT", "Hi &#128512;"), kOutsideCodePage});
-    t.push_back({"UTF-8 name", field("PLAYERID", "\xd0\x98\xd0\xb2\xd0\xb0\xd0\xbd\xd0\xbe\xd0\xb2,\xd0\x9f\xd1\x91\xd1\x82\xd1\x80"),
+    t.push_back({"UTF-8 name",
+                 field("PLAYERID", "\xd0\x98\xd0\xb2\xd0\xb0\xd0\xbd\xd0\xbe\xd0\xb2,\xd0\x9f\xd1\x91\xd1\x82\xd1\x80"),
                  kOutsideCodePage});
-    t.push_back({"UTF-8 Latin name", field("PLAYERID", "\xc3\x91\xc3\xba\xc3\xb1" "ez,In\xc3\xa9s"), kOutsideCodePage});
+    t.push_back({"UTF-8 Latin name",
+                 field("PLAYERID",
+                       "\xc3\x91\xc3\xba\xc3\xb1"
+                       "ez,In\xc3\xa9s"),
+                 kOutsideCodePage});
     t.push_back({"long comment", field("PLAYERCOMMENT", QByteArray(kEntryCommentLimit + 1, 'c')),
                  "<H4>The comment is too long.</H4>"});
     t.push_back({"no player id", field("PLAYERID", ""), "Name is required."});
@@ -538,7 +544,9 @@ TEST_F(EntryScriptTest, TheDataFileTakesTextOfThePoolsCodePageOnly) {
         QByteArray id, info1, comment;
         bool stored;
     } cases[] = {
-        {"\xd1\xfa\xf1" "ez,In\xe9s", "Caf\xe9 \x80 5", QByteArray(kEntryCommentLimit, 'c'), true},
+        {"\xd1\xfa\xf1"
+         "ez,In\xe9s",
+         "Caf\xe9 \x80 5", QByteArray(kEntryCommentLimit, 'c'), true},
         {"Smith & Sons", "R&D #1", "Tom &amp; Jerry &#; &#x;", true},
         {"&#1048;&#1074;&#1072;&#1085;&#1086;&#1074;", "", "", false},
         {"\xd0\x98\xd0\xb2\xd0\xb0\xd0\xbd\xd0\xbe\xd0\xb2", "", "", false},
@@ -555,7 +563,9 @@ TEST_F(EntryScriptTest, TheDataFileTakesTextOfThePoolsCodePageOnly) {
         if (c.stored) records << ExpectedRecord(v, p);
     }
     EXPECT_TRUE(DataFileHolds(v, ReadAll(data), records));
-    EXPECT_TRUE(ReadAll(data).contains("PLAYERID=\xd1\xfa\xf1" "ez,In\xe9s,PLAYERINFO1=Caf\xe9 \x80 5,"));
+    EXPECT_TRUE(
+        ReadAll(data).contains("PLAYERID=\xd1\xfa\xf1"
+                               "ez,In\xe9s,PLAYERINFO1=Caf\xe9 \x80 5,"));
 }
 
 TEST_F(EntryScriptTest, MarkupInEveryFieldIsEscapedOnTheReceipt) {

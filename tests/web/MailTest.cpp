@@ -8,10 +8,10 @@
 #include "FakeUserInterface.h"
 #include "RemotePicksFixture.h"
 #include "TestSupport.h"
-#include "core/EntryPage.h"
 #include "core/AppContext.h"
-#include "core/ReportLayoutEdits.h"
+#include "core/EntryPage.h"
 #include "core/PoolImage.h"
+#include "core/ReportLayoutEdits.h"
 #include "platform/ProgramRun.h"
 #include "web/Mail.h"
 
@@ -162,7 +162,8 @@ TEST_F(MailTest, DeploymentByMailAttachesByMethod) {
     };
     // No report of the players' program shows the players' addresses.
     for (const auto& [report, column] : PlayerFieldColumns(1))
-        ctx.pool.Report.ColumnLayout[static_cast<std::size_t>(report - 1)].Position[static_cast<std::size_t>(column - 1)] = 0;
+        ctx.pool.Report.ColumnLayout[static_cast<std::size_t>(report - 1)]
+            .Position[static_cast<std::size_t>(column - 1)] = 0;
     for (const Case& c : cases) {
         composer.Clear();
         ctx.pool.Setup.EmailDeployMethod.Set(c.method);

@@ -183,8 +183,8 @@ TEST_F(UploadTest, ManyFilesShareOneConnectionAndStopAtTheFirstFailure) {
 
 // A paged report's pages go with the Jump To script they load, and nothing else of the folder.
 TEST_F(UploadTest, AReportsPagesGoWithTheScriptTheyLoad) {
-    for (const char* name : {"playerlisting.htm", "playerlisting2.htm", "playerlistingjump.js", "playerlistingpages.htm",
-                             "currentstandingsjump.js", "notes.js"})
+    for (const char* name : {"playerlisting.htm", "playerlisting2.htm", "playerlistingjump.js",
+                             "playerlistingpages.htm", "currentstandingsjump.js", "notes.js"})
         ASSERT_TRUE(test::WriteAll(Out(name), name));
     ASSERT_TRUE(FtpUpload(ctx, net, Out("playerlisting*.htm;playerlistingjump.js"), "Uploading", "site"));
     EXPECT_EQ(ServerLog(), QStringList({"CONNECT", "STOR site/playerlisting.htm", "STOR site/playerlisting2.htm",

@@ -474,9 +474,11 @@ TEST_F(WebPicksLoadTest, PastedEmailsAreRebuiltIntoEmailDatAndLoad) {
     // A name in letters the pool's code page lacks is refused by the import, not loaded as "?".
     const int players = ctx.pool.Players.PlayerCount;
     QString cyrillic = mail;
-    cyrillic.replace("PLAYERID=Cy", QString::fromUtf8("PLAYERID=\u0418\u0432\u0430\u043d\u043e\u0432,\u041f\u0451\u0442\u0440"));
+    cyrillic.replace("PLAYERID=Cy",
+                     QString::fromUtf8("PLAYERID=\u0418\u0432\u0430\u043d\u043e\u0432,\u041f\u0451\u0442\u0440"));
     ASSERT_TRUE(PasteEmailPicks(ctx, cyrillic));
-    EXPECT_TRUE(test::ReadAll(*path).contains("PLAYERID=&#1048;&#1074;&#1072;&#1085;&#1086;&#1074;,&#1055;&#1105;&#1090;&#1088;,"));
+    EXPECT_TRUE(test::ReadAll(*path).contains(
+        "PLAYERID=&#1048;&#1074;&#1072;&#1085;&#1086;&#1074;,&#1055;&#1105;&#1090;&#1088;,"));
     WebPicksSession again = Session(*path, "E");
     ASSERT_TRUE(again.Analyze());
     ASSERT_TRUE(Import(again));

@@ -232,20 +232,26 @@ TEST(DecodeWebRecord, FieldsAndTheirLimits) {
 // are kept.
 TEST(DecodeWebRecord, TextFromOutsideTheCodePageIsRefused) {
     const auto pool = WebPool();
-    const QString refusal = "Text this pool cannot store found in %1: the pool keeps Western European "
-                            "(Windows-1252) text only.";
+    const QString refusal =
+        "Text this pool cannot store found in %1: the pool keeps Western European "
+        "(Windows-1252) text only.";
     struct Case {
         QByteArray from, to;  // replaced in a valid line
         const char* field;    // nullptr: kept
     };
     const Case cases[] = {
-        {"PLAYERID=Pat Doe", "PLAYERID=&#1048;&#1074;&#1072;&#1085;&#1086;&#1074;,&#1055;&#1105;&#1090;&#1088;", "PLAYERID"},
+        {"PLAYERID=Pat Doe", "PLAYERID=&#1048;&#1074;&#1072;&#1085;&#1086;&#1074;,&#1055;&#1105;&#1090;&#1088;",
+         "PLAYERID"},
         {"PLAYERID=Pat Doe", "PLAYERID=Pat &#x418;", "PLAYERID"},
         {"PLAYERINFO2=,", "PLAYERINFO2=&#8364;5,", "PLAYERINFO2"},
         {"PLAYERINFO3=,", "PLAYERINFO3=&#128512;,", "PLAYERINFO3"},
-        {"PLAYERID=Pat Doe", "PLAYERID=\xd0\x98\xd0\xb2\xd0\xb0\xd0\xbd\xd0\xbe\xd0\xb2,\xd0\x9f\xd1\x91\xd1\x82\xd1\x80", "PLAYERID"},
+        {"PLAYERID=Pat Doe",
+         "PLAYERID=\xd0\x98\xd0\xb2\xd0\xb0\xd0\xbd\xd0\xbe\xd0\xb2,\xd0\x9f\xd1\x91\xd1\x82\xd1\x80", "PLAYERID"},
         {"PLAYERINFO1=pat@example.com", "PLAYERINFO1=Caf\xc3\xa9", "PLAYERINFO1"},
-        {"PLAYERID=Pat Doe", "PLAYERID=\xd1\xfa\xf1" "ez,In\xe9s", nullptr},
+        {"PLAYERID=Pat Doe",
+         "PLAYERID=\xd1\xfa\xf1"
+         "ez,In\xe9s",
+         nullptr},
         {"PLAYERID=Pat Doe", "PLAYERID=Smith & Sons &#; &#x;", nullptr},
         // Letters of the code page that happen to form UTF-8 beside ones that do not.
         {"PLAYERID=Pat Doe", "PLAYERID=JOS\xc9\x92 Caf\xe9", nullptr},
@@ -263,8 +269,11 @@ TEST(DecodeWebRecord, TextFromOutsideTheCodePageIsRefused) {
         }
     }
     QByteArray line = WebRecordLine(64, {});
-    line.replace("PLAYERID=Pat Doe", "PLAYERID=\xd1\xfa\xf1" "ez,In\xe9s");
-    EXPECT_EQ(DecodeWebRecord(*pool, line, 1, {}).record.PlayerID.Trimmed(), QString::fromUtf8("\u00d1\u00fa\u00f1ez,In\u00e9s"));
+    line.replace("PLAYERID=Pat Doe",
+                 "PLAYERID=\xd1\xfa\xf1"
+                 "ez,In\xe9s");
+    EXPECT_EQ(DecodeWebRecord(*pool, line, 1, {}).record.PlayerID.Trimmed(),
+              QString::fromUtf8("\u00d1\u00fa\u00f1ez,In\u00e9s"));
 }
 
 TEST(UnwrapEmailPicks, RebuildsTheDataFileLayout) {

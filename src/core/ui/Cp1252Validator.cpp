@@ -40,7 +40,8 @@ void RestrictToField(QLineEdit* box, int maxBytes, std::function<void(const QStr
 }
 
 void RestrictToField(QLineEdit* box, int maxBytes, Interface& iface, bool limitLength) {
-    RestrictToField(box, maxBytes, [&iface](const QString& text) { iface.ShowMessage(text); }, limitLength);
+    RestrictToField(
+        box, maxBytes, [&iface](const QString& text) { iface.ShowMessage(text); }, limitLength);
 }
 
 }  // namespace kv

@@ -548,8 +548,9 @@ bool Web::CheckOverview() {
                           TXT_SendTo);
         for (QChar c : QStringLiteral("/\\:*\"<>|"))
             if (sendTo.contains(c))
-                return Refuse(invalid + QStringLiteral("An invalid character of '") + c + QStringLiteral("' was found."),
-                              TXT_SendTo);
+                return Refuse(
+                    invalid + QStringLiteral("An invalid character of '") + c + QStringLiteral("' was found."),
+                    TXT_SendTo);
     }
     QString poolId = TXT_PoolID->text();
     while (poolId.endsWith(QLatin1Char(' '))) poolId.chop(1);
