@@ -4,8 +4,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QUrl>
 #include <array>
 #include <iostream>
@@ -87,11 +85,6 @@ protected:
 };
 
 TEST_F(EntryBrowserTest, PlayersPickWholeBracketsInChromiumAndEveryFieldIsPosted) {
-    const QString node = QStandardPaths::findExecutable("node");
-    const QString chromium = QStandardPaths::findExecutable("chromium");
-    ASSERT_FALSE(node.isEmpty()) << "node (Debian package nodejs) is missing: run scripts/install-deps";
-    ASSERT_FALSE(chromium.isEmpty()) << "chromium is missing: run scripts/install-deps";
-
     const QString site = folder.Path("site");
     ASSERT_TRUE(QDir().mkpath(site));
     QJsonObject routes;
@@ -164,16 +157,11 @@ TEST_F(EntryBrowserTest, PlayersPickWholeBracketsInChromiumAndEveryFieldIsPosted
                                 {"typed", typed},
                                 {"commentText", comment}});
     }
-    ASSERT_TRUE(test::WriteAll(folder.Path("cases.json"), QJsonDocument(plan).toJson()));
-
-    QProcess driver;
-    driver.start(node, {QString(KV_ENTRY_BROWSER_SCRIPT), chromium, folder.Path("cases.json"), folder.Path("profile")});
-    ASSERT_TRUE(driver.waitForFinished(120000)) << "the browser run did not end";
-    const QByteArray out = driver.readAllStandardOutput();
-    const QJsonObject report = QJsonDocument::fromJson(out).object();
-    ASSERT_FALSE(report.isEmpty()) << out.toStdString() << driver.readAllStandardError().toStdString();
-    ASSERT_FALSE(report.contains("error")) << report["error"].toString().toStdString();
-    ASSERT_EQ(report["cases"].toArray().size(), static_cast<qsizetype>(std::size(cases)));
+    QString failure;
+    QByteArray out;
+    const std::optional<QJsonArray> ran = test::RunBrowserCases(KV_ENTRY_BROWSER_SCRIPT, plan, folder, &failure, &out);
+    ASSERT_TRUE(ran) << failure.toStdString();
+    ASSERT_EQ(ran->size(), static_cast<qsizetype>(std::size(cases)));
     if (qEnvironmentVariableIsSet("KV_ENTRY_BROWSER_DUMP")) std::cerr << out.toStdString() << "\n";
 
     // The posts the recorder received, by the page that sent them.
@@ -185,7 +173,7 @@ TEST_F(EntryBrowserTest, PlayersPickWholeBracketsInChromiumAndEveryFieldIsPosted
         posts[referer.section('/', 3, 3)] << r["body"].toString();
     }
 
-    for (const QJsonValue v : report["cases"].toArray()) {
+    for (const QJsonValue v : *ran) {
         const QJsonObject r = v.toObject();
         const QString name = r["name"].toString();
         const BrowserCase& c = byName.at(name);

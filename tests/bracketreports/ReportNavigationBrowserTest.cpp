@@ -2,11 +2,8 @@
 
 #include <QDir>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QSet>
-#include <QStandardPaths>
 
 #include "FakeUserInterface.h"
 #include "LoopbackServer.h"
@@ -27,11 +24,6 @@ namespace {
 // it: from page 2 of each, with scripts on and off, page 1 and the last page are reachable in
 // both selector styles.
 TEST(ReportNavigationBrowserTest, EveryPageIsReachableOnAStrictHostAndWithoutScripts) {
-    const QString node = QStandardPaths::findExecutable("node");
-    const QString chromium = QStandardPaths::findExecutable("chromium");
-    ASSERT_FALSE(node.isEmpty()) << "node (Debian package nodejs) is missing: run scripts/install-deps";
-    ASSERT_FALSE(chromium.isEmpty()) << "chromium is missing: run scripts/install-deps";
-
     test::FakeUserInterface ui;
     AppContext ctx{ui};
     ScoringContext scoring;
@@ -86,17 +78,10 @@ TEST(ReportNavigationBrowserTest, EveryPageIsReachableOnAStrictHostAndWithoutScr
                     QJsonObject{{"name", QString("%1 %2 %3").arg(s.folder, r.code, scripts ? "scripts" : "no scripts")},
                                 {"url", server.Url(QString("/%1/%2").arg(s.folder, r.second))},
                                 {"scripts", scripts}});
-    ASSERT_TRUE(test::WriteAll(folder.Path("cases.json"), QJsonDocument(plan).toJson()));
-
-    QProcess driver;
-    driver.start(node,
-                 {QString(KV_NAVIGATION_BROWSER_SCRIPT), chromium, folder.Path("cases.json"), folder.Path("profile")});
-    ASSERT_TRUE(driver.waitForFinished(120000)) << "the browser run did not end";
-    const QByteArray out = driver.readAllStandardOutput();
-    const QJsonObject report = QJsonDocument::fromJson(out).object();
-    ASSERT_FALSE(report.isEmpty()) << out.toStdString() << driver.readAllStandardError().toStdString();
-    ASSERT_FALSE(report.contains("error")) << report["error"].toString().toStdString();
-    const QJsonArray results = report["cases"].toArray();
+    QString failure;
+    const std::optional<QJsonArray> ran = test::RunBrowserCases(KV_NAVIGATION_BROWSER_SCRIPT, plan, folder, &failure);
+    ASSERT_TRUE(ran) << failure.toStdString();
+    const QJsonArray& results = *ran;
     ASSERT_EQ(results.size(), plan.size());
 
     qsizetype i = 0;

@@ -20,6 +20,7 @@
 #include "core/BracketCodes.h"
 #include "core/PoolFile.h"
 #include "core/RemotePicksFile.h"
+#include "remote/RemoteReports.h"
 #include "remote/ui/KVNET.h"
 #include "remote/ui/RemoteProgram.h"
 #include "web/ui/Browser.h"
@@ -129,8 +130,10 @@ Submitted EnterPicks(Season& season, const QString& share, const Entry& entry, i
     EXPECT_EQ(ui.BoxTexts(), QStringList{"Your entry has been submitted.\n\nYour pick sheet will now be displayed."});
     ui.ExpectQueuesEmpty();
     // The entry's pick sheet is written and opened in the browser.
-    // The pool copy in the shared folder has its own report folder, named after that folder.
-    const QString sheet = home + "/reports/" + kSeasonPoolName + " (share)/playerpicks.html";
+    // The pool copy in the shared folder has its own report folder, named after that folder and
+    // keyed to the copy.
+    const QString sheet = home + "/reports/" + kSeasonPoolName + " (share, " + remote::CopyKey(share + "/network.dat") +
+                          ")/playerpicks.html";
     EXPECT_TRUE(ReadAll(sheet).contains(entry.id.toUtf8())) << sheet.toStdString();
     EXPECT_EQ(ui.openedTargets, QStringList{QUrl::fromLocalFile(sheet).toString(QUrl::FullyEncoded)});
     out.pickFile = share + QString("/PICK%1.KVP").arg(machine, 4, 10, QChar('0'));

@@ -7,6 +7,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QKeyEvent>
 #include <QProcess>
 #include <QRadioButton>
@@ -53,6 +55,28 @@ QString BrowserDom(const QString& page, const QString& profile) {
     p.start(chromium, args);
     if (!p.waitForFinished(60000)) return {};
     return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+std::optional<QJsonArray> RunBrowserCases(const QString& driver, const QJsonArray& cases, const TempFolder& folder,
+                                          QString* failure, QByteArray* output) {
+    const auto fail = [&](const QString& why) -> std::optional<QJsonArray> {
+        if (failure) *failure = why;
+        return std::nullopt;
+    };
+    const QString node = QStandardPaths::findExecutable("node");
+    const QString chromium = QStandardPaths::findExecutable("chromium");
+    if (node.isEmpty()) return fail("node (Debian package nodejs) is missing: run scripts/install-deps");
+    if (chromium.isEmpty()) return fail("chromium is missing: run scripts/install-deps");
+    if (!WriteAll(folder.Path("cases.json"), QJsonDocument(cases).toJson())) return fail("cases.json not written");
+    QProcess run;
+    run.start(node, {driver, chromium, folder.Path("cases.json"), folder.Path("profile")});
+    if (!run.waitForFinished(120000)) return fail("the browser run did not end");
+    const QByteArray out = run.readAllStandardOutput();
+    if (output) *output = out;
+    const QJsonObject report = QJsonDocument::fromJson(out).object();
+    if (report.isEmpty()) return fail(QString::fromUtf8(out + run.readAllStandardError()));
+    if (report.contains("error")) return fail(report["error"].toString());
+    return report["cases"].toArray();
 }
 
 QString SelectorOf(const QString& dom) {

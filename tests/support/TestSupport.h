@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QByteArray>
+#include <QJsonArray>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "QtPrinters.h"
 
@@ -80,6 +82,13 @@ bool WriteAll(const QString& path, const QByteArray& bytes);
 // The document chromium builds from a page opened alone from its folder (file URL, scripts run,
 // no network), serialised; empty when chromium is not installed. profile: a folder of its own.
 QString BrowserDom(const QString& page, const QString& profile);
+// Runs a browser driver of the tests (a node script given chromium, a cases file and a profile
+// folder, printing one JSON object) on the cases, in folder, and answers the report's "cases";
+// nothing, with the reason in *failure, when node or chromium is missing (run scripts/install-deps),
+// the run does not end in two minutes, or the report is none or says an error. *output gets
+// what the driver printed.
+std::optional<QJsonArray> RunBrowserCases(const QString& driver, const QJsonArray& cases, const TempFolder& folder,
+                                          QString* failure, QByteArray* output = nullptr);
 // The page selector of a report page in such a document: the inner markup of its drop-down list,
 // or else of its "links" span, with the scripts (and what shows only without them) left out and
 // each run of white space as one blank.

@@ -7,10 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
-#include <QStandardPaths>
 
 #include "EntryScriptTestSupport.h"
 #include "FakeUserInterface.h"
@@ -286,10 +283,6 @@ TEST_F(EntryPageRoundTripTest, BrowserPostThroughLighttpdLoadsAsEntered) {
 // letters the pool's code page lacks is refused with a page that says so and nothing is stored; a
 // name in letters it has is stored and loads exactly.
 TEST_F(EntryPageRoundTripTest, ChromiumPostsInThePagesCharacterSetAndTheScriptRefusesWhatItCannotStore) {
-    const QString node = QStandardPaths::findExecutable("node");
-    const QString chromium = QStandardPaths::findExecutable("chromium");
-    ASSERT_FALSE(node.isEmpty()) << "node (Debian package nodejs) is missing: run scripts/install-deps";
-    ASSERT_FALSE(chromium.isEmpty()) << "chromium is missing: run scripts/install-deps";
     ASSERT_TRUE(StartServer()) << server.ErrorLog().toStdString();
     ASSERT_TRUE(GenerateEntryPage(engine));
     ASSERT_TRUE(WritePerlEntryScript(folder.Path("www/entry.pl"), values));
@@ -310,15 +303,10 @@ TEST_F(EntryPageRoundTripTest, ChromiumPostsInThePagesCharacterSetAndTheScriptRe
             {"typed", QJsonObject{{"PLAYERID", id}, {"PLAYERINFO1", "pat@example.test"}, {"TIEBREAKER", "141"}}},
             {"commentText", QString(name) == "long comment" ? longComment : QString::fromUtf8("Caf\u00e9 \u20ac5")},
             {"refusedAtSubmit", QString(name) == "long comment"}});
-    ASSERT_TRUE(WriteAll(folder.Path("cases.json"), QJsonDocument(plan).toJson()));
-    QProcess driver;
-    driver.start(node, {QString(KV_ENTRY_BROWSER_SCRIPT), chromium, folder.Path("cases.json"), folder.Path("profile")});
-    ASSERT_TRUE(driver.waitForFinished(120000)) << "the browser run did not end";
-    const QByteArray out = driver.readAllStandardOutput();
-    const QJsonObject report = QJsonDocument::fromJson(out).object();
-    ASSERT_FALSE(report.isEmpty()) << out.toStdString() << driver.readAllStandardError().toStdString();
-    ASSERT_FALSE(report.contains("error")) << report["error"].toString().toStdString();
-    const QJsonArray cases = report["cases"].toArray();
+    QString failure;
+    const std::optional<QJsonArray> ran = RunBrowserCases(KV_ENTRY_BROWSER_SCRIPT, plan, folder, &failure);
+    ASSERT_TRUE(ran) << failure.toStdString();
+    const QJsonArray& cases = *ran;
     ASSERT_EQ(cases.size(), 3);
     for (int i : {0, 1}) EXPECT_TRUE(cases[i].toObject()["submitted"].toObject()["navigated"].toBool()) << i;
     // The page refuses a comment longer than its limit before it posts.
