@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -289,7 +290,9 @@ TEST(PairingsWindowTest, CancelAfterEditsOnTwoPagesStoresNothing) {
     f.Region(2);
     f.Type(f.Team(0), "Second");
     EXPECT_TRUE(f.ctx.PairingsEdited);
+    f.ui.QueueAnswer(MsgYes);  // discard them
     f.Find<QPushButton>("But_Cancel")->click();
+    EXPECT_EQ(f.ui.Boxes().size(), 1) << "asked first";
     EXPECT_FALSE(w.isVisible());
     EXPECT_FALSE(f.ctx.PairingsEdited);
     EXPECT_EQ(f.Image(), before);
@@ -302,10 +305,99 @@ TEST(PairingsWindowTest, CloseBoxKeepsTheEditsFlag) {
     const QByteArray before = f.Image();
     Pairings& w = f.Open();
     f.Type(f.Team(0), "First");
+    f.ui.QueueAnswer(MsgYes);
     w.close();
+    EXPECT_EQ(f.ui.Boxes().size(), 1) << "asked first";
     EXPECT_FALSE(w.isVisible());
     EXPECT_TRUE(f.ctx.PairingsEdited);
     EXPECT_EQ(f.Image(), before);
+}
+
+// Esc while the team list is open closes only the list: the window and everything typed stay,
+// and Enter then keeps the typed name. With the list closed, Esc is Cancel.
+TEST(PairingsWindowTest, EscClosesTheTeamListBeforeTheWindow) {
+    for (bool focusInList : {false, true}) {
+        SCOPED_TRACE(focusInList ? "focus in the list" : "focus in the team box");
+        PairingsWindow f;
+        Pairings& w = f.Open();
+        auto* list = f.Find<QListWidget>("TeamList");
+        f.Type(f.Team(0), "Ironwood");
+        f.Type(f.Short(0), "IRW");
+        f.Type(f.Team(1), "Zed Tech");
+        ASSERT_TRUE(list->isVisible());
+        if (focusInList) list->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_FALSE(list->isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), f.Team(1));
+        EXPECT_TRUE(f.ui.Boxes().isEmpty());
+        QTest::keyClick(f.Team(1), Qt::Key_Return);
+        EXPECT_EQ(f.Team(1)->text(), "Zed Tech");
+        EXPECT_FALSE(list->isVisible());
+
+        // The second Esc asks; No keeps the window and the typing.
+        f.ui.QueueAnswer(MsgNo);
+        QTest::keyClick(f.Team(1), Qt::Key_Escape);
+        ASSERT_EQ(f.ui.Boxes().size(), 1);
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(f.Team(0)->text(), "Ironwood");
+        EXPECT_TRUE(f.ctx.PairingsEdited);
+        f.ClickOk();
+        EXPECT_EQ(f.pool().Pairings.TeamNames[0].Text().trimmed(), "Ironwood");
+        EXPECT_EQ(f.pool().Pairings.TeamAbbreviations[0].Text(), "IRW");
+        EXPECT_EQ(f.pool().Pairings.TeamNames[1].Text().trimmed(), "Zed Tech");
+    }
+}
+
+// Cancel, Esc and the close box ask before typed changes go; without changes they close at once.
+TEST(PairingsWindowTest, LeavingWithTypedChangesAsksFirst) {
+    enum class Way { CancelButton, EscKey, CloseBox };
+    struct Case {
+        Way way;
+        bool typed;
+        int answer;  // 0: no question expected
+        bool closes;
+    };
+    const Case cases[] = {
+        {Way::CancelButton, true, MsgNo, false}, {Way::CancelButton, true, MsgYes, true},
+        {Way::EscKey, true, MsgNo, false},       {Way::EscKey, true, MsgYes, true},
+        {Way::CloseBox, true, MsgNo, false},     {Way::CloseBox, true, MsgYes, true},
+        {Way::CancelButton, false, 0, true},     {Way::EscKey, false, 0, true},
+        {Way::CloseBox, false, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << static_cast<int>(c.way) << " typed " << c.typed << " answer " << c.answer);
+        PairingsWindow f;
+        f.pool().Setup.SelectTeamsFromList.Set("N");
+        const QByteArray before = f.Image();
+        Pairings& w = f.Open();
+        if (c.typed) f.Type(f.Team(3), "Rivertown");
+        if (c.answer != 0) f.ui.QueueAnswer(c.answer);
+        switch (c.way) {
+            case Way::CancelButton:
+                f.Find<QPushButton>("But_Cancel")->click();
+                break;
+            case Way::EscKey:
+                QTest::keyClick(c.typed ? static_cast<QWidget*>(f.Team(3)) : &w, Qt::Key_Escape);
+                break;
+            case Way::CloseBox:
+                w.close();
+                break;
+        }
+        if (c.answer != 0) {
+            ASSERT_EQ(f.ui.Boxes().size(), 1);
+            EXPECT_TRUE(
+                f.ui.LastBox().text.startsWith("The changes you have made to the pairings have not been stored."));
+            EXPECT_EQ(f.ui.LastBox().title, "Tournament Pairings");
+        } else {
+            EXPECT_TRUE(f.ui.Boxes().isEmpty());
+        }
+        EXPECT_EQ(w.isVisible(), !c.closes);
+        if (!c.closes) {
+            EXPECT_EQ(f.Team(3)->text(), "Rivertown");
+        }
+        EXPECT_EQ(f.Image(), before);
+    }
 }
 
 TEST(PairingsWindowTest, RecordedResultsWarnAndFreezeTheByes) {

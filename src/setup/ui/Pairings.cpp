@@ -580,7 +580,7 @@ void Pairings::SelectListEntry(const QString& text) {
 void Pairings::TeamBoxFocused(int r) {
     QLineEdit* box = rows_[r].team;
     SelectAllText(box);
-    if (r == currentRow_ && TeamList->isVisible()) return;
+    if (r == currentRow_ && (TeamList->isVisible() || listDismissed_)) return;
     const QPoint topLeft = box->mapTo(this, QPoint(0, 0));
     TeamList->setFixedHeight(160);
     const int y = r <= 10 ? topLeft.y() + box->height() : topLeft.y() - TeamList->height();
@@ -658,11 +658,13 @@ bool Pairings::eventFilter(QObject* watched, QEvent* event) {
                 }
             }
         } else if (isTeam) {
+            // Once Esc has closed the list, Enter and the arrows leave the typed name alone.
             if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-                if (teamListInUse_) TakeListEntry();
+                if (teamListInUse_ && TeamList->isVisible()) TakeListEntry();
                 return true;
             }
-            if (teamListInUse_ && (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) && TeamList->count() > 0) {
+            if (teamListInUse_ && TeamList->isVisible() && (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) &&
+                TeamList->count() > 0) {
                 const int step = key->key() == Qt::Key_Up ? -1 : 1;
                 const int next = std::clamp(TeamList->currentRow() + step, 0, TeamList->count() - 1);
                 TeamList->setCurrentRow(next);
@@ -710,14 +712,37 @@ void Pairings::Ok() {
     }
 }
 
+bool Pairings::DiscardConfirmed() {
+    if (!ctx_.PairingsEdited) return true;
+    // Typing a whole bracket is long work: one stray key must not throw it away.
+    return ctx_.iface.Ask("The changes you have made to the pairings have not been stored." + QString("\n\n") +
+                              "Do you want to close the window and discard them?",
+                          BoxButtons::YesNo, BoxIcon::Question, windowTitle(), MsgNo) == MsgYes;
+}
+
 void Pairings::Cancel() {
+    if (!DiscardConfirmed()) return;
     ctx_.PairingsEdited = false;
     done(QDialog::Rejected);
 }
 
+void Pairings::CloseTeamList() {
+    const bool hadFocus = TeamList->hasFocus();
+    TeamList->hide();
+    if (hadFocus && currentRow_ >= 0) {
+        listDismissed_ = true;
+        rows_[currentRow_].team->setFocus();
+        listDismissed_ = false;
+    }
+}
+
 void Pairings::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
-        Cancel();
+        // Esc first closes the team list; only with the list closed does it mean Cancel.
+        if (TeamList->isVisible())
+            CloseTeamList();
+        else
+            Cancel();
         return;
     }
     // Enter belongs to the team boxes and the list; it presses no button.
@@ -726,7 +751,11 @@ void Pairings::keyPressEvent(QKeyEvent* event) {
 }
 
 void Pairings::closeEvent(QCloseEvent* event) {
-    // The close box stores nothing and leaves PairingsEdited as it is.
+    // The close box stores nothing and leaves PairingsEdited as it is, but asks first as Cancel does.
+    if (!DiscardConfirmed()) {
+        event->ignore();
+        return;
+    }
     QDialog::closeEvent(event);
 }
 

@@ -26,8 +26,9 @@ struct AppContext;
 
 // The Tournament Pairings window: the 64 team slots a region page at a time (seed, team, short
 // name, record, BYE), the play-in game, the team list and the record options. It edits a working
-// copy and stores it on Ok (StorePairings); Cancel and the close box store nothing. The close box
-// leaves AppContext::PairingsEdited as the last edit set it, so the save prompt still asks.
+// copy and stores it on Ok (StorePairings); Cancel, Esc and the close box store nothing, and ask
+// first when something was typed. The close box leaves AppContext::PairingsEdited as the last edit
+// set it, so the save prompt still asks. Esc on the open team list closes only the list.
 class Pairings : public QDialog {
     Q_OBJECT
 public:
@@ -109,6 +110,10 @@ private:
     void MoveToNextRow(int row);
     void SelectListEntry(const QString& text);
     void TakeListEntry();
+    // Esc on the open team list: the list closes, the focus stays with the row's team box.
+    void CloseTeamList();
+    // Cancel, Esc and the close box: true when nothing typed is pending or the user lets it go.
+    bool DiscardConfirmed();
     void AnnounceTeamMadeTournament();
     bool HandlesChange() const { return !loading_ && !switching_ && !playInRowFlag_; }
     void MarkEdited();
@@ -124,6 +129,7 @@ private:
     bool playInRowFlag_ = false;
     bool teamChanged_ = false;
     bool teamListInUse_ = false;
+    bool listDismissed_ = false;  // the focus goes back to the team box whose list Esc closed
     QString playInRegion_ = QStringLiteral("0");
     bool byesMayChange_ = true;
     bool byeBoxesShown_ = false;
