@@ -93,7 +93,7 @@ QSizeF BoardPixelSize(double zoom) {
 double ZoomToFit(const QSize& area) {
     const QSizeF natural = BoardPixelSize(1.0);
     if (area.width() <= 0 || area.height() <= 0) return 1.0;
-    return std::max(1.0, std::min(area.width() / natural.width(), area.height() / natural.height()));
+    return std::max(kSmallestBoardZoom, std::min(area.width() / natural.width(), area.height() / natural.height()));
 }
 
 QColor ColourFromWindowsNumber(const QString& number) {

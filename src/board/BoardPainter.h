@@ -48,8 +48,12 @@ int PixelsToTwips(int pixels, double zoom = 1.0);
 
 // The canvas's size in pixels at a zoom.
 QSizeF BoardPixelSize(double zoom);
+// The smallest zoom the board is drawn at: a little below its natural size, so that a pane that
+// loses a bar's height or a little width still shows the whole board; a smaller area scrolls.
+inline constexpr double kSmallestBoardZoom = 0.75;
+
 // The largest zoom at which the whole canvas fits an area of pixels, keeping its proportions;
-// never below 1 (a smaller area scrolls instead).
+// never below kSmallestBoardZoom.
 double ZoomToFit(const QSize& area);
 
 }  // namespace kv

@@ -7,6 +7,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <functional>
 
 #include "ToolProgramFixture.h"
 #include "board/BoardLayout.h"
@@ -141,10 +142,58 @@ TEST_F(MainWindowBoardTest, DragAndTheTieBreakerBoxWorkAtTheZoom) {
     EXPECT_EQ(Ctx().pool.Pairings.GameResults[63], 87);
 }
 
-// A window too small for the whole board at 96 dots per inch scrolls it instead.
+// The board fills its pane again whatever made the pane change: the tool bar or the status bar
+// hidden or shown again, the splitter moved, the window resized; also in a window made just big
+// enough for the board at its natural size while a bar was hidden.
+TEST_F(MainWindowBoardTest, TheBoardRefitsWheneverItsPaneChanges) {
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+    };
+    const Step steps[] = {
+        {"tool bar hidden", [&] { Trigger("MNU_View_Toolbar"); }},
+        {"tool bar shown", [&] { Trigger("MNU_View_Toolbar"); }},
+        {"status bar hidden", [&] { Trigger("MNU_View_StatusBar"); }},
+        {"status bar shown", [&] { Trigger("MNU_View_StatusBar"); }},
+        {"splitter moved right", [&] { Main().SizeControls(Main().SplitterLeft() + 120); }},
+        {"splitter moved back", [&] { Main().SizeControls(Main().SplitterLeft() - 120); }},
+        {"window narrower", [&] { Main().resize(Main().width() - 100, Main().height()); }},
+        {"window wider", [&] { Main().resize(Main().width() + 100, Main().height()); }},
+    };
+    const auto expectFitted = [&] {
+        QApplication::processEvents();
+        EXPECT_EQ(Board().size(), Viewport().viewport()->size());
+        EXPECT_FALSE(Viewport().horizontalScrollBar()->isVisible());
+        EXPECT_FALSE(Viewport().verticalScrollBar()->isVisible());
+    };
+    for (QSize window : {QSize(1366, 768), QSize(1920, 1080)}) {
+        ResizeWindow(window);
+        for (const Step& step : steps) {
+            SCOPED_TRACE(::testing::Message() << window.width() << ": " << step.what);
+            step.act();
+            expectFitted();
+        }
+    }
+    for (const char* bar : {"MNU_View_Toolbar", "MNU_View_StatusBar"}) {
+        SCOPED_TRACE(bar);
+        ResizeWindow({1366, 768});
+        Trigger(bar);
+        QApplication::processEvents();
+        // The window shrunk until the board stands at its natural size, then the bar shown again.
+        const QSize spare = Viewport().viewport()->size() - Board().sizeHint();
+        Main().resize(Main().size() - spare);
+        QApplication::processEvents();
+        ASSERT_EQ(Viewport().viewport()->size(), Board().sizeHint());
+        Trigger(bar);
+        expectFitted();
+    }
+}
+
+// A window too small for the whole board at its smallest zoom scrolls it instead.
 TEST_F(MainWindowBoardTest, ASmallWindowScrollsTheBoard) {
-    ResizeWindow({700, 420});
-    EXPECT_EQ(Board().size(), Board().sizeHint());
+    ResizeWindow({600, 360});
+    EXPECT_EQ(Board().size(), Board().minimumSize());
+    EXPECT_LT(Board().minimumSize().width(), Board().sizeHint().width());
     EXPECT_TRUE(Viewport().verticalScrollBar()->isVisible() || Viewport().horizontalScrollBar()->isVisible());
 }
 

@@ -210,9 +210,11 @@ TEST_F(SetupWindowsTest, PairingsLeftByTheCloseBoxMakeExitAsk) {
     const QByteArray before = ReadPoolBytes();
     script = [&](QDialog* d) {
         Type(Box(d, "Round1_Team", 0), "Edited");
+        ui.QueueAnswer(MsgYes);  // close and discard
         d->close();
     };
     program->MainWindow()->Dispatch("MNU_Enter_Pairings");
+    EXPECT_TRUE(ui.LastBox().text.startsWith("The changes you have made to the pairings have not been stored."));
     EXPECT_TRUE(Ctx().PairingsEdited);
     EXPECT_FALSE(Ctx().pool.PoolChanged);
     EXPECT_EQ(ReadPoolBytes(), before);
@@ -229,14 +231,17 @@ TEST_F(SetupWindowsTest, CancelAfterEditsOnTwoPagesStoresNothing) {
         Type(Box(d, "Round1_Team", 0), "First");
         Region(d, 2);
         Type(Box(d, "Round1_Team", 0), "Second");
+        ui.QueueAnswer(MsgYes);  // discard both pages' edits
         d->findChild<QPushButton*>("But_Cancel")->click();
     };
     program->MainWindow()->Dispatch("MNU_Enter_Pairings");
+    ASSERT_EQ(ui.Boxes().size(), 1);
+    EXPECT_TRUE(ui.LastBox().text.startsWith("The changes you have made to the pairings have not been stored."));
     EXPECT_FALSE(Ctx().PairingsEdited);
     EXPECT_FALSE(Ctx().pool.PoolChanged);
     EXPECT_EQ(ReadPoolBytes(), before);
     program->MainWindow()->close();
-    EXPECT_TRUE(ui.Boxes().isEmpty()) << "nothing to save";
+    EXPECT_EQ(ui.Boxes().size(), 1) << "nothing to save";
 }
 
 }  // namespace

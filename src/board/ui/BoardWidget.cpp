@@ -18,7 +18,8 @@ constexpr int kTieBreakerFontPixels = 11;
 BoardWidget::BoardWidget(BracketBoard& board, BoardBackground& background, QWidget* parent)
     : QWidget(parent), board_(board), background_(background) {
     setObjectName("frmMainPicTop");
-    setMinimumSize(sizeHint());
+    const QSizeF smallest = BoardPixelSize(kSmallestBoardZoom);
+    setMinimumSize(static_cast<int>(std::ceil(smallest.width())), static_cast<int>(std::ceil(smallest.height())));
     resize(sizeHint());
     setMouseTracking(true);
 

@@ -15,8 +15,9 @@ namespace kv {
 // The board canvas (frmMainPicTop): paints a BracketBoard and turns mouse events into events on
 // its labels. It holds no pool logic; the board's procedures change the model and call
 // Refresh(). The canvas keeps its proportions and is drawn at the largest zoom the widget's size
-// allows, centred; it is never smaller than at 96 dots per inch (its minimum size), so a scroll
-// area that resizes it provides the scroll bars of a small window.
+// allows, centred; it is never smaller than at kSmallestBoardZoom (its minimum size), so a scroll
+// area that resizes it fits it to its viewport, and provides the scroll bars of a small window.
+// Its natural size (the size hint) is the canvas at 96 dots per inch.
 class BoardWidget : public QWidget {
     Q_OBJECT
 public:
