@@ -2,11 +2,13 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QFile>
-#include <QCoreApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QToolBar>
 
 #include "FakeUserInterface.h"
@@ -15,6 +17,7 @@
 #include "core/PoolFile.h"
 #include "shell/CorePoolSession.h"
 #include "shell/PoolCommands.h"
+#include "shell/ui/StatusPanel.h"
 #include "shell/ui/frmMain.h"
 
 namespace kv {
@@ -216,6 +219,45 @@ TEST_F(MainWindowTest, ViewItemsToggleTheBarsAndThePreferences) {
     EXPECT_FALSE(window.Item("MNU_View_StatusBar")->isChecked());
     Click("MNU_View_StatusBar");
     EXPECT_EQ(ctx.settings.StatusBar, "Y");
+}
+
+// The first status panel keeps the last message: a long one shows its start and its file name with
+// the middle elided, without widening the window, and hovering a toolbar button neither covers
+// nor wipes it.
+TEST_F(MainWindowTest, TheLastStatusMessageStaysWholeAndInSight) {
+    window.SetBars();
+    window.resize(945, 529);
+    window.show();
+    QCoreApplication::processEvents();
+    auto* panel = window.findChild<StatusPanel*>("Panel1");
+    ASSERT_NE(panel, nullptr);
+    const QString message = " Current Standings written to /home/organiser/Documents/" + QString(60, 'd') +
+                            "/2026 Tournament/standings.htm";
+    panel->setText(message);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.width(), 945);
+    EXPECT_LE(panel->geometry().right(), window.statusBar()->width());
+    const QString shown = panel->ShownText();
+    EXPECT_TRUE(shown.startsWith(" Current Standings written to ")) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith("standings.htm")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
+    EXPECT_EQ(panel->text(), message);
+
+    // The mouse over the Save button and off it again.
+    QWidget* button = window.findChild<QToolBar*>("Toolbar")->widgetForAction(window.findChild<QAction*>("Save"));
+    ASSERT_NE(button, nullptr);
+    QStatusTipEvent over("Saves current pool");
+    QCoreApplication::sendEvent(button, &over);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(window.statusBar()->currentMessage(), "");
+    QStatusTipEvent off(QString{});
+    QCoreApplication::sendEvent(button, &off);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->text(), message);
+
+    // A short message shows whole.
+    panel->setText(" Ready");
+    EXPECT_EQ(panel->ShownText(), " Ready");
 }
 
 TEST_F(MainWindowTest, ToolbarButtonsRunTheMenuCommands) {

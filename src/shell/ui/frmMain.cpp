@@ -33,6 +33,7 @@
 #include "shell/PoolCommands.h"
 #include "shell/Startup.h"
 #include "shell/ui/SmallWindows.h"
+#include "shell/ui/StatusPanel.h"
 
 namespace kv {
 
@@ -407,7 +408,9 @@ void frmMain::BuildStatusBar() {
     const char* texts[4] = {"Loading, please wait...", "Number of Players: 0", "", ""};
     const int widths[4] = {0, 3969, 1940, 1587};
     for (int i = 0; i < 4; ++i) {
-        panels_[i] = new QLabel(texts[i], bar);
+        // The first panel says what was done last (such as where a report was written): it shows
+        // a long text elided in the middle rather than widening the window.
+        panels_[i] = i == 0 ? new StatusPanel(texts[i], bar) : new QLabel(texts[i], bar);
         panels_[i]->setObjectName(QString("Panel%1").arg(i + 1));
         panels_[i]->setFrameShape(QFrame::StyledPanel);
         panels_[i]->setFrameShadow(QFrame::Sunken);
@@ -698,6 +701,13 @@ void frmMain::StorePlacement() {
     else if (windowState() & Qt::WindowMaximized) state = 2;
     const QRect g = geometry();
     StoreWindowPlacement(ctx_.settings, state, g.left(), g.top(), g.width(), g.height(), SplitterLeft());
+}
+
+bool frmMain::event(QEvent* event) {
+    // A button's description while the mouse is over it would cover the first panel, and the
+    // panel's message would be lost when the hover ends unseen; the button's tool tip names it.
+    if (event->type() == QEvent::StatusTip) return true;
+    return QMainWindow::event(event);
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {

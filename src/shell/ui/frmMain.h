@@ -84,6 +84,7 @@ public:
     QTimer NewUser;
 
 protected:
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
