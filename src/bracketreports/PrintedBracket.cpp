@@ -1,5 +1,6 @@
 #include "bracketreports/PrintedBracket.h"
 
+#include <QRegularExpression>
 #include <exception>
 #include <functional>
 
@@ -13,6 +14,29 @@
 
 namespace kv {
 namespace {
+
+// A bracket caption's parts: a leading seed ("(3) "), the team's name, and the bracketed parts
+// after it (its record, its score, a pick's points). Only the name may be shortened to fit.
+struct CaptionParts {
+    QString seed, name, tail;
+};
+
+CaptionParts SplitCaption(const QString& text) {
+    static const QRegularExpression seed(QStringLiteral("^\\(\\d+\\) *"));
+    static const QRegularExpression tail(QStringLiteral("( *\\([^()]*\\))+ *$"));
+    CaptionParts parts;
+    QString rest = text;
+    if (const QRegularExpressionMatch m = seed.match(rest); m.hasMatch()) {
+        parts.seed = m.captured();
+        rest = rest.mid(m.capturedLength());
+    }
+    if (const QRegularExpressionMatch m = tail.match(rest); m.hasMatch() && m.capturedStart() > 0) {
+        parts.tail = m.captured();
+        rest.truncate(m.capturedStart());
+    }
+    parts.name = rest;
+    return parts;
+}
 
 class BracketDrawing {
 public:
@@ -101,13 +125,23 @@ private:
         if (!text.isEmpty()) doc_.PrintTextWithin(text, width);
     }
 
+    // A team's caption in its column: shrunk, then its name shortened; its seed, record, score
+    // and points stay whole.
+    void CaptionWithin(const QString& text, double x, double y, double width) {
+        doc_.CurrentX = x;
+        doc_.CurrentY = y;
+        if (text.isEmpty()) return;
+        const CaptionParts parts = SplitCaption(text);
+        doc_.PrintTextWithin(parts.seed, parts.name, parts.tail, width);
+    }
+
     // A pick or result cell of a column `width` wide: its colour, struck through only when its
     // prefix says so.
     void Cell(int game, double x, double y, double width) {
         if (game < 1 || game > kGameCount) return;
         const BracketCell& c = page_.Cells[static_cast<std::size_t>(game)];
         paper_.SetStrikeFont(c.Prefix, c.Color);
-        TextWithin(c.Text.trimmed() + RightTrimmed(c.Points), x, y, width);
+        CaptionWithin(c.Text.trimmed() + RightTrimmed(c.Points), x, y, width);
         doc_.SetFontStrikethru(false);
     }
 
@@ -183,8 +217,8 @@ private:
                     return slot >= 1 && slot <= 64 ? page_.FirstRoundTeams[static_cast<std::size_t>(slot - 1)].trimmed()
                                                    : QString();
                 };
-                TextWithin(team(base + g), x_, y + h_ / 4 - th_ / 2, W(1));
-                TextWithin(team(base + g + 1), x_, y + 3 * h_ / 4 - th_ / 2, W(1));
+                CaptionWithin(team(base + g), x_, y + h_ / 4 - th_ / 2, W(1));
+                CaptionWithin(team(base + g + 1), x_, y + 3 * h_ / 4 - th_ / 2, W(1));
                 y += h_ + s_;
                 if ((single_ && (g == 15 || g == 31 || g == 47)) || (!single_ && g == 15)) y += r_;
             }
@@ -247,18 +281,23 @@ private:
         });
     }
 
-    // The tie-breaker lines of the column at x, `width` wide.
+    // The tie-breaker lines of the column at x, `width` wide. The note goes on two lines where
+    // the column is too narrow for it on one.
     void TieBreakLines(double x, double y, double width, bool split) {
         doc_.SetFontStrikethru(false);
         doc_.SetTextColor(ReportColor(kColorOddFore, kCustomOddFore));
         TextWithin(QStringLiteral("Tie Breaker: ") + page_.Header.TieBreakText.leftJustified(5, QLatin1Char(' '), true),
                    x, split ? y + 4 * th_ : y, width);
         doc_.SetFontItalic(true);
+        const QString note = QStringLiteral("(Total points in final game)");
         if (split) {
             TextWithin(QStringLiteral("(Total points"), x, y + 6 * th_, width);
             TextWithin(QStringLiteral("in final game)"), x, y + 7 * th_, width);
+        } else if (doc_.TextWidth(note) > width) {
+            TextWithin(QStringLiteral("(Total points"), x, y + th_, width);
+            TextWithin(QStringLiteral("in final game)"), x, y + 2 * th_, width);
         } else {
-            TextWithin(QStringLiteral("(Total points in final game)"), x, y + th_, width);
+            TextWithin(note, x, y + th_, width);
         }
         doc_.SetFontItalic(false);
     }

@@ -7,6 +7,15 @@
 
 namespace kv {
 
+bool BreakSplitsNumber(const QString& text, qsizetype at) {
+    if (at <= 0 || at >= text.size()) return false;
+    const auto digit = [&](qsizetype i) { return i >= 0 && i < text.size() && text.at(i).isDigit(); };
+    const auto joiner = [&](qsizetype i) { return text.at(i) == QLatin1Char('.') || text.at(i) == QLatin1Char(','); };
+    if (digit(at - 1) && digit(at)) return true;
+    if (digit(at - 1) && joiner(at) && digit(at + 1)) return true;
+    return joiner(at - 1) && digit(at - 2) && digit(at);
+}
+
 namespace {
 
 // Positions are kept in whole twips, halves to the even neighbour.
@@ -298,11 +307,18 @@ std::vector<PaperTextLine> PaperDocument::BreakLines(int font, const QString& te
                 }
             }
             if (fit == pos) {
-                // Not even the first word fits: cut it where it stops fitting.
+                // Not even the first word fits: cut it where it stops fitting, though not inside a
+                // number: before it, or after it when the number begins the line.
                 int cut = pos + 1;
                 while (cut < end && raw.at(cut) != QLatin1Char(' ') &&
                        MeasureWidth(font, raw.mid(pos, cut + 1 - pos)) <= width)
                     ++cut;
+                int back = cut;
+                while (back > pos + 1 && back < end && BreakSplitsNumber(raw, back)) --back;
+                if (back < end && BreakSplitsNumber(raw, back))
+                    while (cut < end && BreakSplitsNumber(raw, cut)) ++cut;
+                else
+                    cut = back;
                 fit = cut;
             }
             int lineEnd = fit;
@@ -401,17 +417,51 @@ double PaperDocument::TextHeight(const QString& text) {
 void PaperDocument::TextBox(const QString& text, double left, double top, double width, double height, bool wordWrap,
                             bool measureOnly, bool cellFill) {
     if (!RequireDrawing()) return;
-    const int font = CurrentFont();
     const double inset = cellFill ? kPaperCellInset : 0;
     const double room = std::max(0.0, width - 2 * inset);
+    const double size = fontSize_;
+    // A number is never broken over two lines: a box narrower than one takes a smaller size.
+    if (wordWrap) SetFontSize(SizeForNumbers(text, room));
+    const int font = CurrentFont();
     const int textIndex = Intern(text);
     const int layout = LayoutFor(font, textIndex, text, room, wordWrap);
     const double lineHeight = Resolved(font).height;
     const double textHeight = lineHeight * static_cast<double>(layouts_[static_cast<std::size_t>(layout)].size());
     lastBoxHeight_ = height > 0 ? height : textHeight;
-    if (measureOnly) return;
-    RecordBox(static_cast<uint8_t>((wordWrap ? BoxWordWrap : 0) | (cellFill ? BoxCellFill : 0)), textIndex, layout,
-              left, top, width, lastBoxHeight_);
+    if (!measureOnly)
+        RecordBox(static_cast<uint8_t>((wordWrap ? BoxWordWrap : 0) | (cellFill ? BoxCellFill : 0)), textIndex, layout,
+                  left, top, width, lastBoxHeight_);
+    if (fontSize_ != size) SetFontSize(size);
+}
+
+double PaperDocument::SizeForNumbers(const QString& text, double room) {
+    // The widest run of the text that may not be broken.
+    double widest = 0;
+    QString widestRun;
+    for (qsizetype from = 0; from < text.size();) {
+        qsizetype to = from + 1;
+        while (to < text.size() && BreakSplitsNumber(text, to)) ++to;
+        if (to - from > 1) {
+            const QString run = text.mid(from, to - from);
+            const double w = TextWidth(run);
+            if (w > widest) {
+                widest = w;
+                widestRun = run;
+            }
+        }
+        from = to;
+    }
+    const double size = fontSize_;
+    if (widest <= room || size <= kPaperSmallestFontSize) return size;
+    double fitted = std::max<double>(kPaperSmallestFontSize, std::floor(size * room / widest * 2) / 2);
+    const double original = fontSize_;
+    SetFontSize(fitted);
+    while (TextWidth(widestRun) > room && fitted - 0.5 >= kPaperSmallestFontSize) {
+        fitted -= 0.5;
+        SetFontSize(fitted);
+    }
+    SetFontSize(original);
+    return fitted;
 }
 
 void PaperDocument::RecordBox(uint8_t flags, int textIndex, int layout, double left, double top, double width,
@@ -455,6 +505,38 @@ void PaperDocument::FitTextBox(const QString& text, double left, double top, dou
     lastBoxHeight_ = boxHeight;
     RecordBox(cellFill ? BoxCellFill : 0, textIndex, layout, left, top, width, boxHeight);
     SetFontSize(size);
+}
+
+void PaperDocument::PrintTextWithin(const QString& before, const QString& middle, const QString& after, double width) {
+    if (!RequireDrawing()) return;
+    const auto oneLine = [](QString t) {
+        t.remove(QLatin1Char('\r'));
+        return t.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    };
+    const QString head = oneLine(before);
+    QString name = oneLine(middle);
+    const QString tail = oneLine(after);
+    width = std::max(0.0, width);
+    const double size = fontSize_;
+    SetFontSize(std::min<double>(size, kPaperSmallestFontSize));
+    if (TextWidth(head + name + tail) > width) {
+        // Even the smallest size is too wide: the name gives up its last characters.
+        qsizetype fits = 0;
+        qsizetype over = name.size();
+        while (over - fits > 1) {
+            const qsizetype mid = (fits + over) / 2;
+            if (TextWidth(head + name.left(mid) + tail) <= width)
+                fits = mid;
+            else
+                over = mid;
+        }
+        while (fits > 0 && name.at(fits - 1) == QLatin1Char(' ')) --fits;
+        name.truncate(fits);
+    }
+    SetFontSize(size);
+    // Without its name the caption keeps one blank between its seed and the rest.
+    PrintTextWithin(
+        name.isEmpty() ? (head.trimmed() + QLatin1Char(' ') + tail.trimmed()).trimmed() : head + name + tail, width);
 }
 
 void PaperDocument::PrintTextWithin(const QString& text, double width) {

@@ -70,6 +70,10 @@ inline constexpr double kPaperCellInset = 45;
 // The smallest size (points) the paper layer shrinks a text to, to fit it into its place.
 inline constexpr int kPaperSmallestFontSize = 4;
 
+// Whether a line break before text[at] would split a number: digits on both sides, or a point or
+// comma between digits (1,250 or 12.5).
+bool BreakSplitsNumber(const QString& text, qsizetype at);
+
 // Flags of a text box.
 enum PaperBoxFlag : uint8_t { BoxWordWrap = 1, BoxCellFill = 2 };
 
@@ -210,7 +214,9 @@ public:
     double TextWidth(const QString& text);
     double TextHeight(const QString& text);
     // A text box: height 0 makes the box as high as its text. Word wrap breaks lines at blanks
-    // (and inside a word too long for the box); measure only lays the box out without drawing it;
+    // (and inside a word too long for the box, but never inside a number: a box whose room is
+    // narrower than a number of its text draws the text in a smaller size of the font, in half
+    // points down to kPaperSmallestFontSize); measure only lays the box out without drawing it;
     // cell fill paints the box with the fill colour when the fill style is solid and keeps the text
     // a little off the box's edges. TextBoxHeight then gives the box's height.
     void TextBox(const QString& text, double left, double top, double width, double height, bool wordWrap,
@@ -225,6 +231,11 @@ public:
     // PrintText kept within `width` twips of the cursor, shrunk and cut as FitTextBox does (then
     // drawn as a box one line high, the cursor moved on by `width`).
     void PrintTextWithin(const QString& text, double width);
+    // PrintTextWithin for a text of three parts of which only the middle one (a team's name) may be
+    // shortened: the parts before and after it (a seed, the points, score or record the text
+    // exists to show) stay whole. When the whole text does not fit even at the smallest size,
+    // characters come off the end of the middle part until it does.
+    void PrintTextWithin(const QString& before, const QString& middle, const QString& after, double width);
     void DrawLine(double x1, double y1, double x2, double y2);
     void DrawRectangle(double x1, double y1, double x2, double y2);
 
@@ -331,6 +342,9 @@ private:
     std::vector<PaperTextLine> BreakLines(int font, const QString& text, double width, bool wrap);
     int LayoutFor(int font, int textIndex, const QString& text, double width, bool wrap);
     int CutLayoutFor(int font, int textIndex, const QString& text, double width);
+    // The size (points) at which the widest number of a text fits `room`: the current size when it
+    // already does, else smaller in half points, not below kPaperSmallestFontSize.
+    double SizeForNumbers(const QString& text, double room);
     void Record(PaperOp op);
     void RecordBox(uint8_t flags, int textIndex, int layout, double left, double top, double width, double height);
     void RecordShape(PaperOp::Kind kind, double x1, double y1, double x2, double y2);

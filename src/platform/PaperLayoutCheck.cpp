@@ -75,10 +75,41 @@ private:
         if (const auto ink = Ink(text, doc_.Style(op.style).font, op.x1, op.y1)) Add(*ink, text.trimmed());
     }
 
+    // What a cut or a line break took from the text's numbers and brackets.
+    void Cuts(const PaperOp& op, const QString& text, const std::vector<PaperTextLine>& lines) {
+        const QRectF box(op.x1, op.y1, op.x2, op.y2);
+        if ((op.flags & BoxWordWrap) != 0) {
+            for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+                const PaperTextLine& a = lines[i];
+                const PaperTextLine& b = lines[i + 1];
+                const int end = a.start + a.length;
+                if (a.length > 0 && b.length > 0 && end == b.start && text.at(end - 1).isDigit() &&
+                    text.at(b.start).isDigit())
+                    faults_.push_back(
+                        {page_, PaperLayoutFault::SplitNumber, text.mid(a.start, a.length + b.length), {}, box});
+            }
+            return;
+        }
+        // Unwrapped, each line of the layout is one line of the text, perhaps cut short.
+        const QStringList paragraphs = text.split(QLatin1Char('\n'));
+        for (std::size_t i = 0; i < lines.size() && i < static_cast<std::size_t>(paragraphs.size()); ++i) {
+            QString whole = paragraphs[static_cast<qsizetype>(i)];
+            if (whole.endsWith(QLatin1Char('\r'))) whole.chop(1);
+            const QString kept = whole.left(lines[i].length);
+            const QString lost = whole.mid(lines[i].length);
+            if (lost.trimmed().isEmpty()) continue;
+            if (std::any_of(lost.cbegin(), lost.cend(), [](QChar c) { return c.isDigit(); }))
+                faults_.push_back({page_, PaperLayoutFault::CutNumber, whole.trimmed(), kept.trimmed(), box});
+            else if (kept.count(QLatin1Char('(')) > kept.count(QLatin1Char(')')))
+                faults_.push_back({page_, PaperLayoutFault::CutBracket, whole.trimmed(), kept.trimmed(), box});
+        }
+    }
+
     void BoxOp(const PaperOp& op) {
         const PaperStyle& style = doc_.Style(op.style);
         const std::vector<PaperTextLine>& lines = doc_.Layout(op.layout);
         const QString text = doc_.String(op.text);
+        Cuts(op, text, lines);
         const double inset = (op.flags & BoxCellFill) != 0 ? kPaperCellInset : 0;
         const QRectF box(QPointF(op.x1 + inset, op.y1), QPointF(op.x1 + op.x2 - inset, op.y1 + op.y2));
         for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -132,6 +163,12 @@ QString PaperLayoutFault::Describe() const {
             return p + QStringLiteral(" overlaps \"") + other + QStringLiteral("\"") + at;
         case OutsideBox:
             return p + QStringLiteral(" leaves its box") + at;
+        case CutNumber:
+            return p + QStringLiteral(" is cut to \"") + other + QStringLiteral("\", losing a number");
+        case CutBracket:
+            return p + QStringLiteral(" is cut to \"") + other + QStringLiteral("\", inside its brackets");
+        case SplitNumber:
+            return p + QStringLiteral(" breaks a number over two lines");
         case OutsidePage:
             break;
     }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 
 #include "platform/PaperDocument.h"
@@ -25,10 +26,20 @@ void At(PaperDocument& doc, double x, double y, const QString& text) {
 
 QStringList Found(const PaperDocument& doc) {
     QStringList out;
-    static const char* const kKinds[] = {"overlap", "box", "page"};
+    static const char* const kKinds[] = {"overlap", "box", "page", "cut-number", "cut-bracket", "split-number"};
     for (const PaperLayoutFault& f : CheckPaperLayout(doc))
-        out << QString("%1 %2 %3 %4").arg(f.page).arg(kKinds[f.kind], f.text, f.other).trimmed();
+        out << QString("%1 %2 %3 %4")
+                   .arg(f.page)
+                   .arg(kKinds[f.kind], f.text, f.kind == PaperLayoutFault::Overlap ? f.other : QString())
+                   .trimmed();
     return out;
+}
+
+// The only operation of the document's only page.
+const PaperOp& OnlyBoxOf(const PaperDocument& doc) {
+    const auto& ops = doc.Pages().at(0).ops;
+    EXPECT_EQ(ops.size(), 1u);
+    return ops.back();
 }
 
 TEST(PaperLayoutCheckTest, FindsTextOverTextOutOfItsBoxAndPastTheMargins) {
@@ -119,6 +130,77 @@ TEST(PaperLayoutCheckTest, FindsTextOverTextOutOfItsBoxAndPastTheMargins) {
         Draw(doc, c.draw);
         EXPECT_EQ(Found(doc), c.faults) << c.name;
     }
+}
+
+// A text cut to its room may lose letters, but no digit and no closing bracket.
+TEST(PaperLayoutCheckTest, FindsCutsThatTakeNumbersOrBrackets) {
+    const struct {
+        const char* name;
+        QString text;
+        double width;
+        QStringList faults;
+    } cases[] = {
+        {"a name cut", "Championship", 150, {}},
+        {"points cut", "UNC Wilmington Hawks (1, 9, 0)", 900, {"0 cut-number UNC Wilmington Hawks (1, 9, 0)"}},
+        {"only the closing bracket cut",
+         "Ironwood University (1, 6, 0)",
+         -1,
+         {"0 cut-bracket Ironwood University (1, 6, 0)"}},
+        {"a note cut inside its brackets",
+         "(Total points in final game)",
+         700,
+         {"0 cut-bracket (Total points in final game)"}},
+        {"a record's digits cut", "(1) Rivertown (25-4)", 560, {"0 cut-number (1) Rivertown (25-4)"}},
+        {"a second line cut", "Seed\nBYE (16)", 160, {"0 cut-number BYE (16)"}},
+        {"a text that fits", "Rivertown (25-4)", 3000, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PaperDocument doc;
+        Draw(doc, [&](PaperDocument& d) {
+            double width = c.width;
+            if (width < 0) {
+                // Just too narrow at the smallest size for the closing bracket.
+                d.SetFontSize(kPaperSmallestFontSize);
+                width = d.TextWidth(c.text) - d.TextWidth(")") / 2;
+                d.SetFontSize(10);
+            }
+            d.FitTextBox(c.text, 2000, 2000, width, 0, false);
+        });
+        EXPECT_EQ(Found(doc), c.faults);
+    }
+}
+
+// A document whose wrapped text was broken inside a number (as a saved document of a program that
+// broke numbers would be) is caught; one broken between words is not.
+TEST(PaperLayoutCheckTest, FindsANumberBrokenOverTwoLines) {
+    PaperDocument doc;
+    double room = 0;
+    Draw(doc, [&](PaperDocument& d) {
+        room = d.TextWidth("Score 20");
+        d.TextBox("Score 2001", 2000, 2000, room, 0, true, false, false);
+    });
+    ASSERT_EQ(Found(doc), QStringList());
+    const std::vector<PaperTextLine>& lines = doc.Layout(OnlyBoxOf(doc).layout);
+    ASSERT_EQ(lines.size(), 2u);
+    ASSERT_EQ(lines[1].start, 6);
+    // The same lines as "Score 20" and "01", in the document's file.
+    const auto entry = [](quint32 start, quint32 length, double width) {
+        QByteArray b;
+        for (quint32 v : {start, length})
+            for (int i = 0; i < 4; ++i) b.append(static_cast<char>((v >> (8 * i)) & 0xFF));
+        quint64 bits = 0;
+        std::memcpy(&bits, &width, sizeof bits);
+        for (int i = 0; i < 8; ++i) b.append(static_cast<char>((bits >> (8 * i)) & 0xFF));
+        return b;
+    };
+    const QByteArray was = entry(0, 5, lines[0].width) + entry(6, 4, lines[1].width);
+    QByteArray bytes = doc.ToBytes();
+    ASSERT_EQ(bytes.count(was), 1);
+    bytes.replace(was, entry(0, 8, lines[0].width) + entry(8, 2, lines[1].width));
+    PaperDocument broken;
+    ASSERT_TRUE(broken.FromBytes(bytes));
+    EXPECT_EQ(Found(broken), QStringList{"0 split-number Score 2001"});
 }
 
 TEST(PaperLayoutCheckTest, AFaultTellsWhereItIs) {
@@ -245,7 +327,7 @@ TEST(PaperFitTest, PrintTextWithinKeepsATextInItsColumn) {
         afterPlain = d.CurrentX;
         d.CurrentX = 2000;
         d.CurrentY = 3000;
-        d.PrintTextWithin("UNC Wilmington (1, 9)", 600);
+        d.PrintTextWithin("", "UNC Wilmington", " (1, 9)", 600);
         afterFit = d.CurrentX;
         d.CurrentX = 2600;
         d.PrintText("(8) Louisville");
@@ -267,6 +349,98 @@ TEST(PaperFitTest, PrintTextWithinKeepsATextInItsColumn) {
     EXPECT_EQ(ops[1].x2, 600);
     EXPECT_EQ(afterFit, 2600);
     EXPECT_EQ(Found(doc), QStringList()) << "the fitted text stops where the next one starts";
+}
+
+// A wrapped box breaks lines between words, and inside a word too long for it, but never inside
+// a number: a number wider than the box takes a smaller size of the font, and at the smallest size
+// stays whole on its line.
+TEST(PaperFitTest, AWrappedBoxNeverBreaksANumber) {
+    PaperDocument probe;
+    probe.StartDoc();
+    probe.SetFontName("Arial");
+    probe.SetFontSize(10);
+    const struct {
+        const char* name;
+        QString text;
+        double width;  // the box's room
+        QStringList lines;
+        bool smaller;  // drawn below 10 points
+    } cases[] = {
+        {"a number narrower than its box", "29", probe.TextWidth("29") + 5, {"29"}, false},
+        {"a number wider than its box", "29", probe.TextWidth("29") * 0.8, {"29"}, true},
+        {"a year after a word", "Year 2001", probe.TextWidth("Year 20"), {"Year", "2001"}, false},
+        {"thousands and decimals", "1,250.5", probe.TextWidth("1,25"), {"1,250.5"}, true},
+        {"a long name still breaks", "Massachusetts", probe.TextWidth("Massach"), {"Massach", "usetts"}, false},
+        {"a score breaks at its dash", "(78-65)", probe.TextWidth("(78-"), {"(78-", "65)"}, false},
+        {"no room even at the smallest size", "2001", 40, {"2001"}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PaperDocument doc;
+        double measured = 0;
+        Draw(doc, [&](PaperDocument& d) {
+            d.TextBox(c.text, 2000, 2000, c.width, 0, true, true, false);
+            measured = d.TextBoxHeight();
+            d.TextBox(c.text, 2000, 2000, c.width, 0, true, false, false);
+            EXPECT_EQ(d.FontSize(), 10) << "the current font stays";
+        });
+        const PaperOp& op = OnlyBox(doc);
+        EXPECT_EQ(Shown(doc, op).split('\n'), c.lines);
+        const double size = doc.Font(doc.Style(op.style).font).size;
+        if (c.smaller) {
+            EXPECT_LT(size, 10);
+            EXPECT_GE(size, kPaperSmallestFontSize);
+        } else {
+            EXPECT_EQ(size, 10);
+        }
+        EXPECT_EQ(op.y2, qRound(measured)) << "measured as drawn";
+        for (const PaperLayoutFault& f : CheckPaperLayout(doc))
+            EXPECT_NE(f.kind, PaperLayoutFault::SplitNumber) << f.Describe().toStdString();
+    }
+}
+
+// A caption's name is shortened before its points: the seed and the bracketed parts stay whole.
+TEST(PaperFitTest, PrintTextWithinShortensTheNameAndKeepsThePoints) {
+    PaperDocument probe;
+    probe.StartDoc();
+    probe.SetFontName("Arial");
+    probe.SetFontSize(kPaperSmallestFontSize);
+    const QString seed = "(12) ", name = "Ironwood University", points = " (1, 6, 0)";
+    const double whole = probe.TextWidth(seed + name + points);
+    const double kept = probe.TextWidth("(12) (1, 6, 0)");
+    probe.SetFontSize(10);
+    const double atTen = probe.TextWidth(seed + name + points);
+    const struct {
+        const char* name;
+        double width;
+        QString shown;  // "*": the name shortened, seed and points whole
+    } cases[] = {
+        {"fits at the size drawn", atTen + 10, seed + name + points},
+        {"fits when shrunk", whole * 1.2, seed + name + points},
+        {"too wide at the smallest size", whole * 0.8, "*"},
+        {"room for the seed and points only", kept + 1, "(12) (1, 6, 0)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PaperDocument doc;
+        Draw(doc, [&](PaperDocument& d) {
+            d.CurrentX = 2000;
+            d.CurrentY = 2000;
+            d.PrintTextWithin(seed, name, points, c.width);
+            EXPECT_DOUBLE_EQ(d.CurrentX, 2000 + std::min(c.width, atTen)) << "the cursor moves on by the column";
+        });
+        const PaperOp& op = OnlyBox(doc);
+        const QString shown = op.kind == PaperOp::Text ? doc.String(op.text) : Shown(doc, op);
+        if (c.shown == "*") {
+            EXPECT_TRUE(shown.startsWith(seed + "Ironwood")) << shown.toStdString();
+            EXPECT_TRUE(shown.endsWith(" (1, 6, 0)")) << shown.toStdString();
+            EXPECT_LT(shown.size(), (seed + name + points).size());
+            EXPECT_FALSE(shown.contains("  ")) << "no blank left where the name was cut";
+        } else {
+            EXPECT_EQ(shown, c.shown);
+        }
+        EXPECT_EQ(Found(doc), QStringList());
+    }
 }
 
 }  // namespace

@@ -64,8 +64,8 @@ protected:
 
     // A pool of `size` teams with long names, seeds, records and short names, its games up to the
     // regional finals decided with scores, three players (one of whom lost a pick early) and every
-    // optional part of the bracket pages shown.
-    void MakePool(int size, const char* style, const char* regions) {
+    // optional part of the bracket pages shown; the data rows in `dataSize` points.
+    void MakePool(int size, const char* style, const char* regions, int dataSize) {
         NewPool(ctx);
         SetupRecord& s = pool.Setup;
         // The pool of that size as the program makes one: the rounds it lacks have no names and
@@ -135,6 +135,7 @@ protected:
         test::SetFlag(pool.Report.PaperBracketStyle, style);
         test::SetFlag(pool.Report.IncludeRegionNames, regions);
         test::SetFlag(pool.Report.StrikeWrongPicks, "Y");
+        pool.Report.ReportStyle.DataRows.Size = static_cast<int16_t>(dataSize);
     }
 
     // The faults of the document the last run left, one line each, and the document as a PDF in
@@ -158,22 +159,27 @@ protected:
     }
 };
 
+// Clean also means that no cut takes a digit or a closing bracket away and that no number is broken
+// over two lines: with the default data font (8 points) and a larger one (10 points), whose numbers
+// outgrow the narrow columns (the years of the history, the pick breakdown).
 TEST_F(PaperPagesTest, EveryReportOfThePackageIsCleanOnEveryPageForEveryPoolSize) {
     for (int size : {64, 32, 16, 8, 4, 2}) {
         for (const char* style : {"D", "S"}) {
             for (const char* regions : {"Y", "N"}) {
-                const QString name = QString("package%1%2%3").arg(size).arg(style, regions);
-                SCOPED_TRACE(name.toStdString());
-                MakePool(size, style, regions);
-                pool.Report.ReportPackageFlags.Set(QString(16, 'Y'));
-                commands.PrintReportPackage();
-                ASSERT_EQ(ctx.report.ReportStatus, "W") << ui.BoxTexts().join("|").toStdString();
-                EXPECT_EQ(Failures(), QStringList());
-                // Every bracket report and at least one page of each tabular one.
-                EXPECT_GE(ctx.paper.PageCount(), 14);
-                const QStringList faults = Faults(name);
-                EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n"
-                                              << faults.mid(0, 20).join("\n").toStdString();
+                for (int dataSize : {8, 10}) {
+                    const QString name = QString("package%1%2%3-%4").arg(size).arg(style, regions).arg(dataSize);
+                    SCOPED_TRACE(name.toStdString());
+                    MakePool(size, style, regions, dataSize);
+                    pool.Report.ReportPackageFlags.Set(QString(16, 'Y'));
+                    commands.PrintReportPackage();
+                    ASSERT_EQ(ctx.report.ReportStatus, "W") << ui.BoxTexts().join("|").toStdString();
+                    EXPECT_EQ(Failures(), QStringList());
+                    // Every bracket report and at least one page of each tabular one.
+                    EXPECT_GE(ctx.paper.PageCount(), 14);
+                    const QStringList faults = Faults(name);
+                    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n"
+                                                  << faults.mid(0, 20).join("\n").toStdString();
+                }
             }
         }
     }
