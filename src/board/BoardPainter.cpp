@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "core/ColorTable.h"
+#include "core/FileErrors.h"
 #include "core/Interface.h"
 #include "platform/SafeFile.h"
 
@@ -110,7 +111,7 @@ bool SetGridBackground(BoardBackground& background, const QString& colour, const
         // Only a regular file is read, so a FIFO or device under the name never holds the board up.
         const FileRead read = ReadRegularFile(imagePath, kLargestBackgroundFile);
         if (read.status == FileRead::Status::Missing || read.status == FileRead::Status::NotRegular) {
-            iface.ShowError("Error trying to set grid background." + ErrorTail(53, "File not found"));
+            iface.ShowError("Error trying to set grid background." + FileErrorTail(read));
             return false;
         }
         const QImage picture = read.Ok() ? QImage::fromData(read.bytes) : QImage();

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "core/Cp1252.h"
+#include "core/FileErrors.h"
 #include "core/Interface.h"
 #include "platform/Paths.h"
 #include "platform/SafeFile.h"
@@ -81,11 +82,10 @@ QString CustomSites::FilePath() {
 bool CustomSites::ReadCustomSites(Interface& iface, const QString& path) {
     sites_.clear();
     const QString fullPath = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
-    auto fail = [&](const QString& description) {
+    auto fail = [&](const QString& tail) {
         sites_.clear();
         iface.ShowMessage("The custom web sites file (" + fullPath +
-                          ") could not be read or you do not have appropriate permissions to access this file." +
-                          ErrorTail(75, description));
+                          ") could not be read or you do not have appropriate permissions to access this file." + tail);
         return false;
     };
     // Twenty sites take a few kilobytes; more than this is only ever read in part.
@@ -97,14 +97,12 @@ bool CustomSites::ReadCustomSites(Interface& iface, const QString& path) {
         case FileRead::Status::Missing: {
             // A missing file is created empty, as a first start does.
             QString error;
-            if (!WriteFileSafely(path, QByteArray(), &error)) return fail(error);
+            if (!WriteFileTelling(path, QByteArray(), &error)) return fail(error);
             return true;
         }
-        case FileRead::Status::NotRegular:
-            // A FIFO or device under the file's name would hang the start-up.
-            return fail("Not a regular file");
         default:
-            return fail(read.errorString);
+            // A FIFO or device under the file's name is refused unread: it would hang the start-up.
+            return fail(FileErrorTail(read));
     }
     bool tooMany = false;
     sites_ = ParseCustomSites(read.bytes, &tooMany);
@@ -114,10 +112,10 @@ bool CustomSites::ReadCustomSites(Interface& iface, const QString& path) {
 
 bool CustomSites::WriteCustomSites(Interface& iface, const QString& path) const {
     QString error;
-    if (WriteFileSafely(path, FormatCustomSites(sites_), &error)) return true;
+    if (WriteFileTelling(path, FormatCustomSites(sites_), &error)) return true;
     iface.ShowMessage("The custom web sites file (" + kWebSitesFileName +
                       ") could not be written to or you do not have appropriate permissions to access this file." +
-                      ErrorTail(75, error));
+                      error);
     return false;
 }
 

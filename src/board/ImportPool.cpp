@@ -2,6 +2,7 @@
 
 #include "core/AppContext.h"
 #include "core/BracketCodes.h"
+#include "core/FileErrors.h"
 #include "core/LineEnds.h"
 #include "core/PoolFile.h"
 #include "core/PoolImage.h"
@@ -40,7 +41,7 @@ std::optional<ImportPoolInfo> CheckImportPoolFile(AppContext& ctx, const QString
     SetupRecord setup;
     if (!setup.Read(image.first(qMin<qsizetype>(image.size(), SetupRecord::kSize)))) {
         ctx.iface.ShowError("Error trying to read option data from " + path + "." +
-                            ErrorTail(62, "Input past end of file"));
+                            FileErrorTail(FileFailure::PastEnd));
         ctx.pool.FileError = true;
         return std::nullopt;
     }
@@ -195,7 +196,7 @@ ImportRun ImportPlayers(AppContext& ctx, const QString& path, QByteArrayView ima
         if (offset < kPoolSectionsSize || offset + PlayerRecord::kSize > image.size() ||
             !players.LoadedPlayer.Read(image.sliced(offset, PlayerRecord::kSize))) {
             ctx.iface.ShowError("Error trying to read player data from " + path + "." +
-                                ErrorTail(62, "Input past end of file"));
+                                FileErrorTail(FileFailure::PastEnd));
             pool.FileError = true;
             run.readFailed = true;
             return run;

@@ -6,6 +6,7 @@
 
 #include "core/AppContext.h"
 #include "core/Cp1252.h"
+#include "core/FileErrors.h"
 #include "core/Interface.h"
 #include "platform/Paths.h"
 #include "platform/SafeFile.h"
@@ -37,16 +38,14 @@ bool IsPlainFileName(const QString& name) {
     return true;
 }
 
-QString ReadMessage(const QString& fileName, int number, const QString& description) {
+QString ReadMessage(const QString& fileName, const QString& tail) {
     return "The history file (" + fileName +
-           ") could not be read or you do not have appropriate permissions to access this file.." +
-           ErrorTail(number, description);
+           ") could not be read or you do not have appropriate permissions to access this file.." + tail;
 }
 
-QString WriteMessage(const QString& fileName, int number, const QString& description) {
+QString WriteMessage(const QString& fileName, const QString& tail) {
     return "The history file (" + fileName +
-           ") could not be written to or you do not have appropriate permissions to access this file." +
-           ErrorTail(number, description);
+           ") could not be written to or you do not have appropriate permissions to access this file." + tail;
 }
 
 }  // namespace
@@ -112,47 +111,33 @@ bool ReadHistoryFile(Interface& iface, const QString& fileName, HistoryTable& ta
     table.entries.clear();
     const QString path = HistoryReadPath(fileName);
     if (path.isEmpty()) {
-        iface.ShowMessage(ReadMessage(fileName, 52, "Bad file name or number"));
+        iface.ShowMessage(ReadMessage(fileName, FileErrorTail(FileFailure::BadName)));
         return false;
     }
     const FileRead read = ReadRegularFile(path, kMaxHistoryFileBytes);
-    switch (read.status) {
-        case FileRead::Status::Ok:
-            table.entries = ParseHistory(read.bytes);
-            return true;
-        case FileRead::Status::TooLarge:
-            iface.ShowMessage(ReadMessage(fileName, 7, "Out of memory"));
-            return false;
-        case FileRead::Status::ReadFailed:
-            iface.ShowMessage(ReadMessage(fileName, 57, "Device I/O error"));
-            return false;
-        default:
-            iface.ShowMessage(ReadMessage(fileName, 53, "File not found"));
-            return false;
+    if (read.Ok()) {
+        table.entries = ParseHistory(read.bytes);
+        return true;
     }
+    // A history larger than any could be does not fit in memory.
+    iface.ShowMessage(ReadMessage(fileName, read.status == FileRead::Status::TooLarge
+                                                ? FileErrorTail(FileFailure::OutOfMemory)
+                                                : FileErrorTail(read)));
+    return false;
 }
 
 bool WriteHistoryFile(Interface& iface, const QString& fileName, const HistoryTable& table) {
     const QString path = HistoryWritePath(fileName);
     if (path.isEmpty()) {
-        iface.ShowMessage(WriteMessage(fileName, 52, "Bad file name or number"));
+        iface.ShowMessage(WriteMessage(fileName, FileErrorTail(FileFailure::BadName)));
         return false;
     }
     QDir().mkpath(QFileInfo(path).absolutePath());
     // Written beside the old file and renamed over it, so a failure never leaves half a history.
-    SafeFileWriter file(path);
-    if (!file.Open()) {
-        iface.ShowMessage(WriteMessage(fileName, 75, "Path/File access error"));
-        return false;
-    }
-    if (!file.Write(FormatHistory(table.entries)) || !file.Commit()) {
-        if (file.DiskFull())
-            iface.ShowMessage(WriteMessage(fileName, 61, "Disk full"));
-        else
-            iface.ShowMessage(WriteMessage(fileName, 57, "Device I/O error"));
-        return false;
-    }
-    return true;
+    QString tail;
+    if (WriteFileTelling(path, FormatHistory(table.entries), &tail)) return true;
+    iface.ShowMessage(WriteMessage(fileName, tail));
+    return false;
 }
 
 bool ReadHistoryFile(AppContext& ctx) {

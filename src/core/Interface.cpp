@@ -167,10 +167,12 @@ QString Interface::LaunchFailureText(LaunchResult result, const QString& rawTarg
             break;
         case LaunchResult::NoAssociation:
             if (kind == "PDF") {
+                // Any PDF viewer of the desktop opens the file; the setting may name where to get one.
                 text = "No application association was found for this PDF file:" + LF + LF + target + LF + LF +
-                       "You must first download and install the Adobe Acrobat Reader (" +
-                       (settings_.PdfReaderAddress.trimmed().isEmpty() ? QStringLiteral("see its maker's web site")
-                                                                        : settings_.PdfReaderAddress.trimmed()) +
+                       "You must first install a PDF viewer (any PDF viewer will do" +
+                       (settings_.PdfReaderAddress.trimmed().isEmpty()
+                            ? QString()
+                            : QStringLiteral(", for one see ") + settings_.PdfReaderAddress.trimmed()) +
                        ") in order to view this type of file.";
             } else if (kind == "HTML") {
                 text = "No application association was found for this HTML file:" + LF + LF + target + LF + LF +

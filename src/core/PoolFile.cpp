@@ -21,8 +21,6 @@ namespace kv {
 
 namespace {
 
-QString Tail(int number, const char* description) { return ErrorTail(number, description); }
-
 // On Linux the read-only attribute is a file without any write permission for its owner.
 bool IsMarkedReadOnly(const QFileInfo& info) {
     return !(info.permissions() & QFileDevice::WriteOwner);
@@ -114,14 +112,12 @@ bool LoadPoolFile(AppContext& ctx, const QString& path) {
         case FileRead::Status::Ok:
             break;
         case FileRead::Status::Missing:
-            return fail(true, "Error trying to open " + path + "." + Tail(kErrFileNotFound, "File not found"));
         case FileRead::Status::NotRegular:
-            return fail(true, "Error trying to open " + path + "." + Tail(kErrPathAccess, "Path/File access error"));
         case FileRead::Status::OpenFailed:
             return fail(true, "Error trying to open " + path + "." + FileErrorTail(read));
         case FileRead::Status::TooLarge:
             return fail(true, "Error trying to read player data from " + path + "." +
-                                  Tail(kErrOverflow, "Overflow: more players than a pool can hold"));
+                                  ErrorTail(kErrOverflow, "Overflow: more players than a pool can hold"));
         case FileRead::Status::ReadFailed:
             return fail(true, "Error trying to read options data from " + path + "." + FileErrorTail(read));
     }
@@ -144,11 +140,11 @@ bool LoadPoolFile(AppContext& ctx, const QString& path) {
                                   : image.size() < SetupRecord::kSize + PairingsRecord::kSize ? "pairings"
                                                                                               : "report";
             return fail(true, QString("Error trying to read %1 data from ").arg(section) + path + "." +
-                                  Tail(kErrInputPastEnd, "Input past end of file"));
+                                  FileErrorTail(FileFailure::PastEnd));
         }
         case PoolImageStatus::TooManyPlayers:
             return fail(true, "Error trying to read player data from " + path + "." +
-                                  Tail(kErrOverflow, "Overflow: more players than a pool can hold"));
+                                  ErrorTail(kErrOverflow, "Overflow: more players than a pool can hold"));
     }
 
     pool.PoolPath = path;
@@ -180,8 +176,8 @@ bool WritePoolFile(AppContext& ctx, Pool& pool, const QString& path, SaveMode mo
     const QFileInfo info(path);
     if (info.exists()) {
         // Only a regular file is replaced: never a folder, nor a device or FIFO the name leads to.
-        if (!IsRegularFile(path)) {
-            ctx.iface.ShowError("Error trying to save " + path + "." + Tail(kErrPathAccess, "Path/File access error"));
+        if (const FileKind kind = KindOfFile(path); kind != FileKind::Regular) {
+            ctx.iface.ShowError("Error trying to save " + path + "." + FileErrorTail(kind));
             pool.FileError = true;
             return false;
         }
@@ -269,7 +265,7 @@ bool CopyToNetworkFolder(AppContext& ctx) {
     QString error;
     bool ok = false;
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
-        error = Tail(76, "Path not found");
+        error = FileErrorTail(FileFailure::PathNotFound);
     } else {
         // The players read it and run the pool from it: none of them may change it.
         ok = WriteAtomically(JoinNetworkFile(folder, "network.dat"), PlayerCopyImage(ctx.pool), &error,
@@ -368,7 +364,7 @@ std::optional<SetupRecord> CheckOrganizerFile(AppContext& ctx, const QString& or
         case FileRead::Status::Missing:
             return fail("File " + organizerPath + " was not found.");
         case FileRead::Status::NotRegular:
-            return fail("Error trying to open " + organizerPath + "." + Tail(kErrPathAccess, "Path/File access error"));
+            return fail("Error trying to open " + organizerPath + "." + FileErrorTail(read));
         case FileRead::Status::OpenFailed:
             return fail("Error trying to open " + organizerPath + "." + FileErrorTail(read));
         case FileRead::Status::ReadFailed:
@@ -378,7 +374,7 @@ std::optional<SetupRecord> CheckOrganizerFile(AppContext& ctx, const QString& or
     if (!HasPoolSignature(head)) return fail("File " + organizerPath + " is not in Korvalt Pro format.");
     SetupRecord setup;
     if (!setup.Read(head)) {
-        return fail("Error trying to read " + organizerPath + "." + Tail(kErrInputPastEnd, "Input past end of file"));
+        return fail("Error trying to read " + organizerPath + "." + FileErrorTail(FileFailure::PastEnd));
     }
     return setup;
 }
@@ -386,14 +382,7 @@ std::optional<SetupRecord> CheckOrganizerFile(AppContext& ctx, const QString& or
 std::optional<QByteArray> ReadImportFile(AppContext& ctx, const QString& importFilePath) {
     FileRead read = ReadRegularFile(importFilePath, kLargestPoolImage);
     if (read.Ok()) return std::move(read.bytes);
-    QString tail;
-    switch (read.status) {
-        case FileRead::Status::Missing: tail = Tail(kErrFileNotFound, "File not found"); break;
-        case FileRead::Status::NotRegular: tail = Tail(kErrPathAccess, "Path/File access error"); break;
-        case FileRead::Status::TooLarge: tail = Tail(kErrOverflow, "Overflow"); break;
-        default: tail = FileErrorTail(read); break;
-    }
-    ctx.iface.ShowError("Error trying to open " + importFilePath + "." + tail);
+    ctx.iface.ShowError("Error trying to open " + importFilePath + "." + FileErrorTail(read));
     ctx.pool.FileError = true;
     return std::nullopt;
 }

@@ -1,6 +1,7 @@
 #include "core/PoolSecrets.h"
 
 #include "core/AppContext.h"
+#include "core/FileErrors.h"
 #include "core/LineEnds.h"
 #include "platform/SecretStore.h"
 
@@ -22,7 +23,7 @@ void Take(AppContext& ctx, SecretStore& store, const char* kind, const QStringLi
         return;
     }
     ctx.iface.ShowError("The " + what + " of this pool could not be moved out of the pool file into " + store.Path() +
-                        "." + LF + LF + error);
+                        "." + FileErrorTailAt(store.Path(), QFileDevice::PermissionsError, error));
 }
 
 }  // namespace
@@ -45,7 +46,8 @@ bool KeepFtpPassword(AppContext& ctx, SecretStore& store) {
     QString error;
     if (store.Set(kFtpSecret, FtpAccount(ctx.pool.Setup), ctx.pool.Setup.FtpSettings.Password.Trimmed(), &error))
         return true;
-    ctx.iface.ShowError("The FTP password could not be kept in " + store.Path() + "." + LF + LF + error);
+    ctx.iface.ShowError("The FTP password could not be kept in " + store.Path() + "." +
+                        FileErrorTailAt(store.Path(), QFileDevice::PermissionsError, error));
     return false;
 }
 

@@ -79,16 +79,8 @@ std::optional<QByteArray> ReadRemotePicksFile(const QString& path, bool followLi
     };
     FileRead read = ReadRegularFile(path, RemotePicksHeader::kFileSize + 1, Excess::Cut,
                                     followLinks ? Links::Follow : Links::Refuse);
-    switch (read.status) {
-        case FileRead::Status::Ok:
-            return std::move(read.bytes);
-        case FileRead::Status::Missing:
-            return fail(ErrorTail(kErrFileNotFound, "File not found"));
-        case FileRead::Status::NotRegular:
-            return fail(ErrorTail(kErrPathAccess, "Path/File access error"));
-        default:
-            return fail(FileErrorTail(read));
-    }
+    if (read.Ok()) return std::move(read.bytes);
+    return fail(FileErrorTail(read));
 }
 
 bool MarkRemotePicksComplete(const QString& path, const RemotePicksHeader& header, bool followLinks, QString* error) {
@@ -102,20 +94,7 @@ bool MarkRemotePicksComplete(const QString& path, const RemotePicksHeader& heade
     // player's file but not replace it, and only the status byte changes. A link put in the
     // file's place since it was read is not followed.
     const InPlaceWrite w = RewriteInPlace(path, marked.ToBytes(), RemotePicksHeader::kFileSize, followLinks);
-    switch (w.status) {
-        case InPlaceWrite::Status::Ok:
-            break;
-        case InPlaceWrite::Status::Missing:
-            return fail(ErrorTail(kErrFileNotFound, "File not found"));
-        case InPlaceWrite::Status::Refused:
-            return fail(ErrorTail(kErrPathAccess, "Path/File access error"));
-        case InPlaceWrite::Status::OtherSize:
-            return fail(ErrorTail(kErrBadFileLength, "Bad file length"));
-        case InPlaceWrite::Status::OpenFailed:
-            return fail(ErrorTail(kErrDeviceIO, w.errorString));
-        case InPlaceWrite::Status::WriteFailed:
-            return fail(FileErrorTail(w.error, w.errorString));
-    }
+    if (!w.Ok()) return fail(FileErrorTail(w));
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "core/Cp1252.h"
+#include "core/FileErrors.h"
 #include "core/Interface.h"
 #include "platform/Paths.h"
 #include "platform/SafeFile.h"
@@ -12,13 +13,10 @@ namespace kv {
 
 namespace {
 
-// Error numbers and texts of the failures a template line can cause.
-constexpr int kErrInvalidArgument = 5;
-constexpr int kErrOverflow = 6;
-constexpr int kErrTypeMismatch = 13;
-constexpr int kErrFileNotFound = 53;
-constexpr int kErrInputPastEnd = 62;
-constexpr int kErrPathAccess = 75;
+// The number and text of a failure, as a template file's error.
+TemplateLineError LineErrorOf(const FileErrorCode& code) {
+    return {code.number, code.description};
+}
 
 // A template file is a few kilobytes; anything this large is not one.
 constexpr qint64 kMaxTemplateFileBytes = 16 * 1024 * 1024;
@@ -211,7 +209,7 @@ bool ReadTemplateLine(const QString& line, TemplateRecord& record, TemplateLineE
 
 TemplateFileResult FindTemplate(QByteArrayView fileText, qint16 templateID) {
     const QStringList lines = TemplateFileLines(fileText);
-    if (lines.isEmpty()) return Failure({kErrInputPastEnd, "Input past end of file"});
+    if (lines.isEmpty()) return Failure(LineErrorOf(FileErrorCodeOf(FileFailure::PastEnd)));
 
     TemplateLineError lineError;
     switch (CheckTemplateVersion(lines[0], &lineError)) {
@@ -258,15 +256,10 @@ TemplateFileBytes ReadTemplateFileBytes(const QString& path) {
             out.status = TemplateLookup::FileMissing;
             break;
         case FileRead::Status::TooLarge:
-            out.error = {7, "Out of memory"};
+            out.error = LineErrorOf(FileErrorCodeOf(FileFailure::OutOfMemory));
             break;
-        case FileRead::Status::OpenFailed:
-            out.error = read.error == QFileDevice::PermissionsError
-                            ? TemplateLineError{kErrPathAccess, "Path/File access error"}
-                            : TemplateLineError{kErrFileNotFound, "File not found"};
-            break;
-        default:  // a folder, FIFO or device, or a failed read
-            out.error = {kErrPathAccess, "Path/File access error"};
+        default:  // a folder, FIFO or device, or a failed open or read
+            out.error = LineErrorOf(FileErrorCodeOf(read));
             break;
     }
     return out;

@@ -6,6 +6,7 @@
 #include <QUrl>
 
 #include "core/AppContext.h"
+#include "core/FileErrors.h"
 #include "core/FolderNames.h"
 #include "core/LineEnds.h"
 #include "output/PageSetupPreferences.h"
@@ -70,6 +71,20 @@ void ReportDocuments::SelectPdfFile() {
     if (!path.isEmpty()) run_.UploadFileSpec = path;
 }
 
+namespace {
+
+// The tail of the document's last failure: a file step's as every file failure is told, the
+// document's own otherwise.
+QString PaperErrorTail(const PaperDocument& doc) {
+    if (doc.ErrorNumber() == PaperFileFailed) {
+        if (doc.FailedRead()) return FileErrorTail(*doc.FailedRead());
+        if (doc.FileError() != QFileDevice::NoError) return FileErrorTail(doc.FileError(), doc.ErrorText());
+    }
+    return ErrorTail(doc.ErrorNumber(), doc.ErrorText());
+}
+
+}  // namespace
+
 void ReportDocuments::SaveReportFile() {
     ctx_.iface.SetMousePointer(PointerHourglass);
     run_.OutputFileCancelled = "N";
@@ -79,8 +94,7 @@ void ReportDocuments::SaveReportFile() {
         PaperDocument& doc = ctx_.paper;
         QuietDocument quiet(doc);
         if (!doc.Save(run_.OutputFilePath.trimmed()))
-            ctx_.iface.ShowError("An error occurred trying to save the report." +
-                                 ErrorTail(doc.ErrorNumber(), doc.ErrorText()));
+            ctx_.iface.ShowError("An error occurred trying to save the report." + PaperErrorTail(doc));
     }
     ctx_.iface.SetMousePointer(PointerDefault);
 }
@@ -103,8 +117,7 @@ void ReportDocuments::OpenReportFile() {
     }
     if (!loaded) {
         ctx_.iface.SetMousePointer(PointerDefault);
-        ctx_.iface.ShowError("An error has occurred trying to open the report file." +
-                             ErrorTail(doc.ErrorNumber(), doc.ErrorText()));
+        ctx_.iface.ShowError("An error has occurred trying to open the report file." + PaperErrorTail(doc));
         return;
     }
     if (previewOn && !previewOn()) {
@@ -123,8 +136,7 @@ void ReportDocuments::CreatePdf(const QString& file, int open) {
         written = doc.WritePdf(file.trimmed());
     }
     if (!written) {
-        ctx_.iface.ShowError("An error occurred trying to create the PDF document." +
-                             ErrorTail(doc.ErrorNumber(), doc.ErrorText()));
+        ctx_.iface.ShowError("An error occurred trying to create the PDF document." + PaperErrorTail(doc));
         run_.ReportStatus = "Y";
         return;
     }

@@ -126,6 +126,8 @@ bool PaperDocument::Fail(int number, const QString& text) {
 void PaperDocument::ClearError() {
     errorNumber_ = 0;
     errorText_.clear();
+    failedRead_.reset();
+    fileError_ = QFileDevice::NoError;
 }
 
 bool PaperDocument::RequireDrawing() {

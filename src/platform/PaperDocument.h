@@ -12,7 +12,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
+
+#include "platform/SafeFile.h"
 
 class QPainter;
 class QPrinter;
@@ -242,6 +245,10 @@ public:
     // --- errors
     int ErrorNumber() const { return errorNumber_; }
     QString ErrorText() const { return errorText_; }
+    // For PaperFileFailed, what the file step met, so that a message tells it as every file failure
+    // is told: the read that failed, or the failed write's error (ErrorText is the system's text).
+    const std::optional<FileRead>& FailedRead() const { return failedRead_; }
+    QFileDevice::FileError FileError() const { return fileError_; }
     // Called whenever a call fails, after ErrorNumber and ErrorText are set.
     std::function<void()> onError;
 
@@ -373,6 +380,8 @@ private:
     double lastBoxHeight_ = 0;
     int errorNumber_ = 0;
     QString errorText_;
+    std::optional<FileRead> failedRead_;
+    QFileDevice::FileError fileError_ = QFileDevice::NoError;
     int previewPage_ = 1;
     bool caching_ = true;
     int pdfPartPages_ = 100;

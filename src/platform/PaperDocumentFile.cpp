@@ -291,14 +291,16 @@ bool PaperDocument::FromBytes(QByteArrayView bytes) {
 bool PaperDocument::Save(const QString& path) {
     ClearError();
     if (state_ != State::Ended) return Fail(PaperNoDocument, QStringLiteral("There is no document to save."));
-    QString why;
-    if (!WriteFileSafely(path, ToBytes(), &why)) return Fail(PaperFileFailed, why);
-    return true;
+    SafeFileWriter file(path);
+    if (file.Open() && file.Write(ToBytes()) && file.Commit()) return true;
+    fileError_ = file.Error();
+    return Fail(PaperFileFailed, file.ErrorString());
 }
 
 bool PaperDocument::Load(const QString& path) {
     ClearError();
     const FileRead read = ReadRegularFile(path, kMaxDocumentBytes);
+    if (read.status != FileRead::Status::Ok && read.status != FileRead::Status::TooLarge) failedRead_ = read;
     switch (read.status) {
         case FileRead::Status::Ok:
             return FromBytes(read.bytes);

@@ -247,7 +247,10 @@ bool PaperDocument::WritePdf(const QString& path) {
     // Opened first so that a folder that cannot take the file fails before any drawing; the PDF is
     // drawn in memory and goes to the disk through the checked writer.
     SafeFileWriter file(path);
-    if (!file.Open()) return Fail(PaperFileFailed, file.ErrorString());
+    if (!file.Open()) {
+        fileError_ = file.Error();
+        return Fail(PaperFileFailed, file.ErrorString());
+    }
     // A long document is drawn in parts at once, one a core, and the parts joined into one file.
     QByteArray pdf;
     const int parts = PdfPartCount();
@@ -285,7 +288,10 @@ bool PaperDocument::WritePdf(const QString& path) {
     }
     if (pdf.isEmpty()) pdf = PdfOfPages(0, PageCount(), false);
     if (pdf.isEmpty()) return Fail(PaperFileFailed, QStringLiteral("The PDF file could not be started."));
-    if (!file.Write(pdf) || !file.Commit()) return Fail(PaperFileFailed, file.ErrorString());
+    if (!file.Write(pdf) || !file.Commit()) {
+        fileError_ = file.Error();
+        return Fail(PaperFileFailed, file.ErrorString());
+    }
     return true;
 }
 

@@ -108,6 +108,14 @@ QByteArray WriterTemporaryName() {
     return ".kv-" + QByteArray::number(QRandomGenerator::global()->generate64(), 16) + ".tmp";
 }
 
+FileKind KindOfMode(mode_t mode) {
+    if (S_ISREG(mode)) return FileKind::Regular;
+    if (S_ISDIR(mode)) return FileKind::Folder;
+    if (S_ISFIFO(mode)) return FileKind::Fifo;
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return FileKind::Device;
+    return FileKind::Other;
+}
+
 struct FdCloser {
     int fd;
     ~FdCloser() {
@@ -121,9 +129,7 @@ FileKind KindOfFile(const QString& path) {
     if (path.isEmpty()) return FileKind::Missing;
     struct stat st {};
     if (::stat(QFile::encodeName(path).constData(), &st) != 0) return FileKind::Missing;
-    if (S_ISREG(st.st_mode)) return FileKind::Regular;
-    if (S_ISDIR(st.st_mode)) return FileKind::Folder;
-    return FileKind::Other;
+    return KindOfMode(st.st_mode);
 }
 
 bool IsRegularFile(const QString& path) { return KindOfFile(path) == FileKind::Regular; }
@@ -140,6 +146,7 @@ FileRead ReadRegularFile(const QString& path, qint64 maxBytes, Excess excess, Li
             r.status = FileRead::Status::Missing;
         } else if (code == ENXIO || code == EISDIR || code == ELOOP) {
             r.status = FileRead::Status::NotRegular;  // a socket, a folder, or a link not to be followed
+            r.kind = code == EISDIR ? FileKind::Folder : code == ELOOP ? FileKind::Link : KindOfFile(path);
         } else {
             r.status = FileRead::Status::OpenFailed;
             r.error = (code == EACCES || code == EPERM) ? QFileDevice::PermissionsError : QFileDevice::OpenError;
@@ -156,6 +163,7 @@ FileRead ReadRegularFile(const QString& path, qint64 maxBytes, Excess excess, Li
         r.errorString = SystemText(errno);
         return r;
     }
+    r.kind = KindOfMode(st.st_mode);
     if (!S_ISREG(st.st_mode)) {
         r.status = FileRead::Status::NotRegular;
         return r;
@@ -260,7 +268,8 @@ bool SafeFileWriter::Fail(QFileDevice::FileError error, const QString& text) {
 
 bool SafeFileWriter::FailWithErrno(QFileDevice::FileError error, int code) { return Fail(error, SystemText(code)); }
 
-bool SafeFileWriter::FailRefused(const QString& text) {
+bool SafeFileWriter::FailRefused(FileKind kind, const QString& text) {
+    if (!failed_) targetKind_ = kind;
     return Fail(QFileDevice::OpenError, text);
 }
 
@@ -290,9 +299,10 @@ bool SafeFileWriter::FindTarget() {
             return true;
         }
         if (!S_ISLNK(st.st_mode))
-            return FailRefused(QDir::toNativeSeparators(path) + " is not a regular file, so it is not replaced.");
+            return FailRefused(KindOfMode(st.st_mode),
+                               QDir::toNativeSeparators(path) + " is not a regular file, so it is not replaced.");
         if (OthersMayWriteFolder(folder) || hops >= 32)
-            return FailRefused(QDir::toNativeSeparators(path) +
+            return FailRefused(FileKind::Link, QDir::toNativeSeparators(path) +
                                " is a symbolic link in a folder that other users can write to, so it is not "
                                "followed.");
         char target[PATH_MAX];
@@ -309,6 +319,7 @@ bool SafeFileWriter::Open() {
     failed_ = false;
     error_ = QFileDevice::NoError;
     errorString_.clear();
+    targetKind_ = FileKind::Missing;
     if (fault_ && fault_(Step::Open)) return FailWithErrno(QFileDevice::OpenError, ENOSPC);
     // The shipped data is the program's own: nothing is ever written there.
     if (IsInShippedDataDir(path_))
@@ -355,11 +366,11 @@ bool SafeFileWriter::Commit() {
     struct stat st {};
     if (::fstatat(folderFd_, targetName_.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
         if (S_ISLNK(st.st_mode) && OthersMayWriteFolder(targetFolder_))
-            return FailRefused(QDir::toNativeSeparators(targetPath_) +
+            return FailRefused(FileKind::Link, QDir::toNativeSeparators(targetPath_) +
                                " is a symbolic link in a folder that other users can write to, so it is not "
                                "followed.");
         if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode))
-            return FailRefused(QDir::toNativeSeparators(targetPath_) +
+            return FailRefused(KindOfMode(st.st_mode), QDir::toNativeSeparators(targetPath_) +
                                " is not a regular file, so it is not replaced.");
     } else if (errno != ENOENT || replaceOnly_) {
         return FailWithErrno(OpenErrorOf(errno), errno);

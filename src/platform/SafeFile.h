@@ -14,7 +14,9 @@ namespace kv {
 
 // What stands at a path, links followed. Only a regular file is ever opened for reading: a FIFO
 // would make the program wait for a writer, and a device such as /dev/zero never ends.
-enum class FileKind { Missing, Regular, Folder, Other };
+// Link is what a reader or writer that follows no link found: a symbolic link (KindOfFile, which
+// follows links, never gives it).
+enum class FileKind { Missing, Regular, Folder, Fifo, Device, Other, Link };
 FileKind KindOfFile(const QString& path);
 bool IsRegularFile(const QString& path);
 
@@ -35,6 +37,8 @@ struct FileRead {
     QString errorString;
     // The user that owns the file (set when it was looked at: Ok and TooLarge).
     uint ownerId = 0;
+    // What stands at the path: for NotRegular, the folder, FIFO, device or other special file.
+    FileKind kind = FileKind::Missing;
 
     bool Ok() const { return status == Status::Ok; }
 };
@@ -109,12 +113,14 @@ public:
     QString ErrorString() const { return errorString_; }
     // True when the failure was a full disk or an exceeded quota.
     bool DiskFull() const { return error_ == QFileDevice::ResourceError; }
+    // What stood at the path when Open refused it for not being a regular file; Missing otherwise.
+    FileKind TargetKind() const { return targetKind_; }
 
 private:
     bool Fail(QFileDevice::FileError error, const QString& text);
     bool FailWithErrno(QFileDevice::FileError error, int code);
 
-    bool FailRefused(const QString& text);
+    bool FailRefused(FileKind kind, const QString& text);
     bool FindTarget();
     void CloseFolder();
 
@@ -130,6 +136,7 @@ private:
     QFileDevice::FileError error_ = QFileDevice::NoError;
     QString errorString_;
     bool failed_ = false;
+    FileKind targetKind_ = FileKind::Missing;
     std::optional<QFileDevice::Permissions> permissions_;
     bool replaceOnly_ = false;
 };

@@ -28,7 +28,8 @@ QString KeyOf(const QString& keyPath, const QString& name) {
 }  // namespace
 
 SettingsStore::SettingsStore(const QString& iniPath) : path_(iniPath) {
-    const FileRead read = ReadRegularFile(path_, kLargestSettingsFile);
+    FileRead read = ReadRegularFile(path_, kLargestSettingsFile);
+    if (!read.Ok() && read.status != FileRead::Status::Missing) failedRead_ = read;
     switch (read.status) {
         case FileRead::Status::Ok:
             values_ = ParseIniText(read.bytes);
@@ -86,6 +87,8 @@ bool SettingsStore::Flush() {
     writer.SetPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     if (!writer.Open() || !writer.Write(FormatIniText(values_)) || !writer.Commit()) {
         error_ = "The settings file " + path_ + " could not be written: " + writer.ErrorString();
+        writeError_ = writer.Error();
+        writeErrorString_ = writer.ErrorString();
         return false;
     }
     changed_ = false;

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QFileDevice>
 #include <QString>
 
 #include "platform/IniText.h"
+#include "platform/SafeFile.h"
 
 namespace kv {
 
@@ -38,6 +40,11 @@ public:
     // permission, a folder, a FIFO or device, a file too large to be one).
     bool ReadOk() const { return readOk_; }
     QString ErrorText() const { return error_; }
+    // The failure itself, for the number and text of a message: the failed read, or the error of
+    // the failed write and the system's text of it.
+    const FileRead& FailedRead() const { return failedRead_; }
+    QFileDevice::FileError WriteError() const { return writeError_; }
+    QString WriteErrorString() const { return writeErrorString_; }
 
     // The per-user file under the user's configuration folder, and the machine-wide one
     // (KV_MACHINE_CONFIG_DIR overrides the system folder, for tests and private installs).
@@ -50,6 +57,9 @@ private:
     bool readOk_ = true;
     bool changed_ = false;
     QString error_;
+    FileRead failedRead_;
+    QFileDevice::FileError writeError_ = QFileDevice::NoError;
+    QString writeErrorString_;
 };
 
 }  // namespace kv

@@ -32,8 +32,7 @@ std::optional<QString> SubmitNumbered(Interface& iface, const SavePicksRequest& 
     const QString folder = request.programFolder.trimmed();
     const QDir dir(folder);
     if (!QFileInfo(folder).isDir() || !QFileInfo(folder).isReadable()) {
-        iface.ShowError("Error trying to determine next filename." +
-                        ErrorTail(kErrPathAccess, "Path/File access error"));
+        iface.ShowError("Error trying to determine next filename." + FileErrorTail(FileFailure::AccessDenied));
         return std::nullopt;
     }
     // The folder is listed once; a name another player takes meanwhile shows when naming.
@@ -48,7 +47,7 @@ std::optional<QString> SubmitNumbered(Interface& iface, const SavePicksRequest& 
 
     NoReplaceFile file(folder, io.fault);
     if (!file.Write(request.bytes)) {
-        const QString tail = FileErrorTail(file.Error(), file.ErrorString());
+        const QString tail = FileErrorTail(file);
         const bool opening = file.Error() == QFileDevice::OpenError || file.Error() == QFileDevice::PermissionsError;
         iface.ShowError(opening ? OpenFailed(path, tail) : WriteFailed(path, tail));
         return std::nullopt;
@@ -57,7 +56,7 @@ std::optional<QString> SubmitNumbered(Interface& iface, const SavePicksRequest& 
         const NameResult named = io.Name(file, path);
         if (named == NameResult::Named) return path;
         if (named == NameResult::Failed) {
-            iface.ShowError(WriteFailed(path, FileErrorTail(file.Error(), file.ErrorString())));
+            iface.ShowError(WriteFailed(path, FileErrorTail(file)));
             return std::nullopt;
         }
         // Another player took this number since the folder was listed: the next free one.

@@ -86,7 +86,6 @@ bool LoadRemotePool(AppContext& ctx, RemoteState& state) {
         case FileRead::Status::Missing:
             return fail(false, "The " + path + " file was not found.");
         case FileRead::Status::NotRegular:
-            return fail(true, "Error trying to open " + path + "." + ErrorTail(kErrPathAccess, "Path/File access error"));
         case FileRead::Status::OpenFailed:
             return fail(true, "Error trying to open " + path + "." + FileErrorTail(read));
         case FileRead::Status::TooLarge:
@@ -146,7 +145,8 @@ bool LoadReportDirectory(AppContext& ctx, RemoteState& state) {
     const QString value =
         GetPrivateProfileString(kIniSection, kIniReportDirectoryKey, {}, kIniBufferSize, state.IniPath, &ok, &error);
     if (!ok) {
-        ctx.iface.ShowError("Error trying to access " + state.IniPath + " file." + ErrorTail(kErrPathAccess, error));
+        ctx.iface.ShowError("Error trying to access " + state.IniPath + " file." +
+                            FileErrorTailAt(state.IniPath, QFileDevice::PermissionsError, error));
         return false;
     }
     state.ReportDirectory = value;
@@ -158,7 +158,8 @@ bool SaveReportDirectory(AppContext& ctx, RemoteState& state) {
     if (WritePrivateProfileString(kIniSection, kIniReportDirectoryKey, state.ReportDirectory, state.IniPath, true,
                                   &error))
         return true;
-    ctx.iface.ShowError("Error trying to access " + state.IniPath + " file." + ErrorTail(kErrPathAccess, error));
+    ctx.iface.ShowError("Error trying to access " + state.IniPath + " file." +
+                        FileErrorTailAt(state.IniPath, QFileDevice::PermissionsError, error));
     ctx.pool.FileError = true;
     return false;
 }
@@ -181,7 +182,7 @@ AdminMessageRead ReadAdminMessage(AppContext& ctx, RemoteState& state) {
     const bool owned = read.Ok() && OwnedByFolderOwnerOrUser(read, path);
     if (!owned) {
         ctx.iface.ShowError("Error trying to read " + path + "." +
-                            (read.Ok() ? ErrorTail(kErrPathAccess, "Path/File access error") : FileErrorTail(read)));
+                            (read.Ok() ? FileErrorTail(FileFailure::AccessDenied) : FileErrorTail(read)));
         state.AdminMessage.clear();
         state.AdminMessagePresent = "N";
         return AdminMessageRead::Failed;

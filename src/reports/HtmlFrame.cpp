@@ -2,6 +2,7 @@
 
 #include "core/Cp1252.h"
 #include "core/EntryPage.h"
+#include "core/FileErrors.h"
 #include "core/Interface.h"
 #include "core/Pool.h"
 #include "platform/SafeFile.h"
@@ -108,10 +109,9 @@ void HtmlFrame::IncludeCustomHtml(const QString& kind) {
     }
     if (!read.Ok()) {
         const bool tooLarge = read.status == FileRead::Status::TooLarge;
-        iface_.ShowMessage(
-            QStringLiteral("An error occurred trying to include your custom HTML ") + kind +
-            QStringLiteral(" file and will not be included in the report.") +
-            (tooLarge ? ErrorTail(7, QStringLiteral("Out of memory")) : ErrorTail(75, read.errorString)));
+        iface_.ShowMessage(QStringLiteral("An error occurred trying to include your custom HTML ") + kind +
+                           QStringLiteral(" file and will not be included in the report.") +
+                           (tooLarge ? FileErrorTail(FileFailure::OutOfMemory) : FileErrorTail(read)));
         return;
     }
     // The organiser's own markup: copied as it stands, line by line, without trailing blanks.

@@ -9,6 +9,7 @@
 
 #include "core/AppContext.h"
 #include "core/Cp1252.h"
+#include "core/FileErrors.h"
 #include "core/LineEnds.h"
 #include "core/PoolDefaults.h"
 #include "platform/SafeFile.h"
@@ -67,7 +68,7 @@ public:
         return writer_.Commit();
     }
     const QString& Path() const { return path_; }
-    QString ErrorString() const { return writer_.ErrorString(); }
+    QString ErrorTail() const { return FileErrorTail(writer_); }
 
 private:
     static constexpr qsizetype kBlock = 64 * 1024;
@@ -153,9 +154,8 @@ QString ReportFiles::ReportFolder() const {
     return base;
 }
 
-void ReportFiles::FailDirectory(const QString& folder, int number, const QString& description) {
-    ctx_.iface.ShowMessage("An error occurred initializing the directory at " + folder + "." +
-                           ErrorTail(number, description) + LF + LF +
+void ReportFiles::FailDirectory(const QString& folder, const QString& tail) {
+    ctx_.iface.ShowMessage("An error occurred initializing the directory at " + folder + "." + tail + LF + LF +
                            "Check the Destination Folder specified in the Reports section of the Tournament Options.");
     run_.ReportStatus = "Y";
 }
@@ -180,7 +180,7 @@ bool ReportFiles::InitReportFile(const QString& base) {
     const QString destination = remote ? folder : BaseFolder(ctx_.pool.Setup.ReportFolder.Text());
     // The extension comes from the pool file: it must not turn a page name into a path.
     if (!IsSafeExtension(extension)) {
-        FailDirectory(folder, 52, "Bad file name or number");
+        FailDirectory(folder, FileErrorTail(FileFailure::BadName));
         return false;
     }
     // Each level is created on its own: a folder whose parent is missing is refused (but for the
@@ -190,13 +190,13 @@ bool ReportFiles::InitReportFile(const QString& base) {
             case FolderMade::Ok:
                 return true;
             case FolderMade::ParentMissing:
-                FailDirectory(folder, 76, "Path not found");
+                FailDirectory(folder, FileErrorTail(FileFailure::PathNotFound));
                 return false;
             case FolderMade::NotAFolder:
             case FolderMade::Failed:
                 break;
         }
-        FailDirectory(folder, 75, "Path/File access error");
+        FailDirectory(folder, FileErrorTail(FileFailure::AccessDenied));
         return false;
     };
     if (run_.PackageRun == "Y" && !makeFolder(destination)) return false;
@@ -209,7 +209,7 @@ bool ReportFiles::InitReportFile(const QString& base) {
     if (remote) {
         // The players' pages stay in the folder made for them: a link in its place is refused.
         if (QFileInfo(folder).isSymLink()) {
-            FailDirectory(folder, 75, "Path/File access error");
+            FailDirectory(folder, FileErrorTail(FileFailure::AccessDenied));
             return false;
         }
         // Every saved entry keeps its pick sheet.
@@ -252,7 +252,7 @@ bool ReportFiles::EndReportFiles(bool written) {
     for (const QString& path : older) {
         QString error;
         if (!QFileInfo(path).exists() || RemoveFile(path, &error)) continue;
-        FailDirectory(QFileInfo(path).absolutePath(), 75, error);
+        FailDirectory(QFileInfo(path).absolutePath(), FileErrorTail(QFileDevice::RemoveError, error));
         return false;
     }
     return true;
@@ -278,21 +278,20 @@ bool ReportFiles::OpenHtmlFile(const QString& fileName) {
     const QString path = ReportFolder() + '/' + name;
     if (!IsPlainFileName(name)) {
         ctx_.iface.ShowMessage("An error occurred opening the HTML file at " + path + "." +
-                               ErrorTail(52, "Bad file name or number"));
+                               FileErrorTail(FileFailure::BadName));
         run_.ReportStatus = "Y";
         return false;
     }
     // The players' program never writes through a link left in its report folder.
     if (run_.RemoteProgram() && QFileInfo(path).isSymLink()) {
         ctx_.iface.ShowMessage("An error occurred opening the HTML file at " + path + "." +
-                               ErrorTail(75, "Path/File access error"));
+                               FileErrorTail(FileFailure::AccessDenied));
         run_.ReportStatus = "Y";
         return false;
     }
     auto file = std::make_unique<PageFile>(path);
     if (!file->Open()) {
-        ctx_.iface.ShowMessage("An error occurred opening the HTML file at " + path + "." +
-                               ErrorTail(75, file->ErrorString()));
+        ctx_.iface.ShowMessage("An error occurred opening the HTML file at " + path + "." + file->ErrorTail());
         run_.ReportStatus = "Y";
         return false;
     }
@@ -320,14 +319,14 @@ bool ReportFiles::CloseHtmlFile() {
     if (!page_) return true;
     const bool written = page_->Commit();
     const QString path = page_->Path();
-    const QString error = page_->ErrorString();
+    const QString error = page_->ErrorTail();
     DropHtmlFile();
     if (written) {
         // The page of that name is new now: it is no old page to remove.
         olderPages_.removeAll(QFileInfo(path).absoluteFilePath());
         return true;
     }
-    ctx_.iface.ShowMessage("An error occurred writing the HTML file at " + path + "." + ErrorTail(75, error));
+    ctx_.iface.ShowMessage("An error occurred writing the HTML file at " + path + "." + error);
     run_.ReportStatus = "Y";
     return false;
 }
@@ -551,11 +550,11 @@ void ReportFiles::WritePageNavigation() {
 bool ReportFiles::WriteNavigationScript(Navigation& nav) {
     for (const auto& [name, bytes] : {std::pair{nav.scriptName, nav.script}, std::pair{nav.indexName, nav.index}}) {
         const QString path = ReportFolder() + '/' + name;
-        QString error = QStringLiteral("Path/File access error");
+        QString error = FileErrorTail(FileFailure::AccessDenied);
         const bool written =
-            (!run_.RemoteProgram() || !QFileInfo(path).isSymLink()) && WriteFileSafely(path, bytes, &error);
+            (!run_.RemoteProgram() || !QFileInfo(path).isSymLink()) && WriteFileTelling(path, bytes, &error);
         if (!written) {
-            ctx_.iface.ShowMessage("An error occurred writing the HTML file at " + path + "." + ErrorTail(75, error));
+            ctx_.iface.ShowMessage("An error occurred writing the HTML file at " + path + "." + error);
             run_.ReportStatus = "Y";
             return false;
         }

@@ -98,7 +98,7 @@ private:
     void BuildNavigation(Navigation& nav, int style, int location) const;
     int NavigationPages() const;
     bool WriteNavigationScript(Navigation& nav);
-    void FailDirectory(const QString& folder, int number, const QString& description);
+    void FailDirectory(const QString& folder, const QString& tail);
     void ListOlderPages(const QString& folder, const QStringList& prefixes, const QString& extension);
 
     AppContext& ctx_;

@@ -228,8 +228,10 @@ private:
         }
         const QString target = files.ReportFolder() + '/' + name;
         if (QFileInfo(source).canonicalFilePath() == QFileInfo(target).canonicalFilePath()) return;
-        QString error;
-        if (!CopyFileSafely(source, target, kLargestEntryPage, &error)) throw std::runtime_error(error.toStdString());
+        const FileRead read = ReadRegularFile(source, kLargestEntryPage);
+        if (!read.Ok()) throw FileStepFailed(FileErrorTail(read));
+        QString tail;
+        if (!WriteFileTelling(target, read.bytes, &tail)) throw FileStepFailed(tail);
     }
 
     void Select(const ReportEntry& entry) {
@@ -286,9 +288,17 @@ void GenerateReportPackage(ReportEngine& engine) {
         PackageBuilder(engine).Build();
     } catch (...) {
         iface.SetMousePointer(PointerDefault);
+        QString tail;
+        try {
+            throw;
+        } catch (const FileStepFailed& failed) {
+            tail = failed.tail;
+        } catch (...) {
+            tail = ErrorTail(kUnexpectedFailure, FailureText(std::current_exception()));
+        }
         iface.ShowError(QString(run.SiteRun == -1 ? "Error trying to generate the web site."
                                                   : "Error trying to generate the Report Package.") +
-                        ErrorTail(kUnexpectedFailure, FailureText(std::current_exception())));
+                        tail);
         run.ReportStatus = QStringLiteral("Y");
     }
     engine.Files().EndReportFiles(run.ReportStatus != QLatin1String("Y"));

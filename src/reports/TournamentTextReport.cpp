@@ -178,16 +178,13 @@ QString ReadTournamentText(AppContext& ctx, const QString& code) {
             ctx.iface.ShowMessage("Your Tournament " + word + " file could not be found." + "\n\n" + source.file +
                                   "\n\n" + "The report will not be displayed.");
             return QString();
-        case FileRead::Status::NotRegular:
-            // The name comes from the pool file: only a regular file is ever opened.
-            return failed(ErrorTail(kErrPathAccess, "Not a regular file"));
-        case FileRead::Status::TooLarge:
-            return failed(ErrorTail(kErrOverflow, "The file is larger than 1 MB"));
         default:
+            // The name comes from the pool file: only a regular file is ever opened, and none
+            // larger than 1 MB.
             return failed(FileErrorTail(read));
     }
     // Only text is published: a file with NUL bytes is some other kind of file.
-    if (read.bytes.contains('\0')) return failed(ErrorTail(kErrPathAccess, "Not a text file"));
+    if (read.bytes.contains('\0')) return failed(ErrorTail(kErrTypeMismatch, "Type mismatch: not a text file"));
     return FromCp1252(read.bytes);
 }
 

@@ -270,7 +270,7 @@ bool LoadPairingsCommand::CheckPairingsFile(QByteArrayView bytes) {
             return false;
         case PairingsFileStatus::Unreadable:
             iface.ShowError("Error trying to read pairings data from " + path_ + "." +
-                            ErrorTail(kErrInputPastEnd, "Input past end of file"));
+                            FileErrorTail(FileFailure::PastEnd));
             return false;
         case PairingsFileStatus::OutOfRange:
             iface.ShowMessage(path_ + " cannot be loaded because " + check.text + "." + LF + LF +
@@ -296,12 +296,7 @@ bool LoadPairingsCommand::LoadPairingsFile() {
     // Only a regular file is read (a FIFO or device would hang the program or never end).
     const FileRead read = ReadRegularFile(path_, kPairingsFileBytes, Excess::Cut);
     if (!read.Ok()) {
-        const bool missing = read.status == FileRead::Status::Missing;
-        const QString reason = missing                                       ? QStringLiteral("File not found")
-                               : read.status == FileRead::Status::NotRegular ? QStringLiteral("Path/File access error")
-                                                                             : read.errorString;
-        ctx_.iface.ShowError("Error trying to open " + path_ + "." +
-                             ErrorTail(missing ? kErrFileNotFound : kErrPathAccess, reason));
+        ctx_.iface.ShowError("Error trying to open " + path_ + "." + FileErrorTail(read));
         ctx_.pool.FileError = true;
         return false;
     }

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "core/Cp1252.h"
+#include "core/FileErrors.h"
 #include "core/Interface.h"
 #include "platform/Paths.h"
 #include "platform/SafeFile.h"
@@ -33,15 +34,15 @@ std::optional<QStringList> LoadTeamList(Interface& iface, const QString& folder,
                           "pairings.");
         return std::nullopt;
     }
-    const auto unreadable = [&](int number, const QString& description) {
-        iface.ShowMessage("The team list file (" + fileName + ") could not be read." + ErrorTail(number, description));
+    const auto unreadable = [&](const QString& tail) {
+        iface.ShowMessage("The team list file (" + fileName + ") could not be read." + tail);
         return std::nullopt;
     };
     // Anything but a regular file (a folder, a FIFO that would wait for a writer, a device) is
     // refused before a byte is read.
     const FileRead read = ReadRegularFile(path, kMaxTeamListBytes);
-    if (read.status == FileRead::Status::TooLarge) return unreadable(7, "Out of memory");
-    if (!read.Ok()) return unreadable(75, "Path/File access error");
+    if (read.status == FileRead::Status::TooLarge) return unreadable(FileErrorTail(FileFailure::OutOfMemory));
+    if (!read.Ok()) return unreadable(FileErrorTail(read));
     const QByteArray& bytes = read.bytes;
 
     QStringList names;

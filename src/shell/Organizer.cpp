@@ -89,14 +89,7 @@ bool ReadOrganizerBytes(const QString& path, QByteArray& bytes, QString& error) 
             return true;
         case FileRead::Status::Missing:
             return true;
-        case FileRead::Status::NotRegular:
-            error = CouldNotRead(ErrorTail(kErrPathAccess, "Path/File access error"));
-            return false;
-        case FileRead::Status::TooLarge:
-            error = CouldNotRead(ErrorTail(kErrOverflow, "Overflow"));
-            return false;
-        case FileRead::Status::OpenFailed:
-        case FileRead::Status::ReadFailed:
+        default:
             break;
     }
     error = CouldNotRead(FileErrorTail(read));

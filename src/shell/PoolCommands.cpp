@@ -5,6 +5,7 @@
 
 #include "core/AppContext.h"
 #include "core/Cp1252.h"
+#include "core/FileErrors.h"
 #include "core/FolderNames.h"
 #include "core/LineEnds.h"
 #include "core/PoolFile.h"
@@ -172,6 +173,7 @@ void PoolCommands::OpenStartupFile(const QString& commandLineFile, const QString
     if (name.isEmpty()) name = path = ctx_.settings.StartupFile.trimmed();
     StartFileStatus = "N";
     StartFileName.clear();
+    StartFileKind = FileKind::Missing;
     if (name.isEmpty()) {
         MakeNewPool();
         return;
@@ -193,7 +195,18 @@ void PoolCommands::OpenStartupFile(const QString& commandLineFile, const QString
         }
     }
     StartFileName = name;
-    StartFileStatus = invalid(path) ? "X" : "Y";
+    StartFileStatus = "Y";
+    // Something else than a file under the name is said to be what it is.
+    for (const QString& candidate : {path, path + ".kv"}) {
+        if (candidate.contains(QChar(0))) continue;
+        if (const FileKind kind = KindOfFile(candidate); kind != FileKind::Missing && kind != FileKind::Regular) {
+            StartFileStatus = "K";
+            StartFileKind = kind;
+            StartFileName = candidate;
+            break;
+        }
+    }
+    if (StartFileStatus == "Y" && invalid(path)) StartFileStatus = "X";
     MakeNewPool();
 }
 
@@ -249,8 +262,7 @@ void PoolCommands::ExportEmailIds() {
     if (QFileInfo(path).suffix().isEmpty()) path += ".txt";
     SafeFileWriter file(path);
     if (!file.Open() || !file.Write(ToCp1252(ids.join("; ")) + "\r\n") || !file.Commit()) {
-        ctx_.iface.ShowError("Error trying to open " + path + "." +
-                             ErrorTail(static_cast<int>(file.Error()), file.ErrorString()));
+        ctx_.iface.ShowError("Error trying to open " + path + "." + FileErrorTail(file));
         return;
     }
     ctx_.iface.OpenInTextEditor(path);

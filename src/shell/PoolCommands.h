@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <functional>
 
+#include "platform/SafeFile.h"
 #include "shell/PoolSession.h"
 
 class QObject;
@@ -52,11 +53,14 @@ public:
     // Start-up: the command line, else the startup file of the preferences, else a new pool;
     // each name is also tried with ".kv" added. A relative command-line name is taken from
     // startFolder (the folder the program was started in) when one is given. StartFileStatus:
-    // "N" opened or none given, "Y" not found, "X" not a valid name; StartFileName the name that
-    // failed, as it was given.
+    // "N" opened or none given, "Y" not found, "X" not a valid name, "K" not a file (see
+    // StartFileKind); StartFileName the name that failed, as it was given.
     void OpenStartupFile(const QString& commandLineFile, const QString& startFolder = {});
     QString StartFileStatus = "N";
     QString StartFileName;
+    // With StartFileStatus "K": what stands under the name instead of a file (a folder, a FIFO, a
+    // device); the start-up names it.
+    FileKind StartFileKind = FileKind::Missing;
 
     // Puts path first in the recent files (dropping the oldest).
     void UpdateRecentFiles(const QString& path);

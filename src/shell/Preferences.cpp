@@ -213,8 +213,7 @@ void TakePlayerMax(const QString& playerMax, ProgramSettings& settings, Interfac
 bool ReadSettingsUnder(const QString& keyPath, ProgramSettings& settings, const SettingsStore& user, bool full,
                        Interface& iface) {
     if (!user.ReadOk()) {
-        iface.ShowError("An error occurred trying to read the registry." +
-                        ErrorTail(2, user.ErrorText()));
+        iface.ShowError("An error occurred trying to read the registry." + FileErrorTail(user));
         return false;
     }
     for (const Pref& p : Table()) {
@@ -295,11 +294,7 @@ IniImport ImportIniSettings(ProgramSettings& settings, const QString& folder, In
     settings.StartupFileIndex = "0";
     const FileRead read = ReadRegularFile(path, kLargestIniFile);
     if (!read.Ok()) {
-        const QString tail = read.status == FileRead::Status::NotRegular
-                                 ? ErrorTail(kErrPathAccess, "Path/File access error")
-                             : read.status == FileRead::Status::TooLarge ? ErrorTail(kErrOverflow, "Overflow")
-                                                                         : FileErrorTail(read);
-        iface.ShowError("An error occurred trying to read the INI file." + tail);
+        iface.ShowError("An error occurred trying to read the INI file." + FileErrorTail(read));
         return IniImport::ReadFailed;
     }
     const PrivateProfile profile = PrivateProfile::Parse(read.bytes);
@@ -380,7 +375,7 @@ bool WriteChangedSettings(const ProgramSettings& settings, SettingsStore& user) 
 bool WriteSettings(ProgramSettings& settings, SettingsStore& user, SettingsStore& machine, Interface& iface) {
     StoreSettings(settings, user, true);
     const bool ok = user.Flush();
-    if (!ok) iface.ShowError("An error occurred trying to write to the registry." + ErrorTail(1, user.ErrorText()));
+    if (!ok) iface.ShowError("An error occurred trying to write to the registry." + FileErrorTail(user));
     // The machine-wide file is written only when the marker is not there yet (it needs the
     // superuser, and nothing else in it changes).
     machine.Write(ProductKey(), kSetupMarkerName, kSetupMarkerValue);
@@ -411,7 +406,7 @@ bool WriteEntryServiceSettings(const EntryServiceSettings& settings, SettingsSto
     user.Write(SettingsKey(), kEntryFtpHost, settings.FtpHost);
     user.Write(SettingsKey(), kEntryFtpUser, settings.FtpUser);
     const bool ok = user.Flush();
-    if (!ok) iface.ShowError("An error occurred trying to write to the registry." + ErrorTail(1, user.ErrorText()));
+    if (!ok) iface.ShowError("An error occurred trying to write to the registry." + FileErrorTail(user));
     return ok;
 }
 

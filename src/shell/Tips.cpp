@@ -1,7 +1,7 @@
 #include "shell/Tips.h"
 
-
 #include "core/Cp1252.h"
+#include "core/FileErrors.h"
 #include "core/Interface.h"
 #include "platform/SafeFile.h"
 
@@ -15,10 +15,7 @@ bool TipList::Load(const QString& path) {
     // not read, so that a huge file cannot stall the start-up in the window's text layout.
     const FileRead read = ReadRegularFile(path, kTipsFileReadLimit, Excess::Cut);
     if (!read.Ok()) {
-        const QString reason = read.status == FileRead::Status::Missing      ? QStringLiteral("File not found")
-                               : read.status == FileRead::Status::NotRegular ? QStringLiteral("Not a regular file")
-                                                                             : read.errorString;
-        error_ = "The tips file (TIPS.DAT) could not be read." + ErrorTail(53, reason);
+        error_ = "The tips file (TIPS.DAT) could not be read." + FileErrorTail(read);
         return false;
     }
     // The file is plain text in the Windows code page, like the other shipped data.

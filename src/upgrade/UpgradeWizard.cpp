@@ -109,13 +109,23 @@ void ValidateInput(WizardState& state, const QString& inputText, WizardBoxes& bo
         return;
     }
     const QFileInfo info(state.InputFile());
-    if (!info.isFile() || IsHidden(info)) {
+    const FileKind kind = KindOfFile(info.absoluteFilePath());
+    if (kind == FileKind::Missing || IsHidden(info)) {
         boxes.ShowWizardMessage("The input file does not exist.");
         return;
     }
+    // A folder, FIFO or device under the name is said to be what it is.
+    if (kind != FileKind::Regular) {
+        boxes.ShowWizardMessage(NotAFileText(state.InputFile(), kind));
+        return;
+    }
     const FileRead read = ReadRegularFile(info.absoluteFilePath(), kSizeCheckBytes, Excess::Cut);
-    if (read.status == FileRead::Status::Missing || read.status == FileRead::Status::NotRegular) {
+    if (read.status == FileRead::Status::Missing) {
         boxes.ShowWizardMessage("The input file does not exist.");
+        return;
+    }
+    if (read.status == FileRead::Status::NotRegular) {
+        boxes.ShowWizardMessage(NotAFileText(state.InputFile(), read.kind));
         return;
     }
     if (!read.Ok()) {
@@ -193,7 +203,7 @@ void ValidateOutput(WizardState& state, const QString& outputText, WizardBoxes& 
     if (info.exists() || info.isSymLink()) {
         if (!info.isFile()) {
             // A folder, a device or a broken link cannot be replaced by a pool file.
-            boxes.ShowWizardError(CheckFailure("ValidateOutput", ErrorTail(kErrPathAccess, "Path/File access error")));
+            boxes.ShowWizardError(CheckFailure("ValidateOutput", FileErrorTail(KindOfFile(output))));
             return;
         }
         if (IsReadOnly(info) || IsHidden(info)) {
@@ -206,7 +216,7 @@ void ValidateOutput(WizardState& state, const QString& outputText, WizardBoxes& 
     }
     // A file of our own, never the output itself, shows that the folder takes new files.
     if (!info.dir().exists()) {
-        boxes.ShowWizardError(CheckFailure("ValidateOutput", ErrorTail(kErrPathNotFound, "Path not found")));
+        boxes.ShowWizardError(CheckFailure("ValidateOutput", FileErrorTail(FileFailure::PathNotFound)));
         return;
     }
     QString why;

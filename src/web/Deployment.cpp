@@ -28,35 +28,6 @@ const QString kProduct = QStringLiteral("Korvalt Pro");
 // device or an endless file in the tools folder is not read into memory whole.
 constexpr qint64 kLargestDeployedFile = qint64(1) << 30;
 
-CopyError ErrnoError(int error) {
-    switch (error) {
-        case ENOENT:
-            return {kErrPathNotFound, "Path not found"};
-        case EEXIST:
-            return {kErrFileExists, "File already exists"};
-        case EACCES:
-        case EPERM:
-        case EROFS:
-            return {kErrPathAccess, "Path/File access error"};
-        default:
-            return {kErrDeviceIO, QString::fromLocal8Bit(std::strerror(error))};
-    }
-}
-
-// A source that could not be read.
-CopyError ReadError(const FileRead& read) {
-    switch (read.status) {
-        case FileRead::Status::Missing:
-            return {kErrFileNotFound, "File not found"};
-        case FileRead::Status::NotRegular:
-            return {kErrPathAccess, "Path/File access error"};
-        case FileRead::Status::TooLarge:
-            return {kErrOverflow, "Overflow"};
-        default:
-            return FileErrorCodeOf(read);
-    }
-}
-
 // Writes target through the safe writer (a temporary beside it, renamed over it once complete),
 // so that a player starting kvremote from the folder never finds half a file and a full disk
 // leaves the old file whole.
@@ -131,7 +102,10 @@ bool EnsureNetworkFolder(AppContext& ctx, const QString& networkFolder) {
     // Only the last level: a missing parent is an error, as on any shared drive.
     const QByteArray name = QFile::encodeName(path);
     if (::mkdir(name.constData(), 0775) != 0) {
-        const CopyError error = ErrnoError(errno);
+        // Only the last level is made: a missing part of the path is a path not found.
+        const int code = errno;
+        const CopyError error =
+            FileErrorCodeOf(code == ENOENT ? FileFailure::PathNotFound : FileFailureOfSystemError(code));
         ctx.iface.SetMousePointer(PointerDefault);
         ctx.iface.ShowMessage("An error has been encountered trying to install " + kProduct + " Remote." +
                               NumberedErrorTail(error.number, error.description));
@@ -157,17 +131,17 @@ QList<DeployFile> DeployFiles(InstallMode mode, const QString& poolPath, const Q
 std::optional<CopyError> CopyFileReplacing(const QString& source, const QString& target, bool executable,
                                            const SafeFileWriter::Fault& fault) {
     const FileRead read = ReadRegularFile(source, kLargestDeployedFile);
-    if (!read.Ok()) return ReadError(read);
+    if (!read.Ok()) return FileErrorCodeOf(read);
     return WriteReplacing(target, read.bytes, executable, fault);
 }
 
 std::optional<CopyError> WriteSavedPoolCopy(const QString& poolPath, const QString& target,
                                             const SafeFileWriter::Fault& fault) {
     const FileRead read = ReadRegularFile(poolPath, kLargestPoolImage);
-    if (!read.Ok()) return ReadError(read);
+    if (!read.Ok()) return FileErrorCodeOf(read);
     // The copy is made from the file, not from memory: unsaved changes stay out of it.
     auto saved = std::make_unique<Pool>();
-    if (!ReadPoolImage(read.bytes, *saved).Ok()) return CopyError{kErrDeviceIO, "The pool file could not be read"};
+    if (!ReadPoolImage(read.bytes, *saved).Ok()) return FileErrorCodeOf(FileFailure::DeviceIO);
     // The pool's own image of players' copies: both passwords blank.
     return WriteReplacing(target, PlayerCopyImage(*saved), false, fault);
 }

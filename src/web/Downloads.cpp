@@ -27,9 +27,9 @@ bool IsValidDownloadName(const QString& name) {
     return true;
 }
 
-// Writes bytes to path through a temporary file; the reason of a failure in *error.
+// Writes bytes to path through a temporary file; the tail of a failure in *error.
 bool WriteWhole(const QString& path, const QByteArray& bytes, QString* error) {
-    return WriteFileSafely(path, bytes, error);
+    return WriteFileTelling(path, bytes, error);
 }
 
 // A page in place of the file: the site's error or notice page.
@@ -39,10 +39,9 @@ bool IsWebPage(const QByteArray& reply) {
 
 // The failure after the transfer (the file could not be written): the update check says so,
 // the template download offers the templates page.
-void ReportLocalFailure(AppContext& ctx, DownloadKind kind, const QString& description) {
+void ReportLocalFailure(AppContext& ctx, DownloadKind kind, const QString& tail) {
     Interface& iface = ctx.iface;
     iface.SetMousePointer(PointerDefault);
-    const QString tail = ErrorTail(kErrPathAccess, description);
     if (kind == DownloadKind::Update) {
         iface.ShowMessage(
             "An error has occurred trying to download the file.  Make sure your computer is connected to the "
@@ -154,8 +153,7 @@ std::optional<QByteArray> OpenDownloadFile(AppContext& ctx) {
     constexpr qint64 kLargestDownload = 64 << 20;
     FileRead read = ReadRegularFile(path, kLargestDownload);
     if (!read.Ok()) {
-        const QString reason = read.errorString.isEmpty() ? QStringLiteral("Path/File access error") : read.errorString;
-        ctx.iface.ShowError("Error trying to open " + path + "." + ErrorTail(kErrPathAccess, reason));
+        ctx.iface.ShowError("Error trying to open " + path + "." + FileErrorTail(read));
         ctx.pool.FileError = true;
         return std::nullopt;
     }

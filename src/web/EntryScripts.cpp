@@ -2,6 +2,7 @@
 
 #include "core/BracketLookups.h"
 #include "core/Cp1252.h"
+#include "core/FileErrors.h"
 #include "core/Pool.h"
 #include "platform/SafeFile.h"
 
@@ -24,7 +25,7 @@ QString Clean(const QString& text) {
 // server runs it by its first line, so a CR there would become part of the interpreter's name
 // once the file is uploaded as it stands (uploads are binary), and a script generated straight
 // into a folder the server serves must be executable to run at all.
-bool WriteScript(const QString& path, const QString& text, bool perl, QString* errorString) {
+bool WriteScript(const QString& path, const QString& text, bool perl, QString* errorTail) {
     QString lines = text;
     if (!perl) lines.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     SafeFileWriter writer(path);
@@ -33,12 +34,12 @@ bool WriteScript(const QString& path, const QString& text, bool perl, QString* e
                               QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
                               QFileDevice::ExeOther);
     if (writer.Open() && writer.Write(ToCp1252(lines)) && writer.Commit()) return true;
-    if (errorString) *errorString = writer.ErrorString();
+    if (errorTail) *errorTail = FileErrorTail(writer);
     return false;
 }
 
-bool Refuse(QString* errorString, const QString& why) {
-    if (errorString) *errorString = why;
+bool Refuse(QString* errorTail, const QString& why) {
+    if (errorTail) *errorTail = ErrorTail(kErrInvalidArgument, why);
     return false;
 }
 
@@ -163,18 +164,22 @@ EntryScriptValues EntryScriptValuesOf(const Pool& pool) {
     return v;
 }
 
-bool WritePerlEntryScript(const QString& path, const EntryScriptValues& values, QString* errorString) {
+bool WritePerlEntryScript(const QString& path, const EntryScriptValues& values, QString* errorTail) {
     if (!values.perlLine.startsWith(QLatin1String("#!")) || !IsSafePathText(values.perlLine.mid(2)))
-        return Refuse(errorString, QStringLiteral("The Perl line may hold only a path after #!."));
-    if (!IsSafePathText(values.dataFile)) return Refuse(errorString, QStringLiteral("The data file name is not a plain path."));
-    if (!ValidNumberOk(values.validNumber)) return Refuse(errorString, QStringLiteral("The entry page number is not five digits."));
-    return WriteScript(path, PerlEntryScriptText(values), true, errorString);
+        return Refuse(errorTail, QStringLiteral("The Perl line may hold only a path after #!."));
+    if (!IsSafePathText(values.dataFile))
+        return Refuse(errorTail, QStringLiteral("The data file name is not a plain path."));
+    if (!ValidNumberOk(values.validNumber))
+        return Refuse(errorTail, QStringLiteral("The entry page number is not five digits."));
+    return WriteScript(path, PerlEntryScriptText(values), true, errorTail);
 }
 
-bool WriteAspEntryScript(const QString& path, const EntryScriptValues& values, QString* errorString) {
-    if (!IsSafePathText(values.dataFile)) return Refuse(errorString, QStringLiteral("The data file name is not a plain path."));
-    if (!ValidNumberOk(values.validNumber)) return Refuse(errorString, QStringLiteral("The entry page number is not five digits."));
-    return WriteScript(path, AspEntryScriptText(values), false, errorString);
+bool WriteAspEntryScript(const QString& path, const EntryScriptValues& values, QString* errorTail) {
+    if (!IsSafePathText(values.dataFile))
+        return Refuse(errorTail, QStringLiteral("The data file name is not a plain path."));
+    if (!ValidNumberOk(values.validNumber))
+        return Refuse(errorTail, QStringLiteral("The entry page number is not five digits."));
+    return WriteScript(path, AspEntryScriptText(values), false, errorTail);
 }
 
 }  // namespace kv

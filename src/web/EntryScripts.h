@@ -65,9 +65,9 @@ bool IsSafeFileName(const QString& text);
 QString PerlEntryScriptText(const EntryScriptValues& values);
 QString AspEntryScriptText(const EntryScriptValues& values);
 
-// Write the script to `path` whole or not at all; false (with the reason in errorString) when the
-// file could not be written.
-bool WritePerlEntryScript(const QString& path, const EntryScriptValues& values, QString* errorString = nullptr);
-bool WriteAspEntryScript(const QString& path, const EntryScriptValues& values, QString* errorString = nullptr);
+// Write the script to `path` whole or not at all; false (with the failure's tail, LF LF "Error: "
+// n "/" text, in errorTail) when the file could not be written or the values were refused.
+bool WritePerlEntryScript(const QString& path, const EntryScriptValues& values, QString* errorTail = nullptr);
+bool WriteAspEntryScript(const QString& path, const EntryScriptValues& values, QString* errorTail = nullptr);
 
 }  // namespace kv

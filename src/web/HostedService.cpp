@@ -134,8 +134,8 @@ HostedEntries::Download HostedEntries::DownloadEntries(const QString& password, 
     const QString failed = QStringLiteral("An error has occurred trying to download the entry file.");
     const QString temp = DownloadFilePath();
     QString error;
-    if (!WriteFileSafely(temp, text, &error)) {
-        iface.ShowMessage(failed + ErrorTail(kErrPathAccess, error));
+    if (!WriteFileTelling(temp, text, &error)) {
+        iface.ShowMessage(failed + error);
         return Download::Failed;
     }
     iface.SetMousePointer(PointerDefault);
@@ -146,16 +146,16 @@ HostedEntries::Download HostedEntries::DownloadEntries(const QString& password, 
     if (text.startsWith("<HTML>") || text.startsWith("<html>")) {
         // The service's page is kept for the user to look at; nothing it sent is opened.
         const QString page = temp + ".html";
-        if (!WriteFileSafely(page, text, &error)) {
-            iface.ShowMessage(failed + ErrorTail(kErrPathAccess, error));
+        if (!WriteFileTelling(page, text, &error)) {
+            iface.ShowMessage(failed + error);
             return Download::Failed;
         }
         iface.ShowMessage("The entry service sent a web page instead of your entries.  The page has been saved as:" +
                           LF + LF + page);
         return Download::Failed;
     }
-    if (!WriteFileSafely(target, text, &error)) {
-        iface.ShowMessage(failed + ErrorTail(kErrPathAccess, error));
+    if (!WriteFileTelling(target, text, &error)) {
+        iface.ShowMessage(failed + error);
         return Download::Failed;
     }
     return Download::Saved;

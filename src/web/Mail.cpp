@@ -164,7 +164,7 @@ bool MailSender::PrepareFiles(const QString& mode, QList<MailAttachment>& files)
     if (!needsFolder) return true;
     const QString folder = NewMessageFolder();
     if (folder.isEmpty()) {
-        Fail("The files for the mail message could not be prepared." + ErrorTail(kErrPathAccess, "Path/File access error"));
+        Fail("The files for the mail message could not be prepared." + FileErrorTail(FileFailure::AccessDenied));
         return false;
     }
     // The pool itself mailed as a pool file keeps its players whole; a copy for players leaves out

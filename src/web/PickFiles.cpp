@@ -132,7 +132,7 @@ std::vector<PickListEntry> ListPickFiles(AppContext& ctx, const QString& network
     const QString folder = networkFolder.trimmed();
     const QDir dir(folder);
     if (folder.isEmpty() || !QFileInfo(folder).isDir() || !QFileInfo(folder).isReadable()) {
-        ctx.iface.ShowMessage("Error trying to locate networked files." + ErrorTail(kErrPathNotFound, "Path not found"));
+        ctx.iface.ShowMessage("Error trying to locate networked files." + FileErrorTail(FileFailure::PathNotFound));
         return entries;
     }
     // What saves cut short left behind: gone once no save can still be writing it.
@@ -218,7 +218,7 @@ bool DeletePickFile(AppContext& ctx, const PickListEntry& entry) {
     QString error;
     if (RemoveFile(entry.path, &error)) return true;
     ctx.iface.ShowMessage("An error occurred trying to delete " + entry.path + "." +
-                          ErrorTail(kErrPathAccess, error.isEmpty() ? "Path/File access error" : error));
+                          FileErrorTail(QFileDevice::RemoveError, error));
     return false;
 }
 

@@ -126,21 +126,9 @@ bool WebPicksSession::Ask(const QString& text) {
 std::optional<QByteArray> WebPicksSession::ReadInput() {
     const FileRead read = ReadRegularFile(path_, kWebPicksMaxBytes);
     if (read.Ok()) return read.bytes;
-    QString tail;
-    switch (read.status) {
-        case FileRead::Status::Missing:
-            tail = ErrorTail(kErrFileNotFound, "File not found");
-            break;
-        case FileRead::Status::NotRegular:
-            tail = ErrorTail(kErrPathAccess, "Not a regular file");
-            break;
-        case FileRead::Status::TooLarge:
-            tail = ErrorTail(kErrBadFileLength, "Bad file length");
-            break;
-        default:
-            tail = FileErrorTail(read);
-            break;
-    }
+    // A file larger than any pick data has a bad length.
+    const QString tail =
+        read.status == FileRead::Status::TooLarge ? FileErrorTail(FileFailure::BadLength) : FileErrorTail(read);
     ctx_.iface.ShowError("Error trying to open " + path_ + "." + tail);
     fileError = true;
     return std::nullopt;
@@ -473,7 +461,7 @@ bool WebPicksSession::Import(const ImportHooks& hooks) {
                     ErrorsFilePath() + LF + LF + "If you want to fix and reprocess these records do so using this file.";
         if (importMode_ == "E")
             text += LF + LF +
-                    "To import another player's picks, copy their pick information to the Windows Clipboard now and "
+                    "To import another player's picks, copy their pick information to the clipboard now and "
                     "select Analyze Header";
         statisticsText = text;
         if (hooks.setWarningText) hooks.setWarningText(text);
@@ -495,8 +483,7 @@ bool WebPicksSession::MarkFileProcessed() {
         if (writer.Open() && writer.Write(bytes) && writer.Commit()) return true;
         tail = FileErrorTail(writer);
     } else {
-        tail = read.status == FileRead::Status::Missing ? ErrorTail(kErrFileNotFound, "File not found")
-                                                         : FileErrorTail(read);
+        tail = FileErrorTail(read);
     }
     ctx_.iface.ShowError("Error trying to append processed flag to  " + path_ + "." + tail);
     return false;
@@ -515,7 +502,7 @@ QString EmailPicksPath() { return UserDataDir() + QStringLiteral("email.dat"); }
 std::optional<QString> PasteEmailPicks(AppContext& ctx, const std::optional<QString>& clipboardText) {
     const QString advice = LF + LF +
                            "Before you can load remote picks from an e-mail you must first copy the text in the e-mail "
-                           "message to the Windows clipboard.  The e-mail message should contain instructions on how "
+                           "message to the clipboard.  The e-mail message should contain instructions on how "
                            "to do this.";
     if (!clipboardText || clipboardText->isEmpty()) {
         ctx.iface.ShowMessage("The clipboard does not contain valid pick data." + advice);

@@ -159,10 +159,12 @@ TEST(BoardBackground, PreferencesChooseColourGraphicOrPicture) {
     test::WriteAll(folder.Path("bad.png"), "not a picture");
     EXPECT_FALSE(SetGridBackground(background, "65280", "I", folder.Path("bad.png"), ctx.iface));
     EXPECT_EQ(ui.LastBox().text, "Error trying to set grid background.\n\nError: 481/Invalid picture");
-    // A FIFO under the name is not waited on.
+    // A FIFO under the name is not waited on, and is said to be one.
     ASSERT_EQ(::mkfifo(QFile::encodeName(folder.Path("fifo.png")).constData(), 0600), 0);
     EXPECT_FALSE(SetGridBackground(background, "65280", "I", folder.Path("fifo.png"), ctx.iface));
-    EXPECT_EQ(ui.LastBox().text, "Error trying to set grid background.\n\nError: 53/File not found");
+    EXPECT_EQ(ui.LastBox().text,
+              "Error trying to set grid background.\n\nError: 75/Path/File access error: not a file but a FIFO (named "
+              "pipe)");
     EXPECT_EQ(ui.Boxes().size(), 3);
     EXPECT_EQ(background.colour, QColor(0, 255, 0));
 }

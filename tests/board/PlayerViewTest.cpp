@@ -439,7 +439,7 @@ TEST(CustomSitesFile, AFifoIsNotWaitedOn) {
     ASSERT_EQ(ui.Boxes().size(), 1);
     EXPECT_EQ(ui.LastBox().text, "The custom web sites file (" + QDir::toNativeSeparators(folder.Path("WEBSITES.DAT")) +
                                      ") could not be read or you do not have appropriate permissions to access this "
-                                     "file.\n\nError: 75/Not a regular file");
+                                     "file.\n\nError: 75/Path/File access error: not a file but a FIFO (named pipe)");
     EXPECT_EQ(sites.CustomSiteCount(), 0);
 }
 

@@ -298,8 +298,14 @@ TEST_F(InterfaceTest, PdfReaderAddressComesFromSettings) {
     ui.openResult = LaunchResult::NoAssociation;
     iface.OpenDocument(existing, 1, "PDF");
     EXPECT_EQ(ui.LastBox().text, "No application association was found for this PDF file:\n\n" + existing +
-                                     "\n\nYou must first download and install the Adobe Acrobat Reader "
-                                     "(https://reader.example/get) in order to view this type of file.");
+                                     "\n\nYou must first install a PDF viewer (any PDF viewer will do, for one see "
+                                     "https://reader.example/get) in order to view this type of file.");
+    // Without an address the text names no program and no site.
+    ctx.settings.PdfReaderAddress.clear();
+    iface.OpenDocument(existing, 1, "PDF");
+    EXPECT_EQ(ui.LastBox().text, "No application association was found for this PDF file:\n\n" + existing +
+                                     "\n\nYou must first install a PDF viewer (any PDF viewer will do) in order to "
+                                     "view this type of file.");
 }
 
 TEST_F(InterfaceTest, OpenDocumentRefusesSchemesOutsideTheAllowedOnes) {

@@ -453,16 +453,22 @@ TEST_F(PoolFileTest, BadFilesGiveTheirMessageAndLeaveTheOpenPoolAlone) {
     // expected cannot be opened.
     ASSERT_TRUE(QDir().mkpath(folder.Path("dir.kv")));
     ASSERT_EQ(::mkfifo(QFile::encodeName(folder.Path("fifo.kv")).constData(), 0600), 0);
-    for (const QString& path : {folder.Path("dir.kv"), folder.Path("fifo.kv"), QString("/dev/zero")}) {
+    // The message says what stands there.
+    const QPair<QString, QString> refused[] = {{folder.Path("dir.kv"), "a folder"},
+                                               {folder.Path("fifo.kv"), "a FIFO (named pipe)"},
+                                               {QString("/dev/zero"), "a device"}};
+    for (const auto& [path, what] : refused) {
         EXPECT_FALSE(LoadPoolFile(ctx, path));
-        EXPECT_EQ(ui.LastBox().text, "Error trying to open " + path + ".\n\nError: 75/Path/File access error");
+        EXPECT_EQ(ui.LastBox().text,
+                  "Error trying to open " + path + ".\n\nError: 75/Path/File access error: not a file but " + what);
         EXPECT_TRUE(Snapshot(ctx.pool) == before);
     }
     // Nor is anything but a regular file saved over.
     ctx.pool.PoolPath = folder.Path("fifo.kv");
     EXPECT_FALSE(SavePoolFile(ctx));
-    EXPECT_EQ(ui.LastBox().text, "Error trying to save " + folder.Path("fifo.kv") + ".\n\nError: 75/Path/File access error");
-    EXPECT_EQ(KindOfFile(folder.Path("fifo.kv")), FileKind::Other);
+    EXPECT_EQ(ui.LastBox().text, "Error trying to save " + folder.Path("fifo.kv") +
+                                     ".\n\nError: 75/Path/File access error: not a file but a FIFO (named pipe)");
+    EXPECT_EQ(KindOfFile(folder.Path("fifo.kv")), FileKind::Fifo);
 }
 
 TEST_F(PoolFileTest, FileOfOnlyTheSectionsHasNoPlayersAndTrailingBytesAreIgnored) {
@@ -492,11 +498,12 @@ TEST_F(PoolFileTest, ReadOnlyFileLoadsButIsNotSavedOver) {
     EXPECT_EQ(test::ReadAll(folder.Path("ro.kv")), bytes);
 }
 
-// Fails the n-th write (1-based), or the final flush before the rename when n is 0, as a full
-// disk would.
+// Fails the n-th write (1-based), the final flush before the rename when n is 0, or the opening of
+// the temporary file when n is -1, as a full disk would.
 SafeFileWriter::Fault FailAt(int n) {
     return [n, writes = 0](SafeFileWriter::Step step) mutable {
         if (step == SafeFileWriter::Step::Write) return ++writes == n;
+        if (step == SafeFileWriter::Step::Open) return n == -1;
         return step == SafeFileWriter::Step::FinalFlush && n == 0;
     };
 }
@@ -510,7 +517,8 @@ TEST_F(PoolFileTest, FailedWriteLeavesThePreviousFileWhole) {
     const struct {
         int failAt;
         const char* message;
-    } cases[] = {{1, "Error trying to save options to "},
+    } cases[] = {{-1, "Error trying to open "},
+                 {1, "Error trying to save options to "},
                  {2, "Error trying to save pairings to "},
                  {3, "Error trying to save report data to "},
                  {4, "Error trying to save players to "},
@@ -521,8 +529,8 @@ TEST_F(PoolFileTest, FailedWriteLeavesThePreviousFileWhole) {
         EXPECT_TRUE(ctx.pool.FileError);
         EXPECT_TRUE(ctx.pool.PoolChanged);
         EXPECT_EQ(ui.LastBox().icon, BoxIcon::Critical);
-        EXPECT_EQ(ui.LastBox().text, c.message + path + ".\n\nError: 61/" + QString::fromLocal8Bit(std::strerror(ENOSPC)))
-            << c.failAt;
+        // A full disk is told alike at every step.
+        EXPECT_EQ(ui.LastBox().text, c.message + path + ".\n\nError: 61/Disk full") << c.failAt;
         EXPECT_EQ(test::ReadAll(path), before) << c.failAt;
         EXPECT_EQ(test::FolderEntries(folder.Path()), QStringList{"keep.kv"}) << "no temporary left behind";
     }
@@ -549,8 +557,7 @@ TEST_F(PoolFileTest, SaveOntoAFullDiskKeepsTheOldFile) {
     EXPECT_EQ(ctx.files.PlayersAddedSinceSave, 5);
     EXPECT_EQ(ui.LastBox().icon, BoxIcon::Critical);
     EXPECT_TRUE(ui.LastBox().text.startsWith("Error trying to save ")) << ui.LastBox().text.toStdString();
-    EXPECT_TRUE(ui.LastBox().text.endsWith(path + ".\n\nError: 61/" + QString::fromLocal8Bit(std::strerror(ENOSPC))))
-        << ui.LastBox().text.toStdString();
+    EXPECT_TRUE(ui.LastBox().text.endsWith(path + ".\n\nError: 61/Disk full")) << ui.LastBox().text.toStdString();
     EXPECT_EQ(test::ReadAll(path), before);
     EXPECT_EQ(test::FolderEntries(disk.Path()), QStringList{"office.kv"});
     // The old file still opens, with its 25 players.

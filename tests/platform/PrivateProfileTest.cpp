@@ -168,7 +168,7 @@ TEST(PrivateProfileTest, AFifoOrADeviceInTheFilesPlaceIsRefusedAtOnce) {
         bool ok = true;
         EXPECT_EQ(GetPrivateProfileString("S", "k", "dflt", 255, path, &ok), "dflt");
         EXPECT_FALSE(ok);
-        EXPECT_EQ(KindOfFile(path), FileKind::Other);
+        EXPECT_EQ(KindOfFile(path), trap == test::Trap::Fifo ? FileKind::Fifo : FileKind::Device);
     }
 }
 

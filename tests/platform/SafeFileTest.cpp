@@ -60,7 +60,7 @@ TEST(ReadRegularFile, OnlyRegularFilesAreRead) {
     EXPECT_EQ(ReadRegularFile(folder.Path("plain-link"), 100, Excess::Refuse, Links::Refuse).status,
               Status::NotRegular);
     EXPECT_EQ(ReadRegularFile(folder.Path("plain.txt"), 100, Excess::Refuse, Links::Refuse).bytes, "0123456789");
-    EXPECT_EQ(KindOfFile(folder.Path("fifo")), FileKind::Other);
+    EXPECT_EQ(KindOfFile(folder.Path("fifo")), FileKind::Fifo);
     EXPECT_EQ(KindOfFile(folder.Path()), FileKind::Folder);
     EXPECT_EQ(KindOfFile(folder.Path("plain-link")), FileKind::Regular);
     EXPECT_EQ(KindOfFile(folder.Path("gone.txt")), FileKind::Missing);
@@ -205,7 +205,9 @@ TEST(SafeFileWriter, LinksAndOtherFilesAtTheTarget) {
         QString error;
         EXPECT_FALSE(WriteFileSafely(f.Net(name), "x", &error)) << name.toStdString();
         EXPECT_EQ(error, f.Net(name) + " is not a regular file, so it is not replaced.");
-        EXPECT_EQ(KindOfFile(f.Net(name)), name == "folder" ? FileKind::Folder : FileKind::Other);
+        EXPECT_EQ(KindOfFile(f.Net(name)), name == "folder" ? FileKind::Folder
+                                           : name == "fifo" ? FileKind::Fifo
+                                                            : FileKind::Device);
     }
     EXPECT_EQ(test::FolderEntries(f.folder.Path("net")).size(), others.size());
 }

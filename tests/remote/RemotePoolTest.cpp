@@ -253,13 +253,13 @@ TEST(RemotePoolTest, AFifoOrADeviceForTheSettingsFileFailsTheLoadAtOnce) {
         ASSERT_TRUE(kv::test::PlantTrap(f.state.IniPath, trap));
         const kv::test::Watchdog watchdog("loading the pool copy beside " + QString(kv::test::TrapName(trap)));
         EXPECT_FALSE(LoadRemotePool(f.ctx, f.state));
-        EXPECT_EQ(f.ui.LastBox().text,
-                  "Error trying to access " + f.state.IniPath + " file.\n\nError: 75/Not a regular file");
+        const QString tail = QString("\n\nError: 75/Path/File access error: not a file but ") +
+                             (trap == Trap::Fifo ? "a FIFO (named pipe)" : "a device");
+        EXPECT_EQ(f.ui.LastBox().text, "Error trying to access " + f.state.IniPath + " file." + tail);
         // Keeping a report folder fails alike: the file is read before it is written.
         f.state.ReportDirectory = "/srv/reports/";
         EXPECT_FALSE(SaveReportDirectory(f.ctx, f.state));
-        EXPECT_EQ(f.ui.LastBox().text,
-                  "Error trying to access " + f.state.IniPath + " file.\n\nError: 75/Not a regular file");
+        EXPECT_EQ(f.ui.LastBox().text, "Error trying to access " + f.state.IniPath + " file." + tail);
     }
 }
 
@@ -277,8 +277,7 @@ TEST(RemotePoolTest, OnAFullDiskTheSettingsFileStaysWhole) {
     ASSERT_TRUE(disk.Fill());
     f.state.ReportDirectory = "/home/ann/" + QString(2000, 'x') + "/";
     EXPECT_FALSE(SaveReportDirectory(f.ctx, f.state));
-    EXPECT_TRUE(f.ui.LastBox().text.startsWith("Error trying to access " + f.state.IniPath + " file.\n\nError: 75/"))
-        << f.ui.LastBox().text.toStdString();
+    EXPECT_EQ(f.ui.LastBox().text, "Error trying to access " + f.state.IniPath + " file.\n\nError: 61/Disk full");
     EXPECT_EQ(kv::test::ReadAll(f.state.IniPath), before);
     EXPECT_EQ(kv::test::FolderEntries(disk.Path("config/Korvalt")), QStringList{"kvremote.ini"});
     f.state.ReportDirectory.clear();
@@ -335,7 +334,9 @@ TEST(AdminMessageTest, AFifoOrADeviceUnderTheMessagesNameIsRefusedAtOnce) {
         ASSERT_TRUE(kv::test::PlantTrap(path, trap));
         const kv::test::Watchdog watchdog("reading the message from " + QString(kv::test::TrapName(trap)));
         EXPECT_EQ(ReadAdminMessage(f.ctx, f.state), AdminMessageRead::Failed);
-        EXPECT_EQ(f.ui.LastBox().text, "Error trying to read " + path + ".\n\nError: 75/Path/File access error");
+        EXPECT_EQ(f.ui.LastBox().text, "Error trying to read " + path +
+                                           ".\n\nError: 75/Path/File access error: not a file but " +
+                                           (trap == Trap::Fifo ? "a FIFO (named pipe)" : "a device"));
         EXPECT_EQ(f.state.AdminMessagePresent, "N");
     }
 }

@@ -174,7 +174,8 @@ TEST_F(ReportFilesTest, AListThatCannotBeWrittenFailsTheRun) {
         files.WritePageNavigation();
         EXPECT_EQ(run.ReportStatus, "Y");
         EXPECT_TRUE(ui.LastBox().text.startsWith("An error occurred writing the HTML file at " +
-                                                 other.Path("web/" + blocked) + ".\n\nError: 75/"))
+                                                 other.Path("web/" + blocked) +
+                                                 ".\n\nError: 75/Path/File access error: not a file but a folder"))
             << ui.LastBox().text.toStdString();
         files.EndReportFiles(false);
     }
@@ -233,7 +234,7 @@ TEST_F(ReportFilesTest, OnAFullDiskTheOldPagesStayWhole) {
     EXPECT_FALSE(files.CloseHtmlFile());
     EXPECT_EQ(run.ReportStatus, "Y");
     EXPECT_TRUE(ui.LastBox().text.startsWith("An error occurred writing the HTML file at " +
-                                             disk.Path("web/playerlisting.html") + ".\n\nError: 75/"))
+                                             disk.Path("web/playerlisting.html") + ".\n\nError: 61/Disk full"))
         << ui.LastBox().text.toStdString();
     EXPECT_TRUE(files.EndReportFiles(false));
     EXPECT_EQ(test::FolderEntries(disk.Path("web")), pages);

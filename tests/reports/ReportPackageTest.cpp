@@ -389,8 +389,7 @@ TEST_F(ReportPackageTest, FailuresEndThePackage) {
         QString firstBox;  // the start of the first message
         int boxes;
     } cases[] = {
-        {"folder cannot be made",
-         [this] { pool.Setup.ReportFolder.Set(folder.Path("missing/web")); },
+        {"folder cannot be made", [this] { pool.Setup.ReportFolder.Set(folder.Path("missing/web")); },
          "An error occurred initializing the directory at " + folder.Path("missing/web/reportpackage"), 1},
         {"entry page cannot be copied",
          [this] {
@@ -402,7 +401,8 @@ TEST_F(ReportPackageTest, FailuresEndThePackage) {
              pool.Setup.WebDeployMethod.Set("B");
              pool.Setup.WebFolder.Set(folder.Path("deploy"));
          },
-         "Error trying to generate the Report Package.\n\nError: 5/", 1},
+         "Error trying to generate the Report Package.\n\nError: 75/Path/File access error: not a file but a folder",
+         1},
         {"entry page cannot be copied into the site",
          [this] {
              QDir().mkpath(folder.Path("deploy"));
@@ -413,9 +413,8 @@ TEST_F(ReportPackageTest, FailuresEndThePackage) {
              pool.Setup.WebFolder.Set(folder.Path("deploy"));
              run.SiteRun = -1;
          },
-         "Error trying to generate the web site.\n\nError: 5/", 1},
-        {"index page cannot be written",
-         [this] { QDir().mkpath(Package("reportpackage.html")); },
+         "Error trying to generate the web site.\n\nError: 75/Path/File access error: not a file but a folder", 1},
+        {"index page cannot be written", [this] { QDir().mkpath(Package("reportpackage.html")); },
          "An error occurred opening the HTML file at " + Package("reportpackage.html") + ".", 2},
     };
     for (const auto& c : cases) {

@@ -123,16 +123,16 @@ TEST_F(TournamentTextReportTest, RefusedFilesGiveTheirMessage) {
         QString path;
         QString message;
     } cases[] = {
-        {missing, "Your Tournament Rules file could not be found.\n\n" + missing + "\n\nThe report will not be displayed."},
+        {missing,
+         "Your Tournament Rules file could not be found.\n\n" + missing + "\n\nThe report will not be displayed."},
         {folder.Path("afolder"),
-         "An error occurred trying to retrieve the information from the Tournament Rules file.\n\nError: 75/Not a "
-         "regular file"},
+         "An error occurred trying to retrieve the information from the Tournament Rules file.\n\nError: "
+         "75/Path/File access error: not a file but a folder"},
         {WriteFile("big.txt", QByteArray(kLargestTournamentTextFile + 1, 'a')),
-         "An error occurred trying to retrieve the information from the Tournament Rules file.\n\nError: 6/The file "
-         "is larger than 1 MB"},
+         "An error occurred trying to retrieve the information from the Tournament Rules file.\n\nError: 6/Overflow"},
         {WriteFile("image.png", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)),
-         "An error occurred trying to retrieve the information from the Tournament Rules file.\n\nError: 75/Not a "
-         "text file"},
+         "An error occurred trying to retrieve the information from the Tournament Rules file.\n\nError: 13/Type "
+         "mismatch: not a text file"},
     };
     for (const auto& c : cases) {
         RulesFromFile(c.path);

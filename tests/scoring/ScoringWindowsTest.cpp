@@ -349,15 +349,14 @@ TEST_F(ScoringWindowsTest, FailedPictureWriteLeavesThePreviousFileWhole) {
     test::TempFolder folder;
     const QString path = folder.Path("SUMMARY.BMP");
     ASSERT_TRUE(test::WriteAll(path, "previous picture"));
-    int error = 0;
     QString text;
     EXPECT_FALSE(WriteFileAtomically(
-        path, [](QIODevice& d) { return d.write("half a pict") > 0 && false; }, &error, &text));
-    EXPECT_NE(error, 0);
+        path, [](QIODevice& d) { return d.write("half a pict") > 0 && false; }, &text));
+    EXPECT_TRUE(text.startsWith("\n\nError: ")) << text.toStdString();
     EXPECT_EQ(test::ReadAll(path), "previous picture");
     EXPECT_EQ(QDir(folder.Path()).entryList(QDir::Files), QStringList{"SUMMARY.BMP"}) << "no temporary left";
     EXPECT_TRUE(WriteFileAtomically(
-        path, [](QIODevice& d) { return d.write("new") == 3; }, &error, &text));
+        path, [](QIODevice& d) { return d.write("new") == 3; }, &text));
     EXPECT_EQ(test::ReadAll(path), "new");
 }
 

@@ -92,12 +92,14 @@ TEST(TeamListTest, MissingOrUnsafeNamesGiveTheMessageAndNoList) {
     // A folder, or a FIFO that would wait for a writer forever, is refused without reading.
     QDir(folder.Path()).mkdir("dir.txt");
     ASSERT_EQ(::mkfifo(QFile::encodeName(folder.Path("fifo.txt")).constData(), 0600), 0);
-    for (const QString& name : {QString("dir.txt"), QString("fifo.txt")}) {
+    for (const auto& [name, what] :
+         {QPair<QString, QString>("dir.txt", "a folder"), QPair<QString, QString>("fifo.txt", "a FIFO (named pipe)")}) {
         SCOPED_TRACE(name.toStdString());
         SetupFixture f;
         EXPECT_FALSE(LoadTeamList(f.ctx.iface, folder.Path(), name));
-        EXPECT_EQ(f.ui.BoxTexts(), QStringList{"The team list file (" + name +
-                                               ") could not be read.\n\nError: 75/Path/File access error"});
+        EXPECT_EQ(f.ui.BoxTexts(),
+                  QStringList{"The team list file (" + name +
+                              ") could not be read.\n\nError: 75/Path/File access error: not a file but " + what});
     }
 }
 

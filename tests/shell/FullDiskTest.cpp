@@ -19,7 +19,8 @@ namespace kv {
 namespace {
 
 // Every file the program writes besides the pool file: a write onto a full disk fails with its
-// message and leaves the file that was there as it was.
+// message, which tells the full disk as every message does ("Error: 61/Disk full"), and leaves the
+// file that was there as it was.
 TEST(FullDisk, EveryWrittenFileKeepsItsOldContents) {
     test::SmallDisk disk(64);
     if (!disk.IsValid()) GTEST_SKIP() << "no small file system: " << disk.Reason().toStdString();
@@ -91,6 +92,7 @@ TEST(FullDisk, EveryWrittenFileKeepsItsOldContents) {
         EXPECT_FALSE(w.write(true));
         ASSERT_FALSE(ui.Boxes().isEmpty());
         EXPECT_TRUE(ui.LastBox().text.startsWith(w.message)) << ui.LastBox().text.toStdString();
+        EXPECT_TRUE(ui.LastBox().text.endsWith("\n\nError: 61/Disk full")) << ui.LastBox().text.toStdString();
         EXPECT_EQ(test::ReadAll(w.file), before);
         const QString folder = QFileInfo(w.file).absolutePath();
         for (const QString& name : test::FolderEntries(folder))

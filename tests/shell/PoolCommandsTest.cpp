@@ -236,7 +236,7 @@ TEST_F(PoolCommandsTest, StartupFileChoices) {
         {"startup preference", "  ", withExt, "N", "Office", ""},
         {"nothing given", "", "", "N", "New Tournament", ""},
         {"missing", folder.Path("nope"), "", "Y", "New Tournament", folder.Path("nope")},
-        {"a folder is not valid", folder.Path(), "", "X", "New Tournament", folder.Path()},
+        {"a folder is not a file", folder.Path(), "", "K", "New Tournament", folder.Path()},
         // A relative name is looked up in the start folder; a missing one is named as given.
         {"relative name", "office.kv", "", "N", "Office", "", folder.Path()},
         {"relative name without extension", "office", "", "N", "Office", "", folder.Path()},

@@ -386,9 +386,10 @@ TEST_F(PoolOrgWindowTest, FailedWriteLeavesTheFileByteForByteAndTheWindowOpen) {
         const char* tail;
     };
     const Case cases[] = {
-        {SafeFileWriter::Step::Open, "\n\nError: 75/"},
-        {SafeFileWriter::Step::Write, "\n\nError: 61/"},
-        {SafeFileWriter::Step::FinalFlush, "\n\nError: 61/"},  // the disk filled up at the end
+        // A full disk is told alike whichever step it stops.
+        {SafeFileWriter::Step::Open, "\n\nError: 61/Disk full"},
+        {SafeFileWriter::Step::Write, "\n\nError: 61/Disk full"},
+        {SafeFileWriter::Step::FinalFlush, "\n\nError: 61/Disk full"},  // the disk filled up at the end
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.step));

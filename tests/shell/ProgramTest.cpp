@@ -147,13 +147,23 @@ TEST_F(ProgramTest, MissingTemplatesFileEndsTheProgramBeforeAnythingElse) {
               "Korvalt Pro.");
 }
 
-TEST_F(ProgramTest, StartFileNotFoundOrNotValid) {
+// A missing start file is not found; a folder, FIFO or device under its name is said to be one.
+TEST_F(ProgramTest, StartFileNotFoundOrNotAFile) {
     struct Case {
         QString name;
-        QString suffix;
+        QString message;
     };
-    const Case cases[] = {{folder.Path("gone"), " was not found."}, {folder.Path(), " is not valid."}};
+    ASSERT_TRUE(test::PlantTrap(folder.Path("fifo.kv"), test::Trap::Fifo));
+    ASSERT_TRUE(test::PlantTrap(folder.Path("zeros.kv"), test::Trap::EndlessDevice));
+    const Case cases[] = {
+        {folder.Path("gone"), folder.Path("gone") + " was not found."},
+        {folder.Path(), folder.Path() + " is a folder, not a file."},
+        {folder.Path("fifo.kv"), folder.Path("fifo.kv") + " is a FIFO (named pipe), not a file."},
+        {folder.Path("fifo"), folder.Path("fifo.kv") + " is a FIFO (named pipe), not a file."},
+        {folder.Path("zeros.kv"), folder.Path("zeros.kv") + " is a device, not a file."},
+    };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
         FakeUserInterface u;
         Program::Options o;
         o.splashDelayMs = 3600 * 1000;
@@ -169,7 +179,7 @@ TEST_F(ProgramTest, StartFileNotFoundOrNotValid) {
         p.SplashWindow()->STart_Timer.stop();
         p.InitializeProgram();
         ASSERT_EQ(u.Boxes().size(), 1);
-        EXPECT_EQ(u.LastBox().text, c.name + c.suffix);
+        EXPECT_EQ(u.LastBox().text, c.message);
         EXPECT_EQ(u.LastBox().icon, BoxIcon::Information);
         EXPECT_EQ(p.Context().pool.PoolPath, QString(kUntitledPool));
     }

@@ -191,8 +191,7 @@ TEST_F(ConvertFileTest, AFailingConverterLeavesTheOldOutputAndNoTemporaryFile) {
 
 // A disk that fills up while the new file is written: the full-disk error, the old output kept.
 TEST_F(ConvertFileTest, AFailedWriteLeavesTheOldOutput) {
-    const QString fullDisk = "An error occurred in ConvertFile trying to convert the file.\n\nError: 61/" +
-                             QString::fromLocal8Bit(std::strerror(ENOSPC));
+    const QString fullDisk = "An error occurred in ConvertFile trying to convert the file.\n\nError: 61/Disk full";
     for (const SafeFileWriter::Step step : {SafeFileWriter::Step::Write, SafeFileWriter::Step::FinalFlush}) {
         SCOPED_TRACE(static_cast<int>(step));
         OldPoolFile f(6);
@@ -274,7 +273,9 @@ TEST_F(ConvertFileTest, AFifoOrADeviceAsInputIsRefusedAtOnce) {
         const Watchdog watchdog("converting " + QString(TrapName(trap)));
         EXPECT_TRUE(Run(4).UpgradeFailed);
         EXPECT_EQ(ui.LastBox().text,
-                  "An error occurred in ConvertFile trying to convert the file.\n\nError: 75/Path/File access error");
+                  QString("An error occurred in ConvertFile trying to convert the file.\n\nError: 75/Path/File access "
+                          "error: not a file but ") +
+                      (trap == Trap::Fifo ? "a FIFO (named pipe)" : "a device"));
         EXPECT_FALSE(QFileInfo::exists(state.OutputPath));
     }
 }

@@ -173,6 +173,7 @@ TEST_F(WizardWindowTest, InputStepMessages) {
     OldPoolFile good(3);
     ASSERT_TRUE(good.Save(folder.Path(".hidden.kv")));
     ASSERT_TRUE(good.Save(folder.Path("docs/relative.kv")));
+    ASSERT_TRUE(test::PlantTrap(folder.Path("fifo.kv"), test::Trap::Fifo));
     struct Case {
         QString text;
         QString message;
@@ -181,7 +182,8 @@ TEST_F(WizardWindowTest, InputStepMessages) {
         {"   ", "You must enter the name of the file you want to upgrade."},
         {folder.Path("missing.kv"), "The input file does not exist."},
         {folder.Path(".hidden.kv"), "The input file does not exist."},
-        {folder.Path(), "The input file does not exist."},
+        {folder.Path(), folder.Path() + " is a folder, not a file."},
+        {folder.Path("fifo.kv"), folder.Path("fifo.kv") + " is a FIFO (named pipe), not a file."},
         {folder.Path("other.kv"), "Data file is not in Korvalt format."},
         {folder.Path("newer.kv"), "The input file version (8) is newer than this utility can support."},
         {folder.Path("ten.kv"), "The input file version (10) is newer than this utility can support."},

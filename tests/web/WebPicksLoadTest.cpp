@@ -453,7 +453,7 @@ TEST_F(WebPicksLoadTest, PastedEmailsAreRebuiltIntoEmailDatAndLoad) {
     EXPECT_FALSE(PasteEmailPicks(ctx, QString("Hello there")));
     const QString advice =
         "\n\nBefore you can load remote picks from an e-mail you must first copy the text in the e-mail message to the "
-        "Windows clipboard.  The e-mail message should contain instructions on how to do this.";
+        "clipboard.  The e-mail message should contain instructions on how to do this.";
     EXPECT_EQ(ui.BoxTexts(), (QStringList{"The clipboard does not contain valid pick data." + advice,
                                           "The clipboard does not contain valid pick data.  Did not find "
                                           "SECTION=HEADER line." + advice}));

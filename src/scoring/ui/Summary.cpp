@@ -23,6 +23,7 @@
 #include <QValueAxis>
 
 #include "core/AppContext.h"
+#include "core/FileErrors.h"
 #include "core/PoolDefaults.h"
 #include "platform/SafeFile.h"
 #include "scoring/ScoringContext.h"
@@ -65,22 +66,16 @@ QString ShownLabel(const QString& label) {
 
 }  // namespace
 
-bool WriteFileAtomically(const QString& path, const std::function<bool(QIODevice&)>& write, int* error,
-                         QString* errorText) {
+bool WriteFileAtomically(const QString& path, const std::function<bool(QIODevice&)>& write, QString* errorTail) {
     // The picture is made in memory, then goes to the disk through the safe writer, which checks
     // the last block as well before it replaces the old file.
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     if (!write(buffer)) {
-        if (error) *error = QFileDevice::WriteError;
-        if (errorText) *errorText = QStringLiteral("The picture could not be made.");
+        if (errorTail) *errorTail = ErrorTail(kErrInternal, "Internal error: the picture could not be made.");
         return false;
     }
-    SafeFileWriter file(path);
-    if (file.Open() && file.Write(buffer.data()) && file.Commit()) return true;
-    if (error) *error = file.Error();
-    if (errorText) *errorText = file.ErrorString();
-    return false;
+    return WriteFileTelling(path, buffer.data(), errorTail);
 }
 
 Summary::Summary(AppContext& ctx, ScoringContext& scoring, QWidget* parent)
@@ -234,28 +229,24 @@ void Summary::MakeBMP() {
     ctx_.iface.SetMousePointer(PointerHourglass);
     const QString path = QDir(pictureFolder).filePath("SUMMARY.BMP");
     const QImage picture = view_->grab().toImage();
-    int error = 0;
-    QString errorText;
+    QString tail;
     // The report folder is made as a report run makes it.
     const FolderMade folder = MakeReportFolder(pictureFolder);
-    if (folder == FolderMade::ParentMissing) {
-        error = 76;
-        errorText = QStringLiteral("Path not found");
-    } else if (folder != FolderMade::Ok) {
-        error = 75;
-        errorText = QStringLiteral("Path/File access error");
-    }
-    const bool saved = error == 0 && WriteFileAtomically(
-                                         path,
-                                         [&picture](QIODevice& device) {
-                                             QImageWriter writer(&device, "bmp");
-                                             return writer.write(picture);
-                                         },
-                                         &error, &errorText);
+    if (folder == FolderMade::ParentMissing)
+        tail = FileErrorTail(FileFailure::PathNotFound);
+    else if (folder != FolderMade::Ok)
+        tail = FileErrorTail(FileFailure::AccessDenied);
+    const bool saved = tail.isEmpty() && WriteFileAtomically(
+                                             path,
+                                             [&picture](QIODevice& device) {
+                                                 QImageWriter writer(&device, "bmp");
+                                                 return writer.write(picture);
+                                             },
+                                             &tail);
     if (saved) {
         ctx_.iface.ShowMessage("The graph has been saved as " + QDir::toNativeSeparators(path));
     } else {
-        ctx_.iface.ShowMessage("The graph could not not be saved as a BMP." + ErrorTail(error, errorText));
+        ctx_.iface.ShowMessage("The graph could not not be saved as a BMP." + tail);
     }
     ctx_.iface.SetMousePointer(PointerDefault);
 }

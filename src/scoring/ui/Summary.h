@@ -61,8 +61,7 @@ private:
 };
 
 // Writes a file whole or not at all: `write` fills a temporary file beside `path`, which then
-// replaces it. On failure the previous file is left as it was, and `error` / `errorText` say why.
-bool WriteFileAtomically(const QString& path, const std::function<bool(QIODevice&)>& write, int* error,
-                         QString* errorText);
+// replaces it. On failure the previous file is left as it was, and `errorTail` says why.
+bool WriteFileAtomically(const QString& path, const std::function<bool(QIODevice&)>& write, QString* errorTail);
 
 }  // namespace kv

@@ -2,48 +2,51 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QClipboard>
-#include <QGuiApplication>
-#include <QMimeData>
 #include <QBuffer>
-#include <QFileInfo>
-#include <cstdio>
-#include <QTimer>
-#include <QWindow>
+#include <QClipboard>
 #include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
+#include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
+#include <QWindow>
+#include <cstdio>
 
+#include "board/PlayerCommands.h"
 #include "board/ui/BoardPane.h"
 #include "board/ui/BoardWidget.h"
-#include "board/ui/PlayerCommandsUi.h"
-#include "board/ui/PlayerView.h"
 #include "board/ui/ImportFile.h"
+#include "board/ui/PlayerCommandsUi.h"
 #include "board/ui/PlayerTreeLoading.h"
+#include "board/ui/PlayerView.h"
 #include "board/ui/Verify.h"
 #include "board/ui/frmDuplicate.h"
 #include "bracketreports/PickSheetReport.h"
 #include "core/EntryPage.h"
+#include "core/FileErrors.h"
 #include "core/ui/QtUserInterface.h"
-#include "scoring/ui/ScoringWindows.h"
 #include "output/PageSetupPreferences.h"
 #include "output/ReportDocuments.h"
 #include "output/ui/ReportPreview.h"
 #include "output/ui/frmText.h"
-#include "shell/CorePoolSession.h"
 #include "platform/Paths.h"
 #include "platform/SafeFile.h"
+#include "platform/SecretStore.h"
 #include "reportoptions/ui/frmPage.h"
 #include "reportoptions/ui/frmReportOptions.h"
 #include "scoring/ScenarioReports.h"
+#include "scoring/ui/ScoringWindows.h"
 #include "setup/TemplateDownload.h"
 #include "setup/ui/LoadPair.h"
 #include "setup/ui/Scenario.h"
 #include "setup/ui/Setup.h"
 #include "setup/ui/SetupLaunchers.h"
 #include "setup/ui/Wizard.h"
+#include "shell/CorePoolSession.h"
 #include "shell/Preferences.h"
 #include "shell/Startup.h"
 #include "shell/ui/ProgramReports.h"
@@ -53,22 +56,20 @@
 #include "shell/ui/Warning.h"
 #include "shell/ui/frmMain.h"
 #include "web/Downloads.h"
-#include "web/ui/Install.h"
-#include "web/ui/Network.h"
-#include "platform/SecretStore.h"
+#include "web/HostedService.h"
 #include "web/Mail.h"
 #include "web/Upload.h"
+#include "web/WebPicksLoad.h"
 #include "web/WebSite.h"
-#include "web/ui/frmFTP.h"
-#include "web/ui/frmWebSite.h"
-#include "web/ui/frmDeployEmail.h"
+#include "web/ui/Install.h"
+#include "web/ui/Network.h"
 #include "web/ui/Web.h"
 #include "web/ui/WebIn.h"
-#include "web/ui/frmMyFenmark.h"
-#include "web/HostedService.h"
+#include "web/ui/frmDeployEmail.h"
+#include "web/ui/frmFTP.h"
 #include "web/ui/frmInet.h"
-#include "web/WebPicksLoad.h"
-#include "board/PlayerCommands.h"
+#include "web/ui/frmMyFenmark.h"
+#include "web/ui/frmWebSite.h"
 
 namespace kv {
 
@@ -607,6 +608,8 @@ void Program::LoadMainWindow() {
     ctx_.iface.SetMousePointer(PointerDefault);
     if (commands_.StartFileStatus == "Y") ctx_.iface.ShowMessage(commands_.StartFileName + " was not found.");
     else if (commands_.StartFileStatus == "X") ctx_.iface.ShowMessage(commands_.StartFileName + " is not valid.");
+    else if (commands_.StartFileStatus == "K")
+        ctx_.iface.ShowMessage(NotAFileText(commands_.StartFileName, commands_.StartFileKind));
     ctx_.iface.SetMousePointer(PointerHourglass);
     StartMode = "A";
 

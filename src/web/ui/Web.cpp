@@ -894,7 +894,7 @@ void Web::GenerateComponents() {
                                                                         : WriteAspEntryScript(script, v, &error);
         if (!written) {
             ctx_.iface.SetMousePointer(PointerDefault);
-            ctx_.iface.ShowMessage(failed + QStringLiteral("\n\nError: 75/") + error);
+            ctx_.iface.ShowMessage(failed + error);
             return;
         }
         if (uploaded) uploaded = hooks_.offerFtpUpload(script, 100, QStringLiteral("Pick Sheet Script"));
