@@ -1,11 +1,15 @@
 #include "output/ExportFile.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include "core/AppContext.h"
 #include "core/Cp1252.h"
 #include "core/FileErrors.h"
+#include "core/FolderNames.h"
 #include "core/PaperRun.h"
+#include "core/PoolDefaults.h"
+#include "platform/Paths.h"
 
 namespace kv {
 
@@ -24,9 +28,20 @@ ExportFile::ExportFile(AppContext& ctx, PaperRun& run) : ctx_(ctx), run_(run) {}
 
 ExportFile::~ExportFile() = default;
 
+QString ExportFile::ProposedPath(const QString& extension) const {
+    QString name = SafeFolderName(run_.ReportTitle.trimmed());
+    if (name.isEmpty()) name = QStringLiteral("export");
+    name += "." + extension;
+    // The pool's report folder, made as a report run makes it; the documents folder without one.
+    const QString folder = ReportFolderPath(ctx_.pool.Setup.ReportFolder.Text());
+    if (QFileInfo(folder).isDir() || MakeReportFolder(folder) == FolderMade::Ok) return QDir(folder).filePath(name);
+    return QDir(UserDocumentsDir()).filePath(name);
+}
+
 void ExportFile::SelectExportFile(const QString& extension) {
     ctx_.iface.SetMousePointer(PointerDefault);
-    QString path = ctx_.iface.ShowSaveDialog(owner, ExportFileFilter(extension), "Save Export File As", QString(), 1);
+    QString path = ctx_.iface.ShowSaveDialog(owner, ExportFileFilter(extension), "Save Export File As",
+                                             ProposedPath(extension), 1);
     ctx_.iface.SetMousePointer(PointerHourglass);
     if (path.isEmpty()) {
         run_.OutputFileCancelled = "Y";

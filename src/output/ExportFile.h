@@ -28,8 +28,11 @@ public:
     SafeFileWriter::Fault fault;
 
     // Asks for the file of an extension ("txt", "xml" or "xls"): OutputFilePath and UploadFileSpec
-    // on a choice, OutputFileCancelled "Y" when the chooser was cancelled.
+    // on a choice, OutputFileCancelled "Y" when the chooser was cancelled. The chooser proposes
+    // ProposedPath.
     void SelectExportFile(const QString& extension);
+    // The report's title as the file's name, in the pool's report folder (made when missing).
+    QString ProposedPath(const QString& extension) const;
     // Opens OutputFilePath; on failure the message and OutputFileCancelled "Y".
     bool OpenExportFile(bool utf8);
     bool IsOpen() const { return static_cast<bool>(writer_); }

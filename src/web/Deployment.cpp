@@ -14,6 +14,7 @@
 #include "core/BracketState.h"
 #include "core/FileErrors.h"
 #include "core/LineEnds.h"
+#include "core/PoolDefaults.h"
 #include "core/PoolFile.h"
 #include "core/PoolImage.h"
 #include "platform/SafeFile.h"
@@ -174,13 +175,33 @@ bool CopyDeployFiles(AppContext& ctx, InstallMode mode, const QString& destinati
     return true;
 }
 
+QString DefaultWebFolder(const SetupRecord& setup) {
+    return QDir(ReportFolderPath(setup.ReportFolder.Text())).filePath(QStringLiteral("entrypage"));
+}
+
+QString ShownWebFolder(const SetupRecord& setup) {
+    const QString kept = QDir::cleanPath(setup.WebFolder.Trimmed());
+    if (setup.WebFolder.Trimmed().isEmpty() || kept == QDir::cleanPath(DefaultProgramFolder()))
+        return DefaultWebFolder(setup);
+    return setup.WebFolder.Trimmed();
+}
+
+bool MakeDefaultWebFolder(const SetupRecord& setup) {
+    const QString folder = DefaultWebFolder(setup);
+    const QString reports = QFileInfo(folder).absolutePath();
+    if (!QFileInfo(reports).isDir() && MakeReportFolder(reports) != FolderMade::Ok) return false;
+    return MakeReportFolder(folder) == FolderMade::Ok;
+}
+
 void DeployPickDisk(AppContext& ctx, QObject* owner, const std::function<bool()>& saveFileAs,
                     const std::function<bool(const QString& folder)>& installWindow) {
     if (ReadyToDeploy(ctx, saveFileAs) && CheckRemoteTools(ctx)) {
         const QString chosen = ctx.iface.BrowseForFolder(owner, "Select the destination for the Pick Disk files:");
         if (!chosen.trimmed().isEmpty()) {
             const QString pickDiskFolder = FolderWithSeparator(QDir::cleanPath(chosen.trimmed()));
-            if (installWindow) installWindow(pickDiskFolder);
+            // The status bar says where the files went; no box follows a successful copy.
+            if (installWindow && installWindow(pickDiskFolder))
+                ctx.iface.SetStatusWritten(QStringLiteral("Pick Disk files"), pickDiskFolder);
         }
     }
     ctx.iface.SetMousePointer(PointerDefault);

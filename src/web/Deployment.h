@@ -13,6 +13,7 @@ class QObject;
 namespace kv {
 
 struct AppContext;
+struct SetupRecord;
 
 // The players' program that deployment copies, beside the pool manager.
 inline constexpr const char* kRemoteProgramFile = "kvremote";
@@ -76,8 +77,18 @@ std::optional<CopyError> CopyFileReplacing(const QString& source, const QString&
 std::optional<CopyError> WriteSavedPoolCopy(const QString& poolPath, const QString& target,
                                             const SafeFileWriter::Fault& fault = {});
 
+// Deploy via Web's folder for the generated components: the one the pool keeps, or, while the pool
+// keeps none or still the program's own (hidden) data folder, a folder "entrypage" in the pool's
+// report folder, where the organiser finds it beside the reports.
+QString DefaultWebFolder(const SetupRecord& setup);
+QString ShownWebFolder(const SetupRecord& setup);
+// Makes the default folder (and the report folder it lies in) when it is missing; true when it is
+// a folder now.
+bool MakeDefaultWebFolder(const SetupRecord& setup);
+
 // Remote > Deploy via Disk: the deployment checks, the folder chooser, then the Install window
-// (installWindow copies to the folder given and returns false when the deployment failed).
+// (installWindow copies to the folder given and returns false when the deployment failed); the
+// status bar then says where the files were written.
 void DeployPickDisk(AppContext& ctx, QObject* owner, const std::function<bool()>& saveFileAs,
                     const std::function<bool(const QString& folder)>& installWindow);
 

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
@@ -120,6 +121,29 @@ TEST_F(ReportExportTest, XmlFileIsWellFormedWithMarkupAndAccentsInNames) {
     EXPECT_EQ(code, 0) << said.toStdString();
     EXPECT_EQ(ui.openedTargets, QStringList{EditorTarget(path)});
     EXPECT_EQ(windowsShown, 1);
+}
+
+// The chooser proposes the report's title as the file's name, with the type's extension, in the
+// pool's report folder (made when it is not there yet), wherever the last chooser was.
+TEST_F(ReportExportTest, TheChooserProposesTheReportsNameInThePoolsReportFolder) {
+    ctx.pool.Setup.ReportFolder.Set(folder.Path("office reports"));
+    // The last chooser was used elsewhere.
+    QDir().mkpath(folder.Path("elsewhere"));
+    ui.QueuePath(folder.Path("elsewhere/a.kv"));
+    ctx.iface.ShowOpenDialog(nullptr, "All Files (*.*)|*.*", "Elsewhere", folder.Path("elsewhere"));
+    const struct {
+        const char* type;
+        const char* extension;
+    } cases[] = {{"X", "xml"}, {"D", "txt"}, {"E", "xls"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        Choose(c.type, ",", "\"", {"Place", "Total Points"});
+        ui.QueuePath("");  // cancelled
+        Run();
+        EXPECT_EQ(ui.lastChooserTitle, "Save Export File As");
+        EXPECT_EQ(ui.lastChooserFolder, folder.Path("office reports/Current Standings.") + c.extension);
+        EXPECT_TRUE(QFileInfo(folder.Path("office reports")).isDir());
+    }
 }
 
 // A delimited file reads back field by field through Python's csv module, quotes in names included.

@@ -239,6 +239,9 @@ TEST_F(ProgramRemoteTest, DeployViaDiskCopiesIntoTheChosenFolder) {
     EXPECT_EQ(test::ReadAll(folder.Path("disk/kvremote")), "#!/bin/sh\n");
     EXPECT_TRUE(shown.contains("Install"));
     EXPECT_TRUE(ui.Boxes().isEmpty());
+    // The status bar says where the files went.
+    ASSERT_FALSE(ui.statusTexts.isEmpty());
+    EXPECT_EQ(ui.statusTexts.constLast(), qMakePair(1, " Pick Disk files written to " + folder.Path("disk/")));
     ui.ExpectQueuesEmpty();
 }
 

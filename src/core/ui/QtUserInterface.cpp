@@ -255,16 +255,19 @@ QStringList QtFilterList(const QList<FileFilter>& filters) {
     return out;
 }
 
+QSize ChooserSize(const QWidget* owner) {
+    const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+    QSize wanted(960, 600);
+    if (screen) wanted = wanted.boundedTo(screen->availableGeometry().size() * 9 / 10);
+    return wanted;
+}
+
 namespace {
 
 // Qt's own file chooser opens small, its size and type columns cut ("34....KiB"): it opens wide
 // enough for them, within the screen, and its columns keep their texts whole.
 void FitFileDialog(QFileDialog& dialog) {
-    const QWidget* owner = dialog.parentWidget();
-    const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
-    QSize wanted(960, 600);
-    if (screen) wanted = wanted.boundedTo(screen->availableGeometry().size() * 9 / 10);
-    dialog.resize(wanted.expandedTo(dialog.size()));
+    dialog.resize(ChooserSize(dialog.parentWidget()).expandedTo(dialog.size()));
     auto* files = dialog.findChild<QTreeView*>("treeView");
     if (!files) return;  // the desktop's own chooser
     QHeaderView* header = files->header();

@@ -84,6 +84,10 @@ bool IsLongMessage(const QString& text);
 // Qt's file chooser filter list ("Pool Files (*.kv)") for the given pairs.
 QStringList QtFilterList(const QList<FileFilter>& filters);
 
+// The size the file and folder choosers open at beside owner (nullptr: the primary screen): wide
+// enough for long names and the file details, within the screen.
+QSize ChooserSize(const QWidget* owner);
+
 // Selects a text box's contents without its trailing blanks and gives it the focus.
 void SelectAllText(QLineEdit* box);
 void SelectAllText(QTextEdit* box);

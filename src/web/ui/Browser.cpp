@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "core/AppContext.h"
+#include "core/ui/QtUserInterface.h"
 #include "web/Deployment.h"
 
 namespace kv {
@@ -75,7 +76,8 @@ Browser::Browser(AppContext& ctx, const QString& startFolder, QWidget* parent) :
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(frame, 1);
     layout->addLayout(buttons);
-    resize(380, 360);
+    // As large as the file choosers, so that long folder names show whole.
+    resize(ChooserSize(parent));
 
     connect(Paths, &QListWidget::itemActivated, this,
             [this](QListWidgetItem* item) { ShowFolder(item->data(kFolderRole).toString()); });

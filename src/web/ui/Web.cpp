@@ -24,6 +24,7 @@
 #include "core/ui/HelpKey.h"
 #include "core/ui/QtUserInterface.h"
 #include "platform/SafeFile.h"
+#include "web/Deployment.h"
 #include "web/EntryScripts.h"
 
 namespace kv {
@@ -502,7 +503,7 @@ void Web::LoadData() {
     TXT_PerlBase->setText(s.PerlBase.Trimmed());
     TXT_ScriptPath->setText(s.ScriptPath.Trimmed());
     TXT_DataPath->setText(s.DataPath.Trimmed());
-    TXT_WebFolderDir->setText(s.WebFolder.Trimmed());
+    TXT_WebFolderDir->setText(ShownWebFolder(s));
     (s.TeamSelection.Is("P") ? RB_PointClick : RB_DropDown)->setChecked(true);
     CB_SaveSettings->setChecked(s.SaveWebSettings.Is("Y"));
     CB_IncludeOnPackage->setChecked(s.EntryPageInPackage.Is("Y"));
@@ -856,6 +857,9 @@ bool Web::validatewebfolderdir() {
     if (folder.isEmpty()) return Refuse(QStringLiteral("Folder name is required."), TXT_WebFolderDir);
     while (folder.size() > 1 && (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\')))) folder.chop(1);
     TXT_WebFolderDir->setText(folder);
+    // The folder proposed for a pool without one of its own is made when it is not there yet.
+    if (!QFileInfo(folder).isDir() && QDir::cleanPath(folder) == QDir::cleanPath(DefaultWebFolder(ctx_.pool.Setup)))
+        MakeDefaultWebFolder(ctx_.pool.Setup);
     if (!QFileInfo(folder).isDir()) return Refuse(QStringLiteral("Not a valid folder name."), TXT_WebFolderDir);
     return true;
 }
@@ -899,6 +903,8 @@ void Web::GenerateComponents() {
         }
         if (uploaded) uploaded = hooks_.offerFtpUpload(script, 100, QStringLiteral("Pick Sheet Script"));
     }
+    // The status bar says where the page (and the script) went.
+    ctx_.iface.SetStatusWritten(QStringLiteral("Web components"), folder);
     const FtpSettingsFields& ftp = ctx_.pool.Setup.FtpSettings;
     if (!uploaded || !ftp.Launch.Is("Y"))
         ctx_.iface.OpenDocument(folder, 1, QStringLiteral("EXPLORE"));
