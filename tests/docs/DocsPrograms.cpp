@@ -94,9 +94,11 @@ bool WriteDocsPool(const QString& path) {
     return WritePoolFile(ctx, pool, path, SaveMode::Normal, false);
 }
 
-PoolManager::PoolManager() {
-    const QString pool = folder.Path("office.kv");
-    EXPECT_TRUE(WriteDocsPool(pool));
+PoolManager::PoolManager(Start start) {
+    const QString pool = start == Start::DocsPool ? folder.Path("office.kv") : QString();
+    if (start == Start::DocsPool) {
+        EXPECT_TRUE(WriteDocsPool(pool));
+    }
     Program::Options o = test::TestProgramOptions(folder);
     o.showModal = [this](QDialog* d) {
         shown.append({d->objectName(), d->windowTitle()});
@@ -115,7 +117,7 @@ PoolManager::PoolManager() {
     program->SplashWindow()->STart_Timer.stop();
     program->InitializeProgram();
     ui.ShowStatusIn(program->MainWindow());
-    program->MainWindow()->findChild<BoardPane*>()->Tree()->SelectPlayerNode(1);
+    if (start == Start::DocsPool) program->MainWindow()->findChild<BoardPane*>()->Tree()->SelectPlayerNode(1);
 }
 
 PoolManager::~PoolManager() = default;

@@ -59,11 +59,14 @@ private:
 // What a program showed: each modal window's object name and caption, in order.
 using ShownWindows = QList<QPair<QString, QString>>;
 
-// The pool manager started offscreen on the documents' pool, past its first run, with the first
-// player selected. Every modal window it opens is recorded, handed to onShown while it is up,
+// The pool manager started offscreen on the documents' pool (its first player selected) or on a
+// new untitled pool, past its first run. Every modal window it opens is recorded, handed to onShown while it is up,
 // and closed; the standings' calculation window is left to run until it closes itself.
 struct PoolManager {
-    PoolManager();
+    // What the program starts on: the documents' pool, or nothing, as a new user starts it (an
+    // untitled pool from the default template).
+    enum class Start { DocsPool, NewUser };
+    explicit PoolManager(Start start = Start::DocsPool);
     ~PoolManager();
     TempFolder folder;
     CancellingUserInterface ui;

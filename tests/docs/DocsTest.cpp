@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QSettings>
+#include <QStandardPaths>
 
 #include "DocsPrograms.h"
 #include "remote/ui/KVNET.h"
@@ -210,6 +211,56 @@ TEST(DocsTest, EveryMenuPathOfTheDocumentsIsInTheMenus) {
         }
     }
     EXPECT_GT(paths, 0) << "the documents give no menu path in bold";
+}
+
+// The captions of the programs' windows: every text literal of the window sources, with the
+// mnemonic marks taken out ("&Ok" is Ok, "Locations && Dates" is Locations & Dates) and a label's
+// colon as well ("Prompt:" is Prompt).
+QSet<QString> WindowCaptions() {
+    QSet<QString> captions;
+    const QRegularExpression literal("\"((?:[^\"\\\\]|\\\\.)*)\"");
+    for (QDirIterator it(kSource + "src", {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+        const QString path = it.next();
+        if (!path.contains("/ui/")) continue;
+        for (auto m = literal.globalMatch(Read(path)); m.hasNext();) {
+            QString text = m.next().captured(1);
+            text.replace("&&", QString(QChar(1))).remove('&').replace(QChar(1), '&');
+            text = text.trimmed();
+            captions.insert(text);
+            if (text.endsWith(':')) captions.insert(text.chopped(1));  // a label's caption
+        }
+    }
+    return captions;
+}
+
+// The documents' pictures are drawn offscreen: there too the toolbar shows the desktop's icons, as
+// the program on the desktop does, not the shipped stand-ins.
+TEST(DocsTest, OffscreenTheToolbarHasTheDesktopsIcons) {
+    if (QStandardPaths::locate(QStandardPaths::GenericDataLocation, "icons/Adwaita/index.theme").isEmpty())
+        GTEST_SKIP() << "the desktop's icon theme is not installed";
+    PoolManager manager;
+    for (const char* key : {"New", "Open", "Save"}) {
+        SCOPED_TRACE(key);
+        auto* button = manager.program->MainWindow()->findChild<QAction*>(key);
+        ASSERT_TRUE(button);
+        EXPECT_FALSE(button->icon().name().isEmpty()) << "a shipped stand-in, not the theme's icon";
+    }
+}
+
+// The organiser's guide writes the buttons, boxes and tabs of a window in italics as the window
+// spells them: each one is a caption of a window of the programs.
+TEST(DocsTest, EveryControlTheOrganisersGuideNamesIsInAWindow) {
+    const QSet<QString> captions = WindowCaptions();
+    ASSERT_TRUE(captions.contains("Ok"));
+    const QRegularExpression italic("(?<![*\\w])\\*([^*\\n]+)\\*(?![*\\w])");
+    int controls = 0;
+    for (auto m = italic.globalMatch(Read(kSource + "docs/organiser-guide.md")); m.hasNext();) {
+        const QString control = m.next().captured(1);
+        ++controls;
+        EXPECT_TRUE(captions.contains(control))
+            << "no window of the programs has a control \"" << control.toStdString() << "\"";
+    }
+    EXPECT_GT(controls, 10) << "the guide names its controls in italics";
 }
 
 TEST(DocsTest, EveryFileOfTheTreeTheDocumentsNameExists) {

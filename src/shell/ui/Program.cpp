@@ -12,6 +12,7 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QWindow>
 #include <cstdio>
@@ -178,6 +179,13 @@ void Program::InitializeProgram() {
     // The program folder is not made the current folder: the shipped data is always found by its
     // full path, and the current folder stays the user's (where choosers and typed names go).
     if (QIcon::themeName().isEmpty() || QIcon::themeName() == "hicolor") QIcon::setThemeName("Adwaita");
+    // The desktop's icon folders, which not every Qt platform searches (the offscreen one, where
+    // the documents' pictures are drawn, searches none): the toolbar's icons are the theme's.
+    QStringList iconFolders = QIcon::themeSearchPaths();
+    for (const QString& folder : QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"),
+                                                           QStandardPaths::LocateDirectory))
+        if (!iconFolders.contains(folder)) iconFolders << folder;
+    QIcon::setThemeSearchPaths(iconFolders);
     if (!SetupRegistry(ctx_.settings, user_, machine_, options_.olderSettingsFolder, ctx_.iface)) FileError = "Y";
     if (!ReadSettings(ctx_.settings, user_, true, ctx_.iface)) FileError = "Y";
     ctx_.pool.Players.PlayerCapacity = ctx_.settings.PlayerCapacity;

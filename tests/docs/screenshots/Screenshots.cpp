@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QIcon>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
@@ -51,9 +52,15 @@ struct Shot {
     const char* window;  // object name of the window to draw
     const char* file;
     std::function<void(QDialog*)> prepare;
+    // Drawn as a new user meets the window: on the untitled pool a first start makes.
+    PoolManager::Start start = PoolManager::Start::DocsPool;
 };
 
 TEST(Screenshots, DocumentsPictures) {
+    // The pool manager sets the process's icon theme; the players' program, a process of its own,
+    // is drawn with the icons it finds itself.
+    const QString iconTheme = QIcon::themeName();
+    const QStringList iconFolders = QIcon::themeSearchPaths();
     {
         // The results of the first two rounds on the board.
         PoolManager manager;
@@ -65,8 +72,23 @@ TEST(Screenshots, DocumentsPictures) {
         EXPECT_TRUE(Save(main, "main-window.png"));
     }
     const Shot shots[] = {
-        {"Tools > Setup Wizard...", "Wizard", "setup-wizard.png", {}},
-        {"Tournament > Pairings...", "Pairings", "pairings.png", {}},
+        {"Tools > Setup Wizard...", "Wizard", "setup-wizard.png", {}, PoolManager::Start::NewUser},
+        {"Tournament > Pairings...", "Pairings", "pairings.png",
+         [](QDialog* d) {
+             // The first teams typed, the team list's suggestions open under the next one.
+             const char* teams[] = {"Houston", "Longwood"};
+             for (int row = 0; row < 2; ++row) {
+                 auto* team = d->findChild<QLineEdit*>(QString("Round1_Team(%1)").arg(row));
+                 ASSERT_TRUE(team);
+                 team->setFocus();
+                 QTest::keyClicks(team, teams[row]);
+             }
+             auto* next = d->findChild<QLineEdit*>("Round1_Team(2)");
+             ASSERT_TRUE(next);
+             next->setFocus();
+             QTest::keyClicks(next, "Neb");
+         },
+         PoolManager::Start::NewUser},
         {"Tournament > Options...", "Setup", "options.png",
          [](QDialog* d) {
              auto* tabs = d->findChild<QTabWidget*>("SetupTabs");
@@ -82,7 +104,7 @@ TEST(Screenshots, DocumentsPictures) {
     };
     for (const Shot& shot : shots) {
         SCOPED_TRACE(shot.menuPath);
-        PoolManager manager;
+        PoolManager manager(shot.start);
         bool saved = false;
         manager.onShown = [&](QDialog* d) {
             if (d->objectName() != shot.window) return;
@@ -95,6 +117,8 @@ TEST(Screenshots, DocumentsPictures) {
         item->trigger();
         EXPECT_TRUE(saved) << "the window did not open; it showed: " << manager.shown.size() << " windows";
     }
+    QIcon::setThemeName(iconTheme);
+    QIcon::setThemeSearchPaths(iconFolders);
     {
         PlayersProgram players;
         remote::KVNET* main = players.program->MainWindow();
