@@ -108,6 +108,12 @@ FileErrorCode FileErrorCodeOf(QFileDevice::FileError error, const QString& syste
 }
 
 FileErrorCode FileErrorCodeOf(const SafeFileWriter& writer) {
+    // A link refused at the target: the writer's own sentence names it and says why.
+    if (writer.TargetKind() == FileKind::Link) {
+        FileErrorCode code = FileErrorCodeOf(FileFailure::NotAFile);
+        code.description += QStringLiteral(": ") + writer.ErrorString();
+        return code;
+    }
     if (writer.TargetKind() != FileKind::Missing) return FileErrorCodeOf(writer.TargetKind());
     return FileErrorCodeOf(writer.Error(), writer.ErrorString());
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QMap>
 #include <QtGlobal>
 #include <cerrno>
@@ -127,6 +128,16 @@ TEST(FileErrorsTest, AWriteSaysWhatStoodInItsWayOrThatTheDiskIsFull) {
         EXPECT_EQ(tail, "\n\nError: 75/Path/File access error: not a file but " + what);
         EXPECT_NE(KindOfFile(folder.Path(name)), FileKind::Regular) << "left as it was";
     }
+    // A link in a folder other users may write is not followed: the writer's sentence says so.
+    ASSERT_TRUE(QDir().mkpath(folder.Path("shared")));
+    ASSERT_TRUE(QFile::setPermissions(folder.Path("shared"), QFileDevice::Permissions(0x7777)));
+    ASSERT_TRUE(test::WriteAll(folder.Path("mine.txt"), "mine"));
+    ASSERT_TRUE(QFile::link(folder.Path("mine.txt"), folder.Path("shared/link.txt")));
+    QString tail;
+    EXPECT_FALSE(WriteFileTelling(folder.Path("shared/link.txt"), "text", &tail));
+    EXPECT_EQ(tail, "\n\nError: 75/Path/File access error: " + folder.Path("shared/link.txt") +
+                        " is a symbolic link in a folder that other users can write to, so it is not followed.");
+    EXPECT_EQ(test::ReadAll(folder.Path("mine.txt")), "mine");
     for (SafeFileWriter::Step step :
          {SafeFileWriter::Step::Open, SafeFileWriter::Step::Write, SafeFileWriter::Step::FinalFlush}) {
         SCOPED_TRACE(static_cast<int>(step));

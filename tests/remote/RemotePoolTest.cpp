@@ -334,9 +334,10 @@ TEST(AdminMessageTest, AFifoOrADeviceUnderTheMessagesNameIsRefusedAtOnce) {
         ASSERT_TRUE(kv::test::PlantTrap(path, trap));
         const kv::test::Watchdog watchdog("reading the message from " + QString(kv::test::TrapName(trap)));
         EXPECT_EQ(ReadAdminMessage(f.ctx, f.state), AdminMessageRead::Failed);
-        EXPECT_EQ(f.ui.LastBox().text, "Error trying to read " + path +
-                                           ".\n\nError: 75/Path/File access error: not a file but " +
-                                           (trap == Trap::Fifo ? "a FIFO (named pipe)" : "a device"));
+        EXPECT_EQ(f.ui.LastBox().text,
+                  "Error trying to read " + path + ".\n\nError: 75/Path/File access error: not a file but " +
+                      // The device trap is a link, which the message's reader never follows.
+                      (trap == Trap::Fifo ? "a FIFO (named pipe)" : "a symbolic link that is not followed"));
         EXPECT_EQ(f.state.AdminMessagePresent, "N");
     }
 }
@@ -387,7 +388,9 @@ TEST(AdminMessageTest, OnlyTheFolderOwnersOrTheUsersOwnMessageIsRead) {
         ASSERT_EQ(::chown(QFile::encodeName(target).constData(), organiser, organiser), 0);
         ASSERT_EQ(::lchown(QFile::encodeName(path).constData(), linkOwner, linkOwner), 0);
         EXPECT_EQ(ReadAdminMessage(f.ctx, f.state), AdminMessageRead::Failed) << linkOwner;
-        EXPECT_EQ(f.ui.LastBox().text, "Error trying to read " + path + ".\n\nError: 75/Path/File access error");
+        EXPECT_EQ(f.ui.LastBox().text, "Error trying to read " + path +
+                                           ".\n\nError: 75/Path/File access error: not a file but a symbolic link "
+                                           "that is not followed");
         EXPECT_TRUE(f.state.AdminMessage.isEmpty());
     }
 }

@@ -171,8 +171,8 @@ TEST_F(ProgramRemoteTest, TheMessageButtonRefusesALinkInTheFolder) {
     Trigger("MNU_DeployNetworker");
     EXPECT_FALSE(shown.contains("Message"));
     EXPECT_EQ(ui.BoxTexts(), QStringList{"Error trying to read " + share +
-                                         "/NETWORK.MSG.\n\nError: 75/Path/File "
-                                         "access error"});
+                                         "/NETWORK.MSG.\n\nError: 75/Path/File access error: not a file but a "
+                                         "symbolic link that is not followed"});
     EXPECT_EQ(test::ReadAll(folder.Path("office.kv")), pool);
     ui.ExpectQueuesEmpty();
 }

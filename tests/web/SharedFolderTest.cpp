@@ -185,15 +185,16 @@ TEST_F(SharedFolderTest, PlantedLinksOverwriteNothingOfTheOrganisers) {
 
     ASSERT_EQ(Run(ann, {"link", Pool(), Net("NETWORK.MSG")}).last(), "ok");
     EXPECT_EQ(Run(kOrganiserUser, {"read-message", net}).last(),
-              "failed: Error trying to read " + Net("NETWORK.MSG") + ".\\n\\nError: 75/Path/File access error");
-    EXPECT_EQ(
-        Run(kOrganiserUser, {"message", net, "Pay by Friday"}).last(),
-        "failed: Error trying to save " + Net("NETWORK.MSG") + ".\\n\\nError: 75/" + Net("NETWORK.MSG") + refused);
+              "failed: Error trying to read " + Net("NETWORK.MSG") +
+                  ".\\n\\nError: 75/Path/File access error: not a file but a symbolic link that is not followed");
+    EXPECT_EQ(Run(kOrganiserUser, {"message", net, "Pay by Friday"}).last(),
+              "failed: Error trying to save " + Net("NETWORK.MSG") +
+                  ".\\n\\nError: 75/Path/File access error: " + Net("NETWORK.MSG") + refused);
 
     ASSERT_EQ(Run(ann, {"link", home + "/other.kv", Net("network.dat")}).last(), "ok");
     const QStringList sync = Run(kOrganiserUser, {"sync", Pool(), net});
-    EXPECT_EQ(sync, (QStringList{"box: Error trying to syncronize network files to:\\n\\n" + net + "/\\n\\nError: 75/" +
-                                     Net("network.dat") + refused,
+    EXPECT_EQ(sync, (QStringList{"box: Error trying to syncronize network files to:\\n\\n" + net +
+                                     "/\\n\\nError: 75/Path/File access error: " + Net("network.dat") + refused,
                                  "failed"}));
 
     ASSERT_TRUE(QFile::remove(Net("network.dat")));
@@ -233,12 +234,13 @@ TEST_F(SharedFolderTest, ALinkSwappedInLaterIsNotFollowed) {
 TEST_F(SharedFolderTest, TheSuperusersWriteReplacesNoDevice) {
     MakeNetworkFolder();
     ASSERT_EQ(::mknod(QFile::encodeName(Net("NETWORK.MSG")).constData(), S_IFCHR | 0666, makedev(1, 3)), 0);
-    EXPECT_EQ(AsRoot({"message", net, "Pay by Friday"}).last(), "failed: Error trying to save " + Net("NETWORK.MSG") +
-                                                                    ".\\n\\nError: 75/" + Net("NETWORK.MSG") +
-                                                                    " is not a regular file, so it is not replaced.");
+    EXPECT_EQ(AsRoot({"message", net, "Pay by Friday"}).last(),
+              "failed: Error trying to save " + Net("NETWORK.MSG") +
+                  ".\\n\\nError: 75/Path/File access error: not a file but a device");
     EXPECT_TRUE(S_ISCHR(Stat(Net("NETWORK.MSG")).st_mode));
     EXPECT_EQ(AsRoot({"read-message", net}).last(),
-              "failed: Error trying to read " + Net("NETWORK.MSG") + ".\\n\\nError: 75/Path/File access error");
+              "failed: Error trying to read " + Net("NETWORK.MSG") +
+                  ".\\n\\nError: 75/Path/File access error: not a file but a device");
 }
 
 // An entry is its player's alone until the organiser processes it, and the organiser's after:
