@@ -79,13 +79,27 @@ protected:
         poolBytes = test::ReadAll(ctx.pool.PoolPath);
         ASSERT_TRUE(test::WriteAll(home + "/other.kv", "another pool of the organiser's"));
         ASSERT_TRUE(test::WriteAll(home + "/notes.txt", "the organiser's notes"));
-        for (const QString& name : QDir(home).entryList(QDir::Files)) Chown(home + "/" + name, kOrganiser, kOrganiser);
+        // The rights are set here, whatever the umask of the test's run.
+        for (const QString& name : QDir(home).entryList(QDir::Files)) {
+            Chown(home + "/" + name, kOrganiser, kOrganiser);
+            Chmod(home + "/" + name, 0644);
+        }
         Chown(home, kOrganiser, kOrganiser);
         Chmod(home, 0755);
+        // The other users run a copy of the actor: the build folder may lie in a folder of root's
+        // that they cannot pass (a checkout in a private temporary folder).
+        const QString bin = dir.path() + "/bin";
+        ASSERT_TRUE(QDir().mkpath(bin));
+        Chmod(bin, 0755);
+        actor = bin + "/network_actor";
+        ASSERT_TRUE(QFile::copy(QStringLiteral(KV_NETWORK_ACTOR), actor));
+        Chmod(actor, 0755);
         // What deployment copies as the players' program.
         tools = dir.path() + "/tools";
         ASSERT_TRUE(QDir().mkpath(tools));
         ASSERT_TRUE(test::WriteAll(tools + "/kvremote", "#!/bin/sh\n"));
+        Chmod(tools, 0755);
+        Chmod(tools + "/kvremote", 0755);
         for (uid_t uid : {kOrganiser, kAnn, kBob}) {
             const QString h = dir.path() + "/home-" + QString::number(uid);
             ASSERT_TRUE(QDir().mkpath(h));
@@ -94,6 +108,7 @@ protected:
         // The shared folder is made in a folder of the organiser's, as on a file server.
         ASSERT_TRUE(QDir().mkpath(dir.path() + "/srv"));
         Chown(dir.path() + "/srv", kOrganiser, kOrganiser);
+        Chmod(dir.path() + "/srv", 0755);
         net = dir.path() + "/srv/net";
     }
 
@@ -150,7 +165,7 @@ protected:
                 ::_exit(126);
             ::umask(user.umask);
         });
-        p.start(KV_NETWORK_ACTOR, args);
+        p.start(actor, args);
         EXPECT_TRUE(p.waitForFinished(60000)) << args.join(' ').toStdString();
         EXPECT_EQ(p.exitCode(), 0) << args.join(' ').toStdString() << ": " << p.readAllStandardError().toStdString();
         QStringList lines = QString::fromLocal8Bit(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
@@ -172,7 +187,7 @@ protected:
     QTemporaryDir dir{TemporaryParent() + "/kv-shared-XXXXXX"};
     test::FakeUserInterface ui;
     AppContext ctx{ui};
-    QString home, tools, net;
+    QString actor, home, tools, net;
     QByteArray poolBytes;
 };
 
