@@ -108,6 +108,31 @@ QByteArray WriterTemporaryName() {
     return ".kv-" + QByteArray::number(QRandomGenerator::global()->generate64(), 16) + ".tmp";
 }
 
+// Creates a new hidden temporary, a name of its own that nobody put there first: in the folder
+// dirFd is open on, or at prefix + the name with AT_FDCWD. The open descriptor, or -1 with errno
+// set; *name gets the name it was tried under last.
+int CreateTemporary(int dirFd, const QByteArray& prefix, mode_t mode, QByteArray* name) {
+    int fd = -1;
+    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+        *name = prefix + WriterTemporaryName();
+        do {
+            fd = ::openat(dirFd, name->constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY,
+                          mode);
+        } while (fd < 0 && errno == EINTR);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    return fd;
+}
+
+QString LinkNotFollowedText(const QString& path) {
+    return QDir::toNativeSeparators(path) +
+           " is a symbolic link in a folder that other users can write to, so it is not followed.";
+}
+
+QString NotReplacedText(const QString& path) {
+    return QDir::toNativeSeparators(path) + " is not a regular file, so it is not replaced.";
+}
+
 FileKind KindOfMode(mode_t mode) {
     if (S_ISREG(mode)) return FileKind::Regular;
     if (S_ISDIR(mode)) return FileKind::Folder;
@@ -298,13 +323,8 @@ bool SafeFileWriter::FindTarget() {
             keptMode_ = st.st_mode & 07777 & ~mode_t(S_ISUID | S_ISGID);
             return true;
         }
-        if (!S_ISLNK(st.st_mode))
-            return FailRefused(KindOfMode(st.st_mode),
-                               QDir::toNativeSeparators(path) + " is not a regular file, so it is not replaced.");
-        if (OthersMayWriteFolder(folder) || hops >= 32)
-            return FailRefused(FileKind::Link, QDir::toNativeSeparators(path) +
-                               " is a symbolic link in a folder that other users can write to, so it is not "
-                               "followed.");
+        if (!S_ISLNK(st.st_mode)) return FailRefused(KindOfMode(st.st_mode), NotReplacedText(path));
+        if (OthersMayWriteFolder(folder) || hops >= 32) return FailRefused(FileKind::Link, LinkNotFollowedText(path));
         char target[PATH_MAX];
         const ssize_t n = ::readlinkat(folderFd_, targetName_.constData(), target, sizeof target - 1);
         if (n < 0) return FailWithErrno(OpenErrorOf(errno), errno);
@@ -329,14 +349,7 @@ bool SafeFileWriter::Open() {
     // file takes the usual rights (the umask and the folder's default access list); one whose rights
     // are set at the end is nobody else's to read meanwhile.
     const mode_t createMode = keptMode_ || permissions_ ? 0600 : 0666;
-    for (int attempt = 0; attempt < 16 && fd_ < 0; ++attempt) {
-        temporaryName_ = WriterTemporaryName();
-        do {
-            fd_ = ::openat(folderFd_, temporaryName_.constData(),
-                           O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, createMode);
-        } while (fd_ < 0 && errno == EINTR);
-        if (fd_ < 0 && errno != EEXIST) break;
-    }
+    fd_ = CreateTemporary(folderFd_, {}, createMode, &temporaryName_);
     if (fd_ < 0) {
         const int code = errno;
         temporaryName_.clear();
@@ -366,12 +379,9 @@ bool SafeFileWriter::Commit() {
     struct stat st {};
     if (::fstatat(folderFd_, targetName_.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
         if (S_ISLNK(st.st_mode) && OthersMayWriteFolder(targetFolder_))
-            return FailRefused(FileKind::Link, QDir::toNativeSeparators(targetPath_) +
-                               " is a symbolic link in a folder that other users can write to, so it is not "
-                               "followed.");
+            return FailRefused(FileKind::Link, LinkNotFollowedText(targetPath_));
         if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode))
-            return FailRefused(KindOfMode(st.st_mode), QDir::toNativeSeparators(targetPath_) +
-                               " is not a regular file, so it is not replaced.");
+            return FailRefused(KindOfMode(st.st_mode), NotReplacedText(targetPath_));
     } else if (errno != ENOENT || replaceOnly_) {
         return FailWithErrno(OpenErrorOf(errno), errno);
     }
@@ -431,13 +441,8 @@ bool CopyFileSafely(const QString& source, const QString& target, qint64 maxByte
 
 bool CanCreateFileIn(const QString& folder, QString* errorString) {
     const QString dir = folder.endsWith('/') ? folder : folder + '/';
-    int fd = -1;
     QByteArray name;
-    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-        name = QFile::encodeName(dir) + WriterTemporaryName();
-        fd = OpenFile(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
-        if (fd < 0 && errno != EEXIST) break;
-    }
+    const int fd = CreateTemporary(AT_FDCWD, QFile::encodeName(dir), 0600, &name);
     if (fd < 0) {
         if (errorString) *errorString = SystemText(errno);
         return false;
@@ -479,18 +484,14 @@ bool NoReplaceFile::Write(QByteArrayView bytes) {
     error_ = QFileDevice::NoError;
     errorString_.clear();
     if (fault_ && fault_(SafeFileWriter::Step::Open)) return Fail(QFileDevice::OpenError, ENOSPC);
-    int fd = -1;
     // A hidden name that no reader of the folder takes for a finished file.
-    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-        temporary_ = folder_ + QFile::decodeName(WriterTemporaryName());
-        fd = OpenFile(QFile::encodeName(temporary_), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0644);
-        if (fd < 0 && errno != EEXIST) break;
-    }
+    QByteArray name;
+    const int fd = CreateTemporary(AT_FDCWD, QFile::encodeName(folder_), 0644, &name);
     if (fd < 0) {
         const int code = errno;
-        temporary_.clear();
         return Fail(OpenErrorOf(code), code);
     }
+    temporary_ = QFile::decodeName(name);
     const FdCloser closer{fd};
     if (const int code = KeepOthersOut(fd); code != 0) return Fail(QFileDevice::PermissionsError, code);
     if (fault_ && fault_(SafeFileWriter::Step::Write)) return Fail(QFileDevice::ResourceError, ENOSPC);
