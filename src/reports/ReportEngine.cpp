@@ -30,6 +30,11 @@ private:
     Interface& iface_;
 };
 
+// The message of a run stopped by an unexpected failure.
+QString ReportFailureText(const std::exception_ptr& failure) {
+    return "An error has occurred trying to print the report." + ErrorTail(5, FailureText(failure));
+}
+
 }  // namespace
 
 QString FailureText(const std::exception_ptr& failure) {
@@ -136,8 +141,7 @@ void ReportEngine::RunRemoteReport() {
             iface.OpenInBrowser(run.ReportFilePath);
     } catch (...) {
         iface.SetMousePointer(PointerDefault);
-        iface.ShowError("An error has occurred trying to print the report." +
-                        ErrorTail(5, FailureText(std::current_exception())));
+        iface.ShowError(ReportFailureText(std::current_exception()));
     }
 }
 
@@ -247,8 +251,7 @@ void ReportEngine::RunReport() {
         restoreKept();
         run.ReportStatus = "Y";
         iface.SetMousePointer(PointerDefault);
-        iface.ShowError("An error has occurred trying to print the report." +
-                        ErrorTail(5, FailureText(std::current_exception())));
+        iface.ShowError(ReportFailureText(std::current_exception()));
     }
 }
 
@@ -262,7 +265,7 @@ bool ReportEngine::LayOutAgain() {
     if (failure) {
         run.ReportStatus = "Y";
         iface.SetMousePointer(PointerDefault);
-        iface.ShowError("An error has occurred trying to print the report." + ErrorTail(5, FailureText(failure)));
+        iface.ShowError(ReportFailureText(failure));
     }
     return run.ReportStatus == "W";
 }
