@@ -196,6 +196,14 @@ void PaperReport::PrintPaperReport() {
             else
                 ctx_.iface.SetStatusText(1, (title.isEmpty() ? QStringLiteral("Report") : title) +
                                                 " sent to the printer " + result.destination);
+            // The job waits in a stopped printer's queue: the user learns why nothing comes out.
+            if (!result.held.isEmpty()) {
+                ctx_.iface.SetMousePointer(PointerDefault);
+                ctx_.iface.Ask("The report was sent to the printer \"" + result.destination +
+                                   "\", but the printer is stopped, so it waits in the printer's queue." + LF + LF +
+                                   result.held,
+                               BoxButtons::Ok, BoxIcon::Warning);
+            }
             break;
         case PaperDocument::PrintOutcome::Cancelled:
             break;

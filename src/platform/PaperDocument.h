@@ -279,6 +279,8 @@ public:
         // Why it was not printed: the printer could not be started, or the print system did not
         // take the job (its own words).
         QString reason;
+        // Printed to a printer that holds its jobs for now: why it does not print them.
+        QString held;
     };
     // Prints the document, or the pages the dialog chose (a range the print system selects
     // itself, as CUPS does for the dialog's Pages field, comes in whole). Each page keeps its own

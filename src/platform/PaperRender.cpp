@@ -200,6 +200,7 @@ PaperDocument::PrintResult PaperDocument::Print(const PrintRequest& request) {
     if (!toFile) {
         const QString refusal = PrintSystem::JobRefusal();
         if (!refusal.isEmpty()) return notPrinted(refusal);
+        result.held = PrintSystem::PrinterStopped(printer.printerName());
     }
     result.outcome = PrintOutcome::Printed;
     return result;

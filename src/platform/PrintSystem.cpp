@@ -66,6 +66,29 @@ QString PrintSystem::PrinterRefusal(const QString& printer) {
     return "The print system has no printer named \"" + printer + "\".";
 }
 
+QString PrintSystem::PrinterStopped(const QString& printer) {
+    // The printer's state and the reason given when it was stopped, asked of the print system.
+    const QByteArray name = printer.section(QLatin1Char('/'), 0, 0).toUtf8();
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, "/printers/%s",
+                     name.constData());
+    ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    static const char* const kWanted[] = {"printer-state", "printer-state-message"};
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr, kWanted);
+    ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+    if (!response) return {};
+    QString why;
+    ipp_attribute_t* state = ippFindAttribute(response, "printer-state", IPP_TAG_ENUM);
+    if (state && ippGetInteger(state, 0) == IPP_PSTATE_STOPPED) {
+        ipp_attribute_t* message = ippFindAttribute(response, "printer-state-message", IPP_TAG_TEXT);
+        why = message ? QString::fromUtf8(ippGetString(message, 0, nullptr)).trimmed() : QString();
+        if (why.isEmpty()) why = QStringLiteral("The printer is stopped.");
+    }
+    ippDelete(response);
+    return why;
+}
+
 QString PrintSystem::JobRefusal() {
     if (cupsLastError() <= IPP_STATUS_OK_EVENTS_COMPLETE) return {};
     return LastAnswer();

@@ -30,6 +30,9 @@ public:
     // Asked once the printer's job was handed over (the painter ended) on this thread: why the
     // print system did not take it, "" when it did.
     static QString JobRefusal();
+    // Why a printer that takes jobs does not print them now (it was stopped, as cupsdisable
+    // does: the reason given then, else that it is stopped); "" when it prints.
+    static QString PrinterStopped(const QString& printer);
 };
 
 }  // namespace kv

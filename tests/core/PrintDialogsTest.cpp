@@ -117,12 +117,16 @@ TEST(PrintDialogs, ThePropertiesShowTheDocumentsPaperAndAPaperChosenThereComesBa
         const char* name;
         bool openProperties;
         std::optional<QPageSize::PageSizeId> choose;
+        bool propertiesOk;
         QPageSize::PageSizeId paper;
         QPageLayout::Orientation orientation;
     } const cases[] = {
-        {"never opened", false, std::nullopt, QPageSize::Legal, QPageLayout::Portrait},
-        {"opened, left alone", true, std::nullopt, QPageSize::Legal, QPageLayout::Portrait},
-        {"opened, A4 landscape chosen", true, QPageSize::A4, QPageSize::A4, QPageLayout::Landscape},
+        {"never opened", false, std::nullopt, true, QPageSize::Legal, QPageLayout::Portrait},
+        {"opened, left alone", true, std::nullopt, true, QPageSize::Legal, QPageLayout::Portrait},
+        {"opened, A4 landscape chosen", true, QPageSize::A4, true, QPageSize::A4, QPageLayout::Landscape},
+        // Cancel in the page settings changes nothing: the document's paper stays.
+        {"opened, A4 landscape chosen, cancelled", true, QPageSize::A4, false, QPageSize::Legal,
+         QPageLayout::Portrait},
     };
     for (const Case& c : cases) {
         QPrinter printer(QPrinter::HighResolution);
@@ -136,7 +140,7 @@ TEST(PrintDialogs, ThePropertiesShowTheDocumentsPaperAndAPaperChosenThereComesBa
                         ChoosePaper(properties, *c.choose);
                         ChooseLandscape(properties, true);
                     }
-                    properties->accept();
+                    c.propertiesOk ? properties->accept() : properties->reject();
                     QTimer::singleShot(0, print, &QDialog::accept);
                 });
                 auto* button = print->findChild<QPushButton*>("properties");

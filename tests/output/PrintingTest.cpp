@@ -89,6 +89,7 @@ TEST_F(PrintingTest, EveryPrintThatDoesNotReachThePrintSystemSaysWhyAndASuccessN
         QString box;  // "" when none
         QString status;
         int printedPages;
+        BoxIcon icon = BoxIcon::Critical;
     } const cases[] = {
         {"taken", {}, {}, "", " Player Listing sent to the printer kvtest", 1},
         {"refused",
@@ -100,6 +101,21 @@ TEST_F(PrintingTest, EveryPrintThatDoesNotReachThePrintSystemSaysWhyAndASuccessN
          0},
         {"taken again",
          [&] { ASSERT_TRUE(cups.AcceptJobs()); },
+         {},
+         "",
+         " Player Listing sent to the printer kvtest",
+         1},
+        // A stopped printer takes the job and holds it: sent, but the user is told why nothing prints.
+        {"printer stopped",
+         [&] { ASSERT_TRUE(cups.StopPrinter("Out of toner")); },
+         {},
+         "The report was sent to the printer \"kvtest\", but the printer is stopped, so it waits in the "
+         "printer's queue.\n\nOut of toner",
+         " Player Listing sent to the printer kvtest",
+         0,
+         BoxIcon::Warning},
+        {"printer started again",
+         [&] { ASSERT_TRUE(cups.StartPrinter()); },
          {},
          "",
          " Player Listing sent to the printer kvtest",
@@ -123,7 +139,7 @@ TEST_F(PrintingTest, EveryPrintThatDoesNotReachThePrintSystemSaysWhyAndASuccessN
         } else {
             ASSERT_EQ(ui.Boxes().size(), boxes + 1) << c.name;
             EXPECT_TRUE(ui.LastBox().text.startsWith(c.box)) << c.name << ": " << ui.LastBox().text.toStdString();
-            EXPECT_EQ(ui.LastBox().icon, BoxIcon::Critical) << c.name;
+            EXPECT_EQ(ui.LastBox().icon, c.icon) << c.name;
         }
         EXPECT_EQ(LastStatus(), c.status) << c.name;
         if (c.printedPages > 0) {

@@ -182,6 +182,18 @@ bool PrivatePrintSystem::AcceptJobs() {
     return code == 0;
 }
 
+bool PrivatePrintSystem::StopPrinter(const QString& reason) {
+    int code = -1;
+    Client("cupsdisable", {"-r", reason, kPrinter}, &code);
+    return code == 0;
+}
+
+bool PrivatePrintSystem::StartPrinter() {
+    int code = -1;
+    Client("cupsenable", {kPrinter}, &code);
+    return code == 0;
+}
+
 void PrivatePrintSystem::Stop() {
     if (scheduler_.state() == QProcess::NotRunning) return;
     scheduler_.terminate();

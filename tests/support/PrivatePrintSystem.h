@@ -33,6 +33,9 @@ public:
     // The printer stops taking jobs (as cupsreject does), or takes them again.
     bool RejectJobs(const QString& reason);
     bool AcceptJobs();
+    // The printer holds the jobs it takes (as cupsdisable does), or prints them again.
+    bool StopPrinter(const QString& reason);
+    bool StartPrinter();
     // The scheduler ends, as when the print system is stopped.
     void Stop();
 

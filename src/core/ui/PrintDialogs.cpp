@@ -31,7 +31,7 @@ QPageRanges PagesWithin(const QString& text, int pageCount) {
 }
 
 // The page settings of one print dialog: each time they are shown they are turned to the paper
-// the printer was prepared with, and the ones shown are remembered.
+// the printer was prepared with, and the ones closed with OK are remembered.
 class PageSettingsWatch : public QObject {
 public:
     PageSettingsWatch(QDialog& dialog, const QPageSize& paper) : dialog_(dialog), paper_(paper) {
@@ -45,7 +45,7 @@ public:
             if (d->findChild<QComboBox*>("pageSizeCombo")) return d;
         return nullptr;
     }
-    bool WasShown(QDialog* settings) const { return settings && shown_.contains(settings); }
+    bool WasAccepted(QDialog* settings) const { return settings && accepted_.contains(settings); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -54,7 +54,12 @@ protected:
             auto* sizes = settings ? settings->findChild<QComboBox*>("pageSizeCombo") : nullptr;
             if (sizes) {
                 ShowPaper(*sizes);
-                shown_ << settings;
+                if (!watched_.contains(settings)) {
+                    watched_ << settings;
+                    connect(settings, &QDialog::finished, this, [this, settings](int result) {
+                        if (result == QDialog::Accepted) accepted_ << settings;
+                    });
+                }
             }
         }
         return false;
@@ -73,7 +78,8 @@ private:
 
     QDialog& dialog_;
     QPageSize paper_;
-    QList<QPointer<QDialog>> shown_;
+    QList<QPointer<QDialog>> watched_;
+    QList<QPointer<QDialog>> accepted_;
 };
 
 }  // namespace
@@ -94,9 +100,9 @@ bool QtUserInterface::PrintDialog(QObject* owner, QPrinter& printer, int pageCou
     }
     PageSettingsWatch watch(dialog, prepared.pageSize());
     if (dialog.exec() != QDialog::Accepted) return false;
-    // Page settings the user never saw leave the printer's own default paper behind: the
-    // prepared paper stays.
-    if (!watch.WasShown(watch.Current())) {
+    // Page settings the user never closed with OK (never opened, or cancelled) leave the
+    // printer's own default paper behind: the prepared paper stays.
+    if (!watch.WasAccepted(watch.Current())) {
         printer.setPageSize(prepared.pageSize());
         printer.setPageOrientation(prepared.orientation());
     }
