@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -90,6 +91,38 @@ TEST(DeployWindowsTest, DeployViaWebWritesBesideTheReportsAndSaysWhere) {
         ASSERT_FALSE(ui.statusTexts.isEmpty());
         EXPECT_EQ(ui.statusTexts.constLast(), qMakePair(1, " Web components written to " + c.folder));
         EXPECT_EQ(ctx.pool.Setup.WebFolder.Trimmed(), c.folder);
+    }
+}
+
+// The wizard keeps one size from its first page to its last, whatever the method: no page makes it
+// grow and move its buttons.
+TEST(DeployWindowsTest, DeployViaWebKeepsItsSizeOnEveryPage) {
+    for (const QString method : {"Simple", "Basic", "Advanced"}) {
+        SCOPED_TRACE(method.toStdString());
+        test::FakeUserInterface ui;
+        AppContext ctx(ui);
+        NewPool(ctx);
+        ctx.pool.Setup.ContactEmail.Set("boss@example.com");
+        WebHooks hooks;
+        hooks.simpleEntryAddress = [] { return QStringLiteral("http://127.0.0.1/entry"); };
+        Web web(ctx, std::move(hooks));
+        web.show();
+        QApplication::processEvents();
+        QRadioButton* choice =
+            method == "Simple" ? web.RB_WebSimple : method == "Basic" ? web.RB_WebBasic : web.RB_WebAdvanced;
+        choice->click();
+        ASSERT_TRUE(choice->isChecked());
+        web.TXT_PerlBase->setText("#!/usr/bin/perl");
+        web.TXT_ScriptFile->setText("entry.pl");
+        web.TXT_DataFile->setText("entries.kvw");
+        web.TXT_DataPath->setText("/srv/pool-data/");
+        const QSize first = web.size();
+        for (int step = 0; step < 12 && web.BUT_Next->text() != "Finish"; ++step) {
+            web.BUT_Next->click();
+            QApplication::processEvents();
+            EXPECT_EQ(web.size(), first) << "after Next " << step + 1 << ": " << web.Heading->text().toStdString();
+        }
+        EXPECT_EQ(web.BUT_Next->text(), "Finish") << ui.BoxTexts().join("|").toStdString();
     }
 }
 

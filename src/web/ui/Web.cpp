@@ -369,6 +369,9 @@ void Web::BuildPanels() {
         auto* l = new QGridLayout(F_Pub[9]);
         LAB_Reminder = Named(new QLabel, QStringLiteral("LAB_Reminder"));
         LAB_Reminder->setWordWrap(true);
+        // As high from the start as this page ever makes it, so that reaching the page does not
+        // grow the wizard and move its buttons.
+        LAB_Reminder->setMinimumHeight(239);  // 3585 twips
         LAB_SimpleReminder = Named(new QLabel, QStringLiteral("LAB_SimpleReminder"));
         LAB_SimpleReminder->setWordWrap(true);
         LAB_SimpleReminder->setStyleSheet(QStringLiteral("color: red"));
@@ -394,6 +397,10 @@ void Web::BuildPanels() {
         l->addWidget(CB_SaveSettings, 5, 0, 1, 2);
         l->addWidget(CB_IncludeOnPackage, 6, 0, 1, 2);
         l->setRowStretch(7, 1);
+        // The Simple method's parts are shown when that method reaches this page; until then the
+        // page is as high as the other methods make it.
+        for (QWidget* w : std::initializer_list<QWidget*>{TXT_SimpleURL, BUT_Copy, BUT_ViewPage, LAB_SimpleReminder})
+            w->setVisible(false);
         connect(CB_WebFolderDir, &QPushButton::clicked, this, &Web::BrowseWebFolder);
         connect(BUT_Copy, &QPushButton::clicked, this, &Web::CopyAddress);
         connect(BUT_ViewPage, &QPushButton::clicked, this, &Web::ViewPage);
