@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -397,6 +398,16 @@ void QtUserInterface::ShowHelpPage(const QString& path) {
     if (!helpHome_) helpHome_ = std::make_unique<HelpWindowHome>(help_);
     QWidget* asker = QApplication::activeModalWidget();
     if (!asker) asker = QApplication::activeWindow();
+    // A desktop that reports no active window (no window manager, focus elsewhere): the program's
+    // main window asked.
+    if (!asker) {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w != help_ && w->isVisible() && qobject_cast<QMainWindow*>(w)) {
+                asker = w;
+                break;
+            }
+        }
+    }
     helpHome_->MoveTo(QApplication::activeModalWidget());
     // The help opens beside the window it explains; once open it stays where the user put it
     // unless it covers the window asking now.
