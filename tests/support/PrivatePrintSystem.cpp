@@ -170,28 +170,26 @@ QString PrivatePrintSystem::Client(const QString& program, const QStringList& ar
     return QString::fromUtf8(p.readAll());
 }
 
-bool PrivatePrintSystem::RejectJobs(const QString& reason) {
+bool PrivatePrintSystem::Succeeds(const QString& program, const QStringList& arguments) {
     int code = -1;
-    Client("cupsreject", {"-r", reason, kPrinter}, &code);
+    Client(program, arguments, &code);
     return code == 0;
+}
+
+bool PrivatePrintSystem::RejectJobs(const QString& reason) {
+    return Succeeds("cupsreject", {"-r", reason, kPrinter});
 }
 
 bool PrivatePrintSystem::AcceptJobs() {
-    int code = -1;
-    Client("cupsaccept", {kPrinter}, &code);
-    return code == 0;
+    return Succeeds("cupsaccept", {kPrinter});
 }
 
 bool PrivatePrintSystem::StopPrinter(const QString& reason) {
-    int code = -1;
-    Client("cupsdisable", {"-r", reason, kPrinter}, &code);
-    return code == 0;
+    return Succeeds("cupsdisable", {"-r", reason, kPrinter});
 }
 
 bool PrivatePrintSystem::StartPrinter() {
-    int code = -1;
-    Client("cupsenable", {kPrinter}, &code);
-    return code == 0;
+    return Succeeds("cupsenable", {kPrinter});
 }
 
 void PrivatePrintSystem::Stop() {

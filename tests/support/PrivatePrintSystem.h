@@ -47,6 +47,8 @@ public:
 
 private:
     QString Client(const QString& program, const QStringList& arguments, int* exitCode = nullptr);
+    // Whether the client program ran and succeeded.
+    bool Succeeds(const QString& program, const QStringList& arguments);
 
     TempFolder folder_;
     QString socket_;
