@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -366,6 +367,26 @@ TEST(QtUserInterface, HelpOpensBesideTheWindowThatAskedForIt) {
         EXPECT_GE(shown.width(), 300);
         ui.CloseHelp();
     }
+}
+
+// Where the desktop reports no active window (no window manager, the focus elsewhere), Help from
+// the main window still opens beside it.
+TEST(QtUserInterface, HelpOpensBesideTheMainWindowWithoutAnActiveWindow) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QtUserInterface ui;
+    QMainWindow main;
+    main.setGeometry(QRect(screen.left() + 20, screen.top() + 40, 300, 200));
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    QApplication::setActiveWindow(nullptr);
+    ASSERT_EQ(QApplication::activeWindow(), nullptr);
+    ui.ShowHelpPage(KV_SOURCE_DATA "/help/index.html");
+    QDialog* help = HelpWindow();
+    ASSERT_NE(help, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
+    EXPECT_FALSE(help->frameGeometry().intersects(main.frameGeometry()));
+    EXPECT_GT(help->frameGeometry().left(), main.frameGeometry().right());
+    ui.CloseHelp();
 }
 
 // Once open, the help window stays where the user put it, until it covers the window asking.
