@@ -6,15 +6,6 @@
 
 namespace kv {
 
-namespace {
-
-// A seed as the order compares it: no seed (0) after every real one.
-int OrderingSeed(int seed) {
-    return seed == 0 ? 999 : seed;
-}
-
-}  // namespace
-
 std::vector<int> BuildSeedOrder(const PairingsRecord& pairings, int poolSize) {
     std::vector<int> order;
     if (!IsMiniPoolSize(poolSize)) return order;
@@ -25,14 +16,16 @@ std::vector<int> BuildSeedOrder(const PairingsRecord& pairings, int poolSize) {
         // Taken flags rather than a sentinel seed, so that any seed value takes part.
         std::vector<bool> taken(static_cast<std::size_t>(half), false);
         for (int i = 0; i < half; ++i) {
+            // Seeds compare as plain numbers: no seed (0) is the best of its half, before seed 1.
             int best = -1;
+            int bestSeed = 0;
             for (int k = 0; k < half; ++k) {
                 if (taken[static_cast<std::size_t>(k)]) continue;
-                const int seed = OrderingSeed(pairings.TeamSeeds[static_cast<std::size_t>(firstSlot + k * step - 1)]);
-                const int bestSeed =
-                    best < 0 ? 0
-                             : OrderingSeed(pairings.TeamSeeds[static_cast<std::size_t>(firstSlot + best * step - 1)]);
-                if (best < 0 || seed < bestSeed) best = k;
+                const int seed = pairings.TeamSeeds[static_cast<std::size_t>(firstSlot + k * step - 1)];
+                if (best < 0 || seed < bestSeed) {
+                    best = k;
+                    bestSeed = seed;
+                }
             }
             taken[static_cast<std::size_t>(best)] = true;
             order.push_back(firstSlot + best * step);

@@ -28,10 +28,6 @@ std::optional<int> TagCodeAt(QByteArrayView reply, qsizetype at, qsizetype* end)
     return reply.sliced(digitsStart, digits).toInt();
 }
 
-bool IsTrailingSpace(char c) {
-    return c == ' ' || c == '\r' || c == '\n' || c == '\t';
-}
-
 }  // namespace
 
 QByteArray ReplyTag(int code) {
@@ -43,22 +39,13 @@ int ParseReplyCode(QByteArrayView reply, bool missingTagAllowed) {
     if (reply.size() <= 7) return none;
     // A reply that starts with the tag: a refusal or failure with its message after it.
     if (IsTagStartAt(reply, 0)) return TagCodeAt(reply, 0, nullptr).value_or(kReplyNoTag);
-    // Otherwise the tag closes the reply: the last tag, with nothing but line ends after it.
-    qsizetype end = reply.size();
-    while (end > 0 && IsTrailingSpace(reply[end - 1])) --end;
-    const QByteArrayView body = reply.first(end);
-    const qsizetype last = [&] {
-        for (qsizetype i = body.size() - kTagStart.size(); i >= 0; --i)
-            if (IsTagStartAt(body, i)) return i;
-        return qsizetype(-1);
-    }();
-    if (last < 0) return none;
-    qsizetype tagEnd = 0;
-    const std::optional<int> code = TagCodeAt(body, last, &tagEnd);
-    if (code && tagEnd == body.size()) return *code;
-    // A tag cut short at the very end is malformed; a whole tag followed by more text is data.
-    if (!code && !body.sliced(last).contains('>')) return kReplyNoTag;
-    if (!code && body.endsWith('>')) return kReplyNoTag;
+    // Otherwise the first tag anywhere in the reply, but never one inside the records: they carry
+    // what players typed, and the service writes its tag after the last of them.
+    const qsizetype lastRecordEnd = reply.lastIndexOf(kRecordEnd);
+    const qsizetype from = lastRecordEnd < 0 ? 0 : lastRecordEnd + kRecordEnd.size();
+    for (qsizetype at = from; at + kTagStart.size() <= reply.size(); ++at) {
+        if (IsTagStartAt(reply, at)) return TagCodeAt(reply, at, nullptr).value_or(kReplyNoTag);
+    }
     return none;
 }
 

@@ -271,9 +271,10 @@ TEST(SeededPairingsTest, SeedOrderByHalf) {
     const Case cases[] = {
         {"seeds 3, 1, 4, 2", 8, {3, 1, 4, 2, 1, 2, 3, 4}, {9, 25, 1, 17, 33, 41, 49, 57}},
         {"equal seeds: lower slot first", 8, {2, 1, 2, 1, 5, 5, 5, 5}, {9, 25, 1, 17, 33, 41, 49, 57}},
-        {"seed 0 sorts last", 8, {0, 3, 1, 2, 0, 0, 4, 4}, {17, 25, 9, 1, 49, 57, 33, 41}},
+        {"no seed (0) is the best of its half", 8, {2, 0, 1, 2, 4, 4, 0, 3}, {9, 17, 1, 25, 49, 57, 33, 41}},
+        {"no seed before seed 1, lower slot first among them", 8, {0, 3, 1, 0, 0, 0, 4, 4}, {1, 25, 17, 9, 33, 41, 49, 57}},
         {"seeds of 100 and more take part", 8, {100, 250, 1, 999, 7, 100, 100, 3}, {17, 1, 9, 25, 57, 33, 41, 49}},
-        {"negative seeds are numbers too", 4, {5, -1, 0, 2}, {17, 1, 49, 33}},
+        {"negative seeds are numbers too", 4, {5, -1, 2, 0}, {17, 1, 49, 33}},
         {"two teams", 2, {9, 0}, {1, 33}},
     };
     for (const Case& c : cases) {

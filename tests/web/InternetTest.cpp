@@ -168,10 +168,14 @@ TEST_F(InternetTest, MissingOrUnsafeAddressIsALocalFailure) {
 }
 
 TEST_F(InternetTest, ServerErrorShowsItsTextAfterTheTag) {
-    EXPECT_EQ(net.CheckReplyCode("<KVRC=12>Your pool was not found.", false), 12);
-    ASSERT_EQ(ui.Boxes().size(), 1);
-    EXPECT_EQ(ui.LastBox().text, "Error Code:  12\r\n\r\nYour pool was not found.");
-    EXPECT_EQ(ui.LastBox().icon, BoxIcon::Critical);
+    for (const char* reply : {"<KVRC=12>Your pool was not found.", "prefix text <KVRC=12>Your pool was not found."}) {
+        SCOPED_TRACE(reply);
+        const qsizetype before = ui.Boxes().size();
+        EXPECT_EQ(net.CheckReplyCode(reply, false), 12);
+        ASSERT_EQ(ui.Boxes().size(), before + 1);
+        EXPECT_EQ(ui.LastBox().text, "Error Code:  12\r\n\r\nYour pool was not found.");
+        EXPECT_EQ(ui.LastBox().icon, BoxIcon::Critical);
+    }
 }
 
 TEST_F(InternetTest, CancelAndFailureCodesShowNothingMore) {

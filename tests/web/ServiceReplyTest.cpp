@@ -23,14 +23,19 @@ TEST(ServiceReplyTest, ReplyCodes) {
         {"<KVRC=9996>An error occurred in the execHttpPost.", false, 9996},
         {"plain text without a tag", false, 9999},
         {"plain text without a tag", true, 0},                       // a downloaded file
-        {"a player wrote <KVRC=5> here^{^{^^^^<KVRC=0>", false, 0},  // data holding a tag stays data
-        {"comment <KVRC=5> in data", true, 0},
-        {"comment <KVRC=5> in data", false, 9999},
+        {"a player wrote <KVRC=5> here^{^{^^^^<KVRC=0>", false, 0},  // a tag inside the records stays data
+        {"a^^^^b <KVRC=5> c^^^^<KVRC=0>", false, 0},
+        {"prefix text <KVRC=12>Bad pool password", false, 12},  // the tag anywhere after the records
+        {"prefix text <KVRC=12>Bad pool password", true, 12},
+        {"records^^^^ trailing <KVRC=0> text", false, 0},
+        {"first <KVRC=3>then <KVRC=4>", false, 3},  // the first tag counts
+        {"<html><body>no tag here</body></html>", true, 0},
         {"<KVRC=>message", false, 9999},  // malformed tags count as no tag
         {"<KVRC=1x>message", true, 9999},
         {"<KVRC=12 message without end", false, 9999},
         {"records^^^^<KVRC=0", true, 9999},  // cut off at the end
         {"records^^^^<KVRC=zero>", false, 9999},
+        {"text <KVRC=>message", true, 9999},
         {"<KVRC=1234567890>too many digits", false, 9999},
     };
     for (const Case& c : cases) {
