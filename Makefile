@@ -10,12 +10,17 @@ FUZZ_CMAKE_FLAGS ?=
 export CCACHE_BASEDIR ?= $(CURDIR)
 export CCACHE_NOHASHDIR ?= 1
 
-.PHONY: all deps configure build test sanitize install uninstall run run-remote run-fileup bench fuzz-build fuzz format clean
+.PHONY: all deps test-deps configure build test sanitize install uninstall run run-remote run-fileup bench fuzz-build fuzz format clean
 
 all: build
 
+# What building and running the programs needs (make run, run-remote, run-fileup, install).
 deps:
 	@scripts/install-deps
+
+# That and what the tests, benchmarks and fuzzing add (make test, bench, fuzz, sanitize).
+test-deps:
+	@scripts/install-deps --test
 
 configure: deps
 	@cmake -S . -B $(BUILD_DIR) -G Ninja $(CMAKE_FLAGS) >/dev/null
@@ -23,12 +28,14 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
-test: build
-	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+# The build runs after the test tools are installed, so that it configures the tests too.
+test: test-deps
+	@$(MAKE) --no-print-directory build
+	@cd $(BUILD_DIR) && ctest --output-on-failure --no-tests=error -j $(JOBS)
 
 # The whole test suite under AddressSanitizer and UndefinedBehaviorSanitizer (the benchmarks are
 # not built: no test runs them). The first fault of either ends its test with its stack.
-sanitize: deps
+sanitize: test-deps
 	@cmake -S . -B $(SANITIZE_DIR) -G Ninja -DKV_SANITIZE=ON -DKV_BENCH=OFF $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	@cd $(SANITIZE_DIR) && UBSAN_OPTIONS=$${UBSAN_OPTIONS:-print_stacktrace=1} ctest --output-on-failure -j $(JOBS)
@@ -52,10 +59,11 @@ run-fileup: build
 run-remote: build
 	@scripts/run-kvremote $(BUILD_DIR) $(POOL)
 
-bench: build
+bench: test-deps
+	@$(MAKE) --no-print-directory build
 	@scripts/run-benchmarks $(BUILD_DIR)
 
-fuzz-build: deps
+fuzz-build: test-deps
 	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja -DKV_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo $(FUZZ_CMAKE_FLAGS) >/dev/null
 	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzzers
 

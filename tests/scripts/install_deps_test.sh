@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# install-deps on a machine that has everything: every listed name is a real, installed package,
-# and two runs in a row print nothing and never reach apt-get or sudo (so no network is needed).
+# install-deps on a machine that has everything: every name of both lists is a real, installed
+# package, and runs of either list print nothing and never reach apt-get or sudo (so no network
+# is needed).
 set -u
 script="$1"
 stubs="$(mktemp -d)"
@@ -10,8 +11,12 @@ for tool in apt-get apt sudo; do
     chmod +x "$stubs/$tool"
 done
 
-names="$("$script" --list)" || { echo "FAIL: --list failed"; exit 1; }
-[ -n "$names" ] || { echo "FAIL: no package listed"; exit 1; }
+names=""
+for list in run test; do
+    listed="$("$script" --list "$list")" || { echo "FAIL: --list $list failed"; exit 1; }
+    [ -n "$listed" ] || { echo "FAIL: no package on the $list list"; exit 1; }
+    names="$names $listed"
+done
 # A virtual name is never reported installed under its own name.
 declare -A installed=()
 while read -r name status; do
@@ -24,9 +29,9 @@ for p in $names; do
     fi
 done
 
-for run in 1 2; do
-    out="$(PATH="$stubs:$PATH" "$script" 2>&1)" || { echo "FAIL: run $run exited non-zero: $out"; exit 1; }
-    if [ -n "$out" ]; then echo "FAIL: run $run printed: $out"; exit 1; fi
+for run in "" --test ""; do
+    out="$(PATH="$stubs:$PATH" "$script" $run 2>&1)" || { echo "FAIL: run '$run' exited non-zero: $out"; exit 1; }
+    if [ -n "$out" ]; then echo "FAIL: run '$run' printed: $out"; exit 1; fi
 done
 if [ -e "$stubs/calls" ]; then echo "FAIL: package tools were called: $(cat "$stubs/calls")"; exit 1; fi
 echo "install-deps test passed"

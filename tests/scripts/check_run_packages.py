@@ -1,0 +1,202 @@
+"""What `make run` and `make install` install (the run list of scripts/install-deps) is enough to
+run the three programs, holds no test tool and brings no system service.
+
+- The run list and the test list share no package.
+- No package the run list pulls in (its installed Depends and Pre-Depends, followed through) ships
+  a system service that starts at boot: a systemd service or socket with an [Install] section, or
+  an init script started in run levels 2 to 5. The same look finds lighttpd's and the CUPS
+  scheduler's services among the test list's, so it cannot pass by finding nothing.
+- Every library each program has loaded a moment after it starts on a display (its own, the Qt
+  plugins, what they load) and every program the suite starts comes from a package the run list
+  pulls in.
+
+Usage: check_run_packages.py <install-deps> <kvpool> <kvremote> <kvfileup>
+"""
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+# Programs the suite starts itself: documents and addresses, mail, the desktop databases at install.
+STARTED_PROGRAMS = ["xdg-open", "xdg-email", "update-mime-database", "update-desktop-database",
+                    "gtk-update-icon-cache"]
+# Services the test list brings on purpose; the look for services must find them there.
+TEST_SERVICES = {"lighttpd", "cups-daemon"}
+
+failures = []
+
+
+def fail(text):
+    failures.append(text)
+    print("check_run_packages: " + text, file=sys.stderr)
+
+
+def package_list(script, which):
+    out = subprocess.run([script, "--list", which], capture_output=True, text=True, check=True).stdout
+    return out.split()
+
+
+def installed_packages():
+    """Name -> dependency text, and provided name -> the packages that provide it."""
+    fmt = "${Package}\t${Status}\t${Depends}, ${Pre-Depends}\t${Provides}\n"
+    out = subprocess.run(["dpkg-query", "-W", "-f=" + fmt], capture_output=True, text=True, check=True).stdout
+    depends, provides = {}, {}
+    for line in out.splitlines():
+        name, status, dep, prov = line.split("\t")
+        if not status.endswith("ok installed"):
+            continue
+        name = name.split(":")[0]
+        depends[name] = dep
+        for p in prov.split(","):
+            p = p.strip().split(" ")[0]
+            if p:
+                provides.setdefault(p, []).append(name)
+    return depends, provides
+
+
+def closure(roots, depends, provides):
+    """The installed packages the roots need, through the first installed choice of each clause."""
+    def candidates(alternative):
+        name = re.sub(r"\(.*?\)|\[.*?\]|<.*?>", "", alternative).strip().split(":")[0]
+        return ([name] if name in depends else []) + provides.get(name, [])
+
+    seen, todo = set(), list(roots)
+    while todo:
+        package = todo.pop()
+        if package in seen or package not in depends:
+            continue
+        seen.add(package)
+        for clause in depends[package].split(","):
+            for alternative in clause.split("|"):
+                found = candidates(alternative)
+                if found:
+                    todo.extend(found)
+                    break
+    return seen
+
+
+def package_files():
+    """Package -> the paths it installed, and path -> its package, from dpkg's own lists."""
+    files, owners = {}, {}
+    info = "/var/lib/dpkg/info"
+    for entry in os.listdir(info):
+        if not entry.endswith(".list"):
+            continue
+        package = entry[:-len(".list")].split(":")[0]
+        with open(os.path.join(info, entry), encoding="utf-8", errors="replace") as f:
+            paths = f.read().split("\n")
+        files[package] = paths
+        for path in paths:
+            owners.setdefault(path, package)
+    return files, owners
+
+
+def services(paths):
+    """The boot-started services among a package's paths."""
+    found = []
+    for path in paths:
+        if re.match(r"^/(usr/)?lib/systemd/system/[^/]+\.(service|socket)$", path) and os.path.isfile(path):
+            with open(path, encoding="utf-8", errors="replace") as f:
+                if re.search(r"^\[Install\]", f.read(), re.M):
+                    found.append(path)
+        elif re.match(r"^/etc/init\.d/[^/]+$", path) and os.path.isfile(path):
+            with open(path, encoding="utf-8", errors="replace") as f:
+                m = re.search(r"^#\s*Default-Start:(.*)$", f.read(), re.M)
+            if m and re.search(r"[2-5]", m.group(1)):
+                found.append(path)
+    return found
+
+
+def owner(path, owners):
+    """The package that holds the file, under any of its names (Debian's /lib is /usr/lib)."""
+    candidates = [path, os.path.realpath(path)]
+    for p in list(candidates):
+        candidates.append(p[4:] if p.startswith("/usr/") else "/usr" + p)
+    for p in candidates:
+        if p in owners:
+            return owners[p]
+    return None
+
+
+def loaded_libraries(program):
+    """The shared objects the program has mapped two seconds after it starts on a virtual display."""
+    home = tempfile.mkdtemp(prefix="kv-run-packages-")
+    env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=home + "/config", XDG_DATA_HOME=home + "/data",
+               XDG_RUNTIME_DIR=home, QT_QPA_PLATFORM="xcb")
+    env.pop("QT_PLUGIN_PATH", None)
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+                            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    try:
+        env["DISPLAY"] = ":" + xvfb.stdout.readline().strip()
+        process = subprocess.Popen([program], cwd=home, env=env, stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL)
+        try:
+            time.sleep(2)
+            if process.poll() is not None:
+                fail("%s ended at once (status %s)" % (program, process.returncode))
+                return set()
+            with open("/proc/%d/maps" % process.pid, encoding="utf-8") as f:
+                paths = {line.split()[-1] for line in f if len(line.split()) >= 6}
+        finally:
+            process.kill()
+            process.wait()
+    finally:
+        xvfb.kill()
+        xvfb.wait()
+        shutil.rmtree(home, ignore_errors=True)
+    return {p for p in paths if p.startswith("/") and ".so" in os.path.basename(p)}
+
+
+def main():
+    script, programs = sys.argv[1], [os.path.abspath(p) for p in sys.argv[2:]]
+    run, test = package_list(script, "run"), package_list(script, "test")
+    if not run or not test:
+        fail("install-deps lists no package for run or test")
+    for package in sorted(set(run) & set(test)):
+        fail("%s is on both lists of install-deps" % package)
+
+    depends, provides = installed_packages()
+    for package in run + test:
+        if package not in depends:
+            fail("%s of install-deps is not installed" % package)
+    needed = closure(run, depends, provides)
+    files, owners = package_files()
+
+    for package in sorted(needed):
+        for service in services(files.get(package, [])):
+            fail("the run list pulls in %s, which ships the system service %s" % (package, service))
+    with_services = {p for p in closure(test, depends, provides) if services(files.get(p, []))}
+    for package in sorted(TEST_SERVICES - with_services):
+        fail("no service was found in %s: the look for services is broken" % package)
+
+    for program in programs:
+        libraries = loaded_libraries(program)
+        if not any("libQt6Gui" in os.path.basename(p) for p in libraries):
+            fail("%s did not load Qt's GUI library: it did not start as expected" % program)
+        if not any("/platforms/" in p for p in libraries):
+            fail("%s loaded no platform plugin" % program)
+        for path in sorted(libraries):
+            if os.path.realpath(path).startswith(os.path.realpath(os.path.dirname(program)) + os.sep):
+                continue  # the suite's own
+            package = owner(path, owners)
+            if package is None:
+                fail("%s loads %s, which no package holds" % (os.path.basename(program), path))
+            elif package not in needed:
+                fail("%s loads %s of %s, which the run list does not bring" %
+                     (os.path.basename(program), path, package))
+    for name in STARTED_PROGRAMS:
+        path = shutil.which(name)
+        package = owner(path, owners) if path else None
+        if package is None or package not in needed:
+            fail("the suite starts %s, which the run list does not bring (%s)" % (name, package or "not found"))
+
+    if not failures:
+        print("check_run_packages: ok")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
