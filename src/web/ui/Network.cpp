@@ -248,11 +248,9 @@ void Network::ProcessSelected() {
     run.index.LoadSortedPlayers(ctx_.pool.Players);
     run.dialog = hooks_.duplicateDialog;
     run.addPlayerNode = hooks_.tree.addPlayerNode;
-    for (int row : rows) {
-        const PickProcessResult result = ProcessPickFile(ctx_, run, entries_[static_cast<std::size_t>(row)]);
-        if (result.stop) break;
-        ctx_.iface.SetMousePointer(PointerHourglass);
-    }
+    std::vector<const PickListEntry*> selected;
+    for (int row : rows) selected.push_back(&entries_[static_cast<std::size_t>(row)]);
+    ProcessPickFiles(ctx_, run, selected);
 }
 
 void Network::DeleteSelected() {
@@ -301,7 +299,10 @@ void Network::TurnOn() {
         chosen = browser.result() == QDialog::Accepted;
     }
     if (!chosen || NetworkFolder().isEmpty()) return StopTurningOn();
-    if (!EnsureNetworkFolder(ctx_, NetworkFolder())) return StopTurningOn();
+    // The folder may be refused for another one made beside it.
+    const std::optional<QString> target = EnsureNetworkFolder(ctx_, NetworkFolder());
+    if (!target) return StopTurningOn();
+    ctx_.pool.Setup.NetworkFolder.Set(*target);
     if (!RunInstallWindow(ctx_, InstallMode::Network, NetworkFolder(), this, hooks_.showModal))
         return StopTurningOn();
     ctx_.pool.Setup.NetworkEnabled.Set("Y");
