@@ -441,6 +441,36 @@ TEST_F(SharedFolderTest, DeployRefusesAFolderAPlayerCouldTakeOver) {
     ExpectOrganisersFilesUntouched();
 }
 
+// Folders a player made under the names the organiser's programs write stop the deployment and the
+// message, and the organiser cannot remove them; the guide's rename frees the names, and the
+// programs then write their files.
+TEST_F(SharedFolderTest, PlantedFoldersAreClearedAsTheGuideSays) {
+    const QString guide = QString::fromUtf8(test::ReadAll(KV_DEPLOYMENT_GUIDE));
+    const QRegularExpressionMatch m =
+        QRegularExpression(R"(\nmv /srv/pool/kvremote /srv/pool/(\S+)\n)").match(guide);
+    ASSERT_TRUE(m.hasMatch()) << "the deployment guide says nothing of a planted folder";
+    MakeNetworkFolder();
+    const User ann = Player(kAnn);
+    const QStringList names{"kvremote", "network.dat", "NETWORK.MSG"};
+    for (const QString& name : names) ASSERT_EQ(Run(ann, {"mkdir", Net(name), "junk"}).last(), "ok");
+    EXPECT_EQ(Run(kOrganiserUser, {"deploy", Pool(), net}).last(), "failed");
+    EXPECT_TRUE(Run(kOrganiserUser, {"message", net, "Pay by Friday"}).last().startsWith("failed"));
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_NE(Shell(kOrganiserUser, "rm srv/net/" + name + " 2>/dev/null"), 0);
+        EXPECT_NE(Shell(kOrganiserUser, "rm -r srv/net/" + name + " 2>/dev/null"), 0);
+        const QString aside = QString(m.captured(1)).replace("kvremote", name);
+        EXPECT_EQ(Shell(kOrganiserUser, "mv srv/net/" + name + " srv/net/" + aside), 0);
+    }
+    EXPECT_EQ(Run(kOrganiserUser, {"deploy", Pool(), net}).last(), "ok");
+    EXPECT_EQ(Run(kOrganiserUser, {"message", net, "Pay by Friday"}).last(), "ok");
+    for (const QString& name : names) EXPECT_EQ(Stat(Net(name)).st_uid, kOrganiser) << name.toStdString();
+    // Their owner removes them for good.
+    EXPECT_EQ(Shell(ann, "rm -r srv/net/planted-*"), 0);
+    EXPECT_EQ(test::FolderEntries(net), (QStringList{"NETWORK.MSG", "kvremote", "network.dat"}));
+    ExpectOrganisersFilesUntouched();
+}
+
 // A player deletes their own pending entry after the organiser's listing: Process loads every
 // other entry and then names the one it passed over.
 TEST_F(SharedFolderTest, ProcessGoesOnWhenAPlayerRemovesTheirEntryAfterTheListing) {
