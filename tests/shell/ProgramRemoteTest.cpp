@@ -346,7 +346,7 @@ TEST_F(ProgramRemoteTest, LinksFifosAndFoldersNamedAsEntriesAreListedAndDeleted)
         return d->result();
     };
     Trigger("MNU_DeployNetworker");
-    EXPECT_EQ(ui.BoxTexts().last(), "You are about to delete 3 pick sheets.\n\nAre you sure?");
+    EXPECT_EQ(ui.LastBox().text, "You are about to delete 3 pick sheets.\n\nAre you sure?");
     EXPECT_EQ(test::FolderEntries(share), (QStringList{"PICK0004.KVP", "network.dat"}));
     EXPECT_EQ(test::ReadAll(folder.Path("office.kv")), pool);
     ui.ExpectQueuesEmpty();
