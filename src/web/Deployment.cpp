@@ -115,7 +115,7 @@ QString ProblemText(NetworkFolderProblem problem, const QString& folder) {
     QString why;
     switch (problem) {
         case NetworkFolderProblem::Link:
-            why = "it is a symbolic link, which leads wherever the one who made it chose.";
+            why = "it is a symbolic link, and whoever made it chose where it leads.";
             break;
         case NetworkFolderProblem::OtherOwner:
             why = "it belongs to another user (" + OwnerName(folder) +

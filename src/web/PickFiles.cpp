@@ -165,7 +165,7 @@ std::optional<RemotePicks> CheckPickBytes(AppContext& ctx, const QByteArray& byt
             break;
         case RemotePicksHeaderCheck::BadSignature:
             return skip(true, name + " is not in " + kProduct + " format or is an older version.",
-                        "not in " + kProduct + " format");
+                        QStringLiteral("another format"));
         case RemotePicksHeaderCheck::OtherVersion:
             return skip(true,
                         name.toUpper() + " was created with a different version of " + kProduct + "." + LF + LF +
@@ -246,7 +246,9 @@ std::vector<PickListEntry> ListPickFiles(AppContext& ctx, const QString& network
         if (!file) {
             // Listed all the same, so that whatever a player put there can be deleted from the list.
             refusals.push_back(refusal);
-            const std::optional<RemotePicks> header = bytes ? ReadRemotePicks(*bytes) : std::nullopt;
+            // The header is shown only where it is one of ours: another file's bytes mean nothing.
+            std::optional<RemotePicks> header = bytes ? ReadRemotePicks(*bytes) : std::nullopt;
+            if (header && header->header.PoolSignature != kPoolSignature) header.reset();
             PickListEntry entry{path, name, {}, nativePath, RemotePicksStatus::Error, {}, true};
             entry.line = header ? WithReason(PickListLine(header->header, name, kInvalidWord), refusal.reason)
                                 : InvalidListLine(name, refusal.reason);

@@ -287,8 +287,8 @@ TEST_F(ProgramRemoteTest, DeployViaNetworkRefusesALinkedFolderForANewOne) {
         return d->result();
     };
     const QString question = share +
-                             " cannot be used to deploy Korvalt Pro Remote: it is a symbolic link, which leads "
-                             "wherever the one who made it chose.\n\nWould you like to create a new folder, " +
+                             " cannot be used to deploy Korvalt Pro Remote: it is a symbolic link, and whoever made it "
+                             "chose where it leads.\n\nWould you like to create a new folder, " +
                              share + "-2, and deploy there instead?";
     drive["Network"] = [&](QDialog* d) {
         auto* w = qobject_cast<Network*>(d);

@@ -225,7 +225,7 @@ TEST_F(DeploymentTest, AFolderOthersCouldTakeOverIsRefusedForANewOne) {
     };
     std::vector<Case> cases = {
         {"a symbolic link to a folder", [&](const QString& path) { return QFile::link(mine, path); },
-         "it is a symbolic link, which leads wherever the one who made it chose."},
+         "it is a symbolic link, and whoever made it chose where it leads."},
         {"group write without the sticky bit", withMode(0775), sticky},
         {"everybody's write without the sticky bit", withMode(0777), sticky},
         {"the organiser's own folder", withMode(0755), {}},

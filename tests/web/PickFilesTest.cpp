@@ -97,15 +97,15 @@ TEST_F(PickFilesTest, ListingChecksEachFileAndSortsByLine) {
     EXPECT_EQ(Lines(entries),
               (QStringList{blank + " Invalid                       PICK0003.KVP  (corrupt)",
                            blank + " Invalid                       PICK0004.KVP  (corrupt)",
+                           blank + " Invalid                       PICK0005.KVP  (another format)",
                            blank + " Invalid                       PICK0011.KVP  (a symbolic link)",
                            "abe                  Pending   03-14-2026 02:05pm  pick0002.kvp",
-                           "Eve                  Invalid   03-14-2026 02:05pm  PICK0005.KVP  (not in Korvalt Pro format)",
                            "Eve                  Invalid   03-14-2026 02:05pm  PICK0006.KVP  (another version)",
                            "Eve                  Invalid   03-14-2026 02:05pm  PICK0007.KVP  (for a 32 team pool)",
                            "Eve                  Invalid   03-14-2026 02:05pm  PICK0008.KVP  (for a 16 team pool)",
                            "Eve                  Invalid   03-14-2026 02:05pm  PICK0009.KVP  (corrupt)",
                            "Zed                  Pending   03-14-2026 02:05pm  PICK0001.KVP"}));
-    EXPECT_EQ(entries[3].path, folder.Path("pick0002.kvp"));
+    EXPECT_EQ(entries[4].path, folder.Path("pick0002.kvp"));
     for (const auto& e : entries) EXPECT_EQ(e.invalid, e.line.contains("Invalid")) << e.name.toStdString();
     // One message for the listing, not one box per file.
     EXPECT_EQ(ui.BoxTexts(),
@@ -341,14 +341,17 @@ TEST_F(PickFilesTest, EveryNameLikeAnEntryIsListedAndCanBeDeleted) {
 }
 
 // What a player wrote into a file or a file's name shows as printable text only: no control
-// characters, no line breaks, no bytes the code page leaves undefined. A name that is no text in
-// the system's encoding is listed and deleted all the same.
+// characters, no line breaks, no bytes the code page leaves undefined, and nothing of a file that
+// is not in the program's format. A name that is no text in the system's encoding is listed and
+// deleted all the same.
 TEST_F(PickFilesTest, InvalidLinesShowPrintableTextOnly) {
     RemotePicksHeader header = test::RemotePicksHeaderFor(ctx.pool, {"Bad\a\r\nId\x01"});
-    header.PoolSignature = 99;
+    header.DataVersion.Set("6");
     header.Date.Set(QString("\x01\x02") + QChar(0x81) + "x");
     const PlayerRecord record = test::RemotePicksRecordFor(ctx.pool, {"Bad"});
     WriteBytes("PICK\n\x1b[2J.KVP", test::RemotePicksBytes(header, record));
+    header.PoolSignature = 99;
+    WriteBytes("PICK0001.KVP", test::RemotePicksBytes(header, record));
     const QByteArray undecodable = QFile::encodeName(folder.Path()) + "/PICK\xff.KVP";
     ASSERT_TRUE(test::WriteAll(QFile::decodeName(undecodable), {}));  // a name that is text, for comparison
     const int fd = ::open(undecodable.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
@@ -359,12 +362,12 @@ TEST_F(PickFilesTest, InvalidLinesShowPrintableTextOnly) {
     const QString blank = QString(20, ' ') + " Invalid                       ";
     const QString replaced = "PICK" + QString(QChar(0xFFFD)) + ".KVP";
     EXPECT_EQ(Lines(entries),
-              (QStringList{blank + replaced + "  (a name that is not text)", blank + replaced + "  (corrupt)",
-                           "Bad???Id?            Invalid   ???x       02:05pm  PICK??[2J.KVP  (not in Korvalt Pro "
-                           "format)"}));
+              (QStringList{blank + "PICK0001.KVP  (another format)", blank + replaced + "  (a name that is not text)",
+                           blank + replaced + "  (corrupt)",
+                           "Bad???Id?            Invalid   ???x       02:05pm  PICK??[2J.KVP  (another version)"}));
     ASSERT_EQ(ui.Boxes().size(), 1);
-    EXPECT_EQ(ui.LastBox().text.count('\n'), 4);  // the message's own lines only
-    EXPECT_TRUE(ui.LastBox().text.contains("\nPICK??[2J.KVP is not in Korvalt Pro format"));
+    EXPECT_EQ(ui.LastBox().text.count('\n'), 5);  // the message's own lines only
+    EXPECT_TRUE(ui.LastBox().text.contains("\nPICK??[2J.KVP was created with a different version"));
 
     for (const PickListEntry& e : entries) EXPECT_TRUE(DeletePickFile(ctx, e)) << e.name.toStdString();
     EXPECT_EQ(test::FolderEntries(folder.Path()), QStringList{});

@@ -412,7 +412,7 @@ TEST_F(SharedFolderTest, DeployRefusesAFolderAPlayerCouldTakeOver) {
     } cases[] = {
         {team + "/kvremote",
          "it belongs to another user (user 61102), who could replace the program and the pool copy in it."},
-        {team + "/pool", "it is a symbolic link, which leads wherever the one who made it chose."},
+        {team + "/pool", "it is a symbolic link, and whoever made it chose where it leads."},
         {open,
          "other users may write to it and it lacks the sticky bit, so any of them could remove or replace the "
          "program and the pool copy in it."},
