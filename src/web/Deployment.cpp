@@ -122,8 +122,9 @@ QString ProblemText(NetworkFolderProblem problem, const QString& folder) {
                   "), who could replace the program and the pool copy in it.";
             break;
         case NetworkFolderProblem::SharedWithoutSticky:
-            why = "other users may write to it and it lacks the sticky bit, so any of them could remove or replace "
-                  "the program and the pool copy in it.";
+            why =
+                "other users may write to it and it lacks the sticky bit, so any of them could remove or replace "
+                "the program and the pool copy in it.";
             break;
         case NetworkFolderProblem::None:
             break;

@@ -102,8 +102,10 @@ QString PrintableText(const QString& text) {
         const QChar::Category category = QChar::category(c);
         const bool printable =
             QChar::isPrint(c) && category != QChar::Separator_Line && category != QChar::Separator_Paragraph;
-        if (printable) shown += QString::fromUcs4(&c, 1);
-        else shown += QLatin1Char('?');
+        if (printable)
+            shown += QString::fromUcs4(&c, 1);
+        else
+            shown += QLatin1Char('?');
     }
     return shown;
 }
@@ -155,10 +157,10 @@ std::optional<RemotePicks> CheckPickBytes(AppContext& ctx, const QByteArray& byt
         return refuse(beep, text + LF + LF + "This file will be skipped.", reason);
     };
     const auto otherPool = [&](int teams) {
-        return skip(false,
-                    name + " is intended for a " + QString::number(teams) +
-                        " team pool so it cannot be loaded into this pool.",
-                    "for a " + QString::number(teams) + " team pool");
+        return skip(
+            false,
+            name + " is intended for a " + QString::number(teams) + " team pool so it cannot be loaded into this pool.",
+            "for a " + QString::number(teams) + " team pool");
     };
     switch (CheckRemotePicksHeader(header, pool.Setup)) {
         case RemotePicksHeaderCheck::Ok:
@@ -169,8 +171,8 @@ std::optional<RemotePicks> CheckPickBytes(AppContext& ctx, const QByteArray& byt
         case RemotePicksHeaderCheck::OtherVersion:
             return skip(true,
                         name.toUpper() + " was created with a different version of " + kProduct + "." + LF + LF +
-                            "Data File Version: " + PrintableText(NormalizeVersion(header.DataVersion.Trimmed())) +
-                            LF + "Program Version:  2002",
+                            "Data File Version: " + PrintableText(NormalizeVersion(header.DataVersion.Trimmed())) + LF +
+                            "Program Version:  2002",
                         QStringLiteral("another version"));
         case RemotePicksHeaderCheck::OtherPoolSize:
             return otherPool(header.PoolSize);
@@ -191,8 +193,8 @@ QString RefusedPicksText(const std::vector<PickRefusal>& refusals) {
 
 QString SkippedPicksText(const std::vector<PickRefusal>& skipped) {
     if (skipped.empty()) return {};
-    const QString count = skipped.size() == 1 ? QStringLiteral("1 entry was")
-                                              : QString::number(skipped.size()) + " entries were";
+    const QString count =
+        skipped.size() == 1 ? QStringLiteral("1 entry was") : QString::number(skipped.size()) + " entries were";
     return count + " skipped and not processed:" + LF + RefusalLines(skipped);
 }
 
@@ -236,12 +238,16 @@ std::vector<PickListEntry> ListPickFiles(AppContext& ctx, const QString& network
         } else if (QFile::encodeName(found.name) != found.nativeName) {
             refusal = {name + " has a name that is not valid text, so it cannot be loaded." + LF + LF +
                            "This file will be skipped.",
-                       false, QStringLiteral("a name that is not text"), {}};
+                       false,
+                       QStringLiteral("a name that is not text"),
+                       {}};
         } else {
             QString error;
             bytes = ReadRemotePicksFile(path, false, &error);
-            if (!bytes) refusal = ReadRefusal(name, error);
-            else file = CheckPickBytes(ctx, *bytes, name, &refusal);
+            if (!bytes)
+                refusal = ReadRefusal(name, error);
+            else
+                file = CheckPickBytes(ctx, *bytes, name, &refusal);
         }
         if (!file) {
             // Listed all the same, so that whatever a player put there can be deleted from the list.

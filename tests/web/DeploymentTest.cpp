@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <functional>
 #include <memory>
-#include <unistd.h>
 
 #include "FakeUserInterface.h"
 #include "RemotePicksFixture.h"
@@ -211,8 +211,9 @@ TEST_F(DeploymentTest, AFolderOthersCouldTakeOverIsRefusedForANewOne) {
     const QString mine = folder.Path("mine");
     ASSERT_TRUE(QDir().mkpath(mine));
     const QString refused = " cannot be used to deploy Korvalt Pro Remote: ";
-    const QString sticky = "other users may write to it and it lacks the sticky bit, so any of them could remove or "
-                           "replace the program and the pool copy in it.";
+    const QString sticky =
+        "other users may write to it and it lacks the sticky bit, so any of them could remove or "
+        "replace the program and the pool copy in it.";
     struct Case {
         const char* name;
         std::function<bool(const QString&)> make;
@@ -233,11 +234,12 @@ TEST_F(DeploymentTest, AFolderOthersCouldTakeOverIsRefusedForANewOne) {
         {"everybody's write with the sticky bit", withMode(01777), {}},
     };
     if (::geteuid() == 0) {
-        cases.push_back({"another user's folder",
-                         [&](const QString& path) {
-                             return withMode(0755)(path) && ::chown(QFile::encodeName(path).constData(), 61102, 61102) == 0;
-                         },
-                         "it belongs to another user (user 61102), who could replace the program and the pool copy in it."});
+        cases.push_back(
+            {"another user's folder",
+             [&](const QString& path) {
+                 return withMode(0755)(path) && ::chown(QFile::encodeName(path).constData(), 61102, 61102) == 0;
+             },
+             "it belongs to another user (user 61102), who could replace the program and the pool copy in it."});
     }
     int n = 0;
     for (const Case& c : cases) {

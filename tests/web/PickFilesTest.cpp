@@ -314,9 +314,12 @@ TEST_F(PickFilesTest, EveryNameLikeAnEntryIsListedAndCanBeDeleted) {
 
     const auto entries = List();
     const QString blank = QString(20, ' ') + " Invalid                       ";
-    QStringList lines{blank + "PICK0001.KVP  (a symbolic link)", blank + "PICK0002.KVP  (a FIFO)",
-                      blank + "PICK0003.KVP  (a folder)",        blank + "PICK0004.KVP  (a folder)",
-                      blank + "PICK0005.KVP  (a socket or special file)", blank + "pick0006.kvp  (a symbolic link)"};
+    QStringList lines{blank + "PICK0001.KVP  (a symbolic link)",
+                      blank + "PICK0002.KVP  (a FIFO)",
+                      blank + "PICK0003.KVP  (a folder)",
+                      blank + "PICK0004.KVP  (a folder)",
+                      blank + "PICK0005.KVP  (a socket or special file)",
+                      blank + "pick0006.kvp  (a symbolic link)"};
     if (device) lines << blank + "PICK0007.KVP  (a device)";
     lines << "Eve                  Pending   03-14-2026 02:05pm  PICK0008.KVP";
     EXPECT_EQ(Lines(entries), lines);

@@ -420,9 +420,8 @@ TEST_F(SharedFolderTest, DeployRefusesAFolderAPlayerCouldTakeOver) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.folder.toStdString());
         EXPECT_EQ(Run(kOrganiserUser, {"turn-on", Pool(), c.folder}),
-                  (QStringList{"box: " + c.folder + refused + c.why +
-                                   "\\n\\nWould you like to create a new folder, " + c.folder +
-                                   "-2, and deploy there instead?",
+                  (QStringList{"box: " + c.folder + refused + c.why + "\\n\\nWould you like to create a new folder, " +
+                                   c.folder + "-2, and deploy there instead?",
                                "box: Unable to deploy Korvalt Pro Remote.", "failed"}));
     }
     EXPECT_EQ(test::FolderEntries(team + "/kvremote"), QStringList{});
@@ -446,8 +445,7 @@ TEST_F(SharedFolderTest, DeployRefusesAFolderAPlayerCouldTakeOver) {
 // programs then write their files.
 TEST_F(SharedFolderTest, PlantedFoldersAreClearedAsTheGuideSays) {
     const QString guide = QString::fromUtf8(test::ReadAll(KV_DEPLOYMENT_GUIDE));
-    const QRegularExpressionMatch m =
-        QRegularExpression(R"(\nmv /srv/pool/kvremote /srv/pool/(\S+)\n)").match(guide);
+    const QRegularExpressionMatch m = QRegularExpression(R"(\nmv /srv/pool/kvremote /srv/pool/(\S+)\n)").match(guide);
     ASSERT_TRUE(m.hasMatch()) << "the deployment guide says nothing of a planted folder";
     MakeNetworkFolder();
     const User ann = Player(kAnn);
