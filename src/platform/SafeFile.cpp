@@ -135,6 +135,7 @@ QString NotReplacedText(const QString& path) {
 
 FileKind KindOfMode(mode_t mode) {
     if (S_ISREG(mode)) return FileKind::Regular;
+    if (S_ISLNK(mode)) return FileKind::Link;
     if (S_ISDIR(mode)) return FileKind::Folder;
     if (S_ISFIFO(mode)) return FileKind::Fifo;
     if (S_ISCHR(mode) || S_ISBLK(mode)) return FileKind::Device;
@@ -455,6 +456,98 @@ bool CanCreateFileIn(const QString& folder, QString* errorString) {
 bool RemoveFile(const QString& path, QString* errorString) {
     if (::unlink(QFile::encodeName(path).constData()) == 0) return true;
     if (errorString) *errorString = SystemText(errno);
+    return false;
+}
+
+namespace {
+
+// How deep RemoveWithoutFollowing goes into folders: entries hold no folders, so anything deeper is
+// a player's doing and its owner clears it.
+constexpr int kDeepestRemoved = 8;
+
+FileKind KindOfDirectoryEntry(int folderFd, const dirent& entry) {
+    switch (entry.d_type) {
+        case DT_REG:
+            return FileKind::Regular;
+        case DT_DIR:
+            return FileKind::Folder;
+        case DT_LNK:
+            return FileKind::Link;
+        case DT_FIFO:
+            return FileKind::Fifo;
+        case DT_CHR:
+        case DT_BLK:
+            return FileKind::Device;
+        case DT_SOCK:
+            return FileKind::Other;
+        default:
+            break;
+    }
+    // A file system that does not say: looked at without following a link.
+    struct stat st {};
+    if (::fstatat(folderFd, entry.d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) return FileKind::Missing;
+    return KindOfMode(st.st_mode);
+}
+
+// Removes name in the folder folderFd is open on; 0 or the error number of the first failure.
+int RemoveAt(int folderFd, const char* name, int depth) {
+    if (::unlinkat(folderFd, name, 0) == 0) return 0;
+    const int code = errno;
+    // Linux answers EISDIR for a folder, other systems EPERM.
+    if (code != EISDIR && code != EPERM) return code;
+    const int fd = ::openat(folderFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return errno == ENOTDIR || errno == ELOOP ? code : errno;
+    DIR* dir = ::fdopendir(fd);
+    if (!dir) {
+        const int failed = errno;
+        ::close(fd);
+        return failed;
+    }
+    int first = 0;
+    if (depth < kDeepestRemoved) {
+        while (const dirent* entry = ::readdir(dir)) {
+            if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
+            const int failed = RemoveAt(fd, entry->d_name, depth + 1);
+            if (first == 0) first = failed;
+        }
+    }
+    ::closedir(dir);  // closes fd too
+    if (::unlinkat(folderFd, name, AT_REMOVEDIR) != 0 && first == 0) first = errno;
+    return first;
+}
+
+}  // namespace
+
+std::optional<std::vector<FolderEntry>> ListFolderEntries(const QString& folder) {
+    const int folderFd = OpenFile(QFile::encodeName(folder), O_RDONLY | O_DIRECTORY);
+    if (folderFd < 0) return std::nullopt;
+    DIR* dir = ::fdopendir(folderFd);
+    if (!dir) {
+        ::close(folderFd);
+        return std::nullopt;
+    }
+    std::vector<FolderEntry> entries;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
+        const QByteArray name(entry->d_name);
+        entries.push_back({name, QFile::decodeName(name), KindOfDirectoryEntry(folderFd, *entry)});
+    }
+    ::closedir(dir);  // closes folderFd too
+    return entries;
+}
+
+bool RemoveWithoutFollowing(const QByteArray& nativePath, QString* errorString) {
+    const qsizetype slash = nativePath.lastIndexOf('/');
+    const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : nativePath.left(slash);
+    const QByteArray name = nativePath.mid(slash + 1);
+    int code = EINVAL;
+    if (!name.isEmpty() && name != "." && name != "..") {
+        const int folderFd = OpenFile(folder, O_RDONLY | O_DIRECTORY);
+        code = folderFd < 0 ? errno : RemoveAt(folderFd, name.constData(), 0);
+        if (folderFd >= 0) ::close(folderFd);
+    }
+    if (code == 0) return true;
+    if (errorString) *errorString = SystemText(code);
     return false;
 }
 

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace kv {
 
@@ -156,6 +157,24 @@ bool CanCreateFileIn(const QString& folder, QString* errorString = nullptr);
 // Removes the file at path (a link itself, not its target); false, with the system's reason,
 // when it could not be removed.
 bool RemoveFile(const QString& path, QString* errorString = nullptr);
+
+// One name in a folder as the file system holds it, and what stands there; a symbolic link is a
+// Link, never followed.
+struct FolderEntry {
+    QByteArray nativeName;
+    QString name;  // as text: bytes that are no text in the system's encoding are replaced
+    FileKind kind = FileKind::Missing;
+};
+// Every name in folder but "." and "..", whatever stands there, in the file system's order;
+// nothing when the folder cannot be read.
+std::optional<std::vector<FolderEntry>> ListFolderEntries(const QString& folder);
+
+// Removes what stands at nativePath and follows no link: a file, link, FIFO, socket or device
+// itself, or a folder with all it holds. Each folder is opened without following a link, so a
+// link put in a subfolder's place meanwhile is removed, not followed, and nothing outside is
+// reached; folders nested deeper than a few levels are not emptied. What can be removed goes;
+// false with the system's reason for the first thing that could not be.
+bool RemoveWithoutFollowing(const QByteArray& nativePath, QString* errorString = nullptr);
 
 // The hidden temporaries the writers leave while they write, which an interrupted program leaves
 // for good: ".kv-" + a random number + ".tmp".

@@ -1,6 +1,5 @@
 #include "remote/RemotePicksFile.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 #include "core/FileErrors.h"
@@ -23,21 +22,26 @@ QString CloseFailed(const QString& path, const QString& tail) {
 }
 
 QString LimitText() {
-    return QStringLiteral(
-        "Then number of pick sheets on the network has exceed the 10,000 limit.  Please contact your pool "
-        "administrator.");
+    return "Then number of pick sheets on the network has exceed the 10,000 limit.  Please contact your pool "
+           "administrator." +
+           LF + LF +
+           "Every number is taken by a file or other name in the network folder.  No entry can be submitted until "
+           "the pool administrator clears the folder of the entries that are no longer needed.";
 }
 
 std::optional<QString> SubmitNumbered(Interface& iface, const SavePicksRequest& request, PickFileIo& io) {
     const QString folder = request.programFolder.trimmed();
-    const QDir dir(folder);
-    if (!QFileInfo(folder).isDir() || !QFileInfo(folder).isReadable()) {
+    const std::optional<std::vector<FolderEntry>> entries =
+        QFileInfo(folder).isDir() ? ListFolderEntries(folder) : std::nullopt;
+    if (!entries) {
         iface.ShowError("Error trying to determine next filename." + FileErrorTail(FileFailure::AccessDenied));
         return std::nullopt;
     }
-    // The folder is listed once; a name another player takes meanwhile shows when naming.
-    const std::bitset<kPickNumberLimit> taken =
-        TakenPickNumbers(dir.entryList(QDir::Files | QDir::Hidden | QDir::System));
+    // The folder is listed once; a name another player takes meanwhile shows when naming. Every
+    // name counts, whatever stands there: the organiser's entry list shows each of them.
+    QStringList names;
+    for (const FolderEntry& entry : *entries) names << entry.name;
+    const std::bitset<kPickNumberLimit> taken = TakenPickNumbers(names);
     int number = NextFreePickNumber(taken);
     if (number == 0) {
         iface.ShowMessage(LimitText());

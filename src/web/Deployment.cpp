@@ -1,6 +1,8 @@
 #include "web/Deployment.h"
 
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -86,21 +88,66 @@ bool ReadyToDeploy(AppContext& ctx, const std::function<bool()>& saveFileAs) {
     return true;
 }
 
-bool EnsureNetworkFolder(AppContext& ctx, const QString& networkFolder) {
-    const QString folder = networkFolder.trimmed();
-    if (IsRootFolder(folder)) return true;
-    const QString path = FolderWithoutSeparator(folder);
-    if (QFileInfo(path).isDir()) return true;
-    const int pointer = ctx.iface.MousePointer();
-    ctx.iface.SetMousePointer(PointerDefault);
-    const int answer = ctx.iface.Ask("The directory does not exist.  Would you like to create it?", BoxButtons::YesNo,
-                                     BoxIcon::Question, "Deploy " + kProduct + " Remote");
-    ctx.iface.SetMousePointer(pointer);
-    if (answer != MsgYes) {
-        ctx.iface.ShowMessage("Unable to deploy " + kProduct + " Remote.");
-        return false;
+NetworkFolderProblem CheckNetworkFolder(const QString& folder) {
+    struct stat st {};
+    if (::lstat(QFile::encodeName(folder).constData(), &st) != 0) return NetworkFolderProblem::None;
+    if (S_ISLNK(st.st_mode)) return NetworkFolderProblem::Link;
+    if (!S_ISDIR(st.st_mode)) return NetworkFolderProblem::None;  // no folder: creating it fails
+    if (st.st_uid != ::geteuid()) return NetworkFolderProblem::OtherOwner;
+    if (!(st.st_mode & S_ISVTX) && OthersMayWriteFolder(folder)) return NetworkFolderProblem::SharedWithoutSticky;
+    return NetworkFolderProblem::None;
+}
+
+namespace {
+
+QString OwnerName(const QString& folder) {
+    struct stat st {};
+    if (::lstat(QFile::encodeName(folder).constData(), &st) != 0) return {};
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    char buffer[1024];
+    if (::getpwuid_r(st.st_uid, &entry, buffer, sizeof buffer, &found) == 0 && found)
+        return QString::fromLocal8Bit(found->pw_name);
+    return "user " + QString::number(st.st_uid);
+}
+
+QString ProblemText(NetworkFolderProblem problem, const QString& folder) {
+    QString why;
+    switch (problem) {
+        case NetworkFolderProblem::Link:
+            why = "it is a symbolic link, and whoever made it chose where it leads.";
+            break;
+        case NetworkFolderProblem::OtherOwner:
+            why = "it belongs to another user (" + OwnerName(folder) +
+                  "), who could replace the program and the pool copy in it.";
+            break;
+        case NetworkFolderProblem::SharedWithoutSticky:
+            why =
+                "other users may write to it and it lacks the sticky bit, so any of them could remove or replace "
+                "the program and the pool copy in it.";
+            break;
+        case NetworkFolderProblem::None:
+            break;
     }
-    // Only the last level: a missing parent is an error, as on any shared drive.
+    return folder + " cannot be used to deploy " + kProduct + " Remote: " + why;
+}
+
+// A folder beside the refused one that does not exist yet: its name with "-2", "-3", ... added,
+// short enough for the pool's network folder; empty when there is none.
+QString FreshFolderBeside(const QString& folder) {
+    const QFileInfo info(folder);
+    if (IsRootFolder(folder) || info.fileName().isEmpty()) return {};
+    for (int n = 2; n < 100; ++n) {
+        const QString candidate = info.absolutePath() + "/" + info.fileName() + "-" + QString::number(n);
+        if (FolderWithSeparator(candidate).size() > kNetworkFolderWidth) return {};
+        struct stat st {};
+        if (::lstat(QFile::encodeName(candidate).constData(), &st) != 0 && errno == ENOENT) return candidate;
+    }
+    return {};
+}
+
+// Makes the last level of path as a network folder; false after the "trying to install" message.
+bool MakeNetworkFolder(AppContext& ctx, const QString& path) {
     const QByteArray name = QFile::encodeName(path);
     if (::mkdir(name.constData(), 0775) != 0) {
         // Only the last level is made: a missing part of the path is a path not found.
@@ -116,6 +163,46 @@ bool EnsureNetworkFolder(AppContext& ctx, const QString& networkFolder) {
     // removing or renaming another player's file, and new files keep the folder's group.
     ::chmod(name.constData(), 03775);
     return true;
+}
+
+int AskDefaultPointer(AppContext& ctx, const QString& text) {
+    const int pointer = ctx.iface.MousePointer();
+    ctx.iface.SetMousePointer(PointerDefault);
+    const int answer = ctx.iface.Ask(text, BoxButtons::YesNo, BoxIcon::Question, "Deploy " + kProduct + " Remote");
+    ctx.iface.SetMousePointer(pointer);
+    return answer;
+}
+
+}  // namespace
+
+std::optional<QString> EnsureNetworkFolder(AppContext& ctx, const QString& networkFolder) {
+    const QString folder = networkFolder.trimmed();
+    if (IsRootFolder(folder)) return folder;
+    const QString path = FolderWithoutSeparator(folder);
+    const auto unable = [&] {
+        ctx.iface.ShowMessage("Unable to deploy " + kProduct + " Remote.");
+        return std::optional<QString>();
+    };
+    if (const NetworkFolderProblem problem = CheckNetworkFolder(path); problem != NetworkFolderProblem::None) {
+        // Deploying there would hand the players' program to whoever controls the folder.
+        const QString refused = ProblemText(problem, path);
+        const QString fresh = FreshFolderBeside(path);
+        if (fresh.isEmpty()) {
+            ctx.iface.SetMousePointer(PointerDefault);
+            ctx.iface.ShowMessage(refused + LF + LF + "Please choose another folder.");
+            return std::nullopt;
+        }
+        if (AskDefaultPointer(ctx, refused + LF + LF + "Would you like to create a new folder, " + fresh +
+                                       ", and deploy there instead?") != MsgYes)
+            return unable();
+        if (!MakeNetworkFolder(ctx, fresh)) return std::nullopt;
+        return FolderWithSeparator(fresh);
+    }
+    if (QFileInfo(path).isDir()) return folder;
+    if (AskDefaultPointer(ctx, "The directory does not exist.  Would you like to create it?") != MsgYes)
+        return unable();
+    if (!MakeNetworkFolder(ctx, path)) return std::nullopt;
+    return folder;
 }
 
 QList<DeployFile> DeployFiles(InstallMode mode, const QString& poolPath, const QString& destination) {

@@ -25,6 +25,9 @@ QString RemoteToolsFolder();
 // "Y" when the remote tools folder exists; otherwise the "minimum version" message and false.
 bool CheckRemoteTools(AppContext& ctx);
 
+// The width of the pool's NetworkFolder field: the longest folder path it keeps, "/" included.
+inline constexpr int kNetworkFolderWidth = 100;
+
 // Folder rules of NetworkFolder and the pick disk folder, which end with one "/" ("/" itself
 // plays the drive root).
 bool IsRootFolder(const QString& folder);
@@ -37,10 +40,23 @@ QString FolderWithSeparator(const QString& folder);
 // pool is offered Save As first; saveFileAs returns false when it was cancelled or failed).
 bool ReadyToDeploy(AppContext& ctx, const std::function<bool()>& saveFileAs);
 
-// Offers to create a missing network folder (only its last level). False, after its message,
-// when the folder is missing and was not created. A folder created here gets the sticky bit and
-// group write, so that players may add entries but remove none but their own.
-bool EnsureNetworkFolder(AppContext& ctx, const QString& networkFolder);
+// Why an existing folder cannot take a network deployment: players could replace the program or
+// the pool copy there, or the path leads where someone else chose.
+enum class NetworkFolderProblem {
+    None,
+    Link,                 // the folder's path itself is a symbolic link
+    OtherOwner,           // the folder belongs to another user than the one deploying
+    SharedWithoutSticky,  // others may write it and it lacks the sticky bit
+};
+// What is wrong with the folder (given without its trailing "/"); None for a missing folder too.
+NetworkFolderProblem CheckNetworkFolder(const QString& folder);
+
+// The folder to deploy into (with its trailing "/"), or nothing after its message. A missing
+// folder is offered to be created (only its last level). An existing one that CheckNetworkFolder
+// refuses is refused with a message that says why, offering to create a new folder beside it
+// instead. A folder created here gets the sticky bit and group write, so that players may add
+// entries but remove none but their own.
+std::optional<QString> EnsureNetworkFolder(AppContext& ctx, const QString& networkFolder);
 
 // "N" network folder, "P" pick disk.
 enum class InstallMode { Network, PickDisk };

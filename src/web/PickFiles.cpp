@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTime>
 #include <algorithm>
@@ -35,11 +36,79 @@ QString StatusWord(RemotePicksStatus status) {
 }
 
 QString ListedId(const RemotePicksHeader& header) {
-    const QString id = RightTrimmed(header.PlayerID.Text());
+    const QString id = PrintableText(RightTrimmed(header.PlayerID.Text()));
     return id.size() > 20 ? id.left(17) + "..." : id;
 }
 
+QString WithReason(const QString& line, const QString& reason) {
+    return reason.isEmpty() ? line : line + "  (" + reason + ")";
+}
+
+// A name matching PICK*.kvp without regard to case, as the players' program's names do.
+bool LooksLikeEntry(const QString& name) {
+    return name.size() >= 8 && name.startsWith(QLatin1String("PICK"), Qt::CaseInsensitive) &&
+           name.endsWith(QLatin1String(".kvp"), Qt::CaseInsensitive);
+}
+
+PickRefusal ReadRefusal(const QString& name, const QString& errorTail) {
+    const QString start = "Error trying to read " + name + ".";
+    return {start + errorTail + LF + LF + "This file will be skipped.", false, QStringLiteral("cannot be read"),
+            start + "  " + errorTail.trimmed()};
+}
+
+// What the Invalid line of a name that is no regular file says it is.
+QString KindReason(FileKind kind) {
+    switch (kind) {
+        case FileKind::Link:
+            return QStringLiteral("a symbolic link");
+        case FileKind::Folder:
+            return QStringLiteral("a folder");
+        case FileKind::Fifo:
+            return QStringLiteral("a FIFO");
+        case FileKind::Device:
+            return QStringLiteral("a device");
+        default:
+            break;
+    }
+    return QStringLiteral("a socket or special file");
+}
+
+PickRefusal NotAFileRefusal(const QString& name, FileKind kind) {
+    return {NotAFileText(name, kind) + LF + LF + "This file will be skipped.", false, KindReason(kind), {}};
+}
+
+// The first ten refusals' lines, then how many more there are.
+QString RefusalLines(const std::vector<PickRefusal>& refusals) {
+    constexpr std::size_t kNamed = 10;
+    QString text;
+    for (std::size_t i = 0; i < refusals.size() && i < kNamed; ++i) {
+        const PickRefusal& r = refusals[i];
+        text += LF + (r.line.isEmpty() ? r.text.section(LF, 0, 0) : r.line);
+    }
+    if (refusals.size() > kNamed) text += LF + "... and " + QString::number(refusals.size() - kNamed) + " more.";
+    return text;
+}
+
+void BeepForAny(AppContext& ctx, const std::vector<PickRefusal>& refusals) {
+    if (std::any_of(refusals.begin(), refusals.end(), [](const PickRefusal& r) { return r.beep; })) ctx.ui.Beep();
+}
+
 }  // namespace
+
+QString PrintableText(const QString& text) {
+    QString shown;
+    shown.reserve(text.size());
+    for (const char32_t c : text.toUcs4()) {
+        const QChar::Category category = QChar::category(c);
+        const bool printable =
+            QChar::isPrint(c) && category != QChar::Separator_Line && category != QChar::Separator_Paragraph;
+        if (printable)
+            shown += QString::fromUcs4(&c, 1);
+        else
+            shown += QLatin1Char('?');
+    }
+    return shown;
+}
 
 QString PickListDate(const QString& date) {
     const QString text = date.trimmed();
@@ -60,58 +129,57 @@ QString PickListTime(const QString& time) {
 QString PickListLine(const RemotePicksHeader& header, const QString& fileName, const QString& statusWord) {
     return Padded(ListedId(header), 20) + " " +
            Padded(statusWord.isEmpty() ? StatusWord(StatusOf(header)) : statusWord, 8) + "  " +
-           Padded(PickListDate(header.Date.Text()), 10) + " " + Padded(PickListTime(header.Time.Text()), 7) + "  " +
-           fileName;
+           Padded(PrintableText(PickListDate(header.Date.Text())), 10) + " " +
+           Padded(PrintableText(PickListTime(header.Time.Text())), 7) + "  " + PrintableText(fileName);
 }
 
-QString InvalidListLine(const QString& fileName) {
-    return Padded({}, 20) + " " + Padded(kInvalidWord, 8) + "  " + Padded({}, 10) + " " + Padded({}, 7) + "  " +
-           fileName;
+QString InvalidListLine(const QString& fileName, const QString& reason) {
+    return WithReason(Padded({}, 20) + " " + Padded(kInvalidWord, 8) + "  " + Padded({}, 10) + " " + Padded({}, 7) +
+                          "  " + PrintableText(fileName),
+                      reason);
 }
 
 std::optional<RemotePicks> CheckPickBytes(AppContext& ctx, const QByteArray& bytes, const QString& name,
                                           PickRefusal* refusal) {
     Pool& pool = ctx.pool;
     std::optional<RemotePicks> file = ReadRemotePicks(bytes);
-    const auto refuse = [&](bool beep, const QString& text) {
-        if (refusal) *refusal = {text, beep};
+    const auto refuse = [&](bool beep, const QString& text, const QString& reason) {
+        if (refusal) *refusal = {text, beep, reason, {}};
         return std::optional<RemotePicks>();
     };
+    const QString corrupt = QStringLiteral("corrupt");
     if (!file) {
         pool.FileError = true;
-        return refuse(false, CorruptPicksFileMessage(name));
+        return refuse(false, CorruptPicksFileMessage(name), corrupt);
     }
     const RemotePicksHeader& header = file->header;
-    const auto skip = [&](bool beep, const QString& text) {
-        return refuse(beep, text + LF + LF + "This file will be skipped.");
+    const auto skip = [&](bool beep, const QString& text, const QString& reason) {
+        return refuse(beep, text + LF + LF + "This file will be skipped.", reason);
+    };
+    const auto otherPool = [&](int teams) {
+        return skip(
+            false,
+            name + " is intended for a " + QString::number(teams) + " team pool so it cannot be loaded into this pool.",
+            "for a " + QString::number(teams) + " team pool");
     };
     switch (CheckRemotePicksHeader(header, pool.Setup)) {
         case RemotePicksHeaderCheck::Ok:
             break;
         case RemotePicksHeaderCheck::BadSignature:
-            return skip(true, name + " is not in " + kProduct + " format or is an older version.");
+            return skip(true, name + " is not in " + kProduct + " format or is an older version.",
+                        QStringLiteral("another format"));
         case RemotePicksHeaderCheck::OtherVersion:
-            return skip(true, name.toUpper() + " was created with a different version of " + kProduct + "." + LF + LF +
-                                  "Data File Version: " + NormalizeVersion(header.DataVersion.Trimmed()) + LF +
-                                  "Program Version:  2002");
+            return skip(true,
+                        name.toUpper() + " was created with a different version of " + kProduct + "." + LF + LF +
+                            "Data File Version: " + PrintableText(NormalizeVersion(header.DataVersion.Trimmed())) + LF +
+                            "Program Version:  2002",
+                        QStringLiteral("another version"));
         case RemotePicksHeaderCheck::OtherPoolSize:
-            return skip(false, name + " is intended for a " + QString::number(header.PoolSize) +
-                                   " team pool so it cannot be loaded into this pool.");
+            return otherPool(header.PoolSize);
         case RemotePicksHeaderCheck::OtherTourneySize:
-            return skip(false, name + " is intended for a " + QString::number(header.TourneySize) +
-                                   " team pool so it cannot be loaded into this pool.");
+            return otherPool(header.TourneySize);
     }
-    if (!CheckLoadedPlayer(pool, file->record).Ok()) return refuse(false, CorruptPicksFileMessage(name));
-    return file;
-}
-
-std::optional<RemotePicks> CheckPickFile(AppContext& ctx, const QByteArray& bytes, const QString& name) {
-    PickRefusal refusal;
-    std::optional<RemotePicks> file = CheckPickBytes(ctx, bytes, name, &refusal);
-    if (!file) {
-        if (refusal.beep) ctx.ui.Beep();
-        ctx.iface.ShowMessage(refusal.text);
-    }
+    if (!CheckLoadedPlayer(pool, file->record).Ok()) return refuse(false, CorruptPicksFileMessage(name), corrupt);
     return file;
 }
 
@@ -119,57 +187,91 @@ QString RefusedPicksText(const std::vector<PickRefusal>& refusals) {
     if (refusals.empty()) return {};
     if (refusals.size() == 1) return refusals.front().text;
     // One message for the whole listing, however many files a player put there.
-    constexpr std::size_t kNamed = 10;
-    QString text = QString::number(refusals.size()) + " files in the network folder cannot be loaded.  They are " +
-                   "listed as \"" + kInvalidWord + "\" so that they can be deleted." + LF;
-    for (std::size_t i = 0; i < refusals.size() && i < kNamed; ++i) text += LF + refusals[i].text.section(LF, 0, 0);
-    if (refusals.size() > kNamed) text += LF + "... and " + QString::number(refusals.size() - kNamed) + " more.";
-    return text;
+    return QString::number(refusals.size()) + " files in the network folder cannot be loaded.  They are " +
+           "listed as \"" + kInvalidWord + "\" so that they can be deleted." + LF + RefusalLines(refusals);
+}
+
+QString SkippedPicksText(const std::vector<PickRefusal>& skipped) {
+    if (skipped.empty()) return {};
+    const QString count =
+        skipped.size() == 1 ? QStringLiteral("1 entry was") : QString::number(skipped.size()) + " entries were";
+    return count + " skipped and not processed:" + LF + RefusalLines(skipped);
 }
 
 std::vector<PickListEntry> ListPickFiles(AppContext& ctx, const QString& networkFolder) {
     std::vector<PickListEntry> entries;
     const QString folder = networkFolder.trimmed();
     const QDir dir(folder);
-    if (folder.isEmpty() || !QFileInfo(folder).isDir() || !QFileInfo(folder).isReadable()) {
+    const auto located = [&] {
+        if (folder.isEmpty() || !QFileInfo(folder).isDir() || !QFileInfo(folder).isReadable())
+            return std::optional<std::vector<FolderEntry>>();
+        // What saves cut short left behind: gone once no save can still be writing it.
+        RemoveStaleTemporaries(folder, kStaleTemporarySeconds);
+        return ListFolderEntries(folder);
+    }();
+    if (!located) {
         ctx.iface.ShowMessage("Error trying to locate networked files." + FileErrorTail(FileFailure::PathNotFound));
         return entries;
     }
-    // What saves cut short left behind: gone once no save can still be writing it.
-    RemoveStaleTemporaries(folder, kStaleTemporarySeconds);
-    // Without QDir::CaseSensitive the pattern matches names in any case.
-    const QStringList names = dir.entryList({"PICK*.kvp"}, QDir::Files | QDir::NoSymLinks);
+    QByteArray nativeFolder = QFile::encodeName(dir.path());
+    if (!nativeFolder.endsWith('/')) nativeFolder += '/';
+    std::vector<FolderEntry> matching;
+    for (const FolderEntry& e : *located)
+        if (LooksLikeEntry(e.name) && e.kind != FileKind::Missing) matching.push_back(e);
+    // By name, so that the message names the same files first however the file system orders them.
+    std::sort(matching.begin(), matching.end(), [](const FolderEntry& a, const FolderEntry& b) {
+        const int byName = a.name.compare(b.name, Qt::CaseInsensitive);
+        return byName != 0 ? byName < 0 : a.nativeName < b.nativeName;
+    });
     const bool pendingOnly = ctx.pool.Setup.PendingOnly.IsY();
     std::vector<PickRefusal> refusals;
-    for (const QString& name : names) {
-        const QString path = dir.filePath(name);
-        QString error;
-        const std::optional<QByteArray> bytes = ReadRemotePicksFile(path, false, &error);
+    for (const FolderEntry& found : matching) {
+        const QString path = dir.filePath(found.name);
+        const QString name = PrintableText(found.name);
+        const QByteArray nativePath = nativeFolder + found.nativeName;
         PickRefusal refusal;
+        std::optional<QByteArray> bytes;
         std::optional<RemotePicks> file;
-        if (!bytes)
-            refusal = {"Error trying to read " + name + "." + error + LF + LF + "This file will be skipped.", false};
-        else
-            file = CheckPickBytes(ctx, *bytes, name, &refusal);
+        if (found.kind != FileKind::Regular) {
+            // Never opened: a FIFO would wait for a writer, a link lead anywhere.
+            refusal = NotAFileRefusal(name, found.kind);
+        } else if (QFile::encodeName(found.name) != found.nativeName) {
+            refusal = {name + " has a name that is not valid text, so it cannot be loaded." + LF + LF +
+                           "This file will be skipped.",
+                       false,
+                       QStringLiteral("a name that is not text"),
+                       {}};
+        } else {
+            QString error;
+            bytes = ReadRemotePicksFile(path, false, &error);
+            if (!bytes)
+                refusal = ReadRefusal(name, error);
+            else
+                file = CheckPickBytes(ctx, *bytes, name, &refusal);
+        }
         if (!file) {
             // Listed all the same, so that whatever a player put there can be deleted from the list.
             refusals.push_back(refusal);
-            const std::optional<RemotePicks> header = bytes ? ReadRemotePicks(*bytes) : std::nullopt;
-            PickListEntry entry{path, name, {}, RemotePicksStatus::Error, {}, true};
-            entry.line = header ? PickListLine(header->header, name, kInvalidWord) : InvalidListLine(name);
+            // The header is shown only where it is one of ours: another file's bytes mean nothing.
+            std::optional<RemotePicks> header = bytes ? ReadRemotePicks(*bytes) : std::nullopt;
+            if (header && header->header.PoolSignature != kPoolSignature) header.reset();
+            PickListEntry entry{path, name, {}, nativePath, RemotePicksStatus::Error, {}, true};
+            entry.line = header ? WithReason(PickListLine(header->header, name, kInvalidWord), refusal.reason)
+                                : InvalidListLine(name, refusal.reason);
             if (header) entry.listedId = ListedId(header->header);
             entries.push_back(std::move(entry));
             continue;
         }
         const RemotePicksStatus status = StatusOf(file->header);
         if (status == RemotePicksStatus::Complete && pendingOnly) continue;
-        entries.push_back({path, name, PickListLine(file->header, name), status, ListedId(file->header), false});
+        entries.push_back(
+            {path, name, PickListLine(file->header, name), nativePath, status, ListedId(file->header), false});
     }
     std::stable_sort(entries.begin(), entries.end(), [](const PickListEntry& a, const PickListEntry& b) {
         return a.line.compare(b.line, Qt::CaseInsensitive) < 0;
     });
     if (!refusals.empty()) {
-        if (std::any_of(refusals.begin(), refusals.end(), [](const PickRefusal& r) { return r.beep; })) ctx.ui.Beep();
+        BeepForAny(ctx, refusals);
         ctx.iface.ShowMessage(RefusedPicksText(refusals));
     }
     return entries;
@@ -185,15 +287,21 @@ PickProcessResult ProcessPickFile(AppContext& ctx, PickProcessRun& run, const Pi
     }
     if (entry.status == RemotePicksStatus::Error) return {};  // invalid files too
 
-    // The file is read and checked again: a player may have replaced it since it was listed.
+    // The file is read and checked again: a player may have replaced or removed it since it was
+    // listed. Such an entry is passed over and the run goes on with the others.
     QString error;
     const std::optional<QByteArray> bytes = ReadRemotePicksFile(entry.path, false, &error);
     if (!bytes) {
-        ctx.iface.ShowMessage("An error occurred trying to process " + entry.path + "." + error);
-        return {false, true};
+        run.skipped.push_back(ReadRefusal(entry.name, error));
+        return {};
     }
-    std::optional<RemotePicks> file = CheckPickFile(ctx, *bytes, entry.name);
-    if (!file || StatusOf(file->header) == RemotePicksStatus::Error) return {};
+    PickRefusal refusal;
+    std::optional<RemotePicks> file = CheckPickBytes(ctx, *bytes, entry.name, &refusal);
+    if (!file) {
+        run.skipped.push_back(refusal);
+        return {};
+    }
+    if (StatusOf(file->header) == RemotePicksStatus::Error) return {};
 
     pool.Players.LoadedPlayer = file->record;
     const DuplicateDecision decision = CheckDuplicatePlayer(ctx, run.index, "Network", run.dialog);
@@ -201,23 +309,40 @@ PickProcessResult ProcessPickFile(AppContext& ctx, PickProcessRun& run, const Pi
     const int before = pool.Players.PlayerCount;
     const int row = StoreDecidedPlayer(pool, run.index, decision);
     if (row == 0) {
-        ctx.iface.ShowMessage("An error occurred trying to process " + entry.path + "." +
+        ctx.iface.ShowMessage("An error occurred trying to process " + PrintableText(entry.path) + "." +
                               ErrorTail(kErrOverflow, "Overflow: more players than a pool can hold"));
         return {false, true};
     }
     if (pool.Players.PlayerCount > before && run.addPlayerNode)
         run.addPlayerNode(pool.Players.PlayerID[row].Trimmed(), row);
     if (!ReplaceWithCompletedEntry(entry.path, *bytes, file->header, &error)) {
-        ctx.iface.ShowMessage(UnmarkedPicksFileMessage(RightTrimmed(file->header.PlayerID.Text()), entry.path, error));
+        ctx.iface.ShowMessage(UnmarkedPicksFileMessage(PrintableText(RightTrimmed(file->header.PlayerID.Text())),
+                                                       PrintableText(entry.path), error));
         return {true, true};
     }
     return {true, false};
 }
 
+int ProcessPickFiles(AppContext& ctx, PickProcessRun& run, const std::vector<const PickListEntry*>& entries) {
+    int loaded = 0;
+    for (const PickListEntry* entry : entries) {
+        const PickProcessResult result = ProcessPickFile(ctx, run, *entry);
+        if (result.loaded) ++loaded;
+        if (result.stop) break;
+        ctx.iface.SetMousePointer(PointerHourglass);
+    }
+    if (!run.skipped.empty()) {
+        BeepForAny(ctx, run.skipped);
+        ctx.iface.ShowMessage(SkippedPicksText(run.skipped));
+    }
+    return loaded;
+}
+
 bool DeletePickFile(AppContext& ctx, const PickListEntry& entry) {
     QString error;
-    if (RemoveFile(entry.path, &error)) return true;
-    ctx.iface.ShowMessage("An error occurred trying to delete " + entry.path + "." +
+    const QByteArray path = entry.nativePath.isEmpty() ? QFile::encodeName(entry.path) : entry.nativePath;
+    if (RemoveWithoutFollowing(path, &error)) return true;
+    ctx.iface.ShowMessage("An error occurred trying to delete " + PrintableText(entry.path) + "." +
                           FileErrorTail(QFileDevice::RemoveError, error));
     return false;
 }

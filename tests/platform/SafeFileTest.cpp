@@ -343,5 +343,44 @@ TEST(RemoveStaleTemporaries, OnlyOldTemporariesOfTheFoldersOwner) {
     EXPECT_EQ(RemoveStaleTemporaries(folder.Path(), 3600), 0);
 }
 
+// Whatever stands at the path goes, a folder with all it holds, and nothing a link in it leads
+// to; a folder nested deeper than any entry is left for its owner, with the reason.
+TEST(RemoveWithoutFollowing, RemovesWhatStandsThereAndNothingALinkLeadsTo) {
+    test::TempFolder folder;
+    test::TempFolder outside;
+    ASSERT_TRUE(test::WriteAll(outside.Path("keep"), "kept"));
+    ASSERT_TRUE(QDir().mkpath(folder.Path("tree/a/b")));
+    ASSERT_TRUE(test::WriteAll(folder.Path("tree/a/b/file"), "x"));
+    ASSERT_TRUE(QFile::link(outside.Path(), folder.Path("tree/a/out")));
+    ASSERT_TRUE(QFile::link(outside.Path("keep"), folder.Path("tree/keep")));
+    ASSERT_TRUE(QFile::link(outside.Path(), folder.Path("link")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder.Path("fifo")).constData(), 0644), 0);
+    QString deep = folder.Path("deep");
+    for (int level = 0; level < 12; ++level) deep += "/d";
+    ASSERT_TRUE(QDir().mkpath(deep));
+
+    const auto entries = ListFolderEntries(folder.Path());
+    ASSERT_TRUE(entries);
+    QStringList kinds;
+    for (const FolderEntry& e : *entries) kinds << e.name + "=" + QString::number(static_cast<int>(e.kind));
+    kinds.sort();
+    EXPECT_EQ(kinds, (QStringList{"deep=" + QString::number(static_cast<int>(FileKind::Folder)),
+                                  "fifo=" + QString::number(static_cast<int>(FileKind::Fifo)),
+                                  "link=" + QString::number(static_cast<int>(FileKind::Link)),
+                                  "tree=" + QString::number(static_cast<int>(FileKind::Folder))}));
+    EXPECT_FALSE(ListFolderEntries(folder.Path("missing")));
+
+    for (const char* name : {"tree", "link", "fifo"})
+        EXPECT_TRUE(RemoveWithoutFollowing(QFile::encodeName(folder.Path(name)))) << name;
+    EXPECT_EQ(test::FolderEntries(outside.Path()), QStringList{"keep"});
+    EXPECT_EQ(test::ReadAll(outside.Path("keep")), "kept");
+    QString error;
+    EXPECT_FALSE(RemoveWithoutFollowing(QFile::encodeName(folder.Path("deep")), &error));
+    EXPECT_EQ(error, QString::fromLocal8Bit(std::strerror(ENOTEMPTY)));
+    EXPECT_FALSE(RemoveWithoutFollowing(QFile::encodeName(folder.Path("missing")), &error));
+    EXPECT_EQ(error, QString::fromLocal8Bit(std::strerror(ENOENT)));
+    EXPECT_EQ(test::FolderEntries(folder.Path()), QStringList{"deep"});
+}
+
 }  // namespace
 }  // namespace kv

@@ -101,7 +101,10 @@ TEST(RemotePicksFileTest, TheTenThousandthEntryIsRefusedAndNothingIsWritten) {
     for (int n = 1; n <= 9999; ++n) ASSERT_TRUE(QFile(folder + PickFileName(n)).open(QIODevice::WriteOnly));
     EXPECT_FALSE(SavePicks(f.ctx.iface, {kModeNetwork, folder, {}, GoldenBytes()}));
     EXPECT_EQ(f.ui.BoxTexts(), QStringList{"Then number of pick sheets on the network has exceed the 10,000 limit.  "
-                                           "Please contact your pool administrator."});
+                                           "Please contact your pool administrator.\n\nEvery number is taken by a "
+                                           "file or other name in the network folder.  No entry can be submitted "
+                                           "until the pool administrator clears the folder of the entries that are "
+                                           "no longer needed."});
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 9999);
 }
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -8,6 +9,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 #include <algorithm>
 
 #include "RemotePicksFixture.h"
@@ -208,6 +210,173 @@ TEST_F(ProgramRemoteTest, TurningOnStopsOnCancelsAndLeavesDeploymentOff) {
     Trigger("MNU_DeployNetworker");
     EXPECT_EQ(ui.Boxes().size(), 3);
     EXPECT_FALSE(shown.contains("Install"));
+    ui.ExpectQueuesEmpty();
+}
+
+// The Install window runs its copy once: a failed copy of any file asks one question, Yes goes on
+// with the next file and No stops the deployment, which then stays off. A real box runs the event
+// loop while it is up, and so does the fake here.
+TEST_F(ProgramRemoteTest, TheInstallWindowAsksOnceForEachFailedCopy) {
+    const QString pool = WritePool();
+    const QByteArray poolBytes = test::ReadAll(pool);
+    const QString program = folder.Path("tools/kvremote");
+    Start(pool);
+    ui.whileBoxShown = [] { QTest::qWait(20); };
+    const QString share = folder.Path("share");
+    ASSERT_TRUE(QDir().mkpath(share));
+    drive["Browser"] = [&](QDialog* d) {
+        qobject_cast<Browser*>(d)->PathName->setText(share);
+        qobject_cast<Browser*>(d)->BUT_Ok->click();
+        return d->result();
+    };
+    const QString notFound = "The following file was not found: \n\n%1\n\nContinue installation anyway?";
+    const struct {
+        const char* name;
+        bool poolMissing;
+        bool programMissing;
+        QList<int> answers;
+        QStringList questions;
+        bool switchedOn;
+    } cases[] = {
+        {"the pool copy fails, Yes", true, false, {MsgYes}, {notFound.arg(pool)}, true},
+        {"the program fails, Yes", false, true, {MsgYes}, {notFound.arg(program)}, true},
+        {"both fail, Yes and Yes", true, true, {MsgYes, MsgYes}, {notFound.arg(pool), notFound.arg(program)}, true},
+        {"both fail, Yes and No", true, true, {MsgYes, MsgNo}, {notFound.arg(pool), notFound.arg(program)}, false},
+        {"the pool copy fails, No", true, false, {MsgNo}, {notFound.arg(pool)}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(share).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(share));
+        ASSERT_TRUE(c.poolMissing ? QFile::remove(pool) || !QFile::exists(pool) : test::WriteAll(pool, poolBytes));
+        ASSERT_TRUE(c.programMissing ? QFile::remove(program) || !QFile::exists(program)
+                                     : test::WriteAll(program, "#!/bin/sh\n"));
+        for (int answer : c.answers) ui.QueueAnswer(answer);
+        const qsizetype before = ui.Boxes().size();
+        drive["Network"] = [&](QDialog* d) {
+            auto* w = qobject_cast<Network*>(d);
+            w->UseNetworker->click();
+            EXPECT_EQ(w->UseNetworker->isChecked(), c.switchedOn);
+            RunQueued();
+            w->BUT_Close->click();
+            return d->result();
+        };
+        Trigger("MNU_DeployNetworker");
+        EXPECT_EQ(ui.BoxTexts().mid(before), c.questions);
+        EXPECT_EQ(Ctx().pool.Setup.NetworkEnabled.IsY(), c.switchedOn);
+        EXPECT_EQ(Ctx().pool.Setup.NetworkFolder.Trimmed(), c.switchedOn ? share + "/" : QString());
+        // Yes goes on with the next file; No copies nothing more.
+        EXPECT_EQ(QFile::exists(share + "/kvremote"), !c.programMissing && c.switchedOn);
+        ui.ExpectQueuesEmpty();
+        Ctx().pool.Setup.NetworkEnabled.Set("N");
+        Ctx().pool.Setup.NetworkFolder.Set({});
+    }
+}
+
+// Deploy via Network refuses a folder that is a link and offers a new folder beside it: No leaves
+// deployment off and writes nothing where the link leads, Yes deploys into the new folder.
+TEST_F(ProgramRemoteTest, DeployViaNetworkRefusesALinkedFolderForANewOne) {
+    Start(WritePool());
+    const QString elsewhere = folder.Path("elsewhere");
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    const QString share = folder.Path("share");
+    ASSERT_TRUE(QFile::link(elsewhere, share));
+    drive["Browser"] = [&](QDialog* d) {
+        qobject_cast<Browser*>(d)->PathName->setText(share);
+        qobject_cast<Browser*>(d)->BUT_Ok->click();
+        return d->result();
+    };
+    const QString question = share +
+                             " cannot be used to deploy Korvalt Pro Remote: it is a symbolic link, and whoever made it "
+                             "chose where it leads.\n\nWould you like to create a new folder, " +
+                             share + "-2, and deploy there instead?";
+    drive["Network"] = [&](QDialog* d) {
+        auto* w = qobject_cast<Network*>(d);
+        ui.QueueAnswer(MsgNo);
+        w->UseNetworker->click();
+        EXPECT_FALSE(w->UseNetworker->isChecked());
+        EXPECT_EQ(ui.BoxTexts(), (QStringList{question, "Unable to deploy Korvalt Pro Remote."}));
+        EXPECT_EQ(w->LAB_NetworkerPath->text(), "(N/A)");
+        ui.QueueAnswer(MsgYes);
+        w->UseNetworker->click();
+        EXPECT_TRUE(w->UseNetworker->isChecked());
+        RunQueued();
+        EXPECT_EQ(w->LAB_NetworkerPath->text(), share + "-2/kvremote");
+        w->BUT_Close->click();
+        return d->result();
+    };
+    Trigger("MNU_DeployNetworker");
+    EXPECT_EQ(ui.BoxTexts().mid(2), QStringList{question});
+    EXPECT_EQ(test::FolderEntries(elsewhere), QStringList{});
+    EXPECT_EQ(Ctx().pool.Setup.NetworkFolder.Trimmed(), share + "-2/");
+    EXPECT_EQ(test::ReadAll(share + "-2/kvremote"), "#!/bin/sh\n");
+    EXPECT_TRUE(QFile::exists(share + "-2/network.dat"));
+    ui.ExpectQueuesEmpty();
+}
+
+// A link, a FIFO and a folder named as entries show as Invalid lines that say what they are, with
+// one message, and Delete removes them from the folder and the list.
+TEST_F(ProgramRemoteTest, LinksFifosAndFoldersNamedAsEntriesAreListedAndDeleted) {
+    const QString share = folder.Path("share");
+    Start(WritePool(share));
+    ASSERT_TRUE(QFile::link(folder.Path("office.kv"), share + "/PICK0001.KVP"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(share + "/PICK0002.KVP").constData(), 0644), 0);
+    ASSERT_TRUE(QDir().mkpath(share + "/PICK0003.KVP/inside"));
+    WritePicks(share + "/PICK0004.KVP", {"Dee"});
+    const QByteArray pool = test::ReadAll(folder.Path("office.kv"));
+    drive["Network"] = [&](QDialog* d) {
+        auto* w = qobject_cast<Network*>(d);
+        RunQueued();
+        EXPECT_EQ(ui.BoxTexts().size(), 1);
+        EXPECT_TRUE(ui.LastBox().text.startsWith("3 files in the network folder cannot be loaded."));
+        EXPECT_EQ(w->NetworkList->count(), 4);
+        if (w->NetworkList->count() != 4) return 0;
+        const QString invalid = QString(20, ' ') + " Invalid                       ";
+        EXPECT_EQ(w->NetworkList->item(0)->text(), invalid + "PICK0001.KVP  (a symbolic link)");
+        EXPECT_EQ(w->NetworkList->item(1)->text(), invalid + "PICK0002.KVP  (a FIFO)");
+        EXPECT_EQ(w->NetworkList->item(2)->text(), invalid + "PICK0003.KVP  (a folder)");
+        for (int i = 0; i < 3; ++i) w->NetworkList->item(i)->setSelected(true);
+        ui.QueueAnswer(MsgYes);  // delete 3 pick sheets
+        w->BUT_Delete->click();
+        EXPECT_EQ(w->NetworkList->count(), 1);
+        if (w->NetworkList->count() == 1) {
+            EXPECT_TRUE(w->NetworkList->item(0)->text().startsWith("Dee "));
+        }
+        w->BUT_Close->click();
+        return d->result();
+    };
+    Trigger("MNU_DeployNetworker");
+    EXPECT_EQ(ui.LastBox().text, "You are about to delete 3 pick sheets.\n\nAre you sure?");
+    EXPECT_EQ(test::FolderEntries(share), (QStringList{"PICK0004.KVP", "network.dat"}));
+    EXPECT_EQ(test::ReadAll(folder.Path("office.kv")), pool);
+    ui.ExpectQueuesEmpty();
+}
+
+// A player removes an entry after the listing: Process loads the other entries and then says which
+// file it passed over and why.
+TEST_F(ProgramRemoteTest, ProcessGoesOnPastAnEntryRemovedAfterTheListing) {
+    const QString share = folder.Path("share");
+    Start(WritePool(share));
+    WritePicks(share + "/PICK0001.KVP", {"Dee"});
+    WritePicks(share + "/PICK0002.KVP", {"Eve"});
+    WritePicks(share + "/PICK0003.KVP", {"Fay"});
+    drive["Network"] = [&](QDialog* d) {
+        auto* w = qobject_cast<Network*>(d);
+        RunQueued();
+        EXPECT_EQ(w->NetworkList->count(), 3);
+        EXPECT_TRUE(QFile::remove(share + "/PICK0001.KVP"));
+        w->BUT_All->click();
+        w->BUT_Process->click();
+        EXPECT_EQ(ui.BoxTexts(), QStringList{"1 entry was skipped and not processed:\n\n"
+                                             "Error trying to read PICK0001.KVP.  Error: 53/File not found"});
+        QStringList lines;
+        for (int i = 0; i < w->NetworkList->count(); ++i) lines << w->NetworkList->item(i)->text().left(29);
+        EXPECT_EQ(lines, (QStringList{"Eve                  Complete", "Fay                  Complete"}));
+        w->BUT_Close->click();
+        return d->result();
+    };
+    Trigger("MNU_DeployNetworker");
+    EXPECT_EQ(PlayerNodes(), (QStringList{"Ann", "Bob", "Eve", "Fay"}));
     ui.ExpectQueuesEmpty();
 }
 

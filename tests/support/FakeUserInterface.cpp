@@ -49,6 +49,7 @@ void FakeUserInterface::ExpectQueuesEmpty() const {
 int FakeUserInterface::MessageBox(BoxIcon icon, const QString& title, const QString& text, BoxButtons buttons,
                                   int defaultButton) {
     boxes_.append({icon, title, text, buttons, pointer_});
+    if (whileBoxShown) whileBoxShown();
     if (buttons == BoxButtons::Ok) return MsgOk;
     if (answers_.empty()) {
         if (standingAnswer != 0) return standingAnswer;

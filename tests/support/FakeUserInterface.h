@@ -67,6 +67,8 @@ public:
     bool soundResult = true;
     // Run while the working window is up, to press Cancel from inside a job.
     std::function<void()> onEventPump;
+    // Run while each box is up, before it answers: a real box runs the event loop meanwhile.
+    std::function<void()> whileBoxShown;
 
     // Texts of the boxes shown so far.
     QStringList BoxTexts() const;

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <functional>
 #include <memory>
 
 #include "FakeUserInterface.h"
@@ -177,8 +179,8 @@ TEST_F(DeploymentTest, MissingToolsFolderStopsWithTheMinimumVersionMessage) {
 
 TEST_F(DeploymentTest, EnsureNetworkFolder) {
     // Present: nothing asked.
-    EXPECT_TRUE(EnsureNetworkFolder(ctx, folder.Path() + "/"));
-    EXPECT_TRUE(EnsureNetworkFolder(ctx, "/"));
+    EXPECT_EQ(EnsureNetworkFolder(ctx, folder.Path() + "/"), folder.Path() + "/");
+    EXPECT_EQ(EnsureNetworkFolder(ctx, "/"), "/");
     EXPECT_TRUE(ui.Boxes().isEmpty());
 
     const QString made = folder.Path("share") + "/";
@@ -189,7 +191,7 @@ TEST_F(DeploymentTest, EnsureNetworkFolder) {
     EXPECT_FALSE(QFileInfo::exists(made));
 
     ui.QueueAnswer(MsgYes);
-    EXPECT_TRUE(EnsureNetworkFolder(ctx, made));
+    EXPECT_EQ(EnsureNetworkFolder(ctx, made), made);
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(folder.Path("share")).constData(), &st), 0);
     EXPECT_TRUE(st.st_mode & S_ISVTX);
@@ -201,6 +203,78 @@ TEST_F(DeploymentTest, EnsureNetworkFolder) {
     EXPECT_TRUE(ui.LastBox().text.startsWith("An error has been encountered trying to install Korvalt Pro Remote.\n\n"
                                              "Error number: 76 - Path not found"))
         << ui.LastBox().text.toStdString();
+}
+
+// A folder whose program and pool copy someone else could replace is refused with why, and a new
+// folder beside it is offered instead; the folders the guide sets up are taken as they are.
+TEST_F(DeploymentTest, AFolderOthersCouldTakeOverIsRefusedForANewOne) {
+    const QString mine = folder.Path("mine");
+    ASSERT_TRUE(QDir().mkpath(mine));
+    const QString refused = " cannot be used to deploy Korvalt Pro Remote: ";
+    const QString sticky =
+        "other users may write to it and it lacks the sticky bit, so any of them could remove or "
+        "replace the program and the pool copy in it.";
+    struct Case {
+        const char* name;
+        std::function<bool(const QString&)> make;
+        QString why;  // empty: the folder is taken as it is
+    };
+    const auto withMode = [](mode_t mode) {
+        return [mode](const QString& path) {
+            return QDir().mkdir(path) && ::chmod(QFile::encodeName(path).constData(), mode) == 0;
+        };
+    };
+    std::vector<Case> cases = {
+        {"a symbolic link to a folder", [&](const QString& path) { return QFile::link(mine, path); },
+         "it is a symbolic link, and whoever made it chose where it leads."},
+        {"group write without the sticky bit", withMode(0775), sticky},
+        {"everybody's write without the sticky bit", withMode(0777), sticky},
+        {"the organiser's own folder", withMode(0755), {}},
+        {"the guide's folder", withMode(03775), {}},
+        {"everybody's write with the sticky bit", withMode(01777), {}},
+    };
+    if (::geteuid() == 0) {
+        cases.push_back(
+            {"another user's folder",
+             [&](const QString& path) {
+                 return withMode(0755)(path) && ::chown(QFile::encodeName(path).constData(), 61102, 61102) == 0;
+             },
+             "it belongs to another user (user 61102), who could replace the program and the pool copy in it."});
+    }
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = folder.Path("share" + QString::number(++n));
+        ASSERT_TRUE(c.make(path));
+        const auto shown = [&, before = ui.Boxes().size()] { return ui.BoxTexts().mid(before); };
+        if (c.why.isEmpty()) {
+            EXPECT_EQ(EnsureNetworkFolder(ctx, path + "/"), path + "/");
+            EXPECT_EQ(shown(), QStringList{});
+            continue;
+        }
+        const QString question = path + refused + c.why + "\n\nWould you like to create a new folder, " + path +
+                                 "-2, and deploy there instead?";
+        ui.QueueAnswer(MsgNo);
+        EXPECT_EQ(EnsureNetworkFolder(ctx, path + "/"), std::nullopt);
+        EXPECT_EQ(shown(), (QStringList{question, "Unable to deploy Korvalt Pro Remote."}));
+        EXPECT_FALSE(QFileInfo::exists(path + "-2"));
+
+        ui.QueueAnswer(MsgYes);
+        EXPECT_EQ(EnsureNetworkFolder(ctx, path + "/"), path + "-2/");
+        EXPECT_EQ(shown().mid(2), QStringList{question});
+        EXPECT_EQ(ui.LastBox().title, "Deploy Korvalt Pro Remote");
+        struct stat st {};
+        ASSERT_EQ(::lstat(QFile::encodeName(path + "-2").constData(), &st), 0);
+        EXPECT_TRUE(S_ISDIR(st.st_mode));
+        EXPECT_EQ(st.st_uid, ::geteuid());
+        EXPECT_EQ(st.st_mode & 07777, 03775u);
+        // A name taken already, by anything, is passed over for the next.
+        ASSERT_TRUE(test::WriteAll(path + "-3", "a file"));
+        ui.QueueAnswer(MsgNo);
+        EXPECT_EQ(EnsureNetworkFolder(ctx, path + "/"), std::nullopt);
+        ASSERT_EQ(shown().size(), 5);
+        EXPECT_TRUE(shown()[3].endsWith(path + "-4, and deploy there instead?")) << shown()[3].toStdString();
+    }
 }
 
 TEST(DeploymentFolders, SeparatorRules) {

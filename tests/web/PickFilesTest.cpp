@@ -1,8 +1,15 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <algorithm>
+#include <cstring>
 #include <ctime>
 
 #include "FakeUserInterface.h"
@@ -84,22 +91,25 @@ TEST_F(PickFilesTest, ListingChecksEachFileAndSortsByLine) {
     ASSERT_TRUE(QFile::link(folder.Path("PICK0001.KVP"), folder.Path("PICK0011.KVP")));
 
     const auto entries = List();
-    // Every file the checks refuse is listed as such, so that it can be deleted from the list.
+    // Every file the checks refuse is listed as such, with why, so that it can be deleted from the
+    // list; a link is never followed, also to a good entry.
     const QString blank(20, ' ');
-    EXPECT_EQ(Lines(entries), (QStringList{blank + " Invalid                       PICK0003.KVP",
-                                           blank + " Invalid                       PICK0004.KVP",
-                                           "abe                  Pending   03-14-2026 02:05pm  pick0002.kvp",
-                                           "Eve                  Invalid   03-14-2026 02:05pm  PICK0005.KVP",
-                                           "Eve                  Invalid   03-14-2026 02:05pm  PICK0006.KVP",
-                                           "Eve                  Invalid   03-14-2026 02:05pm  PICK0007.KVP",
-                                           "Eve                  Invalid   03-14-2026 02:05pm  PICK0008.KVP",
-                                           "Eve                  Invalid   03-14-2026 02:05pm  PICK0009.KVP",
-                                           "Zed                  Pending   03-14-2026 02:05pm  PICK0001.KVP"}));
-    EXPECT_EQ(entries[2].path, folder.Path("pick0002.kvp"));
+    EXPECT_EQ(Lines(entries),
+              (QStringList{blank + " Invalid                       PICK0003.KVP  (corrupt)",
+                           blank + " Invalid                       PICK0004.KVP  (corrupt)",
+                           blank + " Invalid                       PICK0005.KVP  (another format)",
+                           blank + " Invalid                       PICK0011.KVP  (a symbolic link)",
+                           "abe                  Pending   03-14-2026 02:05pm  pick0002.kvp",
+                           "Eve                  Invalid   03-14-2026 02:05pm  PICK0006.KVP  (another version)",
+                           "Eve                  Invalid   03-14-2026 02:05pm  PICK0007.KVP  (for a 32 team pool)",
+                           "Eve                  Invalid   03-14-2026 02:05pm  PICK0008.KVP  (for a 16 team pool)",
+                           "Eve                  Invalid   03-14-2026 02:05pm  PICK0009.KVP  (corrupt)",
+                           "Zed                  Pending   03-14-2026 02:05pm  PICK0001.KVP"}));
+    EXPECT_EQ(entries[4].path, folder.Path("pick0002.kvp"));
     for (const auto& e : entries) EXPECT_EQ(e.invalid, e.line.contains("Invalid")) << e.name.toStdString();
     // One message for the listing, not one box per file.
     EXPECT_EQ(ui.BoxTexts(),
-              QStringList{"7 files in the network folder cannot be loaded.  They are listed as \"Invalid\" so that "
+              QStringList{"8 files in the network folder cannot be loaded.  They are listed as \"Invalid\" so that "
                           "they can be deleted.\n\n"
                           "PICK0003.KVP is corrupt.\n"
                           "PICK0004.KVP is corrupt.\n"
@@ -107,7 +117,8 @@ TEST_F(PickFilesTest, ListingChecksEachFileAndSortsByLine) {
                           "PICK0006.KVP was created with a different version of Korvalt Pro.\n"
                           "PICK0007.KVP is intended for a 32 team pool so it cannot be loaded into this pool.\n"
                           "PICK0008.KVP is intended for a 16 team pool so it cannot be loaded into this pool.\n"
-                          "PICK0009.KVP is corrupt."});
+                          "PICK0009.KVP is corrupt.\n"
+                          "PICK0011.KVP is a symbolic link that is not followed, not a file."});
     // The box sounds, and a signature or version refusal among them beeps once more before it.
     EXPECT_EQ(ui.beeps, 2);
 }
@@ -229,15 +240,140 @@ TEST_F(ProcessTest, AFileChangedSinceListingIsCheckedAgain) {
     bad.Picks[10] = 500;
     const QByteArray changed = test::RemotePicksBytes(test::RemotePicksHeaderFor(ctx.pool, {"Dee"}), bad);
     WriteBytes("PICK0001.KVP", changed);
-    EXPECT_FALSE(Process(entries[0]).loaded);
-    EXPECT_EQ(ui.LastBox().text, "PICK0001.KVP is corrupt.\n\nThis file cannot be processed.");
+    const PickProcessResult refused = Process(entries[0]);
+    EXPECT_FALSE(refused.loaded);
+    EXPECT_FALSE(refused.stop);
+    ASSERT_EQ(run.skipped.size(), 1u);
+    EXPECT_EQ(run.skipped[0].text, "PICK0001.KVP is corrupt.\n\nThis file cannot be processed.");
     EXPECT_EQ(test::ReadAll(path), changed);
     EXPECT_EQ(ctx.pool.Players.PlayerCount, 2);
+    EXPECT_TRUE(ui.Boxes().isEmpty());
+}
 
-    QFile::remove(path);
-    const PickProcessResult gone = Process(entries[0]);
-    EXPECT_TRUE(gone.stop);
-    EXPECT_TRUE(ui.LastBox().text.startsWith("An error occurred trying to process " + path + "."));
+// Entries that vanished, turned into something else or fail the checks since the listing are
+// passed over: the run loads the others and then names the skipped ones and why, in one message.
+TEST_F(ProcessTest, TheRunGoesOnPastEntriesGoneOrChangedSinceTheListing) {
+    const QString ann = Write("PICK0001.KVP", {"Dee"});
+    const QString bob = Write("PICK0002.KVP", {"Eve"});
+    const QString cat = Write("PICK0003.KVP", {"Fay"});
+    const QString dan = Write("PICK0004.KVP", {"Gus"});
+    const QString eli = Write("PICK0005.KVP", {"Hal"});
+    const auto entries = List();
+    ASSERT_EQ(entries.size(), 5u);
+    ASSERT_TRUE(QFile::remove(ann));
+    ASSERT_TRUE(QFile::remove(cat));
+    ASSERT_TRUE(QDir().mkdir(cat));
+    WriteBytes("PICK0004.KVP", QByteArray(700, 'x'));
+    std::vector<const PickListEntry*> all;
+    for (const PickListEntry& e : entries) all.push_back(&e);
+
+    EXPECT_EQ(ProcessPickFiles(ctx, run, all), 2);
+    EXPECT_EQ(added, (QStringList{"Eve@3", "Hal@4"}));
+    EXPECT_EQ(StatusByte(bob), 'C');
+    EXPECT_EQ(StatusByte(eli), 'C');
+    EXPECT_EQ(ui.BoxTexts(),
+              QStringList{"3 entries were skipped and not processed:\n\n"
+                          "Error trying to read PICK0001.KVP.  Error: 53/File not found\n"
+                          "Error trying to read PICK0003.KVP.  Error: 75/Path/File access error: not a file but a "
+                          "folder\n"
+                          "PICK0004.KVP is not in Korvalt Pro format or is an older version."});
+    // The box sounds, and the signature refusal beeps once more before it, as when listed.
+    EXPECT_EQ(ui.beeps, 2);
+}
+
+// Every name like an entry is listed whatever stands there, as the players' program counts it as
+// a number taken: links, FIFOs, sockets, devices and folders are Invalid lines that say what they
+// are, never opened or followed, and Delete removes each (a folder with what it holds) without
+// following any link in it.
+TEST_F(PickFilesTest, EveryNameLikeAnEntryIsListedAndCanBeDeleted) {
+    test::TempFolder outside;
+    const QString entry = test::WriteTestFile(outside, "entry.kvp", test::RemotePicksBytes(ctx.pool, {"Dee"}));
+    const QString keep = test::WriteTestFile(outside, "keep.txt", "the organiser's");
+    const auto made = [&](int rc) { return rc == 0; };
+    const auto native = [&](const QString& name) { return QFile::encodeName(folder.Path(name)); };
+    ASSERT_TRUE(QFile::link(entry, folder.Path("PICK0001.KVP")));
+    ASSERT_TRUE(made(::mkfifo(native("PICK0002.KVP").constData(), 0644)));
+    ASSERT_TRUE(QDir().mkdir(folder.Path("PICK0003.KVP")));
+    // A folder holding files, a folder and links out of it.
+    ASSERT_TRUE(QDir().mkpath(folder.Path("PICK0004.KVP/sub")));
+    test::WriteTestFile(folder, "PICK0004.KVP/junk", "junk");
+    test::WriteTestFile(folder, "PICK0004.KVP/sub/junk", "junk");
+    ASSERT_TRUE(QFile::link(outside.Path(), folder.Path("PICK0004.KVP/sub/out")));
+    ASSERT_TRUE(QFile::link(keep, folder.Path("PICK0004.KVP/keep")));
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(socket, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, native("PICK0005.KVP").constData(), sizeof address.sun_path - 1);
+    ASSERT_TRUE(made(::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address)));
+    ::close(socket);
+    ASSERT_TRUE(QFile::link(folder.Path("missing"), folder.Path("pick0006.kvp")));
+    // Only the superuser makes a device; elsewhere that line is left out.
+    const bool device = made(::mknod(native("PICK0007.KVP").constData(), S_IFCHR | 0644, makedev(1, 3)));
+    Write("PICK0008.KVP", {"Eve"});
+
+    const auto entries = List();
+    const QString blank = QString(20, ' ') + " Invalid                       ";
+    QStringList lines{blank + "PICK0001.KVP  (a symbolic link)",
+                      blank + "PICK0002.KVP  (a FIFO)",
+                      blank + "PICK0003.KVP  (a folder)",
+                      blank + "PICK0004.KVP  (a folder)",
+                      blank + "PICK0005.KVP  (a socket or special file)",
+                      blank + "pick0006.kvp  (a symbolic link)"};
+    if (device) lines << blank + "PICK0007.KVP  (a device)";
+    lines << "Eve                  Pending   03-14-2026 02:05pm  PICK0008.KVP";
+    EXPECT_EQ(Lines(entries), lines);
+    ASSERT_EQ(ui.Boxes().size(), 1);
+    const QStringList message = ui.LastBox().text.split('\n');
+    EXPECT_EQ(message[0], QString::number(lines.size() - 1) +
+                              " files in the network folder cannot be loaded.  They are listed as \"Invalid\" so "
+                              "that they can be deleted.");
+    EXPECT_EQ(message.mid(2, 3), (QStringList{"PICK0001.KVP is a symbolic link that is not followed, not a file.",
+                                              "PICK0002.KVP is a FIFO (named pipe), not a file.",
+                                              "PICK0003.KVP is a folder, not a file."}));
+
+    for (const PickListEntry& e : entries) {
+        if (e.invalid) {
+            EXPECT_TRUE(DeletePickFile(ctx, e)) << e.name.toStdString();
+        }
+    }
+    EXPECT_EQ(test::FolderEntries(folder.Path()), QStringList{"PICK0008.KVP"});
+    EXPECT_EQ(test::FolderEntries(outside.Path()), (QStringList{"entry.kvp", "keep.txt"}));
+    EXPECT_EQ(test::ReadAll(keep), "the organiser's");
+    EXPECT_EQ(ui.Boxes().size(), 1);
+}
+
+// What a player wrote into a file or a file's name shows as printable text only: no control
+// characters, no line breaks, no bytes the code page leaves undefined, and nothing of a file that
+// is not in the program's format. A name that is no text in the system's encoding is listed and
+// deleted all the same.
+TEST_F(PickFilesTest, InvalidLinesShowPrintableTextOnly) {
+    RemotePicksHeader header = test::RemotePicksHeaderFor(ctx.pool, {"Bad\a\r\nId\x01"});
+    header.DataVersion.Set("6");
+    header.Date.Set(QString("\x01\x02") + QChar(0x81) + "x");
+    const PlayerRecord record = test::RemotePicksRecordFor(ctx.pool, {"Bad"});
+    WriteBytes("PICK\n\x1b[2J.KVP", test::RemotePicksBytes(header, record));
+    header.PoolSignature = 99;
+    WriteBytes("PICK0001.KVP", test::RemotePicksBytes(header, record));
+    const QByteArray undecodable = QFile::encodeName(folder.Path()) + "/PICK\xff.KVP";
+    ASSERT_TRUE(test::WriteAll(QFile::decodeName(undecodable), {}));  // a name that is text, for comparison
+    const int fd = ::open(undecodable.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+
+    const auto entries = List();
+    const QString blank = QString(20, ' ') + " Invalid                       ";
+    const QString replaced = "PICK" + QString(QChar(0xFFFD)) + ".KVP";
+    EXPECT_EQ(Lines(entries),
+              (QStringList{blank + "PICK0001.KVP  (another format)", blank + replaced + "  (a name that is not text)",
+                           blank + replaced + "  (corrupt)",
+                           "Bad???Id?            Invalid   ???x       02:05pm  PICK??[2J.KVP  (another version)"}));
+    ASSERT_EQ(ui.Boxes().size(), 1);
+    EXPECT_EQ(ui.LastBox().text.count('\n'), 5);  // the message's own lines only
+    EXPECT_TRUE(ui.LastBox().text.contains("\nPICK??[2J.KVP was created with a different version"));
+
+    for (const PickListEntry& e : entries) EXPECT_TRUE(DeletePickFile(ctx, e)) << e.name.toStdString();
+    EXPECT_EQ(test::FolderEntries(folder.Path()), QStringList{});
 }
 
 TEST_F(PickFilesTest, DeleteRemovesTheListedFile) {

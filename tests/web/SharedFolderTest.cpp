@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <functional>
+#include <memory>
 
 #include "FakeUserInterface.h"
 #include "RemotePicksFixture.h"
@@ -148,29 +149,41 @@ protected:
         return m.hasMatch() ? static_cast<mode_t>(m.captured(3).toUInt(nullptr, 8)) : 0;
     }
 
-    // Runs network_actor as user; its output lines (the last is the outcome).
-    QStringList Run(const User& user, const QStringList& args) {
-        QProcess p;
+    // Starts network_actor (or program) as user.
+    std::unique_ptr<QProcess> StartAs(const User& user, const QStringList& args, const QString& program = {}) {
+        auto p = std::make_unique<QProcess>();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("HOME", dir.path() + "/home-" + QString::number(user.uid));
         env.insert("KV_REMOTE_DIR", tools);
         env.insert("QT_QPA_PLATFORM", "offscreen");
         env.remove("XDG_RUNTIME_DIR");
-        p.setProcessEnvironment(env);
-        p.setWorkingDirectory("/");
-        p.setChildProcessModifier([user] {
+        p->setProcessEnvironment(env);
+        p->setWorkingDirectory("/");
+        p->setChildProcessModifier([user] {
             std::vector<gid_t> groups(user.groups.begin(), user.groups.end());
             if (::setgroups(groups.size(), groups.data()) != 0 || ::setresgid(user.gid, user.gid, user.gid) != 0 ||
                 ::setresuid(user.uid, user.uid, user.uid) != 0)
                 ::_exit(126);
             ::umask(user.umask);
         });
-        p.start(actor, args);
+        p->start(program.isEmpty() ? actor : program, args);
+        return p;
+    }
+    // Waits for a started actor; its output lines (the last is the outcome).
+    static QStringList Finish(QProcess& p, const QStringList& args) {
         EXPECT_TRUE(p.waitForFinished(60000)) << args.join(' ').toStdString();
         EXPECT_EQ(p.exitCode(), 0) << args.join(' ').toStdString() << ": " << p.readAllStandardError().toStdString();
         QStringList lines = QString::fromLocal8Bit(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
         if (lines.isEmpty()) lines << "no output";
         return lines;
+    }
+    // Runs network_actor as user; its output lines (the last is the outcome).
+    QStringList Run(const User& user, const QStringList& args) { return Finish(*StartAs(user, args), args); }
+    // A shell command as user, run in the test's folder; its exit status.
+    int Shell(const User& user, const QString& command) {
+        const std::unique_ptr<QProcess> p = StartAs(user, {"-c", "cd '" + dir.path() + "' && " + command}, "/bin/sh");
+        EXPECT_TRUE(p->waitForFinished(60000)) << command.toStdString();
+        return p->exitStatus() == QProcess::NormalExit ? p->exitCode() : -1;
     }
     QStringList AsRoot(const QStringList& args) { return Run({0, 0, {0}}, args); }
 
@@ -326,7 +339,9 @@ TEST_F(SharedFolderTest, JunkGivesOneMessageAndCanBeDeleted) {
     const QStringList refused = Run(ann, {"submit", Pool(), net, "Ann"});
     EXPECT_EQ(refused.first(),
               "box: Then number of pick sheets on the network has exceed the 10,000 limit.  Please "
-              "contact your pool administrator.");
+              "contact your pool administrator.\\n\\nEvery number is taken by a file or other name in the network "
+              "folder.  No entry can be submitted until the pool administrator clears the folder of the entries that "
+              "are no longer needed.");
     ASSERT_EQ(Run(bob, {"stale", Net(".kv-0a1b.tmp"), "7200"}).last(), "ok");
     ASSERT_EQ(Run(bob, {"stale", Net(".kv-2c3d.tmp"), "60"}).last(), "ok");
 
@@ -337,6 +352,148 @@ TEST_F(SharedFolderTest, JunkGivesOneMessageAndCanBeDeleted) {
     EXPECT_EQ(deleted[1], "ok: 9999 of 9999 listed; players Carl");
     EXPECT_EQ(test::FolderEntries(net), QStringList{".kv-2c3d.tmp"});
     EXPECT_EQ(Run(ann, {"submit", Pool(), net, "Ann"}).last(), "ok: " + Net("PICK0001.KVP"));
+}
+
+// A player plants a link, a FIFO, a socket and folders under entries' names: each takes a number
+// from the other players, and each is an Invalid line in the organiser's listing, with one
+// message. The organiser's Delete removes each without following it; a folder of the player's
+// holding a file of theirs stays, with a message, and the guide's rename frees its name.
+TEST_F(SharedFolderTest, NamesLikeEntriesAreListedAndTheOrganiserDeletesThem) {
+    MakeNetworkFolder();
+    const User ann = Player(kAnn);
+    ASSERT_EQ(Run(ann, {"link", Pool(), Net("PICK0001.KVP")}).last(), "ok");
+    ASSERT_EQ(Run(ann, {"fifo", Net("PICK0002.KVP")}).last(), "ok");
+    ASSERT_EQ(Run(ann, {"mkdir", Net("PICK0003.KVP")}).last(), "ok");
+    ASSERT_EQ(Run(ann, {"socket", Net("PICK0004.KVP")}).last(), "ok");
+    ASSERT_EQ(Run(ann, {"mkdir", Net("PICK0005.KVP"), "junk"}).last(), "ok");
+    // The players' numbering passes over every one of them.
+    EXPECT_EQ(Run(Player(kBob), {"submit", Pool(), net, "Bob"}).last(), "ok: " + Net("PICK0006.KVP"));
+
+    const QStringList deleted = Run(kOrganiserUser, {"delete-invalid", Pool(), net});
+    ASSERT_EQ(deleted.size(), 3) << deleted.join('\n').toStdString();
+    EXPECT_EQ(deleted[0],
+              "box: 5 files in the network folder cannot be loaded.  They are listed as \"Invalid\" so that they can "
+              "be deleted.\\n\\nPICK0001.KVP is a symbolic link that is not followed, not a file.\\nPICK0002.KVP is a "
+              "FIFO (named pipe), not a file.\\nPICK0003.KVP is a folder, not a file.\\nPICK0004.KVP is a socket or "
+              "other special file, not a file.\\nPICK0005.KVP is a folder, not a file.");
+    EXPECT_EQ(deleted[1], "box: An error occurred trying to delete " + Net("PICK0005.KVP") +
+                              ".\\n\\nError: 75/Path/File access error");
+    EXPECT_EQ(deleted[2], "ok: 4 of 6 listed; players Carl");
+    EXPECT_EQ(test::FolderEntries(net), (QStringList{"PICK0005.KVP", "PICK0006.KVP"}));
+    ExpectOrganisersFilesUntouched();
+
+    // The organiser cannot empty a player's folder, but may rename it within the folder they own,
+    // which frees the number; its owner removes it.
+    EXPECT_NE(Shell(kOrganiserUser, "rm -r srv/net/PICK0005.KVP 2>/dev/null"), 0);
+    EXPECT_EQ(Shell(kOrganiserUser, "mv srv/net/PICK0005.KVP srv/net/planted"), 0);
+    EXPECT_EQ(Run(Player(kBob), {"submit", Pool(), net, "Bob 2"}).last(), "ok: " + Net("PICK0001.KVP"));
+    EXPECT_EQ(Shell(ann, "rm -r srv/net/planted"), 0);
+    EXPECT_EQ(test::FolderEntries(net), (QStringList{"PICK0001.KVP", "PICK0006.KVP"}));
+}
+
+// Deploy via Network refuses a folder a player made first in a shared place, a player's link and
+// a folder others may write without the sticky bit, offering a new folder instead; the guide's
+// folder is taken as it is.
+TEST_F(SharedFolderTest, DeployRefusesAFolderAPlayerCouldTakeOver) {
+    // A team folder everybody may add to, as /tmp is.
+    const QString team = dir.path() + "/team";
+    ASSERT_TRUE(QDir().mkpath(team));
+    Chmod(team, 01777);
+    const User ann = Player(kAnn);
+    ASSERT_EQ(Run(ann, {"mkdir", team + "/kvremote"}).last(), "ok");
+    ASSERT_EQ(Run(ann, {"link", dir.path() + "/home-" + QString::number(kAnn), team + "/pool"}).last(), "ok");
+    const QString open = dir.path() + "/srv/open";
+    ASSERT_EQ(Run(kOrganiserUser, {"mkdir", open}).last(), "ok");
+    Chmod(open, 0775);
+    const QString refused = " cannot be used to deploy Korvalt Pro Remote: ";
+    const struct {
+        QString folder;
+        QString why;
+    } cases[] = {
+        {team + "/kvremote",
+         "it belongs to another user (user 61102), who could replace the program and the pool copy in it."},
+        {team + "/pool", "it is a symbolic link, and whoever made it chose where it leads."},
+        {open,
+         "other users may write to it and it lacks the sticky bit, so any of them could remove or replace the "
+         "program and the pool copy in it."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder.toStdString());
+        EXPECT_EQ(Run(kOrganiserUser, {"turn-on", Pool(), c.folder}),
+                  (QStringList{"box: " + c.folder + refused + c.why + "\\n\\nWould you like to create a new folder, " +
+                                   c.folder + "-2, and deploy there instead?",
+                               "box: Unable to deploy Korvalt Pro Remote.", "failed"}));
+    }
+    EXPECT_EQ(test::FolderEntries(team + "/kvremote"), QStringList{});
+    EXPECT_EQ(test::FolderEntries(dir.path() + "/home-" + QString::number(kAnn)), QStringList{});
+    EXPECT_EQ(test::FolderEntries(open), QStringList{});
+
+    // Yes: a new folder of the organiser's beside the player's, which no player can change.
+    const QStringList fresh = Run(kOrganiserUser, {"turn-on", Pool(), team + "/kvremote", "yes"});
+    EXPECT_EQ(fresh.last(), "ok: " + team + "/kvremote-2/");
+    EXPECT_EQ(Stat(team + "/kvremote-2").st_uid, kOrganiser);
+    EXPECT_EQ(Stat(team + "/kvremote-2").st_mode & 07777, 03775u);
+    EXPECT_TRUE(Run(ann, {"overwrite", team + "/kvremote-2/kvremote", "forged"}).last().startsWith("failed"));
+    // The folder the guide sets up is taken without a question.
+    MakeNetworkFolder();
+    EXPECT_EQ(Run(kOrganiserUser, {"turn-on", Pool(), net}), QStringList{"ok: " + net + "/"});
+    ExpectOrganisersFilesUntouched();
+}
+
+// Folders a player made under the names the organiser's programs write stop the deployment and the
+// message, and the organiser cannot remove them; the guide's rename frees the names, and the
+// programs then write their files.
+TEST_F(SharedFolderTest, PlantedFoldersAreClearedAsTheGuideSays) {
+    const QString guide = QString::fromUtf8(test::ReadAll(KV_DEPLOYMENT_GUIDE));
+    const QRegularExpressionMatch m = QRegularExpression(R"(\nmv /srv/pool/kvremote /srv/pool/(\S+)\n)").match(guide);
+    ASSERT_TRUE(m.hasMatch()) << "the deployment guide says nothing of a planted folder";
+    MakeNetworkFolder();
+    const User ann = Player(kAnn);
+    const QStringList names{"kvremote", "network.dat", "NETWORK.MSG"};
+    for (const QString& name : names) ASSERT_EQ(Run(ann, {"mkdir", Net(name), "junk"}).last(), "ok");
+    EXPECT_EQ(Run(kOrganiserUser, {"deploy", Pool(), net}).last(), "failed");
+    EXPECT_TRUE(Run(kOrganiserUser, {"message", net, "Pay by Friday"}).last().startsWith("failed"));
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_NE(Shell(kOrganiserUser, "rm srv/net/" + name + " 2>/dev/null"), 0);
+        EXPECT_NE(Shell(kOrganiserUser, "rm -r srv/net/" + name + " 2>/dev/null"), 0);
+        const QString aside = QString(m.captured(1)).replace("kvremote", name);
+        EXPECT_EQ(Shell(kOrganiserUser, "mv srv/net/" + name + " srv/net/" + aside), 0);
+    }
+    EXPECT_EQ(Run(kOrganiserUser, {"deploy", Pool(), net}).last(), "ok");
+    EXPECT_EQ(Run(kOrganiserUser, {"message", net, "Pay by Friday"}).last(), "ok");
+    for (const QString& name : names) EXPECT_EQ(Stat(Net(name)).st_uid, kOrganiser) << name.toStdString();
+    // Their owner removes them for good.
+    EXPECT_EQ(Shell(ann, "rm -r srv/net/planted-*"), 0);
+    EXPECT_EQ(test::FolderEntries(net), (QStringList{"NETWORK.MSG", "kvremote", "network.dat"}));
+    ExpectOrganisersFilesUntouched();
+}
+
+// A player deletes their own pending entry after the organiser's listing: Process loads every
+// other entry and then names the one it passed over.
+TEST_F(SharedFolderTest, ProcessGoesOnWhenAPlayerRemovesTheirEntryAfterTheListing) {
+    MakeNetworkFolder();
+    const User ann = Player(kAnn);
+    const User bob = Player(kBob);
+    EXPECT_EQ(Run(kOrganiserUser, {"deploy", Pool(), net}).last(), "ok");
+    ASSERT_EQ(Run(ann, {"submit", Pool(), net, "Ann"}).last(), "ok: " + Net("PICK0001.KVP"));
+    ASSERT_EQ(Run(bob, {"submit", Pool(), net, "Bob"}).last(), "ok: " + Net("PICK0002.KVP"));
+    ASSERT_EQ(Run(ann, {"submit", Pool(), net, "Ann 2"}).last(), "ok: " + Net("PICK0003.KVP"));
+
+    const QStringList args{"process", Pool(), net, "pause"};
+    const std::unique_ptr<QProcess> organiser = StartAs(kOrganiserUser, args);
+    ASSERT_TRUE(organiser->waitForReadyRead(60000));
+    EXPECT_EQ(organiser->readLine().trimmed(), "listed");
+    EXPECT_EQ(Run(bob, {"remove", Net("PICK0003.KVP")}).last(), "failed: Operation not permitted");
+    EXPECT_EQ(Run(ann, {"remove", Net("PICK0001.KVP")}).last(), "ok");
+    organiser->write("go\n");
+    organiser->closeWriteChannel();
+    EXPECT_EQ(Finish(*organiser, args),
+              (QStringList{"box: 1 entry was skipped and not processed:\\n\\nError trying to read PICK0001.KVP.  "
+                           "Error: 53/File not found",
+                           "ok: 2 of 3 listed; players Carl,Ann 2,Bob"}));
+    EXPECT_EQ(test::ReadAll(Net("PICK0002.KVP")).at(55), 'C');
+    EXPECT_EQ(test::ReadAll(Net("PICK0003.KVP")).at(55), 'C');
 }
 
 }  // namespace

@@ -21,7 +21,6 @@ namespace kv {
 
 namespace {
 
-constexpr int kFolderFieldWidth = 100;
 constexpr int kFolderRole = Qt::UserRole + 1;
 
 }  // namespace
@@ -35,9 +34,9 @@ std::optional<QString> NetworkFolderFromTyped(const QString& typed, QString* mes
     if (text.isEmpty()) return refuse("Please enter the folder where you would like to install the files.");
     if (!QDir::isAbsolutePath(text)) return refuse("Please enter the full path of the folder, starting with /.");
     const QString folder = FolderWithSeparator(QDir::cleanPath(text));
-    if (folder.size() > kFolderFieldWidth)
+    if (folder.size() > kNetworkFolderWidth)
         return refuse("The path of the folder is too long.  It may have at most " +
-                      QString::number(kFolderFieldWidth - 1) + " characters.");
+                      QString::number(kNetworkFolderWidth - 1) + " characters.");
     return folder;
 }
 
@@ -53,7 +52,7 @@ Browser::Browser(AppContext& ctx, const QString& startFolder, QWidget* parent) :
     note->setWordWrap(true);
     PathName = new QLineEdit(frame);
     PathName->setObjectName("PathName");
-    PathName->setMaxLength(kFolderFieldWidth);
+    PathName->setMaxLength(kNetworkFolderWidth);
     Paths = new QListWidget(frame);
     Paths->setObjectName("Paths");
     Drives = new QComboBox(frame);

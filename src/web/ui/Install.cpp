@@ -47,7 +47,9 @@ Install::Install(AppContext& ctx, InstallMode mode, const QString& destination, 
 
 void Install::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (!done_ && !InstallTimer.isActive()) InstallTimer.start();
+    // Only the first showing starts the copy: the window is shown again after each Yes to a
+    // question while the copy goes on.
+    if (!started_ && !InstallTimer.isActive()) InstallTimer.start();
 }
 
 void Install::reject() {
@@ -57,7 +59,8 @@ void Install::reject() {
 
 void Install::CopyNow() {
     InstallTimer.stop();
-    if (done_) return;
+    if (started_) return;
+    started_ = true;
     const QString to = destination_.trimmed();
     ToName->setText(FolderWithoutSeparator(to));
     CopyHooks hooks;

@@ -26,7 +26,8 @@ public:
     // True after a failed or refused step (and before the copy ran).
     bool DeployFailed() const { return failed_; }
     bool Done() const { return done_; }
-    // Runs the copy now (the timer's work); tests call it when they show the window themselves.
+    // Runs the copy now (the timer's work) unless it has started already; tests call it when they
+    // show the window themselves.
     void CopyNow();
 
 protected:
@@ -38,6 +39,7 @@ private:
     InstallMode mode_;
     QString destination_;
     bool failed_ = true;
+    bool started_ = false;  // the copy runs once, however often the window is shown
     bool done_ = false;
 };
 

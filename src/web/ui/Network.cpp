@@ -10,7 +10,9 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "board/PlayerCommands.h"
 #include "core/AppContext.h"
@@ -26,6 +28,8 @@ namespace kv {
 namespace {
 
 constexpr int kEntryRole = Qt::UserRole + 1;
+// Characters in the longest list line of an entry the players' program names.
+constexpr int kWidestListLine = 92;
 
 QCheckBox* Check(QWidget* parent, const char* name, const QString& text) {
     auto* b = new QCheckBox(text, parent);
@@ -101,7 +105,12 @@ Network::Network(AppContext& ctx, NetworkHooks hooks, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(settings);
     layout->addLayout(lower, 1);
-    resize(640, 460);
+    // The list shows a whole line without scrolling: the 51 columns, an entry's name and what an
+    // Invalid line says in brackets.
+    const int lineWidth = QFontMetrics(fixed).horizontalAdvance(QString(kWidestListLine, 'M')) +
+                          NetworkList->verticalScrollBar()->sizeHint().width() + 2 * NetworkList->frameWidth();
+    const int width = layout->sizeHint().width() - NetworkList->sizeHint().width() + lineWidth;
+    resize(std::max(640, width), 460);
 
     connect(UseNetworker, &QCheckBox::clicked, this, &Network::UseNetworkerClicked);
     connect(AllowPicks, &QCheckBox::clicked, this, [this](bool on) {
@@ -248,11 +257,9 @@ void Network::ProcessSelected() {
     run.index.LoadSortedPlayers(ctx_.pool.Players);
     run.dialog = hooks_.duplicateDialog;
     run.addPlayerNode = hooks_.tree.addPlayerNode;
-    for (int row : rows) {
-        const PickProcessResult result = ProcessPickFile(ctx_, run, entries_[static_cast<std::size_t>(row)]);
-        if (result.stop) break;
-        ctx_.iface.SetMousePointer(PointerHourglass);
-    }
+    std::vector<const PickListEntry*> selected;
+    for (int row : rows) selected.push_back(&entries_[static_cast<std::size_t>(row)]);
+    ProcessPickFiles(ctx_, run, selected);
 }
 
 void Network::DeleteSelected() {
@@ -301,7 +308,10 @@ void Network::TurnOn() {
         chosen = browser.result() == QDialog::Accepted;
     }
     if (!chosen || NetworkFolder().isEmpty()) return StopTurningOn();
-    if (!EnsureNetworkFolder(ctx_, NetworkFolder())) return StopTurningOn();
+    // The folder may be refused for another one made beside it.
+    const std::optional<QString> target = EnsureNetworkFolder(ctx_, NetworkFolder());
+    if (!target) return StopTurningOn();
+    ctx_.pool.Setup.NetworkFolder.Set(*target);
     if (!RunInstallWindow(ctx_, InstallMode::Network, NetworkFolder(), this, hooks_.showModal))
         return StopTurningOn();
     ctx_.pool.Setup.NetworkEnabled.Set("Y");

@@ -9,7 +9,11 @@
 //     read-message <folder>             the Message button's read
 //     sync <pool> <folder>              the pool save's copy to network.dat
 //     deploy <pool> <folder>            the Install window's copies (a failed copy: No)
-//     process <pool> <folder>           the Network window's listing, then Process of every line
+//     turn-on <pool> <folder> [yes]     Deploy via Network's check of the folder (it offers a new
+//                                       folder: No, or Yes with "yes"), then the Install window's
+//                                       copies into the folder it gives
+//     process <pool> <folder> [pause]   the Network window's listing, then Process of every line
+//                                       (with "pause", once a line is read from the input)
 //     delete-invalid <pool> <folder>    the listing, then Delete of every Invalid line
 //   a player's program:
 //     submit <pool> <folder> <id>       the Pick Sheet Wizard's save in network mode
@@ -18,9 +22,15 @@
 //     swap <target> <path>              rm, then ln -s (a folder without the sticky bit)
 //     overwrite <path> <text>           dd conv=notrunc: writes over the start of the file in place
 //     junk <folder> <first> <last>      empty PICKnnnn.KVP files
+//     fifo <path>                       mkfifo
+//     socket <path>                     a program's socket in the folder
+//     mkdir <path> [file]               mkdir, with a file of that name in it when given
+//     remove <path>                     rm
 //     stale <path> <seconds>            a temporary left behind that many seconds ago
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -45,11 +55,12 @@ namespace {
 
 class PrintingUserInterface : public kv::bench::SilentUserInterface {
 public:
+    bool answerYes = false;
     int MessageBox(kv::BoxIcon, const QString&, const QString& text, kv::BoxButtons buttons, int) override {
         std::printf("box: %s\n", qPrintable(QString(text).replace('\n', "\\n")));
         if (buttons == kv::BoxButtons::Ok) return kv::MsgOk;
-        // Only the question whether to create the folder is answered Yes.
-        return text.contains("Would you like to create it?") ? kv::MsgYes : kv::MsgNo;
+        // The question whether to create the folder is answered Yes, the others as asked.
+        return answerYes || text.contains("Would you like to create it?") ? kv::MsgYes : kv::MsgNo;
     }
 };
 
@@ -98,6 +109,28 @@ int main(int argc, char** argv) {
         }
         return Outcome(true);
     }
+    if (action == "fifo") return SystemOutcome(::mkfifo(first.constData(), 0644));
+    if (action == "remove") return SystemOutcome(::unlink(first.constData()));
+    if (action == "mkdir") {
+        if (::mkdir(first.constData(), 0755) != 0) return SystemOutcome(-1);
+        if (arg(2).isEmpty()) return Outcome(true);
+        const int fd = ::open((first + "/" + second).constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        if (fd < 0) return SystemOutcome(-1);
+        ::close(fd);
+        return Outcome(true);
+    }
+    if (action == "socket") {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        if (fd < 0) return SystemOutcome(-1);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, first.constData(), sizeof address.sun_path - 1);
+        const int rc = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+        const int code = errno;
+        ::close(fd);
+        errno = code;
+        return SystemOutcome(rc);
+    }
     if (action == "stale") {
         const int fd = ::open(first.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
         if (fd < 0) return SystemOutcome(-1);
@@ -110,7 +143,7 @@ int main(int argc, char** argv) {
 
     PrintingUserInterface ui;
     kv::AppContext ctx(ui);
-    if (action == "mkfolder") return Outcome(kv::EnsureNetworkFolder(ctx, Folder(arg(1))));
+    if (action == "mkfolder") return Outcome(kv::EnsureNetworkFolder(ctx, Folder(arg(1))).has_value());
     if (action == "message") {
         QString error;
         const bool ok = kv::WriteAdminMessage(Folder(arg(1)), arg(2), &error);
@@ -129,6 +162,12 @@ int main(int argc, char** argv) {
     ctx.pool.Setup.NetworkEnabled.Set("Y");
     if (action == "sync") return Outcome(kv::CopyToNetworkFolder(ctx));
     if (action == "deploy") return Outcome(kv::CopyDeployFiles(ctx, kv::InstallMode::Network, folder));
+    if (action == "turn-on") {
+        ui.answerYes = arg(3) == "yes";
+        const std::optional<QString> target = kv::EnsureNetworkFolder(ctx, folder);
+        if (!target) return Outcome(false);
+        return Outcome(kv::CopyDeployFiles(ctx, kv::InstallMode::Network, *target), *target);
+    }
     if (action == "submit") {
         kv::PlayerRecord entry;
         entry.PlayerID.Set(arg(3));
@@ -142,15 +181,23 @@ int main(int argc, char** argv) {
     }
     if (action == "process" || action == "delete-invalid") {
         const std::vector<kv::PickListEntry> entries = kv::ListPickFiles(ctx, folder);
+        if (arg(3) == "pause") {
+            // The listing is on the screen: the test lets a player act before Process is pressed.
+            std::printf("listed\n");
+            std::fflush(stdout);
+            char line[16];
+            if (!std::fgets(line, sizeof line, stdin)) return Outcome(false, "no go-ahead");
+        }
         int done = 0;
-        kv::PickProcessRun run;
-        run.index.LoadSortedPlayers(ctx.pool.Players);
-        for (const kv::PickListEntry& entry : entries) {
-            if (action == "process") {
-                const kv::PickProcessResult result = kv::ProcessPickFile(ctx, run, entry);
-                done += result.loaded ? 1 : 0;
-                if (result.stop) break;
-            } else if (entry.invalid) {
+        if (action == "process") {
+            kv::PickProcessRun run;
+            run.index.LoadSortedPlayers(ctx.pool.Players);
+            std::vector<const kv::PickListEntry*> all;
+            for (const kv::PickListEntry& entry : entries) all.push_back(&entry);
+            done = kv::ProcessPickFiles(ctx, run, all);
+        } else {
+            for (const kv::PickListEntry& entry : entries) {
+                if (!entry.invalid) continue;
                 if (!kv::DeletePickFile(ctx, entry)) break;
                 ++done;
             }
