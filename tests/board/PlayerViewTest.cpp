@@ -476,7 +476,7 @@ TEST(CustomSitesFile, EveryByteSurvivesReadingAndWriting) {
     for (int start = 0; start < line.size(); start += 60) text += "x" + line.mid(start, 60) + "\r\n";
     const std::vector<CustomSite> sites = ParseCustomSites(text);
     ASSERT_EQ(sites.size(), 5u);
-    EXPECT_EQ(ParseCustomSites(FormatCustomSites(sites)), sites);
+    EXPECT_EQ(ParseCustomSites(FormatCustomSites(sites).value()), sites);
     // Text only beyond the 225 characters that are read makes no site.
     EXPECT_TRUE(ParseCustomSites(QByteArray(245, ' ') + "x\r\n").empty());
 }

@@ -14,6 +14,8 @@
 #include <QVBoxLayout>
 
 #include "core/AppContext.h"
+#include "core/Cp1252.h"
+#include "core/ui/Cp1252Validator.h"
 #include "core/ui/QtUserInterface.h"
 #include "web/Deployment.h"
 
@@ -35,6 +37,7 @@ std::optional<QString> NetworkFolderFromTyped(const QString& typed, QString* mes
     if (text.isEmpty()) return refuse("Please enter the folder where you would like to install the files.");
     if (!QDir::isAbsolutePath(text)) return refuse("Please enter the full path of the folder, starting with /.");
     const QString folder = FolderWithSeparator(QDir::cleanPath(text));
+    if (!FitsCp1252(folder)) return refuse(Cp1252RefusalMessage(folder));
     if (folder.size() > kFolderFieldWidth)
         return refuse("The path of the folder is too long.  It may have at most " +
                       QString::number(kFolderFieldWidth - 1) + " characters.");
@@ -53,7 +56,9 @@ Browser::Browser(AppContext& ctx, const QString& startFolder, QWidget* parent) :
     note->setWordWrap(true);
     PathName = new QLineEdit(frame);
     PathName->setObjectName("PathName");
-    PathName->setMaxLength(kFolderFieldWidth);
+    // The folder goes into the pool: one it cannot store is refused as it is typed, and when Ok
+    // is pressed on one reached through the list.
+    RestrictToField(PathName, kFolderFieldWidth, ctx.iface, {.refuseProgramText = false});
     Paths = new QListWidget(frame);
     Paths->setObjectName("Paths");
     Drives = new QComboBox(frame);
