@@ -80,7 +80,9 @@ QString QuotedList(const QString& characters) {
     return shown.join(QStringLiteral(", "));
 }
 
-bool OnlyOne(const QString& characters) { return characters.toUcs4().size() == 1; }
+bool OnlyOne(const QString& characters) {
+    return characters.toUcs4().size() == 1;
+}
 
 const char* const kCharacterSetNote =
     "A pool keeps its names and texts in the Western European character set (Windows-1252) only.";

@@ -49,7 +49,7 @@ TEST(FixedTextTest, ATextTheCodePageCannotHoldIsRefusedAloud) {
     EXPECT_FALSE(t.Set(QString::fromUtf8("Za\u017c\u00f3\u0142\u0107")));
     qInstallMessageHandler(previous);
     loggedRefusals = nullptr;
-    EXPECT_EQ(t.Bytes(), QByteArray("Zo\xeb \x80" "5  "));
+    EXPECT_EQ(t.Bytes(), QByteArray("Zo\xeb \x80") + "5  ");
     ASSERT_EQ(logged.size(), 1);
     EXPECT_TRUE(logged[0].contains(QString::fromUtf8("'\u017c', '\u0142', '\u0107'"))) << logged[0].toStdString();
     EXPECT_FALSE(logged[0].contains("Za")) << logged[0].toStdString();

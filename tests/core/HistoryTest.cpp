@@ -124,8 +124,8 @@ TEST_F(HistoryFileTest, FailedWriteShowsTheMessageAndKeepsTheOldFile) {
     EXPECT_EQ(test::ReadAll(UserDataDir() + "history/keep.his"), before);
 
     // A letter the file's code page lacks is not written as a '?': the old file stays.
-    table.entries = {kDuke, MakeHistoryEntry("2003", QString::fromUtf8("\u041c\u0438\u043d\u0441\u043a"), "", "", "",
-                                             "", "", "")};
+    table.entries = {
+        kDuke, MakeHistoryEntry("2003", QString::fromUtf8("\u041c\u0438\u043d\u0441\u043a"), "", "", "", "", "", "")};
     EXPECT_FALSE(WriteHistoryFile(ctx.iface, "keep.his", table));
     EXPECT_TRUE(ui.LastBox().text.endsWith(QString::fromUtf8(
         "\n\nThe characters '\u041c', '\u0438', '\u043d', '\u0441', '\u043a' cannot be stored in the Western "

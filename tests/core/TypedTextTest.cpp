@@ -3,15 +3,14 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
-#include <QKeyEvent>
 #include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
 #include <functional>
 
-#include "TestSupport.h"
-
 #include "FakeUserInterface.h"
+#include "TestSupport.h"
 #include "core/AppContext.h"
 #include "core/Cp1252.h"
 #include "core/NumericText.h"
@@ -77,7 +76,8 @@ TEST(Cp1252Validator, RefusesCharactersOutsideTheCodePageAndBeyondTheWidth) {
     RestrictToField(&idBox, 50, ctx.iface);
     idBox.setText("Ann");
     idBox.setCursorPosition(3);
-    QApplication::clipboard()->setText(QString::fromUtf8(" Ivanov \u0418\u0432\u0430\u043d\u043e\u0432 \u041f\u0451\u0442\u0440"));
+    QApplication::clipboard()->setText(
+        QString::fromUtf8(" Ivanov \u0418\u0432\u0430\u043d\u043e\u0432 \u041f\u0451\u0442\u0440"));
     const qsizetype before = ui.Boxes().size();
     idBox.paste();
     EXPECT_EQ(idBox.text(), "Ann");
@@ -92,9 +92,10 @@ TEST(Cp1252Validator, RefusesCharactersOutsideTheCodePageAndBeyondTheWidth) {
     QApplication::clipboard()->setText(QString::fromUtf8("\u0418\u0432\u0430\u043d\u043e\u0432"));
     idBox.paste();
     EXPECT_EQ(idBox.text(), "Ann");
-    EXPECT_TRUE(ui.LastBox().text.startsWith(QString::fromUtf8("The characters '\u0418', '\u0432', '\u0430', "
-                                                               "'\u043d', '\u043e' cannot be stored in this pool and "
-                                                               "were not entered.")))
+    EXPECT_TRUE(
+        ui.LastBox().text.startsWith(QString::fromUtf8("The characters '\u0418', '\u0432', '\u0430', "
+                                                       "'\u043d', '\u043e' cannot be stored in this pool and "
+                                                       "were not entered.")))
         << ui.LastBox().text.toStdString();
 
     Cp1252Validator validator(3);
@@ -122,9 +123,9 @@ TEST(Cp1252Validator, TextPutInByTheProgramIsRefusedLikeTypedText) {
     box.setText(chosen);
     EXPECT_EQ(box.text(), QString::fromUtf8("/home/zo\u00eb/news.txt"));
     ASSERT_EQ(ui.Boxes().size(), 1);
-    EXPECT_TRUE(ui.LastBox().text.startsWith(
-        QString::fromUtf8("The text \"/home/\u043f\u0451\u0442\u0440/news.txt\" was not entered, because the characters "
-                          "'\u043f', '\u0451', '\u0442', '\u0440' cannot be stored in this pool.")))
+    EXPECT_TRUE(ui.LastBox().text.startsWith(QString::fromUtf8(
+        "The text \"/home/\u043f\u0451\u0442\u0440/news.txt\" was not entered, because the characters "
+        "'\u043f', '\u0451', '\u0442', '\u0440' cannot be stored in this pool.")))
         << ui.LastBox().text.toStdString();
 
     QLineEdit preference;
@@ -165,7 +166,8 @@ TEST(Cp1252TextEdit, RefusesWhatThePoolCannotStoreHoweverItComes) {
     const auto put = [&box](const QString& text) { box.setPlainText(box.toPlainText() + text); };
     const auto type = [&box](const QString& text) { test::TypeKeys(&box, text); };
     const QString cyrillic = QString::fromUtf8("\u041d\u043e\u0432\u043e\u0441\u0442\u0438 Zo\u00eb");
-    const QString refusedWhole = QString::fromUtf8("The text \"\u041d\u043e\u0432\u043e\u0441\u0442\u0438 Zo\u00eb\" was not entered");
+    const QString refusedWhole =
+        QString::fromUtf8("The text \"\u041d\u043e\u0432\u043e\u0441\u0442\u0438 Zo\u00eb\" was not entered");
     const struct {
         const char* way;
         std::function<void(const QString&)> enter;
@@ -173,7 +175,9 @@ TEST(Cp1252TextEdit, RefusesWhatThePoolCannotStoreHoweverItComes) {
         QStringList boxes;  // the starts of the messages shown for it
     } cases[] = {
         // Typed a key at a time: each Cyrillic letter is refused, the rest goes in.
-        {"typed", type, QString::fromUtf8("Line\n Zo\u00eb"),
+        {"typed",
+         type,
+         QString::fromUtf8("Line\n Zo\u00eb"),
          {QString::fromUtf8("The character '\u041d'"), QString::fromUtf8("The character '\u043e'"),
           QString::fromUtf8("The character '\u0432'"), QString::fromUtf8("The character '\u043e'"),
           QString::fromUtf8("The character '\u0441'"), QString::fromUtf8("The character '\u0442'"),
@@ -181,7 +185,9 @@ TEST(Cp1252TextEdit, RefusesWhatThePoolCannotStoreHoweverItComes) {
         {"pasted", paste, "Line\n", {refusedWhole}},
         {"dropped", drop, "Line\n", {refusedWhole}},
         {"composed", compose, "Line\n", {refusedWhole}},
-        {"put in by the program", put, "Line\n",
+        {"put in by the program",
+         put,
+         "Line\n",
          {QString::fromUtf8("The text \"Line \u041d\u043e\u0432\u043e\u0441\u0442\u0438 Zo\u00eb\" was not entered")}},
     };
     for (const auto& c : cases) {

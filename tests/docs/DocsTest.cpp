@@ -42,7 +42,6 @@ QMap<QString, QString> Documents() {
     return docs;
 }
 
-
 bool Opened(const ShownWindows& shown, const WindowRow& row) {
     for (const auto& [name, caption] : shown)
         if (name == row.className && CaptionPattern(row.caption).match(caption).hasMatch()) return true;
@@ -54,7 +53,6 @@ QString Describe(const ShownWindows& shown) {
     for (const auto& [name, caption] : shown) parts << name + " \"" + caption + "\"";
     return parts.isEmpty() ? "no window" : parts.join(", ");
 }
-
 
 // The sources of the subsystem a file of src/ belongs to, its windows and its logic.
 QString SubsystemSources(const QString& file) {

@@ -123,9 +123,12 @@ public:
                 BoxesOutsideThePool().contains(box->objectName()))
                 continue;
             const std::string where = (window->objectName() + " " + box->objectName()).toStdString();
-            ExpectRefused(box, [box] { PasteLetter(box); }, "pasted into " + where);
+            ExpectRefused(
+                box, [box] { PasteLetter(box); }, "pasted into " + where);
             // Only a box that can take the focus takes keys.
-            if (box->isEnabled()) ExpectRefused(box, [box] { TypeKeys(box, kLetter); }, "typed into " + where);
+            if (box->isEnabled())
+                ExpectRefused(
+                    box, [box] { TypeKeys(box, kLetter); }, "typed into " + where);
         }
     }
 
@@ -211,11 +214,19 @@ TEST(TextBoxesTest, EveryBoxThePoolKeepsRefusesALetterItsCodePageLacks) {
         ExportChoices choices(ctx, run, ExportOffer{});
         PoolOrg organizer(ctx, manager.folder.Path(""));
         const DirectWindow windows[] = {
-            {"frmDuplicate", [](AppContext& c, const QString&) { return std::make_unique<frmDuplicate>(c, true, "Ann Baker", 0); }},
-            {"frmMyFenmark", [&net](AppContext& c, const QString&) { return std::make_unique<frmMyFenmark>(c, net, "http://127.0.0.1:9"); }},
+            {"frmDuplicate",
+             [](AppContext& c, const QString&) { return std::make_unique<frmDuplicate>(c, true, "Ann Baker", 0); }},
+            {"frmMyFenmark",
+             [&net](AppContext& c, const QString&) {
+                 return std::make_unique<frmMyFenmark>(c, net, "http://127.0.0.1:9");
+             }},
             {"Browser", [](AppContext& c, const QString& f) { return std::make_unique<Browser>(c, f); }},
-            {"frmInet", [&status](AppContext&, const QString&) { return std::make_unique<frmInet>(InternetWindowParams{}, status, [] {}); }},
-            {"frmInetError", [](AppContext&, const QString&) { return std::make_unique<frmInetError>("The server said no."); }},
+            {"frmInet",
+             [&status](AppContext&, const QString&) {
+                 return std::make_unique<frmInet>(InternetWindowParams{}, status, [] {});
+             }},
+            {"frmInetError",
+             [](AppContext&, const QString&) { return std::make_unique<frmInetError>("The server said no."); }},
             {"Folder", [&organizer](AppContext& c, const QString&) { return std::make_unique<Folder>(c, organizer); }},
             {"Warning", [](AppContext& c, const QString&) { return std::make_unique<Warning>(c, WarningFacts{}); }},
             {"Message", [](AppContext& c, const QString& f) { return std::make_unique<Message>(c, f, "Hello"); }},

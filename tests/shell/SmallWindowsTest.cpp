@@ -206,16 +206,17 @@ TEST_F(SmallWindowsTest, AdministratorMessageRefusesLettersThePoolCannotStore) {
         << ui.LastBox().text.toStdString();
     QTest::mouseClick(m.findChild<QPushButton*>("BUT_Ok"), Qt::LeftButton);
     EXPECT_EQ(test::ReadAll(netFolder + "NETWORK.MSG"),
-              QByteArray("Za\xf3 \x80" "5") + QByteArray(kAdminMessageLength - 6, ' '));
+              QByteArray("Za\xf3 \x80") + "5" + QByteArray(kAdminMessageLength - 6, ' '));
     EXPECT_FALSE(m.isVisible());
 
     QString error;
     const QString other = folder.Path("other") + "/";
     QDir().mkpath(other);
     EXPECT_FALSE(WriteAdminMessage(other, typed, &error));
-    EXPECT_EQ(error, "Error trying to save " + other + "NETWORK.MSG.\n\n" +
-                         QString::fromUtf8("The characters '\u017c', '\u0142', '\u0107' cannot be stored in the Western "
-                                           "European character set (Windows-1252)."));
+    EXPECT_EQ(error,
+              "Error trying to save " + other + "NETWORK.MSG.\n\n" +
+                  QString::fromUtf8("The characters '\u017c', '\u0142', '\u0107' cannot be stored in the Western "
+                                    "European character set (Windows-1252)."));
     EXPECT_FALSE(QFile::exists(other + "NETWORK.MSG"));
 }
 

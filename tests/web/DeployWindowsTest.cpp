@@ -158,8 +158,9 @@ TEST(DeployWindowsTest, DeployViaWebRefusesLettersThePoolCannotStore) {
     // Seven letters typed into each box, one paste into each, one folder chosen.
     const QStringList boxes = ui.BoxTexts();
     ASSERT_EQ(boxes.size(), 17) << boxes.join("|").toStdString();
-    EXPECT_TRUE(boxes[7].startsWith("The characters '\u041d', '\u043e', '\u0432', '\u0441', '\u0442', '\u0438' cannot "
-                                    "be stored in this pool and were not entered."))
+    EXPECT_TRUE(
+        boxes[7].startsWith("The characters '\u041d', '\u043e', '\u0432', '\u0441', '\u0442', '\u0438' cannot "
+                            "be stored in this pool and were not entered."))
         << boxes[7].toStdString();
     EXPECT_TRUE(boxes[15].startsWith(QString::fromUtf8("The text \"Zo\u00eb ") + cyrillic + "\" was not entered"))
         << boxes[15].toStdString();

@@ -59,17 +59,18 @@ void RestrictToField(QLineEdit* box, int maxBytes, std::function<void(const QStr
     // The box's text before a change: what a refused change gives way to. It always fits unless
     // the box shows a preference as it was given.
     auto held = std::make_shared<QString>(box->text());
-    QObject::connect(box, &QLineEdit::textChanged, validator, [box, validator, held, showMessage, rules](const QString& text) {
-        // A text set by the program is no typing the box refused.
-        validator->TakeRefused();
-        if (FitsCp1252(text) || !rules.refuseProgramText) {
-            *held = text;
-            return;
-        }
-        // The program's text is refused whole.
-        box->setText(*held);
-        if (showMessage) showMessage(Cp1252RefusalMessage(text));
-    });
+    QObject::connect(box, &QLineEdit::textChanged, validator,
+                     [box, validator, held, showMessage, rules](const QString& text) {
+                         // A text set by the program is no typing the box refused.
+                         validator->TakeRefused();
+                         if (FitsCp1252(text) || !rules.refuseProgramText) {
+                             *held = text;
+                             return;
+                         }
+                         // The program's text is refused whole.
+                         box->setText(*held);
+                         if (showMessage) showMessage(Cp1252RefusalMessage(text));
+                     });
     // A box that refused a full field's extra letter says nothing; one that refused a character it
     // cannot store says so, and names what was left out when more than that was typed or pasted.
     // (A text the program puts in is refused too, but is told of above: the box's edit history,

@@ -11,10 +11,10 @@
 #include <QVBoxLayout>
 
 #include "core/AppContext.h"
+#include "core/PoolSecrets.h"
 #include "core/ui/Cp1252Validator.h"
 #include "core/ui/HelpKey.h"
 #include "core/ui/SelectOnFocus.h"
-#include "core/PoolSecrets.h"
 #include "platform/SecretStore.h"
 
 namespace kv {

@@ -12,9 +12,9 @@
 #include "core/AppContext.h"
 #include "core/ui/Cp1252Validator.h"
 #include "core/ui/HelpKey.h"
-#include "web/ui/NamedWidgets.h"
 #include "web/WebPicks.h"
 #include "web/WebPicksLoad.h"
+#include "web/ui/NamedWidgets.h"
 
 namespace kv {
 
