@@ -44,11 +44,14 @@ std::vector<CustomSite> ParseCustomSites(QByteArrayView bytes, bool* tooMany) {
     return sites;
 }
 
-QByteArray FormatCustomSites(const std::vector<CustomSite>& sites) {
+std::optional<QByteArray> FormatCustomSites(const std::vector<CustomSite>& sites) {
     QByteArray out;
     for (const CustomSite& site : sites) {
-        QByteArray name = ToCp1252(site.name).left(kCustomSiteNameWidth);
-        QByteArray url = ToCp1252(site.url).left(kCustomSiteUrlWidth);
+        const std::optional<QByteArray> nameBytes = ToCp1252(site.name);
+        const std::optional<QByteArray> urlBytes = ToCp1252(site.url);
+        if (!nameBytes || !urlBytes) return std::nullopt;
+        const QByteArray name = nameBytes->left(kCustomSiteNameWidth);
+        const QByteArray url = urlBytes->left(kCustomSiteUrlWidth);
         out += name + QByteArray(kCustomSiteNameWidth - name.size(), ' ');
         out += url + QByteArray(kCustomSiteUrlWidth - url.size(), ' ');
         out += "\r\n";
@@ -112,7 +115,14 @@ bool CustomSites::ReadCustomSites(Interface& iface, const QString& path) {
 
 bool CustomSites::WriteCustomSites(Interface& iface, const QString& path) const {
     QString error;
-    if (WriteFileTelling(path, FormatCustomSites(sites_), &error)) return true;
+    const std::optional<QByteArray> bytes = FormatCustomSites(sites_);
+    if (!bytes) {
+        QString all;
+        for (const CustomSite& site : sites_) all += site.name + site.url;
+        error = "\n\n" + OutsideCp1252Text(all);
+    } else if (WriteFileTelling(path, *bytes, &error)) {
+        return true;
+    }
     iface.ShowMessage("The custom web sites file (" + kWebSitesFileName +
                       ") could not be written to or you do not have appropriate permissions to access this file." +
                       error);

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <optional>
 #include <vector>
 
 namespace kv {
@@ -25,8 +26,9 @@ struct CustomSite {
 // The sites of a WEBSITES.DAT text: one per non-blank line, the name from characters 1-25 and
 // the address from 26-225, both right-trimmed; at most 20 (tooMany tells that more were there).
 std::vector<CustomSite> ParseCustomSites(QByteArrayView bytes, bool* tooMany = nullptr);
-// The file's text: one line of exactly 225 characters and CR LF per site.
-QByteArray FormatCustomSites(const std::vector<CustomSite>& sites);
+// The file's text: one line of exactly 225 characters and CR LF per site; nothing when a name or
+// address has a character the file's code page lacks.
+std::optional<QByteArray> FormatCustomSites(const std::vector<CustomSite>& sites);
 
 // The custom web sites: read once at start-up, edited in memory, written back once at exit.
 class CustomSites {

@@ -1,5 +1,6 @@
 #include "core/Cp1252.h"
 
+#include <QLoggingCategory>
 #include <QSet>
 #include <QStringList>
 #include <array>
@@ -36,14 +37,20 @@ QString FromCp1252(QByteArrayView bytes) {
     return out;
 }
 
-QByteArray ToCp1252(const QString& text) {
+std::optional<QByteArray> ToCp1252(const QString& text) {
     QByteArray out;
     out.resize(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
         const int b = ByteOf(text[i].unicode());
-        out[i] = static_cast<char>(b < 0 ? '?' : b);
+        if (b < 0) return std::nullopt;
+        out[i] = static_cast<char>(b);
     }
     return out;
+}
+
+void LogRefusedRecordText(const QString& text) {
+    static const QLoggingCategory category(kCodePageLogCategory);
+    qCCritical(category).noquote() << "A record field refused a text:" << OutsideCp1252Text(text);
 }
 
 bool FitsCp1252(const QString& text) {
@@ -64,16 +71,55 @@ QString OutsideCp1252(const QString& text) {
     return out;
 }
 
-QString Cp1252RefusalMessage(const QString& refused) {
+namespace {
+
+// Each character once, quoted: 'ż', 'ł'.
+QString QuotedList(const QString& characters) {
     QStringList shown;
-    for (const char32_t c : refused.toUcs4()) shown << "'" + QString::fromUcs4(&c, 1) + "'";
-    const bool one = shown.size() == 1;
-    return (one ? QStringLiteral("The character ") : QStringLiteral("The characters ")) +
-           shown.join(QStringLiteral(", ")) + QStringLiteral(" cannot be stored in this pool and ") +
-           (one ? QStringLiteral("was") : QStringLiteral("were")) +
-           QStringLiteral(
-               " not entered.\n\nA pool keeps its names and texts in the Western European character set "
-               "(Windows-1252) only.");
+    for (const char32_t c : characters.toUcs4()) shown << "'" + QString::fromUcs4(&c, 1) + "'";
+    return shown.join(QStringLiteral(", "));
+}
+
+bool OnlyOne(const QString& characters) {
+    return characters.toUcs4().size() == 1;
+}
+
+const char* const kCharacterSetNote =
+    "A pool keeps its names and texts in the Western European character set (Windows-1252) only.";
+
+}  // namespace
+
+QString OutsideCp1252Text(const QString& text) {
+    const QString outside = OutsideCp1252(text);
+    return (OnlyOne(outside) ? QStringLiteral("The character ") : QStringLiteral("The characters ")) +
+           QuotedList(outside) +
+           QStringLiteral(" cannot be stored in the Western European character set (Windows-1252).");
+}
+
+QString Cp1252RefusalMessage(const QString& refusedText) {
+    const QString outside = OutsideCp1252(refusedText);
+    const bool one = OnlyOne(outside);
+    const QString characters = (one ? QStringLiteral("the character ") : QStringLiteral("the characters ")) +
+                               QuotedList(outside) + QStringLiteral(" cannot be stored in this pool");
+    // Only such characters (a key typed, or a paste of nothing else): those were not entered.
+    bool onlyThose = true;
+    for (const char32_t c : refusedText.toUcs4()) onlyThose = onlyThose && outside.toUcs4().contains(c);
+    if (onlyThose) {
+        return characters.left(1).toUpper() + characters.mid(1) + QStringLiteral(" and ") +
+               (one ? QStringLiteral("was") : QStringLiteral("were")) + QStringLiteral(" not entered.\n\n") +
+               kCharacterSetNote;
+    }
+    // A text with other characters too was not entered either, none of it: it is named, shortened
+    // when long, so that the message says what was left out.
+    constexpr qsizetype kShown = 40;
+    QString shown = refusedText.simplified();
+    if (shown.size() > kShown) {
+        qsizetype cut = kShown;
+        if (shown.at(cut - 1).isHighSurrogate()) --cut;
+        shown = shown.left(cut).trimmed() + QStringLiteral("...");
+    }
+    return QStringLiteral("The text \"") + shown + QStringLiteral("\" was not entered, because ") + characters +
+           QStringLiteral(".\n\n") + kCharacterSetNote;
 }
 
 bool HoldsCharacterReference(QByteArrayView bytes) {

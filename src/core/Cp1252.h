@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <optional>
 
 namespace kv {
 
@@ -11,8 +12,15 @@ namespace kv {
 // C1 control characters of the same value, so every byte survives a round trip.
 QString FromCp1252(QByteArrayView bytes);
 
-// Characters with no place in the code page become '?'.
-QByteArray ToCp1252(const QString& text);
+// The text as the code page's bytes, or nothing when a character has no byte there: a character
+// is never stored as another one (a '?'), the caller refuses the text aloud instead.
+std::optional<QByteArray> ToCp1252(const QString& text);
+
+// Logs, in the category below, that a record field refused a text for characters outside the
+// code page (which ones; never the text, which may be a password). Text reaching a field should
+// have been refused where it was typed or read, so this marks a fault; the tests fail on it.
+void LogRefusedRecordText(const QString& text);
+inline constexpr const char* kCodePageLogCategory = "kv.codepage";
 
 // True when every character of the text has a byte in the code page.
 bool FitsCp1252(const QString& text);
@@ -20,8 +28,14 @@ bool FitsCp1252(const QString& text);
 // The characters of the text that have no byte in the code page, each once, in order.
 QString OutsideCp1252(const QString& text);
 
-// What a text box says when it refuses such characters (typed or pasted).
-QString Cp1252RefusalMessage(const QString& refused);
+// The sentence that names the characters of a text that the code page has no byte for, for a
+// failure's message: "The characters 'ż', 'ł' cannot be stored in the Western European character
+// set (Windows-1252)."
+QString OutsideCp1252Text(const QString& text);
+
+// What a text box says when it refuses text (typed, pasted or put in by the program) because it
+// holds such characters: nothing of that text was entered, and the message says so.
+QString Cp1252RefusalMessage(const QString& refusedText);
 
 // The text as the code page's bytes, a character outside it as an HTML numeric character
 // reference ("&#1048;"), as a browser sends such a character in a form of this code page: the

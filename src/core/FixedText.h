@@ -24,8 +24,19 @@ public:
     constexpr FixedText() { bytes_.fill(' '); }
     explicit FixedText(const QString& text) { Set(text); }
 
-    // Encodes the text in the code page, cuts it to N bytes and pads it with blanks.
-    void Set(const QString& text) { SetBytes(ToCp1252(text)); }
+    // Encodes the text in the code page, cuts it to N bytes and pads it with blanks. A text with a
+    // character the code page has no byte for is refused whole: the field keeps its bytes and
+    // false is returned. Such text should have been refused where it came in, so the refusal is
+    // also logged as a fault.
+    bool Set(const QString& text) {
+        const std::optional<QByteArray> bytes = ToCp1252(text);
+        if (!bytes) {
+            LogRefusedRecordText(text);
+            return false;
+        }
+        SetBytes(*bytes);
+        return true;
+    }
 
     // Takes bytes that are already in the code page (cut to N, padded with blanks).
     void SetBytes(QByteArrayView bytes) {

@@ -85,13 +85,15 @@ QList<HistoryEntry> ParseHistory(QByteArrayView fileText) {
     return entries;
 }
 
-QByteArray FormatHistory(const QList<HistoryEntry>& entries) {
+std::optional<QByteArray> FormatHistory(const QList<HistoryEntry>& entries) {
     QByteArray out;
     out.reserve(entries.size() * (kHistoryLineWidth + 2));
     for (HistoryEntry e : entries) {
         QString line;
         for (int i = 0; i < 8; ++i) line += Fixed(*Field(e, i), kWidths[i]);
-        out += ToCp1252(line);
+        const std::optional<QByteArray> bytes = ToCp1252(line);
+        if (!bytes) return std::nullopt;
+        out += *bytes;
         out += "\r\n";
     }
     return out;
@@ -135,7 +137,15 @@ bool WriteHistoryFile(Interface& iface, const QString& fileName, const HistoryTa
     QDir().mkpath(QFileInfo(path).absolutePath());
     // Written beside the old file and renamed over it, so a failure never leaves half a history.
     QString tail;
-    if (WriteFileTelling(path, FormatHistory(table.entries), &tail)) return true;
+    const std::optional<QByteArray> bytes = FormatHistory(table.entries);
+    if (!bytes) {
+        QString all;
+        for (HistoryEntry e : table.entries)
+            for (int i = 0; i < 8; ++i) all += *Field(e, i);
+        tail = "\n\n" + OutsideCp1252Text(all);
+    } else if (WriteFileTelling(path, *bytes, &tail)) {
+        return true;
+    }
     iface.ShowMessage(WriteMessage(fileName, tail));
     return false;
 }

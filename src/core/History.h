@@ -4,6 +4,7 @@
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
+#include <optional>
 
 namespace kv {
 
@@ -41,8 +42,9 @@ HistoryEntry MakeHistoryEntry(const QString& year, const QString& champion, cons
 // Parses the text of a history file: one entry per line that is not blank.
 QList<HistoryEntry> ParseHistory(QByteArrayView fileText);
 
-// The file text for a table: one 125-character line per entry, each ending in CR LF.
-QByteArray FormatHistory(const QList<HistoryEntry>& entries);
+// The file text for a table: one 125-character line per entry, each ending in CR LF; nothing when
+// an entry has a character the file's code page lacks.
+std::optional<QByteArray> FormatHistory(const QList<HistoryEntry>& entries);
 
 // Where a history file is read from and written to. History files are edited by the user, so
 // they live in the per-user data folder, seeded from the shipped copy. "" when the name is not a

@@ -56,6 +56,7 @@ void ExportFile::SelectExportFile(const QString& extension) {
 bool ExportFile::OpenExportFile(bool utf8) {
     writer_.reset();
     pending_.clear();
+    refused_.clear();
     path_ = run_.OutputFilePath.trimmed();
     utf8_ = utf8;
     auto writer = std::make_unique<SafeFileWriter>(path_, fault);
@@ -69,8 +70,16 @@ bool ExportFile::OpenExportFile(bool utf8) {
 }
 
 void ExportFile::WriteLine(const QString& line) {
-    if (!writer_) return;
-    pending_ += utf8_ ? line.toUtf8() : ToCp1252(line);
+    if (!writer_ || !refused_.isEmpty()) return;
+    if (utf8_) {
+        pending_ += line.toUtf8();
+    } else if (const std::optional<QByteArray> bytes = ToCp1252(line)) {
+        pending_ += *bytes;
+    } else {
+        // Not written with a '?' in its place: the file is given up when it is closed.
+        refused_ = line;
+        return;
+    }
     pending_ += "\r\n";
     // The file gets the lines in blocks: one write per line would cost a system call per record.
     if (pending_.size() >= kBlockBytes) Flush();
@@ -85,6 +94,11 @@ bool ExportFile::CloseExportFile() {
     if (!writer_) return true;
     Flush();
     std::unique_ptr<SafeFileWriter> writer = std::move(writer_);
+    if (!refused_.isEmpty()) {
+        ctx_.iface.ShowError("Error trying to write " + path_ + ".\n\n" + OutsideCp1252Text(refused_));
+        run_.OutputFileCancelled = "Y";
+        return false;
+    }
     if (writer->Commit()) return true;
     ctx_.iface.ShowError("Error trying to close " + path_ + "." + FileErrorTail(*writer));
     run_.OutputFileCancelled = "Y";

@@ -36,7 +36,8 @@ public:
     // Opens OutputFilePath; on failure the message and OutputFileCancelled "Y".
     bool OpenExportFile(bool utf8);
     bool IsOpen() const { return static_cast<bool>(writer_); }
-    // One line of the file; a failed write is reported when the file is closed.
+    // One line of the file; a failed write, or a line with a character the file's code page lacks
+    // (which gives the file up), is reported when the file is closed.
     void WriteLine(const QString& line);
     // Closes the file (nothing when none is open); on failure the message and
     // OutputFileCancelled "Y". Answers whether the file is on disk as written.
@@ -50,6 +51,7 @@ private:
 
     std::unique_ptr<SafeFileWriter> writer_;
     QByteArray pending_;  // lines not yet handed to the file
+    QString refused_;     // the first line the file's code page could not hold
     bool utf8_ = false;
     QString path_;
 };

@@ -37,8 +37,9 @@ const QLatin1String kNavigationIndex("pages");
 // The list as a page of its own, as an earlier version wrote it: an old file of the report.
 const QLatin1String kOldNavigationScript("jump");
 
+// A character the code page lacks is written as a character reference, which a page shows as it is.
 QByteArray Line(const QString& text) {
-    return ToCp1252(text) + CRLF;
+    return ToCp1252WithReferences(text) + CRLF;
 }
 
 QString RightAligned(qint64 value, int width) {

@@ -260,8 +260,14 @@ void PoolCommands::ExportEmailIds() {
                                              QString(), 1);
     if (path.isEmpty()) return;
     if (QFileInfo(path).suffix().isEmpty()) path += ".txt";
+    const QString list = ids.join("; ");
+    const std::optional<QByteArray> bytes = ToCp1252(list);
+    if (!bytes) {
+        ctx_.iface.ShowError("Error trying to write " + path + ".\n\n" + OutsideCp1252Text(list));
+        return;
+    }
     SafeFileWriter file(path);
-    if (!file.Open() || !file.Write(ToCp1252(ids.join("; ")) + "\r\n") || !file.Commit()) {
+    if (!file.Open() || !file.Write(*bytes + "\r\n") || !file.Commit()) {
         ctx_.iface.ShowError("Error trying to open " + path + "." + FileErrorTail(file));
         return;
     }

@@ -155,7 +155,13 @@ bool WriteAdminMessage(const QString& networkFolder, const QString& message, QSt
     // The box holds plain line feeds; the file keeps CR LF.
     text.replace("\r\n", "\n");
     text.replace('\n', "\r\n");
-    QByteArray bytes = ToCp1252(text).left(kAdminMessageLength);
+    const std::optional<QByteArray> encoded = ToCp1252(text);
+    if (!encoded) {
+        // A character the file has no byte for refuses the message rather than become a '?'.
+        if (error) *error = "Error trying to save " + path + ".\n\n" + OutsideCp1252Text(text);
+        return false;
+    }
+    QByteArray bytes = encoded->left(kAdminMessageLength);
     bytes.append(QByteArray(kAdminMessageLength - bytes.size(), ' '));
     SafeFileWriter file(path);
     // Every player reads it; none may change it, whatever the umask.

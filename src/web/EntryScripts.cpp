@@ -28,12 +28,17 @@ QString Clean(const QString& text) {
 bool WriteScript(const QString& path, const QString& text, bool perl, QString* errorTail) {
     QString lines = text;
     if (!perl) lines.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    const std::optional<QByteArray> bytes = ToCp1252(lines);
+    if (!bytes) {
+        if (errorTail) *errorTail = "\n\n" + OutsideCp1252Text(lines);
+        return false;
+    }
     SafeFileWriter writer(path);
     if (perl)
         writer.SetPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
                               QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
                               QFileDevice::ExeOther);
-    if (writer.Open() && writer.Write(ToCp1252(lines)) && writer.Commit()) return true;
+    if (writer.Open() && writer.Write(*bytes) && writer.Commit()) return true;
     if (errorTail) *errorTail = FileErrorTail(writer);
     return false;
 }

@@ -214,7 +214,8 @@ QString Internet::ErrorLogPath() {
 }
 
 QByteArray Internet::LocalErrorReply(const QString& message) {
-    return ReplyTag(kReplyLocalError) + ToCp1252(message);
+    // The message may quote a host name as typed; a character the code page lacks stays readable.
+    return ReplyTag(kReplyLocalError) + ToCp1252WithReferences(message);
 }
 
 Internet::Outcome Internet::FtpSendFile(Transfer& transfer, const FtpTarget& target, const QString& path,

@@ -101,7 +101,8 @@ void RequestBody::AddFormField(QByteArrayView name, QByteArrayView value) {
 }
 
 void RequestBody::AddFormField(QByteArrayView name, const QString& value) {
-    const QByteArray bytes = ToCp1252(value);
+    // As a browser sends a form of this code page: a character it lacks as a character reference.
+    const QByteArray bytes = ToCp1252WithReferences(value);
     AddFormField(name, QByteArrayView(bytes));
 }
 

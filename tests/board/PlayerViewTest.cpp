@@ -225,6 +225,29 @@ TEST_F(PlayerTree, RenameChecksTheNewID) {
     EXPECT_EQ(PlayerTexts(), (QStringList{"bob", "Zack", "zed"}));
 }
 
+// A name typed in place refuses a letter the pool cannot store, as the player window's box does,
+// and the name stored is the one the tree shows.
+TEST_F(PlayerTree, RenameRefusesLettersThePoolCannotStore) {
+    ClickNode(Player(2));
+    ASSERT_TRUE(tree.BeginRename());
+    auto* editor = tree.viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    const QString cyrillic = QString::fromUtf8("\u041f\u0451\u0442\u0440");
+    test::TypeKeys(editor, QString::fromUtf8("Zo\u00eb ") + cyrillic);
+    test::PasteInto(editor, " " + cyrillic);
+    EXPECT_EQ(editor->text(), QString::fromUtf8("Zo\u00eb "));
+    ASSERT_EQ(ui.Boxes().size(), 5);
+    EXPECT_TRUE(ui.BoxTexts()[0].startsWith(QString::fromUtf8("The character '\u041f' cannot be stored in this pool")));
+    EXPECT_TRUE(ui.LastBox().text.startsWith("The text \"" + cyrillic + "\" was not entered"))
+        << ui.LastBox().text.toStdString();
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(ctx.pool.Players.PlayerID[2].Trimmed(), QString::fromUtf8("Zo\u00eb"));
+    EXPECT_EQ(Player(2)->text(0), QString::fromUtf8("Zo\u00eb"));
+}
+
 TEST_F(PlayerTree, OnlyTheShownPlayerCanBeRenamed) {
     ClickNode(tree.ResultsNode());
     EXPECT_FALSE(tree.BeginRename());
@@ -476,9 +499,27 @@ TEST(CustomSitesFile, EveryByteSurvivesReadingAndWriting) {
     for (int start = 0; start < line.size(); start += 60) text += "x" + line.mid(start, 60) + "\r\n";
     const std::vector<CustomSite> sites = ParseCustomSites(text);
     ASSERT_EQ(sites.size(), 5u);
-    EXPECT_EQ(ParseCustomSites(FormatCustomSites(sites)), sites);
+    EXPECT_EQ(ParseCustomSites(FormatCustomSites(sites).value()), sites);
     // Text only beyond the 225 characters that are read makes no site.
     EXPECT_TRUE(ParseCustomSites(QByteArray(245, ' ') + "x\r\n").empty());
+}
+
+// A site whose name or address has a letter the file's code page lacks is not written with a '?':
+// the file stays as it was and the message names the letter.
+TEST(CustomSitesFile, ALetterTheFileCannotHoldKeepsTheOldFile) {
+    FakeUserInterface ui;
+    AppContext ctx{ui};
+    test::TempFolder folder;
+    const QString path = folder.Path("WEBSITES.DAT");
+    ASSERT_TRUE(test::WriteAll(path, "old"));
+    CustomSites sites;
+    sites.Add("Scores", QString::fromUtf8("https://\u043f\u0440\u0438\u043c\u0435\u0440.example/"));
+    EXPECT_FALSE(sites.WriteCustomSites(ctx.iface, path));
+    EXPECT_EQ(test::ReadAll(path), "old");
+    EXPECT_TRUE(ui.LastBox().text.endsWith(QString::fromUtf8(
+        "\n\nThe characters '\u043f', '\u0440', '\u0438', '\u043c', '\u0435' cannot be stored in the Western "
+        "European character set (Windows-1252).")))
+        << ui.LastBox().text.toStdString();
 }
 
 }  // namespace

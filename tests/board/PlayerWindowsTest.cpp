@@ -294,8 +294,9 @@ TEST_F(PlayerWindowsTest, NameBoxesRefuseLettersThePoolCannotStore) {
     const struct {
         QWidget* window;
         const char* box;
-    } boxes[] = {{&player, "PlayerID"},    {&player, "PlayerInfo1"},        {&player, "PlayerInfo2"},
-                 {&player, "PlayerInfo3"}, {&duplicate, "txt_NewPlayerID"}, {&site, "TXT_CustomWebSite"}};
+    } boxes[] = {{&player, "PlayerID"},      {&player, "PlayerInfo1"},        {&player, "PlayerInfo2"},
+                 {&player, "PlayerInfo3"},   {&duplicate, "txt_NewPlayerID"}, {&site, "TXT_CustomWebSite"},
+                 {&site, "TXT_CustomWebURL"}};
     for (const auto& b : boxes) {
         auto* box = Child<QLineEdit>(*b.window, b.box);
         ASSERT_NE(box, nullptr);

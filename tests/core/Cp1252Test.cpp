@@ -24,14 +24,55 @@ TEST(Cp1252, MapsTheWindowsOnlyCharacters) {
     for (const auto& c : cases) {
         const QString s = FromCp1252(QByteArray(1, static_cast<char>(c.byte)));
         EXPECT_EQ(s.at(0).unicode(), c.unicode) << int(c.byte);
-        EXPECT_EQ(static_cast<unsigned char>(ToCp1252(QString(QChar(c.unicode))).at(0)), c.byte);
+        EXPECT_EQ(static_cast<unsigned char>(ToCp1252(QString(QChar(c.unicode))).value().at(0)), c.byte);
     }
 }
 
-TEST(Cp1252, CharactersOutsideTheCodePageBecomeQuestionMarks) {
-    const QString text = QString::fromUtf8("a\u4e2db\u0101");
-    EXPECT_EQ(ToCp1252(text), QByteArray("a?b?"));
+// A character the code page lacks is never written as another one: the text has no bytes, and
+// the sentence for the failure names each such character once.
+TEST(Cp1252, ATextWithACharacterOutsideTheCodePageHasNoBytes) {
+    const QString text = QString::fromUtf8("a\u4e2db\u0101\u4e2d");
+    EXPECT_EQ(ToCp1252(text), std::nullopt);
     EXPECT_FALSE(FitsCp1252(text));
+    EXPECT_EQ(OutsideCp1252Text(text),
+              QString::fromUtf8("The characters '\u4e2d', '\u0101' cannot be stored in the Western European character "
+                                "set (Windows-1252)."));
+    EXPECT_EQ(OutsideCp1252Text(QString::fromUtf8("\u017c")),
+              QString::fromUtf8("The character '\u017c' cannot be stored in the Western European character set "
+                                "(Windows-1252)."));
+}
+
+// What a box says when it refuses text: characters it cannot store typed or pasted alone were not
+// entered; a text with others as well was not entered either, and the message names it.
+TEST(Cp1252, TheRefusalSaysWhatWasNotEntered) {
+    const QString note =
+        "\n\nA pool keeps its names and texts in the Western European character set (Windows-1252) only.";
+    struct Case {
+        const char* refused;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"\u0416", "The character '\u0416' cannot be stored in this pool and was not entered."},
+        {"\u0416\u0418\u0416", "The characters '\u0416', '\u0418' cannot be stored in this pool and were not entered."},
+        {"\U0001F600", "The character '\U0001F600' cannot be stored in this pool and was not entered."},
+        {"Ivanov \u0418\u0432\u0430\u043d\u043e\u0432 \u041f\u0451\u0442\u0440",
+         "The text \"Ivanov \u0418\u0432\u0430\u043d\u043e\u0432 \u041f\u0451\u0442\u0440\" was not entered, because "
+         "the characters '\u0418', '\u0432', '\u0430', '\u043d', '\u043e', '\u041f', '\u0451', '\u0442', '\u0440' "
+         "cannot be stored in this pool."},
+        {"Za\u017c\u00f3\u0142\u0107 \u20ac5",
+         "The text \"Za\u017c\u00f3\u0142\u0107 \u20ac5\" was not entered, because the characters '\u017c', '\u0142', "
+         "'\u0107' cannot be stored in this pool."},
+        // A long text is shown by its start, its line breaks as blanks; a character beyond the
+        // first plane is not cut in two.
+        {"Line one\nline two, and a third line that is long \u0416",
+         "The text \"Line one line two, and a third line that...\" was not entered, because the character '\u0416' "
+         "cannot be stored in this pool."},
+        {"123456789012345678901234567890123456789\U0001F600 \u0416",
+         "The text \"123456789012345678901234567890123456789...\" was not entered, because the characters "
+         "'\U0001F600', '\u0416' cannot be stored in this pool."},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Cp1252RefusalMessage(QString::fromUtf8(c.refused)), QString::fromUtf8(c.message) + note) << c.refused;
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QStringList>
+#include <cstring>
+
 #include "core/FixedText.h"
 
 namespace kv {
@@ -26,9 +29,30 @@ TEST(FixedTextTest, TextGoesThroughTheCodePage) {
     t.Set(QString::fromUtf8("é€"));
     EXPECT_EQ(t.Bytes(), QByteArray("\xE9\x80  ", 4));
     EXPECT_EQ(t.Trimmed(), QString::fromUtf8("é€"));
-    // A character the code page lacks becomes '?' and still takes one byte.
-    t.Set(QString::fromUtf8("a\u4e2db"));
-    EXPECT_EQ(t.Bytes(), QByteArray("a?b "));
+}
+
+QStringList* loggedRefusals = nullptr;
+
+void RecordRefusal(QtMsgType, const QMessageLogContext& context, const QString& message) {
+    if (loggedRefusals && context.category && std::strcmp(context.category, kCodePageLogCategory) == 0)
+        *loggedRefusals << message;
+}
+
+// A character the code page lacks is not stored as a '?': the field refuses the whole text, keeps
+// its bytes and logs the fault, naming the characters but not the text (it may be a password).
+TEST(FixedTextTest, ATextTheCodePageCannotHoldIsRefusedAloud) {
+    QStringList logged;
+    loggedRefusals = &logged;
+    const QtMessageHandler previous = qInstallMessageHandler(RecordRefusal);
+    FixedText<8> t;
+    EXPECT_TRUE(t.Set(QString::fromUtf8("Zo\u00eb \u20ac5")));
+    EXPECT_FALSE(t.Set(QString::fromUtf8("Za\u017c\u00f3\u0142\u0107")));
+    qInstallMessageHandler(previous);
+    loggedRefusals = nullptr;
+    EXPECT_EQ(t.Bytes(), QByteArray("Zo\xeb \x80") + "5  ");
+    ASSERT_EQ(logged.size(), 1);
+    EXPECT_TRUE(logged[0].contains(QString::fromUtf8("'\u017c', '\u0142', '\u0107'"))) << logged[0].toStdString();
+    EXPECT_FALSE(logged[0].contains("Za")) << logged[0].toStdString();
 }
 
 TEST(FixedTextTest, OnlyBlanksAreTrimmed) {

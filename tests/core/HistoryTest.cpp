@@ -20,7 +20,7 @@ const HistoryEntry kDuke =
     MakeHistoryEntry("2001", "Duke", "Mike Krzyzewski", "Arizona", "Shane Battier", "Duke", "82", "72");
 
 TEST(HistoryFormatTest, BlankLinesAnywhereAreSkipped) {
-    const QByteArray plain = FormatHistory({kDuke, kMaryland});
+    const QByteArray plain = FormatHistory({kDuke, kMaryland}).value();
     // The last line is blank up to the line's width; what follows it is ignored.
     const QByteArray spaced = "\r\n   \r\n" + plain.left(127) + "\r\n\r\n" + plain.mid(127) + "      \r\n" +
                               QByteArray(125, ' ') + "\x8d#\r\n";
@@ -29,8 +29,8 @@ TEST(HistoryFormatTest, BlankLinesAnywhereAreSkipped) {
 }
 
 TEST(HistoryFormatTest, ShortLineGivesBlankFieldsLongLineIsCut) {
-    const QByteArray line = FormatHistory({kMaryland}).left(60);
-    const QList<HistoryEntry> e = ParseHistory(line + "\r\n" + FormatHistory({kDuke}).left(125) + "EXTRA\r\n");
+    const QByteArray line = FormatHistory({kMaryland}).value().left(60);
+    const QList<HistoryEntry> e = ParseHistory(line + "\r\n" + FormatHistory({kDuke}).value().left(125) + "EXTRA\r\n");
     ASSERT_EQ(e.size(), 2);
     EXPECT_EQ(e[0].HistoryYear, "2002");
     EXPECT_EQ(e[0].HistoryCoach, QString("Gary Williams").leftJustified(30));
@@ -43,11 +43,11 @@ TEST(HistoryFormatTest, ShortLineGivesBlankFieldsLongLineIsCut) {
 
 TEST(HistoryFormatTest, EveryLineIsFullWidthAndRoundTrips) {
     const HistoryEntry empty = MakeHistoryEntry("2003", "", "", "", "", "", "", "");
-    const QByteArray text = FormatHistory({empty, kMaryland});
+    const QByteArray text = FormatHistory({empty, kMaryland}).value();
     ASSERT_EQ(text.size(), 2 * 127);
     EXPECT_EQ(text.mid(125, 2), "\r\n");
     EXPECT_EQ(ParseHistory(text), (QList<HistoryEntry>{empty, kMaryland}));
-    EXPECT_TRUE(FormatHistory({}).isEmpty());
+    EXPECT_TRUE(FormatHistory({}).value().isEmpty());
 }
 
 class HistoryFileTest : public ::testing::Test {
@@ -121,6 +121,16 @@ TEST_F(HistoryFileTest, FailedWriteShowsTheMessageAndKeepsTheOldFile) {
     EXPECT_TRUE(
         ui.LastBox().text.startsWith("The history file (blocked.his) could not be written to or you do not "
                                      "have appropriate permissions to access this file.\n\nError: "));
+    EXPECT_EQ(test::ReadAll(UserDataDir() + "history/keep.his"), before);
+
+    // A letter the file's code page lacks is not written as a '?': the old file stays.
+    table.entries = {
+        kDuke, MakeHistoryEntry("2003", QString::fromUtf8("\u041c\u0438\u043d\u0441\u043a"), "", "", "", "", "", "")};
+    EXPECT_FALSE(WriteHistoryFile(ctx.iface, "keep.his", table));
+    EXPECT_TRUE(ui.LastBox().text.endsWith(QString::fromUtf8(
+        "\n\nThe characters '\u041c', '\u0438', '\u043d', '\u0441', '\u043a' cannot be stored in the Western "
+        "European character set (Windows-1252).")))
+        << ui.LastBox().text.toStdString();
     EXPECT_EQ(test::ReadAll(UserDataDir() + "history/keep.his"), before);
 }
 

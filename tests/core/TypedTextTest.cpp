@@ -3,10 +3,14 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMimeData>
+#include <functional>
 
 #include "FakeUserInterface.h"
+#include "TestSupport.h"
 #include "core/AppContext.h"
 #include "core/Cp1252.h"
 #include "core/NumericText.h"
@@ -66,21 +70,32 @@ TEST(Cp1252Validator, RefusesCharactersOutsideTheCodePageAndBeyondTheWidth) {
         EXPECT_EQ(ui.BoxTexts().mid(before), c.boxes) << c.typed;
     }
 
-    // A name pasted whole into a box of the player ID's width: refused whole, each character it
-    // cannot store named once.
+    // A name pasted into a box of the player ID's width: refused whole, and the message names the
+    // text that was not entered and each character it cannot store once.
     QLineEdit idBox;
     RestrictToField(&idBox, 50, ctx.iface);
     idBox.setText("Ann");
+    idBox.setCursorPosition(3);
     QApplication::clipboard()->setText(
-        QString::fromUtf8("\u0418\u0432\u0430\u043d\u043e\u0432,\u041f\u0451\u0442\u0440"));
-    idBox.selectAll();
+        QString::fromUtf8(" Ivanov \u0418\u0432\u0430\u043d\u043e\u0432 \u041f\u0451\u0442\u0440"));
     const qsizetype before = ui.Boxes().size();
     idBox.paste();
     EXPECT_EQ(idBox.text(), "Ann");
     ASSERT_EQ(ui.Boxes().size(), before + 1);
     EXPECT_TRUE(ui.LastBox().text.startsWith(QString::fromUtf8(
-        "The characters '\u0418', '\u0432', '\u0430', '\u043d', '\u043e', '\u041f', '\u0451', '\u0442', '\u0440' "
-        "cannot be stored in this pool and were not entered.")))
+        "The text \"Ivanov \u0418\u0432\u0430\u043d\u043e\u0432 \u041f\u0451\u0442\u0440\" was not entered, because "
+        "the characters '\u0418', '\u0432', '\u0430', '\u043d', '\u043e', '\u041f', '\u0451', '\u0442', '\u0440' "
+        "cannot be stored in this pool.")))
+        << ui.LastBox().text.toStdString();
+    // Pasted over the whole name: the name stays.
+    idBox.selectAll();
+    QApplication::clipboard()->setText(QString::fromUtf8("\u0418\u0432\u0430\u043d\u043e\u0432"));
+    idBox.paste();
+    EXPECT_EQ(idBox.text(), "Ann");
+    EXPECT_TRUE(
+        ui.LastBox().text.startsWith(QString::fromUtf8("The characters '\u0418', '\u0432', '\u0430', "
+                                                       "'\u043d', '\u043e' cannot be stored in this pool and "
+                                                       "were not entered.")))
         << ui.LastBox().text.toStdString();
 
     Cp1252Validator validator(3);
@@ -93,6 +108,105 @@ TEST(Cp1252Validator, RefusesCharactersOutsideTheCodePageAndBeyondTheWidth) {
     EXPECT_EQ(validator.TakeRefused(), QString::fromUtf8("\u4e2d\U0001F600"));
     text = "";
     EXPECT_EQ(validator.validate(text, pos), QValidator::Acceptable);
+}
+
+// A chosen file or folder put into a box by the program is refused like typed text, except in a
+// box of a preference, which shows it as it is.
+TEST(Cp1252Validator, TextPutInByTheProgramIsRefusedLikeTypedText) {
+    test::FakeUserInterface ui;
+    AppContext ctx(ui);
+    const QString chosen = QString::fromUtf8("/home/\u043f\u0451\u0442\u0440/news.txt");
+    QLineEdit box;
+    RestrictToField(&box, 250, ctx.iface);
+    box.setText(QString::fromUtf8("/home/zo\u00eb/news.txt"));
+    EXPECT_TRUE(ui.Boxes().isEmpty());
+    box.setText(chosen);
+    EXPECT_EQ(box.text(), QString::fromUtf8("/home/zo\u00eb/news.txt"));
+    ASSERT_EQ(ui.Boxes().size(), 1);
+    EXPECT_TRUE(ui.LastBox().text.startsWith(QString::fromUtf8(
+        "The text \"/home/\u043f\u0451\u0442\u0440/news.txt\" was not entered, because the characters "
+        "'\u043f', '\u0451', '\u0442', '\u0440' cannot be stored in this pool.")))
+        << ui.LastBox().text.toStdString();
+
+    QLineEdit preference;
+    RestrictToField(&preference, 250, ctx.iface, {.refuseProgramText = false});
+    preference.setText(chosen);
+    EXPECT_EQ(preference.text(), chosen);
+    EXPECT_EQ(ui.Boxes().size(), 1);
+}
+
+// The multi-line box refuses a text with a character the pool cannot store however it comes in,
+// and keeps what it held; text that fits comes in as it is.
+TEST(Cp1252TextEdit, RefusesWhatThePoolCannotStoreHoweverItComes) {
+    test::FakeUserInterface ui;
+    AppContext ctx(ui);
+    Cp1252TextEdit box(ctx.iface);
+    box.resize(300, 200);
+    const auto paste = [&box](const QString& text) {
+        QApplication::clipboard()->setText(text);
+        box.paste();
+    };
+    const auto drop = [&box](const QString& text) {
+        QMimeData data;
+        data.setText(text);
+        // At the end of the text, where the cursor is.
+        const QPoint at = box.cursorRect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(box.viewport(), &enter);
+        QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(box.viewport(), &move);
+        QDropEvent event(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(box.viewport(), &event);
+    };
+    const auto compose = [&box](const QString& text) {
+        QInputMethodEvent event;
+        event.setCommitString(text);
+        QCoreApplication::sendEvent(&box, &event);
+    };
+    const auto put = [&box](const QString& text) { box.setPlainText(box.toPlainText() + text); };
+    const auto type = [&box](const QString& text) { test::TypeKeys(&box, text); };
+    const QString cyrillic = QString::fromUtf8("\u041d\u043e\u0432\u043e\u0441\u0442\u0438 Zo\u00eb");
+    const QString refusedWhole =
+        QString::fromUtf8("The text \"\u041d\u043e\u0432\u043e\u0441\u0442\u0438 Zo\u00eb\" was not entered");
+    const struct {
+        const char* way;
+        std::function<void(const QString&)> enter;
+        QString held;       // after the text with Cyrillic letters
+        QStringList boxes;  // the starts of the messages shown for it
+    } cases[] = {
+        // Typed a key at a time: each Cyrillic letter is refused, the rest goes in.
+        {"typed",
+         type,
+         QString::fromUtf8("Line\n Zo\u00eb"),
+         {QString::fromUtf8("The character '\u041d'"), QString::fromUtf8("The character '\u043e'"),
+          QString::fromUtf8("The character '\u0432'"), QString::fromUtf8("The character '\u043e'"),
+          QString::fromUtf8("The character '\u0441'"), QString::fromUtf8("The character '\u0442'"),
+          QString::fromUtf8("The character '\u0438'")}},
+        {"pasted", paste, "Line\n", {refusedWhole}},
+        {"dropped", drop, "Line\n", {refusedWhole}},
+        {"composed", compose, "Line\n", {refusedWhole}},
+        {"put in by the program",
+         put,
+         "Line\n",
+         {QString::fromUtf8("The text \"Line \u041d\u043e\u0432\u043e\u0441\u0442\u0438 Zo\u00eb\" was not entered")}},
+    };
+    for (const auto& c : cases) {
+        box.setPlainText("Line\n");
+        box.moveCursor(QTextCursor::End);
+        const qsizetype before = ui.Boxes().size();
+        c.enter(cyrillic);
+        EXPECT_EQ(box.toPlainText(), c.held) << c.way;
+        const QStringList shown = ui.BoxTexts().mid(before);
+        ASSERT_EQ(shown.size(), c.boxes.size()) << c.way;
+        for (qsizetype i = 0; i < shown.size(); ++i)
+            EXPECT_TRUE(shown[i].startsWith(c.boxes[i])) << c.way << ": " << shown[i].toStdString();
+        // Text the pool can store, accents and the euro sign included, comes in.
+        box.setPlainText("Line\n");
+        box.moveCursor(QTextCursor::End);
+        c.enter(QString::fromUtf8("Zo\u00eb \u20ac5"));
+        EXPECT_EQ(box.toPlainText(), QString::fromUtf8("Line\nZo\u00eb \u20ac5")) << c.way;
+        EXPECT_EQ(ui.Boxes().size(), before + shown.size()) << c.way;
+    }
 }
 
 // Text outside the code page written as a form of that code page sends it: character

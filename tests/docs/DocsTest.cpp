@@ -16,6 +16,7 @@
 #include <QStandardPaths>
 
 #include "DocsPrograms.h"
+#include "WindowTable.h"
 #include "remote/ui/KVNET.h"
 #include "remote/ui/RemoteProgram.h"
 #include "shell/ui/Program.h"
@@ -41,50 +42,6 @@ QMap<QString, QString> Documents() {
     return docs;
 }
 
-struct WindowRow {
-    QString className;
-    QString file;
-    QString caption;   // <...> stands for a part the program fills in
-    QString openedBy;  // a menu path of kvpool, "kvremote: " and one of kvremote, or how else
-};
-
-QString Cell(QString text) {
-    return text.remove('`').remove("**").trimmed();
-}
-
-// The rows of the table under the header "| Class | File | Caption | Opened by |".
-QList<WindowRow> WindowTable() {
-    QList<WindowRow> rows;
-    bool inTable = false;
-    for (const QString& line : Read(kSource + "docs/architecture.md").split('\n')) {
-        if (line.startsWith("| Class | File | Caption | Opened by |")) {
-            inTable = true;
-            continue;
-        }
-        if (!inTable) continue;
-        if (!line.startsWith('|')) break;
-        if (line.startsWith("|---")) continue;
-        const QStringList cells = line.split('|');
-        if (cells.size() < 6) {
-            ADD_FAILURE() << "a window table row without four cells: " << line.toStdString();
-            continue;
-        }
-        rows.append({Cell(cells[1]), Cell(cells[2]), Cell(cells[3]), Cell(cells[4])});
-    }
-    return rows;
-}
-
-// A caption of the table as a pattern: each <...> matches any text.
-QRegularExpression CaptionPattern(const QString& caption) {
-    QStringList parts = caption.split(QRegularExpression("<[^>]*>"));
-    for (QString& part : parts) part = QRegularExpression::escape(part);
-    return QRegularExpression("^" + parts.join(".+") + "$");
-}
-
-QStringList MenuPath(const QString& text) {
-    return text.split(" > ");
-}
-
 bool Opened(const ShownWindows& shown, const WindowRow& row) {
     for (const auto& [name, caption] : shown)
         if (name == row.className && CaptionPattern(row.caption).match(caption).hasMatch()) return true;
@@ -95,13 +52,6 @@ QString Describe(const ShownWindows& shown) {
     QStringList parts;
     for (const auto& [name, caption] : shown) parts << name + " \"" + caption + "\"";
     return parts.isEmpty() ? "no window" : parts.join(", ");
-}
-
-// A row the test opens: a menu path of either program, or either program's main window.
-bool Openable(const WindowRow& row) {
-    static const QRegularExpression menuPath("^(kvremote: )?[^<>,()]+( > [^<>,()]+)+$");
-    return menuPath.match(row.openedBy).hasMatch() || row.openedBy == "kvpool at its start" ||
-           row.openedBy == "kvremote at its start" || row.openedBy == "kvfileup at its start";
 }
 
 // The sources of the subsystem a file of src/ belongs to, its windows and its logic.

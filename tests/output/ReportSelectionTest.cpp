@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include "FakeUserInterface.h"
+#include "TestSupport.h"
 #include "core/AppContext.h"
 #include "core/PoolFile.h"
 #include "output/ReportSelection.h"
@@ -263,6 +264,34 @@ TEST_F(ReportSelectionTest, TheCommentsTakeAtMostTwoLineBreaks) {
     EXPECT_TRUE(s.CommentsAcceptEnter("one"));
     EXPECT_TRUE(s.CommentsAcceptEnter("one\ntwo"));
     EXPECT_FALSE(s.CommentsAcceptEnter("one\ntwo\nthree"));
+}
+
+// The title and comments go into the pool and onto the report: a letter the pool cannot store is
+// refused as it is typed or pasted, each with its message, and what is stored is what the boxes
+// show.
+TEST_F(ReportSelectionTest, TheTitleAndCommentsRefuseLettersThePoolCannotStore) {
+    run.ReportCode = "PP";
+    PrintIt window(ctx, run, Input());
+    auto* title = window.findChild<QLineEdit*>("TXT_ReportTitle");
+    auto* comments = window.findChild<QPlainTextEdit*>("TXT_Comments");
+    const QString typed = QString::fromUtf8("Za\u017c\u00f3\u0142\u0107 \u20ac5");
+    const QString kept = QString::fromUtf8("Za\u00f3 \u20ac5");
+    title->clear();
+    comments->clear();
+    for (QWidget* box : std::initializer_list<QWidget*>{title, comments}) {
+        const qsizetype before = ui.Boxes().size();
+        test::TypeKeys(box, typed);
+        test::PasteInto(box, typed);
+        const QStringList shown = ui.BoxTexts().mid(before);
+        ASSERT_EQ(shown.size(), 4) << box->objectName().toStdString();
+        EXPECT_TRUE(shown[0].startsWith(QString::fromUtf8("The character '\u017c' cannot be stored in this pool")));
+        EXPECT_TRUE(shown[3].startsWith("The text \"" + typed + "\" was not entered")) << shown[3].toStdString();
+    }
+    EXPECT_EQ(title->text(), kept);
+    EXPECT_EQ(comments->toPlainText(), kept);
+    QTest::mouseClick(window.findChild<QPushButton*>("BUT_Web"), Qt::LeftButton);
+    EXPECT_EQ(ctx.pool.Report.ReportTitles[6].Trimmed(), kept);
+    EXPECT_EQ(ctx.pool.Setup.ReportComments.Trimmed(), kept);
 }
 
 // The window: its controls by name, what it shows, the sort lists' rules, Enter in the comments,

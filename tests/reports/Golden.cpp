@@ -28,7 +28,7 @@ QString GoldenPath(const QString& name) {
 
 QByteArray PageBytes(const QStringList& lines) {
     QByteArray bytes;
-    for (const QString& l : lines) bytes += ToCp1252(l) + "\r\n";
+    for (const QString& l : lines) bytes += ToCp1252(l).value() + "\r\n";
     return bytes;
 }
 

@@ -59,7 +59,8 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(
             FormatHistory({MakeHistoryEntry("2001", "Old U", "Coach A", "Rival", "None Selected", "", "78", "65"),
-                           MakeHistoryEntry("2002", "New U", "Coach B", "Other", "J. Star", "New U", "70", "60")}));
+                           MakeHistoryEntry("2002", "New U", "Coach B", "Other", "J. Star", "New U", "70", "60")})
+                .value());
     }
 
     // A pool of `size` teams with long names, seeds, records and short names, its games up to the

@@ -39,8 +39,10 @@ protected:
         QDir().mkpath(UserDataDir() + "history");
         QFile file(UserDataDir() + "history/" + name);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(FormatHistory({MakeHistoryEntry("2001", "Old U", "Coach A", "Rival", "None Selected", "", "78", "65"),
-                                  MakeHistoryEntry("2002", "New U", "Coach B", "Other", "J. Star", "New U", "70", "60")}));
+        file.write(
+            FormatHistory({MakeHistoryEntry("2001", "Old U", "Coach A", "Rival", "None Selected", "", "78", "65"),
+                           MakeHistoryEntry("2002", "New U", "Coach B", "Other", "J. Star", "New U", "70", "60")})
+                .value());
         file.close();
         pool.Template.HistoryFile = name;
         Ctx().settings.DisplayReportSelection = "Y";
@@ -109,9 +111,10 @@ TEST_F(TabularProgramTest, DamagedHistoryFiles) {
     const QString path = UserDataDir() + "history/program.his";
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QByteArray longLine = FormatHistory({MakeHistoryEntry("2003", "Long U", "Coach C", "Other", "M. V. P.", "Long U",
-                                                          "88", "80")})
-                              .chopped(2);  // without its line end
+    QByteArray longLine =
+        FormatHistory({MakeHistoryEntry("2003", "Long U", "Coach C", "Other", "M. V. P.", "Long U", "88", "80")})
+            .value()
+            .chopped(2);  // without its line end
     file.write(longLine + "EXTRA TEXT PAST THE LINE\r\n2004Short U");
     file.close();
     Trigger("MNU_Print_Tournament_History");

@@ -181,5 +181,52 @@ TEST_F(TournamentTextProgramTest, TypedTextStopsAtTheStoredLength) {
     EXPECT_EQ(Ctx().pool.Setup.TournamentTexts.PrizesText.Trimmed(), QString(998, 'a'));
 }
 
+// Each kind's text and file name go into the pool as the box shows them: a letter the pool cannot
+// store is refused as it is typed, pasted or chosen, with a message that names it, and nothing
+// else of the typing is lost.
+TEST_F(TournamentTextProgramTest, TextsRefuseLettersThePoolCannotStore) {
+    const QString typed = QString::fromUtf8("\u041d\u043e\u0432\u043e\u0441\u0442\u0438 Zo\u00eb");
+    const QString chosen = QString::fromUtf8("/home/\u043f\u0451\u0442\u0440/news.txt");
+    const QString fits = folder.Path("zo\u00eb.txt");
+    const struct {
+        const char* item;
+        FixedText<1000> TournamentTextsFields::*text;
+        FixedText<250> TournamentTextsFields::*file;
+    } cases[] = {{"MNU_Tournament_News", &TournamentTextsFields::NewsText, &TournamentTextsFields::NewsFile},
+                 {"MNU_Tournament_Rules", &TournamentTextsFields::RulesText, &TournamentTextsFields::RulesFile},
+                 {"MNU_Tournament_Prizes", &TournamentTextsFields::PrizesText, &TournamentTextsFields::PrizesFile}};
+    for (const auto& c : cases) {
+        QStringList boxes;
+        drive["frmText"] = [&](QDialog* d) {
+            auto* w = static_cast<frmText*>(d);
+            const qsizetype before = ui.BoxTexts().size();
+            test::TypeKeys(w->txtText, typed);
+            EXPECT_EQ(w->txtText->toPlainText(), QString::fromUtf8(" Zo\u00eb"));
+            test::PasteInto(w->txtText, typed);
+            EXPECT_EQ(w->txtText->toPlainText(), QString::fromUtf8(" Zo\u00eb"));
+            w->RB_Use_File->click();
+            ui.QueuePath(chosen);
+            w->BUT_FindFile->click();
+            EXPECT_EQ(w->txtTextFile->text(), "");
+            ui.QueuePath(fits);
+            w->BUT_FindFile->click();
+            EXPECT_EQ(w->txtTextFile->text(), fits);
+            boxes = ui.BoxTexts().mid(before);
+            w->RB_Use_Text->click();
+            w->BUT_Ok->click();
+            return d->result();
+        };
+        Trigger(c.item);
+        // One message a Cyrillic letter typed, one for the paste, one for the file chosen.
+        ASSERT_EQ(boxes.size(), 9) << c.item;
+        EXPECT_TRUE(boxes[0].startsWith(QString::fromUtf8("The character '\u041d' cannot be stored in this pool")));
+        EXPECT_TRUE(boxes[7].startsWith("The text \"" + typed + "\" was not entered")) << boxes[7].toStdString();
+        EXPECT_TRUE(boxes[8].startsWith("The text \"" + chosen + "\" was not entered")) << boxes[8].toStdString();
+        const TournamentTextsFields& t = Ctx().pool.Setup.TournamentTexts;
+        EXPECT_EQ((t.*c.text).Trimmed(), QString::fromUtf8("Zo\u00eb")) << c.item;
+        EXPECT_EQ((t.*c.file).Trimmed(), fits) << c.item;
+    }
+}
+
 }  // namespace
 }  // namespace kv

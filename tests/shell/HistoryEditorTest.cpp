@@ -179,12 +179,12 @@ protected:
 };
 
 TEST_F(HistoryFileTest, AChangedTableIsWrittenAnUnchangedOneIsNot) {
-    ASSERT_TRUE(test::WriteAll(Path(), FormatHistory({Year("2000", "MSU")})));
+    ASSERT_TRUE(test::WriteAll(Path(), FormatHistory({Year("2000", "MSU")}).value()));
     const QDateTime stamp = QFileInfo(Path()).lastModified();
     RunHistoryEditor(ctx, [] {});
     EXPECT_EQ(QFileInfo(Path()).lastModified(), stamp);
     RunHistoryEditor(ctx, [this] { AddOne(); });
-    EXPECT_EQ(test::ReadAll(Path()), FormatHistory({Year("2000", "MSU"), Year("2002", "Maryland")}));
+    EXPECT_EQ(test::ReadAll(Path()), FormatHistory({Year("2000", "MSU"), Year("2002", "Maryland")}).value());
     EXPECT_EQ(ui.MousePointer(), PointerDefault);
     EXPECT_TRUE(ui.Boxes().isEmpty());
 }
@@ -193,12 +193,12 @@ TEST_F(HistoryFileTest, AMissingFileIsReportedAndCreatedBySaving) {
     RunHistoryEditor(ctx, [this] { AddOne(); });
     ASSERT_EQ(ui.Boxes().size(), 1);
     EXPECT_TRUE(ui.LastBox().text.startsWith("The history file (" + name + ") could not be read"));
-    EXPECT_EQ(test::ReadAll(Path()), FormatHistory({Year("2002", "Maryland")}));
+    EXPECT_EQ(test::ReadAll(Path()), FormatHistory({Year("2002", "Maryland")}).value());
 }
 
 TEST_F(HistoryFileTest, AFileThatCouldNotBeReadWholeSurvivesTheEditorUnchanged) {
     // Longer than any history file the reader takes: it is refused, not read.
-    QByteArray damaged = FormatHistory({Year("1990", "UNLV")});
+    QByteArray damaged = FormatHistory({Year("1990", "UNLV")}).value();
     damaged += QByteArray(17 * 1024 * 1024, 'x');
     ASSERT_TRUE(test::WriteAll(Path(), damaged));
     RunHistoryEditor(ctx, [this] { AddOne(); });
@@ -351,7 +351,7 @@ TEST_F(HistoryCommandTest, ToolsHistoryEditsAndWritesTheTemplatesHistoryFile) {
     Ctx().pool.Template.HistoryFile = name;
     // The user's history folder exists only once something was written there.
     ASSERT_TRUE(QDir().mkpath(QFileInfo(Path()).absolutePath()));
-    ASSERT_TRUE(test::WriteAll(Path(), FormatHistory({Year("1998", "Kentucky"), Year("2000", "MSU")})));
+    ASSERT_TRUE(test::WriteAll(Path(), FormatHistory({Year("1998", "Kentucky"), Year("2000", "MSU")}).value()));
     drive["History"] = [this](QDialog* d) {
         EXPECT_TRUE(d->findChild<QRadioButton*>("IO_Update")->isVisible());
         d->findChild<QLineEdit*>("TXT_Year")->setText("1999");

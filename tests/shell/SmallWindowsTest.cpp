@@ -175,6 +175,51 @@ TEST_F(SmallWindowsTest, AdministratorMessageEmptyAndTooLong) {
     EXPECT_EQ(text->toPlainText().size(), kAdminMessageLength);
 }
 
+// The players' program shows what the file holds: a letter outside the pool's code page is refused
+// as it is typed or pasted, each named, and the message stored is the one the box shows. The
+// writer itself refuses such text rather than write a '?' in its place.
+TEST_F(SmallWindowsTest, AdministratorMessageRefusesLettersThePoolCannotStore) {
+    const QString netFolder = folder.Path("net") + "/";
+    QDir().mkpath(netFolder);
+    const QString typed = QString::fromUtf8("Za\u017c\u00f3\u0142\u0107 \u20ac5");
+    const QString kept = QString::fromUtf8("Za\u00f3 \u20ac5");
+    Message m(ctx, netFolder, {});
+    m.open();
+    auto* text = m.findChild<QPlainTextEdit*>("MsgText");
+    ASSERT_TRUE(text);
+    test::TypeKeys(text, typed);
+    EXPECT_EQ(text->toPlainText(), kept);
+    const QStringList typedBoxes = ui.BoxTexts();
+    ASSERT_EQ(typedBoxes.size(), 3);
+    const char* const letters[] = {"\u017c", "\u0142", "\u0107"};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(typedBoxes[i].startsWith("The character '" + QString::fromUtf8(letters[i]) +
+                                             "' cannot be stored in this pool and was not entered."))
+            << typedBoxes[i].toStdString();
+    text->selectAll();
+    test::PasteInto(text, typed);
+    EXPECT_EQ(text->toPlainText(), kept);
+    ASSERT_EQ(ui.BoxTexts().size(), 4);
+    EXPECT_TRUE(ui.LastBox().text.startsWith(QString::fromUtf8(
+        "The text \"Za\u017c\u00f3\u0142\u0107 \u20ac5\" was not entered, because the characters '\u017c', '\u0142', "
+        "'\u0107' cannot be stored in this pool.")))
+        << ui.LastBox().text.toStdString();
+    QTest::mouseClick(m.findChild<QPushButton*>("BUT_Ok"), Qt::LeftButton);
+    EXPECT_EQ(test::ReadAll(netFolder + "NETWORK.MSG"),
+              QByteArray("Za\xf3 \x80") + "5" + QByteArray(kAdminMessageLength - 6, ' '));
+    EXPECT_FALSE(m.isVisible());
+
+    QString error;
+    const QString other = folder.Path("other") + "/";
+    QDir().mkpath(other);
+    EXPECT_FALSE(WriteAdminMessage(other, typed, &error));
+    EXPECT_EQ(error,
+              "Error trying to save " + other + "NETWORK.MSG.\n\n" +
+                  QString::fromUtf8("The characters '\u017c', '\u0142', '\u0107' cannot be stored in the Western "
+                                    "European character set (Windows-1252)."));
+    EXPECT_FALSE(QFile::exists(other + "NETWORK.MSG"));
+}
+
 TEST_F(SmallWindowsTest, AdministratorMessageWriteFailureKeepsTheWindowOpen) {
     Message m(ctx, folder.Path("missing-folder") + "/", {});
     m.open();

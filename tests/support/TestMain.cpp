@@ -2,6 +2,23 @@
 
 #include <QApplication>
 #include <QTemporaryDir>
+#include <cstring>
+
+#include "core/Cp1252.h"
+
+namespace {
+
+QtMessageHandler previousHandler = nullptr;
+
+// A record field refuses a text with characters outside its code page only when that text got in
+// somewhere it should have been refused (a box, a file read): a test that leads to one fails.
+void FailOnRefusedRecordText(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (context.category && std::strcmp(context.category, kv::kCodePageLogCategory) == 0)
+        ADD_FAILURE() << message.toStdString();
+    if (previousHandler) previousHandler(type, context, message);
+}
+
+}  // namespace
 
 // Every test executable runs with a QApplication on the offscreen platform and with its own
 // empty per-user settings and data folders, so nothing of the real user's is read or changed.
@@ -22,5 +39,6 @@ int main(int argc, char** argv) {
     QApplication::setOrganizationName("Korvalt");
     QApplication::setApplicationName("kvpool-tests");
     ::testing::InitGoogleTest(&argc, argv);
+    previousHandler = qInstallMessageHandler(FailOnRefusedRecordText);
     return RUN_ALL_TESTS();
 }

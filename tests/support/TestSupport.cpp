@@ -5,11 +5,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -102,6 +106,12 @@ void TypeKeys(QWidget* box, const QString& text) {
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
         QCoreApplication::sendEvent(box, &release);
     }
+}
+
+void PasteInto(QWidget* box, const QString& text) {
+    QApplication::clipboard()->setText(text);
+    if (auto* line = qobject_cast<QLineEdit*>(box)) line->paste();
+    if (auto* lines = qobject_cast<QPlainTextEdit*>(box)) lines->paste();
 }
 
 TempFolder::TempFolder() = default;

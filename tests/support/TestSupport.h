@@ -97,6 +97,8 @@ QString SelectorOf(const QString& dom);
 // Types text into a box a key at a time, as a keyboard with those letters sends it (QTest's own
 // typing takes ASCII only).
 void TypeKeys(QWidget* box, const QString& text);
+// Pastes text from the clipboard into a one-line or multi-line box, at its cursor.
+void PasteInto(QWidget* box, const QString& text);
 
 // In a grid of winner codes, the team of TeamSlot `slot` wins every game of its path from the
 // first round up to and including `lastGame`.

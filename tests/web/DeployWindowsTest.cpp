@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -124,6 +125,76 @@ TEST(DeployWindowsTest, DeployViaWebKeepsItsSizeOnEveryPage) {
         }
         EXPECT_EQ(web.BUT_Next->text(), "Finish") << ui.BoxTexts().join("|").toStdString();
     }
+}
+
+// The wizard's texts go into the pool and into the page and script it writes: a letter the pool
+// cannot store is refused as it is typed, pasted or chosen, each with its message, and what is
+// stored is what the boxes show.
+TEST(DeployWindowsTest, DeployViaWebRefusesLettersThePoolCannotStore) {
+    test::TempFolder folder;
+    test::FakeUserInterface ui;
+    AppContext ctx(ui);
+    NewPool(ctx);
+    ctx.pool.Setup.ReportFolder.Set(folder.Path("reports"));
+    WebHooks hooks;
+    hooks.writeEntryPage = [](const WebChoices& choices) {
+        EXPECT_TRUE(test::WriteAll(choices.webFolder + "/tournamententry.html", "<html></html>"));
+        return QStringLiteral("tournamententry.html");
+    };
+    Web web(ctx, std::move(hooks));
+    web.open();
+    web.RB_WebBasic->click();
+    const QString cyrillic = QString::fromUtf8("\u041d\u043e\u0432\u043e\u0441\u0442\u0438");
+    web.TXT_SendTo->clear();
+    test::TypeKeys(web.TXT_SendTo, cyrillic + "zoe@example.com");
+    test::PasteInto(web.TXT_SendTo, cyrillic);
+    test::TypeKeys(web.TXT_CommentsBefore, QString::fromUtf8("Zo\u00eb ") + cyrillic + QString::fromUtf8("\u20ac5"));
+    test::PasteInto(web.TXT_CommentsBefore, QString::fromUtf8("Zo\u00eb ") + cyrillic);
+    ui.QueuePath(folder.Path(QString::fromUtf8("\u043f\u0451\u0442\u0440")));
+    web.CB_WebFolderDir->click();
+    EXPECT_EQ(web.TXT_SendTo->text(), "zoe@example.com");
+    EXPECT_EQ(web.TXT_CommentsBefore->toPlainText(), QString::fromUtf8("Zo\u00eb \u20ac5"));
+    EXPECT_EQ(web.TXT_WebFolderDir->text(), folder.Path("reports/entrypage"));
+    // Seven letters typed into each box, one paste into each, one folder chosen.
+    const QStringList boxes = ui.BoxTexts();
+    ASSERT_EQ(boxes.size(), 17) << boxes.join("|").toStdString();
+    EXPECT_TRUE(
+        boxes[7].startsWith("The characters '\u041d', '\u043e', '\u0432', '\u0441', '\u0442', '\u0438' cannot "
+                            "be stored in this pool and were not entered."))
+        << boxes[7].toStdString();
+    EXPECT_TRUE(boxes[15].startsWith(QString::fromUtf8("The text \"Zo\u00eb ") + cyrillic + "\" was not entered"))
+        << boxes[15].toStdString();
+    EXPECT_TRUE(boxes[16].startsWith("The text \"" + folder.Path(QString::fromUtf8("\u043f\u0451\u0442\u0440")) +
+                                     "\" was not entered"))
+        << boxes[16].toStdString();
+    for (int step = 0; step < 6; ++step) web.BUT_Next->click();
+    ASSERT_EQ(web.BUT_Next->text(), "Finish") << ui.BoxTexts().join("|").toStdString();
+    web.BUT_Next->click();
+    EXPECT_EQ(ctx.pool.Setup.SendToEmail.Trimmed(), "zoe@example.com");
+    EXPECT_EQ(ctx.pool.Setup.EntryCommentsBefore.Trimmed(), QString::fromUtf8("Zo\u00eb \u20ac5"));
+}
+
+// A shared folder reached through the list whose path the pool cannot store is refused at Ok with
+// the message that names its letters; the pool keeps the folder it had.
+TEST(DeployWindowsTest, TheNetworkFolderChooserRefusesAFolderThePoolCannotStore) {
+    test::FakeUserInterface ui;
+    AppContext ctx(ui);
+    test::TempFolder folder;
+    const QString name = QString::fromUtf8("\u043f\u0451\u0442\u0440");
+    ASSERT_TRUE(QDir().mkpath(folder.Path(name)));
+    ctx.pool.Setup.NetworkFolder.Set(folder.Path("old/"));
+    Browser browser(ctx, folder.Path(name));
+    browser.open();
+    EXPECT_EQ(browser.PathName->text(), folder.Path(name + "/kvremote"));
+    EXPECT_TRUE(ui.Boxes().isEmpty());
+    browser.BUT_Ok->click();
+    ASSERT_EQ(ui.Boxes().size(), 1);
+    EXPECT_TRUE(ui.LastBox().text.startsWith("The text \"" + folder.Path(name + "/kvremote/") +
+                                             "\" was not entered, because the characters '\u043f', '\u0451', '\u0442', "
+                                             "'\u0440' cannot be stored in this pool."))
+        << ui.LastBox().text.toStdString();
+    EXPECT_TRUE(browser.isVisible());
+    EXPECT_EQ(ctx.pool.Setup.NetworkFolder.Trimmed(), folder.Path("old/"));
 }
 
 }  // namespace

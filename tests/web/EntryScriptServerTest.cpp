@@ -86,7 +86,7 @@ TEST_F(EntryScriptServerTest, PerlScriptRunsUnderLighttpdAndKeepsItsDataOutsideT
         EXPECT_TRUE(page.contains(records.last()));
     }
     const QByteArray data = ReadFile(v.dataFile);
-    const QByteArray header = ToCp1252(EntryHeaderLines(v, "KORVALT PRO WEB WIZARD").join("\r\n") + "\r\n");
+    const QByteArray header = ToCp1252(EntryHeaderLines(v, "KORVALT PRO WEB WIZARD").join("\r\n") + "\r\n").value();
     ASSERT_TRUE(data.startsWith(header));
     const QList<QByteArray> lines = data.mid(header.size()).split('\n');
     ASSERT_EQ(lines.size(), 3);

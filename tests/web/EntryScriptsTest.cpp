@@ -59,7 +59,7 @@ QJsonObject ParseReceipt(const QByteArray& page) { return ParseReceipts({page}).
 }
 
 QByteArray HeaderBlock(const EntryScriptValues& v) {
-    return ToCp1252(EntryHeaderLines(v, "KORVALT PRO WEB WIZARD").join("\r\n") + "\r\n");
+    return ToCp1252(EntryHeaderLines(v, "KORVALT PRO WEB WIZARD").join("\r\n") + "\r\n").value();
 }
 
 // Splits a data file into its lines and checks the layout: the header block once, then record
@@ -783,7 +783,7 @@ TEST(EntryScriptQuoting, PerlLiteralsGiveBackTheirText) {
         // The literal goes into a script file as the writer writes it: Windows-1252.
         QFile program(folder.Path("quote.pl"));
         ASSERT_TRUE(program.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        program.write(ToCp1252("binmode STDOUT; print " + PerlQuote(t) + ";"));
+        program.write(ToCp1252("binmode STDOUT; print " + PerlQuote(t) + ";").value());
         program.close();
         QProcess p;
         p.start("perl", {program.fileName()});

@@ -3,15 +3,18 @@
 #include <QApplication>
 #include <QCursor>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QStyle>
+#include <QStyledItemDelegate>
 
 #include "board/Board.h"
 #include "board/PlayerCommands.h"
 #include "board/PlayerTreeRules.h"
 #include "board/ui/frmSite.h"
 #include "core/AppContext.h"
+#include "core/ui/Cp1252Validator.h"
 
 namespace kv {
 
@@ -25,6 +28,22 @@ public:
         const int c = text(0).compare(other.text(0), Qt::CaseInsensitive);
         return c != 0 ? c < 0 : text(0) < other.text(0);
     }
+};
+
+// A player's name edited in place refuses what the pool cannot store, as the player window's box
+// does; its length is checked when the edit ends.
+class NameEditing : public QStyledItemDelegate {
+public:
+    NameEditing(Interface& iface, QObject* parent) : QStyledItemDelegate(parent), iface_(iface) {}
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto* box = qobject_cast<QLineEdit*>(editor)) RestrictToField(box, -1, iface_, {.limitLength = false});
+        return editor;
+    }
+
+private:
+    Interface& iface_;
 };
 
 const char* const kPlayerCommands[] = {"MNU_Players_Update",     "MNU_Players_Delete",      "MNU_Players_EMail",
@@ -56,6 +75,7 @@ PlayerView::PlayerView(AppContext& ctx, Board& board, CustomSites& sites, BoardC
     setHeaderHidden(true);
     setColumnCount(1);
     setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+    setItemDelegate(new NameEditing(ctx.iface, this));
     BuildPopup();
 
     commands_.SetHandler("MNU_Web_Site_New", [this] { NewCustomSite(); });

@@ -29,7 +29,7 @@ frmSite::frmSite(AppContext& ctx, PlayerView& tree, QWidget* parent) : QDialog(p
     SelectTextOnFocus(name_);
     url_ = new QLineEdit(this);
     url_->setObjectName("TXT_CustomWebURL");
-    url_->setMaxLength(kCustomSiteUrlWidth);
+    RestrictToField(url_, kCustomSiteUrlWidth, ctx.iface);
     SelectTextOnFocus(url_);
     if (!add) {
         index_ = tree_.GetSelectedSiteIndex();

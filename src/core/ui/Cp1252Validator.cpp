@@ -1,12 +1,38 @@
 #include "core/ui/Cp1252Validator.h"
 
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMimeData>
+#include <memory>
 #include <utility>
 
 #include "core/Cp1252.h"
 #include "core/Interface.h"
 
 namespace kv {
+
+namespace {
+
+// What a change put into a text: the part of after that is not before's, found between their
+// common start and common end (a replaced selection, a paste, a typed key). Whole characters:
+// neither end splits a surrogate pair.
+QString InsertedText(const QString& before, const QString& after) {
+    const qsizetype shorter = std::min(before.size(), after.size());
+    qsizetype start = 0;
+    while (start < shorter && before[start] == after[start]) ++start;
+    if (start > 0 && after[start - 1].isHighSurrogate()) --start;
+    qsizetype end = 0;
+    while (end < shorter - start && before[before.size() - 1 - end] == after[after.size() - 1 - end]) ++end;
+    if (end > 0 && after[after.size() - end].isLowSurrogate()) --end;
+    return after.mid(start, after.size() - start - end);
+}
+
+std::function<void(const QString&)> MessageBoxOf(Interface& iface) {
+    return [&iface](const QString& text) { iface.ShowMessage(text); };
+}
+
+}  // namespace
 
 Cp1252Validator::Cp1252Validator(int maxBytes, QObject* parent) : QValidator(parent), maxBytes_(maxBytes) {}
 
@@ -16,6 +42,7 @@ QValidator::State Cp1252Validator::validate(QString& input, int&) const {
     const QString outside = OutsideCp1252(input);
     if (!outside.isEmpty()) {
         refused_ = outside;
+        refusedText_ = input;
         return Invalid;
     }
     return maxBytes_ >= 0 && input.size() > maxBytes_ ? Invalid : Acceptable;
@@ -25,23 +52,94 @@ QString Cp1252Validator::TakeRefused() const {
     return std::exchange(refused_, QString());
 }
 
-void RestrictToField(QLineEdit* box, int maxBytes, std::function<void(const QString&)> showMessage, bool limitLength) {
-    if (limitLength) box->setMaxLength(maxBytes);
+void RestrictToField(QLineEdit* box, int maxBytes, std::function<void(const QString&)> showMessage, FieldRules rules) {
+    if (rules.limitLength) box->setMaxLength(maxBytes);
     auto* validator = new Cp1252Validator(maxBytes, box);
     box->setValidator(validator);
-    // A text set by the program is no typing the box refused.
-    QObject::connect(box, &QLineEdit::textChanged, validator, [validator] { validator->TakeRefused(); });
+    // The box's text before a change: what a refused change gives way to. It always fits unless
+    // the box shows a preference as it was given.
+    auto held = std::make_shared<QString>(box->text());
+    QObject::connect(box, &QLineEdit::textChanged, validator,
+                     [box, validator, held, showMessage, rules](const QString& text) {
+                         // A text set by the program is no typing the box refused.
+                         validator->TakeRefused();
+                         if (FitsCp1252(text) || !rules.refuseProgramText) {
+                             *held = text;
+                             return;
+                         }
+                         // The program's text is refused whole.
+                         box->setText(*held);
+                         if (showMessage) showMessage(Cp1252RefusalMessage(text));
+                     });
     // A box that refused a full field's extra letter says nothing; one that refused a character it
-    // cannot store says so.
-    QObject::connect(box, &QLineEdit::inputRejected, box, [validator, showMessage = std::move(showMessage)] {
-        const QString refused = validator->TakeRefused();
-        if (!refused.isEmpty() && showMessage) showMessage(Cp1252RefusalMessage(refused));
+    // cannot store says so, and names what was left out when more than that was typed or pasted.
+    // (A text the program puts in is refused too, but is told of above: the box's edit history,
+    // which the program's text clears, tells the two apart.)
+    QObject::connect(box, &QLineEdit::inputRejected, box, [box, validator, held, showMessage] {
+        if (validator->TakeRefused().isEmpty() || !showMessage || !box->isUndoAvailable()) return;
+        const QString put = InsertedText(*held, validator->RefusedText());
+        // A box that already held such text (a preference) refuses any change to it.
+        showMessage(Cp1252RefusalMessage(FitsCp1252(put) ? validator->RefusedText() : put));
     });
 }
 
-void RestrictToField(QLineEdit* box, int maxBytes, Interface& iface, bool limitLength) {
-    RestrictToField(
-        box, maxBytes, [&iface](const QString& text) { iface.ShowMessage(text); }, limitLength);
+void RestrictToField(QLineEdit* box, int maxBytes, Interface& iface, FieldRules rules) {
+    RestrictToField(box, maxBytes, MessageBoxOf(iface), rules);
+}
+
+Cp1252TextEdit::Cp1252TextEdit(std::function<void(const QString&)> showMessage, QWidget* parent)
+    : QPlainTextEdit(parent), showMessage_(std::move(showMessage)) {
+    // First of the box's handlers, so that the window's own see only text that fits.
+    connect(this, &QPlainTextEdit::textChanged, this, &Cp1252TextEdit::TextChanged);
+}
+
+Cp1252TextEdit::Cp1252TextEdit(Interface& iface, QWidget* parent) : Cp1252TextEdit(MessageBoxOf(iface), parent) {}
+
+bool Cp1252TextEdit::Refused(const QString& text) {
+    if (FitsCp1252(text)) return false;
+    if (showMessage_) showMessage_(Cp1252RefusalMessage(text));
+    return true;
+}
+
+void Cp1252TextEdit::keyPressEvent(QKeyEvent* event) {
+    if (!isReadOnly() && Refused(event->text())) {
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void Cp1252TextEdit::inputMethodEvent(QInputMethodEvent* event) {
+    if (isReadOnly() || !Refused(event->commitString())) {
+        QPlainTextEdit::inputMethodEvent(event);
+        return;
+    }
+    // The composition goes on; only the refused text is not committed.
+    QInputMethodEvent kept(event->preeditString(), event->attributes());
+    QPlainTextEdit::inputMethodEvent(&kept);
+    event->accept();
+}
+
+void Cp1252TextEdit::insertFromMimeData(const QMimeData* source) {
+    // A paste or drop is taken whole or not at all, as a one-line box takes it.
+    if (source && source->hasText() && Refused(source->text())) return;
+    QPlainTextEdit::insertFromMimeData(source);
+}
+
+void Cp1252TextEdit::TextChanged() {
+    if (restoring_) return;
+    const QString text = toPlainText();
+    if (FitsCp1252(text)) {
+        kept_ = text;
+        return;
+    }
+    // Put in by the program (typing, pasting and dropping are refused before they change it), and
+    // refused whole.
+    restoring_ = true;
+    setPlainText(kept_);
+    moveCursor(QTextCursor::End);
+    restoring_ = false;
+    if (showMessage_) showMessage_(Cp1252RefusalMessage(text));
 }
 
 }  // namespace kv

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPlainTextEdit>
 #include <QValidator>
 #include <functional>
 
@@ -19,18 +20,55 @@ public:
     int MaxBytes() const { return maxBytes_; }
     // The characters outside the code page of the last text refused, once.
     QString TakeRefused() const;
+    // The whole text last refused for such characters, as the box would have held it.
+    QString RefusedText() const { return refusedText_; }
 
 private:
     int maxBytes_;
     mutable QString refused_;
+    mutable QString refusedText_;
 };
 
-// Puts the validator on a text box, and the maximum length unless limitLength is false (a longer
-// value already stored is then shown whole). A character outside the code page, typed or pasted,
-// is refused with a message that says so (through showMessage, or the program's message box),
-// and the box keeps what it held.
+// How a code-page box treats what it is given.
+struct FieldRules {
+    // Typing stops at the width; false shows a longer value already stored whole.
+    bool limitLength = true;
+    // Text the program puts into the box (a chosen file or folder) is refused like typed text. A
+    // box whose value is kept outside the pool (a preference) may show such text as it is.
+    bool refuseProgramText = true;
+};
+
+// Puts the validator on a text box, and the maximum length unless the rules say otherwise. Text
+// with a character outside the code page, typed, pasted, dropped or put in by the program, is
+// refused whole with a message that says so and names it (through showMessage, or the program's
+// message box), and the box keeps what it held.
 void RestrictToField(QLineEdit* box, int maxBytes, std::function<void(const QString&)> showMessage,
-                     bool limitLength = true);
-void RestrictToField(QLineEdit* box, int maxBytes, Interface& iface, bool limitLength = true);
+                     FieldRules rules = {});
+void RestrictToField(QLineEdit* box, int maxBytes, Interface& iface, FieldRules rules = {});
+
+// The multi-line text box for text that goes into the pool or a written file (news, messages,
+// comments): the same rule and message as RestrictToField's boxes, for text typed, pasted,
+// dropped, entered through an input method or put in by the program. Its length limit, which
+// counts a line break as the two bytes it is stored as, is its window's.
+class Cp1252TextEdit : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    Cp1252TextEdit(std::function<void(const QString&)> showMessage, QWidget* parent = nullptr);
+    Cp1252TextEdit(Interface& iface, QWidget* parent = nullptr);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void insertFromMimeData(const QMimeData* source) override;
+
+private:
+    // True (and the message shown) when the text is refused.
+    bool Refused(const QString& text);
+    void TextChanged();
+
+    std::function<void(const QString&)> showMessage_;
+    QString kept_;  // the text as it last fitted
+    bool restoring_ = false;
+};
 
 }  // namespace kv

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "core/AppContext.h"
+#include "core/ui/Cp1252Validator.h"
 #include "core/ui/HelpKey.h"
 
 namespace kv {
@@ -89,6 +90,9 @@ void Export::Build() {
     TXT_TextSep->setEditable(true);
     TXT_TextSep->addItems(ExportChoices::kQualifierList);
     label3->setBuddy(TXT_TextSep);
+    // Both go into the file as typed, in its code page; their length is checked on Ok.
+    for (QComboBox* list : {TXT_DelimChar, TXT_TextSep})
+        RestrictToField(list->lineEdit(), -1, ctx_.iface, {.limitLength = false});
     grid->addWidget(label1, 0, 1);
     grid->addWidget(TXT_DelimChar, 0, 2);
     grid->addWidget(label3, 1, 1);

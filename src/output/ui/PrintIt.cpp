@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include "core/AppContext.h"
+#include "core/ui/Cp1252Validator.h"
 #include "core/ui/HelpKey.h"
 #include "core/ui/SelectOnFocus.h"
 
@@ -77,7 +78,7 @@ void PrintIt::Build() {
     label1->setObjectName("Label1");
     TXT_ReportTitle = new QLineEdit(TitleFrame);
     TXT_ReportTitle->setObjectName("TXT_ReportTitle");
-    TXT_ReportTitle->setMaxLength(ReportSelection::kTitleMaxLength);
+    RestrictToField(TXT_ReportTitle, ReportSelection::kTitleMaxLength, ctx_.iface);
     SelectTextOnFocus(TXT_ReportTitle);
     label1->setBuddy(TXT_ReportTitle);
     LAB_Scenarios = new QLabel(TitleFrame);
@@ -110,7 +111,7 @@ void PrintIt::Build() {
     Comments_Frame = new QGroupBox("Comments", this);
     Comments_Frame->setObjectName("Comments_Frame");
     auto* comments = new QVBoxLayout(Comments_Frame);
-    TXT_Comments = new QPlainTextEdit(Comments_Frame);
+    TXT_Comments = new Cp1252TextEdit(ctx_.iface, Comments_Frame);
     TXT_Comments->setObjectName("TXT_Comments");
     TXT_Comments->setTabChangesFocus(true);
     TXT_Comments->installEventFilter(this);

@@ -14,6 +14,7 @@
 #include "core/AppContext.h"
 #include "core/Interface.h"
 #include "core/LineEnds.h"
+#include "core/ui/Cp1252Validator.h"
 #include "core/ui/HelpKey.h"
 #include "core/ui/SelectOnFocus.h"
 
@@ -61,14 +62,14 @@ frmText::frmText(AppContext& ctx, QChar kind, QWidget* parent) : QDialog(parent)
 
     RB_Use_Text = new QRadioButton(word_ + " Text (1000 characters max)", this);
     RB_Use_Text->setObjectName("RB_Use_Text");
-    txtText = new QPlainTextEdit(this);
+    txtText = new Cp1252TextEdit(ctx.iface, this);
     txtText->setObjectName("txtText");
     txtText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     RB_Use_File = new QRadioButton(word_ + " From Text File", this);
     RB_Use_File->setObjectName("RB_Use_File");
     txtTextFile = new QLineEdit(this);
     txtTextFile->setObjectName("txtTextFile");
-    txtTextFile->setMaxLength(250);
+    RestrictToField(txtTextFile, 250, ctx.iface);
     SelectTextOnFocus(txtTextFile);
     lblResolvedPath = new QLabel(this);
     lblResolvedPath->setObjectName("lblResolvedPath");

@@ -42,7 +42,7 @@ public:
         auto* box = Find<QLineEdit>(name);
         if (!box) return;
         // Only typing is limited: a longer value from the pool is shown whole, not cut.
-        RestrictToField(box, maxChars, editor_.Context().iface, false);
+        RestrictToField(box, maxChars, editor_.Context().iface, {.limitLength = false});
         SelectTextOnFocus(box);
         ReportOptionsEditor* editor = &editor_;
         QObject::connect(box, &QLineEdit::textChanged, box, [&text, editor, marksChange](const QString& t) {

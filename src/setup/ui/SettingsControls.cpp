@@ -660,6 +660,8 @@ QWidget* PlayerControls::Build(QWidget* parent, Interface& iface) {
     auto* grid = new QGridLayout(checks);
     auto* routeMail = new QLineEdit("Route Mail?", checks);
     routeMail->setObjectName("TXT_CheckBox");
+    // The standard check box's caption, shown in a box like the other two but fixed.
+    routeMail->setReadOnly(true);
     routeMail->setEnabled(false);
     routeDefault = MakeList(checks, "RouteEmailDefault", kNoYesEntries);
     info[3] = MakeBox(checks, "TXT_PlayerInfo4", 15, iface);

@@ -67,7 +67,9 @@ QComboBox* MakeList(QWidget* parent, const char* name, const QStringList& items)
 QLineEdit* MakeBox(QWidget* parent, const char* name, int width, Interface& iface) {
     auto* box = new QLineEdit(parent);
     box->setObjectName(name);
-    if (width > 0) RestrictToField(box, width, iface);
+    // Preferences are kept in the settings file, which holds any character: a file or program
+    // chosen there is shown as it is.
+    if (width > 0) RestrictToField(box, width, iface, {.refuseProgramText = false});
     SelectTextOnFocus(box);
     return box;
 }

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "core/AppContext.h"
+#include "core/ui/Cp1252Validator.h"
 #include "core/ui/HelpKey.h"
 
 namespace kv {
@@ -60,7 +61,7 @@ Message::Message(AppContext& ctx, const QString& networkFolder, const QString& a
     setObjectName("Message");
     SetWindowHelpTopic(this, ctx.iface, help::AdministratorMessage);
     setWindowTitle("From the Administrator...");
-    MsgText = new QPlainTextEdit(this);
+    MsgText = new Cp1252TextEdit(ctx.iface, this);
     MsgText->setObjectName("MsgText");
     MsgText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     MsgText->setPlainText(adminMessage.trimmed());

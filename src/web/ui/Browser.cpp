@@ -14,6 +14,8 @@
 #include <QVBoxLayout>
 
 #include "core/AppContext.h"
+#include "core/Cp1252.h"
+#include "core/ui/Cp1252Validator.h"
 #include "core/ui/QtUserInterface.h"
 #include "web/Deployment.h"
 
@@ -34,6 +36,7 @@ std::optional<QString> NetworkFolderFromTyped(const QString& typed, QString* mes
     if (text.isEmpty()) return refuse("Please enter the folder where you would like to install the files.");
     if (!QDir::isAbsolutePath(text)) return refuse("Please enter the full path of the folder, starting with /.");
     const QString folder = FolderWithSeparator(QDir::cleanPath(text));
+    if (!FitsCp1252(folder)) return refuse(Cp1252RefusalMessage(folder));
     if (folder.size() > kNetworkFolderWidth)
         return refuse("The path of the folder is too long.  It may have at most " +
                       QString::number(kNetworkFolderWidth - 1) + " characters.");
@@ -52,7 +55,9 @@ Browser::Browser(AppContext& ctx, const QString& startFolder, QWidget* parent) :
     note->setWordWrap(true);
     PathName = new QLineEdit(frame);
     PathName->setObjectName("PathName");
-    PathName->setMaxLength(kNetworkFolderWidth);
+    // The folder goes into the pool: one it cannot store is refused as it is typed, and when Ok
+    // is pressed on one reached through the list.
+    RestrictToField(PathName, kNetworkFolderWidth, ctx.iface, {.refuseProgramText = false});
     Paths = new QListWidget(frame);
     Paths->setObjectName("Paths");
     Drives = new QComboBox(frame);

@@ -21,6 +21,7 @@
 
 #include "core/AppContext.h"
 #include "core/LineEnds.h"
+#include "core/ui/Cp1252Validator.h"
 #include "core/ui/HelpKey.h"
 #include "core/ui/QtUserInterface.h"
 #include "platform/SafeFile.h"
@@ -40,10 +41,11 @@ const char* const kAdvancedSteps[] = {"Introduction",      "Overview",         "
                                       "Path Locations",    "Entry Sheet Style", "Confirm Settings",
                                       "Generate Components"};
 
-QLineEdit* Box(QWidget* parent, const QString& name, int maxLength) {
+// Every text box of the wizard goes into the pool and into the page or script it writes.
+QLineEdit* Box(QWidget* parent, const QString& name, int maxLength, Interface& iface) {
     auto* box = new QLineEdit(parent);
     box->setObjectName(name);
-    box->setMaxLength(maxLength);
+    RestrictToField(box, maxLength, iface);
     return box;
 }
 
@@ -207,9 +209,9 @@ void Web::BuildPanels() {
         l->addWidget(LAB_Info2, 1, 0, 1, 3);
         l->addWidget(LAB_Info3, 2, 0, 1, 3);
         LAB_SendTo = new QLabel(QStringLiteral("Send Picks To:"));
-        TXT_SendTo = Box(F_Pub[1], QStringLiteral("TXT_SendTo"), 50);
+        TXT_SendTo = Box(F_Pub[1], QStringLiteral("TXT_SendTo"), 50, ctx_.iface);
         LAB_PoolID = new QLabel(QStringLiteral("Pool ID:"));
-        TXT_PoolID = Box(F_Pub[1], QStringLiteral("TXT_PoolID"), 4);
+        TXT_PoolID = Box(F_Pub[1], QStringLiteral("TXT_PoolID"), 4, ctx_.iface);
         LAB_Optional = Named(new QLabel(QStringLiteral("(optional)")), QStringLiteral("LAB_Optional"));
         l->addWidget(LAB_SendTo, 3, 0);
         l->addWidget(TXT_SendTo, 3, 1, 1, 2);
@@ -270,8 +272,8 @@ void Web::BuildPanels() {
     // 3: comments.
     {
         auto* l = new QGridLayout(F_Pub[3]);
-        TXT_CommentsBefore = Named(new QPlainTextEdit, QStringLiteral("TXT_CommentsBefore"));
-        TXT_CommentsAfter = Named(new QPlainTextEdit, QStringLiteral("TXT_CommentsAfter"));
+        TXT_CommentsBefore = Named(new Cp1252TextEdit(ctx_.iface), QStringLiteral("TXT_CommentsBefore"));
+        TXT_CommentsAfter = Named(new Cp1252TextEdit(ctx_.iface), QStringLiteral("TXT_CommentsAfter"));
         BUT_BeforeSample = Named(new QPushButton(QStringLiteral("Sample")), QStringLiteral("BUT_BeforeSample"));
         BUT_AfterSample = Named(new QPushButton(QStringLiteral("Sample")), QStringLiteral("BUT_AfterSample"));
         l->addWidget(new QLabel(QStringLiteral("Before Entering Picks:")), 0, 0);
@@ -308,8 +310,8 @@ void Web::BuildPanels() {
         RB_ScriptASP = Named(new QRadioButton(QStringLiteral("Active Server Page (ASP/VB Script)")),
                              QStringLiteral("RB_ScriptASP"));
         RB_ScriptPerl = Named(new QRadioButton(QStringLiteral("Perl 5")), QStringLiteral("RB_ScriptPerl"));
-        TXT_PerlBase = Box(F_Pub[4], QStringLiteral("TXT_PerlBase"), 50);
-        TXT_ScriptFile = Box(F_Pub[4], QStringLiteral("TXT_ScriptFile"), 25);
+        TXT_PerlBase = Box(F_Pub[4], QStringLiteral("TXT_PerlBase"), 50, ctx_.iface);
+        TXT_ScriptFile = Box(F_Pub[4], QStringLiteral("TXT_ScriptFile"), 25, ctx_.iface);
         l->addWidget(RB_ScriptASP, 0, 0, 1, 2);
         l->addWidget(RB_ScriptPerl, 1, 0, 1, 2);
         l->addWidget(new QLabel(QStringLiteral("Bin path:")), 2, 0);
@@ -324,7 +326,7 @@ void Web::BuildPanels() {
     // 5: data file.
     {
         auto* l = new QGridLayout(F_Pub[5]);
-        TXT_DataFile = Box(F_Pub[5], QStringLiteral("TXT_DataFile"), 25);
+        TXT_DataFile = Box(F_Pub[5], QStringLiteral("TXT_DataFile"), 25, ctx_.iface);
         l->addWidget(new QLabel(QStringLiteral("Data file name:")), 0, 0);
         l->addWidget(TXT_DataFile, 0, 1);
         l->addWidget(new QLabel(QStringLiteral("(eg. picks.kvw)")), 1, 1);
@@ -333,8 +335,8 @@ void Web::BuildPanels() {
     // 6: path locations.
     {
         auto* l = new QGridLayout(F_Pub[6]);
-        TXT_ScriptPath = Box(F_Pub[6], QStringLiteral("TXT_ScriptPath"), 100);
-        TXT_DataPath = Box(F_Pub[6], QStringLiteral("TXT_DataPath"), 100);
+        TXT_ScriptPath = Box(F_Pub[6], QStringLiteral("TXT_ScriptPath"), 100, ctx_.iface);
+        TXT_DataPath = Box(F_Pub[6], QStringLiteral("TXT_DataPath"), 100, ctx_.iface);
         LAB_ActualScript = Named(new QLabel, QStringLiteral("LAB_ActualScript"));
         LAB_ActualData = Named(new QLabel, QStringLiteral("LAB_ActualData"));
         l->addWidget(new QLabel(QStringLiteral("Script path:")), 0, 0);
@@ -381,7 +383,7 @@ void Web::BuildPanels() {
         BUT_Copy = Named(new QPushButton(QStringLiteral("Copy")), QStringLiteral("BUT_Copy"));
         Frame_Folder = Named(new QGroupBox(QStringLiteral("Destination Folder")), QStringLiteral("Frame_Folder"));
         auto* fl = new QHBoxLayout(Frame_Folder);
-        TXT_WebFolderDir = Box(Frame_Folder, QStringLiteral("TXT_WebFolderDir"), 255);
+        TXT_WebFolderDir = Box(Frame_Folder, QStringLiteral("TXT_WebFolderDir"), 255, ctx_.iface);
         CB_WebFolderDir = Named(new QPushButton(QStringLiteral("...")), QStringLiteral("CB_WebFolderDir"));
         fl->addWidget(TXT_WebFolderDir, 1);
         fl->addWidget(CB_WebFolderDir);

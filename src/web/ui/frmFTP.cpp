@@ -11,9 +11,10 @@
 #include <QVBoxLayout>
 
 #include "core/AppContext.h"
+#include "core/PoolSecrets.h"
+#include "core/ui/Cp1252Validator.h"
 #include "core/ui/HelpKey.h"
 #include "core/ui/SelectOnFocus.h"
-#include "core/PoolSecrets.h"
 #include "platform/SecretStore.h"
 
 namespace kv {
@@ -25,6 +26,13 @@ QLineEdit* Edit(const char* name, int length, QWidget* parent) {
     e->setObjectName(name);
     e->setMaxLength(length);
     SelectTextOnFocus(e);
+    return e;
+}
+
+// A box whose text the pool keeps (the site, the login, the folders).
+QLineEdit* PoolEdit(const char* name, int length, QWidget* parent, Interface& iface) {
+    QLineEdit* e = Edit(name, length, parent);
+    RestrictToField(e, length, iface);
     return e;
 }
 
@@ -50,14 +58,14 @@ frmFTP::frmFTP(AppContext& ctx, SecretStore& secrets, QWidget* parent) : QDialog
     setWindowTitle("FTP Manager");
     lbFTPAction = new QComboBox(this);
     lbFTPAction->setObjectName("lbFTPAction");
-    txtHostName = Edit("txtHostName", 100, this);
-    txtUserName = Edit("txtUserName", 50, this);
-    txtPassword = Edit("txtPassword", 50, this);
+    txtHostName = PoolEdit("txtHostName", 100, this, ctx.iface);
+    txtUserName = PoolEdit("txtUserName", 50, this, ctx.iface);
+    txtPassword = PoolEdit("txtPassword", 50, this, ctx.iface);
     txtPassword->setEchoMode(QLineEdit::Password);
-    txtRemoteDirectory = Edit("txtRemoteDirectory", 100, this);
-    txtRemoteScriptDirectory = Edit("txtRemoteScriptDirectory", 100, this);
+    txtRemoteDirectory = PoolEdit("txtRemoteDirectory", 100, this, ctx.iface);
+    txtRemoteScriptDirectory = PoolEdit("txtRemoteScriptDirectory", 100, this, ctx.iface);
     cbLaunchIt = Check("cbLaunchIt", "Launch After Uploading", this);
-    txtRelatedURL = Edit("txtRelatedURL", 100, this);
+    txtRelatedURL = PoolEdit("txtRelatedURL", 100, this, ctx.iface);
     auto* applies = new QGroupBox("Applies To", this);
     AppliesWeb = Check("AppliesWeb", "Web Report Files", applies);
     AppliesPDF = Check("AppliesPDF", "PDF Report Files", applies);

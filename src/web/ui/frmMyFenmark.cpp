@@ -10,10 +10,11 @@
 #include <QVBoxLayout>
 
 #include "core/AppContext.h"
+#include "core/ui/Cp1252Validator.h"
 #include "core/ui/HelpKey.h"
-#include "web/ui/NamedWidgets.h"
 #include "web/WebPicks.h"
 #include "web/WebPicksLoad.h"
+#include "web/ui/NamedWidgets.h"
 
 namespace kv {
 
@@ -42,7 +43,7 @@ frmMyFenmark::frmMyFenmark(AppContext& ctx, Internet& net, const QString& servic
     TXT_Password = new QLineEdit(this);
     TXT_Password->setObjectName("TXT_Password");
     TXT_Password->setEchoMode(QLineEdit::Password);
-    TXT_Password->setMaxLength(10);
+    RestrictToField(TXT_Password, 10, ctx.iface);
     line("Tourney Type:", LAB_TourneyType);
     line("Picks Sent To:", LAB_SendTo);
     line("Pool ID:", LAB_PoolID);

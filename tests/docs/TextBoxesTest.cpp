@@ -1,0 +1,266 @@
+// Every text box of every window of the window table in docs/architecture.md: a box whose text
+// the pool keeps, or a file written in the pool's code page, refuses a letter that code page
+// lacks, pasted or typed, with the message that names it. The window table lists every window of
+// the sources (DocsTest checks that), so a new box in any window is walked here.
+#include <gtest/gtest.h>
+
+#include <QAbstractSpinBox>
+#include <QAction>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMap>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTextEdit>
+#include <functional>
+#include <memory>
+
+#include "DocsPrograms.h"
+#include "WindowTable.h"
+#include "board/ui/BoardPane.h"
+#include "board/ui/PlayerView.h"
+#include "board/ui/frmDuplicate.h"
+#include "core/ReportRun.h"
+#include "output/ExportChoices.h"
+#include "output/ui/Export.h"
+#include "remote/ui/InfoWindows.h"
+#include "remote/ui/KVNET.h"
+#include "remote/ui/RemoteProgram.h"
+#include "scoring/ui/GameInfo.h"
+#include "shell/ui/PoolOrg.h"
+#include "shell/ui/Program.h"
+#include "shell/ui/Warning.h"
+#include "shell/ui/frmMain.h"
+#include "upgrade/ui/frmResults.h"
+#include "upgrade/ui/frmWizard.h"
+#include "web/Internet.h"
+#include "web/ui/Browser.h"
+#include "web/ui/frmInet.h"
+#include "web/ui/frmMyFenmark.h"
+
+namespace kv::test {
+namespace {
+
+// Boxes whose text neither the pool nor a file in its code page keeps, by object name, and why.
+const QMap<QString, QString>& BoxesOutsideThePool() {
+    static const QMap<QString, QString> boxes = {
+        {"TieBreaker", "the championship game's points, a number"},
+        {"TotalPoints", "the championship game's points, a number"},
+        {"txt_StandardPointAdjust", "a number of points"},
+        {"txt_SeedPointAdjust", "a number of points"},
+        {"txt_UnderdogPointAdjust", "a number of points"},
+        {"TXT_WebSiteUsage", "a number of pages"},
+        {"txtChunkSize", "a number of bytes"},
+        {"SearchFor", "finds a player in the list"},
+        {"TXT_SaveFile", "the file the players' program saves the picks to"},
+        {"txtInput", "the old pool file the upgrade reads"},
+        {"txtOutput", "the pool file the upgrade writes"},
+        {"TXT_Proxy", "a preference, kept in the settings file"},
+        {"TXT_ProxyPassword", "a preference, kept in the settings file"},
+        {"TXT_Timeout", "a preference, kept in the settings file"},
+        {"TXT_DownloadServer", "a preference, kept in the settings file"},
+    };
+    return boxes;
+}
+
+const QString kLetter = QString::fromUtf8("\u0416");
+
+QString TextOf(QWidget* box) {
+    if (auto* line = qobject_cast<QLineEdit*>(box)) return line->text();
+    if (auto* lines = qobject_cast<QPlainTextEdit*>(box)) return lines->toPlainText();
+    if (auto* rich = qobject_cast<QTextEdit*>(box)) return rich->toPlainText();
+    return {};
+}
+
+void SelectAll(QWidget* box) {
+    if (auto* line = qobject_cast<QLineEdit*>(box)) line->selectAll();
+    if (auto* lines = qobject_cast<QPlainTextEdit*>(box)) lines->selectAll();
+    if (auto* rich = qobject_cast<QTextEdit*>(box)) rich->selectAll();
+}
+
+// A box that takes digits only refuses every letter alike, without a word about the code page.
+bool TakesDigitsOnly(QWidget* box) {
+    auto* line = qobject_cast<QLineEdit*>(box);
+    if (!line || !line->validator()) return false;
+    QString letter = "a";
+    int pos = 0;
+    return line->validator()->validate(letter, pos) == QValidator::Invalid;
+}
+
+bool ReadOnly(QWidget* box) {
+    if (auto* line = qobject_cast<QLineEdit*>(box)) return line->isReadOnly();
+    if (auto* lines = qobject_cast<QPlainTextEdit*>(box)) return lines->isReadOnly();
+    if (auto* rich = qobject_cast<QTextEdit*>(box)) return rich->isReadOnly();
+    return true;
+}
+
+void PasteLetter(QWidget* box) {
+    if (auto* rich = qobject_cast<QTextEdit*>(box)) {
+        rich->insertPlainText(kLetter);
+        return;
+    }
+    PasteInto(box, kLetter);
+}
+
+class BoxWalk {
+public:
+    explicit BoxWalk(CancellingUserInterface& ui) : ui_(ui) {}
+    QSet<QString> walked;
+
+    void operator()(QWidget* window) {
+        walked.insert(window->objectName());
+        QList<QWidget*> boxes;
+        for (QLineEdit* b : window->findChildren<QLineEdit*>()) boxes << b;
+        for (QPlainTextEdit* b : window->findChildren<QPlainTextEdit*>()) boxes << b;
+        for (QTextEdit* b : window->findChildren<QTextEdit*>()) boxes << b;
+        for (QWidget* box : boxes) {
+            // A spin box's own line holds its number.
+            if (ReadOnly(box) || qobject_cast<QAbstractSpinBox*>(box->parentWidget()) ||
+                BoxesOutsideThePool().contains(box->objectName()))
+                continue;
+            const std::string where = (window->objectName() + " " + box->objectName()).toStdString();
+            ExpectRefused(
+                box, [box] { PasteLetter(box); }, "pasted into " + where);
+            // Only a box that can take the focus takes keys.
+            if (box->isEnabled())
+                ExpectRefused(
+                    box, [box] { TypeKeys(box, kLetter); }, "typed into " + where);
+        }
+    }
+
+private:
+    void ExpectRefused(QWidget* box, const std::function<void()>& enter, const std::string& where) {
+        const QString before = TextOf(box);
+        const qsizetype shown = ui_.boxTexts.size();
+        SelectAll(box);
+        enter();
+        EXPECT_EQ(TextOf(box), before) << where;
+        if (TakesDigitsOnly(box)) return;
+        const QStringList boxes = ui_.boxTexts.mid(shown);
+        EXPECT_TRUE(boxes.size() == 1 && boxes[0].contains("'" + kLetter + "' cannot be stored in this pool"))
+            << where << ": " << boxes.join(" | ").toStdString();
+    }
+
+    CancellingUserInterface& ui_;
+};
+
+// A window the program opens only from inside another, or on an event no menu gives: made here.
+struct DirectWindow {
+    const char* name;
+    std::function<std::unique_ptr<QWidget>(AppContext&, const QString& folder)> make;
+};
+
+}  // namespace
+
+TEST(TextBoxesTest, EveryBoxThePoolKeepsRefusesALetterItsCodePageLacks) {
+    BoxWalk* walk = nullptr;
+    const auto walkShown = [&walk](QDialog* d) { (*walk)(d); };
+    QSet<QString> walked;
+    for (const WindowRow& row : WindowTable()) {
+        if (!Openable(row)) continue;
+        SCOPED_TRACE((row.className + " from " + row.openedBy).toStdString());
+        if (row.openedBy == "kvfileup at its start") {
+            TempFolder folder;
+            CancellingUserInterface ui;
+            upgrade::frmWizard::Options options;
+            options.startFolder = options.documentsFolder = options.programFolder = folder.Path("");
+            upgrade::frmWizard wizard(ui, options);
+            BoxWalk w(ui);
+            w(&wizard);
+            walked += w.walked;
+        } else if (row.openedBy.startsWith("kvremote")) {
+            PlayersProgram players;
+            BoxWalk w(players.ui);
+            walk = &w;
+            players.onShown = walkShown;
+            if (row.openedBy == "kvremote at its start") {
+                w(players.program->MainWindow());
+            } else {
+                QAction* item = FindItem(players.Menus(), MenuPath(row.openedBy.mid(10)));
+                ASSERT_TRUE(item);
+                item->trigger();
+            }
+            walked += w.walked;
+        } else {
+            PoolManager manager;
+            BoxWalk w(manager.ui);
+            walk = &w;
+            manager.onShown = walkShown;
+            if (row.openedBy == "kvpool at its start") {
+                // The player's name edited in place on the tree is one of the main window's boxes.
+                PlayerView* tree = manager.program->MainWindow()->findChild<BoardPane*>()->Tree();
+                ASSERT_TRUE(tree->BeginRename());
+                w(manager.program->MainWindow());
+            } else {
+                QAction* item = FindItem(manager.Menus(), MenuPath(row.openedBy));
+                ASSERT_TRUE(item);
+                item->trigger();
+            }
+            walked += w.walked;
+        }
+        walk = nullptr;
+    }
+
+    {
+        PoolManager manager;
+        AppContext& ctx = manager.program->Context();
+        InternetStatus status;
+        Internet net(ctx);
+        ReportRun run;
+        ExportChoices choices(ctx, run, ExportOffer{});
+        PoolOrg organizer(ctx, manager.folder.Path(""));
+        const DirectWindow windows[] = {
+            {"frmDuplicate",
+             [](AppContext& c, const QString&) { return std::make_unique<frmDuplicate>(c, true, "Ann Baker", 0); }},
+            {"frmMyFenmark",
+             [&net](AppContext& c, const QString&) {
+                 return std::make_unique<frmMyFenmark>(c, net, "http://127.0.0.1:9");
+             }},
+            {"Browser", [](AppContext& c, const QString& f) { return std::make_unique<Browser>(c, f); }},
+            {"frmInet",
+             [&status](AppContext&, const QString&) {
+                 return std::make_unique<frmInet>(InternetWindowParams{}, status, [] {});
+             }},
+            {"frmInetError",
+             [](AppContext&, const QString&) { return std::make_unique<frmInetError>("The server said no."); }},
+            {"Folder", [&organizer](AppContext& c, const QString&) { return std::make_unique<Folder>(c, organizer); }},
+            {"Warning", [](AppContext& c, const QString&) { return std::make_unique<Warning>(c, WarningFacts{}); }},
+            {"Message", [](AppContext& c, const QString& f) { return std::make_unique<Message>(c, f, "Hello"); }},
+            {"Export", [&choices](AppContext& c, const QString&) { return std::make_unique<Export>(c, choices); }},
+            {"GameInfo", [](AppContext& c, const QString&) { return std::make_unique<GameInfo>(c, 1, 1); }},
+            {"frmResults", [](AppContext&, const QString&) { return std::make_unique<upgrade::frmResults>(); }},
+        };
+        for (const DirectWindow& d : windows) {
+            SCOPED_TRACE(d.name);
+            std::unique_ptr<QWidget> window = d.make(ctx, manager.folder.Path(""));
+            BoxWalk w(manager.ui);
+            w(window.get());
+            walked += w.walked;
+        }
+    }
+    {
+        PlayersProgram players;
+        remote::Message message(players.program->Context(), players.program->State());
+        BoxWalk w(players.ui);
+        w(&message);
+        walked += w.walked;
+    }
+
+    // A window of the table that was not walked makes no text box: its source has none.
+    const QRegularExpression makesABox(
+        "new (QLineEdit|QPlainTextEdit|QTextEdit|Cp1252TextEdit)\\b|setEditable\\(true\\)|QLineEdit\\(");
+    for (const WindowRow& row : WindowTable()) {
+        if (walked.contains(row.className)) continue;
+        QFile source(QStringLiteral(KV_SOURCE_DIR) + "/" + row.file);
+        ASSERT_TRUE(source.open(QIODevice::ReadOnly)) << row.file.toStdString();
+        EXPECT_FALSE(makesABox.match(QString::fromUtf8(source.readAll())).hasMatch())
+            << row.className.toStdString() << " of " << row.file.toStdString()
+            << " makes a text box but no test walks it here";
+    }
+}
+
+}  // namespace kv::test
