@@ -182,9 +182,12 @@ void PaperReport::PrintPaperReport() {
         // after the run stay as they were.
         const PageSetup setup = doc.Setup();
         const QString savedOrientation = run_.SavedOrientation;
+        // An orientation chosen in the dialog turns every page; a paper alone leaves each report
+        // of a package in its own orientation.
+        const bool turned = doc.PageCount() > 0 && orientation != doc.Pages().front().orientation;
         doc.Setup().paper = paper;
         doc.SetOrientation(orientation);
-        run_.PrintOrientation = orientation == 1 ? "L" : "P";
+        if (turned) run_.PrintOrientation = orientation == 1 ? "L" : "P";
         layingOutAgain_ = true;
         const bool laidOut = layOutAgain();
         layingOutAgain_ = false;

@@ -534,9 +534,17 @@ TEST_F(ReportPackageTest, PaperPackageAsksOnceAndNamesThePackage) {
         ASSERT_FALSE(ui.statusTexts.isEmpty()) << c.name;
         EXPECT_EQ(ui.statusTexts.last().second, QString(c.status).replace("<pdf>", pdf)) << c.name;
         if (QString(c.reportDefault) == "3") {
-            const PdfFacts printed = test::ReadPdfFacts(cups.WaitForPrintedFile());
+            const QString file = cups.WaitForPrintedFile();
+            const PdfFacts printed = test::ReadPdfFacts(file);
             EXPECT_EQ(printed.sheet, QSize(612, 1008)) << c.name;
             EXPECT_EQ(printed.pages, c.pages) << c.name;
+            // Only the paper was chosen: the package's pick sheet stays landscape between the
+            // portrait cover and rules.
+            if (c.package) {
+                EXPECT_FALSE(printed.turned) << c.name;
+                EXPECT_TRUE(test::ReadPdfFacts(file, 2).turned) << c.name;
+                EXPECT_FALSE(test::ReadPdfFacts(file, 3).turned) << c.name;
+            }
         } else {
             EXPECT_EQ(test::ReadPdfFacts(pdf).pages, c.pages) << c.name;
         }
