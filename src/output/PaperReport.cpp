@@ -198,10 +198,11 @@ void PaperReport::PrintPaperReport() {
     };
     request.paperMissing = [this](const QString& printer, const QString& paper, const QString& printerPaper) {
         const QString instead =
-            printerPaper.isEmpty() ? QStringLiteral("on another paper") : "on the printer's " + printerPaper + " paper";
+            printerPaper.isEmpty() ? QStringLiteral("another paper") : "the printer's " + printerPaper + " paper";
         return ctx_.iface.Ask("The printer \"" + printer + "\" has no " + paper +
-                                  " paper, the paper this report is laid out on: it would be printed " + instead +
-                                  ", centred on the sheet." + LF + LF + "Print it anyway?" + LF + LF +
+                                  " paper, the paper this report is laid out on: the print system would put it on " +
+                                  instead + " instead, centred, and shrunk to fit when that paper is smaller." + LF +
+                                  LF + "Print it anyway?" + LF + LF +
                                   "To print it on a paper the printer has, choose that paper in File > Page "
                                   "Setup, or in the Properties of the print dialog.",
                               BoxButtons::YesNo, BoxIcon::Warning) == MsgYes;

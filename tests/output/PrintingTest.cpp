@@ -152,9 +152,10 @@ TEST_F(PrintingTest, EveryPrintThatDoesNotReachThePrintSystemSaysWhyAndASuccessN
 TEST_F(PrintingTest, APaperThePrinterLacksIsNamedBeforeThePrint) {
     KV_START_PRIVATE_PRINT_SYSTEM(cups);
     const QString question =
-        "The printer \"kvtest\" has no A3 paper, the paper this report is laid out on: it would be printed on the "
-        "printer's A4 paper, centred on the sheet.\n\nPrint it anyway?\n\nTo print it on a paper the printer has, "
-        "choose that paper in File > Page Setup, or in the Properties of the print dialog.";
+        "The printer \"kvtest\" has no A3 paper, the paper this report is laid out on: the print system would put "
+        "it on the printer's A4 paper instead, centred, and shrunk to fit when that paper is smaller.\n\nPrint it "
+        "anyway?\n\nTo print it on a paper the printer has, choose that paper in File > Page Setup, or in the "
+        "Properties of the print dialog.";
     const struct {
         const char* name;
         QPageSize::PageSizeId paper;
