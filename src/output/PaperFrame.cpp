@@ -328,12 +328,13 @@ void PaperReport::VerifyTitleFits(double limit) {
         if (style.Size - 1 < kSmallestFontSize) break;
         if (!asked) {
             asked = true;
-            const int answer =
-                ctx_.iface.Ask("It appears that your current title font size is too large to fit in the heading area." +
-                                   CRLF + CRLF + "Would you like " + ctx_.iface.ProgramName() +
-                                   " to automatically adjust the title font size in order to fit correctly?",
-                               BoxButtons::YesNo, BoxIcon::Question, "Adjust Title Font Size?");
-            if (answer == MsgNo) {
+            if (titleFitAnswer_ == 0)
+                titleFitAnswer_ = ctx_.iface.Ask(
+                    "It appears that your current title font size is too large to fit in the heading area." + CRLF +
+                        CRLF + "Would you like " + ctx_.iface.ProgramName() +
+                        " to automatically adjust the title font size in order to fit correctly?",
+                    BoxButtons::YesNo, BoxIcon::Question, "Adjust Title Font Size?");
+            if (titleFitAnswer_ == MsgNo) {
                 TitleFitChecked = -1;
                 return;
             }

@@ -376,13 +376,14 @@ void PaperReport::VerifyBracketFits() {
         if (data.Size - 1 < kSmallestFontSize) break;
         if (!asked) {
             asked = true;
-            const int answer = ctx_.iface.Ask(
-                "It appears that your current data font size is too large to allow the entire bracket to print on one "
-                "page." +
-                    CRLF + CRLF + "Would you like " + ctx_.iface.ProgramName() +
-                    " to automatically adjust the data font size in order to fit the bracket on one page?",
-                BoxButtons::YesNo, BoxIcon::Question, "Adjust Data Font Size?");
-            if (answer == MsgNo) {
+            if (bracketFitAnswer_ == 0)
+                bracketFitAnswer_ = ctx_.iface.Ask(
+                    "It appears that your current data font size is too large to allow the entire bracket to print on "
+                    "one page." +
+                        CRLF + CRLF + "Would you like " + ctx_.iface.ProgramName() +
+                        " to automatically adjust the data font size in order to fit the bracket on one page?",
+                    BoxButtons::YesNo, BoxIcon::Question, "Adjust Data Font Size?");
+            if (bracketFitAnswer_ == MsgNo) {
                 BracketFitChecked = -1;
                 return;
             }

@@ -109,8 +109,12 @@ void PaperReport::InitPaperReport(const QString& action) {
     if (what == "START") {
         BracketFitChecked = 0;
         TitleFitChecked = 0;
-        tooWideShown_ = false;
-        tooManyPlayersShown_ = false;
+        if (!layingOutAgain_) {
+            tooWideShown_ = false;
+            tooManyPlayersShown_ = false;
+            titleFitAnswer_ = 0;
+            bracketFitAnswer_ = 0;
+        }
         orientation();
         doc.PhysicalPage = report.UsePhysicalPage.IsY();
         doc.ShowGuides = report.ShowGuides.IsY() && run_.ReportCode != "RP";
@@ -178,14 +182,30 @@ void PaperReport::PrintPaperReport() {
         // after the run stay as they were.
         const PageSetup setup = doc.Setup();
         const QString savedOrientation = run_.SavedOrientation;
+        // An orientation chosen in the dialog turns every page; a paper alone leaves each report
+        // of a package in its own orientation.
+        const bool turned = doc.PageCount() > 0 && orientation != doc.Pages().front().orientation;
         doc.Setup().paper = paper;
         doc.SetOrientation(orientation);
-        run_.PrintOrientation = orientation == 1 ? "L" : "P";
+        if (turned) run_.PrintOrientation = orientation == 1 ? "L" : "P";
+        layingOutAgain_ = true;
         const bool laidOut = layOutAgain();
+        layingOutAgain_ = false;
         run_.PrintOrientation.clear();
         doc.Setup() = setup;
         run_.SavedOrientation = savedOrientation;
         return laidOut;
+    };
+    request.paperMissing = [this](const QString& printer, const QString& paper, const QString& printerPaper) {
+        const QString instead =
+            printerPaper.isEmpty() ? QStringLiteral("another paper") : "the printer's " + printerPaper + " paper";
+        return ctx_.iface.Ask("The printer \"" + printer + "\" has no " + paper +
+                                  " paper, the paper this report is laid out on: the print system would put it on " +
+                                  instead + " instead, centred, and shrunk to fit when that paper is smaller." + LF +
+                                  LF + "Print it anyway?" + LF + LF +
+                                  "To print it on a paper the printer has, choose that paper in File > Page "
+                                  "Setup, or in the Properties of the print dialog.",
+                              BoxButtons::YesNo, BoxIcon::Warning) == MsgYes;
     };
     const PaperDocument::PrintResult result = doc.Print(request);
     RestoreOrientation();

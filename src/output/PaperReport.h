@@ -88,6 +88,9 @@ public:
     // not (it told why). The print lays the report out so on the paper and orientation chosen in
     // the print dialog; without it a report prints as laid out, after a word.
     std::function<bool()> layOutAgain;
+    // True while the print lays the report out again: the run's questions were asked and
+    // answered already, and its answers hold for the new layout.
+    bool LayingOutAgain() const { return layingOutAgain_; }
     void RestoreOrientation();
     void CalculateFooterHeight();
 
@@ -170,9 +173,14 @@ private:
     AppContext& ctx_;
     PaperRun& run_;
     PaperDocument& doc_;
-    // The too-wide and too-many-players warnings are shown once per document.
+    // The too-wide and too-many-players warnings are shown once per run, and the fit questions
+    // asked once per run: a layout for the paper chosen in the print dialog takes the answers
+    // given for the first one.
     bool tooWideShown_ = false;
     bool tooManyPlayersShown_ = false;
+    int titleFitAnswer_ = 0;
+    int bracketFitAnswer_ = 0;
+    bool layingOutAgain_ = false;
     // A stored font size no font can have was met since the last step's check.
     bool badValue_ = false;
     // The share of its percent a column gets (below 1 for a layout wider than the table).

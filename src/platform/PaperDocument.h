@@ -270,6 +270,11 @@ public:
         // differ from its first page's; its pages then print. False: nothing is printed (the
         // callee told why).
         std::function<bool(QPageSize::PageSizeId paper, int orientation)> relayout;
+        // Asked before the pages go to a printer that lacks the paper they are laid out on (the
+        // print system would print them centred on its own paper): the printer and the names of
+        // the two papers; true prints anyway, false prints nothing (not a failure). Without it
+        // they print.
+        std::function<bool(const QString& printer, const QString& paper, const QString& printerPaper)> paperMissing;
     };
     struct PrintResult {
         PrintOutcome outcome = PrintOutcome::Failed;

@@ -161,6 +161,13 @@ PaperDocument::PrintResult PaperDocument::Print(const PrintRequest& request) {
     if (!toFile) {
         const QString refusal = PrintSystem::PrinterRefusal(printer.printerName());
         if (!refusal.isEmpty()) return notPrinted(refusal);
+        const QPageSize paper = PageSizeOf(pages_[static_cast<std::size_t>(numbers.front())]);
+        if (request.paperMissing && !PrintSystem::HasPaper(printer.printerName(), paper) &&
+            !request.paperMissing(printer.printerName(), paper.name(),
+                                  PrintSystem::PrinterPaperName(printer.printerName()))) {
+            result.outcome = PrintOutcome::Cancelled;
+            return result;
+        }
     }
     // The pages are printed as they were laid out.
     printer.setFullPage(true);
@@ -198,7 +205,7 @@ PaperDocument::PrintResult PaperDocument::Print(const PrintRequest& request) {
     }
     if (printer.printerState() == QPrinter::Error) return notPrinted(QStringLiteral("The printer reported an error."));
     if (!toFile) {
-        const QString refusal = PrintSystem::JobRefusal();
+        const QString refusal = PrintSystem::JobRefusal(printer.printerName());
         if (!refusal.isEmpty()) return notPrinted(refusal);
         result.held = PrintSystem::PrinterStopped(printer.printerName());
     }

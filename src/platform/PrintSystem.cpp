@@ -1,6 +1,9 @@
 #include "platform/PrintSystem.h"
 
 #include <cups/cups.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <QLocale>
 #include <QPrinterInfo>
@@ -11,18 +14,80 @@ namespace kv {
 
 namespace {
 
-QString Unreachable(const QString& why) {
+// Why a connection to the print system's address fails, read where it fails: the client
+// library closes its socket before it keeps the error, and tells only "Bad file descriptor" or
+// "Host is down". "" when the address answers.
+QString ConnectionFailure() {
+    const QByteArray server = cupsServer();
+    const QByteArray port = QByteArray::number(ippPort());
+    http_addrlist_t* addresses = httpAddrGetList(server.constData(), AF_UNSPEC, port.constData());
+    if (!addresses) return QStringLiteral("no such host");
+    int error = EHOSTUNREACH;
+    for (http_addrlist_t* a = addresses; a && error != 0; a = a->next) {
+        const int fd = socket(httpAddrFamily(&a->addr), SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        if (fd < 0) {
+            error = errno;
+            continue;
+        }
+        if (connect(fd, &a->addr.addr, static_cast<socklen_t>(httpAddrLength(&a->addr))) == 0) {
+            error = 0;
+        } else if (errno != EINPROGRESS) {
+            error = errno;
+        } else {
+            pollfd p{fd, POLLOUT, 0};
+            const int ready = poll(&p, 1, 5000);
+            socklen_t length = sizeof error;
+            if (ready == 0)
+                error = ETIMEDOUT;
+            else if (ready < 0 || getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) != 0)
+                error = errno;
+        }
+        close(fd);
+    }
+    httpAddrFreeList(addresses);
+    return error == 0 ? QString() : QString::fromLocal8Bit(std::strerror(error));
+}
+
+QString Unreachable(const QString& libraryText) {
+    // The library's own words only when the address answers now (the failure was on the way).
+    QString why = ConnectionFailure();
+    if (why.isEmpty()) why = libraryText;
     return "The print system could not be reached (" + QString::fromUtf8(cupsServer()) + ": " + why + ").";
 }
 
-// The print system's last answer on this thread as a reason a person can read.
-QString LastAnswer() {
-    const ipp_status_t status = cupsLastError();
-    const QString text = QString::fromUtf8(cupsLastErrorString()).trimmed();
-    // A print system that is not running or cannot be reached answers nothing of its own: the
-    // client library's text says what went wrong on the way.
-    if (status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE || status == IPP_STATUS_ERROR_INTERNAL) return Unreachable(text);
-    return "The print system refused the job: " + text;
+// What the print system says of one printer: whether it knows it, its state, whether it takes
+// jobs and the message it keeps (the reason given when it was stopped or set to refuse jobs).
+struct PrinterState {
+    bool known = false;
+    int state = IPP_PSTATE_IDLE;
+    bool accepting = true;
+    QString message;
+};
+
+PrinterState AskPrinter(const QString& printer) {
+    // A printer instance ("name/instance") is a set of options of the printer itself.
+    const QByteArray name = printer.section(QLatin1Char('/'), 0, 0).toUtf8();
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, "/printers/%s",
+                     name.constData());
+    ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    static const char* const kWanted[] = {"printer-state", "printer-state-message", "printer-is-accepting-jobs"};
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 3, nullptr, kWanted);
+    ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+    PrinterState answer;
+    if (!response) return answer;
+    if (ippGetStatusCode(response) <= IPP_STATUS_OK_EVENTS_COMPLETE) {
+        answer.known = true;
+        if (ipp_attribute_t* state = ippFindAttribute(response, "printer-state", IPP_TAG_ENUM))
+            answer.state = ippGetInteger(state, 0);
+        if (ipp_attribute_t* accepting = ippFindAttribute(response, "printer-is-accepting-jobs", IPP_TAG_BOOLEAN))
+            answer.accepting = ippGetBoolean(accepting, 0) != 0;
+        if (ipp_attribute_t* message = ippFindAttribute(response, "printer-state-message", IPP_TAG_TEXT))
+            answer.message = QString::fromUtf8(ippGetString(message, 0, nullptr)).trimmed();
+    }
+    ippDelete(response);
+    return answer;
 }
 
 }  // namespace
@@ -51,6 +116,25 @@ QPageSize::PageSizeId PrintSystem::DefaultPaper() {
     return LocalePaper();
 }
 
+bool PrintSystem::HasPaper(const QString& printer, const QPageSize& paper) {
+    const QPrinterInfo info = QPrinterInfo::printerInfo(printer);
+    const QList<QPageSize> papers = info.supportedPageSizes();
+    if (papers.isEmpty()) return true;
+    for (const QPageSize& own : papers)
+        if (own.isEquivalentTo(paper)) return true;
+    if (!info.supportsCustomPageSizes()) return false;
+    const QSizeF wanted = paper.size(QPageSize::Point);
+    const QSizeF smallest = info.minimumPhysicalPageSize().size(QPageSize::Point);
+    const QSizeF largest = info.maximumPhysicalPageSize().size(QPageSize::Point);
+    return wanted.width() >= smallest.width() && wanted.height() >= smallest.height() &&
+           wanted.width() <= largest.width() && wanted.height() <= largest.height();
+}
+
+QString PrintSystem::PrinterPaperName(const QString& printer) {
+    const QPageSize paper = QPrinterInfo::printerInfo(printer).defaultPageSize();
+    return paper.isValid() ? paper.name() : QString();
+}
+
 QString PrintSystem::PrinterRefusal(const QString& printer) {
     // A printer instance ("name/instance") is a set of options of the printer itself.
     const QByteArray name = printer.section(QLatin1Char('/'), 0, 0).toUtf8();
@@ -60,38 +144,34 @@ QString PrintSystem::PrinterRefusal(const QString& printer) {
         return {};
     }
     // The client library tells a print system it cannot reach as one without the printer.
-    http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 5000, nullptr);
-    if (!http) return Unreachable(QString::fromLocal8Bit(std::strerror(errno)));
-    httpClose(http);
+    const QString failure = ConnectionFailure();
+    if (!failure.isEmpty()) return Unreachable(failure);
     return "The print system has no printer named \"" + printer + "\".";
 }
 
 QString PrintSystem::PrinterStopped(const QString& printer) {
-    // The printer's state and the reason given when it was stopped, asked of the print system.
-    const QByteArray name = printer.section(QLatin1Char('/'), 0, 0).toUtf8();
-    char uri[HTTP_MAX_URI];
-    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, "/printers/%s",
-                     name.constData());
-    ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
-    static const char* const kWanted[] = {"printer-state", "printer-state-message"};
-    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr, kWanted);
-    ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
-    if (!response) return {};
-    QString why;
-    ipp_attribute_t* state = ippFindAttribute(response, "printer-state", IPP_TAG_ENUM);
-    if (state && ippGetInteger(state, 0) == IPP_PSTATE_STOPPED) {
-        ipp_attribute_t* message = ippFindAttribute(response, "printer-state-message", IPP_TAG_TEXT);
-        why = message ? QString::fromUtf8(ippGetString(message, 0, nullptr)).trimmed() : QString();
-        if (why.isEmpty()) why = QStringLiteral("The printer is stopped.");
-    }
-    ippDelete(response);
-    return why;
+    const PrinterState asked = AskPrinter(printer);
+    if (!asked.known || asked.state != IPP_PSTATE_STOPPED) return {};
+    return asked.message.isEmpty() ? QStringLiteral("The printer is stopped.") : asked.message;
 }
 
-QString PrintSystem::JobRefusal() {
-    if (cupsLastError() <= IPP_STATUS_OK_EVENTS_COMPLETE) return {};
-    return LastAnswer();
+QString PrintSystem::JobRefusal(const QString& printer) {
+    const ipp_status_t status = cupsLastError();
+    if (status <= IPP_STATUS_OK_EVENTS_COMPLETE) return {};
+    const QString text = QString::fromUtf8(cupsLastErrorString()).trimmed();
+    // A print system that is not running or cannot be reached answers nothing of its own.
+    if (status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE || status == IPP_STATUS_ERROR_INTERNAL) return Unreachable(text);
+    QString refusal = "The print system refused the job: " + text;
+    // A printer set to refuse jobs keeps the reason it was given (cupsreject -r): it is the
+    // user's answer to "why".
+    if (status == IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS) {
+        const PrinterState asked = AskPrinter(printer);
+        if (!asked.accepting && !asked.message.isEmpty()) {
+            if (refusal.endsWith(QLatin1Char('.'))) refusal.chop(1);
+            refusal += " (" + asked.message + ").";
+        }
+    }
+    return refusal;
 }
 
 }  // namespace kv

@@ -23,13 +23,21 @@ public:
     static QPageSize::PageSizeId DefaultPaper();
     static QPageSize::PageSizeId LocalePaper();
 
+    // Whether the printer has the paper, or takes papers of any size within its limits that
+    // it fits; true when the print system lists no paper of the printer. The print system
+    // prints a job on a paper the printer lacks on another one, centred.
+    static bool HasPaper(const QString& printer, const QPageSize& paper);
+    // The name of the printer's own paper ("" when it has none).
+    static QString PrinterPaperName(const QString& printer);
+
     // Asked just before a job goes to the printer: why it cannot be printed there ("" when the
     // print system knows the printer). Also clears the print system's last answer, so that
     // JobRefusal tells of the job that follows.
     static QString PrinterRefusal(const QString& printer);
-    // Asked once the printer's job was handed over (the painter ended) on this thread: why the
-    // print system did not take it, "" when it did.
-    static QString JobRefusal();
+    // Asked once the job for printer was handed over (the painter ended) on this thread: why the
+    // print system did not take it, "" when it did. A printer set to refuse jobs adds the reason
+    // it was given.
+    static QString JobRefusal(const QString& printer);
     // Why a printer that takes jobs does not print them now (it was stopped, as cupsdisable
     // does: the reason given then, else that it is stopped); "" when it prints.
     static QString PrinterStopped(const QString& printer);

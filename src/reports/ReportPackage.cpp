@@ -64,19 +64,23 @@ public:
 
     void Build() {
         run_.ReportStatus = QStringLiteral("N");
-        engine_.Scoring().Scenarios.BestFinishDone = false;
-        run_.PackageFlags = RightTrimmed(pool_.Report.ReportPackageFlags.Text());
         const bool paper = run_.PaperMode == -1;
         const int players = pool_.Players.PlayerCount;
-
-        if (players == 0) {
-            iface_.ShowMessage("There are no players." + LF + LF +
-                               "Any reports that require players to be entered will be skipped.");
-            for (int n : {2, 3, 4, 5, 6, 8, 9, 11, 12, 13}) selected_.Off(n);
+        // Laid out again for the paper chosen in the print dialog, the package is the one this
+        // run chose: its reports (run.PackageFlags), its messages and answers, its scenarios.
+        again_ = paper && engine_.Paper().LayingOutAgain();
+        if (!again_) {
+            engine_.Scoring().Scenarios.BestFinishDone = false;
+            run_.PackageFlags = RightTrimmed(pool_.Report.ReportPackageFlags.Text());
+            if (players == 0) {
+                iface_.ShowMessage("There are no players." + LF + LF +
+                                   "Any reports that require players to be entered will be skipped.");
+                for (int n : {2, 3, 4, 5, 6, 8, 9, 11, 12, 13}) selected_.Off(n);
+            }
+            ConfirmScenarios();
         }
-        ConfirmScenarios();
         engine_.TournamentStatusText();
-        SkipWhatCannotRun();
+        if (!again_) SkipWhatCannotRun();
 
         if (!paper) {
             // Old report pages would otherwise stay linked from nowhere in the folder.
@@ -111,8 +115,11 @@ public:
             run_.ReportStatus = QStringLiteral("Y");
             return;
         }
+        // The run ends as the package (the index page on the web): its title names it on the
+        // status bar and in the print queue, and a layout for another paper starts as the cover
+        // page did.
+        Select(*engine_.Catalogue().Find(QStringLiteral("RP")));
         if (!paper) {
-            Select(*engine_.Catalogue().Find(QStringLiteral("RP")));
             engine_.CreateReport();
             if (engine_.AbortCheck()) return;
             if (run_.SiteRun == -1) {
@@ -256,8 +263,9 @@ private:
                 CountFinalFourScenarios(pool_, engine_.Scoring().Scenarios);
                 break;
             case 10:
-                // The history file reports its own problems; the report runs regardless.
-                ReadHistoryFile(ctx_);
+                // The history file reports its own problems; the report runs regardless. A new
+                // layout of the run uses the table read for the first one.
+                if (!again_) ReadHistoryFile(ctx_);
                 break;
             default:
                 break;
@@ -270,6 +278,7 @@ private:
     ReportRun& run_;
     Interface& iface_;
     PackageSelection selected_;
+    bool again_ = false;
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPageSetupDialog>
@@ -102,6 +103,78 @@ TEST(PrintDialogs, PageSetupOpensOnTheSetupAndGivesBackWhatItShows) {
     }
 }
 
+// Margins that leave no room on the paper are refused with a box over the page setup, which
+// stays open for them to be put right; margins that leave room, however little, are taken.
+TEST(PrintDialogs, PageSetupRefusesMarginsThatLeaveNoRoom) {
+    KV_START_PRIVATE_PRINT_SYSTEM(cups);
+    QtUserInterface ui;
+    // US Letter, 8.5 by 11 inches, portrait; the dialog shows inches.
+    const PageSetup start{QPageSize::Letter, 0, 1440, 1440, 1440, 1440};
+    struct Case {
+        const char* name;
+        double left, right, top, bottom;  // inches
+        bool landscape;
+        QString refusal;  // "": taken
+    } const cases[] = {
+        {"room", 4, 4, 5, 5, false, ""},
+        {"across, wider than the paper", 5, 4, 1, 1, false,
+         "The margins leave no room on the page: the left and right margins, 5.00 in and 4.00 in, take up the whole "
+         "width of the paper, 8.50 in.\n\nMake them smaller, or choose a larger paper or the other orientation."},
+        {"across, as wide as the paper", 4.25, 4.25, 1, 1, false,
+         "The margins leave no room on the page: the left and right margins, 4.25 in and 4.25 in, take up the whole "
+         "width of the paper, 8.50 in.\n\nMake them smaller, or choose a larger paper or the other orientation."},
+        {"down", 1, 1, 6, 5, false,
+         "The margins leave no room on the page: the top and bottom margins, 6.00 in and 5.00 in, take up the whole "
+         "height of the paper, 11.00 in.\n\nMake them smaller, or choose a larger paper or the other orientation."},
+        // Turned, the paper is 11 inches wide and 8.5 high.
+        {"across, room when turned", 5, 4, 1, 1, true, ""},
+        {"down, none when turned", 1, 1, 5, 4, true,
+         "The margins leave no room on the page: the top and bottom margins, 5.00 in and 4.00 in, take up the whole "
+         "height of the paper, 8.50 in.\n\nMake them smaller, or choose a larger paper or the other orientation."},
+    };
+    for (const Case& c : cases) {
+        PageSetup setup = start;
+        QString shownText;
+        bool stayedOpen = false;
+        WhenModal([&](QDialog* dialog) {
+            // Inches, chosen as the user chooses them.
+            auto* units = dialog->findChild<QComboBox*>("unitCombo");
+            const int inch = units->findData(QVariant::fromValue(QPageLayout::Inch));
+            units->setCurrentIndex(inch);
+            emit units->activated(inch);
+            ChooseLandscape(dialog, c.landscape);
+            const struct {
+                const char* name;
+                double value;
+            } margins[] = {
+                {"leftMargin", c.left}, {"rightMargin", c.right}, {"topMargin", c.top}, {"bottomMargin", c.bottom}};
+            for (const auto& m : margins) dialog->findChild<QDoubleSpinBox*>(m.name)->setValue(m.value);
+            QTimer::singleShot(0, [&, dialog] {
+                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                    shownText = box->text();
+                    box->accept();
+                    QTimer::singleShot(0, [&, dialog] {
+                        stayedOpen = dialog->isVisible();
+                        dialog->reject();
+                    });
+                }
+            });
+            dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        });
+        const bool taken = ui.PageSetupDialog(nullptr, setup);
+        EXPECT_EQ(taken, c.refusal.isEmpty()) << c.name;
+        EXPECT_EQ(shownText, c.refusal) << c.name;
+        if (taken) {
+            EXPECT_EQ(setup.marginLeft, qRound(c.left * 1440)) << c.name;
+            EXPECT_EQ(setup.marginBottom, qRound(c.bottom * 1440)) << c.name;
+            EXPECT_EQ(setup.orientation, c.landscape ? 1 : 0) << c.name;
+        } else {
+            EXPECT_TRUE(stayedOpen) << c.name;
+            EXPECT_EQ(setup, start) << c.name;
+        }
+    }
+}
+
 // A printer as the program prepares it for a document on US Legal, portrait.
 void PrepareLegal(QPrinter& printer) {
     printer.setPrinterName(PrivatePrintSystem::kPrinter);
@@ -172,20 +245,24 @@ TEST(PrintDialogs, ThePageRangesKnowTheDocumentAndThePagesFieldIsTaken) {
         bool accepted;
         QPrinter::PrintRange range;
         QString programPages;  // the pages the program is left to send ("": all)
+        QString refusalText;   // of a refused field: what the box says ("": Qt's own syntax message)
     } const cases[] = {
-        {"From 2 to 3", nullptr, true, QPrinter::PageRange, "2-3"},
-        {"Pages 1", "1", true, QPrinter::AllPages, ""},
-        {"Pages 2-3", "2-3", true, QPrinter::AllPages, ""},
-        {"Pages 1,4-6", "1,4-6", true, QPrinter::AllPages, ""},
-        // The field's pages are selected by the print system: one past the end is refused first.
-        {"Pages 7", "7", false, QPrinter::AllPages, ""},
-        {"Pages 3-2", "3-2", false, QPrinter::AllPages, ""},
+        {"From 2 to 3", nullptr, true, QPrinter::PageRange, "2-3", ""},
+        {"Pages 1", "1", true, QPrinter::AllPages, "", ""},
+        {"Pages 2-3", "2-3", true, QPrinter::AllPages, "", ""},
+        {"Pages 1,4-6", "1,4-6", true, QPrinter::AllPages, "", ""},
+        // The field's pages are selected by the print system: one past the end is refused first,
+        // saying which pages there are.
+        {"Pages 7", "7", false, QPrinter::AllPages, "", "There is no page 7: the report has pages 1 to 6."},
+        {"Pages 2,5-9", "2,5-9", false, QPrinter::AllPages, "", "There is no page 7: the report has pages 1 to 6."},
+        {"Pages 3-2", "3-2", false, QPrinter::AllPages, "", ""},
     };
     for (const Case& c : cases) {
         QPrinter printer(QPrinter::HighResolution);
         PrepareLegal(printer);
         int fromMaximum = 0;
         QString refusal;
+        QString refusalText;
         WhenModal([&](QDialog* print) {
             auto* from = print->findChild<QSpinBox*>("from");
             auto* to = print->findChild<QSpinBox*>("to");
@@ -200,9 +277,10 @@ TEST(PrintDialogs, ThePageRangesKnowTheDocumentAndThePagesFieldIsTaken) {
                 to->setValue(3);
             }
             // A refused field shows Qt's box over the dialog, which stays open.
-            QTimer::singleShot(0, [&refusal, print] {
+            QTimer::singleShot(0, [&refusal, &refusalText, print] {
                 if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
                     refusal = box->windowTitle();
+                    refusalText = box->text();
                     box->accept();
                     QTimer::singleShot(0, print, &QDialog::reject);
                 }
@@ -212,7 +290,14 @@ TEST(PrintDialogs, ThePageRangesKnowTheDocumentAndThePagesFieldIsTaken) {
         EXPECT_EQ(ui.PrintDialog(nullptr, printer, 6), c.accepted) << c.name;
         EXPECT_EQ(fromMaximum, 6) << c.name;
         EXPECT_EQ(refusal.isEmpty(), c.accepted) << c.name << ": " << refusal.toStdString();
-        if (!c.accepted) continue;
+        if (!c.accepted) {
+            if (c.refusalText.isEmpty())
+                EXPECT_TRUE(refusalText.startsWith(QString(c.pages) + " does not follow the correct syntax"))
+                    << c.name << ": " << refusalText.toStdString();
+            else
+                EXPECT_EQ(refusalText, c.refusalText) << c.name;
+            continue;
+        }
         EXPECT_EQ(printer.printRange(), c.range) << c.name;
         EXPECT_EQ(printer.pageRanges().toString(), c.programPages) << c.name;
     }

@@ -96,7 +96,7 @@ TEST_F(PrintingTest, EveryPrintThatDoesNotReachThePrintSystemSaysWhyAndASuccessN
          [&] { ASSERT_TRUE(cups.RejectJobs("Paper jam")); },
          {},
          "The report could not be printed on the printer \"kvtest\".\n\nThe print system refused the job: "
-         "Destination \"kvtest\" is not accepting jobs.",
+         "Destination \"kvtest\" is not accepting jobs (Paper jam).",
          "",
          0},
         {"taken again",
@@ -144,6 +144,50 @@ TEST_F(PrintingTest, EveryPrintThatDoesNotReachThePrintSystemSaysWhyAndASuccessN
         EXPECT_EQ(LastStatus(), c.status) << c.name;
         if (c.printedPages > 0) {
             EXPECT_EQ(ReadPdfFacts(cups.WaitForPrintedFile()).pages, c.printedPages) << c.name;
+        }
+    }
+}
+
+// A paper the printer does not have is named before anything prints, and the user decides.
+TEST_F(PrintingTest, APaperThePrinterLacksIsNamedBeforeThePrint) {
+    KV_START_PRIVATE_PRINT_SYSTEM(cups);
+    const QString question =
+        "The printer \"kvtest\" has no A3 paper, the paper this report is laid out on: the print system would put "
+        "it on the printer's A4 paper instead, centred, and shrunk to fit when that paper is smaller.\n\nPrint it "
+        "anyway?\n\nTo print it on a paper the printer has, choose that paper in File > Page Setup, or in the "
+        "Properties of the print dialog.";
+    const struct {
+        const char* name;
+        QPageSize::PageSizeId paper;
+        int answer;          // 0: no question
+        QSize printedSheet;  // empty: nothing printed
+    } cases[] = {
+        {"a paper the printer has", QPageSize::Legal, 0, Portrait(QPageSize::Legal)},
+        {"a paper it lacks, declined", QPageSize::A3, MsgNo, {}},
+        {"a paper it lacks, printed anyway", QPageSize::A3, MsgYes, Portrait(QPageSize::A4)},
+    };
+    for (const auto& c : cases) {
+        ui.statusTexts.clear();
+        ctx.paper.Setup().paper = c.paper;
+        listing.LayOut(1);
+        const qsizetype boxes = ui.Boxes().size();
+        ui.QueueAnswer(MsgOk);
+        if (c.answer != 0) ui.QueueAnswer(c.answer);
+        listing.paper.PrintPaperReport();
+        if (c.answer == 0) {
+            EXPECT_EQ(ui.Boxes().size(), boxes) << c.name;
+        } else {
+            ASSERT_EQ(ui.Boxes().size(), boxes + 1) << c.name;
+            EXPECT_EQ(ui.LastBox().text, question) << c.name;
+            EXPECT_EQ(ui.LastBox().buttons, BoxButtons::YesNo) << c.name;
+        }
+        const QString printed = cups.WaitForPrintedFile();
+        if (c.printedSheet.isEmpty()) {
+            EXPECT_EQ(printed, "") << c.name;
+            EXPECT_EQ(LastStatus(), "") << c.name;
+        } else {
+            EXPECT_EQ(ReadPdfFacts(printed).sheet, c.printedSheet) << c.name;
+            EXPECT_EQ(LastStatus(), " Player Listing sent to the printer kvtest") << c.name;
         }
     }
 }

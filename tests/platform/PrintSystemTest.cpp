@@ -1,8 +1,16 @@
+#include <arpa/inet.h>
+#include <cups/cups.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <QLocale>
 #include <QPageRanges>
 #include <QPrinter>
+#include <cerrno>
+#include <cstring>
 #include <optional>
 
 #include "PrivatePrintSystem.h"
@@ -151,7 +159,9 @@ TEST(PrintSystemTest, AJobThePrintSystemDoesNotTakeIsAFailureWithItsReason) {
     PaperDocument::PrintResult result = doc.Print({});
     EXPECT_EQ(result.outcome, PaperDocument::PrintOutcome::Failed);
     EXPECT_EQ(result.destination, PrivatePrintSystem::kPrinter);
-    EXPECT_EQ(result.reason, "The print system refused the job: Destination \"kvtest\" is not accepting jobs.");
+    // The reason the printer was given for refusing jobs comes with the refusal.
+    EXPECT_EQ(result.reason,
+              "The print system refused the job: Destination \"kvtest\" is not accepting jobs (Out of toner).");
     EXPECT_EQ(doc.ErrorNumber(), PaperPrinterFailed);
 
     // Taken again: the refusal before is not this job's.
@@ -170,9 +180,75 @@ TEST(PrintSystemTest, AJobThePrintSystemDoesNotTakeIsAFailureWithItsReason) {
     };
     result = doc.Print(request);
     EXPECT_EQ(result.outcome, PaperDocument::PrintOutcome::Failed);
-    EXPECT_TRUE(result.reason.startsWith("The print system could not be reached (")) << result.reason.toStdString();
+    // The scheduler took its socket with it.
+    EXPECT_TRUE(result.reason.startsWith("The print system could not be reached (") &&
+                result.reason.endsWith(QString(": ") + std::strerror(ENOENT) + ")."))
+        << result.reason.toStdString();
     // The document did nothing wrong: its error event stays quiet.
     EXPECT_FALSE(errorEvent);
+}
+
+// The print system's address for the scope of the object, as CUPS_SERVER names it.
+class ServerScope {
+public:
+    explicit ServerScope(const QString& server) : saved_(qgetenv("CUPS_SERVER")) {
+        qputenv("CUPS_SERVER", server.toLocal8Bit());
+        cupsSetServer(nullptr);
+    }
+    ~ServerScope() {
+        qputenv("CUPS_SERVER", saved_);
+        cupsSetServer(nullptr);
+    }
+
+private:
+    QByteArray saved_;
+};
+
+// A print system that is not there is reported with what stopped the connection to it.
+TEST(PrintSystemTest, APrintSystemThatCannotBeReachedIsReportedWithTheCause) {
+    test::TempFolder folder;
+    // A socket file left behind by a scheduler that has gone: nobody listens on it.
+    const QString deserted = folder.Path("deserted.sock");
+    {
+        const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+        ASSERT_GE(fd, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, deserted.toLocal8Bit().constData(), sizeof address.sun_path - 1);
+        ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        close(fd);
+    }
+    // A port of this machine nobody listens on: one just given out and closed again.
+    QString closedPort;
+    {
+        const int fd = socket(AF_INET, SOCK_STREAM, 0);
+        ASSERT_GE(fd, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        ASSERT_EQ(getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length), 0);
+        closedPort = "127.0.0.1:" + QString::number(ntohs(address.sin_port));
+        close(fd);
+    }
+
+    const struct {
+        const char* name;
+        QString server;
+        QString reported;  // the address as the message names it
+        QString cause;
+    } cases[] = {
+        {"no socket", folder.Path("none.sock"), folder.Path("none.sock"), std::strerror(ENOENT)},
+        {"nobody on the socket", deserted, deserted, std::strerror(ECONNREFUSED)},
+        {"nobody on the port", closedPort, "127.0.0.1", std::strerror(ECONNREFUSED)},
+    };
+    for (const auto& c : cases) {
+        ServerScope scope(c.server);
+        EXPECT_EQ(PrintSystem::PrinterRefusal(PrivatePrintSystem::kPrinter),
+                  "The print system could not be reached (" + c.reported + ": " + c.cause + ").")
+            << c.name;
+    }
 }
 
 }  // namespace

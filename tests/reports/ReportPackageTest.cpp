@@ -8,6 +8,7 @@
 #include "FakeUserInterface.h"
 #include "FinalFourPool.h"
 #include "Golden.h"
+#include "PrivatePrintSystem.h"
 #include "TestSupport.h"
 #include "core/AppContext.h"
 #include "core/BracketCodes.h"
@@ -24,6 +25,7 @@ namespace kv {
 namespace {
 
 using test::FakeUserInterface;
+using test::PdfFacts;
 using test::TempFolder;
 
 const QString kSkipped = "\n\nThis report will be skipped.";
@@ -475,6 +477,80 @@ TEST_F(ReportPackageTest, PaperPackageTurnsEachReportToItsOrientation) {
     const qsizetype news = text.indexOf("Tournament News");
     EXPECT_TRUE(listing >= 0 && listing < rules && rules < prizes && prizes < news) << text.toStdString();
     EXPECT_FALSE(text.contains("Picks close at noon.")) << text.toStdString();
+}
+
+// On paper the package is one run to the end: a paper chosen in the print dialog lays it out again
+// without its messages and questions coming back, and the status bar names the package, not its
+// last report. A single report asks its title question once too.
+TEST_F(ReportPackageTest, PaperPackageAsksOnceAndNamesThePackage) {
+    KV_START_PRIVATE_PRINT_SYSTEM(cups);
+    MakePool(3, false);
+    // No results and no history file: two reports are skipped with a message each.
+    pool.Template.HistoryFile.clear();
+    Flags(Only({1, 7, 10, 14}));
+    ctx.settings.DisplayPrinterSetup = "Y";
+    const QString titleQuestion =
+        "It appears that your current title font size is too large to fit in the heading area.\r\n\r\nWould you "
+        "like Korvalt Pro to automatically adjust the title font size in order to fit correctly?";
+    const QStringList packageBoxes = {
+        "Tournament Results - No game results have been recorded." + kSkipped,
+        "Tourament History - There is no history file associated with this type of tournament so the history "
+        "report will not be available." +
+            kSkipped,
+        titleQuestion};
+    const struct {
+        const char* name;
+        bool package;
+        const char* reportDefault;  // "3" print, "5" PDF
+        QStringList boxes;
+        QString status;  // "<pdf>": the PDF file
+        int pages;       // the cover, the pick sheet and the rules of the package
+    } cases[] = {
+        {"package printed on another paper", true, "3", packageBoxes, " Report Package sent to the printer kvtest", 3},
+        {"package as PDF", true, "5", packageBoxes, " Report Package written to <pdf>", 3},
+        {"pick sheet printed on another paper",
+         false,
+         "3",
+         {titleQuestion},
+         " Tournament Pick Sheet sent to the printer kvtest",
+         1},
+    };
+    for (const auto& c : cases) {
+        ui.statusTexts.clear();
+        const qsizetype boxes = ui.Boxes().size();
+        // A title too large for the pick sheet's heading: the title question.
+        pool.Report.ReportStyle.Title.Size = 60;
+        ctx.settings.ReportDefault = c.reportDefault;
+        ui.printPaperAnswer = QPageSize::Legal;
+        const QString pdf = folder.Path(QString("%1.pdf").arg(c.name).replace(' ', '-'));
+        if (QString(c.reportDefault) == "5") ui.QueuePath(pdf);
+        ui.QueueAnswer(MsgNo);                                       // the title keeps its size
+        if (QString(c.reportDefault) == "3") ui.QueueAnswer(MsgOk);  // the print dialog
+        if (c.package)
+            RunPackage();
+        else
+            commands.Run("MNU_Tourney_Pick_Sheet");
+        EXPECT_EQ(BoxesSince(boxes), c.boxes) << c.name;
+        ASSERT_FALSE(ui.statusTexts.isEmpty()) << c.name;
+        EXPECT_EQ(ui.statusTexts.last().second, QString(c.status).replace("<pdf>", pdf)) << c.name;
+        if (QString(c.reportDefault) == "3") {
+            const QString file = cups.WaitForPrintedFile();
+            const PdfFacts printed = test::ReadPdfFacts(file);
+            EXPECT_EQ(printed.sheet, QSize(612, 1008)) << c.name;
+            EXPECT_EQ(printed.pages, c.pages) << c.name;
+            // Only the paper was chosen: the package's pick sheet stays landscape between the
+            // portrait cover and rules.
+            if (c.package) {
+                EXPECT_FALSE(printed.turned) << c.name;
+                EXPECT_TRUE(test::ReadPdfFacts(file, 2).turned) << c.name;
+                EXPECT_FALSE(test::ReadPdfFacts(file, 3).turned) << c.name;
+            }
+        } else {
+            EXPECT_EQ(test::ReadPdfFacts(pdf).pages, c.pages) << c.name;
+        }
+        // The title kept its size: the answer was No, once.
+        EXPECT_EQ(pool.Report.ReportStyle.Title.Size, 60) << c.name;
+    }
 }
 
 }  // namespace

@@ -214,16 +214,18 @@ int PrivatePrintSystem::JobCount() {
     return Client("lpstat", {"-W", "all", "-o", kPrinter}).split('\n', Qt::SkipEmptyParts).size();
 }
 
-PdfFacts ReadPdfFacts(const QString& file) {
-    const QString info = RunTool("pdfinfo", {file});
+PdfFacts ReadPdfFacts(const QString& file, int sheet) {
+    const QString number = QString::number(sheet);
+    const QString info = RunTool("pdfinfo", {"-f", number, "-l", number, file});
     PdfFacts facts;
     const QRegularExpressionMatch pages = QRegularExpression("Pages:\\s+(\\d+)").match(info);
     if (pages.hasMatch()) facts.pages = pages.captured(1).toInt();
-    const QRegularExpressionMatch size = QRegularExpression("Page size:\\s+([\\d.]+) x ([\\d.]+)").match(info);
+    const QRegularExpressionMatch size =
+        QRegularExpression("Page +" + number + " size:\\s+([\\d.]+) x ([\\d.]+)").match(info);
     if (size.hasMatch()) facts.sheet = QSize(qRound(size.captured(1).toDouble()), qRound(size.captured(2).toDouble()));
     const QRegularExpressionMatch word =
         QRegularExpression(R"RE(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)")RE")
-            .match(RunTool("pdftotext", {"-bbox", "-l", "1", file, "-"}));
+            .match(RunTool("pdftotext", {"-bbox", "-f", number, "-l", number, file, "-"}));
     if (word.hasMatch())
         facts.turned = word.captured(4).toDouble() - word.captured(2).toDouble() >
                        word.captured(3).toDouble() - word.captured(1).toDouble();

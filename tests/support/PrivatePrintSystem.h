@@ -59,15 +59,15 @@ private:
     QString reason_;
 };
 
-// What the poppler tools read of a printed PDF file: its page count, its first sheet's size in
-// points, and whether the sheet's first word runs up or down it, as on a landscape page printed
-// on the paper's own orientation.
+// What the poppler tools read of a printed PDF file: its page count, the size in points of one
+// of its sheets (the first unless asked), and whether that sheet's first word runs up or down it,
+// as on a landscape page printed on the paper's own orientation.
 struct PdfFacts {
     int pages = 0;
     QSize sheet;
     bool turned = false;
 };
-PdfFacts ReadPdfFacts(const QString& file);
+PdfFacts ReadPdfFacts(const QString& file, int sheet = 1);
 
 }  // namespace kv::test
 
