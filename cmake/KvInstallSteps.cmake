@@ -168,6 +168,56 @@ function(kv_update_desktop_databases root)
     endif()
 endfunction()
 
+# The folder without a trailing slash, with its links resolved where it exists.
+function(kv_comparable_folder out folder)
+    string(REGEX REPLACE "(.)/+$" "\\1" folder "${folder}")
+    file(REAL_PATH "${folder}" folder)
+    string(REGEX REPLACE "(.)/+$" "\\1" folder "${folder}")
+    set(${out} "${folder}" PARENT_SCOPE)
+endfunction()
+
+# Says at the end of an install when the desktop does not look in the prefix's share folder (it
+# reads XDG_DATA_HOME and XDG_DATA_DIRS, with their defaults when unset): the suite's file types
+# and programs stay unknown to it until the folder is added, so the line to add is given. Nothing
+# is said for a staged install, whose prefix is where the package is installed.
+function(kv_tell_unsearched_data_folder prefix)
+    kv_install_is_staged(staged)
+    if(staged)
+        return()
+    endif()
+    set(searched "$ENV{XDG_DATA_DIRS}")
+    if(searched STREQUAL "")
+        set(searched "/usr/local/share:/usr/share")
+    endif()
+    string(REPLACE ":" ";" searched "${searched}")
+    if(NOT "$ENV{XDG_DATA_HOME}" STREQUAL "")
+        list(APPEND searched "$ENV{XDG_DATA_HOME}")
+    elseif(NOT "$ENV{HOME}" STREQUAL "")
+        list(APPEND searched "$ENV{HOME}/.local/share")
+    endif()
+    kv_comparable_folder(share "${prefix}/share")
+    foreach(folder IN LISTS searched)
+        if(folder STREQUAL "")
+            continue()
+        endif()
+        kv_comparable_folder(folder "${folder}")
+        if("${folder}" STREQUAL "${share}")
+            return()
+        endif()
+    endforeach()
+    if("${share}" MATCHES ":")
+        message(NOTICE "The desktop does not look in ${share}, and a folder whose name holds \":\" cannot be "
+                       "added to XDG_DATA_DIRS: .kv and .kvr files stay unknown to it. Install into another prefix "
+                       "to have them opened by the programs.")
+        return()
+    endif()
+    string(REGEX REPLACE "([\"`$\\\\])" "\\\\\\1" quoted "${share}")
+    message(NOTICE "The desktop does not look in ${share} (it is in neither XDG_DATA_DIRS nor XDG_DATA_HOME), "
+                   "so it does not know .kv and .kvr files and does not list the programs in its menus. Add "
+                   "this line to ~/.profile and log in again:\n"
+                   "  export XDG_DATA_DIRS=\"${quoted}:\${XDG_DATA_DIRS:-/usr/local/share:/usr/share}\"")
+endfunction()
+
 # First step of an install: which of the shared folders are there already, and what an earlier
 # install into the same prefix wrote (an upgrade keeps the record of both).
 macro(kv_install_begin)
@@ -234,4 +284,5 @@ function(kv_install_finish)
     message(STATUS "Installing: ${root}/${KV_INSTALL_MANIFEST}")
     file(WRITE "${root}/${KV_INSTALL_MANIFEST}" "${text}")
     kv_update_desktop_databases("${root}")
+    kv_tell_unsearched_data_folder("${prefix}")
 endfunction()

@@ -30,7 +30,7 @@ QString RouteUsingText(int routeUsing);
 PlayerForm LoadPlayerForm(const Pool& pool, bool addMode, int row);
 
 // The duplicate-ID check of the dialog. In update mode the player's own ID (any case, blanks
-// around it) passes. A clash beeps and shows the message; the result is false.
+// around it) passes. A clash shows the message, whose box beeps; the result is false.
 bool CheckPlayerID(AppContext& ctx, const QString& newId, bool updateMode, const QString& openingId);
 
 // Reads an adjustment box: numeric, at most 9999, rounded to the nearest integer with halves to

@@ -25,7 +25,9 @@ void BracketHtml::Line(const QString& text) const {
     if (writeLine) writeLine(text);
 }
 
-bool BracketHtml::OneSided() const { return pool_.Report.WebBracketStyle.Is("S"); }
+bool BracketHtml::OneSided() const {
+    return SingleSidedBracket(pool_.Report.WebBracketStyle);
+}
 
 bool BracketHtml::Guard(const QString& sentence, const std::function<void()>& body) {
     failed_ = false;

@@ -362,7 +362,7 @@ void LoadBlankPickSheet(BracketPage& page, const Pool& pool, const BracketRunInf
     const int size = pool.Setup.PoolSize;
     if (size > 4) FillByeWinners(page, pool, info);
     FillOpeningCells(page, pool, info);
-    if (pool.Report.WebBracketStyle.Is("D") && !info.Paper) {
+    if (!SingleSidedBracket(pool.Report.WebBracketStyle) && !info.Paper) {
         for (int g = kSemifinal1; g <= kFinalGame; ++g) {
             page.Cells[static_cast<std::size_t>(g)].Prefix = QStringLiteral("<center>");
             page.Cells[static_cast<std::size_t>(g)].Suffix = QStringLiteral("</center>");

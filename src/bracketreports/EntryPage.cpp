@@ -405,7 +405,9 @@ void WritePickEntryFormHead(const EntryHeadInput& in, int lastPickRound, int las
     field(QStringLiteral("HORIZLINE"), YesNo(report.LineOn.Is("Y")));
     field(QStringLiteral("HORIZLINESIZE"), Num(report.LineSize));
     field(QStringLiteral("HORIZLINECOLOR"), ReportHtmlColor(in.colors, report, report.LineColor, kCustomLine));
-    field(QStringLiteral("BRACKETSTYLE"), report.WebBracketStyle.Text());
+    // The style as the page's own grid reads it, so that the script's receipt draws the same one.
+    field(QStringLiteral("BRACKETSTYLE"),
+          SingleSidedBracket(report.WebBracketStyle) ? QStringLiteral("S") : QStringLiteral("D"));
     field(QStringLiteral("PRINTREGIONS"), report.IncludeRegionNames.Text());
     for (int r = 1; r <= 6; ++r)
         field(QStringLiteral("ROUND") + Num(r) + QStringLiteral("NAME"), RightTrimmed(setup.RoundNames[At(r)].Text()));

@@ -250,7 +250,7 @@ bool PickSheetRun::WriteGrid() {
     html.writeLine = frame_.writeLine;
     SetPickRowClasses(page_, info_);
     if (!html.WriteBracketRows2A() || !html.WriteBracketRows2B()) return false;
-    return !pool_.Report.WebBracketStyle.Is("S") || html.WriteBracketRows3S();
+    return !SingleSidedBracket(pool_.Report.WebBracketStyle) || html.WriteBracketRows3S();
 }
 
 bool PickSheetRun::WritePage() {

@@ -44,7 +44,7 @@ public:
                    const BracketRunInfo& info, Interface& iface, QString& status)
         : paper_(paper), doc_(paper.Document()), pool_(pool), colors_(colors), page_(page), info_(info),
           iface_(iface), status_(status), m_(paper.Bracket) {
-        single_ = pool.Report.PaperBracketStyle.Is("S");
+        single_ = SingleSidedBracket(pool.Report.PaperBracketStyle);
         size_ = pool.Setup.PoolSize;
         h_ = m_.GameHeight;
         s_ = m_.GameSpacing;
@@ -369,7 +369,7 @@ private:
 void LoadBracketMetrics(PaperReport& paper, const Pool& pool) {
     const PaperLayoutFields& layout = pool.Report.PaperLayout;
     BracketMetrics& m = paper.Bracket;
-    const bool single = pool.Report.PaperBracketStyle.Is("S");
+    const bool single = SingleSidedBracket(pool.Report.PaperBracketStyle);
     for (std::size_t i = 0; i < 6; ++i) m.RoundColumnWidths[i] = single ? layout.SingleSidedWidths[i] : layout.DualSidedWidths[i];
     m.RoundColumnWidths[6] = single ? layout.SingleSidedWidths[6] : 0;
     const auto& spacing = single ? layout.SingleSidedSpacing : layout.DualSidedSpacing;

@@ -150,12 +150,14 @@ QString Interface::GetSystemDir() { return ShippedDataDir(); }
 
 QString Interface::LaunchFailureText(LaunchResult result, const QString& rawTarget, const QString& kind) const {
     const QString target = rawTarget.trimmed();
+    // "EXPLORE" opens a folder in the file manager: its texts speak of a folder, not a file.
+    const bool folder = kind == "EXPLORE";
     QString text;
     switch (result) {
         case LaunchResult::Ok:
             return {};
         case LaunchResult::FileNotFound:
-            text = target + LF + LF + "File Not Found.";
+            text = target + LF + LF + (folder ? "Folder Not Found." : "File Not Found.");
             break;
         case LaunchResult::PathNotFound:
             text = "Invalid path was encountered as follows:" + LF + LF + target;
@@ -178,6 +180,9 @@ QString Interface::LaunchFailureText(LaunchResult result, const QString& rawTarg
                 text = "No application association was found for this HTML file:" + LF + LF + target + LF + LF +
                        "It appears that you do not have a web browser installed on your computer which is necessary "
                        "in order to display the report.";
+            } else if (folder) {
+                text = "No file manager was found to open this folder:" + LF + LF + target + LF + LF +
+                       "A file manager must be installed before the folder can be displayed.";
             } else {
                 text = "No application association was found for this file:" + LF + LF + target + LF + LF +
                        "An application must be associated with this file type before it can be displayed.";

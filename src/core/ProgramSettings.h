@@ -46,7 +46,7 @@ struct ProgramSettings {
     QString ToolBarStyle = "1";  // 0 raised, 1 flat
     QString PickStyle = "0";     // 0 point/click, 1 drag/drop
     QString ReportDefault = "0";  // 0 Web, 1 Export, 2 Mail, 3 Print, 4 Preview, 5 PDF
-    QString WebDisplay = "0";     // 0 Browser, 1 Explorer
+    QString WebDisplay = "0";     // 0 Browser, 1 File Manager
     QString AttachType = "0";     // 0 HTML, 1 PDF
     QString MailType = "0";       // 0 None, 1 MailTo:, 2 MAPI
     QString ExportType = "D";     // "D" delimited, "F" fixed width, "X" XML, "E" spreadsheet

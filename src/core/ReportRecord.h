@@ -167,6 +167,14 @@ struct ReportFields {
     bool operator==(const ReportFields&) const = default;
 };
 
+// How every bracket output reads a bracket-style byte (PaperBracketStyle, WebBracketStyle): "S"
+// is single-sided; "D", and any other byte an old or hand-edited pool may hold (a blank one
+// included), two-sided. Headings, bracket, orientation and web grid all ask here, so a page never
+// mixes the two layouts.
+inline bool SingleSidedBracket(const FixedText<1>& style) {
+    return style.Is("S");
+}
+
 // Third section of the pool file: 15,000 bytes from byte 20001.
 struct ReportRecord : ReportFields {
     static constexpr int kSize = 15000;

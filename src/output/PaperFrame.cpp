@@ -147,8 +147,9 @@ void PaperReport::WritePaperHeader(const QString& code) {
         // The parts on the right are placed first (player information, title, tournament name,
         // comments box): the lines of the left block end before whatever stands beside them.
         HeaderObstacles obstacles;
-        const int infoLeft = report.PaperBracketStyle.Is("S") ? report.PaperLayout.SingleSidedPlayerInfoPosition
-                                                              : report.PaperLayout.DualSidedPlayerInfoPosition;
+        const int infoLeft = SingleSidedBracket(report.PaperBracketStyle)
+                                 ? report.PaperLayout.SingleSidedPlayerInfoPosition
+                                 : report.PaperLayout.DualSidedPlayerInfoPosition;
         const double anchor = right - infoLeft;
         ApplyStyle(styles.PlayerInfoHeading, styles.PlayerInfoHeading.Color, 20);
         const double hh = H();

@@ -238,7 +238,7 @@ void PaperReport::SetupPickSheetHeadings() {
     Bracket.RegionColumnWidth = report.IncludeRegionNames.IsY() ? doc.TextWidth("XX") : 0;
     const bool standard = report.CustomBracket.Is("N");
     if (standard) BracketMetricsByOrientation("W");
-    const bool dual = report.PaperBracketStyle.Is("D");
+    const bool dual = !SingleSidedBracket(report.PaperBracketStyle);
     const auto& w = Bracket.RoundColumnWidths;
     double required = Bracket.RegionColumnWidth;
     if (!dual) {
@@ -286,7 +286,7 @@ void PaperReport::BracketMetricsByOrientation(const QString& kind) {
 
 void PaperReport::BracketRowHeight() {
     const double room = UsablePageHeight() - static_cast<double>(PaperRowTop);
-    if (ctx_.pool.Report.PaperBracketStyle.Is("S")) {
+    if (SingleSidedBracket(ctx_.pool.Report.PaperBracketStyle)) {
         Bracket.GameHeight = RoundLong((room - 31.0 * Bracket.GameSpacing - 3.0 * Bracket.RegionSpacing - 50) / 32);
     } else {
         Bracket.GameHeight = RoundLong((room - 15.0 * Bracket.GameSpacing - Bracket.RegionSpacing - 50) / 16);
@@ -295,7 +295,7 @@ void PaperReport::BracketRowHeight() {
 
 void PaperReport::BracketColumnWidths() {
     PaperDocument& doc = Document();
-    const bool dual = ctx_.pool.Report.PaperBracketStyle.Is("D");
+    const bool dual = !SingleSidedBracket(ctx_.pool.Report.PaperBracketStyle);
     const int first = PoolFirstBoardRound(ctx_.pool.Setup.PoolSize);
     if (first == 0) return;
     const double right = doc.PageWidth() - doc.MarginRight();

@@ -21,8 +21,8 @@ bool BracketChanged(const FixedText<1>& stored, int shown) {
 
 void GeneralTab::Load() {
     const ReportRecord& r = ctx_.report;
-    paperBracket = r.PaperBracketStyle.Is("S") ? 0 : 1;
-    webBracket = r.WebBracketStyle.Is("S") ? 0 : 1;
+    paperBracket = SingleSidedBracket(r.PaperBracketStyle) ? 0 : 1;
+    webBracket = SingleSidedBracket(r.WebBracketStyle) ? 0 : 1;
     lineSize = QString::number(r.LineSize);
     includeRegions = r.IncludeRegionNames.Is("Y");
     lineOn = r.LineOn.Is("Y");

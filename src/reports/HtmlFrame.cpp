@@ -407,7 +407,7 @@ void HtmlFrame::WriteEntryHeaderFields(const HtmlPageRun& run) {
 void HtmlFrame::WriteRoundHeadings() {
     const ReportRecord& report = pool_.Report;
     const SetupRecord& setup = pool_.Setup;
-    const bool singleSided = report.WebBracketStyle.Is("S");
+    const bool singleSided = SingleSidedBracket(report.WebBracketStyle);
     const QString region = QStringLiteral("    <th width=\"2%\" nowrap>&nbsp;</th>");
     const bool regions = report.IncludeRegionNames.Is("Y");
     Line(QStringLiteral("  <tr valign=\"middle\">"));

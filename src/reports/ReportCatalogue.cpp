@@ -89,9 +89,9 @@ QString StoredReportTitle(const ReportRecord& report, const ReportEntry& entry) 
     return report.ReportTitles[entry.reportNumber].Trimmed();
 }
 
-QString ReportOrientationFlag(const ReportRecord& report, const ReportEntry& entry, const QString& bracketStyle) {
+QString ReportOrientationFlag(const ReportRecord& report, const ReportEntry& entry, bool singleSidedBracket) {
     int index = entry.orientationIndex;
-    if (index == kBracketOrientation) index = bracketStyle == "S" ? kOrientSingleBrackets : kOrientDualBrackets;
+    if (index == kBracketOrientation) index = singleSidedBracket ? kOrientSingleBrackets : kOrientDualBrackets;
     if (index < 0 || index >= kOrientCount) return {};
     return report.PageOrientations[static_cast<std::size_t>(index)].Trimmed();
 }

@@ -72,8 +72,8 @@ private:
 // The report's stored title, trimmed ("" for TE, WS and unknown codes).
 QString StoredReportTitle(const ReportRecord& report, const ReportEntry& entry);
 
-// The report's "L"/"P" flag; bracket reports take the single-sided flag when bracketStyle is "S",
-// the dual-sided one otherwise. Empty for reports without a flag.
-QString ReportOrientationFlag(const ReportRecord& report, const ReportEntry& entry, const QString& bracketStyle);
+// The report's "L"/"P" flag; bracket reports take the single-sided or the dual-sided flag as the
+// output's bracket style reads (SingleSidedBracket). Empty for reports without a flag.
+QString ReportOrientationFlag(const ReportRecord& report, const ReportEntry& entry, bool singleSidedBracket);
 
 }  // namespace kv

@@ -118,8 +118,8 @@ void ReportEngine::SetPaperMode(const ReportEntry* entry) {
     run.PaperMode = paper ? -1 : 0;
     if (entry && entry->orientationIndex != kNoOrientation) {
         const ReportRecord& report = ctx_.pool.Report;
-        const QString style = paper ? report.PaperBracketStyle.Trimmed() : report.WebBracketStyle.Trimmed();
-        run.ReportOrientation = ReportOrientationFlag(report, *entry, style);
+        const bool single = SingleSidedBracket(paper ? report.PaperBracketStyle : report.WebBracketStyle);
+        run.ReportOrientation = ReportOrientationFlag(report, *entry, single);
     }
 }
 

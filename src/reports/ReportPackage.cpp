@@ -246,9 +246,8 @@ private:
         if (entry.code == QLatin1String("ST")) run_.StandingsType = entry.standingsType;
         run_.ReportTitle = StoredReportTitle(pool_.Report, entry);
         const bool paper = run_.PaperMode == -1;
-        const QString style =
-            paper ? pool_.Report.PaperBracketStyle.Trimmed() : pool_.Report.WebBracketStyle.Trimmed();
-        run_.ReportOrientation = ReportOrientationFlag(pool_.Report, entry, style);
+        const bool single = SingleSidedBracket(paper ? pool_.Report.PaperBracketStyle : pool_.Report.WebBracketStyle);
+        run_.ReportOrientation = ReportOrientationFlag(pool_.Report, entry, single);
     }
 
     void Prepare(int n) {

@@ -1,5 +1,6 @@
 #include "setup/TournamentSetup.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/AppContext.h"
@@ -40,6 +41,12 @@ int CustomPoolSize(int tourneySize) {
     if (tourneySize >= 5) return 8;
     if (tourneySize < 3) return 2;
     return 4;
+}
+
+int ShownTourneySize(const TemplateListEntry& entry, const Pool& pool) {
+    const SetupRecord& s = pool.Setup;
+    if (entry.TemplateID == kCustomTemplateID) return std::min<int>(s.TourneySize, 64);
+    return entry.TemplateID == s.TemplateID ? s.TourneySize : entry.TemplateTourneySize;
 }
 
 QString SetupLockMessage(const Pool& pool) {

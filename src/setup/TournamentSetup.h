@@ -13,6 +13,12 @@ struct TemplateListEntry;
 // 16 gives 32, 9 or more 16, 5 or more 8, below 3 gives 2, else 4.
 int CustomPoolSize(int tourneySize);
 
+// The number of teams the size box shows for a template chosen in the tree: for the custom
+// template the pool's own number, but at most the 64 it allows (a play-in game makes a
+// tournament of 65, which a custom bracket cannot have); for the pool's current template its
+// number; for any other template the template's own.
+int ShownTourneySize(const TemplateListEntry& entry, const Pool& pool);
+
 // The lock check run right after the Tournament Setup window is shown: the message that locks
 // the template tree and size box ("" when the setup may change). Results or picks recorded come
 // first, then a round-by-round repick pool (games played before it).

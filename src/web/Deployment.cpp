@@ -282,15 +282,18 @@ bool MakeDefaultWebFolder(const SetupRecord& setup) {
 
 void DeployPickDisk(AppContext& ctx, QObject* owner, const std::function<bool()>& saveFileAs,
                     const std::function<bool(const QString& folder)>& installWindow) {
+    bool written = false;
     if (ReadyToDeploy(ctx, saveFileAs) && CheckRemoteTools(ctx)) {
         const QString chosen = ctx.iface.BrowseForFolder(owner, "Select the destination for the Pick Disk files:");
         if (!chosen.trimmed().isEmpty()) {
             const QString pickDiskFolder = FolderWithSeparator(QDir::cleanPath(chosen.trimmed()));
+            written = installWindow && installWindow(pickDiskFolder);
             // The status bar says where the files went; no box follows a successful copy.
-            if (installWindow && installWindow(pickDiskFolder))
-                ctx.iface.SetStatusWritten(QStringLiteral("Pick Disk files"), pickDiskFolder);
+            if (written) ctx.iface.SetStatusWritten(QStringLiteral("Pick Disk files"), pickDiskFolder);
         }
     }
+    // A deployment that wrote nothing leaves no earlier "written to" in the status bar.
+    if (!written) ctx.iface.SetStatusReady();
     ctx.iface.SetMousePointer(PointerDefault);
 }
 

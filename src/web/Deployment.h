@@ -104,7 +104,7 @@ bool MakeDefaultWebFolder(const SetupRecord& setup);
 
 // Remote > Deploy via Disk: the deployment checks, the folder chooser, then the Install window
 // (installWindow copies to the folder given and returns false when the deployment failed); the
-// status bar then says where the files were written.
+// status bar then says where the files were written, or "Ready" when nothing was.
 void DeployPickDisk(AppContext& ctx, QObject* owner, const std::function<bool()>& saveFileAs,
                     const std::function<bool(const QString& folder)>& installWindow);
 

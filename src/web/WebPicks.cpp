@@ -86,8 +86,9 @@ namespace {
 // Decoding one record line: the key position moves from key to key as each value is taken.
 class RecordDecoder {
 public:
-    RecordDecoder(const Pool& pool, QByteArrayView line, int lineNumber, const WebRecordOptions& options)
-        : pool_(pool), line_(line), lineNumber_(lineNumber), options_(options) {}
+    RecordDecoder(const Pool& pool, QByteArrayView line, int lineNumber, const WebRecordOptions& options,
+                  const SettleDuplicate& settleDuplicate)
+        : pool_(pool), line_(line), lineNumber_(lineNumber), options_(options), settleDuplicate_(settleDuplicate) {}
 
     WebRecord Decode();
 
@@ -137,6 +138,7 @@ private:
     QByteArrayView line_;
     int lineNumber_;
     WebRecordOptions options_;
+    const SettleDuplicate& settleDuplicate_;
     WebRecord out_;
     qsizetype keyPos_ = 0;
     qsizetype nextPos_ = 0;
@@ -152,6 +154,18 @@ WebRecord RecordDecoder::Decode() {
     // The text fields keep their first 50 characters.
     QByteArrayView texts[4];
     texts[0] = Field("PLAYERID=");
+    // The ID is settled before anything else is read: a duplicate that is skipped is reported as
+    // skipped whatever the rest of its record holds, and the question comes first.
+    if (HoldsCharacterReference(texts[0]) || LooksLikeUtf8(texts[0])) return FailOutsideCodePage("PLAYERID");
+    r.PlayerID.SetBytes(texts[0]);
+    if (r.PlayerID.IsBlank()) {
+        Fail(QStringLiteral("Invalid Player ID found."));
+        return out_;
+    }
+    if (settleDuplicate_ && !settleDuplicate_(r)) {
+        Fail("ERROR - ENTRY FOR " + r.PlayerID.Trimmed() + " - SKIPPED");
+        return out_;
+    }
     if (!FindRecordKey("PLAYERINFO2")) return out_;
     texts[1] = Field("PLAYERINFO1=");
     if (!FindRecordKey("PLAYERINFO3")) return out_;
@@ -171,7 +185,6 @@ WebRecord RecordDecoder::Decode() {
         while (k + 1 < std::size(texts) && !LooksLikeUtf8(texts[k])) ++k;
         return FailOutsideCodePage(kTextKeys[k]);
     }
-    r.PlayerID.SetBytes(texts[0]);
     r.PlayerInfo1.SetBytes(texts[1]);
     r.PlayerInfo2.SetBytes(texts[2]);
     r.PlayerInfo3.SetBytes(texts[3]);
@@ -283,8 +296,9 @@ void RecordDecoder::ParseTimestampAndComment() {
 
 }  // namespace
 
-WebRecord DecodeWebRecord(const Pool& pool, QByteArrayView line, int lineNumber, const WebRecordOptions& options) {
-    return RecordDecoder(pool, line, lineNumber, options).Decode();
+WebRecord DecodeWebRecord(const Pool& pool, QByteArrayView line, int lineNumber, const WebRecordOptions& options,
+                          const SettleDuplicate& settleDuplicate) {
+    return RecordDecoder(pool, line, lineNumber, options, settleDuplicate).Decode();
 }
 
 QString UnwrapEmailPicks(const QString& text, int poolSize) {

@@ -49,6 +49,11 @@ struct WebRecordOptions {
     bool showComments = false;  // the pool's ShowWebComments: the record must hold "TIMESTAMP="
 };
 
+// Settles an entry's ID as soon as it is read, before the rest of its record: false skips the
+// entry ("ERROR - ENTRY FOR <ID> - SKIPPED"). It may replace the ID (one typed in place of a
+// duplicate).
+using SettleDuplicate = std::function<bool(PlayerRecord& record)>;
+
 // One decoded record line.
 struct WebRecord {
     enum class Status { Valid, Failed, Warned };
@@ -58,11 +63,13 @@ struct WebRecord {
     QString comment;      // the player's comment (only read when showComments)
 };
 
-// Decodes a record line (it begins with "PLAYERID=") against the pool: every key in its order,
+// Decodes a record line (it begins with "PLAYERID=") against the pool: the ID, settled first by
+// settleDuplicate when one is given (a blank ID fails at once), then every key in its order,
 // every pick by the validity rules of its game, the tie breaker, the yes/no/default fields; then
 // the whole record passes the loaded-player check, so a decided semifinal or final whose feeding
 // game is undecided, or a blank ID, fails too. lineNumber is the line's number in the pass.
-WebRecord DecodeWebRecord(const Pool& pool, QByteArrayView line, int lineNumber, const WebRecordOptions& options);
+WebRecord DecodeWebRecord(const Pool& pool, QByteArrayView line, int lineNumber, const WebRecordOptions& options,
+                          const SettleDuplicate& settleDuplicate = {});
 
 // The record key of game g in a pool of poolSize teams ("G" + k, without "=").
 int WebPickKeyNumber(int poolSize, int game);

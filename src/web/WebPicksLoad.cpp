@@ -389,6 +389,13 @@ bool WebPicksSession::Import(const ImportHooks& hooks) {
     QList<QPair<QString, int>> added;
     bool full = false;
     const WebRecordOptions options{includeTies, pool.Setup.LoadEntryComments.IsY()};
+    DuplicateDecision decision;
+    const SettleDuplicate settleDuplicate = [&](PlayerRecord& record) {
+        pool.Players.LoadedPlayer.PlayerID = record.PlayerID;
+        decision = CheckDuplicatePlayer(ctx_, index, "WebLoad", hooks.dialog);
+        record.PlayerID = pool.Players.LoadedPlayer.PlayerID;
+        return !decision.SkipLoadedPlayer;
+    };
     const qint64 size = bytes->size();
     WebLineEnds ends = lineEnds;
     ReadWebLines(*bytes, ends, [&](QByteArrayView line, int lineNumber, qint64 chars) {
@@ -406,12 +413,9 @@ bool WebPicksSession::Import(const ImportHooks& hooks) {
             errors += eol;
             return WebLineAction::Next;
         }
-        const WebRecord entry = DecodeWebRecord(pool, line, lineNumber, options);
+        const WebRecord entry = DecodeWebRecord(pool, line, lineNumber, options, settleDuplicate);
         if (entry.status == WebRecord::Status::Failed) return failed(entry.message);
         pool.Players.LoadedPlayer = entry.record;
-        const DuplicateDecision decision = CheckDuplicatePlayer(ctx_, index, "WebLoad", hooks.dialog);
-        const QString id = pool.Players.LoadedPlayer.PlayerID.Trimmed();
-        if (decision.SkipLoadedPlayer) return failed("ERROR - ENTRY FOR " + id + " - SKIPPED");
         if (entry.status == WebRecord::Status::Warned) badPlayers << entry.message;
         if (options.showComments && !entry.comment.trimmed().isEmpty())
             ctx_.iface.ShowMessage(RightTrimmed(pool.Players.LoadedPlayer.PlayerID.Text()) +

@@ -91,11 +91,13 @@ TEST_F(PlayerCommandsTest, DuplicateIdsAreRefusedButOwnIdPasses) {
     EXPECT_EQ(r.Focus, PlayerField::PlayerID);
     EXPECT_EQ(ui.LastBox().text, "alice is already on file.\nPlease change the Player Name and try again.");
     EXPECT_EQ(ui.LastBox().title, "Korvalt Pro Message");
+    EXPECT_EQ(ui.beeps, 1) << "the clash beeps once, with its box; the passes before it did not";
     EXPECT_EQ(ctx.pool.Players.PlayerID[2].Trimmed(), "BOB");
 
     PlayerForm add;
     add.PlayerID = "ALICE ";
     EXPECT_FALSE(AcceptPlayerForm(ctx, true, 0, add, {}, true).Stored);
+    EXPECT_EQ(ui.beeps, 2);
     EXPECT_EQ(ctx.pool.Players.PlayerCount, 2);
     ui.BoxTexts();
 }

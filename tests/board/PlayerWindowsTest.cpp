@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -36,6 +37,14 @@ T* Child(QWidget& w, const char* name) {
     T* c = w.findChild<T*>(name);
     EXPECT_NE(c, nullptr) << name;
     return c;
+}
+
+// What a widget draws of itself on white, without its background.
+QImage TextPicture(QWidget& w) {
+    QImage picture(w.size(), QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    w.render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+    return picture;
 }
 
 // Fills the player dialog's boxes and presses OK.
@@ -85,6 +94,40 @@ TEST_F(PlayerWindowsTest, DialogCaptionsAndOkFollowTheIdBox) {
     EXPECT_FALSE(ok->isEnabled());
     EXPECT_EQ(Child<QLineEdit>(d, "PlayerID")->maxLength(), 50);
     EXPECT_EQ(Child<QLineEdit>(d, "txt_SeedPointAdjust")->maxLength(), 5);
+}
+
+// The pool's captions appear on the labels as typed: an "&" shows once, not doubled and not as a
+// shortcut mark. Each label is compared, pixel for pixel, with a label that shows its text as it
+// stands.
+TEST_F(PlayerWindowsTest, LabelsShowAnAmpersandOfACaptionOnce) {
+    SetupRecord& s = ctx.pool.Setup;
+    s.PlayerIDCaption.Set("Name & Nick");
+    s.PlayerInfoCaptions[0].Set("E-Mail & Phone");
+    s.PlayerInfoCaptions[1].Set("&Fax");
+    s.PlayerInfoCaptions[2].Set("A&&B");
+    PlayerA d(ctx, true, 0);
+    d.show();
+    const struct {
+        const char* label;
+        QString shown;
+    } cases[] = {{"LAB_PlayerID", "Name & Nick:"},
+                 {"LAB_PlayerInfo1", "E-Mail & Phone:"},
+                 {"LAB_PlayerInfo2", "&Fax:"},
+                 {"LAB_PlayerInfo3", "A&&B:"}};
+    for (const auto& c : cases) {
+        QLabel* label = Child<QLabel>(d, c.label);
+        ASSERT_TRUE(label);
+        // Labels that show their text character for character: the caption once, and doubled.
+        QLabel once(c.shown), doubled(label->text());
+        for (QLabel* plain : {&once, &doubled}) {
+            plain->setFont(label->font());
+            plain->setPalette(label->palette());
+            plain->setAlignment(label->alignment());
+            plain->resize(label->size());
+        }
+        ASSERT_NE(TextPicture(once), TextPicture(doubled)) << c.label;
+        EXPECT_EQ(TextPicture(*label), TextPicture(once)) << c.label << " shows " << label->text().toStdString();
+    }
 }
 
 TEST_F(PlayerWindowsTest, NewPlayerAddsANodeShowsThePicksAndEnablesTheCommands) {

@@ -448,6 +448,50 @@ TEST_F(PrintedBracketTest, ADual64TeamBracketHas13BandsAndStrikesOnlyPickCells) 
     EXPECT_EQ(texts.mid(e, 4), QStringList({"E", "A", "S", "T"}));
 }
 
+// A bracket-style byte other than "S" (blank in an old or hand-edited pool) reads as two-sided in
+// every part of every bracket report: round headings, bracket, player information, page
+// orientation and web grid are those of "D", on paper and on the web.
+TEST_F(PrintedBracketTest, AnUnknownBracketStyleIsTwoSidedEverywhere) {
+    Size(64);
+    AddPlayer("Ann");
+    ui.standingAnswer = MsgYes;
+    struct Output {
+        QStringList pages;  // each page's size and display list
+        QString html;
+        QStringList boxes;
+        bool operator==(const Output&) const = default;
+    };
+    // Each run starts from the same report settings: an answered font question shrinks them.
+    const ReportRecord settings = ctx.pool.Report;
+    const auto run = [&](const char* code, const char* style) {
+        ctx.pool.Report = settings;
+        SetFlag(ctx.pool.Report.PaperBracketStyle, style);
+        SetFlag(ctx.pool.Report.WebBracketStyle, style);
+        ChooseAll();
+        const qsizetype seen = ui.Boxes().size();
+        Output out;
+        Preview(code);
+        EXPECT_EQ(ctx.report.ReportStatus, "W") << code << " " << style;
+        for (int p = 0; p < static_cast<int>(ctx.paper.Pages().size()); ++p) {
+            const PaperPage& page = ctx.paper.Pages()[static_cast<std::size_t>(p)];
+            out.pages << QString("%1 x %2\n").arg(page.Width()).arg(page.Height()) + DisplayList(ctx.paper, p);
+        }
+        ctx.settings.ReportDefault = "0";
+        Run(code);
+        out.html = QString::fromLatin1(test::ReadAll(ctx.report.ReportFilePath));
+        out.boxes = ui.BoxTexts().mid(seen);
+        return out;
+    };
+    for (const char* code : {"PS", "PP", "TR"}) {
+        const Output twoSided = run(code, "D");
+        ASSERT_FALSE(twoSided.html.isEmpty()) << code;
+        ASSERT_NE(twoSided, run(code, "S")) << code;
+        for (const char* style : {" ", "X"}) {
+            EXPECT_TRUE(run(code, style) == twoSided) << code << " \"" << style << "\"";
+        }
+    }
+}
+
 // Every printed bracket page ends with the footer line of the report options, below the bracket.
 TEST_F(PrintedBracketTest, EveryPageEndsWithTheFooterTheReportOptionsAskFor) {
     const struct {

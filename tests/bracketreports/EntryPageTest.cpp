@@ -120,6 +120,19 @@ TEST_F(EntryPageTest, EveryPoolSizeInBothWaysOfPickingIsCleanHtml) {
     EXPECT_EQ(test::XmllintComplaints(PagePath()), "");
 }
 
+// A bracket-style byte other than "S" (blank in an old or hand-edited pool) makes the two-sided
+// page, and tells the entry script so: the same bytes as "D".
+TEST_F(EntryPageTest, AnUnknownBracketStyleMakesTheTwoSidedPage) {
+    SetFlag(ctx.pool.Report.WebBracketStyle, "D");
+    ASSERT_TRUE(Generate());
+    const QByteArray twoSided = PageBytes();
+    for (const char* style : {" ", "X"}) {
+        SetFlag(ctx.pool.Report.WebBracketStyle, style);
+        ASSERT_TRUE(Generate());
+        EXPECT_TRUE(PageBytes() == twoSided) << "\"" << style << "\"";
+    }
+}
+
 TEST_F(EntryPageTest, EachPoolSizePostsEveryPickOnceWithItsTabOrder) {
     struct Case {
         int size;

@@ -272,6 +272,11 @@ TEST_F(InterfaceTest, OpenDocumentFailureTexts) {
         {missing, "PDF", LaunchResult::Ok, missing + "\n\nFile Not Found."},
         {missing, "EXPORT", LaunchResult::Ok, missing + "\n\nFile Not Found." + exportNote},
         {noFolder, "EXPLORE", LaunchResult::Ok, "Invalid path was encountered as follows:\n\n" + noFolder},
+        // A folder is called a folder.
+        {missing, "EXPLORE", LaunchResult::Ok, missing + "\n\nFolder Not Found."},
+        {dir.Path(), "EXPLORE", LaunchResult::NoAssociation,
+         "No file manager was found to open this folder:\n\n" + dir.Path() +
+             "\n\nA file manager must be installed before the folder can be displayed."},
         {existing, "EXPORT", LaunchResult::NoAssociation,
          "No application association was found for this file:\n\n" + existing +
              "\n\nAn application must be associated with this file type before it can be displayed." + exportNote},

@@ -48,16 +48,18 @@ ProgramRun RunProgram(const QString& program, const QStringList& arguments,
 }
 
 // The environment of `make install`; with a staging folder when one is given.
-QProcessEnvironment InstallEnvironment(const QString& destDir = {}) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+QProcessEnvironment InstallEnvironment(const QString& destDir = {},
+                                       QProcessEnvironment env = QProcessEnvironment::systemEnvironment()) {
     env.remove("DESTDIR");
     if (!destDir.isEmpty()) env.insert("DESTDIR", destDir);
     return env;
 }
 
 // What `make install PREFIX=...` and `make uninstall PREFIX=...` run.
-ProgramRun Install(const QString& prefix, const QString& destDir = {}) {
-    return RunProgram(KV_CMAKE_COMMAND, {"--install", KV_BUILD_DIR, "--prefix", prefix}, InstallEnvironment(destDir));
+ProgramRun Install(const QString& prefix, const QString& destDir = {},
+                   const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
+    return RunProgram(KV_CMAKE_COMMAND, {"--install", KV_BUILD_DIR, "--prefix", prefix},
+                      InstallEnvironment(destDir, env));
 }
 ProgramRun Uninstall(const QString& prefix, const QString& destDir = {}) {
     return RunProgram(KV_CMAKE_COMMAND, {"-DKV_PREFIX=" + prefix, "-P", KV_SOURCE_DIR "/cmake/KvUninstall.cmake"},
@@ -456,6 +458,53 @@ TEST(InstallAndUninstall, KeepWhatOtherProgramsPutInThePrefix) {
     ASSERT_EQ(suite.size(), 4);
     EXPECT_NE(suite[0], kSuiteAnswers[0]);
     EXPECT_EQ(suite.mid(2), QStringList({"", ""}));
+}
+
+// An install into a prefix whose share folder the desktop does not search ends by saying so, with
+// the line that makes it search there; an install into a searched folder says nothing of it.
+TEST(InstallAndUninstall, AShareFolderTheDesktopDoesNotSearchIsToldWithTheLineToAdd) {
+    struct Case {
+        const char* name;
+        QString prefix;    // under the temporary folder
+        QString dataDirs;  // XDG_DATA_DIRS, "%1" the prefix's share folder; null: unset
+        QString dataHome;  // XDG_DATA_HOME, the same way
+        bool told;
+    };
+    const Case cases[] = {
+        {"searched nowhere", "prefix", "/usr/local/share:/usr/share", "%h", true},
+        {"the default folders", "prefix", QString(), "%h", true},
+        {"shell characters in the name", "my $pools (kv's)", QString(), "%h", true},
+        {"in XDG_DATA_DIRS, written with a slash", "prefix", "/usr/share:%1/", "%h", false},
+        {"the per-user data folder", "prefix", QString(), "%1", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        const QString share = folder.Path(c.prefix) + "/share";
+        const auto value = [&](const QString& v) {
+            return QString(v).replace("%1", share).replace("%h", folder.Path("home/data"));
+        };
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("XDG_DATA_DIRS");
+        if (!c.dataDirs.isNull()) env.insert("XDG_DATA_DIRS", value(c.dataDirs));
+        env.insert("XDG_DATA_HOME", value(c.dataHome));
+        const ProgramRun run = Install(folder.Path(c.prefix), {}, env);
+        ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+        const qsizetype at = run.output.indexOf("  export XDG_DATA_DIRS=");
+        EXPECT_EQ(run.output.contains("The desktop does not look in " + share + " "), c.told)
+            << run.output.toStdString();
+        EXPECT_EQ(at >= 0, c.told);
+        if (at < 0) continue;
+        // The line, run by a login shell with and without XDG_DATA_DIRS, puts the folder first.
+        const QString line = run.output.mid(at).section('\n', 0, 0).trimmed();
+        for (const QString& before : {QString(), QString("/opt/other/share")}) {
+            QProcessEnvironment shell;
+            shell.insert("PATH", "/usr/bin:/bin");
+            if (!before.isEmpty()) shell.insert("XDG_DATA_DIRS", before);
+            const ProgramRun sh = RunProgram("/bin/sh", {"-c", line + "; printf '%s' \"$XDG_DATA_DIRS\""}, shell);
+            EXPECT_EQ(sh.output, share + ":" + (before.isEmpty() ? "/usr/local/share:/usr/share" : before));
+        }
+    }
 }
 
 TEST(InstallAndUninstall, UninstallWithoutAnInstallationSaysSoAndRemovesNothing) {

@@ -34,7 +34,7 @@ void WriteDocument(const QString& path, const QString& name, int pages = 2) {
     PaperDocument doc;
     doc.DocName = name;
     doc.StartDoc();
-    const char* const kNumbers[] = {"one", "two", "three"};
+    const char* const kNumbers[] = {"one", "two", "three", "four", "five"};
     for (int p = 0; p < pages; ++p) {
         if (p > 0) doc.NewPage();
         doc.PrintText(name + " page " + kNumbers[p]);
@@ -135,18 +135,31 @@ TEST_F(ReportPreviewTest, ButtonsFireOnReleaseOnlyWhileThePointerIsOnThem) {
     QTest::mouseRelease(next, Qt::LeftButton, {}, QPoint(6, 6));
     EXPECT_EQ(Doc().PreviewPage(), 2);
 
-    // A double click (press, release, double click, release) acts once.
-    WriteDocument(folder.Path("three.kvd"), "Three", 3);
-    ui.QueuePath(folder.Path("three.kvd"));
+    // A double click (press, release, double click, release) acts at each release; the second
+    // press too is disarmed by sliding off.
+    WriteDocument(folder.Path("five.kvd"), "Five", 5);
+    ui.QueuePath(folder.Path("five.kvd"));
     Click(2);
     ASSERT_EQ(Doc().PreviewPage(), 1);
-    QTest::mousePress(next, Qt::LeftButton, {}, QPoint(5, 5));
-    QTest::mouseRelease(next, Qt::LeftButton, {}, QPoint(5, 5));
-    QMouseEvent dclick(QEvent::MouseButtonDblClick, QPointF(5, 5), next->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
-                       Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(next, &dclick);
-    QTest::mouseRelease(next, Qt::LeftButton, {}, QPoint(5, 5));
-    EXPECT_EQ(Doc().PreviewPage(), 2);
+    const struct {
+        int button;
+        int secondReleaseX;
+        int page;
+    } doubles[] = {{0, 5, 3}, {0, 200, 4}, {1, 5, 2}, {1, 200, 1}};
+    for (const auto& d : doubles) {
+        QWidget* b = Preview().Button(d.button);
+        QTest::mousePress(b, Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::mouseRelease(b, Qt::LeftButton, {}, QPoint(5, 5));
+        QMouseEvent dclick(QEvent::MouseButtonDblClick, QPointF(5, 5), b->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+                           Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(b, &dclick);
+        EXPECT_TRUE(Preview().Button(d.button)->Armed());
+        const QPointF at(d.secondReleaseX, 5);
+        QMouseEvent slide(QEvent::MouseMove, at, b->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(b, &slide);
+        QTest::mouseRelease(b, Qt::LeftButton, {}, at.toPoint());
+        EXPECT_EQ(Doc().PreviewPage(), d.page) << "button " << d.button << ", released at " << d.secondReleaseX;
+    }
 }
 
 TEST_F(ReportPreviewTest, SaveWritesAReportDocumentAndOpenKeepsThePreview) {

@@ -294,6 +294,25 @@ TEST_F(ReportSelectionTest, TheTitleAndCommentsRefuseLettersThePoolCannotStore) 
     EXPECT_EQ(ctx.pool.Setup.ReportComments.Trimmed(), kept);
 }
 
+// The list beside the title shows four of what the run covers, each row whole, for the package's
+// reports as for the chosen players.
+TEST_F(ReportSelectionTest, TheListShowsFourWholeRows) {
+    ctx.pool.Report.ReportPackageFlags.Set(QString(16, 'Y'));
+    run.PrintPlayerFlags = {'N', 'Y', 'Y', 'Y'};
+    for (const char* code : {"RP", "PP"}) {
+        run.ReportCode = code;
+        PrintIt window(ctx, run, Input());
+        window.show();
+        const auto* list = window.findChild<QListWidget*>("PlayerList");
+        ASSERT_TRUE(list->isVisible()) << code;
+        ASSERT_GE(list->count(), 3) << code;
+        int whole = 0;
+        for (int i = 0; i < list->count(); ++i)
+            if (list->viewport()->rect().contains(list->visualItemRect(list->item(i)))) ++whole;
+        EXPECT_EQ(whole, std::min(list->count(), 4)) << code;
+    }
+}
+
 // The window: its controls by name, what it shows, the sort lists' rules, Enter in the comments,
 // and the close box as Cancel.
 TEST_F(ReportSelectionTest, TheWindowShowsAndDrivesTheSelection) {

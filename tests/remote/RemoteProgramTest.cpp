@@ -450,9 +450,25 @@ TEST_F(RemoteProgramTest, ReportsSwitchedOffByTheOrganiser) {
     EXPECT_EQ(ui.LastBox().text, "There are no pick sheets found.");
 }
 
-TEST_F(RemoteProgramTest, OpenPoolFileRetitlesAndTheAdministratorsButtonFollowsTheCopy) {
+// The administrator's button is decided at start-up by how the program was installed: a copy
+// opened later, of whatever kind, leaves it as it was.
+TEST_F(RemoteProgramTest, OpenPoolFileRetitlesAndTheAdministratorsButtonKeepsItsStartUpState) {
     QDir().mkpath(Exe());
     TestPool pool;
+    pool.pool().Setup.TourneyName.Set("Mailed Pool");
+    pool.Write(folder.Path("mailed.kvr"));
+    pool.pool().Setup.TourneyName.Set("Network Pool");
+    pool.Write(Exe("network.dat"));
+    Make().Start({});
+    EXPECT_TRUE(AdminShown());
+    ui.QueuePath(folder.Path("mailed.kvr"));
+    ClickItem(8);
+    EXPECT_EQ(Title(), "Mailed Pool");
+    EXPECT_EQ(program->State().RemoteMode, "W");
+    EXPECT_TRUE(AdminShown());
+    program.reset();
+    QFile::remove(Exe("network.dat"));
+
     pool.pool().Setup.TourneyName.Set("Pick Disk Pool");
     pool.Write(Exe("tourney.dat"));
     QDir().mkpath(folder.Path("net"));
@@ -461,10 +477,13 @@ TEST_F(RemoteProgramTest, OpenPoolFileRetitlesAndTheAdministratorsButtonFollowsT
     Make().Start({});
     EXPECT_EQ(Title(), "Pick Disk Pool");
     EXPECT_FALSE(AdminShown());
-    ui.QueuePath(folder.Path("net/network.dat"));
-    ClickItem(8);
+    for (const char* copy : {"net/network.dat", "mailed.kvr", "net/network.dat"}) {
+        ui.QueuePath(folder.Path(copy));
+        ClickItem(8);
+        EXPECT_FALSE(AdminShown()) << copy;
+    }
     EXPECT_EQ(Title(), "Network Pool");
-    EXPECT_TRUE(AdminShown());
+    EXPECT_EQ(program->State().RemoteMode, "N");
 
     // A copy that fails to open leaves the pool loaded before it, whatever the failure.
     kv::test::WriteAll(folder.Path("net/bad.kvr"), "bad");
@@ -489,7 +508,7 @@ TEST_F(RemoteProgramTest, OpenPoolFileRetitlesAndTheAdministratorsButtonFollowsT
                   QStringList{f.box ? QString(f.box) : "The " + folder.Path(f.file) + " file was not found."})
             << f.file;
         EXPECT_EQ(Title(), "Network Pool") << f.file;
-        EXPECT_TRUE(AdminShown()) << f.file;
+        EXPECT_FALSE(AdminShown()) << f.file;
         EXPECT_EQ(program->State().RemoteMode, "N") << f.file;
         EXPECT_EQ(program->State().PoolPath, folder.Path("net/network.dat")) << f.file;
         modals.clear();

@@ -412,6 +412,34 @@ TEST_F(ProgramRemoteTest, DeployViaDiskCopiesIntoTheChosenFolder) {
     ASSERT_FALSE(ui.statusTexts.isEmpty());
     EXPECT_EQ(ui.statusTexts.constLast(), qMakePair(1, " Pick Disk files written to " + folder.Path("disk/")));
     ui.ExpectQueuesEmpty();
+
+    // A later deployment that writes nothing does not leave that message standing.
+    const struct {
+        const char* what;
+        QString folder;  // chosen; empty: the chooser cancelled
+        bool programGone;
+    } failures[] = {
+        {"a missing program, No to going on", folder.Path("disk2"), true},
+        {"the chooser cancelled", QString(), false},
+    };
+    for (const auto& f : failures) {
+        SCOPED_TRACE(f.what);
+        ui.QueuePath(folder.Path("disk"));  // written once more first
+        Trigger("MNU_DeployPickDisk");
+        ASSERT_EQ(ui.statusTexts.constLast().second, " Pick Disk files written to " + folder.Path("disk/"));
+        if (f.programGone) QFile::remove(folder.Path("tools/kvremote"));
+        if (!f.folder.isEmpty()) QDir().mkpath(f.folder);
+        ui.QueuePath(f.folder);
+        if (f.programGone) ui.QueueAnswer(MsgNo);
+        Trigger("MNU_DeployPickDisk");
+        EXPECT_EQ(ui.statusTexts.constLast(), qMakePair(1, QString(" Ready")));
+        if (f.programGone) {
+            EXPECT_TRUE(ui.LastBox().text.startsWith("The following file was not found: "))
+                << ui.LastBox().text.toStdString();
+            ASSERT_TRUE(test::WriteAll(folder.Path("tools/kvremote"), "#!/bin/sh\n"));
+        }
+        ui.ExpectQueuesEmpty();
+    }
 }
 
 }  // namespace

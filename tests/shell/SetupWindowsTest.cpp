@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -204,6 +205,43 @@ TEST_F(SetupWindowsTest, CustomTwentyTeamsPutTwelveByesOnTheBoard) {
     for (int j : {0, 1, 2}) EXPECT_EQ(TheBoard().ShownCode(3, j), (4 * j) % 16) << j;
     EXPECT_EQ(TheBoard().ShownCode(3, 3), 16) << "game 36 has no BYE";
     EXPECT_TRUE(pool.PoolChanged);
+}
+
+// A tournament of 65 teams (its play-in game) has no custom equal: choosing the custom template
+// offers the 64 it allows, and Ok takes that without a refusal. The note "(between 2 and 64)" is
+// greyed with the box while the template's own number stands there.
+TEST_F(SetupWindowsTest, TheCustomTemplateOffersAtMost64Teams) {
+    SetupRecord& setup = Ctx().pool.Setup;
+    setup.TemplateID = 1;
+    setup.PoolSize = 64;
+    setup.TourneySize = 65;
+    setup.PlayInRegion.Set("3");
+    QStringList sizes;  // the pool's template, then the custom one: the box, and whether it is usable
+    script = [&](QDialog* d) {
+        auto* setupWindow = qobject_cast<frmSetup*>(d);
+        ASSERT_TRUE(setupWindow);
+        (void)QTest::qWaitFor([&] { return !setupWindow->AfterLoad.isActive(); });
+        auto* size = d->findChild<QLineEdit*>("TXT_TourneySize");
+        auto* note = d->findChild<QLabel*>("LAB_SizeNote");
+        ASSERT_TRUE(note);
+        const auto shown = [&] {
+            EXPECT_EQ(note->isEnabled(), size->isEnabled());
+            return size->text() + (size->isEnabled() ? " usable" : " greyed");
+        };
+        sizes << shown();
+        auto* tree = d->findChild<QTreeWidget*>("TourneyTree");
+        const auto custom = tree->findItems("Custom Tournament", Qt::MatchExactly | Qt::MatchRecursive);
+        ASSERT_EQ(custom.size(), 1);
+        tree->setCurrentItem(custom[0]);
+        sizes << shown();
+        d->findChild<QPushButton*>("BUT_Ok")->click();
+    };
+    program->MainWindow()->Dispatch("MNU_Tournament_Setup");
+    EXPECT_EQ(sizes, (QStringList{"65 greyed", "64 usable"}));
+    EXPECT_TRUE(ui.BoxTexts().isEmpty());
+    EXPECT_EQ(setup.TemplateID, 1000);
+    EXPECT_EQ(setup.TourneySize, 64);
+    EXPECT_EQ(setup.PoolSize, 64);
 }
 
 TEST_F(SetupWindowsTest, PairingsLeftByTheCloseBoxMakeExitAsk) {

@@ -48,9 +48,10 @@ protected:
         return path;
     }
     WebPicksSession Session(const QString& path, const QString& mode = "W") { return {ctx, mode, path}; }
-    bool Import(WebPicksSession& s) {
+    bool Import(WebPicksSession& s, const DuplicateDialog& dialog = {}) {
         WebPicksSession::ImportHooks hooks;
         hooks.tree.addPlayerNode = [this](const QString& id, int row) { nodes << QString("%1@%2").arg(id).arg(row); };
+        hooks.dialog = dialog;
         return s.Import(hooks);
     }
     QStringList Ids() const {
@@ -378,6 +379,75 @@ TEST_F(WebPicksLoadTest, SkippedWarnedAndCommentedEntries) {
     EXPECT_EQ(s.bad, 2);
     EXPECT_EQ(Ids(), (QStringList{"Ann", "Bob", "Cy"}));
     EXPECT_EQ(test::ReadAll(path + ".errors"), test::WebDataFile(ctx.pool, {Entry("ann"), noStamp}));
+}
+
+// The duplicate of an ID on file is settled as soon as the ID is read: a skipped one is reported
+// as skipped whatever the rest of its record holds, and the question comes before the record's
+// own faults are found.
+TEST_F(WebPicksLoadTest, ADuplicateIsSettledBeforeTheRestOfItsRecord) {
+    QByteArray noInfo3 = Entry("ann");
+    noInfo3.replace(",PLAYERINFO3=", ",");
+    const struct {
+        const char* what;
+        QByteArray line;
+        int action;                    // DuplicatePlayerAction
+        DuplicateAnswer::Kind answer;  // when asked
+        QString message;
+    } cases[] = {
+        {"skipped by the setting, bad pick", BadEntry("ann"), AlwaysSkip, DuplicateAnswer::Closed,
+         "ERROR - ENTRY FOR ann - SKIPPED"},
+        {"skipped by the setting, key missing", noInfo3, AlwaysSkip, DuplicateAnswer::Closed,
+         "ERROR - ENTRY FOR ann - SKIPPED"},
+        {"asked, skipped, bad pick", BadEntry("ann"), AlwaysWarn, DuplicateAnswer::Skip,
+         "ERROR - ENTRY FOR ann - SKIPPED"},
+        {"asked, updated, bad pick", BadEntry("ann"), AlwaysWarn, DuplicateAnswer::AddUpdate,
+         "Invalid Game 1 pick found."},
+        {"asked, updated, key missing", noInfo3, AlwaysWarn, DuplicateAnswer::AddUpdate,
+         "Invalid data found at Line# 29 - PLAYERINFO3 not found."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ctx.pool.Setup.DuplicatePlayerAction = static_cast<int16_t>(c.action);
+        const QByteArray input = test::WebDataFile(ctx.pool, {c.line});
+        const QString path = Write("entries.kvw", input);
+        WebPicksSession s = Session(path);
+        ASSERT_TRUE(s.Analyze());
+        QStringList asked;
+        const qsizetype seen = ui.Boxes().size();
+        if (c.answer == DuplicateAnswer::Skip) ui.QueueAnswer(MsgYes);  // "Are you sure you want to skip ann?"
+        ASSERT_TRUE(Import(s, [&](bool found, const QString& id, int) {
+            asked << QString("%1 %2").arg(found ? "found" : "new", id);
+            DuplicateAnswer a;
+            a.kind = c.answer;
+            return a;
+        }));
+        EXPECT_EQ(asked, c.action == AlwaysWarn ? QStringList{"found ann"} : QStringList());
+        EXPECT_EQ(ui.BoxTexts().mid(seen), c.answer == DuplicateAnswer::Skip
+                                               ? QStringList{"Are you sure you want to skip ann?"}
+                                               : QStringList());
+        EXPECT_EQ(s.badPlayers, QStringList{c.message});
+        EXPECT_EQ(s.bad, 1);
+        EXPECT_EQ(s.good, 0);
+        EXPECT_EQ(Ids(), (QStringList{"Ann", "Bob"}));
+        EXPECT_EQ(test::ReadAll(path + ".errors"), input);
+        ui.ExpectQueuesEmpty();
+    }
+}
+
+TEST_F(WebPicksLoadTest, AnIdTypedForADuplicateIsTheOneStored) {
+    ctx.pool.Setup.DuplicatePlayerAction = AlwaysWarn;
+    const QString path = Write("entries.kvw", test::WebDataFile(ctx.pool, {Entry("ann", 7)}));
+    WebPicksSession s = Session(path);
+    ASSERT_TRUE(s.Analyze());
+    ASSERT_TRUE(Import(s, [](bool, const QString&, int) {
+        DuplicateAnswer a;
+        a.kind = DuplicateAnswer::TryAgain;
+        a.newPlayerId = "Ann (2)";
+        return a;
+    }));
+    EXPECT_EQ(s.good, 1);
+    EXPECT_EQ(Ids(), (QStringList{"Ann", "Bob", "Ann (2)"}));
+    EXPECT_EQ(ctx.pool.Players.Picks[3][kTieBreakerEntry - 1], 7);
 }
 
 TEST_F(WebPicksLoadTest, NoErrorsFileWhenAllAreGood) {

@@ -57,6 +57,12 @@ PlayerA::PlayerA(AppContext& ctx, bool addMode, int row, QWidget* parent)
     route_->setObjectName("PlayerRoute");
     routeUsing_ = new QLabel(info);
     routeUsing_->setObjectName("RouteUsing");
+    // A label with its box as buddy reads the caption's doubled "&" as one "&", as the check
+    // boxes do.
+    labId_->setBuddy(playerId_);
+    labInfo1_->setBuddy(info1_);
+    labInfo2_->setBuddy(info2_);
+    labInfo3_->setBuddy(info3_);
     form->addRow(labId_, playerId_);
     form->addRow(labInfo1_, info1_);
     form->addRow(labInfo2_, info2_);

@@ -89,8 +89,12 @@ void PrintIt::Build() {
     QFont listFont = PlayerList->font();
     listFont.setPointSizeF(9.75);
     PlayerList->setFont(listFont);
-    // One row high: the list scrolls through what the report covers.
-    PlayerList->setFixedHeight(PlayerList->fontMetrics().height() + 2 * PlayerList->frameWidth() + 4);
+    // Four rows high, beside the title and the purpose: the players or the package's reports the
+    // run covers can be read without scrolling one at a time.
+    PlayerList->addItem(QStringLiteral("X"));
+    const int row = PlayerList->sizeHintForRow(0);
+    PlayerList->clear();
+    PlayerList->setFixedHeight(4 * row + 2 * PlayerList->frameWidth());
     auto* label8 = new QLabel("Report Purpose:", TitleFrame);
     label8->setObjectName("Label8");
     Print_Purpose = new QLabel(TitleFrame);
@@ -100,9 +104,9 @@ void PrintIt::Build() {
     title->addWidget(label1, 0, 0);
     title->addWidget(TXT_ReportTitle, 0, 1);
     title->addWidget(LAB_Scenarios, 0, 2);
-    title->addWidget(PlayerList, 0, 3);
+    title->addWidget(PlayerList, 0, 3, 2, 1, Qt::AlignTop);
     title->addWidget(label8, 1, 0, Qt::AlignTop);
-    title->addWidget(Print_Purpose, 1, 1, 1, 3);
+    title->addWidget(Print_Purpose, 1, 1, 1, 2);
     layout->addWidget(TitleFrame);
     connect(TXT_ReportTitle, &QLineEdit::textEdited, this, [this](const QString& t) {
         if (!showing_) selection_.SetTitle(t);

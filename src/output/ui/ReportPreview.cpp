@@ -136,8 +136,11 @@ void PreviewButton::mouseReleaseEvent(QMouseEvent* e) {
     if (fire && action) action();
 }
 
-// The second click of a double click arms nothing: a double click acts once.
-void PreviewButton::mouseDoubleClickEvent(QMouseEvent*) {}
+// The second press of a double click comes as this event: it arms the button as any press does,
+// so each click of a double click acts on its release.
+void PreviewButton::mouseDoubleClickEvent(QMouseEvent* e) {
+    mousePressEvent(e);
+}
 
 ReportPreview::ReportPreview(AppContext& ctx, PaperRun& run, QMainWindow& host)
     : QWidget(&host), ctx_(ctx), run_(run), host_(host), documents_(ctx, run) {

@@ -64,8 +64,6 @@ void RemoteProgram::Start(const QString& commandLine) {
     commands_.showPickWizard = [this] { ShowPickWizard(); };
     commands_.showAdminMessage = [this] { ShowAdminMessage(); };
     commands_.closeMainWindow = [this] { main_->close(); };
-    // The administrator's button follows the copy loaded last, whatever opened it.
-    commands_.afterLoad = [this] { main_->SetAdminVisible(state_.RemoteMode == kModeNetwork); };
     commands_.afterOpen = [this] { UpdateTitle(); };
     main_->unload = [this] { Unload(); };
     main_->showAbout = [this] { ShowAbout(); };
@@ -90,6 +88,7 @@ void RemoteProgram::Start(const QString& commandLine) {
             state_.PoolLoaded = false;
         }
     }
+    // Decided here once, by how the program was installed: a copy opened later changes nothing.
     main_->SetAdminVisible(state_.RemoteMode == kModeNetwork);
     UpdateTitle();
     main_->RefreshCommands();

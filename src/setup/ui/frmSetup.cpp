@@ -71,7 +71,9 @@ frmSetup::frmSetup(AppContext& ctx, SetupBoardHooks hooks, QWidget* parent)
     auto* sizeRow = new QHBoxLayout;
     sizeRow->addWidget(new QLabel("Tournament Size:", frame));
     sizeRow->addWidget(TXT_TourneySize);
-    sizeRow->addWidget(new QLabel("(between 2 and 64)", frame));
+    sizeNote_ = new QLabel("(between 2 and 64)", frame);
+    sizeNote_->setObjectName("LAB_SizeNote");
+    sizeRow->addWidget(sizeNote_);
     sizeRow->addStretch();
     auto* frameLayout = new QVBoxLayout(frame);
     frameLayout->addWidget(new QLabel("Tournament Template:", frame));
@@ -174,17 +176,19 @@ void frmSetup::NodeClick(QTreeWidgetItem* node) {
     const TemplateListEntry* entry = SelectedEntry();
     if (!entry) {
         TXT_Description->setPlainText(node->text(0) + " Folder");
-        TXT_TourneySize->setEnabled(false);
+        EnableSizeBox(false);
         BUT_Ok->setEnabled(false);
         return;
     }
     BUT_Ok->setEnabled(true);
-    const SetupRecord& s = ctx_.pool.Setup;
-    const bool custom = entry->TemplateID == kCustomTemplateID;
-    TXT_TourneySize->setEnabled(custom && !locked_);
-    const int size = custom || entry->TemplateID == s.TemplateID ? s.TourneySize : entry->TemplateTourneySize;
-    TXT_TourneySize->setText(QString::number(size));
+    EnableSizeBox(entry->TemplateID == kCustomTemplateID && !locked_);
+    TXT_TourneySize->setText(QString::number(ShownTourneySize(*entry, ctx_.pool)));
     TXT_Description->setPlainText(entry->TemplateDescription);
+}
+
+void frmSetup::EnableSizeBox(bool enabled) {
+    TXT_TourneySize->setEnabled(enabled);
+    sizeNote_->setEnabled(enabled);
 }
 
 void frmSetup::Ok() {
@@ -217,7 +221,7 @@ void frmSetup::RunAfterLoad() {
     if (message.isEmpty()) return;
     ctx_.iface.ShowMessage(message);
     locked_ = true;
-    TXT_TourneySize->setEnabled(false);
+    EnableSizeBox(false);
     TourneyTree->setEnabled(false);
 }
 

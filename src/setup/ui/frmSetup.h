@@ -41,6 +41,8 @@ private:
     void SelectCurrentTemplate();
     void RunAfterLoad();
     const TemplateListEntry* SelectedEntry() const;
+    // The size box and its note "(between 2 and 64)" are usable together, for the custom template.
+    void EnableSizeBox(bool enabled);
 
     AppContext& ctx_;
     SetupBoardHooks hooks_;
@@ -50,6 +52,7 @@ private:
     QTreeWidget* TourneyTree;
     QPlainTextEdit* TXT_Description;
     QLineEdit* TXT_TourneySize;
+    QLabel* sizeNote_;
     QLabel* LAB_Version;
     QPushButton* BUT_Ok;
 };

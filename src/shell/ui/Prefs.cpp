@@ -274,7 +274,8 @@ QWidget* Prefs::BuildTools() {
     CB_ReportDefault =
         MakeList(reports, "CB_ReportDefault", {"Web", "Export", "Mail", "Print", "Preview", "PDF"});
     C_DisplayPrinter = MakeCheck(reports, "C_DisplayPrinter", "Display Printer Setup");
-    CB_WebDisplay = MakeList(reports, "CB_WebDisplay", {"Browser", "Explorer"});
+    // The second choice opens the report's folder in the desktop's file manager.
+    CB_WebDisplay = MakeList(reports, "CB_WebDisplay", {"Browser", "File Manager"});
     auto* browserRow = new QHBoxLayout;
     browserRow->addWidget(new QLabel("Custom:", reports));
     browserRow->addWidget(TXT_Browser, 1);
