@@ -108,11 +108,13 @@ TEST(ProgramFolder, NothingAnotherUserPutsBesideAProgramIsLoadedOrRead) {
         std::function<bool(const QString& shared, const QString& theirs)> plant;
     };
     const Case cases[] = {
-        {"plugins in every plugin folder, and a qt.conf naming a folder of plugins",
+        {"plugins in every plugin folder beside it",
+         [](const QString& shared, const QString&) { return PlantMarkers(shared); }},
+        {"a qt.conf and a qt6.conf naming a folder of plugins",
          [](const QString& shared, const QString& theirs) {
-             return PlantMarkers(shared) && PlantMarkers(theirs) && WriteQtConfs(shared, theirs);
+             return PlantMarkers(theirs) && WriteQtConfs(shared, theirs);
          }},
-        {"a qt.conf naming an empty folder",
+        {"a qt.conf and a qt6.conf naming an empty folder",
          [](const QString& shared, const QString& theirs) {
              return QDir().mkpath(theirs) && WriteQtConfs(shared, theirs);
          }},

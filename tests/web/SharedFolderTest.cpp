@@ -378,7 +378,7 @@ protected:
     QString plugins, markers;
 };
 
-// A player puts a plugin in every plugin folder beside the deployed players' program, and a
+// A player puts a plugin in every plugin folder beside the deployed players' program, then a
 // qt.conf and a qt6.conf naming a folder of their own: first one full of plugins, then an empty
 // one. Another player's and the organiser's start of the program load none of it, and the
 // program starts on the pool as always.
@@ -390,13 +390,25 @@ TEST_F(DeployedProgramTest, NothingAPlayerPutsBesideThePlayersProgramRuns) {
     const QString empty = Home(kAnn) + "/empty";
     ASSERT_EQ(Run(ann, {"copy", plugins, theirs}).last(), "ok");
     ASSERT_EQ(Run(ann, {"mkdir", empty}).last(), "ok");
-    for (const QString& sub : QDir(plugins).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-        ASSERT_EQ(Run(ann, {"copy", plugins + "/" + sub, Net(sub)}).last(), "ok") << sub.toStdString();
-    for (const QString& folder : {theirs, empty}) {
-        SCOPED_TRACE(folder.toStdString());
-        for (const char* conf : {"qt.conf", "qt6.conf"})
-            ASSERT_EQ(Run(ann, {"write", Net(conf), "[Paths]\nPrefix=" + folder + "\nPlugins=" + folder + "\n"}).last(),
-                      "ok");
+    struct Stage {
+        const char* name;
+        QStringList plugins;  // plugin folders Ann copies beside the program
+        QString confFolder;   // the folder her qt.conf and qt6.conf name; none when empty
+    };
+    const Stage stages[] = {
+        {"plugins beside the program", QDir(plugins).entryList(QDir::Dirs | QDir::NoDotAndDotDot), {}},
+        {"a qt.conf naming a folder of plugins", {}, theirs},
+        {"a qt.conf naming an empty folder", {}, empty},
+    };
+    for (const Stage& stage : stages) {
+        SCOPED_TRACE(stage.name);
+        for (const QString& ran : Ran()) QFile::remove(markers + "/" + ran);
+        for (const QString& sub : stage.plugins)
+            ASSERT_EQ(Run(ann, {"copy", plugins + "/" + sub, Net(sub)}).last(), "ok") << sub.toStdString();
+        if (!stage.confFolder.isEmpty()) {
+            const QString conf = "[Paths]\nPrefix=" + stage.confFolder + "\nPlugins=" + stage.confFolder + "\n";
+            for (const char* name : {"qt.conf", "qt6.conf"}) ASSERT_EQ(Run(ann, {"write", Net(name), conf}).last(), "ok");
+        }
         for (const User& user : {Player(kBob), kOrganiserUser}) {
             EXPECT_EQ(Run(user, {"start", Net("kvremote"), markers}).last(), "kvremote: Office Pool");
         }
