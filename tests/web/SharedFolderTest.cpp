@@ -407,7 +407,8 @@ TEST_F(DeployedProgramTest, NothingAPlayerPutsBesideThePlayersProgramRuns) {
             ASSERT_EQ(Run(ann, {"copy", plugins + "/" + sub, Net(sub)}).last(), "ok") << sub.toStdString();
         if (!stage.confFolder.isEmpty()) {
             const QString conf = "[Paths]\nPrefix=" + stage.confFolder + "\nPlugins=" + stage.confFolder + "\n";
-            for (const char* name : {"qt.conf", "qt6.conf"}) ASSERT_EQ(Run(ann, {"write", Net(name), conf}).last(), "ok");
+            for (const char* name : {"qt.conf", "qt6.conf"})
+                ASSERT_EQ(Run(ann, {"write", Net(name), conf}).last(), "ok");
         }
         for (const User& user : {Player(kBob), kOrganiserUser}) {
             EXPECT_EQ(Run(user, {"start", Net("kvremote"), markers}).last(), "kvremote: Office Pool");
