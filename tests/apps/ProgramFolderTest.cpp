@@ -164,6 +164,38 @@ TEST(ProgramFolder, TheUsersOwnPluginPathStillCounts) {
     }
 }
 
+// The qt.conf built into the programs (and so into this test) holds the system Qt's own paths:
+// each path Qt gives with it is the one the system's Qt gives without it, as its qtpaths tool
+// reports them. A path left out or relative there would be taken from the program's folder.
+TEST(ProgramFolder, TheBuiltInQtConfHoldsTheSystemQtsPaths) {
+    ASSERT_TRUE(QFileInfo::exists(":/qt/etc/qt.conf"));
+    const QString query = test::RunTool(KV_QTPATHS, {"--query"});
+    const struct {
+        const char* key;
+        QLibraryInfo::LibraryPath path;
+    } paths[] = {
+        {"QT_INSTALL_PREFIX", QLibraryInfo::PrefixPath},
+        {"QT_INSTALL_DOCS", QLibraryInfo::DocumentationPath},
+        {"QT_INSTALL_HEADERS", QLibraryInfo::HeadersPath},
+        {"QT_INSTALL_LIBS", QLibraryInfo::LibrariesPath},
+        {"QT_INSTALL_LIBEXECS", QLibraryInfo::LibraryExecutablesPath},
+        {"QT_INSTALL_BINS", QLibraryInfo::BinariesPath},
+        {"QT_INSTALL_PLUGINS", QLibraryInfo::PluginsPath},
+        {"QT_INSTALL_QML", QLibraryInfo::QmlImportsPath},
+        {"QT_INSTALL_ARCHDATA", QLibraryInfo::ArchDataPath},
+        {"QT_INSTALL_DATA", QLibraryInfo::DataPath},
+        {"QT_INSTALL_TRANSLATIONS", QLibraryInfo::TranslationsPath},
+        {"QT_INSTALL_EXAMPLES", QLibraryInfo::ExamplesPath},
+        {"QT_INSTALL_TESTS", QLibraryInfo::TestsPath},
+    };
+    for (const auto& p : paths) {
+        const QRegularExpression line("^" + QString(p.key) + ":(.*)$", QRegularExpression::MultilineOption);
+        const QRegularExpressionMatch m = line.match(query);
+        ASSERT_TRUE(m.hasMatch()) << p.key << ": " << query.toStdString();
+        EXPECT_EQ(QLibraryInfo::path(p.path), m.captured(1).trimmed()) << p.key;
+    }
+}
+
 // The dynamic loader looks in no folder of the program's own either: the programs carry no run
 // path, which could name $ORIGIN, the folder the program lies in.
 TEST(ProgramFolder, TheProgramsCarryNoRunPath) {
