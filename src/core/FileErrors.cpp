@@ -135,6 +135,11 @@ FileErrorCode FileErrorCodeOf(const InPlaceWrite& write) {
 }
 
 FileErrorCode FileErrorCodeOf(const FileRead& read) {
+    if (read.foreign) {
+        FileErrorCode code = FileErrorCodeOf(FileFailure::AccessDenied);
+        code.description += QStringLiteral(": ") + read.errorString;
+        return code;
+    }
     switch (read.status) {
         case FileRead::Status::Missing:
             return FileErrorCodeOf(FileFailure::NotFound);

@@ -57,7 +57,8 @@ FileErrorCode FileErrorCodeOf(const SafeFileWriter& writer);
 FileErrorCode FileErrorCodeOf(const NoReplaceFile& file);
 FileErrorCode FileErrorCodeOf(const InPlaceWrite& write);
 // A read: missing is 53, not a regular file 75 naming what stands there ("Path/File access
-// error: not a file but a FIFO (named pipe)"), too large 6.
+// error: not a file but a FIFO (named pipe)"), another user's file refused 75 naming its owner
+// ("Path/File access error: owned by ann, not by the owner of the folder"), too large 6.
 FileErrorCode FileErrorCodeOf(const FileRead& read);
 // Something else than a regular file where one is read or written: 75, naming what stands there.
 FileErrorCode FileErrorCodeOf(FileKind kind);

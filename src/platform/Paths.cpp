@@ -1,5 +1,8 @@
 #include "platform/Paths.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -11,6 +14,9 @@
 
 #ifndef KV_SOURCE_DATA_DIR
 #define KV_SOURCE_DATA_DIR ""
+#endif
+#ifndef KV_INSTALL_DATA_DIR
+#define KV_INSTALL_DATA_DIR ""
 #endif
 
 namespace kv {
@@ -25,14 +31,47 @@ QString FileNameFromPath(const QString& path) {
     return path.mid(cut + 1);
 }
 
+bool IsTrustedDataFolder(const QString& folder) {
+    const QString path = QFileInfo(folder).canonicalFilePath();
+    if (!path.startsWith('/')) return false;
+    struct stat program {};
+    const bool programKnown = ::stat("/proc/self/exe", &program) == 0;
+    const auto trusted = [&](uid_t owner) {
+        return owner == 0 || owner == ::geteuid() || (programKnown && owner == program.st_uid);
+    };
+    QString current = path;
+    for (bool first = true;; first = false) {
+        struct stat st {};
+        if (::lstat(QFile::encodeName(current).constData(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+        if (!trusted(st.st_uid)) return false;
+        // In a folder with the sticky bit others may add names, but not take the place of the
+        // next folder down, whose owner is checked in its turn; the data folder itself may not
+        // gain a single file of theirs.
+        if ((st.st_mode & (S_IWGRP | S_IWOTH)) && (first || !(st.st_mode & S_ISVTX))) return false;
+        if (current == QLatin1String("/")) return true;
+        current = QFileInfo(current).absolutePath();
+    }
+}
+
 QString ShippedDataDir() {
     const QString fromEnv = qEnvironmentVariable("KV_DATA_DIR");
     if (!fromEnv.isEmpty()) return WithTrailingSeparator(QDir::cleanPath(fromEnv));
-    if (QCoreApplication::instance()) {
-        const QString installed = QCoreApplication::applicationDirPath() + "/../share/kvpool";
-        if (QFileInfo(installed + "/TEMPLATE.DAT").exists()) return WithTrailingSeparator(QDir::cleanPath(installed));
+    // Installed, the data lies in share/kvpool beside bin; a build that was not installed uses
+    // the source tree's; a copy of a program elsewhere (the players' program in a shared folder)
+    // the installation's. Each is taken only when no user but those the user already trusts can
+    // have put it there: beside a copy in a shared folder, a player could make that folder.
+    QStringList candidates;
+    if (QCoreApplication::instance()) candidates << QCoreApplication::applicationDirPath() + "/../share/kvpool";
+    candidates << QStringLiteral(KV_SOURCE_DATA_DIR) << QStringLiteral(KV_INSTALL_DATA_DIR);
+    for (const QString& candidate : candidates) {
+        if (candidate.isEmpty()) continue;
+        const QString folder = QFileInfo(candidate).canonicalFilePath();
+        if (!folder.isEmpty() && QFileInfo(folder + "/TEMPLATE.DAT").isFile() && IsTrustedDataFolder(folder))
+            return WithTrailingSeparator(folder);
     }
-    return WithTrailingSeparator(QDir::cleanPath(QStringLiteral(KV_SOURCE_DATA_DIR)));
+    // None: a folder that must never exist (Debian keeps /nonexistent so), so that every shipped
+    // file reads as missing rather than one relative to the current folder being read.
+    return QStringLiteral("/nonexistent/kvpool/");
 }
 
 namespace {

@@ -5,9 +5,18 @@
 namespace kv {
 
 // The folder of the data shipped with the programs (templates, tips, history, help, sounds),
-// ending with a separator. KV_DATA_DIR overrides it; otherwise share/kvpool beside the
-// installed program, else the source tree's data folder for a build that was not installed.
+// ending with a separator. KV_DATA_DIR overrides it; otherwise the first of share/kvpool beside
+// the installed program, the source tree's data folder for a build that was not installed, and
+// the installation's share/kvpool (for a copy of a program elsewhere) that holds the data and
+// passes IsTrustedDataFolder; failing all, a folder that does not exist.
 QString ShippedDataDir();
+
+// Whether a folder of shipped data may be used: it and every folder above it belong to the
+// superuser, the user running the program or the owner of the program's file (whose code the
+// user runs already), and no other user may write them, but for a folder above it with the
+// sticky bit. A program copied into a folder players write so never takes data that a player
+// put beside it.
+bool IsTrustedDataFolder(const QString& folder);
 
 // The per-user folder the programs write their own files to, ending with a separator. It is
 // created when missing. Tests point it elsewhere through XDG_DATA_HOME or KV_USER_DATA_DIR.

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -160,7 +161,19 @@ FileKind KindOfFile(const QString& path) {
 
 bool IsRegularFile(const QString& path) { return KindOfFile(path) == FileKind::Regular; }
 
-FileRead ReadRegularFile(const QString& path, qint64 maxBytes, Excess excess, Links links) {
+namespace {
+
+// Whether a file owned by owner, at path, belongs to the owner of its folder or to the user.
+bool FolderOwnersOrUsers(uid_t owner, const QString& path) {
+    if (owner == ::geteuid()) return true;
+    struct stat folder {};
+    if (::stat(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), &folder) != 0) return false;
+    return folder.st_uid == owner;
+}
+
+enum class Owners { Any, FolderOwnerOrUser };
+
+FileRead ReadRegular(const QString& path, qint64 maxBytes, Excess excess, Links links, Owners owners) {
     FileRead r;
     if (path.isEmpty()) return r;
     const QByteArray name = QFile::encodeName(path);
@@ -195,6 +208,14 @@ FileRead ReadRegularFile(const QString& path, qint64 maxBytes, Excess excess, Li
         return r;
     }
     r.ownerId = st.st_uid;
+    // Checked on the open file: the name may have been given to another file meanwhile.
+    if (owners == Owners::FolderOwnerOrUser && !FolderOwnersOrUsers(st.st_uid, path)) {
+        r.status = FileRead::Status::OpenFailed;
+        r.error = QFileDevice::PermissionsError;
+        r.foreign = true;
+        r.errorString = "owned by " + UserNameOf(st.st_uid) + ", not by the owner of the folder";
+        return r;
+    }
     if (maxBytes < 0) maxBytes = 0;
     if (excess == Excess::Refuse && st.st_size > maxBytes) {
         r.status = FileRead::Status::TooLarge;
@@ -227,12 +248,23 @@ FileRead ReadRegularFile(const QString& path, qint64 maxBytes, Excess excess, Li
     return r;
 }
 
-bool OwnedByFolderOwnerOrUser(const FileRead& read, const QString& path) {
-    if (read.status != FileRead::Status::Ok && read.status != FileRead::Status::TooLarge) return false;
-    if (read.ownerId == ::geteuid()) return true;
-    struct stat folder {};
-    if (::stat(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), &folder) != 0) return false;
-    return folder.st_uid == read.ownerId;
+}  // namespace
+
+FileRead ReadRegularFile(const QString& path, qint64 maxBytes, Excess excess, Links links) {
+    return ReadRegular(path, maxBytes, excess, links, Owners::Any);
+}
+
+FileRead ReadFolderOwnersFile(const QString& path, qint64 maxBytes, Excess excess) {
+    return ReadRegular(path, maxBytes, excess, Links::Refuse, Owners::FolderOwnerOrUser);
+}
+
+QString UserNameOf(uint userId) {
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    char buffer[4096];
+    if (::getpwuid_r(userId, &entry, buffer, sizeof buffer, &found) == 0 && found && found->pw_name)
+        return QString::fromLocal8Bit(found->pw_name);
+    return "user " + QString::number(userId);
 }
 
 bool OthersMayWriteFolder(const QString& folder) {

@@ -40,6 +40,9 @@ struct FileRead {
     uint ownerId = 0;
     // What stands at the path: for NotRegular, the folder, FIFO, device or other special file.
     FileKind kind = FileKind::Missing;
+    // ReadFolderOwnersFile's refusal (an OpenFailed read): a file of another user, which
+    // errorString says ("owned by ann, not by the owner of the folder").
+    bool foreign = false;
 
     bool Ok() const { return status == Status::Ok; }
 };
@@ -57,11 +60,15 @@ enum class Links { Follow, Refuse };
 FileRead ReadRegularFile(const QString& path, qint64 maxBytes, Excess excess = Excess::Refuse,
                          Links links = Links::Follow);
 
-// Whether the file read at path belongs to the owner of the folder it lies in or to the user
-// running the program. In a folder where many users may add files, that tells a file its owner
-// put there from one that anybody else did. The read must not have followed a link (Links::Refuse),
-// or the owner is the link target's.
-bool OwnedByFolderOwnerOrUser(const FileRead& read, const QString& path);
+// Reads a file that the owner of its folder puts there for others to read (the pool copy and the
+// message of a network folder), in a folder where other users add files too: only a regular file
+// (a link is not followed, or the owner looked at would be the link target's) that belongs to the
+// owner of the folder or to the user running the program (a folder of their own). A file of any
+// other user is refused unread, as an OpenFailed read with foreign set.
+FileRead ReadFolderOwnersFile(const QString& path, qint64 maxBytes, Excess excess = Excess::Refuse);
+
+// The login name of a user, or "user " and the number when the system knows no name for it.
+QString UserNameOf(uint userId);
 
 // Whether users other than the one running the program may add, remove or rename files in the
 // folder: it has the group or the others write right (with an access control list, the group

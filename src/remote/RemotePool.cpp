@@ -75,11 +75,18 @@ bool LoadRemotePool(AppContext& ctx, RemoteState& state) {
         return false;
     };
 
-    // A path whose existence cannot even be tested (a vanished network drive) counts as missing.
+    // A path whose existence cannot even be tested (a vanished network drive) counts as missing;
+    // a link to nothing is refused below as a link.
     const QFileInfo info(path);
-    if (path.trimmed().isEmpty() || !info.exists()) return fail(false, "The " + path + " file was not found.");
+    if (path.trimmed().isEmpty() || (!info.exists() && !info.isSymLink()))
+        return fail(false, "The " + path + " file was not found.");
+    const QString mode = ModeOfPoolPath(path);
     // Only a regular file is read: a FIFO or a device in the pool's place would hang the program.
-    const FileRead read = ReadRegularFile(path, kLargestPoolImage);
+    // network.dat and tourney.dat lie where the organiser put them, a folder other players may
+    // add files to: only the folder owner's copy (or the player's own) is the pool, never a link
+    // or another player's file.
+    const FileRead read =
+        mode == kModeOther ? ReadRegularFile(path, kLargestPoolImage) : ReadFolderOwnersFile(path, kLargestPoolImage);
     switch (read.status) {
         case FileRead::Status::Ok:
             break;
@@ -122,7 +129,6 @@ bool LoadRemotePool(AppContext& ctx, RemoteState& state) {
     }
     NormalizeWinnerCodes(*fresh);
 
-    const QString mode = ModeOfPoolPath(path);
     if (mode == kModeOther) {
         state.ReportDirectory = PlayerFilesFolder(state);
     } else if (!LoadReportDirectory(ctx, state)) {
@@ -172,17 +178,12 @@ AdminMessageRead ReadAdminMessage(AppContext& ctx, RemoteState& state) {
         return AdminMessageRead::Absent;
     }
     path = info.filePath();
-    // The message is the organiser's: a regular file owned by the owner of the folder (or by this
-    // player, in a folder of their own), of which only the message's bytes are read. Anything
-    // else another player put there (a FIFO that would freeze every player's program, a device,
-    // a message of their own) is refused.
-    // A link is refused: its owner check would look at the file it names, and any file of the
-    // organiser's would pass it.
-    const FileRead read = ReadRegularFile(path, kAdminMessageBytes, Excess::Cut, Links::Refuse);
-    const bool owned = read.Ok() && OwnedByFolderOwnerOrUser(read, path);
-    if (!owned) {
-        ctx.iface.ShowError("Error trying to read " + path + "." +
-                            (read.Ok() ? FileErrorTail(FileFailure::AccessDenied) : FileErrorTail(read)));
+    // The message is the organiser's, of which only the message's bytes are read. Anything else
+    // another player put there (a FIFO that would freeze every player's program, a device, a
+    // link, a message of their own) is refused.
+    const FileRead read = ReadFolderOwnersFile(path, kAdminMessageBytes, Excess::Cut);
+    if (!read.Ok()) {
+        ctx.iface.ShowError("Error trying to read " + path + "." + FileErrorTail(read));
         state.AdminMessage.clear();
         state.AdminMessagePresent = "N";
         return AdminMessageRead::Failed;

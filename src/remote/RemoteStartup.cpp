@@ -16,8 +16,9 @@ QString ProgramFolderPath(const QString& folder) {
 
 QString FindFileNoCase(const QString& folder, const QString& name) {
     const QDir dir(folder);
-    if (QFileInfo(dir.filePath(name)).isFile()) return dir.filePath(name);
-    const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    const QFileInfo exact(dir.filePath(name));
+    if (exact.exists() || exact.isSymLink()) return dir.filePath(name);
+    const QStringList entries = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QString& entry : entries)
         if (entry.compare(name, Qt::CaseInsensitive) == 0) return dir.filePath(entry);
     return {};

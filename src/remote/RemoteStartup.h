@@ -11,7 +11,8 @@ QString ProgramFolderPath(const QString& folder);
 
 // The path of the file called `name` in `folder`, matched without regard to case (the exact
 // spelling first); empty when there is none. Players' folders come from Windows machines, where
-// NETWORK.DAT and network.dat are one file.
+// NETWORK.DAT and network.dat are one file. Whatever has the name is found, a link, folder or
+// FIFO too, so that its reader refuses it with a message rather than passing it over.
 QString FindFileNoCase(const QString& folder, const QString& name);
 
 // True when a folder exists and this user may create files in it.

@@ -136,17 +136,25 @@ QString* WarningPreference(ProgramSettings& s, const QString& rawKey) {
 
 QString AdminMessagePath(const QString& networkFolder) { return InFolder(networkFolder, "NETWORK.MSG"); }
 
-std::optional<QString> ReadAdminMessage(const QString& networkFolder, QString* error) {
+StoredAdminMessage ReadAdminMessage(const QString& networkFolder) {
     const QString path = AdminMessagePath(networkFolder);
     // Players may add files to the folder: a link there is refused, not followed to whatever file
-    // of the organiser's it names, and so is a FIFO or a device.
-    const FileRead read = ReadRegularFile(path, kAdminMessageLength, Excess::Cut, Links::Refuse);
-    if (read.status == FileRead::Status::Missing) return QString();  // no message yet
-    if (!read.Ok()) {
-        if (error) *error = "Error trying to read " + path + "." + FileErrorTail(read);
-        return std::nullopt;
+    // of the organiser's it names, and so is a FIFO or a device; and a message a player wrote is
+    // not the organiser's to publish.
+    const FileRead read = ReadFolderOwnersFile(path, kAdminMessageLength, Excess::Cut);
+    StoredAdminMessage stored;
+    if (read.status == FileRead::Status::Missing) return stored;  // no message yet
+    if (read.foreign) {
+        stored.status = StoredAdminMessage::Status::NotTheirs;
+        stored.error = path + " was not written by you: it belongs to " + UserNameOf(read.ownerId) + "." + LF + LF +
+                       "Do you want to replace it with a message of your own?";
+    } else if (!read.Ok()) {
+        stored.status = StoredAdminMessage::Status::Failed;
+        stored.error = "Error trying to read " + path + "." + FileErrorTail(read);
+    } else {
+        stored.text = FromCp1252(read.bytes).trimmed();
     }
-    return FromCp1252(read.bytes).trimmed();
+    return stored;
 }
 
 bool WriteAdminMessage(const QString& networkFolder, const QString& message, QString* error) {

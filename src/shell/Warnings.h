@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <QStringList>
-#include <optional>
 
 #include "core/ProgramSettings.h"
 
@@ -41,9 +40,20 @@ QString ReportBaseName(const QString& reportCode, const QString& standingsType);
 // blanks, line breaks as CR LF.
 inline constexpr int kAdminMessageLength = 5000;
 QString AdminMessagePath(const QString& networkFolder);
-// The stored message without its padding ("" when there is no file yet). Nothing, with the
-// message to show in *error, when the file cannot be read or is a link, FIFO, device or folder.
-std::optional<QString> ReadAdminMessage(const QString& networkFolder, QString* error = nullptr);
+// What the Message button finds under the message's name.
+struct StoredAdminMessage {
+    enum class Status {
+        Read,       // the organiser's message (or none yet)
+        NotTheirs,  // a file another user put there: never shown as the organiser's message
+        Failed,     // unreadable, or a link, FIFO, device or folder
+    };
+    Status status = Status::Read;
+    QString text;   // Read: the stored message without its padding ("" when there is no file yet)
+    QString error;  // NotTheirs: the question whether to replace it; Failed: the message to show
+};
+// Reads the message as the players' program does: only a regular file that is the folder
+// owner's or the user's own counts as the organiser's message.
+StoredAdminMessage ReadAdminMessage(const QString& networkFolder);
 // Writes the message; on failure returns false with the message to show in *error.
 bool WriteAdminMessage(const QString& networkFolder, const QString& message, QString* error);
 

@@ -130,6 +130,78 @@ TEST(RemotePoolTest, MissingOrUnreachableCopiesAreReportedWithTheirPath) {
     EXPECT_TRUE(f.ui.LastBox().text.startsWith("Error trying to open " + f.Path("program") + "."));
 }
 
+// network.dat and tourney.dat lie in a folder players may add to: only a regular file of the
+// folder's owner, or of the player running the program, is loaded; a link (even one to the
+// organiser's own copy), a folder or another user's file is refused with a message naming it and
+// what is wrong. A mailed copy is the player's own business and is loaded whoever owns it.
+TEST(RemotePoolTest, OnlyTheFolderOwnersPoolCopyIsLoaded) {
+    const uid_t organiser = 4101;
+    const uid_t otherPlayer = 4102;
+    const bool root = ::geteuid() == 0;
+    const QString link = "not a file but a symbolic link that is not followed";
+    struct Case {
+        const char* name;
+        const char* file;
+        enum { Copy, Link, DanglingLink, Folder } what;
+        uid_t owner;      // of a copy, when the test may give files away
+        QString refusal;  // the end of the message; empty: the copy loads
+    };
+    const Case cases[] = {
+        {"the organiser's network.dat", "network.dat", Case::Copy, organiser, ""},
+        {"the player's own tourney.dat", "tourney.dat", Case::Copy, ::geteuid(), ""},
+        {"another player's network.dat", "network.dat", Case::Copy, otherPlayer,
+         "owned by user 4102, not by the owner of the folder"},
+        {"another player's tourney.dat", "tourney.dat", Case::Copy, otherPlayer,
+         "owned by user 4102, not by the owner of the folder"},
+        {"a mailed copy of another user's", "pool.kvr", Case::Copy, otherPlayer, ""},
+        {"a link to the organiser's copy", "network.dat", Case::Link, organiser, link},
+        {"a link as tourney.dat", "tourney.dat", Case::Link, organiser, link},
+        {"a link to nothing", "network.dat", Case::DanglingLink, organiser, link},
+        {"a folder", "network.dat", Case::Folder, organiser, "not a file but a folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!root && c.owner != ::geteuid() && c.what == Case::Copy) continue;  // giving files away needs the superuser
+        RemoteFixture f;
+        const QString folder = f.Path("shared");
+        const QString path = folder + "/" + c.file;
+        ASSERT_TRUE(QDir().mkpath(folder));
+        TestPool source;
+        const QString copy = source.Write(f.Path("organisers.kv"));
+        switch (c.what) {
+            case Case::Copy:
+                source.Write(path);
+                if (root) {
+                    ASSERT_EQ(::chown(QFile::encodeName(path).constData(), c.owner, c.owner), 0);
+                }
+                break;
+            case Case::Link:
+                ASSERT_TRUE(QFile::link(copy, path));
+                break;
+            case Case::DanglingLink:
+                ASSERT_TRUE(QFile::link(f.Path("gone.kv"), path));
+                break;
+            case Case::Folder:
+                ASSERT_TRUE(QDir().mkpath(path));
+                break;
+        }
+        if (root) {
+            ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), organiser, organiser), 0);
+        }
+        f.state.PoolPath =
+            PlanStartup(folder, c.what == Case::Copy && QString(c.file).endsWith(".kvr") ? path : "").poolPath;
+        ASSERT_EQ(f.state.PoolPath, path);
+        EXPECT_EQ(LoadRemotePool(f.ctx, f.state), c.refusal.isEmpty());
+        if (c.refusal.isEmpty()) {
+            EXPECT_TRUE(f.ui.Boxes().isEmpty()) << f.ui.BoxTexts().join('\n').toStdString();
+        } else {
+            EXPECT_EQ(f.ui.BoxTexts(), QStringList{"Error trying to open " + path +
+                                                   ".\n\nError: 75/Path/File access error: " + c.refusal});
+            EXPECT_TRUE(f.state.RemoteMode.isEmpty());
+        }
+    }
+}
+
 TEST(RemotePoolTest, AFailedReloadKeepsThePoolThatWasLoaded) {
     RemoteFixture f;
     TestPool source;
@@ -371,7 +443,9 @@ TEST(AdminMessageTest, OnlyTheFolderOwnersOrTheUsersOwnMessageIsRead) {
         if (c.result == AdminMessageRead::Present) {
             EXPECT_EQ(f.state.AdminMessage.trimmed(), "Pay by Friday");
         } else {
-            EXPECT_EQ(f.ui.LastBox().text, "Error trying to read " + path + ".\n\nError: 75/Path/File access error");
+            EXPECT_EQ(f.ui.LastBox().text, "Error trying to read " + path +
+                                               ".\n\nError: 75/Path/File access error: owned by user 4102, not by the "
+                                               "owner of the folder");
             EXPECT_TRUE(f.state.AdminMessage.isEmpty());
         }
     }

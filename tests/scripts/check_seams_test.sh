@@ -102,4 +102,27 @@ for line in "${near[@]}"; do
     echo "void f() { $line }" > "$tree/src/board/Near.cpp"
     if ! "$script" "$tree" >/dev/null 2>&1; then echo "FAIL: '$line' was taken for a dialog or a file call"; exit 1; fi
 done
+# A program's main: its application object only after UseSystemToolkitOnly().
+rm -f "$tree/src/board/Near.cpp"
+mkdir -p "$tree/src/apps/tool"
+guarded='int main(int argc, char** argv) { kv::UseSystemToolkitOnly(); QApplication app(argc, argv); return app.exec(); }'
+echo "$guarded" > "$tree/src/apps/tool/main.cpp"
+if ! "$script" "$tree" >/dev/null 2>&1; then echo "FAIL: a guarded main refused"; exit 1; fi
+unguarded=(
+    'int main(int argc, char** argv) { QApplication app(argc, argv); return app.exec(); }'
+    'int main(int argc, char** argv) { QCoreApplication app(argc, argv); kv::UseSystemToolkitOnly(); }'
+    'int main(int argc, char** argv) { QGuiApplication app{argc, argv}; }'
+    'int main(int argc, char** argv) { auto* app = new QApplication(argc, argv); }'
+    'int main(int argc, char** argv) { auto app = std::make_unique<QApplication>(argc, argv); }'
+)
+for line in "${unguarded[@]}"; do
+    printf '%s\n' "$line" > "$tree/src/apps/tool/main.cpp"
+    if ! "$script" "$tree" 2>&1 | grep -q "without UseSystemToolkitOnly() before it"; then
+        echo "FAIL: unguarded '$line' not caught"
+        exit 1
+    fi
+done
+printf '%s\n' 'int main(int argc, char** argv) {' '    kv::UseSystemToolkitOnly();' '    QApplication app(argc, argv);' '}' \
+    > "$tree/src/apps/tool/main.cpp"
+if ! "$script" "$tree" >/dev/null 2>&1; then echo "FAIL: a main guarded on the line before refused"; exit 1; fi
 echo "check-seams test passed"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -8,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <algorithm>
@@ -20,6 +22,7 @@
 #include "core/PoolFile.h"
 #include "core/PoolImage.h"
 #include "core/RemotePicksFile.h"
+#include "shell/Warnings.h"
 #include "web/ui/Browser.h"
 #include "web/ui/Network.h"
 
@@ -177,6 +180,55 @@ TEST_F(ProgramRemoteTest, TheMessageButtonRefusesALinkInTheFolder) {
                                          "symbolic link that is not followed"});
     EXPECT_EQ(test::ReadAll(folder.Path("office.kv")), pool);
     ui.ExpectQueuesEmpty();
+}
+
+// A message a player wrote into the folder is never shown as the organiser's: the Message button
+// says whose it is and offers to replace it. No leaves it as it is; Yes opens the window empty,
+// and Ok writes the organiser's message in its place.
+TEST_F(ProgramRemoteTest, APlayersMessageIsOfferedForReplacingNeverShownAsTheOrganisers) {
+    if (::geteuid() != 0) GTEST_SKIP() << "giving a file to another user needs the superuser";
+    const QString share = folder.Path("share");
+    Start(WritePool(share));
+    const QString path = share + "/NETWORK.MSG";
+    const QByteArray players = QByteArray("Send your picks to ann@example.org").leftJustified(kAdminMessageLength, ' ');
+    struct Case {
+        const char* name;
+        int answer;
+        QByteArray after;
+    };
+    const Case cases[] = {
+        {"No", MsgNo, players},
+        {"Yes", MsgYes, QByteArray("Pay by Friday").leftJustified(kAdminMessageLength, ' ')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const qsizetype boxesBefore = ui.Boxes().size();
+        ASSERT_TRUE(test::WriteAll(path, players));
+        ASSERT_EQ(::chown(QFile::encodeName(path).constData(), 4102, 4102), 0);
+        QString offered = "(not shown)";
+        drive["Message"] = [&](QDialog* d) {
+            auto* text = d->findChild<QPlainTextEdit*>("MsgText");
+            offered = text->toPlainText();
+            text->setPlainText("Pay by Friday");
+            d->findChild<QPushButton*>("BUT_Ok")->click();
+            return d->result();
+        };
+        drive["Network"] = [&](QDialog* d) {
+            auto* w = qobject_cast<Network*>(d);
+            RunQueued();
+            ui.QueueAnswer(c.answer);
+            w->BUT_Message->click();
+            w->BUT_Close->click();
+            return d->result();
+        };
+        Trigger("MNU_DeployNetworker");
+        EXPECT_EQ(ui.BoxTexts().mid(boxesBefore),
+                  QStringList{path + " was not written by you: it belongs to user 4102.\n\nDo you want to replace "
+                                     "it with a message of your own?"});
+        EXPECT_EQ(offered, c.answer == MsgYes ? QString() : QString("(not shown)"));
+        EXPECT_EQ(test::ReadAll(path), c.after);
+        ui.ExpectQueuesEmpty();
+    }
 }
 
 TEST_F(ProgramRemoteTest, TurningOnStopsOnCancelsAndLeavesDeploymentOff) {

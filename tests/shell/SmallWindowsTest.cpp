@@ -123,7 +123,7 @@ TEST_F(SmallWindowsTest, AdministratorMessageIsWrittenPaddedWithCrLf) {
     ASSERT_EQ(bytes.size(), kAdminMessageLength);
     EXPECT_TRUE(bytes.startsWith("Line one\r\nLine two "));
     EXPECT_EQ(bytes.trimmed(), "Line one\r\nLine two");
-    EXPECT_EQ(ReadAdminMessage(netFolder), "Line one\r\nLine two");
+    EXPECT_EQ(ReadAdminMessage(netFolder).text, "Line one\r\nLine two");
     EXPECT_FALSE(m.isVisible());
 }
 
@@ -133,7 +133,6 @@ TEST_F(SmallWindowsTest, AdministratorMessageIsWrittenPaddedWithCrLf) {
 TEST_F(SmallWindowsTest, AdministratorMessageReadRefusesWhatIsNoPlainFile) {
     const QString netFolder = folder.Path("net") + "/";
     const QString path = netFolder + "NETWORK.MSG";
-    QString error;
     struct Case {
         const char* name;
         std::function<bool()> plant;
@@ -153,13 +152,15 @@ TEST_F(SmallWindowsTest, AdministratorMessageReadRefusesWhatIsNoPlainFile) {
         QDir(netFolder).removeRecursively();
         ASSERT_TRUE(QDir().mkpath(netFolder));
         if (!c.plant()) continue;  // an unreadable file does not bind the superuser
-        error.clear();
-        EXPECT_FALSE(ReadAdminMessage(netFolder, &error)) << c.name;
-        EXPECT_TRUE(error.startsWith("Error trying to read " + path + ".\n\nError: ")) << c.name;
+        const StoredAdminMessage stored = ReadAdminMessage(netFolder);
+        EXPECT_EQ(stored.status, StoredAdminMessage::Status::Failed) << c.name;
+        EXPECT_TRUE(stored.error.startsWith("Error trying to read " + path + ".\n\nError: ")) << c.name;
     }
     QDir(netFolder).removeRecursively();
     ASSERT_TRUE(QDir().mkpath(netFolder));
-    EXPECT_EQ(ReadAdminMessage(netFolder, &error), QString());
+    const StoredAdminMessage none = ReadAdminMessage(netFolder);
+    EXPECT_EQ(none.status, StoredAdminMessage::Status::Read);
+    EXPECT_EQ(none.text, QString());
 }
 
 TEST_F(SmallWindowsTest, AdministratorMessageEmptyAndTooLong) {

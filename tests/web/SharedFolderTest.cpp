@@ -496,5 +496,168 @@ TEST_F(SharedFolderTest, ProcessGoesOnWhenAPlayerRemovesTheirEntryAfterTheListin
     EXPECT_EQ(test::ReadAll(Net("PICK0003.KVP")).at(55), 'C');
 }
 
+// The programs as built, deployed by the organiser into the shared folder, and a folder of the
+// marker plugins (one in each folder Qt takes plugins from) and another of nothing that a player
+// may copy from.
+class DeployedProgramTest : public SharedFolderTest {
+protected:
+    void SetUp() override {
+        SharedFolderTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        ctx.pool.Setup.TourneyName.Set("Office Pool");
+        ASSERT_TRUE(WritePoolFile(ctx, ctx.pool, Pool(), SaveMode::Normal, false));
+        Chown(Pool(), kOrganiser, kOrganiser);
+        for (const char* program : {"kvremote", "kvpool"}) {
+            const QString built = program == QStringLiteral("kvremote") ? KV_KVREMOTE_PATH : KV_KVPOOL_PATH;
+            QFile::remove(tools + "/" + program);
+            ASSERT_TRUE(QFile::copy(built, tools + "/" + program));
+            Chmod(tools + "/" + program, 0755);
+        }
+        plugins = dir.path() + "/plugins";
+        for (const char* sub : {"platforms", "platformthemes", "platforminputcontexts", "styles", "imageformats",
+                                "iconengines", "printsupport"}) {
+            ASSERT_TRUE(QDir().mkpath(plugins + "/" + sub));
+            Chmod(plugins + "/" + sub, 0755);
+            ASSERT_TRUE(QFile::copy(QStringLiteral(KV_MARKER_PLUGINS) + "/" + sub + "/libkvmarker.so",
+                                    plugins + "/" + sub + "/libkvmarker.so"));
+            Chmod(plugins + "/" + sub + "/libkvmarker.so", 0755);
+        }
+        Chmod(plugins, 0755);
+        markers = dir.path() + "/markers";
+        ASSERT_TRUE(QDir().mkpath(markers));
+        Chmod(markers, 01777);
+    }
+
+    QString Home(uid_t uid) const { return dir.path() + "/home-" + QString::number(uid); }
+    // The marker plugins that ran, by folder and user id.
+    QStringList Ran() const { return test::FolderEntries(markers); }
+
+    QString plugins, markers;
+};
+
+// A player puts a plugin in every plugin folder beside the deployed players' program, then a
+// qt.conf and a qt6.conf naming a folder of their own: first one full of plugins, then an empty
+// one. Another player's and the organiser's start of the program load none of it, and the
+// program starts on the pool as always.
+TEST_F(DeployedProgramTest, NothingAPlayerPutsBesideThePlayersProgramRuns) {
+    MakeNetworkFolder();
+    ASSERT_EQ(Run(kOrganiserUser, {"deploy", Pool(), net}).last(), "ok");
+    const User ann = Player(kAnn);
+    const QString theirs = Home(kAnn) + "/plugins";
+    const QString empty = Home(kAnn) + "/empty";
+    ASSERT_EQ(Run(ann, {"copy", plugins, theirs}).last(), "ok");
+    ASSERT_EQ(Run(ann, {"mkdir", empty}).last(), "ok");
+    struct Stage {
+        const char* name;
+        QStringList plugins;  // plugin folders Ann copies beside the program
+        QString confFolder;   // the folder her qt.conf and qt6.conf name; none when empty
+    };
+    const Stage stages[] = {
+        {"plugins beside the program", QDir(plugins).entryList(QDir::Dirs | QDir::NoDotAndDotDot), {}},
+        {"a qt.conf naming a folder of plugins", {}, theirs},
+        {"a qt.conf naming an empty folder", {}, empty},
+    };
+    for (const Stage& stage : stages) {
+        SCOPED_TRACE(stage.name);
+        for (const QString& ran : Ran()) QFile::remove(markers + "/" + ran);
+        for (const QString& sub : stage.plugins)
+            ASSERT_EQ(Run(ann, {"copy", plugins + "/" + sub, Net(sub)}).last(), "ok") << sub.toStdString();
+        if (!stage.confFolder.isEmpty()) {
+            const QString conf = "[Paths]\nPrefix=" + stage.confFolder + "\nPlugins=" + stage.confFolder + "\n";
+            for (const char* name : {"qt.conf", "qt6.conf"})
+                ASSERT_EQ(Run(ann, {"write", Net(name), conf}).last(), "ok");
+        }
+        for (const User& user : {Player(kBob), kOrganiserUser}) {
+            EXPECT_EQ(Run(user, {"start", Net("kvremote"), markers}).last(), "kvremote: Office Pool");
+        }
+        EXPECT_EQ(Ran(), QStringList());
+    }
+
+    // The markers are plugins Qt loads in that session: from a plugin folder Bob names himself.
+    EXPECT_EQ(Run(Player(kBob), {"start", Net("kvremote"), markers, theirs}).last(), "kvremote: Office Pool");
+    const QString bob = QString::number(kBob);
+    EXPECT_TRUE(Ran().contains("platforms-" + bob) && Ran().contains("platformthemes-" + bob))
+        << Ran().join(' ').toStdString();
+}
+
+// The shared folder lies in a team folder players may add to: a data folder a player makes
+// beside the programs' copies (../share/kvpool, where an installed program finds its data) is
+// not taken for the programs' data.
+TEST_F(DeployedProgramTest, AProgramCopyTakesNoDataAPlayerPutsBesideIt) {
+    ASSERT_EQ(::chown(QFile::encodeName(dir.path() + "/srv").constData(), kOrganiser, kPlayers), 0);
+    Chmod(dir.path() + "/srv", 03775);
+    MakeNetworkFolder(false);
+    ASSERT_EQ(Run(kOrganiserUser, {"copy", tools + "/kvpool", Net("kvpool")}).last(), "ok");
+    const QString planted = dir.path() + "/srv/share/kvpool";
+    const User ann = Player(kAnn);
+    ASSERT_EQ(Run(ann, {"mkdir", dir.path() + "/srv/share"}).last(), "ok");
+    ASSERT_EQ(Run(ann, {"mkdir", planted}).last(), "ok");
+    ASSERT_EQ(Run(ann, {"write", planted + "/TEMPLATE.DAT", "a player's templates"}).last(), "ok");
+    for (const User& user : {Player(kBob), kOrganiserUser}) {
+        const QStringList lines = Run(user, {"start", Net("kvpool"), markers});
+        const QStringList data = lines.filter(QRegularExpression("^kvpool: data folder "));
+        ASSERT_EQ(data.size(), 1) << lines.join('\n').toStdString();
+        EXPECT_FALSE(data.first().contains(dir.path() + "/srv/")) << data.first().toStdString();
+    }
+}
+
+// The pool copy beside the players' program is the organiser's: one a player put there (a link
+// to a pool of their own, a copy of their own, a folder), as network.dat or as tourney.dat, is
+// refused with a message that names it and says what is wrong with it.
+TEST_F(SharedFolderTest, ThePlayersProgramLoadsOnlyTheOrganisersPoolCopy) {
+    MakeNetworkFolder();
+    const User ann = Player(kAnn);
+    const QString mine = dir.path() + "/home-" + QString::number(kAnn) + "/mine.kv";
+    ASSERT_EQ(Run(ann, {"copy", Pool(), mine}).last(), "ok");
+    const QString refused = "box: Error trying to open %1.\\n\\nError: 75/Path/File access error: %2";
+    struct Case {
+        const char* name;
+        QStringList plant;  // what Ann does
+        QString box;
+    };
+    const Case cases[] = {
+        {"a link to a pool of the player's",
+         {"link", mine, Net("network.dat")},
+         refused.arg(Net("network.dat"), "not a file but a symbolic link that is not followed")},
+        {"a copy of the player's",
+         {"copy", mine, Net("network.dat")},
+         refused.arg(Net("network.dat"), "owned by user 61102, not by the owner of the folder")},
+        {"a folder", {"mkdir", Net("network.dat")}, refused.arg(Net("network.dat"), "not a file but a folder")},
+        {"a copy of the player's as tourney.dat",
+         {"copy", mine, Net("tourney.dat")},
+         refused.arg(Net("tourney.dat"), "owned by user 61102, not by the owner of the folder")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(net).removeRecursively();
+        MakeNetworkFolder();
+        ASSERT_EQ(Run(ann, c.plant).last(), "ok");
+        EXPECT_EQ(Run(Player(kBob), {"load-pool", net}), (QStringList{c.box, "failed"}));
+    }
+
+    // The organiser's copy, once the player's is gone, loads for every player.
+    QDir(net).removeRecursively();
+    MakeNetworkFolder();
+    ASSERT_EQ(Run(kOrganiserUser, {"sync", Pool(), net}).last(), "ok");
+    for (const User& user : {Player(kBob), ann})
+        EXPECT_EQ(Run(user, {"load-pool", net}), QStringList{"ok: " + Net("network.dat")});
+}
+
+// A message a player wrote into the folder is not the organiser's: the organiser's Message button
+// says whose it is and offers to replace it rather than showing it as the current message, and the
+// organiser's own message then takes its place.
+TEST_F(SharedFolderTest, APlayersMessageIsNotTakenForTheOrganisers) {
+    MakeNetworkFolder();
+    ASSERT_EQ(Run(Player(kAnn), {"message", net, "Send your picks to ann@example.org"}).last(), "ok");
+    EXPECT_EQ(Run(kOrganiserUser, {"read-message", net}).last(),
+              "failed: not theirs: " + Net("NETWORK.MSG") +
+                  " was not written by you: it belongs to user 61102.\\n\\nDo you want to replace it with a "
+                  "message of your own?");
+    EXPECT_EQ(Run(kOrganiserUser, {"message", net, "Pay by Friday"}).last(), "ok");
+    EXPECT_EQ(Stat(Net("NETWORK.MSG")).st_uid, kOrganiser);
+    for (const User& user : {kOrganiserUser, Player(kBob)})
+        EXPECT_EQ(Run(user, {"read-message", net}).last(), "ok: Pay by Friday");
+}
+
 }  // namespace
 }  // namespace kv

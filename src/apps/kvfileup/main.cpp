@@ -2,12 +2,16 @@
 #include <QApplication>
 #include <QDir>
 #include <QStandardPaths>
+#include <QTimer>
+#include <cstdio>
 
 #include "core/ui/QtUserInterface.h"
 #include "platform/Paths.h"
+#include "platform/ToolkitPaths.h"
 #include "upgrade/ui/frmWizard.h"
 
 int main(int argc, char** argv) {
+    kv::UseSystemToolkitOnly();
     QApplication app(argc, argv);
     QApplication::setOrganizationName("Korvalt");
     QApplication::setApplicationName("kvfileup");
@@ -24,5 +28,17 @@ int main(int argc, char** argv) {
     kv::upgrade::frmWizard wizard(ui, options);
     wizard.onExit = [] { QApplication::quit(); };
     wizard.show();
+    // For the smoke tests only: KV_EXIT_AFTER_START_MS=n prints "kvfileup: " and the wizard's
+    // caption and ends the program n ms after the wizard is shown.
+    bool exitSoon = false;
+    const int ms = qEnvironmentVariableIntValue("KV_EXIT_AFTER_START_MS", &exitSoon);
+    if (exitSoon) {
+        QTimer::singleShot(ms, &wizard, [&wizard] {
+            std::printf("kvfileup: %s\n", qPrintable(wizard.windowTitle()));
+            std::fflush(stdout);
+            // Not quit(): that closes the wizard, which first asks whether to cancel.
+            QApplication::exit(0);
+        });
+    }
     return QApplication::exec();
 }

@@ -2,9 +2,11 @@
 #include <QApplication>
 
 #include "core/ui/QtUserInterface.h"
+#include "platform/ToolkitPaths.h"
 #include "shell/ui/Program.h"
 
 int main(int argc, char** argv) {
+    kv::UseSystemToolkitOnly();
     QApplication app(argc, argv);
     QApplication::setOrganizationName("Korvalt");
     QApplication::setApplicationName("kvpool");

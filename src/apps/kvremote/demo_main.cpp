@@ -5,8 +5,10 @@
 #include "apps/kvremote/DemoFolder.h"
 #include "core/AppContext.h"
 #include "core/ui/QtUserInterface.h"
+#include "platform/ToolkitPaths.h"
 
 int main(int argc, char** argv) {
+    kv::UseSystemToolkitOnly();
     QApplication app(argc, argv);
     if (app.arguments().size() != 2) {
         std::fprintf(stderr, "usage: kvremote-demo <folder>\n");

@@ -1,10 +1,12 @@
 // The players' program.
 #include <QApplication>
 
+#include "platform/ToolkitPaths.h"
 #include "remote/ui/RemoteProgram.h"
 #include "remote/ui/RemoteUserInterface.h"
 
 int main(int argc, char** argv) {
+    kv::UseSystemToolkitOnly();
     QApplication app(argc, argv);
     QApplication::setOrganizationName("Korvalt");
     QApplication::setApplicationName("kvremote");

@@ -226,14 +226,19 @@ void Program::InstallRemoteCommands() {
         hooks.saveFileAs = saveFileAs;
         hooks.showModal = options_.showModal;
         hooks.openMessage = [this, &w](const QString& folder) {
-            QString error;
-            const std::optional<QString> message = ReadAdminMessage(folder, &error);
-            if (!message) {
+            const StoredAdminMessage stored = ReadAdminMessage(folder);
+            if (stored.status == StoredAdminMessage::Status::Failed) {
                 ctx_.iface.SetMousePointer(PointerDefault);
-                ctx_.iface.ShowMessage(error);
+                ctx_.iface.ShowMessage(stored.error);
                 return;
             }
-            Message window(ctx_, folder, *message, &w);
+            // A player's file under the message's name is theirs: it may be replaced, but its text
+            // is never offered as the organiser's to publish.
+            if (stored.status == StoredAdminMessage::Status::NotTheirs &&
+                ctx_.iface.Ask(stored.error, BoxButtons::YesNo, BoxIcon::Warning, "From the Administrator...") !=
+                    MsgYes)
+                return;
+            Message window(ctx_, folder, stored.text, &w);
             RunModal(&window);
         };
         hooks.tree = PlayerTreeLoading(ctx_, *pane_->Tree());

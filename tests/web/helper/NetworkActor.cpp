@@ -6,7 +6,8 @@
 //   the organiser's program:
 //     mkfolder <folder>                 Deploy via Network's creation of a missing folder (Yes)
 //     message <folder> <text>           the Message window's Ok
-//     read-message <folder>             the Message button's read
+//     read-message <folder>             the Message button's read ("failed: not theirs: " and the
+//                                       question for another user's file)
 //     sync <pool> <folder>              the pool save's copy to network.dat
 //     deploy <pool> <folder>            the Install window's copies (a failed copy: No)
 //     turn-on <pool> <folder> [yes]     Deploy via Network's check of the folder (it offers a new
@@ -17,7 +18,17 @@
 //     delete-invalid <pool> <folder>    the listing, then Delete of every Invalid line
 //   a player's program:
 //     submit <pool> <folder> <id>       the Pick Sheet Wizard's save in network mode
+//     load-pool <folder>                the start-up's load of the pool copy beside the program
+//   any user's desktop:
+//     start <program> <markers> [<plugin folder>]
+//                                       starts a program in a session that makes Qt ask for
+//                                       plugins by name (see Start below); the marker plugins
+//                                       write into <markers>; <plugin folder> is the user's own
+//                                       QT_PLUGIN_PATH. The outcome is the program's own output.
 //   a player at the shell:
+//     copy <source> <target>            cp -R
+//     write <path> <text>               writes a file of the player's own (made when missing)
+//     mkdir <path>                      mkdir
 //     link <target> <path>              ln -s
 //     swap <target> <path>              rm, then ln -s (a folder without the sticky bit)
 //     overwrite <path> <text>           dd conv=notrunc: writes over the start of the file in place
@@ -31,6 +42,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -40,12 +52,15 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "SilentUserInterface.h"
 #include "core/AppContext.h"
 #include "core/PoolFile.h"
 #include "core/RemotePicksFile.h"
 #include "remote/RemotePicksFile.h"
+#include "remote/RemotePool.h"
+#include "remote/RemoteStartup.h"
 #include "remote/RemoteState.h"
 #include "shell/Warnings.h"
 #include "web/Deployment.h"
@@ -63,6 +78,31 @@ public:
         return answerYes || text.contains("Would you like to create it?") ? kv::MsgYes : kv::MsgNo;
     }
 };
+
+// Replaces the actor with program in a desktop session of the user's: a Wayland session whose Qt
+// has no Wayland plugin (Qt goes on to the next platform), with an input method and a style of
+// its own, so that Qt asks for plugins of those names; nothing else of the caller's environment.
+int Start(const QString& program, const QString& markers, const QString& pluginFolder) {
+    const QByteArray home = qgetenv("HOME");
+    QList<QByteArray> env = {"HOME=" + home,
+                             "PATH=/usr/bin:/bin",
+                             "QT_QPA_PLATFORM=wayland;offscreen",
+                             "QT_IM_MODULE=fcitx",
+                             "QT_STYLE_OVERRIDE=breeze",
+                             "CUPS_SERVER=" + home + "/no-print-system.sock",
+                             "KV_EXIT_AFTER_START_MS=300",
+                             "KV_MARKER_DIR=" + QFile::encodeName(markers)};
+    if (!pluginFolder.isEmpty()) env << "QT_PLUGIN_PATH=" + QFile::encodeName(pluginFolder);
+    std::vector<char*> envp;
+    for (QByteArray& entry : env) envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    QByteArray path = QFile::encodeName(program);
+    char* argv[] = {path.data(), nullptr};
+    std::fflush(stdout);
+    ::execve(path.constData(), argv, envp.data());
+    std::printf("failed: %s\n", std::strerror(errno));
+    return 0;
+}
 
 int Outcome(bool ok, const QString& what = {}) {
     std::printf("%s%s%s\n", ok ? "ok" : "failed", what.isEmpty() ? "" : ": ", qPrintable(what));
@@ -100,6 +140,25 @@ int main(int argc, char** argv) {
         ::close(fd);
         return SystemOutcome(n == second.size() ? 0 : -1);
     }
+    if (action == "copy") {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::execlp("cp", "cp", "-R", first.constData(), second.constData(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        return Outcome(child > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    if (action == "write") {
+        const int fd = ::open(first.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, 0644);
+        if (fd < 0) return SystemOutcome(-1);
+        const ssize_t n = ::write(fd, second.constData(), static_cast<size_t>(second.size()));
+        ::close(fd);
+        return SystemOutcome(n == second.size() ? 0 : -1);
+    }
+    if (action == "mkdir") return SystemOutcome(::mkdir(first.constData(), 0755));
+    if (action == "start") return Start(arg(1), arg(2), arg(3));
     if (action == "junk") {
         for (int n = arg(2).toInt(); n <= arg(3).toInt(); ++n) {
             const QByteArray name = QFile::encodeName(Folder(arg(1)) + kv::PickFileName(n));
@@ -149,10 +208,23 @@ int main(int argc, char** argv) {
         const bool ok = kv::WriteAdminMessage(Folder(arg(1)), arg(2), &error);
         return Outcome(ok, error.replace('\n', "\\n"));
     }
+    if (action == "load-pool") {
+        kv::remote::RemoteState state;
+        const kv::remote::StartupPlan plan = kv::remote::PlanStartup(arg(1), {});
+        state.ProgramFolder = plan.programFolder;
+        state.PoolPath = plan.poolPath;
+        state.IniPath = QDir::homePath() + "/.config/Korvalt/kvremote.ini";
+        state.DocumentsFolder = Folder(QDir::homePath());
+        if (state.PoolPath.isEmpty()) return Outcome(false, "no pool copy");
+        const bool ok = kv::remote::LoadRemotePool(ctx, state);
+        return Outcome(ok, ok ? state.PoolPath : QString());
+    }
     if (action == "read-message") {
-        QString error;
-        const std::optional<QString> text = kv::ReadAdminMessage(Folder(arg(1)), &error);
-        return Outcome(text.has_value(), QString(text ? *text : error).replace(QLatin1Char(10), "\\n"));
+        const kv::StoredAdminMessage stored = kv::ReadAdminMessage(Folder(arg(1)));
+        if (stored.status == kv::StoredAdminMessage::Status::NotTheirs)
+            return Outcome(false, "not theirs: " + QString(stored.error).replace(QLatin1Char(10), "\\n"));
+        const bool ok = stored.status == kv::StoredAdminMessage::Status::Read;
+        return Outcome(ok, QString(ok ? stored.text : stored.error).replace(QLatin1Char(10), "\\n"));
     }
 
     // The rest work on the organiser's pool, as the windows do.
