@@ -94,8 +94,8 @@ public:
 private:
     bool Failed() const { return out_.status == WebRecord::Status::Failed; }
     WebRecord FailOutsideCodePage(const char* key) {
-        Fail("Text this pool cannot store found in " + QString::fromLatin1(key) +
-             ": the pool keeps Western European (Windows-1252) text only.");
+        Fail("Text this pool cannot store found at Line# " + QString::number(lineNumber_) + " in " +
+             QString::fromLatin1(key) + ": the pool keeps Western European (Windows-1252) text only.");
         return out_;
     }
     void Fail(const QString& message) {
@@ -159,18 +159,11 @@ WebRecord RecordDecoder::Decode() {
     if (!FindRecordKey("PLAYERINFO4")) return out_;
     texts[3] = Field("PLAYERINFO3=");
     // Text from outside the pool's code page is refused rather than stored as the references a
-    // browser sends for it from a page of that code page, or as the garbled letters of UTF-8.
+    // browser sends for it from a page of that code page (a file read as UTF-8 holds them for the
+    // characters the code page lacks too).
     static const char* const kTextKeys[] = {"PLAYERID", "PLAYERINFO1", "PLAYERINFO2", "PLAYERINFO3"};
-    QByteArray joined;
-    for (std::size_t k = 0; k < std::size(texts); ++k) {
+    for (std::size_t k = 0; k < std::size(texts); ++k)
         if (HoldsCharacterReference(texts[k])) return FailOutsideCodePage(kTextKeys[k]);
-        joined += texts[k].toByteArray() + '\n';
-    }
-    if (LooksLikeUtf8(joined)) {
-        std::size_t k = 0;
-        while (k + 1 < std::size(texts) && !LooksLikeUtf8(texts[k])) ++k;
-        return FailOutsideCodePage(kTextKeys[k]);
-    }
     r.PlayerID.SetBytes(texts[0]);
     r.PlayerInfo1.SetBytes(texts[1]);
     r.PlayerInfo2.SetBytes(texts[2]);
