@@ -44,6 +44,12 @@ protected:
         port = server.Port();
         return true;
     }
+    // The server started with the values' Perl script as www/cgi-bin/entry.pl, its data file in
+    // the private folder.
+    bool ServeScript(EntryScriptValues& v) {
+        v.dataFile = folder.Path("private/picks.kvw");
+        return StartServer() && WritePerlEntryScript(folder.Path("www/cgi-bin/entry.pl"), v);
+    }
 
     // Status and page of a post through the server, sent as HTTP/1.0 over a plain socket.
     std::pair<int, QByteArray> Post(const QString& path, const QByteArray& body,
@@ -72,10 +78,8 @@ protected:
 };
 
 TEST_F(EntryScriptServerTest, PerlScriptRunsUnderLighttpdAndKeepsItsDataOutsideTheWebFolder) {
-    ASSERT_TRUE(StartServer()) << server.ErrorLog().toStdString();
     EntryScriptValues v = TestValues(16);
-    v.dataFile = folder.Path("private/picks.kvw");
-    ASSERT_TRUE(WritePerlEntryScript(folder.Path("www/cgi-bin/entry.pl"), v));
+    ASSERT_TRUE(ServeScript(v)) << server.ErrorLog().toStdString();
     std::mt19937 rng(23);
     QList<QByteArray> records;
     for (const char* id : {"Doe, Pat", "Roe, Sam"}) {
@@ -133,10 +137,8 @@ TEST_F(EntryScriptServerTest, PerlScriptStoresOnlyThePlayerFieldsOfItsPage) {
 // The organiser's page background image, as the page posts it: never a refused entry. The receipt
 // carries it as an attribute value, escaped, or leaves it out where it could do harm.
 TEST_F(EntryScriptServerTest, TheBackgroundImageNeverCostsAnEntry) {
-    ASSERT_TRUE(StartServer()) << server.ErrorLog().toStdString();
     EntryScriptValues v = TestValues(8);
-    v.dataFile = folder.Path("private/picks.kvw");
-    ASSERT_TRUE(WritePerlEntryScript(folder.Path("www/cgi-bin/entry.pl"), v));
+    ASSERT_TRUE(ServeScript(v)) << server.ErrorLog().toStdString();
     const struct {
         QByteArray image;
         QByteArray bodyTag;  // on the receipt
@@ -184,10 +186,8 @@ QByteArray PostBody(EntryPost p, FormSent sent) {
 // the form came, and the receipt shows them as references; what the pool cannot keep is refused
 // and leaves the data file alone.
 TEST_F(EntryScriptServerTest, TextIsReadByThePagesSignNeverGuessedFromItsBytes) {
-    ASSERT_TRUE(StartServer()) << server.ErrorLog().toStdString();
     EntryScriptValues v = TestValues(8);
-    v.dataFile = folder.Path("private/picks.kvw");
-    ASSERT_TRUE(WritePerlEntryScript(folder.Path("www/cgi-bin/entry.pl"), v));
+    ASSERT_TRUE(ServeScript(v)) << server.ErrorLog().toStdString();
     std::mt19937 rng(37);
     const EntryBracket bracket = RandomBracket(v, rng);
     const struct {
@@ -332,9 +332,24 @@ protected:
         return {QString::fromLatin1(lines[0]), lines[1]};
     }
 
+    // A player in chromium on the generated 16-team entry page (the browser driver's case): what
+    // the player types and the comment given when the page asks for one.
+    QJsonObject BrowserPlayer(const QString& name, const QJsonObject& typed, const QString& comment) {
+        return QJsonObject{{"name", name},
+                           {"url", QString("http://127.0.0.1:%1/%2").arg(port).arg(engine.Run().CurrentPageFile)},
+                           {"pointAndClick", false},
+                           {"poolSize", 16},
+                           {"firstGame", 49},
+                           {"lastGame", 63},
+                           {"pending", false},
+                           {"typed", typed},
+                           {"commentText", comment}};
+    }
+
     // The file loaded by the web picks loader into a copy of the pool without players: the
-    // players it stored.
-    PlayerTable Loaded(const QString& path) {
+    // players it stored. The players' comments arrive with their entries.
+    PlayerTable Loaded(const QString& path,
+                       const QStringList& comments = {"Doe, Pat had the following comment:\r\n\r\nGo <team> & co"}) {
         FakeUserInterface loaderUi;
         AppContext loader{loaderUi};
         loader.pool = ctx.pool;
@@ -345,8 +360,7 @@ protected:
         hooks.tree.addPlayerNode = [](const QString&, int) {};
         EXPECT_TRUE(session.Import(hooks));
         EXPECT_EQ(session.bad, 0) << session.badPlayers.join(" | ").toStdString();
-        // The player's comment arrives with the entry.
-        EXPECT_EQ(loaderUi.BoxTexts(), QStringList{"Doe, Pat had the following comment:\r\n\r\nGo <team> & co"});
+        EXPECT_EQ(loaderUi.BoxTexts(), comments);
         return loader.pool.Players;
     }
 };
@@ -429,18 +443,14 @@ TEST_F(EntryPageRoundTripTest, ChromiumPostsInThePagesCharacterSetAndTheScriptRe
     QJsonArray plan;
     const QString longComment(kEntryCommentLimit + 1, 'c');
     for (const auto& [name, id] :
-         {std::pair{"cyrillic", cyrillic}, std::pair{"latin", latin}, std::pair{"long comment", QString("Doe, Pat")}})
-        plan.append(QJsonObject{
-            {"name", name},
-            {"url", QString("http://127.0.0.1:%1/%2").arg(port).arg(engine.Run().CurrentPageFile)},
-            {"pointAndClick", false},
-            {"poolSize", 16},
-            {"firstGame", 49},
-            {"lastGame", 63},
-            {"pending", false},
-            {"typed", QJsonObject{{"PLAYERID", id}, {"PLAYERINFO1", "pat@example.test"}, {"TIEBREAKER", "141"}}},
-            {"commentText", QString(name) == "long comment" ? longComment : QString::fromUtf8("Caf\u00e9 \u20ac5")},
-            {"refusedAtSubmit", QString(name) == "long comment"}});
+         {std::pair{"cyrillic", cyrillic}, std::pair{"latin", latin}, std::pair{"long comment", QString("Doe, Pat")}}) {
+        const bool tooLong = QString(name) == "long comment";
+        QJsonObject player = BrowserPlayer(
+            name, QJsonObject{{"PLAYERID", id}, {"PLAYERINFO1", "pat@example.test"}, {"TIEBREAKER", "141"}},
+            tooLong ? longComment : QString::fromUtf8("Caf\u00e9 \u20ac5"));
+        player["refusedAtSubmit"] = tooLong;
+        plan.append(player);
+    }
     QString failure;
     const std::optional<QJsonArray> ran = RunBrowserCases(KV_ENTRY_BROWSER_SCRIPT, plan, folder, &failure);
     ASSERT_TRUE(ran) << failure.toStdString();
@@ -461,20 +471,10 @@ TEST_F(EntryPageRoundTripTest, ChromiumPostsInThePagesCharacterSetAndTheScriptRe
     const QByteArray data = ReadFile(values.dataFile);
     EXPECT_EQ(data.count("PLAYERID="), 1);
     EXPECT_FALSE(data.contains("&#"));
-    FakeUserInterface loaderUi;
-    AppContext loader{loaderUi};
-    loader.pool = ctx.pool;
-    loader.settings.ImportStatsWarning = "N";
-    WebPicksSession session(loader, "W", values.dataFile);
-    ASSERT_TRUE(session.Analyze()) << loaderUi.BoxTexts().join(" | ").toStdString();
-    WebPicksSession::ImportHooks hooks;
-    hooks.tree.addPlayerNode = [](const QString&, int) {};
-    ASSERT_TRUE(session.Import(hooks));
-    EXPECT_EQ(session.bad, 0) << session.badPlayers.join(" | ").toStdString();
-    ASSERT_EQ(loader.pool.Players.PlayerCount, 1);
-    EXPECT_EQ(loader.pool.Players.PlayerID[1].Trimmed(), latin);
-    EXPECT_EQ(loaderUi.BoxTexts(),
-              QStringList{latin + QString::fromUtf8(" had the following comment:\r\n\r\nCaf\u00e9 \u20ac5")});
+    const PlayerTable players =
+        Loaded(values.dataFile, {latin + QString::fromUtf8(" had the following comment:\r\n\r\nCaf\u00e9 \u20ac5")});
+    ASSERT_EQ(players.PlayerCount, 1);
+    EXPECT_EQ(players.PlayerID[1].Trimmed(), latin);
 }
 
 // Players in chromium on the entry page as served by a server that calls every page UTF-8 (as
@@ -502,20 +502,16 @@ TEST_F(EntryPageRoundTripTest, ChromiumOnAPageServedAsUtf8StoresWhatEitherClient
         {"UTF-8 client, Cyrillic", cyrillic, "555", "", "UTF-8"},
     };
     QJsonArray plan;
-    for (const auto& p : players)
-        plan.append(QJsonObject{{"name", p.name},
-                                {"url", QString("http://127.0.0.1:%1/%2").arg(port).arg(engine.Run().CurrentPageFile)},
-                                {"pointAndClick", false},
-                                {"poolSize", 16},
-                                {"firstGame", 49},
-                                {"lastGame", 63},
-                                {"pending", false},
-                                {"typed", QJsonObject{{"PLAYERID", p.id},
-                                                      {"PLAYERINFO1", "pat@example.test"},
-                                                      {"PLAYERINFO2", p.phone},
-                                                      {"TIEBREAKER", "141"}}},
-                                {"commentText", p.comment},
-                                {"sendsCharset", p.sends}});
+    for (const auto& p : players) {
+        QJsonObject player = BrowserPlayer(p.name,
+                                           QJsonObject{{"PLAYERID", p.id},
+                                                       {"PLAYERINFO1", "pat@example.test"},
+                                                       {"PLAYERINFO2", p.phone},
+                                                       {"TIEBREAKER", "141"}},
+                                           p.comment);
+        player["sendsCharset"] = p.sends;
+        plan.append(player);
+    }
     QString failure;
     const std::optional<QJsonArray> ran = RunBrowserCases(KV_ENTRY_BROWSER_SCRIPT, plan, folder, &failure);
     ASSERT_TRUE(ran) << failure.toStdString();
@@ -542,23 +538,13 @@ TEST_F(EntryPageRoundTripTest, ChromiumOnAPageServedAsUtf8StoresWhatEitherClient
     EXPECT_EQ(data.count(",PLAYERCOMMENT=caf\xe9\xa1\xbf ok,TIMESTAMP="), 2);
 
     // Both load as typed.
-    FakeUserInterface loaderUi;
-    AppContext loader{loaderUi};
-    loader.pool = ctx.pool;
-    loader.settings.ImportStatsWarning = "N";
-    WebPicksSession session(loader, "W", values.dataFile);
-    ASSERT_TRUE(session.Analyze()) << loaderUi.BoxTexts().join(" | ").toStdString();
-    WebPicksSession::ImportHooks hooks;
-    hooks.tree.addPlayerNode = [](const QString&, int) {};
-    ASSERT_TRUE(session.Import(hooks));
-    EXPECT_EQ(session.bad, 0) << session.badPlayers.join(" | ").toStdString();
-    ASSERT_EQ(loader.pool.Players.PlayerCount, 2);
-    EXPECT_EQ(loader.pool.Players.PlayerID[1].Trimmed(), cafe);
-    EXPECT_EQ(loader.pool.Players.PlayerInfo2[1].Trimmed(), andre);
-    EXPECT_EQ(loader.pool.Players.PlayerID[2].Trimmed(), andre);
-    EXPECT_EQ(loader.pool.Players.PlayerInfo2[2].Trimmed(), cafe);
-    EXPECT_EQ(loaderUi.BoxTexts(), (QStringList{cafe + " had the following comment:\r\n\r\n" + ok,
-                                                andre + " had the following comment:\r\n\r\n" + ok}));
+    const PlayerTable loaded = Loaded(values.dataFile, {cafe + " had the following comment:\r\n\r\n" + ok,
+                                                        andre + " had the following comment:\r\n\r\n" + ok});
+    ASSERT_EQ(loaded.PlayerCount, 2);
+    EXPECT_EQ(loaded.PlayerID[1].Trimmed(), cafe);
+    EXPECT_EQ(loaded.PlayerInfo2[1].Trimmed(), andre);
+    EXPECT_EQ(loaded.PlayerID[2].Trimmed(), andre);
+    EXPECT_EQ(loaded.PlayerInfo2[2].Trimmed(), cafe);
 }
 
 }  // namespace
