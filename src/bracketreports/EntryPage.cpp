@@ -353,6 +353,8 @@ void WritePickEntryFormHead(const EntryHeadInput& in, int lastPickRound, int las
     field(QStringLiteral("VALID"), in.checkNumber);
     field(QStringLiteral("VERSION"), QStringLiteral("2002"));
     field(QStringLiteral("POOLSIZE"), Num(size));
+    // Tells the entry scripts which character set the browser sent the form in.
+    field(QLatin1String(kEntryCharsetSignField), QString(QChar(kEntryCharsetSign)));
     field(QStringLiteral("POOLTYPE"), Num(setup.TemplateID));
     field(QStringLiteral("TEAMSIZE"), Num(setup.TourneySize));
     for (int r = 1; r <= 4; ++r)

@@ -137,7 +137,7 @@ bool HoldsCharacterReference(QByteArrayView bytes) {
     return false;
 }
 
-bool LooksLikeUtf8(QByteArrayView bytes) {
+bool IsUtf8File(QByteArrayView bytes) {
     bool high = false;
     for (qsizetype i = 0; i < bytes.size();) {
         const auto b = static_cast<unsigned char>(bytes[i]);

@@ -42,10 +42,15 @@ QString Cp1252RefusalMessage(const QString& refusedText);
 // readers of entries find and refuse it instead of taking a "?".
 QByteArray ToCp1252WithReferences(const QString& text);
 
-// Whether bytes of record text came from outside the code page: an HTML numeric character
-// reference ("&#1048;", "&#x418;"), or UTF-8 (a byte above 127, every one in a whole UTF-8
-// sequence; text of the code page is that only when its letters happen to form such sequences).
+// Whether bytes of record text hold an HTML numeric character reference ("&#1048;", "&#x418;"):
+// what a browser sends for a character outside the code page from a form of that code page.
 bool HoldsCharacterReference(QByteArrayView bytes);
-bool LooksLikeUtf8(QByteArrayView bytes);
+
+// Whether a whole file is UTF-8: every byte above 127 stands in a whole UTF-8 sequence, and there
+// is at least one. A file is read in one character set or the other as a whole, never field by
+// field: text of the code page forms such sequences only by chance, and a file of many entries
+// breaks them somewhere (the files the entry scripts write carry a letter that does). Posts are
+// never judged by their bytes: the entry page sends a sign of its own (core/EntryPage.h).
+bool IsUtf8File(QByteArrayView bytes);
 
 }  // namespace kv

@@ -14,6 +14,14 @@ inline constexpr int kEntryCommentLimit = 255;
 // The character set of the entry page, of what its form posts and of the data file the entry
 // scripts write: the pool file's code page.
 inline constexpr const char* kEntryCharset = "windows-1252";
+// The entry page's sign of the character set its form was sent in: a hidden field holding the
+// letter e-acute, which comes as the byte E9 from a form sent in the page's code page and as
+// C3 A9 from a client that sent it in UTF-8. The entry scripts read the whole post by it; a post
+// without it (a page generated before, a post made by hand) is read in the page's code page. The
+// header of the data file the scripts write holds the same field, so that the loader, which
+// reads a file in one character set as a whole, never takes a file of the code page for UTF-8.
+inline constexpr const char* kEntryCharsetSignField = "CHARSETSIGN";
+inline constexpr char16_t kEntryCharsetSign = 0x00E9;
 
 // The Deploy via Web wizard's choices for the pick-entry page and the entry scripts. The wizard
 // fills the one instance (AppContext::entryPage) just before it has the page and the scripts

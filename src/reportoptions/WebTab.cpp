@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 
+#include "core/BackgroundImage.h"
 #include "core/Cp1252.h"
 #include "core/Interface.h"
 
@@ -95,6 +96,16 @@ std::optional<Refusal> WebTab::Validate() {
                        "TXT_HTMLExtension"};
     if (reportFolder.trimmed().isEmpty()) return Refusal{"Folder name is required.", "TXT_ReportDir"};
     reportFolder = WithoutTrailingSeparators(reportFolder);
+    // A background image that is not a plain address or path is the organiser's to keep, once told
+    // what players' browsers may make of it: asked when it is typed, not again at every Ok.
+    const QString image = backgroundImage.trimmed();
+    const QString note = BackgroundImageNote(image);
+    if (!note.isEmpty() && image != ctx_.report.ReportBackgroundImage.Trimmed() && image != keptImage_) {
+        if (ctx_.iface.Ask(note + "\n\nKeep it anyway?", BoxButtons::YesNo, BoxIcon::Question, "Background Image",
+                           MsgNo) != MsgYes)
+            return Refusal{{}, "TXT_BackImage"};
+        keptImage_ = image;
+    }
     return std::nullopt;
 }
 

@@ -40,6 +40,10 @@ public:
     bool ChooseFolder(Interface& iface, QObject* owner);
     // The header (or footer) file button: the chosen HTML file into its box.
     bool ChooseHtmlFile(Interface& iface, QObject* owner, bool header);
+
+private:
+    // The background image text the organiser chose to keep although it is no plain address.
+    QString keptImage_;
 };
 
 // The folder as the Web tab keeps it: without the separators at its end ("/" itself stays).

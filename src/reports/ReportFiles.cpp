@@ -8,7 +8,6 @@
 #include <utility>
 
 #include "core/AppContext.h"
-#include "core/Cp1252.h"
 #include "core/FileErrors.h"
 #include "core/LineEnds.h"
 #include "core/PoolDefaults.h"
@@ -37,9 +36,10 @@ const QLatin1String kNavigationIndex("pages");
 // The list as a page of its own, as an earlier version wrote it: an old file of the report.
 const QLatin1String kOldNavigationScript("jump");
 
-// A character the code page lacks is written as a character reference, which a page shows as it is.
+// A line of the selector's files: markup and text of its own, no block of script or style
+// spanning lines.
 QByteArray Line(const QString& text) {
-    return ToCp1252WithReferences(text) + CRLF;
+    return AsciiPageText().Line(text) + CRLF;
 }
 
 QString RightAligned(qint64 value, int width) {
@@ -64,6 +64,7 @@ public:
         buffer_ += bytes;
         if (buffer_.size() >= kBlock) Flush();
     }
+    void WriteLine(const QString& line) { Write(text_.Line(line) + QByteArrayLiteral("\r\n")); }
     bool Commit() {
         Flush();
         return writer_.Commit();
@@ -81,6 +82,7 @@ private:
     QString path_;
     SafeFileWriter writer_;
     QByteArray buffer_;
+    AsciiPageText text_;
 };
 
 // The selector of one report, built once: the lines before and after the entries, and the
@@ -309,7 +311,7 @@ void ReportFiles::WriteBytes(QByteArrayView bytes) {
 }
 
 void ReportFiles::WriteLine(const QString& line) {
-    WriteBytes(Line(line));
+    if (page_) page_->WriteLine(line);
 }
 
 void ReportFiles::DropHtmlFile() {

@@ -68,7 +68,7 @@ public:
     bool InitReportFile(const QString& base);
     // Opens a page; a page still open (a failed writer's) is dropped unwritten.
     bool OpenHtmlFile(const QString& fileName);
-    // One line of the open page, ended by CR LF, in the code page of the pool's texts.
+    // One line of the open page, ended by CR LF, in ASCII (AsciiPageText).
     void WriteLine(const QString& line);
     void WriteBytes(QByteArrayView bytes);
     // Closes the page file; false (and a message) when it could not be written whole, and the

@@ -1,6 +1,7 @@
 // The Active Server Pages form of the entry script: the same tests and safe forms as the Perl
-// script in VBScript, the append under Application.Lock, every posted value printed through
-// Server.HTMLEncode. With the hosted switch word it becomes the hosted service's own entry page.
+// script in VBScript, the append under Application.Lock, every posted value printed through H
+// (entities, and references for every character outside ASCII). With the hosted switch word it
+// becomes the hosted service's own entry page.
 
 #include "web/EntryScriptRows.h"
 #include "web/EntryScripts.h"
@@ -20,7 +21,11 @@ Const MAXCOMMENT = @@COMMENTLIMIT@@
 Const INCLUDETIES = @@INCLUDETIES@@
 Const COMMENTSALLOWED = @@ALLOWCOMMENTS@@
 Const IDLAB = @@IDLAB@@
-Dim INFOLAB, INFOINC, INFOREQ, HEADER, RHEADER, RESULT, STYLES, RECORDFIELDS
+' The entry page's hidden field holding an e-acute: read in the page's code page, it is that
+' letter when the browser sent the form in the code page, and the two letters of its UTF-8 bytes
+' when it sent UTF-8.
+Const SIGNFIELD = @@SIGNFIELD@@
+Dim INFOLAB, INFOINC, INFOREQ, HEADER, RHEADER, RESULT, STYLES, RECORDFIELDS, HIGH
 INFOLAB = Array(@@INFOLABS@@)
 INFOINC = Array(@@INFOINC@@)
 INFOREQ = Array(@@INFOREQ@@)
@@ -28,6 +33,8 @@ HEADER = Array(@@HEADER@@)
 RHEADER = Array(@@RHEADER@@)
 ' The pool's results of the games before its first game (winner codes, index = game).
 RESULT = Array(@@RESULTS@@)
+' The characters of the code page's bytes 128 to 159 (the rest of it is Latin-1).
+HIGH = Array(@@HIGHCODES@@)
 STYLES = Array("TITLESTYLE", "SUBTITLESTYLE", "HEADINGSTYLE", "DATAODDSTYLE", "DATAEVENSTYLE", "INSTRUCTIONSSTYLE", "TIEBREAKSTYLE", "SCORINGSTYLE", "COMMENTSSTYLE", "PLAYERHEADINGSTYLE", "PLAYERDATASTYLE", "FOOTERSTYLE")
 RECORDFIELDS = Array("PLAYERID", "PLAYERINFO1", "PLAYERINFO2", "PLAYERINFO3", "PLAYERINFO4", "PLAYERINFO5", "TIEBREAKER", "PLAYERCOMMENT")
 
@@ -43,8 +50,128 @@ Sub Refuse(heading, line)
     Out "</HTML>"
 End Sub
 
+' Every posted value printed goes through here: the markup characters as entities, and every
+' character outside ASCII as a reference, so that the page reads alike whatever character set a
+' server or a proxy announces for it.
 Function H(t)
-    H = Server.HTMLEncode(t)
+    Dim i, c, w, html
+    html = ""
+    For i = 1 To Len(t)
+        c = Mid(t, i, 1)
+        w = AscW(c)
+        If w < 0 Then w = w + 65536
+        If c = "&" Then
+            html = html & "&amp;"
+        ElseIf c = "<" Then
+            html = html & "&lt;"
+        ElseIf c = ">" Then
+            html = html & "&gt;"
+        ElseIf c = """" Then
+            html = html & "&quot;"
+        ElseIf c = "'" Then
+            html = html & "&#39;"
+        ElseIf w > 127 Then
+            html = html & "&#" & w & ";"
+        Else
+            html = html & c
+        End If
+    Next
+    H = html
+End Function
+
+' The code page's byte of one character of the form as the server read it in that code page;
+' -1 for a character the code page lacks.
+Function ByteOf(c)
+    Dim w, i
+    w = AscW(c)
+    If w < 0 Then w = w + 65536
+    ByteOf = -1
+    If w < 128 Or (w >= 160 And w < 256) Then
+        ByteOf = w
+        Exit Function
+    End If
+    For i = 0 To 31
+        If HIGH(i) = w Then
+            ByteOf = 128 + i
+            Exit Function
+        End If
+    Next
+End Function
+
+' A value the browser sent in UTF-8, which the server read in the page's code page, as the text
+' it stands for; Null when it is no UTF-8 or holds a character the code page lacks.
+Function FromUtf8(t)
+    Dim i, k, n, b, c, cp, least, text
+    FromUtf8 = Null
+    text = ""
+    i = 1
+    Do While i <= Len(t)
+        b = ByteOf(Mid(t, i, 1))
+        If b < 0 Then Exit Function
+        If b < 128 Then
+            n = 0
+            cp = b
+            least = 0
+        ElseIf b >= 194 And b <= 223 Then
+            n = 1
+            cp = b And 31
+            least = 128
+        ElseIf b >= 224 And b <= 239 Then
+            n = 2
+            cp = b And 15
+            least = 2048
+        ElseIf b >= 240 And b <= 244 Then
+            n = 3
+            cp = b And 7
+            least = 65536
+        Else
+            Exit Function
+        End If
+        If i + n > Len(t) Then Exit Function
+        For k = 1 To n
+            c = ByteOf(Mid(t, i + k, 1))
+            If c < 128 Or c > 191 Then Exit Function
+            cp = cp * 64 + (c And 63)
+        Next
+        ' Overlong forms, surrogates and characters beyond the first plane are no text of the
+        ' code page.
+        If cp < least Or cp > 65535 Or (cp >= 55296 And cp <= 57343) Then Exit Function
+        c = ChrW(cp)
+        If ByteOf(c) < 0 Then Exit Function
+        text = text & c
+        i = i + n + 1
+    Loop
+    FromUtf8 = text
+End Function
+
+' How the post is read is the page's to say, never guessed from the players' text: a form sent in
+' UTF-8 is turned back into its text whole; one sent in the page's code page, or a post without
+' the sign (a page generated before, a post made by hand), is taken as the server read it. False
+' when the sign is neither, or a UTF-8 value holds a character the code page lacks.
+Function FormInPageCodePage()
+    Dim name, text
+    FormInPageCodePage = True
+    If f(SIGNFIELD) = "" Or f(SIGNFIELD) = ChrW(233) Then Exit Function
+    FormInPageCodePage = False
+    If f(SIGNFIELD) <> ChrW(195) & ChrW(169) Then Exit Function
+    For Each name In f.Keys
+        text = FromUtf8(f(name))
+        If IsNull(text) Then Exit Function
+        f(name) = text
+    Next
+    FormInPageCodePage = True
+End Function
+
+' The page background image is the organiser's and never costs an entry: the receipt carries it as
+' an attribute value, and leaves out one with a control character or a scheme other than http,
+' https or file.
+Function BackgroundImage()
+    Dim t
+    t = f("BACKGROUNDIMAGE")
+    BackgroundImage = ""
+    If Matches("[\x00-\x1F\x7F]", t) Then Exit Function
+    If Matches("^\s*[A-Za-z][A-Za-z0-9+.-]*:", t) And Not Matches("^\s*(https?|file):", LCase(t)) Then Exit Function
+    BackgroundImage = t
 End Function
 
 ' The footer is the page's own HTML: of it only its text with its character entities and its
@@ -82,7 +209,7 @@ End Function
 Sub ReadForm()
     Dim name, n
     Set f = Server.CreateObject("Scripting.Dictionary")
-    For Each name In Array("VALID", "VERSION", "POOLSIZE", "TITLE", "TOURNEYNAME", "INSTRUCTIONS1", "INSTRUCTIONS2", "TIEBREAKSFLAG", "TIEBREAK1", "TIEBREAK2", "TIEBREAK3", "SCORINGFLAG", "SCORINGTYPE1", "SCORINGTYPE2", "SCORINGTYPE3", "COMMENTS", "COMMENTS1", "COMMENTS2", "COMMENTS3", "BACKGROUNDCOLOR", "BACKGROUNDIMAGE", "HORIZLINE", "HORIZLINESIZE", "HORIZLINECOLOR", "BORDERSIZE", "CELLPADDING", "CELLSPACING", "BRACKETSTYLE", "PRINTREGIONS", "CHAMPIONNAME", "FOOTER", "WEBMETHOD")
+    For Each name In Array("VALID", "VERSION", "POOLSIZE", "TITLE", "TOURNEYNAME", "INSTRUCTIONS1", "INSTRUCTIONS2", "TIEBREAKSFLAG", "TIEBREAK1", "TIEBREAK2", "TIEBREAK3", "SCORINGFLAG", "SCORINGTYPE1", "SCORINGTYPE2", "SCORINGTYPE3", "COMMENTS", "COMMENTS1", "COMMENTS2", "COMMENTS3", "BACKGROUNDCOLOR", "BACKGROUNDIMAGE", "HORIZLINE", "HORIZLINESIZE", "HORIZLINECOLOR", "BORDERSIZE", "CELLPADDING", "CELLSPACING", "BRACKETSTYLE", "PRINTREGIONS", "CHAMPIONNAME", "FOOTER", "WEBMETHOD", SIGNFIELD)
         f(name) = CStr(Request.Form(name))
     Next
     For Each name In STYLES
@@ -109,14 +236,14 @@ Sub ReadForm()
 End Sub
 
 ' No value may hold a line break, another control character or a byte the code page leaves
-' undefined; a record value may hold no key
-' of the record (the loader ends a value where the next key starts) and nothing that ends the
-' receipt's comment block; style, colour and size values must have their shapes.
+' undefined (the background image is only left out of the receipt then); a record value may hold
+' no key of the record (the loader ends a value where the next key starts) and nothing that ends
+' the receipt's comment block; style, colour and size values must have their shapes.
 Function ValuesAccepted()
     Dim name, n
     ValuesAccepted = False
     For Each name In f.Keys
-        If Matches("[\x00-\x1F\x7F\x81\x8D\x8F\x90\x9D]", f(name)) Then Exit Function
+        If name <> "BACKGROUNDIMAGE" And Matches("[\x00-\x1F\x7F\x81\x8D\x8F\x90\x9D]", f(name)) Then Exit Function
     Next
     If Not COMMENTSALLOWED Then f("PLAYERCOMMENT") = ""
     For n = 1 To 5
@@ -141,7 +268,6 @@ Function ValuesAccepted()
     For Each name In Array("HORIZLINESIZE", "BORDERSIZE", "CELLPADDING", "CELLSPACING")
         If Not Matches("^[0-9]{0,3}$", f(name)) Then Exit Function
     Next
-    If Not Matches("^((https?://)?[A-Za-z0-9_./~-]+)?$", f("BACKGROUNDIMAGE")) Then Exit Function
     ValuesAccepted = True
 End Function
 
@@ -312,7 +438,7 @@ Function ProcessPick()
         Refuse "<H4>The pool size of the pick sheet page does not match the pool size of this script.</H4>", "Please contact your pool manager."
         Exit Function
     End If
-    If OutsideCodePage() Then
+    If Not FormInPageCodePage() Or OutsideCodePage() Then
         Refuse "<H4>The entry holds characters this pool cannot store.</H4>", "The pool keeps its entries in the Western European character set (Windows-1252) only.  Please go back to the previous page and write your entry in those characters."
         Exit Function
     End If
@@ -403,7 +529,7 @@ Function ProcessPick()
     Out "</HEAD>"
     bodytag = "<BODY"
     If f("BACKGROUNDCOLOR") <> "" Then bodytag = bodytag & " bgcolor=""" & f("BACKGROUNDCOLOR") & """"
-    If f("BACKGROUNDIMAGE") <> "" Then bodytag = bodytag & " background=""" & f("BACKGROUNDIMAGE") & """"
+    If BackgroundImage() <> "" Then bodytag = bodytag & " background=""" & H(BackgroundImage()) & """"
     Out bodytag & ">"
     Out "<TABLE border=""0"" width=""100%"" cellspacing=""0"" cellpadding=""0"">"
     Out "<TR>" & cell("instructions", 30, " colspan=""2""", "INSTRUCTIONS1") & cell("title", 40, " rowspan=""3"" colspan=""2""", "TITLE") & "<TD class=""playerheading"" width=""10%"" nowrap>" & H(IDLAB) & "&nbsp;</TD><TD class=""playerdata"" width=""20%"" nowrap>" & H(f("PLAYERID")) & "</TD></TR>"

@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include "core/Cp1252.h"
 #include "core/EntryPage.h"
 
 namespace kv {
@@ -196,6 +197,13 @@ std::vector<std::pair<QString, QString>> EntryCommonFills(const EntryScriptValue
         required << yn(v.infoRequired[n]);
     }
     for (int r : v.results) results << QString::number(r);
+    // The characters of the code page's bytes 128 to 159, as code points: the rest of the code
+    // page is Latin-1.
+    QStringList high;
+    for (int b = 0x80; b < 0xA0; ++b) {
+        const char byte = static_cast<char>(b);
+        high << QString::number(FromCp1252(QByteArrayView(&byte, 1)).at(0).unicode());
+    }
     const QString comma = QStringLiteral(", ");
     return {{QStringLiteral("@@POOLSIZE@@"), QString::number(v.poolSize)},
             {QStringLiteral("@@VALID@@"), s.Quote(v.validNumber)},
@@ -207,6 +215,8 @@ std::vector<std::pair<QString, QString>> EntryCommonFills(const EntryScriptValue
             {QStringLiteral("@@RESULTS@@"), results.join(comma)},
             {QStringLiteral("@@COMMENTLIMIT@@"), QString::number(kEntryCommentLimit)},
             {QStringLiteral("@@CHARSET@@"), QLatin1String(kEntryCharset)},
+            {QStringLiteral("@@SIGNFIELD@@"), s.Quote(QLatin1String(kEntryCharsetSignField))},
+            {QStringLiteral("@@HIGHCODES@@"), high.join(comma)},
             {QStringLiteral("@@ROWS_D@@"), EntryBracketRows(v, language, true)},
             {QStringLiteral("@@ROWS_S@@"), EntryBracketRows(v, language, false)}};
 }

@@ -2,6 +2,7 @@
 
 #include "core/BracketLookups.h"
 #include "core/Cp1252.h"
+#include "core/EntryPage.h"
 #include "core/FileErrors.h"
 #include "core/Pool.h"
 #include "platform/SafeFile.h"
@@ -143,7 +144,11 @@ QStringList EntryHeaderLines(const EntryScriptValues& v, const QString& title) {
               << QStringLiteral("PLAYERINFO%1INC=").arg(n + 1) + yn(v.infoIncluded[n])
               << QStringLiteral("PLAYERINFO%1REQ=").arg(n + 1) + yn(v.infoRequired[n]);
     }
-    lines << QStringLiteral("SECTION=DATA");
+    // The sign of the file's character set: the letter is one byte in the code page, so a file of
+    // the code page is never read as UTF-8 by chance, and an editor that saves it as UTF-8 turns
+    // the letter into UTF-8 with the rest.
+    lines << QLatin1String(kEntryCharsetSignField) + QLatin1Char('=') + QChar(kEntryCharsetSign)
+          << QStringLiteral("SECTION=DATA");
     return lines;
 }
 

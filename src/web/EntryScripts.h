@@ -40,7 +40,8 @@ struct EntryScriptValues {
 bool IsHostedEntryScript(const EntryScriptValues& values);
 
 // The header block of the data file and of the receipt's comment block, each line without its
-// end: "SECTION=HEADER", "TITLE=...", ..., "SECTION=DATA". `title` is the TITLE line's value.
+// end: "SECTION=HEADER", "TITLE=...", ..., the charset sign line, "SECTION=DATA". `title` is the
+// TITLE line's value.
 QStringList EntryHeaderLines(const EntryScriptValues& values, const QString& title);
 
 // BracketRowSpans for a pool size, as literal numbers ("" where the pool plays no such round).

@@ -33,6 +33,15 @@ my @HEADER = (
 @@HEADER@@);
 # The pool's results of the games before its first game (winner codes, index = game).
 my @RESULT = (@@RESULTS@@);
+# The characters of the code page's bytes 128 to 159 (the rest of it is Latin-1), and the byte
+# of each character of the code page.
+my @HIGH = (@@HIGHCODES@@);
+my %BYTE = map({ ($HIGH[$_] => 128 + $_) } 0 .. 31);
+$BYTE{$_} = $_ foreach (0 .. 127, 160 .. 255);
+# The entry page's hidden field holding an e-acute: the byte E9 when the browser sent the form in
+# the page's code page, C3 A9 when it sent UTF-8.
+my $SIGNFIELD = @@SIGNFIELD@@;
+my @CANNOTSTORE = ('<H4>The entry holds characters this pool cannot store.</H4>', 'The pool keeps its entries in the Western European character set (Windows-1252) only.  Please go back to the previous page and write your entry in those characters.');
 
 my @STYLES = qw(TITLESTYLE SUBTITLESTYLE HEADINGSTYLE DATAODDSTYLE DATAEVENSTYLE INSTRUCTIONSSTYLE
   TIEBREAKSTYLE SCORINGSTYLE COMMENTSSTYLE PLAYERHEADINGSTYLE PLAYERDATASTYLE FOOTERSTYLE);
@@ -43,24 +52,29 @@ $f{$_} = '' foreach (qw(VALID VERSION POOLSIZE TITLE TOURNEYNAME INSTRUCTIONS1 I
   COMMENTS COMMENTS1 COMMENTS2 COMMENTS3 BACKGROUNDCOLOR BACKGROUNDIMAGE HORIZLINE HORIZLINESIZE
   HORIZLINECOLOR BORDERSIZE CELLPADDING CELLSPACING BRACKETSTYLE PRINTREGIONS CHAMPIONNAME FOOTER),
   @STYLES, @RECORD, map({ "ROUND$_" . 'NAME' } 1 .. 6), map({ "QUADRANT$_" . 'CENTER' } 1 .. 4),
-  map({ "VERSUS$_" } 1 .. 32), map({ "TEAM$_" } 1 .. 64), map({ "PICK$_" } 1 .. 63));
+  map({ "VERSUS$_" } 1 .. 32), map({ "TEAM$_" } 1 .. 64), map({ "PICK$_" } 1 .. 63), $SIGNFIELD);
 
 sub out { print @_, $CRLF; }
 sub refuse { out($_) foreach @_; out('</HTML>'); exit 1; }
 sub h {
   my $t = shift;
   $t =~ s/&/&amp;/g; $t =~ s/</&lt;/g; $t =~ s/>/&gt;/g; $t =~ s/"/&quot;/g; $t =~ s/'/&#39;/g;
+  # A character outside ASCII as a reference: the page reads alike whatever character set a
+  # server or a proxy announces for it.
+  $t =~ s/([\x80-\xFF])/'&#' . (ord($1) < 160 ? $HIGH[ord($1) - 128] : ord($1)) . ';'/ge;
   return $t;
 }
 sub badvalue { refuse('<H4>The entry holds a value that cannot be accepted.</H4>', 'Please go back to the previous page and check your entry.'); }
-# True for text in UTF-8 (a byte above 127, each in a whole UTF-8 sequence): what a client that
-# ignored the page's character set sends. Text in the page's own code page passes unless its
-# letters happen to form such sequences.
-sub utf8text {
-  my $rest = shift;
-  return 0 unless $rest =~ /[\x80-\xFF]/;
-  $rest =~ s/[\xC2-\xDF][\x80-\xBF]|\xE0[\xA0-\xBF][\x80-\xBF]|[\xE1-\xEC\xEE\xEF][\x80-\xBF]{2}|\xED[\x80-\x9F][\x80-\xBF]|\xF0[\x90-\xBF][\x80-\xBF]{2}|[\xF1-\xF3][\x80-\xBF]{3}|\xF4[\x80-\x8F][\x80-\xBF]{2}//g;
-  return $rest !~ /[\x80-\xFF]/;
+# A value the browser sent in UTF-8 as the code page's bytes; undef when it is no UTF-8 or holds a
+# character the code page lacks.
+sub fromutf8 {
+  my $t = shift;
+  (my $rest = $t) =~ s/[\xC2-\xDF][\x80-\xBF]|\xE0[\xA0-\xBF][\x80-\xBF]|[\xE1-\xEC\xEE\xEF][\x80-\xBF]{2}|\xED[\x80-\x9F][\x80-\xBF]|\xF0[\x90-\xBF][\x80-\xBF]{2}|[\xF1-\xF3][\x80-\xBF]{3}|\xF4[\x80-\x8F][\x80-\xBF]{2}//g;
+  return undef if $rest =~ /[\x80-\xFF]/;
+  utf8::decode($t);
+  my @bytes = map({ $BYTE{ord($_)} } split(//, $t));
+  return undef if grep({ !defined } @bytes);
+  return pack('C*', @bytes);
 }
 
 binmode STDIN;
@@ -100,24 +114,36 @@ if ($f{'POOLSIZE'} ne $POOLSIZE) {
   refuse('<H4>The pool size of the pick sheet page does not match the pool size of this script.</H4>', 'Please contact your pool manager.');
 }
 
+# How the post is read is the page's to say, never guessed from the players' text: a form sent in
+# UTF-8 is turned into the code page whole; one sent in the page's code page, or a post without
+# the sign (a page generated before, a post made by hand), is taken as it is.
+if ($f{$SIGNFIELD} eq "\xC3\xA9") {
+  foreach my $name (keys %f) {
+    my $text = fromutf8($f{$name});
+    refuse(@CANNOTSTORE) unless defined $text;
+    $f{$name} = $text;
+  }
+} elsif ($f{$SIGNFIELD} ne '' && $f{$SIGNFIELD} ne "\xE9") {
+  refuse(@CANNOTSTORE);
+}
+
 # No value may hold a line break, another control character or a byte the code page leaves
-# undefined; a record value may hold no key
-# of the record (the loader ends a value where the next key starts) and nothing that ends the
-# receipt's comment block.
-foreach my $name (keys %f) { badvalue() if $f{$name} =~ /[\x00-\x1F\x7F\x81\x8D\x8F\x90\x9D]/; }
+# undefined (the background image is only left out of the receipt then); a record value may hold
+# no key of the record (the loader ends a value where the next key starts) and nothing that ends
+# the receipt's comment block.
+foreach my $name (keys %f) {
+  badvalue() if $name ne 'BACKGROUNDIMAGE' && $f{$name} =~ /[\x00-\x1F\x7F\x81\x8D\x8F\x90\x9D]/;
+}
 $f{'PLAYERCOMMENT'} = '' unless $COMMENTS;
 # A player field the page leaves out is stored as the page posts it, whatever a hand-made post
 # holds: empty, or "D" (the pool's default) for fields 4 and 5.
 foreach my $n (1 .. 5) {
   $f{"PLAYERINFO$n"} = ($n <= 3 ? '' : 'D') if $INFOINC[$n - 1] ne 'Y';
 }
-# The page and its form are of the pool's code page, so a browser sends a character outside it as
-# a character reference ("&#1048;"). Such text, or UTF-8, is refused: it would be stored as the
-# reference or as garbled letters.
+# A browser sends a character outside the form's code page as a character reference ("&#1048;"):
+# refused, as it would be stored as the reference.
 my @TEXTS = qw(PLAYERID PLAYERINFO1 PLAYERINFO2 PLAYERINFO3 PLAYERCOMMENT);
-if (grep({ $f{$_} =~ /&#(?:[0-9]+|[xX][0-9A-Fa-f]+);/ } @TEXTS) || utf8text(join("\n", map({ $f{$_} } @TEXTS)))) {
-  refuse('<H4>The entry holds characters this pool cannot store.</H4>', 'The pool keeps its entries in the Western European character set (Windows-1252) only.  Please go back to the previous page and write your entry in those characters.');
-}
+refuse(@CANNOTSTORE) if grep({ $f{$_} =~ /&#(?:[0-9]+|[xX][0-9A-Fa-f]+);/ } @TEXTS);
 if (length($f{'PLAYERCOMMENT'}) > $MAXCOMMENT) {
   refuse('<H4>The comment is too long.</H4>', 'A comment may hold at most ' . $MAXCOMMENT . ' characters.  Please go back to the previous page and shorten it.');
 }
@@ -135,7 +161,11 @@ foreach my $name (qw(BACKGROUNDCOLOR HORIZLINECOLOR)) {
 foreach my $name (qw(HORIZLINESIZE BORDERSIZE CELLPADDING CELLSPACING)) {
   badvalue() unless $f{$name} =~ /^[0-9]{0,3}$/;
 }
-badvalue() unless $f{'BACKGROUNDIMAGE'} =~ m{^((https?://)?[A-Za-z0-9_./~-]+)?$};
+# The page background image is the organiser's and never costs an entry: the receipt carries it as
+# an attribute value, and leaves out one with a control character or a scheme other than http,
+# https or file.
+my $image = $f{'BACKGROUNDIMAGE'};
+$image = '' if $image =~ /[\x00-\x1F\x7F]/ || ($image =~ /^\s*([A-Za-z][A-Za-z0-9+.-]*):/ && $1 !~ /^(?:https?|file)$/i);
 
 my @pick = (64, map({ $f{"PICK$_"} } 1 .. 63));
 my @names = (map({ h($f{"TEAM$_"}) } 1 .. 64), '&nbsp;');
@@ -270,7 +300,7 @@ out('<STYLE type="text/css">');
 out($f{$_}) foreach @STYLES;
 out('</STYLE>');
 out('</HEAD>');
-out('<BODY' . ($f{'BACKGROUNDCOLOR'} ne '' ? ' bgcolor="' . $f{'BACKGROUNDCOLOR'} . '"' : '') . ($f{'BACKGROUNDIMAGE'} ne '' ? ' background="' . $f{'BACKGROUNDIMAGE'} . '"' : '') . '>');
+out('<BODY' . ($f{'BACKGROUNDCOLOR'} ne '' ? ' bgcolor="' . $f{'BACKGROUNDCOLOR'} . '"' : '') . ($image ne '' ? ' background="' . h($image) . '"' : '') . '>');
 out('<TABLE border="0" width="100%" cellspacing="0" cellpadding="0">');
 out('<TR>' . cell('instructions', 30, ' colspan="2"', 'INSTRUCTIONS1') . cell('title', 40, ' rowspan="3" colspan="2"', 'TITLE') . '<TD class="playerheading" width="10%" nowrap>' . h($IDLAB) . '&nbsp;</TD><TD class="playerdata" width="20%" nowrap>' . h($f{'PLAYERID'}) . '</TD></TR>');
 out('<TR>' . cell('instructions', 30, ' colspan="2"', 'INSTRUCTIONS2') . pair(1) . '</TR>');

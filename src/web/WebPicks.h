@@ -14,7 +14,8 @@ struct Pool;
 
 // The text in which entries made on the web come back: a data file ("SECTION=HEADER", header
 // lines, "SECTION=DATA", one record line per entry) or an entry receipt page carrying the same
-// inside an HTML comment. Single-byte text in the code page.
+// inside an HTML comment. Single-byte text in the code page; the loader also reads a file written
+// in UTF-8 as a whole (IsUtf8File), its lines turned into the code page first.
 inline constexpr const char* kWebPickVersion = "2002";
 inline constexpr const char* kWebPickExtension = "kvw";
 
@@ -67,7 +68,9 @@ struct WebRecord {
 // settleDuplicate when one is given (a blank ID fails at once), then every key in its order,
 // every pick by the validity rules of its game, the tie breaker, the yes/no/default fields; then
 // the whole record passes the loaded-player check, so a decided semifinal or final whose feeding
-// game is undecided, or a blank ID, fails too. lineNumber is the line's number in the pass.
+// game is undecided, or a blank ID, fails too; so does a text field holding a character reference
+// (a character outside the code page), named with its line. lineNumber is the line's number in
+// the pass.
 WebRecord DecodeWebRecord(const Pool& pool, QByteArrayView line, int lineNumber, const WebRecordOptions& options,
                           const SettleDuplicate& settleDuplicate = {});
 

@@ -52,6 +52,18 @@ QString ShownLine(QByteArrayView line) {
 
 bool IsYesNo(const QString& value) { return value == "Y" || value == "N"; }
 
+// The lines of a file are read from this: a UTF-8 file without the byte order mark that some
+// editors put first, any other file as it is.
+QByteArrayView ReadableText(QByteArrayView bytes, bool utf8) {
+    return utf8 && bytes.startsWith("\xEF\xBB\xBF") ? bytes.sliced(3) : bytes;
+}
+
+// A line as the code page's bytes: a UTF-8 file's line converted, a character the code page lacks
+// as a character reference, which the record decoder refuses with the line named.
+QByteArray CodePageLine(QByteArrayView line, bool utf8) {
+    return utf8 ? ToCp1252WithReferences(QString::fromUtf8(line)) : line.toByteArray();
+}
+
 // The required keys in the order their absence is reported, with the label shown on No.
 struct RequiredKey {
     QString key;
@@ -157,8 +169,10 @@ bool WebPicksSession::Analyze(const Progress& progress) {
 
 bool WebPicksSession::AnalyzeBytes(QByteArrayView bytes, const Progress& progress) {
     const qint64 size = bytes.size();
-    ReadWebLines(bytes, lineEnds, [&](QByteArrayView line, int n, qint64 chars) {
-        const WebLineAction action = AnalyzeWebLine(line, n);
+    // The file is read in one character set as a whole.
+    const bool utf8 = IsUtf8File(bytes);
+    ReadWebLines(ReadableText(bytes, utf8), lineEnds, [&](QByteArrayView line, int n, qint64 chars) {
+        const WebLineAction action = AnalyzeWebLine(CodePageLine(line, utf8), n);
         if (progress && action == WebLineAction::Next) progress(chars + line.size(), size);
         return action;
     });
@@ -398,7 +412,10 @@ bool WebPicksSession::Import(const ImportHooks& hooks) {
     };
     const qint64 size = bytes->size();
     WebLineEnds ends = lineEnds;
-    ReadWebLines(*bytes, ends, [&](QByteArrayView line, int lineNumber, qint64 chars) {
+    // Decided again, as in the analysis: the file is read in one character set as a whole. Lines
+    // that are no entry, and failed entries, go to the errors file as they stand in the input.
+    const bool utf8 = IsUtf8File(*bytes);
+    ReadWebLines(ReadableText(*bytes, utf8), ends, [&](QByteArrayView line, int lineNumber, qint64 chars) {
         if (hooks.progress) hooks.progress(chars, size);
         if (IsProcessedMarker(line, fileKind)) return WebLineAction::Next;
         const auto failed = [&](const QString& message) {
@@ -413,7 +430,8 @@ bool WebPicksSession::Import(const ImportHooks& hooks) {
             errors += eol;
             return WebLineAction::Next;
         }
-        const WebRecord entry = DecodeWebRecord(pool, line, lineNumber, options, settleDuplicate);
+        const WebRecord entry =
+            DecodeWebRecord(pool, CodePageLine(line, utf8), lineNumber, options, settleDuplicate);
         if (entry.status == WebRecord::Status::Failed) return failed(entry.message);
         pool.Players.LoadedPlayer = entry.record;
         if (entry.status == WebRecord::Status::Warned) badPlayers << entry.message;
@@ -520,9 +538,9 @@ std::optional<QString> PasteEmailPicks(AppContext& ctx, const std::optional<QStr
     const QString text = UnwrapEmailPicks(*clipboardText, ctx.pool.Setup.PoolSize);
     const QString path = EmailPicksPath();
     SafeFileWriter writer(path);
-    // A character the code page lacks becomes a character reference, which the import refuses by
-    // name rather than loading a "?".
-    if (!writer.Open() || !writer.Write(ToCp1252WithReferences(text + CRLF)) || !writer.Commit()) {
+    // Written in UTF-8, which the import reads as a whole and turns into the code page, refusing by
+    // field and line a character the code page lacks rather than loading a "?".
+    if (!writer.Open() || !writer.Write((text + CRLF).toUtf8()) || !writer.Commit()) {
         ctx.iface.ShowError("Error trying to paste pick data from clipboard." + FileErrorTail(writer));
         return std::nullopt;
     }

@@ -274,12 +274,14 @@ TEST_F(EntryPageTest, NamesAndCaptionsReachThePageEscaped) {
     ASSERT_TRUE(Generate());
     const QString page = PageText();
     EXPECT_TRUE(page.contains("<input type=hidden name=TEAM1 value=\"O&quot;Neil &amp; &lt;Sons&gt;\">"));
-    EXPECT_TRUE(page.contains("<option value=\"0\">O&quot;Neil &amp; &lt;Sons&gt;<option value=\"1\">Caf\u00e9 \\ Co"));
+    EXPECT_TRUE(page.contains("<option value=\"0\">O&quot;Neil &amp; &lt;Sons&gt;<option value=\"1\">Caf&#233; \\ Co"));
     EXPECT_TRUE(page.contains("oldAlert(\" You must enter: Your \\\"mail\\\".\");"));
     EXPECT_TRUE(page.contains("<input type=hidden name=QUADRANT1 value=\"E&amp;st\">"));
     EXPECT_TRUE(page.contains("Win &lt;big&gt;<br>"));
     EXPECT_FALSE(page.contains("<Sons>"));
-    EXPECT_TRUE(PageBytes().contains("Caf\xe9"));  // Windows-1252
+    // In ASCII, the letter a reference: read alike whatever character set a server announces.
+    EXPECT_TRUE(PageBytes().contains("<input type=hidden name=TEAM2 value=\"Caf&#233; \\ Co\">"));
+    EXPECT_FALSE(PageBytes().contains("Caf\xe9"));
 }
 
 TEST(EntryScriptsTest, JsStringQuotesEverythingThatCouldEndOrBreakTheScript) {

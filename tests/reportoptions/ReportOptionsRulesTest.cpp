@@ -392,6 +392,63 @@ TEST_F(ReportOptionsRules, BackgroundImageAloneMarksNothingButReachesThePool) {
     EXPECT_EQ(ctx.pool.Report.ReportBackgroundImage.Trimmed(), "bg.gif");
 }
 
+// A background image that is no plain web address or path is the organiser's to keep: Ok asks
+// about it once when it was typed (No leaves the organiser on its box, Yes keeps it), and not
+// again once it is kept or stored. A plain one is taken without a word.
+TEST_F(ReportOptionsRules, BackgroundImageThatIsNoPlainAddressIsAskedAboutOnce) {
+    const struct {
+        QString image;
+        QString problem;  // empty: plain
+    } cases[] = {
+        {"images/court bg.jpg", "it holds a blank"},
+        {"http://example.com:8080/bg.gif", ""},
+        {"bg.gif?v=2", ""},
+        {"images/court%20bg.jpg", ""},
+        {"https://example.com/a/b_c-d~e.png#top", ""},
+        {"file:///C:/pool/bg.jpg", "it names a file on this computer, which a page on a web server cannot show"},
+        {"C:\\pool\\bg.jpg", "it names a file on this computer, which a page on a web server cannot show"},
+        {"images\\bg.jpg", "it holds a backslash"},
+        {"javascript:alert(1)", "it starts with \"javascript:\" rather than http:// or https://"},
+        {QString::fromUtf8("caf\u00e9.jpg"), QString::fromUtf8("it holds the character '\u00e9'")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.image.toStdString());
+        NewPool(ctx);
+        auto editor = Open();
+        editor->CurrentTab = "W";
+        editor->TabAs<WebTab>('W')->backgroundImage = c.image;
+        if (c.problem.isEmpty()) {
+            ASSERT_TRUE(editor->Ok());
+            EXPECT_EQ(ctx.pool.Report.ReportBackgroundImage.Trimmed(), c.image);
+            continue;
+        }
+        const QString question = "The background image \"" + c.image +
+                                 "\" is not a plain web address or path: " + c.problem +
+                                 ", so players' browsers may not show it.\n\nA plain one is a path such as "
+                                 "images/back.jpg, or an address that starts with http:// or https://, written in "
+                                 "letters, digits and the characters of web addresses (a blank as %20).  The pages use "
+                                 "the text as it stands, and the players' entries are stored either way.\n\nKeep it "
+                                 "anyway?";
+        ui.QueueAnswer(MsgNo);
+        EXPECT_FALSE(editor->Ok());
+        EXPECT_EQ(ui.BoxTexts().last(), question);
+        EXPECT_EQ(ui.LastBox().buttons, BoxButtons::YesNo);
+        EXPECT_EQ(editor->LastRefusal()->control, "TXT_BackImage");
+        EXPECT_TRUE(ctx.pool.Report.ReportBackgroundImage.IsBlank());
+        // Kept on leaving the tab: Ok and a later opening ask no more.
+        ui.QueueAnswer(MsgYes);
+        EXPECT_FALSE(editor->TabChangeRefusal('G'));
+        EXPECT_EQ(ui.BoxTexts().last(), question);
+        const qsizetype boxes = ui.Boxes().size();
+        ASSERT_TRUE(editor->Ok());
+        EXPECT_EQ(ctx.pool.Report.ReportBackgroundImage.Trimmed(), c.image);
+        auto again = Open();
+        again->CurrentTab = "W";
+        ASSERT_TRUE(again->Ok());
+        EXPECT_EQ(ui.Boxes().size(), boxes);
+    }
+}
+
 TEST_F(ReportOptionsRules, FolderAndHtmlFileChoosers) {
     auto editor = Open();
     auto* web = editor->TabAs<WebTab>('W');

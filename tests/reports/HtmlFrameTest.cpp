@@ -300,5 +300,31 @@ TEST_F(HtmlFrameTest, MenuBarTakesTheFirstRowAndBodyTag) {
     EXPECT_EQ(frame->Row.FirstRowWidth("20"), "");
 }
 
+// A page's lines in ASCII, whatever character set a server announces for it: in markup and text a
+// character beyond ASCII becomes a reference; in a script block, where references are not read, a
+// JavaScript escape, and in a style block a CSS escape. A block may span lines; a tag inside a
+// comment, or one whose name only begins like script, starts none.
+TEST(AsciiPageText, EachCharacterBeyondAsciiInTheFormItsPlaceReads) {
+    AsciiPageText page;
+    const struct {
+        QString line;
+        QByteArray bytes;
+    } lines[] = {
+        {QString::fromUtf8("<td>Zo\u00eb \u00d1\u00fa\u00f1ez \u2013 5 \u20ac</td>"),
+         "<td>Zo&#235; &#209;&#250;&#241;ez &#8211; 5 &#8364;</td>"},
+        {QString::fromUtf8("<input value=\"Caf\u00e9\"><title>\u00c9t\u00e9 \U0001F600</title>"),
+         "<input value=\"Caf&#233;\"><title>&#201;t&#233; &#128512;</title>"},
+        {QString::fromUtf8("<!-- <script> \u00e9 -->"), "<!-- <script> &#233; -->"},
+        {QString::fromUtf8("<SCRIPT language=JavaScript>var a = \"\u00e9\U0001F600\";"),
+         "<SCRIPT language=JavaScript>var a = \"\\u00e9\\ud83d\\ude00\";"},
+        {QString::fromUtf8("alert('\u00c7a');</script><p>\u00e7"), "alert('\\u00c7a');</script><p>&#231;"},
+        {QString::fromUtf8("<style type=text/css>"), "<style type=text/css>"},
+        {QString::fromUtf8(".x {font-family: 'Caf\u00e9'}"), ".x {font-family: 'Caf\\0000e9'}"},
+        {QString::fromUtf8("</style><scripture>\u00e9</scripture>"), "</style><scripture>&#233;</scripture>"},
+        {QString::fromUtf8("<script src=\"jump.js\"></script> \u00e9"), "<script src=\"jump.js\"></script> &#233;"},
+    };
+    for (const auto& l : lines) EXPECT_EQ(page.Line(l.line), l.bytes) << l.line.toStdString();
+}
+
 }  // namespace
 }  // namespace kv

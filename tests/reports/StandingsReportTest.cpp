@@ -286,10 +286,12 @@ TEST_F(StandingsReportTest, EveryScenarioPageNamesItsTeamsOnPaperAsOnTheWeb) {
     Run("F4", "C");
     QStringList lines;
     static const QRegularExpression asOf("<span class=\"asoftitle\">(If [^<]*)</span>");
+    // The web page writes the letters beyond ASCII as references.
     for (const char* name : {"tournamentscenarios.html", "tournamentscenarios2.html"})
         lines << asOf.match(FromCp1252(test::ReadAll(Page(name)))).captured(1);
-    ASSERT_EQ(lines, QStringList({QString::fromUtf8("If Équipe Café beats Team 33"),
-                                  QString::fromUtf8("If Team 33 beats Équipe Café")}));
+    ASSERT_EQ(lines, QStringList({"If &#201;quipe Caf&#233; beats Team 33", "If Team 33 beats &#201;quipe Caf&#233;"}));
+    for (QString& line : lines)
+        line.replace("&#201;", QString::fromUtf8("\u00c9")).replace("&#233;", QString::fromUtf8("\u00e9"));
     Run("F4", "C", -1, 6);
     const PaperDocument& doc = engine.Paper().Document();
     ASSERT_EQ(doc.PageCount(), 2);

@@ -89,6 +89,28 @@ for line in 'box->setValidator(new Cp1252Validator(50, box));' 'Cp1252Validator 
     if "$script" "$tree" >/dev/null 2>&1; then echo "FAIL: planted '$line' not caught"; exit 1; fi
 done
 rm "$tree/src/board/Planted.cpp"
+# Fails the test when the tree passes with the line planted in the file (below src), then takes
+# the line out again.
+caught() {
+    echo "void f() { $2 }" > "$tree/src/$1"
+    if "$script" "$tree" >/dev/null 2>&1; then echo "FAIL: planted '$2' in $1 not caught"; exit 1; fi
+    rm "$tree/src/$1"
+}
+mkdir -p "$tree/src/web" "$tree/src/reports" "$tree/src/bracketreports" "$tree/src/output"
+# Players' text is judged UTF-8 only as a whole file, by the web picks loader.
+for line in 'const bool utf8 = IsUtf8File(bytes);' 'if (LooksLikeUtf8(joined)) return;'; do
+    caught board/Planted.cpp "$line"
+    caught web/WebPicks.cpp "$line"
+done
+echo 'void f() { const bool utf8 = IsUtf8File(bytes); }' > "$tree/src/web/WebPicksLoad.cpp"
+if ! "$script" "$tree" >/dev/null 2>&1; then echo "FAIL: the web picks loader may judge a file"; exit 1; fi
+# Pages are written in ASCII: a page writer encodes no text in the code page.
+for line in 'out += ToCp1252(line);' 'out += ToCp1252WithReferences(line);'; do
+    caught reports/Planted.cpp "$line"
+    caught bracketreports/Planted.h "$line"
+done
+echo 'void f() { out += ToCp1252(line); }' > "$tree/src/output/Export.cpp"
+if ! "$script" "$tree" >/dev/null 2>&1; then echo "FAIL: an export file may be written in the code page"; exit 1; fi
 # The validator's own file builds it.
 echo 'Cp1252Validator::Cp1252Validator(int maxBytes) {} void g() { auto* v = new Cp1252Validator(3); }' > "$tree/src/core/ui/Cp1252Validator.cpp"
 near=(

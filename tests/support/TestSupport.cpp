@@ -45,15 +45,15 @@ QString RunTool(const QString& program, const QStringList& arguments) {
 }
 
 QString BrowserDom(const QString& page, const QString& profile) {
+    return BrowserDomAt(QUrl::fromLocalFile(page), profile);
+}
+
+QString BrowserDomAt(const QUrl& url, const QString& profile) {
     const QString chromium = QStandardPaths::findExecutable("chromium");
     if (chromium.isEmpty()) return {};
-    QStringList args{"--headless",
-                     "--disable-gpu",
-                     "--no-first-run",
-                     "--user-data-dir=" + profile,
-                     "--proxy-server=127.0.0.1:9",
-                     "--dump-dom",
-                     QUrl::fromLocalFile(page).toString()};
+    QStringList args{
+        "--headless", "--disable-gpu", "--no-first-run", "--user-data-dir=" + profile, "--proxy-server=127.0.0.1:9",
+        "--dump-dom", url.toString()};
     if (::geteuid() == 0) args.prepend("--no-sandbox");
     QProcess p;
     p.start(chromium, args);

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -82,6 +83,8 @@ bool WriteAll(const QString& path, const QByteArray& bytes);
 // The document chromium builds from a page opened alone from its folder (file URL, scripts run,
 // no network), serialised; empty when chromium is not installed. profile: a folder of its own.
 QString BrowserDom(const QString& page, const QString& profile);
+// The same for an address: a page as a server on this machine serves it.
+QString BrowserDomAt(const QUrl& url, const QString& profile);
 // Runs a browser driver of the tests (a node script given chromium, a cases file and a profile
 // folder, printing one JSON object) on the cases, in folder, and answers the report's "cases";
 // nothing, with the reason in *failure, when node or chromium is missing (run scripts/install-deps),

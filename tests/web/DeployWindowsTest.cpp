@@ -95,6 +95,47 @@ TEST(DeployWindowsTest, DeployViaWebWritesBesideTheReportsAndSaysWhere) {
     }
 }
 
+// Deploy via Web tells the organiser, as it writes the entry page, when the page background image
+// is no plain web address or path; the components are written all the same.
+TEST(DeployWindowsTest, DeployViaWebTellsOfABackgroundImageThatIsNoPlainAddress) {
+    const struct {
+        QString image;
+        bool told;
+    } cases[] = {{"images/court bg.jpg", true}, {"file:///C:/pool/bg.jpg", true}, {"bg.gif?v=2", false}, {"", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.image.toStdString());
+        test::TempFolder folder;
+        test::FakeUserInterface ui;
+        AppContext ctx(ui);
+        NewPool(ctx);
+        ctx.pool.Setup.ContactEmail.Set("boss@example.com");
+        ctx.pool.Setup.WebFolder.Set(folder.Path());
+        ctx.pool.Report.ReportBackgroundImage.Set(c.image);
+        WebHooks hooks;
+        int pages = 0;
+        hooks.writeEntryPage = [&](const WebChoices&) {
+            ++pages;
+            return QStringLiteral("tournamententry.html");
+        };
+        Web web(ctx, std::move(hooks));
+        web.open();
+        web.RB_WebBasic->click();
+        for (int step = 0; step < 6; ++step) web.BUT_Next->click();
+        ASSERT_EQ(web.BUT_Next->text(), "Finish") << ui.BoxTexts().join("|").toStdString();
+        web.BUT_Next->click();
+        EXPECT_EQ(pages, 1);
+        if (!c.told) {
+            EXPECT_TRUE(ui.Boxes().isEmpty()) << ui.BoxTexts().join("|").toStdString();
+            continue;
+        }
+        ASSERT_EQ(ui.Boxes().size(), 1);
+        EXPECT_TRUE(ui.LastBox().text.startsWith("The background image \"" + c.image +
+                                                 "\" is not a plain web address or path: "))
+            << ui.LastBox().text.toStdString();
+        EXPECT_TRUE(ui.LastBox().text.endsWith("\n\nIt can be changed on the Web tab of Report Options."));
+    }
+}
+
 // The wizard keeps one size from its first page to its last, whatever the method: no page makes it
 // grow and move its buttons.
 TEST(DeployWindowsTest, DeployViaWebKeepsItsSizeOnEveryPage) {

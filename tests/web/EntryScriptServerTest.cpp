@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 
 #include "EntryScriptTestSupport.h"
@@ -16,6 +17,7 @@
 #include "TestSupport.h"
 #include "bracketreports/PickSheetReport.h"
 #include "core/AppContext.h"
+#include "core/EntryPage.h"
 #include "core/PoolFile.h"
 #include "reports/ReportEngine.h"
 #include "scoring/ScoringContext.h"
@@ -41,6 +43,12 @@ protected:
         if (!server.Start(folder.Path()) || !QDir().mkpath(folder.Path("www/cgi-bin"))) return false;
         port = server.Port();
         return true;
+    }
+    // The server started with the values' Perl script as www/cgi-bin/entry.pl, its data file in
+    // the private folder.
+    bool ServeScript(EntryScriptValues& v) {
+        v.dataFile = folder.Path("private/picks.kvw");
+        return StartServer() && WritePerlEntryScript(folder.Path("www/cgi-bin/entry.pl"), v);
     }
 
     // Status and page of a post through the server, sent as HTTP/1.0 over a plain socket.
@@ -70,10 +78,8 @@ protected:
 };
 
 TEST_F(EntryScriptServerTest, PerlScriptRunsUnderLighttpdAndKeepsItsDataOutsideTheWebFolder) {
-    ASSERT_TRUE(StartServer()) << server.ErrorLog().toStdString();
     EntryScriptValues v = TestValues(16);
-    v.dataFile = folder.Path("private/picks.kvw");
-    ASSERT_TRUE(WritePerlEntryScript(folder.Path("www/cgi-bin/entry.pl"), v));
+    ASSERT_TRUE(ServeScript(v)) << server.ErrorLog().toStdString();
     std::mt19937 rng(23);
     QList<QByteArray> records;
     for (const char* id : {"Doe, Pat", "Roe, Sam"}) {
@@ -126,6 +132,138 @@ TEST_F(EntryScriptServerTest, PerlScriptStoresOnlyThePlayerFieldsOfItsPage) {
     EXPECT_FALSE(page.contains("Forged"));
     EXPECT_FALSE(page.contains("cellpadding=\"\""));
     EXPECT_TRUE(page.contains("<TABLE border=\"1\" cellspacing=\"0\" width=\"100%\">"));
+}
+
+// The organiser's page background image, as the page posts it: never a refused entry. The receipt
+// carries it as an attribute value, escaped, or leaves it out where it could do harm.
+TEST_F(EntryScriptServerTest, TheBackgroundImageNeverCostsAnEntry) {
+    EntryScriptValues v = TestValues(8);
+    ASSERT_TRUE(ServeScript(v)) << server.ErrorLog().toStdString();
+    const struct {
+        QByteArray image;
+        QByteArray bodyTag;  // on the receipt
+    } cases[] = {
+        {"images/court bg.jpg", "<BODY bgcolor=\"#FFFFFF\" background=\"images/court bg.jpg\">"},
+        {"http://example.com:8080/bg.gif", "<BODY bgcolor=\"#FFFFFF\" background=\"http://example.com:8080/bg.gif\">"},
+        {"bg.gif?v=2", "<BODY bgcolor=\"#FFFFFF\" background=\"bg.gif?v=2\">"},
+        {"file:///C:/pool/bg.jpg", "<BODY bgcolor=\"#FFFFFF\" background=\"file:///C:/pool/bg.jpg\">"},
+        {"x.gif\" onload=\"alert(1)", "<BODY bgcolor=\"#FFFFFF\" background=\"x.gif&quot; onload=&quot;alert(1)\">"},
+        {"caf\xe9 \x80.jpg", "<BODY bgcolor=\"#FFFFFF\" background=\"caf&#233; &#8364;.jpg\">"},
+        {"javascript:alert(1)", "<BODY bgcolor=\"#FFFFFF\">"},
+        {"bg\t.gif", "<BODY bgcolor=\"#FFFFFF\">"},
+    };
+    std::mt19937 rng(29);
+    QList<QByteArray> records;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.image.toStdString());
+        EntryPost p = ValidPost(v, RandomBracket(v, rng));
+        p.Set("PLAYERID", "Player " + QByteArray::number(records.size() + 1));
+        p.Set("BACKGROUNDIMAGE", c.image);
+        const auto [status, page] = Post("/cgi-bin/entry.pl", p.Body());
+        EXPECT_EQ(status, 200);
+        EXPECT_TRUE(page.contains("\r\n" + c.bodyTag + "\r\n")) << page.toStdString();
+        records << ExpectedRecord(v, p);
+    }
+    const QByteArray data = ReadFile(v.dataFile);
+    EXPECT_EQ(data.count("PLAYERID="), records.size());
+    for (const QByteArray& r : records) EXPECT_TRUE(data.contains("\r\n" + r)) << r.toStdString();
+}
+
+// How the page's form came: as a page of this version sends it (its sign in the page's code
+// page), as a page generated before does (no sign), or from a client that sends UTF-8 (the sign
+// and every value in UTF-8).
+enum class FormSent { PageCodePage, NoSign, Utf8 };
+
+QByteArray PostBody(EntryPost p, FormSent sent) {
+    if (sent == FormSent::Utf8)
+        for (auto& f : p.fields) f.second = FromCp1252(f.second).toUtf8();
+    if (sent != FormSent::NoSign)
+        p.Set(kEntryCharsetSignField, sent == FormSent::Utf8 ? QByteArray("\xc3\xa9") : QByteArray("\xe9"));
+    return p.Body();
+}
+
+// Names whose letters in the code page happen to form UTF-8 are stored as typed, whichever way
+// the form came, and the receipt shows them as references; what the pool cannot keep is refused
+// and leaves the data file alone.
+TEST_F(EntryScriptServerTest, TextIsReadByThePagesSignNeverGuessedFromItsBytes) {
+    EntryScriptValues v = TestValues(8);
+    ASSERT_TRUE(ServeScript(v)) << server.ErrorLog().toStdString();
+    std::mt19937 rng(37);
+    const EntryBracket bracket = RandomBracket(v, rng);
+    const struct {
+        QByteArray name;   // in the code page
+        QByteArray shown;  // on the receipt
+    } names[] = {
+        {"CAF\xc9\x92S POOL", "CAF&#201;&#8217;S POOL"},
+        {"ANDR\xc9\xa0SMITH", "ANDR&#201;&#160;SMITH"},
+        {"caf\xe9\xa1\xbf ok", "caf&#233;&#161;&#191; ok"},
+    };
+    const FormSent ways[] = {FormSent::PageCodePage, FormSent::NoSign, FormSent::Utf8};
+    for (const auto& n : names) {
+        EntryPost p = ValidPost(v, bracket);
+        p.Set("PLAYERID", n.name);
+        p.Set("PLAYERINFO2", n.name);
+        p.Set("PLAYERCOMMENT", n.name);
+        for (std::size_t w = 0; w < std::size(ways); ++w) {
+            SCOPED_TRACE(n.name.toStdString() + ", sent the " + std::to_string(w + 1) + ". way");
+            const auto [status, page] = Post("/cgi-bin/entry.pl", PostBody(p, ways[w]));
+            EXPECT_EQ(status, 200);
+            EXPECT_TRUE(page.contains(ExpectedRecord(v, p))) << page.toStdString();
+            EXPECT_TRUE(page.contains("nowrap>" + n.shown + "</TD>")) << page.toStdString();
+            // The same bytes each time.
+            EXPECT_EQ(ReadFile(v.dataFile).count(ExpectedRecord(v, p)), static_cast<qsizetype>(w + 1));
+        }
+    }
+    ASSERT_EQ(ReadFile(v.dataFile).count("PLAYERID="), static_cast<qsizetype>(std::size(names) * std::size(ways)));
+
+    EntryPost comment = ValidPost(v, bracket);
+    // A comment of the page's limit in letters that UTF-8 writes in two bytes each is whole.
+    comment.Set("PLAYERCOMMENT", QByteArray(kEntryCommentLimit, '\xe9'));
+    const auto [status, page] = Post("/cgi-bin/entry.pl", PostBody(comment, FormSent::Utf8));
+    EXPECT_EQ(status, 200);
+    EXPECT_TRUE(
+        ReadFile(v.dataFile).contains(",PLAYERCOMMENT=" + QByteArray(kEntryCommentLimit, '\xe9') + ",TIMESTAMP="))
+        << page.toStdString();
+    const QByteArray before = ReadFile(v.dataFile);
+
+    const QByteArray cannotStore = "<H4>The entry holds characters this pool cannot store.</H4>";
+    const QByteArray cyrillic = QString::fromUtf8("\u0418\u0432\u0430\u043d\u043e\u0432").toUtf8();
+    const struct {
+        const char* what;
+        QByteArray field, value;
+        FormSent sent;
+        QByteArray refusal;
+    } refused[] = {
+        {"references", "PLAYERID", "&#1048;&#1074;&#1072;", FormSent::PageCodePage, cannotStore},
+        {"hexadecimal reference", "PLAYERINFO1", "x&#x418;", FormSent::NoSign, cannotStore},
+        {"reference in UTF-8", "PLAYERCOMMENT", "Hi &#128512;", FormSent::Utf8, cannotStore},
+        {"comment over the limit", "PLAYERCOMMENT", QByteArray(kEntryCommentLimit + 1, 'c'), FormSent::PageCodePage,
+         "<H4>The comment is too long.</H4>"},
+        {"comment over the limit in UTF-8", "PLAYERCOMMENT", QByteArray(kEntryCommentLimit + 1, '\xe9'), FormSent::Utf8,
+         "<H4>The comment is too long.</H4>"},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.what);
+        EntryPost p = ValidPost(v, bracket);
+        p.Set(r.field, r.value);
+        const auto [code, answer] = Post("/cgi-bin/entry.pl", PostBody(p, r.sent));
+        EXPECT_TRUE(answer.contains(r.refusal)) << code << answer.toStdString();
+    }
+    // Posts in UTF-8 whose text the pool cannot keep, or that is no UTF-8 at all, and a sign of
+    // no character set the page sends.
+    const EntryPost p = ValidPost(v, bracket);
+    const QByteArray utf8 = PostBody(p, FormSent::Utf8);
+    const QByteArray bad[] = {
+        QByteArray(utf8).replace("PLAYERID=Pat+Doe", "PLAYERID=" + cyrillic.toPercentEncoding()),
+        QByteArray(utf8).replace("PLAYERID=Pat+Doe", "PLAYERID=Caf%E9"),
+        PostBody(p, FormSent::NoSign) + "&" + kEntryCharsetSignField + "=%26%23233%3B",
+    };
+    for (const QByteArray& body : bad) {
+        ASSERT_NE(body, utf8);
+        const auto [code, answer] = Post("/cgi-bin/entry.pl", body);
+        EXPECT_TRUE(answer.contains(cannotStore)) << code << answer.toStdString();
+    }
+    EXPECT_EQ(ReadFile(v.dataFile), before);
 }
 
 // The organiser's side end to end: the pool's entry page and Perl script generated as the Deploy
@@ -194,9 +332,24 @@ protected:
         return {QString::fromLatin1(lines[0]), lines[1]};
     }
 
+    // A player in chromium on the generated 16-team entry page (the browser driver's case): what
+    // the player types and the comment given when the page asks for one.
+    QJsonObject BrowserPlayer(const QString& name, const QJsonObject& typed, const QString& comment) {
+        return QJsonObject{{"name", name},
+                           {"url", QString("http://127.0.0.1:%1/%2").arg(port).arg(engine.Run().CurrentPageFile)},
+                           {"pointAndClick", false},
+                           {"poolSize", 16},
+                           {"firstGame", 49},
+                           {"lastGame", 63},
+                           {"pending", false},
+                           {"typed", typed},
+                           {"commentText", comment}};
+    }
+
     // The file loaded by the web picks loader into a copy of the pool without players: the
-    // players it stored.
-    PlayerTable Loaded(const QString& path) {
+    // players it stored. The players' comments arrive with their entries.
+    PlayerTable Loaded(const QString& path,
+                       const QStringList& comments = {"Doe, Pat had the following comment:\r\n\r\nGo <team> & co"}) {
         FakeUserInterface loaderUi;
         AppContext loader{loaderUi};
         loader.pool = ctx.pool;
@@ -207,8 +360,7 @@ protected:
         hooks.tree.addPlayerNode = [](const QString&, int) {};
         EXPECT_TRUE(session.Import(hooks));
         EXPECT_EQ(session.bad, 0) << session.badPlayers.join(" | ").toStdString();
-        // The player's comment arrives with the entry.
-        EXPECT_EQ(loaderUi.BoxTexts(), QStringList{"Doe, Pat had the following comment:\r\n\r\nGo <team> & co"});
+        EXPECT_EQ(loaderUi.BoxTexts(), comments);
         return loader.pool.Players;
     }
 };
@@ -291,18 +443,14 @@ TEST_F(EntryPageRoundTripTest, ChromiumPostsInThePagesCharacterSetAndTheScriptRe
     QJsonArray plan;
     const QString longComment(kEntryCommentLimit + 1, 'c');
     for (const auto& [name, id] :
-         {std::pair{"cyrillic", cyrillic}, std::pair{"latin", latin}, std::pair{"long comment", QString("Doe, Pat")}})
-        plan.append(QJsonObject{
-            {"name", name},
-            {"url", QString("http://127.0.0.1:%1/%2").arg(port).arg(engine.Run().CurrentPageFile)},
-            {"pointAndClick", false},
-            {"poolSize", 16},
-            {"firstGame", 49},
-            {"lastGame", 63},
-            {"pending", false},
-            {"typed", QJsonObject{{"PLAYERID", id}, {"PLAYERINFO1", "pat@example.test"}, {"TIEBREAKER", "141"}}},
-            {"commentText", QString(name) == "long comment" ? longComment : QString::fromUtf8("Caf\u00e9 \u20ac5")},
-            {"refusedAtSubmit", QString(name) == "long comment"}});
+         {std::pair{"cyrillic", cyrillic}, std::pair{"latin", latin}, std::pair{"long comment", QString("Doe, Pat")}}) {
+        const bool tooLong = QString(name) == "long comment";
+        QJsonObject player = BrowserPlayer(
+            name, QJsonObject{{"PLAYERID", id}, {"PLAYERINFO1", "pat@example.test"}, {"TIEBREAKER", "141"}},
+            tooLong ? longComment : QString::fromUtf8("Caf\u00e9 \u20ac5"));
+        player["refusedAtSubmit"] = tooLong;
+        plan.append(player);
+    }
     QString failure;
     const std::optional<QJsonArray> ran = RunBrowserCases(KV_ENTRY_BROWSER_SCRIPT, plan, folder, &failure);
     ASSERT_TRUE(ran) << failure.toStdString();
@@ -323,20 +471,80 @@ TEST_F(EntryPageRoundTripTest, ChromiumPostsInThePagesCharacterSetAndTheScriptRe
     const QByteArray data = ReadFile(values.dataFile);
     EXPECT_EQ(data.count("PLAYERID="), 1);
     EXPECT_FALSE(data.contains("&#"));
-    FakeUserInterface loaderUi;
-    AppContext loader{loaderUi};
-    loader.pool = ctx.pool;
-    loader.settings.ImportStatsWarning = "N";
-    WebPicksSession session(loader, "W", values.dataFile);
-    ASSERT_TRUE(session.Analyze()) << loaderUi.BoxTexts().join(" | ").toStdString();
-    WebPicksSession::ImportHooks hooks;
-    hooks.tree.addPlayerNode = [](const QString&, int) {};
-    ASSERT_TRUE(session.Import(hooks));
-    EXPECT_EQ(session.bad, 0) << session.badPlayers.join(" | ").toStdString();
-    ASSERT_EQ(loader.pool.Players.PlayerCount, 1);
-    EXPECT_EQ(loader.pool.Players.PlayerID[1].Trimmed(), latin);
-    EXPECT_EQ(loaderUi.BoxTexts(),
-              QStringList{latin + QString::fromUtf8(" had the following comment:\r\n\r\nCaf\u00e9 \u20ac5")});
+    const PlayerTable players =
+        Loaded(values.dataFile, {latin + QString::fromUtf8(" had the following comment:\r\n\r\nCaf\u00e9 \u20ac5")});
+    ASSERT_EQ(players.PlayerCount, 1);
+    EXPECT_EQ(players.PlayerID[1].Trimmed(), latin);
+}
+
+// Players in chromium on the entry page as served by a server that calls every page UTF-8 (as
+// Debian's lighttpd does): the page shows the pool's accented names right; what a client that
+// sends the form in UTF-8 types is stored in the pool's code page exactly as what a client that
+// keeps to the form's character set types; a name the pool cannot keep is still refused.
+TEST_F(EntryPageRoundTripTest, ChromiumOnAPageServedAsUtf8StoresWhatEitherClientTyped) {
+    server.htmlType = "text/html; charset=utf-8";
+    ASSERT_TRUE(StartServer()) << server.ErrorLog().toStdString();
+    const QString tourney = QString::fromUtf8("Coupe d'\u00c9t\u00e9");
+    ctx.pool.Setup.TourneyName.Set(tourney);
+    ASSERT_TRUE(GenerateEntryPage(engine));
+    ASSERT_TRUE(WritePerlEntryScript(folder.Path("www/entry.pl"), values));
+    const QString cafe = QString::fromUtf8("CAF\u00c9\u2019S POOL");
+    const QString andre = QString::fromUtf8("ANDR\u00c9\u00a0SMITH");
+    const QString ok = QString::fromUtf8("caf\u00e9\u00a1\u00bf ok");
+    const QString cyrillic = QString::fromUtf8("\u0418\u0432\u0430\u043d\u043e\u0432");
+    const struct {
+        const char* name;
+        QString id, phone, comment;
+        const char* sends;  // the character set the client sends the form in; "": the form's own
+    } players[] = {
+        {"UTF-8 client", cafe, andre, ok, "UTF-8"},
+        {"page's character set", andre, cafe, ok, ""},
+        {"UTF-8 client, Cyrillic", cyrillic, "555", "", "UTF-8"},
+    };
+    QJsonArray plan;
+    for (const auto& p : players) {
+        QJsonObject player = BrowserPlayer(p.name,
+                                           QJsonObject{{"PLAYERID", p.id},
+                                                       {"PLAYERINFO1", "pat@example.test"},
+                                                       {"PLAYERINFO2", p.phone},
+                                                       {"TIEBREAKER", "141"}},
+                                           p.comment);
+        player["sendsCharset"] = p.sends;
+        plan.append(player);
+    }
+    QString failure;
+    const std::optional<QJsonArray> ran = RunBrowserCases(KV_ENTRY_BROWSER_SCRIPT, plan, folder, &failure);
+    ASSERT_TRUE(ran) << failure.toStdString();
+    ASSERT_EQ(ran->size(), 3);
+    for (qsizetype i = 0; i < ran->size(); ++i) {
+        const QJsonObject r = ran->at(i).toObject();
+        SCOPED_TRACE(r["name"].toString().toStdString());
+        EXPECT_TRUE(r["errors"].toArray().isEmpty()) << QJsonDocument(r["errors"].toArray()).toJson().toStdString();
+        // The page as the browser read it: its text right although the server said UTF-8.
+        EXPECT_EQ(r["loaded"].toObject()["TOURNEYNAME"].toString(), tourney);
+        EXPECT_TRUE(r["submitted"].toObject()["navigated"].toBool());
+    }
+    EXPECT_TRUE(ran->at(0).toObject()["answer"].toString().contains(cafe)) << "the receipt names the player";
+    EXPECT_TRUE(ran->at(1).toObject()["answer"].toString().contains(andre));
+    EXPECT_TRUE(
+        ran->at(2).toObject()["answer"].toString().contains("The entry holds characters this pool cannot store."));
+
+    const QByteArray data = ReadFile(values.dataFile);
+    EXPECT_EQ(data.count("PLAYERID="), 2);
+    EXPECT_TRUE(
+        data.contains("PLAYERID=CAF\xc9\x92S POOL,PLAYERINFO1=pat@example.test,PLAYERINFO2=ANDR\xc9\xa0SMITH,"));
+    EXPECT_TRUE(
+        data.contains("PLAYERID=ANDR\xc9\xa0SMITH,PLAYERINFO1=pat@example.test,PLAYERINFO2=CAF\xc9\x92S POOL,"));
+    EXPECT_EQ(data.count(",PLAYERCOMMENT=caf\xe9\xa1\xbf ok,TIMESTAMP="), 2);
+
+    // Both load as typed.
+    const PlayerTable loaded = Loaded(values.dataFile, {cafe + " had the following comment:\r\n\r\n" + ok,
+                                                        andre + " had the following comment:\r\n\r\n" + ok});
+    ASSERT_EQ(loaded.PlayerCount, 2);
+    EXPECT_EQ(loaded.PlayerID[1].Trimmed(), cafe);
+    EXPECT_EQ(loaded.PlayerInfo2[1].Trimmed(), andre);
+    EXPECT_EQ(loaded.PlayerID[2].Trimmed(), andre);
+    EXPECT_EQ(loaded.PlayerInfo2[2].Trimmed(), cafe);
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 
 // lighttpd with mod_cgi on 127.0.0.1, as an organiser's web server: root/www is the document
 // root, every ".pl" file in it runs as a CGI program by its first line, and root/private lies
-// outside the document root for the data files of the scripts.
+// outside the document root for the data files of the scripts. Pages are served as "text/html"
+// unless htmlType says otherwise (Debian's own configuration says "text/html; charset=utf-8").
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -23,6 +24,8 @@ public:
     LighttpdServer() = default;
     ~LighttpdServer() { Stop(); }
     LighttpdServer(const LighttpdServer&) = delete;
+    // The Content-Type of ".html" and ".htm" files (set before Start).
+    QString htmlType = QStringLiteral("text/html");
     LighttpdServer& operator=(const LighttpdServer&) = delete;
 
     // A free port on 127.0.0.1 as the system hands one out; -1 when none.
@@ -72,9 +75,11 @@ public:
                                    "cgi.assign = (\".pl\" => \"\")\n"
                                    "server.errorlog = \"%1/error.log\"\n"
                                    "server.upload-dirs = (\"%1/tmp\")\n"
-                                   "mimetype.assign = (\".html\" => \"text/html\")\n")
+                                   "mimetype.assign = (\".html\" => \"%3\", \".htm\" => \"%3\", "
+                                   "\".js\" => \"text/javascript\")\n")
                         .arg(root_)
                         .arg(port_)
+                        .arg(htmlType)
                         .toUtf8());
             f.close();
             process_.start("lighttpd", {"-D", "-f", conf});

@@ -6,6 +6,8 @@
 #include "FakeUserInterface.h"
 #include "WebPicksFixture.h"
 #include "core/AppContext.h"
+#include "core/Cp1252.h"
+#include "core/EntryPage.h"
 #include "platform/Paths.h"
 #include "web/WebPicksLoad.h"
 
@@ -541,21 +543,79 @@ TEST_F(WebPicksLoadTest, PastedEmailsAreRebuiltIntoEmailDatAndLoad) {
     EXPECT_EQ(Ids().last(), "Cy");
     EXPECT_TRUE(test::ReadAll(*path).endsWith(",\r\nPROCESSED=Y\r\n"));
 
-    // A name in letters the pool's code page lacks is refused by the import, not loaded as "?".
+    // The e-mail's text is kept as it came: a name in letters the pool's code page lacks is refused
+    // by the import, not loaded as "?"; one in letters it has loads exactly, whatever UTF-8 its
+    // letters would make in the code page.
     const int players = ctx.pool.Players.PlayerCount;
-    QString cyrillic = mail;
-    cyrillic.replace("PLAYERID=Cy",
-                     QString::fromUtf8("PLAYERID=\u0418\u0432\u0430\u043d\u043e\u0432,\u041f\u0451\u0442\u0440"));
-    ASSERT_TRUE(PasteEmailPicks(ctx, cyrillic));
-    EXPECT_TRUE(test::ReadAll(*path).contains(
-        "PLAYERID=&#1048;&#1074;&#1072;&#1085;&#1086;&#1074;,&#1055;&#1105;&#1090;&#1088;,"));
+    const QString cyrillic = QString::fromUtf8("\u0418\u0432\u0430\u043d\u043e\u0432,\u041f\u0451\u0442\u0440");
+    ASSERT_TRUE(PasteEmailPicks(ctx, QString(mail).replace("PLAYERID=Cy", "PLAYERID=" + cyrillic)));
+    EXPECT_TRUE(test::ReadAll(*path).contains("PLAYERID=" + cyrillic.toUtf8() + ","));
     WebPicksSession again = Session(*path, "E");
     ASSERT_TRUE(again.Analyze());
     ASSERT_TRUE(Import(again));
     EXPECT_EQ(again.bad, 1);
-    EXPECT_EQ(again.badPlayers, QStringList{"Text this pool cannot store found in PLAYERID: the pool keeps Western "
-                                            "European (Windows-1252) text only."});
+    EXPECT_EQ(again.badPlayers, QStringList{"Text this pool cannot store found at Line# 29 in PLAYERID: the pool keeps "
+                                            "Western European (Windows-1252) text only."});
     EXPECT_EQ(ctx.pool.Players.PlayerCount, players);
+    const QString cafe = QString::fromUtf8("CAF\u00c9\u2019S POOL");
+    ASSERT_TRUE(PasteEmailPicks(ctx, QString(mail).replace("PLAYERID=Cy", "PLAYERID=" + cafe)));
+    WebPicksSession latin = Session(*path, "E");
+    ASSERT_TRUE(latin.Analyze());
+    ASSERT_TRUE(Import(latin));
+    EXPECT_EQ(latin.bad, 0) << latin.badPlayers.join(" | ").toStdString();
+    EXPECT_EQ(ctx.pool.Players.PlayerID[ctx.pool.Players.PlayerCount].TrimmedBytes(), "CAF\xc9\x92S POOL");
+}
+
+// A file is read in one character set as a whole, never entry by entry: a data file in the pool's
+// code page and the same file saved in UTF-8 (with or without the mark some editors put first)
+// store the same bytes, also for names whose letters in the code page happen to form UTF-8; a
+// one-entry file as the entry scripts write it, whose header carries the page's e-acute, is read
+// in the code page. In a UTF-8 file only an entry with a character the pool cannot keep is
+// refused, with its line, and it goes to the errors file as it stood.
+TEST_F(WebPicksLoadTest, AFileIsReadInOneCharacterSetAsAWhole) {
+    const QStringList names = {QString::fromUtf8("CAF\u00c9\u2019S POOL"), QString::fromUtf8("ANDR\u00c9\u00a0SMITH"),
+                               QString::fromUtf8("caf\u00e9\u00a1\u00bf ok"),
+                               QString::fromUtf8("N\u00fa\u00f1ez, In\u00e9s"), QString::fromUtf8("Zo\u00eb \u20ac5")};
+    QList<QByteArray> inCodePage, inUtf8;
+    for (const QString& n : names) {
+        inCodePage << Entry(ToCp1252(n));
+        inUtf8 << Entry(n.toUtf8());
+    }
+    QList<QByteArray> scriptHeader = test::WebHeaderLines(ctx.pool);
+    scriptHeader << QByteArray(kEntryCharsetSignField) + "=\xe9";
+    const struct {
+        const char* file;
+        QByteArray bytes;
+        QStringList stored;
+    } cases[] = {
+        {"codepage.kvw", test::WebDataFile(ctx.pool, inCodePage), names},
+        {"utf8.kvw", test::WebDataFile(ctx.pool, inUtf8), names},
+        {"utf8-mark.kvw", "\xef\xbb\xbf" + test::WebDataFile(ctx.pool, inUtf8), names},
+        {"script.kvw", test::WebDataFile(ctx.pool, {inCodePage[0]}, "\r\n", scriptHeader), {names[0]}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        test::SetUpWebPool(ctx.pool, 64, {"Ann", "Bob"});
+        WebPicksSession s = Session(Write(c.file, c.bytes));
+        ASSERT_TRUE(s.Analyze()) << ui.BoxTexts().join(" | ").toStdString();
+        EXPECT_EQ(s.labels["LAB_Region1"].text, "East");
+        ASSERT_TRUE(Import(s));
+        EXPECT_EQ(s.bad, 0) << s.badPlayers.join(" | ").toStdString();
+        ASSERT_EQ(ctx.pool.Players.PlayerCount, 2 + c.stored.size());
+        for (qsizetype i = 0; i < c.stored.size(); ++i)
+            EXPECT_EQ(ctx.pool.Players.PlayerID[static_cast<int>(i) + 3].TrimmedBytes(), ToCp1252(c.stored[i])) << i;
+    }
+
+    test::SetUpWebPool(ctx.pool, 64, {"Ann", "Bob"});
+    const QByteArray cyrillic = Entry(QString::fromUtf8("\u0418\u0432\u0430\u043d\u043e\u0432").toUtf8());
+    const QString path = Write("mixed.kvw", test::WebDataFile(ctx.pool, {inUtf8[0], cyrillic, inUtf8[1]}));
+    WebPicksSession s = Session(path);
+    ASSERT_TRUE(s.Analyze());
+    ASSERT_TRUE(Import(s));
+    EXPECT_EQ(Ids(), (QStringList{"Ann", "Bob", names[0], names[1]}));
+    EXPECT_EQ(s.badPlayers, QStringList{"Text this pool cannot store found at Line# 30 in PLAYERID: the pool keeps "
+                                        "Western European (Windows-1252) text only."});
+    EXPECT_EQ(test::ReadAll(path + ".errors"), test::WebDataFile(ctx.pool, {cyrillic}));
 }
 
 }  // namespace

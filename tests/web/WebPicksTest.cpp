@@ -227,13 +227,13 @@ TEST(DecodeWebRecord, FieldsAndTheirLimits) {
 }
 
 // Text from outside the pool's code page, as a browser sends it from a page of that code page
-// (character references) or from one without a character set (UTF-8), is refused, not stored;
-// text of the code page, an ampersand of its own and a code-page name whose letters are no UTF-8
-// are kept.
+// (character references), is refused with its line, not stored; text of the code page and an
+// ampersand of its own are kept, whatever UTF-8 its letters happen to form: the file, read as a
+// whole, decides the character set, never a record.
 TEST(DecodeWebRecord, TextFromOutsideTheCodePageIsRefused) {
     const auto pool = WebPool();
     const QString refusal =
-        "Text this pool cannot store found in %1: the pool keeps Western European "
+        "Text this pool cannot store found at Line# 7 in %1: the pool keeps Western European "
         "(Windows-1252) text only.";
     struct Case {
         QByteArray from, to;  // replaced in a valid line
@@ -245,22 +245,22 @@ TEST(DecodeWebRecord, TextFromOutsideTheCodePageIsRefused) {
         {"PLAYERID=Pat Doe", "PLAYERID=Pat &#x418;", "PLAYERID"},
         {"PLAYERINFO2=,", "PLAYERINFO2=&#8364;5,", "PLAYERINFO2"},
         {"PLAYERINFO3=,", "PLAYERINFO3=&#128512;,", "PLAYERINFO3"},
-        {"PLAYERID=Pat Doe",
-         "PLAYERID=\xd0\x98\xd0\xb2\xd0\xb0\xd0\xbd\xd0\xbe\xd0\xb2,\xd0\x9f\xd1\x91\xd1\x82\xd1\x80", "PLAYERID"},
-        {"PLAYERINFO1=pat@example.com", "PLAYERINFO1=Caf\xc3\xa9", "PLAYERINFO1"},
+        {"PLAYERINFO1=pat@example.com", "PLAYERINFO1=Caf\xc3\xa9", nullptr},
         {"PLAYERID=Pat Doe",
          "PLAYERID=\xd1\xfa\xf1"
          "ez,In\xe9s",
          nullptr},
         {"PLAYERID=Pat Doe", "PLAYERID=Smith & Sons &#; &#x;", nullptr},
-        // Letters of the code page that happen to form UTF-8 beside ones that do not.
+        // Letters of the code page that happen to form UTF-8, alone and beside ones that do not.
+        {"PLAYERID=Pat Doe", "PLAYERID=CAF\xc9\x92S POOL", nullptr},
+        {"PLAYERINFO2=,", "PLAYERINFO2=caf\xe9\xa1\xbf ok,", nullptr},
         {"PLAYERID=Pat Doe", "PLAYERID=JOS\xc9\x92 Caf\xe9", nullptr},
     };
     for (const Case& c : cases) {
         QByteArray line = WebRecordLine(64, {});
         ASSERT_TRUE(line.contains(c.from));
         line.replace(c.from, c.to);
-        const WebRecord r = DecodeWebRecord(*pool, line, 1, {});
+        const WebRecord r = DecodeWebRecord(*pool, line, 7, {});
         if (c.field) {
             EXPECT_EQ(r.status, Status::Failed) << c.to.toStdString();
             EXPECT_EQ(r.message, refusal.arg(c.field)) << c.to.toStdString();

@@ -4,18 +4,21 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QUrl>
+#include <algorithm>
 
 #include "FakeUserInterface.h"
 #include "Golden.h"
+#include "LighttpdServer.h"
 #include "RemotePicksFixture.h"
 #include "TestSupport.h"
+#include "bracketreports/ReportWriters.h"
 #include "core/AppContext.h"
 #include "core/Cp1252.h"
 #include "core/PoolFile.h"
-#include "bracketreports/ReportWriters.h"
 #include "reports/HtmlFrame.h"
-#include "reports/ReportPackage.h"
 #include "reports/ReportEngine.h"
+#include "reports/ReportPackage.h"
 #include "scoring/ScoringContext.h"
 #include "web/Internet.h"
 #include "web/WebSite.h"
@@ -244,6 +247,64 @@ TEST_F(WebSiteTest, EnteredTextIsEscaped) {
     EXPECT_TRUE(page.contains("<a href=\"mailto:pat@example.com\">Mail</a><br>"));
     EXPECT_TRUE(page.contains("A cup &amp; a &lt;b&gt;shirt&lt;/b&gt;."));
     EXPECT_EQ(test::XmllintComplaints(SitePage("default.htm")), "");
+}
+
+// Every file of the site is ASCII, its accented names written as character references, so that a
+// server that calls every page UTF-8 (as Debian's lighttpd does, whose header outweighs a page's
+// own meta tag) shows them right in chromium: the home page, the reports, the plain list of the
+// player pages and the Jump To script.
+TEST_F(WebSiteTest, PagesShowAccentedNamesRightWhateverCharacterSetTheServerAnnounces) {
+    const QString zoe = QString::fromUtf8("Zo\u00eb \u00d1\u00fa\u00f1ez");
+    const QString cafe = QString::fromUtf8("CAF\u00c9\u2019S POOL");
+    const QString andre = QString::fromUtf8("ANDR\u00c9\u00a0SMITH");
+    const QString team = QString::fromUtf8("S\u00e3o Paulo");
+    const QString prizes = QString::fromUtf8("A cup and 50 \u20ac for the winner.");
+    const QString tourney = QString::fromUtf8("Coupe d'\u00c9t\u00e9");
+    ctx.pool.Players.PlayerID[1].Set(zoe);
+    ctx.pool.Players.PlayerID[2].Set(cafe);
+    ctx.pool.Players.PlayerID[3].Set(andre);
+    for (int slot = 1; slot <= 64; ++slot)
+        ctx.pool.Pairings.TeamNames[slot - 1].Set(team + " " + QString::number(slot));
+    ctx.pool.Setup.TourneyName.Set(tourney);
+    ctx.pool.Setup.TournamentTexts.PrizesText.Set(prizes);
+    Build();
+    ASSERT_EQ(ctx.report.ReportStatus, "W");
+
+    test::LighttpdServer server;
+    server.htmlType = "text/html; charset=utf-8";
+    ASSERT_TRUE(server.Start(folder.Path("server"))) << server.ErrorLog().toStdString();
+    const QDir site(SitePage(""));
+    QStringList pages;
+    for (const QString& name : site.entryList(QDir::Files)) {
+        const QByteArray bytes = test::ReadAll(site.filePath(name));
+        EXPECT_TRUE(std::all_of(bytes.begin(), bytes.end(), [](char c) {
+            return static_cast<unsigned char>(c) < 0x80;
+        })) << name.toStdString();
+        ASSERT_TRUE(test::WriteAll(folder.Path("server/www/" + name), bytes));
+        if (name.endsWith(".htm") && name != "tournamententry.htm") pages << name;
+    }
+    // What each page must show (every page shows the tournament's name).
+    const QList<QPair<QString, QStringList>> shown = {
+        {"default.htm", {zoe, cafe, andre, prizes}},  {"currentstandings.htm", {zoe, cafe, andre}},
+        {"tournamentprizes.htm", {prizes}},           {"playerpicks.htm", {team + " 1", zoe, cafe, andre}},
+        {"playerpickspages.htm", {zoe, cafe, andre}},
+    };
+    for (const auto& [page, texts] : shown) ASSERT_TRUE(pages.contains(page)) << page.toStdString();
+    for (const QString& page : pages) {
+        SCOPED_TRACE(page.toStdString());
+        const QString dom = test::BrowserDomAt(QUrl(server.Url("/" + page)), folder.Path("profile"));
+        ASSERT_FALSE(dom.isEmpty());
+        EXPECT_FALSE(dom.contains(QChar::ReplacementCharacter));
+        for (const auto& [name, texts] : shown) {
+            if (name != page) continue;
+            for (const QString& text : texts)
+                EXPECT_TRUE(dom.contains(QString(text).replace(QChar(0xA0), "&nbsp;")) || dom.contains(text))
+                    << text.toStdString();
+        }
+        if (page != "playerpickspages.htm") {
+            EXPECT_TRUE(dom.contains(tourney));
+        }
+    }
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include "core/AppContext.h"
+#include "core/BackgroundImage.h"
 #include "core/LineEnds.h"
 #include "core/ui/Cp1252Validator.h"
 #include "core/ui/HelpKey.h"
@@ -674,6 +675,11 @@ void Web::Next() {
             return;
         }
         if (!validatewebfolderdir()) return;
+        // The page background image goes into the entry page and the receipts as it stands: the
+        // organiser hears when it is no plain address or path, and may keep it.
+        const QString note = BackgroundImageNote(ctx_.pool.Report.ReportBackgroundImage.Trimmed());
+        if (!note.isEmpty())
+            ctx_.iface.ShowMessage(note + QStringLiteral("\n\nIt can be changed on the Web tab of Report Options."));
         GenerateComponents();
         SaveSettings();
         accept();

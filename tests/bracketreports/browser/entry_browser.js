@@ -2,8 +2,9 @@
 // (no network port, no package): picks a whole bracket through the page's own controls, answers
 // its dialogs and submits. Usage: node entry_browser.js <chromium> <cases.json> <profile folder>
 // cases.json: [{name, url, pointAndClick, firstGame, lastGame, comments, pending, typed: {field: text},
-//               commentText, refusedAtSubmit}] (refusedAtSubmit: the page itself refuses the last
-//               submit, so no post is waited for)
+//               commentText, refusedAtSubmit, sendsCharset}] (refusedAtSubmit: the page itself
+//               refuses the last submit, so no post is waited for; sendsCharset: the character set
+//               the browser sends the form in, as a client that ignores the form's own does)
 // Prints one JSON object: {cases: [{name, phases: {...}, answer, errors: [...]}]} (answer: the
 // text of the page the server answered the post with). The posts themselves are recorded by the
 // server that serves the pages.
@@ -165,6 +166,7 @@ async function run(c, sessionId) {
     result.emptyId = await submit(false);
     await type({ PLAYERID: saved });
 
+    if (c.sendsCharset) await evaluate(`__form().acceptCharset = ${JSON.stringify(c.sendsCharset)}`);
     const posted = await submit(!c.refusedAtSubmit);
     result.submitted = posted;
     step('posted');
