@@ -578,7 +578,7 @@ TEST_F(WebPicksLoadTest, AFileIsReadInOneCharacterSetAsAWhole) {
                                QString::fromUtf8("N\u00fa\u00f1ez, In\u00e9s"), QString::fromUtf8("Zo\u00eb \u20ac5")};
     QList<QByteArray> inCodePage, inUtf8;
     for (const QString& n : names) {
-        inCodePage << Entry(ToCp1252(n));
+        inCodePage << Entry(ToCp1252(n).value());
         inUtf8 << Entry(n.toUtf8());
     }
     QList<QByteArray> scriptHeader = test::WebHeaderLines(ctx.pool);

@@ -28,7 +28,6 @@
 //   a player at the shell:
 //     copy <source> <target>            cp -R
 //     write <path> <text>               writes a file of the player's own (made when missing)
-//     mkdir <path>                      mkdir
 //     link <target> <path>              ln -s
 //     swap <target> <path>              rm, then ln -s (a folder without the sticky bit)
 //     overwrite <path> <text>           dd conv=notrunc: writes over the start of the file in place
@@ -157,7 +156,6 @@ int main(int argc, char** argv) {
         ::close(fd);
         return SystemOutcome(n == second.size() ? 0 : -1);
     }
-    if (action == "mkdir") return SystemOutcome(::mkdir(first.constData(), 0755));
     if (action == "start") return Start(arg(1), arg(2), arg(3));
     if (action == "junk") {
         for (int n = arg(2).toInt(); n <= arg(3).toInt(); ++n) {
