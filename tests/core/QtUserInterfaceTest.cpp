@@ -231,6 +231,12 @@ TEST(QtUserInterface, SelectAllTextLeavesTrailingBlanksOut) {
     EXPECT_EQ(box.selectedText(), "Smith");
     SelectAllText(static_cast<QLineEdit*>(nullptr));  // ignored
 
+    QPlainTextEdit text;
+    text.setPlainText("Line one\nLine two   ");
+    SelectAllText(&text);
+    EXPECT_EQ(text.textCursor().selectionStart(), 0);
+    EXPECT_EQ(text.textCursor().selectionEnd(), QString("Line one\nLine two").size());
+    SelectAllText(static_cast<QPlainTextEdit*>(nullptr));  // ignored
 }
 
 TEST(QtUserInterface, ColourChooserStartsFromTheGivenColourAndGivesTheChosenOne) {

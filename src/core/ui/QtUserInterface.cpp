@@ -20,6 +20,7 @@
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTextBrowser>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QTimer>
 #include <QTreeView>
@@ -461,6 +462,18 @@ void SelectAllText(QLineEdit* box) {
 void SelectAllText(QTextEdit* box) {
     if (!box) return;
     box->selectAll();
+    box->setFocus();
+}
+
+void SelectAllText(QPlainTextEdit* box) {
+    if (!box) return;
+    QString text = box->toPlainText();
+    while (text.endsWith(' ')) text.chop(1);
+    // The document counts one position per character of its plain text, line ends included.
+    QTextCursor cursor = box->textCursor();
+    cursor.setPosition(0);
+    cursor.setPosition(static_cast<int>(text.size()), QTextCursor::KeepAnchor);
+    box->setTextCursor(cursor);
     box->setFocus();
 }
 
