@@ -57,17 +57,10 @@ void ExportChoices::Load() {
 
 void ExportChoices::ChooseType(const QString& type) {
     if (type == type_) return;
+    // Excel takes a tab and no qualifier; they stay in the boxes when another type is chosen.
     if (type == QLatin1String("E")) {
-        beforeExcelDelimiter_ = delimiterText;
-        beforeExcelQualifier_ = qualifierText;
-        excelReplaced_ = true;
         delimiterText = kDelimiterList[2];
         qualifierText = kQualifierList[2];
-    } else if (excelReplaced_) {
-        // Excel's tab and no qualifier would otherwise become the stored delimited choice.
-        delimiterText = beforeExcelDelimiter_;
-        qualifierText = beforeExcelQualifier_;
-        excelReplaced_ = false;
     }
     type_ = type;
 }

@@ -88,10 +88,6 @@ private:
     QList<int> selectFromGames_;
     QList<int> includeGames_;
     QString type_ = QStringLiteral("D");
-    // The box texts that choosing Excel replaced, put back when another type is chosen.
-    QString beforeExcelDelimiter_;
-    QString beforeExcelQualifier_;
-    bool excelReplaced_ = false;
     QString focus_;
     bool stored_ = false;
 };

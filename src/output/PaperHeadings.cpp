@@ -14,6 +14,9 @@ namespace kv {
 
 namespace {
 
+// The smallest size (points) a pick sheet's round name shrinks to in its column.
+constexpr double kSmallestRoundHeadingSize = 1;
+
 int HeadingAlign(int stored) {
     switch (stored) {
         case 0:
@@ -250,8 +253,12 @@ void PaperReport::SetupPickSheetHeadings() {
     PlaceReportTable(100, -1, required);
     const double h = H();
     double x = PaperTableLeft;
+    // A round's name is never cut: a narrow column (two-sided on upright paper) takes it whole in
+    // a size as small as it needs, below the usual smallest size if need be. A round the pool
+    // does not play has no room at all: its empty cell stays as any other text box.
     auto cell = [&](const QString& text, double width) {
-        doc.FitTextBox(text, x, PaperRowTop, width, 0, true);
+        doc.FitTextBox(text, x, PaperRowTop, width, 0, true,
+                       width > 0 ? kSmallestRoundHeadingSize : kPaperSmallestFontSize);
         x += width;
     };
     auto round = [&](int r) { return RightTrimmed(setup.RoundNames[static_cast<std::size_t>(r - 1)].Text()); };

@@ -482,8 +482,8 @@ void PaperDocument::RecordBox(uint8_t flags, int textIndex, int layout, double l
     Record(op);
 }
 
-void PaperDocument::FitTextBox(const QString& text, double left, double top, double width, double height,
-                               bool cellFill) {
+void PaperDocument::FitTextBox(const QString& text, double left, double top, double width, double height, bool cellFill,
+                               double smallestSize) {
     if (!RequireDrawing()) return;
     const double room = std::max(0.0, width - 2 * (cellFill ? kPaperCellInset : 0));
     const double wide = TextWidth(text);
@@ -493,7 +493,7 @@ void PaperDocument::FitTextBox(const QString& text, double left, double top, dou
     }
     const double size = fontSize_;
     const double boxHeight = height > 0 ? height : TextHeight(text);
-    const double smallest = std::min<double>(size, kPaperSmallestFontSize);
+    const double smallest = std::min(size, smallestSize);
     // Text widths follow the size closely: the first guess mostly fits, else a step or two less.
     double fitted = std::max(smallest, std::floor(size * room / wide * 2) / 2);
     SetFontSize(fitted);

@@ -227,10 +227,12 @@ public:
     double TextBoxHeight() const { return lastBoxHeight_; }
     // A text box that keeps its text inside (lines end at line feeds, no word wrap): when a line is
     // wider than the box (less a filled cell's padding), the text is drawn in a smaller size of the
-    // font, in half points down to kPaperSmallestFontSize, and what still does not fit is cut off
-    // after the last whole character that does. Height 0 keeps the room of the text at the current
-    // size. A text that fits is drawn as TextBox draws it; the current font is left as it was.
-    void FitTextBox(const QString& text, double left, double top, double width, double height, bool cellFill);
+    // font, in half points down to `smallest` (kPaperSmallestFontSize unless given), and what
+    // still does not fit is cut off after the last whole character that does. Height 0 keeps the
+    // room of the text at the current size. A text that fits is drawn as TextBox draws it; the
+    // current font is left as it was.
+    void FitTextBox(const QString& text, double left, double top, double width, double height, bool cellFill,
+                    double smallest = kPaperSmallestFontSize);
     // PrintText kept within `width` twips of the cursor, shrunk and cut as FitTextBox does (then
     // drawn as a box one line high, the cursor moved on by `width`).
     void PrintTextWithin(const QString& text, double width);

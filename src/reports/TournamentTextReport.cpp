@@ -64,8 +64,7 @@ public:
             }
         }
         Close();
-        p_.PaperRowTop = static_cast<qint32>(std::lround(top_));
-        p_.PaperNextRowBottom = static_cast<qint32>(std::lround(top_ + p_.PaperLineHeight));
+        EndRows();
     }
 
 private:
@@ -132,8 +131,14 @@ private:
         lines_.clear();
         height_ = 0;
     }
+    // The rows end below the last block: the footer is drawn at the next row's bottom.
+    void EndRows() {
+        p_.PaperRowTop = static_cast<qint32>(std::lround(top_));
+        p_.PaperNextRowBottom = static_cast<qint32>(std::lround(top_ + p_.PaperLineHeight));
+    }
     bool BreakPage() {
         Close();
+        EndRows();
         ReportRun& run = engine_.Run();
         p_.WritePaperFooter(code_);
         if (run.ReportStatus == QLatin1String("Y")) return false;

@@ -13,14 +13,12 @@
 #include "core/ReportLayoutEdits.h"
 #include "core/ScoringServices.h"
 #include "setup/ByeSlots.h"
+#include "setup/ServicePassword.h"
 #include "setup/TemplateList.h"
 
 namespace kv {
 
 namespace {
-
-// The hosted entry service as the password message names it.
-constexpr const char* kServiceSiteName = "the Korvalt entry service";
 
 bool AskToReset(Interface& iface, const QString& firstSentence) {
     iface.SetMousePointer(PointerDefault);
@@ -145,14 +143,7 @@ SetupOkResult TournamentSetupOk(AppContext& ctx, const SetupOkInput& input, cons
     if (hooks.selectTournamentNode) hooks.selectTournamentNode();
     pool.PoolChanged = true;
 
-    if (setup.TemplateID != oldTemplateID && !setup.ServicePassword.IsBlank()) {
-        iface.ShowMessage("You will need to get a new password for your entries to be retrieved from " +
-                          QString::fromLatin1(kServiceSiteName) +
-                          " since you have switched your pool to a different template type." + CRLF + CRLF +
-                          "When you are ready to retrieve your entries just select Get Password to have the password "
-                          "for this template type sent to you.");
-        setup.ServicePassword.Clear();
-    }
+    DropServicePasswordOfOldTemplate(setup, oldTemplateID, iface);
     return close();
 }
 

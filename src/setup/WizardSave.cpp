@@ -12,6 +12,7 @@
 #include "scoring/Standings.h"
 #include "setup/MiniPool.h"
 #include "setup/OptionsRounds.h"
+#include "setup/ServicePassword.h"
 #include "setup/TieBreakerLists.h"
 
 namespace kv {
@@ -25,13 +26,7 @@ void SaveMiniPoolSettings(Pool& pool, const WizardForm& form, const WizardRun& r
     s.PoolSize = static_cast<int16_t>(newSize);
     const int oldTemplate = s.TemplateID;
     s.TemplateID = static_cast<int16_t>(MiniPoolTemplateID(oldTemplate, newSize));
-    if (s.TemplateID != oldTemplate && !s.ServicePassword.IsBlank()) {
-        iface.ShowMessage(
-            "You will need to get a new password for your entries to be retrieved from the hosted entry service since "
-            "you have switched your pool to a different template type.\r\n\r\nWhen you are ready to retrieve your "
-            "entries just select Get Password to have the password for this template type sent to you.");
-        s.ServicePassword.Clear();
-    }
+    DropServicePasswordOfOldTemplate(s, oldTemplate, iface);
     // A Repick pool goes on counting the parent's games and keeps its bracket size for the reports.
     if (run.isRepickPool)
         s.GamesPlayedBefore = static_cast<int16_t>(run.playedGames);

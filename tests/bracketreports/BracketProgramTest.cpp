@@ -83,13 +83,42 @@ TEST_F(BracketProgramTest, PlayerPicksAsksWhomToPrintAndWritesAPageEach) {
         return d->result();
     };
     Trigger("MNU_Print_Player_Picks");
-    EXPECT_TRUE(selectedAfterTyping.isEmpty());
+    EXPECT_EQ(selectedAfterTyping, QStringList{"Bob"});
     EXPECT_EQ(currentAfterTyping, "Bob");
     EXPECT_EQ(Ctx().report.ReportStatus, "W");
     EXPECT_TRUE(test::ReadAll(Page("playerpicks.html")).contains(">Cy</td>"));
     EXPECT_TRUE(test::ReadAll(Page("playerpicks2.html")).contains(">amy</td>"));
     EXPECT_TRUE(test::ReadAll(Page("playerpicks3.html")).contains(">Bob</td>"));
     EXPECT_EQ(ui.openedTargets, QStringList{Url("playerpicks.html")});
+}
+
+// A player's ID typed into the search box selects that player, so Enter prints just him.
+TEST_F(BracketProgramTest, TypingAnIdAndEnterPrintsThatPlayer) {
+    const struct {
+        const char* typed;
+        std::vector<char> flags;  // by player: Cy, amy, Bob
+    } cases[] = {
+        {"cy", {'N', 'Y', 'N', 'N'}},
+        {"AMY", {'N', 'N', 'Y', 'N'}},
+        {"Bob", {'N', 'N', 'N', 'Y'}},
+    };
+    StartWithPlayers({"Cy", "amy", "Bob"});
+    for (const auto& c : cases) {
+        bool boxesShown = true;
+        drive["PrtPicks"] = [&](QDialog* d) {
+            auto* search = d->findChild<QLineEdit*>("SearchFor");
+            search->setFocus();
+            QTest::keyClicks(search, c.typed);
+            QTest::keyClick(search, Qt::Key_Return);
+            boxesShown = !ui.BoxTexts().isEmpty();
+            return d->result();
+        };
+        Ctx().report.PrintPlayerFlags.clear();
+        Trigger("MNU_Print_Player_Picks");
+        EXPECT_FALSE(boxesShown) << c.typed << " " << ui.BoxTexts().join("|").toStdString();
+        EXPECT_EQ(Ctx().report.PrintPlayerFlags, c.flags) << c.typed;
+        EXPECT_EQ(Ctx().report.PlayerPicksChosen, "Y") << c.typed;
+    }
 }
 
 TEST_F(BracketProgramTest, NoChoiceKeepsTheWindowOpenAndCancelRunsNothing) {

@@ -662,6 +662,59 @@ TEST_F(PrintedBracketTest, RoundHeadingsFitTheirColumnsOnEveryPaper) {
     }
 }
 
+// A two-sided pick sheet printed upright has narrow round columns: every round name there is
+// drawn whole, in a size small enough for its cell, however much the names differ in width.
+TEST_F(PrintedBracketTest, DualRoundHeadingsShrinkWholeIntoNarrowUprightColumns) {
+    const struct {
+        const char* team;  // every first-round team's name ("": short ones)
+        bool records;      // shown with the team's record
+        int size;
+    } cases[] = {
+        {"", false, 64},
+        {"North Carolina State", false, 64},
+        {"North Carolina", true, 64},
+        {"Mississippi Valley S", true, 64},
+        {"Stephen F. Austin St", true, 32},
+    };
+    // The organiser lets the program shrink the data font until the bracket fits.
+    ui.standingAnswer = MsgYes;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QString("%1 %2 %3").arg(c.team).arg(c.records).arg(c.size).toStdString());
+        Size(c.size);
+        ResetBracketForSize(ctx.pool, c.size, 64, 0, c.size);
+        SetFlag(ctx.pool.Setup.UseTeamRecords, c.records ? "Y" : "N");
+        for (std::size_t s = 0; s < 64 && *c.team; ++s) {
+            ctx.pool.Pairings.TeamNames[s].Set(c.team);
+            ctx.pool.Pairings.TeamSeeds[s] = 16;
+            ctx.pool.Pairings.TeamWins[s].Set("28");
+            ctx.pool.Pairings.TeamLosses[s].Set("10");
+        }
+        SetFlag(ctx.pool.Report.PaperBracketStyle, "D");
+        SetFlag(ctx.pool.Report.PageOrientations[kOrientDualBrackets], "P");
+        Preview("PS");
+        ASSERT_EQ(ctx.report.ReportStatus, "W") << ui.BoxTexts().join("|").toStdString();
+        // The bracket itself fits the sheet.
+        EXPECT_FALSE(ui.BoxTexts().join("|").contains("too wide")) << ui.BoxTexts().join("|").toStdString();
+        ASSERT_EQ(ctx.paper.Pages().at(0).Width(), ctx.paper.Pages().at(0).paperWidth);  // upright
+        QStringList rounds;
+        for (int r = PoolFirstBoardRound(c.size); r <= 6; ++r)
+            rounds << ctx.pool.Setup.RoundNames[static_cast<std::size_t>(r - 1)].Trimmed();
+        QStringList whole;
+        for (const PaperOp& op : Ops()) {
+            if (op.kind != PaperOp::TextBox || !(op.flags & BoxCellFill)) continue;
+            const QString text = ctx.paper.String(op.text);
+            if (!rounds.contains(text)) continue;
+            const std::vector<PaperTextLine>& lines = ctx.paper.Layout(op.layout);
+            ASSERT_EQ(lines.size(), 1u) << text.toStdString();
+            EXPECT_LE(lines[0].width, op.x2 - 2 * kPaperCellInset) << text.toStdString();
+            if (lines[0].length == text.size()) whole << text;
+        }
+        // Each round but the final twice, one on each side.
+        EXPECT_EQ(whole.size(), 2 * rounds.size() - 1) << whole.join("|").toStdString();
+        for (const QString& r : rounds) EXPECT_TRUE(whole.contains(r)) << r.toStdString() << " is cut";
+    }
+}
+
 // One page of each bracket report of 64 and of 16 teams as the paper document records it, with long
 // team names, seeds, records, scores, game points and struck wrong picks: a change of the printed
 // layout shows here.

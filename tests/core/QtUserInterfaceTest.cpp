@@ -4,13 +4,16 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -227,6 +230,13 @@ TEST(QtUserInterface, SelectAllTextLeavesTrailingBlanksOut) {
     EXPECT_EQ(box.selectionStart(), 0);
     EXPECT_EQ(box.selectedText(), "Smith");
     SelectAllText(static_cast<QLineEdit*>(nullptr));  // ignored
+
+    QPlainTextEdit text;
+    text.setPlainText("Line one\nLine two   ");
+    SelectAllText(&text);
+    EXPECT_EQ(text.textCursor().selectionStart(), 0);
+    EXPECT_EQ(text.textCursor().selectionEnd(), QString("Line one\nLine two").size());
+    SelectAllText(static_cast<QPlainTextEdit*>(nullptr));  // ignored
 }
 
 TEST(QtUserInterface, ColourChooserStartsFromTheGivenColourAndGivesTheChosenOne) {
@@ -265,12 +275,81 @@ TEST(QtUserInterface, FontChooserStartsFromTheGivenFontAndGivesTheChosenOne) {
         dialog->accept();
         picked = dialog->selectedFont();  // the closest the installed fonts offer
     });
-    FontChoice font{offered.defaultFamily(), 10, false, true};
+    const QString family = offered.defaultFamily();
+    FontChoice font{family, 10, false, true};
     EXPECT_EQ(ui.ChooseFont(nullptr, font).outcome, ChooserOutcome::Accepted);
     EXPECT_EQ(offered.pointSizeF(), 10.0);
     EXPECT_TRUE(offered.italic());
-    EXPECT_EQ(font, (FontChoice{picked.family(), picked.pointSizeF(), picked.bold(), picked.italic()}));
+    // The family stayed the one the name is drawn with: the name stays as given.
+    EXPECT_EQ(font, (FontChoice{family, picked.pointSizeF(), picked.bold(), picked.italic()}));
     EXPECT_EQ(font.size, 13);
+}
+
+// The font chooser opens on a stored font as the desktop draws it (a family it does not have, in
+// the family its font matcher finds), in the stored size and style; Ok without a change gives the
+// stored font back exactly, and a font really picked comes back as picked.
+TEST(QtUserInterface, FontChooserRoundTripsTheStoredFont) {
+    QtUserInterface ui;
+    enum class Act { Ok, PickFamily, PlainStyle, Cancel };
+    const auto drawnWith = [](const QString& name) { return QFontInfo(QFont(name)).family(); };
+    const struct {
+        FontChoice stored;
+        Act act;
+        FontChoice expected;
+    } cases[] = {
+        {{"Arial", 18, true, true}, Act::Ok, {"Arial", 18, true, true}},
+        {{"Arial", 8, false, false}, Act::Ok, {"Arial", 8, false, false}},
+        {{"Times New Roman", 10, false, true}, Act::Ok, {"Times New Roman", 10, false, true}},
+        {{"Courier New", 12, true, false}, Act::Ok, {"Courier New", 12, true, false}},
+        {{"DejaVu Serif", 9, true, true}, Act::Ok, {"DejaVu Serif", 9, true, true}},
+        {{"Arial", 14, true, true}, Act::PickFamily, {"DejaVu Serif", 14, false, false}},
+        {{"Arial", 14, true, true}, Act::PlainStyle, {"Arial", 14, false, false}},
+        {{"Arial", 14, true, true}, Act::Cancel, {"Arial", 14, true, true}},
+    };
+    for (const auto& c : cases) {
+        const std::string label = c.stored.name.toStdString() + " " + std::to_string(static_cast<int>(c.act));
+        QFont opened;
+        QString listed;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            opened = dialog->currentFont();
+            // The family list shows the family the dialog opened on.
+            for (QListView* list : dialog->findChildren<QListView*>())
+                if (list->model()->rowCount() > 0 && list->currentIndex().data().toString() == opened.family())
+                    listed = opened.family();
+            const auto pick = [&](const QString& text) {
+                for (QListView* list : dialog->findChildren<QListView*>()) {
+                    const QModelIndexList found =
+                        list->model()->match(list->model()->index(0, 0), Qt::DisplayRole, text, 1, Qt::MatchExactly);
+                    if (!found.isEmpty()) {
+                        list->setCurrentIndex(found.first());
+                        return;
+                    }
+                }
+                ADD_FAILURE() << "no " << text.toStdString() << " in the lists";
+            };
+            if (c.act == Act::PickFamily) {
+                pick("DejaVu Serif");
+                pick("Book");
+            }
+            if (c.act == Act::PlainStyle) pick("Regular");
+            auto* buttons = dialog->findChild<QDialogButtonBox*>();
+            ASSERT_NE(buttons, nullptr);
+            buttons->button(c.act == Act::Cancel ? QDialogButtonBox::Cancel : QDialogButtonBox::Ok)->click();
+        });
+        FontChoice font = c.stored;
+        EXPECT_EQ(ui.ChooseFont(nullptr, font).outcome,
+                  c.act == Act::Cancel ? ChooserOutcome::Cancelled : ChooserOutcome::Accepted)
+            << label;
+        EXPECT_EQ(opened.family(), drawnWith(c.stored.name)) << label;
+        EXPECT_EQ(listed, opened.family()) << label;
+        EXPECT_EQ(opened.bold(), c.stored.bold) << label;
+        EXPECT_EQ(opened.italic(), c.stored.italic) << label;
+        EXPECT_EQ(opened.pointSizeF(), c.stored.size) << label;
+        EXPECT_EQ(font, c.expected) << label << " gave " << font.name.toStdString() << " " << font.size << " "
+                                    << font.bold << " " << font.italic;
+    }
 }
 
 // The file and folder choosers open wide enough that every column of their list reads whole (a

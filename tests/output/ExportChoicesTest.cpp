@@ -111,33 +111,26 @@ TEST_F(ExportChoicesTest, LoadShowsTheStoredChoices) {
     }
 }
 
-// Excel puts a tab and no qualifier in the boxes; leaving it puts back what it replaced, so the
-// spreadsheet's pair does not become the stored delimited choice.
-TEST_F(ExportChoicesTest, LeavingExcelPutsTheBoxesBack) {
-    ctx.settings.ExportType = "D";
-    ctx.settings.ExportDelimiter = ";";
-    ctx.settings.ExportTextSeparator = "'";
-    ExportChoices choices(ctx, run, Offer());
-    choices.Load();
-    choices.ChooseType("E");
-    EXPECT_EQ(choices.delimiterText, "{tab}");
-    EXPECT_EQ(choices.qualifierText, "{none}");
-    choices.All();
-    ASSERT_TRUE(choices.Ok());
-    EXPECT_EQ(ctx.settings.ExportDelimiter, "\t");
-    EXPECT_EQ(ctx.settings.ExportTextSeparator, "");
-
-    ctx.settings.ExportDelimiter = ";";
-    ctx.settings.ExportTextSeparator = "'";
-    ExportChoices again(ctx, run, Offer());
-    ctx.settings.ExportType = "D";
-    again.Load();
-    again.ChooseType("E");
-    again.ChooseType("D");
-    again.All();
-    ASSERT_TRUE(again.Ok());
-    EXPECT_EQ(ctx.settings.ExportDelimiter, ";");
-    EXPECT_EQ(ctx.settings.ExportTextSeparator, "'");
+// Excel puts a tab and no qualifier in the boxes, and they stay there when another type is
+// chosen afterwards: Ok then stores the tab and the empty qualifier whatever the type.
+TEST_F(ExportChoicesTest, ExcelsTabAndNoQualifierStayWhenAnotherTypeIsChosen) {
+    for (const char* type : {"E", "D", "F", "X"}) {
+        ctx.settings.ExportType = "D";
+        ctx.settings.ExportDelimiter = ";";
+        ctx.settings.ExportTextSeparator = "'";
+        ExportChoices choices(ctx, run, Offer());
+        choices.Load();
+        EXPECT_EQ(choices.delimiterText, ";") << type;
+        choices.ChooseType("E");
+        choices.ChooseType(type);
+        EXPECT_EQ(choices.delimiterText, "{tab}") << type;
+        EXPECT_EQ(choices.qualifierText, "{none}") << type;
+        choices.All();
+        ASSERT_TRUE(choices.Ok()) << type;
+        EXPECT_EQ(ctx.settings.ExportType, type);
+        EXPECT_EQ(ctx.settings.ExportDelimiter, "\t") << type;
+        EXPECT_EQ(ctx.settings.ExportTextSeparator, "") << type;
+    }
 }
 
 // Fields export in the order they were added, whatever their order in the offer; the buttons
@@ -235,7 +228,8 @@ TEST_F(ExportChoicesTest, WindowDrivesTheChoices) {
     EXPECT_EQ(qualifier->currentText(), "{none}");
     window.findChild<QRadioButton*>("CB_Delimited")->click();
     EXPECT_TRUE(delimiter->isEnabled());
-    EXPECT_EQ(delimiter->currentText(), ",");
+    EXPECT_EQ(delimiter->currentText(), "{tab}");
+    EXPECT_EQ(qualifier->currentText(), "{none}");
 
     auto* from = window.findChild<QListWidget*>("SelectFrom");
     auto* add = window.findChild<QPushButton*>("BUT_Add");

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTextCursor>
 #include <QUrl>
 
 #include "TestSupport.h"
@@ -225,6 +226,43 @@ TEST_F(TournamentTextProgramTest, TextsRefuseLettersThePoolCannotStore) {
         const TournamentTextsFields& t = Ctx().pool.Setup.TournamentTexts;
         EXPECT_EQ((t.*c.text).Trimmed(), QString::fromUtf8("Zo\u00eb")) << c.item;
         EXPECT_EQ((t.*c.file).Trimmed(), fits) << c.item;
+    }
+}
+
+// A click into either box selects its whole text, so what is typed next replaces it.
+TEST_F(TournamentTextProgramTest, EachBoxSelectsItsTextWhenClicked) {
+    TournamentTextsFields& t = Ctx().pool.Setup.TournamentTexts;
+    t.RulesText.Set("No late entries.\r\nTies split.");
+    t.RulesFile.Set("/tmp/rules.txt");
+    const struct {
+        const char* source;
+        QString shown;  // the box's text, all of it selected after the click
+    } cases[] = {{"T", "No late entries.\nTies split."}, {"F", "/tmp/rules.txt"}};
+    for (const auto& c : cases) {
+        t.RulesSource.Set(c.source);
+        QString selected;
+        drive["frmText"] = [&](QDialog* d) {
+            auto* w = static_cast<frmText*>(d);
+            d->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+            // The other box has the focus first, so that the click brings it in.
+            QWidget* box = c.source == QString("T") ? w->txtText->viewport() : static_cast<QWidget*>(w->txtTextFile);
+            w->BUT_Help->setFocus();
+            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, 5));
+            QCoreApplication::processEvents();
+            if (c.source == QString("T")) {
+                const QTextCursor cursor = w->txtText->textCursor();
+                EXPECT_EQ(cursor.selectionStart(), 0);
+                selected = w->txtText->toPlainText().left(cursor.selectionEnd());
+            } else {
+                EXPECT_EQ(w->txtTextFile->selectionStart(), 0);
+                selected = w->txtTextFile->selectedText();
+            }
+            w->BUT_Cancel->click();
+            return d->result();
+        };
+        Trigger("MNU_Tournament_Rules");
+        EXPECT_EQ(selected, c.shown) << c.source;
     }
 }
 

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <algorithm>
+#include <cmath>
 
 #include "FakeUserInterface.h"
 #include "Golden.h"
@@ -256,6 +258,94 @@ TEST_F(TournamentTextReportTest, LongFileInThePdf) {
     for (int i = 1; i <= 120; ++i) {
         const QString rule = QString("Rule number %1").arg(i, 3, 10, QChar('0'));
         EXPECT_EQ(text.count(rule), 1) << rule.toStdString();
+    }
+}
+
+// The words of each page of a PDF as pdftotext places them (points from the page's top).
+struct PdfWord {
+    QString text;
+    double top = 0;
+    double bottom = 0;
+};
+QList<QList<PdfWord>> PdfWords(const QString& file) {
+    QList<QList<PdfWord>> pages;
+    const QString html = test::RunTool("pdftotext", {"-bbox", file, "-"});
+    static const QRegularExpression tag(
+        R"RE(<page |<word xMin="[\d.]+" yMin="([\d.]+)" xMax="[\d.]+" yMax="([\d.]+)">([^<]*)</word>)RE");
+    for (auto it = tag.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.captured(0) == "<page ")
+            pages.append(QList<PdfWord>());
+        else if (!pages.isEmpty())
+            pages.last().append(PdfWord{m.captured(3), m.captured(1).toDouble(), m.captured(2).toDouble()});
+    }
+    return pages;
+}
+
+// Texts that run past a page: on every page the footer line and its rule come below the text,
+// inside the bottom margin; where the text goes on to the next page they sit at the bottom of
+// the page, as the page breaks of the other reports place them.
+TEST_F(TournamentTextReportTest, EveryPagesFooterSitsAtTheBottomBelowTheText) {
+    QByteArray lines;
+    for (int i = 1; i <= 100; ++i) lines += QString("Rule number %1\r\n").arg(i, 3, 10, QChar('0')).toLatin1();
+    QStringList words;
+    for (int i = 1; i <= 1400; ++i) words << QString("w%1").arg(i, 4, 10, QChar('0'));
+    const struct {
+        const char* code;
+        QByteArray text;
+    } cases[] = {{"RU", lines}, {"PZ", words.join(' ').toLatin1()}, {"NW", lines + lines}};
+    ctx.settings.ReportDefault = "5";
+    for (const auto& c : cases) {
+        const QString file = WriteFile(QString(c.code) + ".txt", c.text);
+        texts.RulesSource.Set("F");
+        texts.RulesFile.Set(file);
+        texts.PrizesSource.Set("F");
+        texts.PrizesFile.Set(file);
+        texts.NewsSource.Set("F");
+        texts.NewsFile.Set(file);
+        const QString pdf = folder.Path(QString(c.code) + ".pdf");
+        ui.QueuePath(pdf);
+        run.ReportCode = c.code;
+        engine.RunReport();
+        ASSERT_EQ(run.ReportStatus, "W") << c.code << ui.BoxTexts().join("|").toStdString();
+
+        const PaperDocument& doc = engine.Paper().Document();
+        const QList<QList<PdfWord>> pdfPages = PdfWords(pdf);
+        ASSERT_GE(doc.PageCount(), 2) << c.code;
+        ASSERT_EQ(pdfPages.size(), doc.PageCount()) << c.code;
+        for (int p = 0; p < doc.PageCount(); ++p) {
+            const PaperPage& page = doc.Pages()[static_cast<std::size_t>(p)];
+            const bool last = p == doc.PageCount() - 1;
+            const std::string where = std::string(c.code) + " page " + std::to_string(p + 1);
+            // The drawing: the frames of the text's blocks and the lowest horizontal line, the
+            // footer's rule, one line below the last frame and inside the bottom margin.
+            double frameBottom = 0;
+            double rule = -1;
+            for (const PaperOp& op : page.ops) {
+                if (op.kind == PaperOp::Rectangle) frameBottom = std::max<double>(frameBottom, op.y2);
+                if (op.kind == PaperOp::Line && op.y1 == op.y2) rule = std::max<double>(rule, op.y1);
+            }
+            const double lineHeight = engine.Paper().PaperLineHeight;
+            EXPECT_GE(rule, frameBottom) << where;
+            EXPECT_LE(rule - frameBottom, lineHeight + 2) << where;  // both rounded to whole twips
+            EXPECT_LE(rule, page.Height() - page.marginBottom) << where;
+            // A page the text runs past: the footer at the bottom, where the page's rows end.
+            if (!last) {
+                EXPECT_GE(rule, page.Height() - page.marginBottom - engine.Paper().PaperFooterHeight - 2 * lineHeight)
+                    << where;
+            }
+            // The PDF: the footer line "Powered by ..." at the rule, below every other word of the
+            // page and inside the margin (points are twentieths of twips).
+            const QList<PdfWord>& pageWords = pdfPages[p];
+            const auto footer =
+                std::find_if(pageWords.begin(), pageWords.end(), [](const PdfWord& w) { return w.text == "Powered"; });
+            ASSERT_NE(footer, pageWords.end()) << where;
+            EXPECT_NEAR(footer->top, rule / 20, lineHeight / 20) << where;
+            EXPECT_LE(footer->bottom, (page.Height() - page.marginBottom) / 20.0) << where;
+            for (const PdfWord& w : pageWords)
+                EXPECT_TRUE(w.bottom <= footer->top + 1 || std::abs(w.top - footer->top) < 1)
+                    << where << ": " << w.text.toStdString() << " below the footer";
+        }
     }
 }
 

@@ -293,7 +293,12 @@ TEST_F(MiniPoolSaveTest, RepickPoolKeepsTheParentsSizesAndCountsItsGames) {
     // The template changed, so the hosted service's password goes with a notice.
     EXPECT_TRUE(mini.Setup.ServicePassword.IsBlank());
     ASSERT_EQ(ui.BoxTexts().size(), 1);
-    EXPECT_TRUE(ui.BoxTexts()[0].startsWith("You will need to get a new password"));
+    // The same notice as Tournament Setup's.
+    EXPECT_EQ(ui.BoxTexts()[0],
+              "You will need to get a new password for your entries to be retrieved from the hosted entry service "
+              "since you have switched your pool to a different template type.\r\n\r\nWhen you are ready to "
+              "retrieve your entries just select Get Password to have the password for this template type sent to "
+              "you.");
     // Slot 2 won game 1.
     EXPECT_EQ(mini.Pairings.TeamNames[0].Trimmed(), "Team 2");
 }

@@ -240,7 +240,11 @@ TEST(TournamentSetupTest, SwitchedTemplateDropsTheServicePassword) {
     const TemplateListEntry women = Entry(51, 64, 64);
     ASSERT_EQ(f.Ok(&women, "64"), SetupOkResult::Close);
     ASSERT_EQ(f.ui.BoxTexts().size(), 1);
-    EXPECT_TRUE(f.ui.BoxTexts()[0].startsWith("You will need to get a new password for your entries to be retrieved"));
+    EXPECT_EQ(f.ui.BoxTexts()[0],
+              "You will need to get a new password for your entries to be retrieved from the hosted entry service "
+              "since you have switched your pool to a different template type.\r\n\r\nWhen you are ready to "
+              "retrieve your entries just select Get Password to have the password for this template type sent to "
+              "you.");
     EXPECT_TRUE(f.pool().Setup.ServicePassword.IsBlank());
 }
 

@@ -1,16 +1,25 @@
+#include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFontDialog>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRadioButton>
-#include <QTableView>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStackedWidget>
 #include <QTabBar>
+#include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 #include "ToolProgramFixture.h"
 #include "core/PoolFile.h"
+#include "output/PaperReport.h"
+#include "platform/PaperDocument.h"
 #include "reportoptions/FieldGrids.h"
+#include "reportoptions/ReportOptionsEditor.h"
+#include "reportoptions/StyleElements.h"
 #include "shell/ui/ProgramReports.h"
 
 namespace kv {
@@ -239,6 +248,105 @@ TEST_F(ReportOptionsCommandTest, TheReportSelectionsOptionsButtonOpensTheRunning
     EXPECT_EQ(shown, (QStringList{"PrintIt", "frmReportOptions"}));
     EXPECT_EQ(ThePool().Report.ReportTitles[1].Trimmed(), "Office Sheet");
     EXPECT_TRUE(program->Reports()->commands.Available("MNU_Game_Page_Orientation"));
+}
+
+// Choose Font... and Ok without a change, for every font of the window, through the desktop's
+// font dialog: it opens on each stored font as the desktop draws it, style and size included,
+// and the stored fonts stay exactly as they were, and with them the web pages' style rules and
+// the fonts the paper report is drawn with.
+TEST_F(ReportOptionsCommandTest, ChooseFontAndOkKeepEveryStoredFont) {
+    Start(WritePool());
+    Ctx().pool.Setup.ReportFolder.Set(folder.Path("web"));
+    Ctx().pool.Setup.TourneyName.Set("Office Pool");
+    Ctx().settings.DisplayReportSelection = "N";
+    Ctx().settings.WebDisplay = "0";
+    // Families the desktop has and lacks, in every style.
+    const FontChoice stored[kFontElementCount] = {
+        {"Arial", 18, true, true},        {"Times New Roman", 12, true, false},
+        {"Courier New", 10, false, true}, {"Arial", 9, true, false},
+        {"Arial", 8, false, false},       {"Times New Roman", 10, false, true},
+        {"Courier New", 11, true, true},  {"Verdana", 8, false, false},
+        {"Arial", 8, false, true},        {"DejaVu Serif", 9, true, false},
+        {"Arial", 10, true, true},        {"Georgia", 8, false, false},
+        {"Arial", 8, true, false}};
+    for (int e = 0; e < kFontElementCount; ++e) {
+        ReportFontStyle& f = FontField(ThePool().Report, static_cast<FontElement>(e));
+        f.Font.Set(stored[e].name);
+        f.Size = static_cast<int16_t>(stored[e].size);
+        f.Bold.Set(stored[e].bold ? "Y" : "N");
+        f.Italic.Set(stored[e].italic ? "Y" : "N");
+    }
+    // The pick sheet's page (its style rules) and the fonts of its paper pages.
+    const auto styleRules = [&] {
+        Ctx().settings.ReportDefault = "0";
+        Trigger("MNU_Tourney_Pick_Sheet");
+        const QString page = QString::fromLatin1(test::ReadAll(folder.Path("web/tournamentpicksheet.html")));
+        return page.mid(page.indexOf("<style"), page.indexOf("</style>") - page.indexOf("<style"));
+    };
+    const auto paperFonts = [&] {
+        Ctx().settings.ReportDefault = "5";
+        ui.QueuePath(folder.Path("picksheet.pdf"));
+        Trigger("MNU_Tourney_Pick_Sheet");
+        const PaperDocument& doc = program->Reports()->engine.Paper().Document();
+        QStringList fonts;
+        for (const PaperPage& page : doc.Pages())
+            for (const PaperOp& op : page.ops) {
+                if (op.kind != PaperOp::Text && op.kind != PaperOp::TextBox) continue;
+                const PaperFontEntry& f = doc.Font(doc.Style(op.style).font);
+                fonts << QString("%1 %2%3%4")
+                             .arg(doc.String(f.name))
+                             .arg(f.size)
+                             .arg(f.bold ? " bold" : "")
+                             .arg(f.italic ? " italic" : "");
+            }
+        fonts.removeDuplicates();
+        fonts.sort();
+        return fonts;
+    };
+    const QString rulesBefore = styleRules();
+    const QStringList fontsBefore = paperFonts();
+    ASSERT_TRUE(rulesBefore.contains(".title {FONT-SIZE: ")) << rulesBefore.toStdString();
+    ASSERT_TRUE(fontsBefore.contains("Arial 18 bold italic")) << fontsBefore.join("|").toStdString();
+    const ReportStyleFields before = ThePool().Report.ReportStyle;
+
+    ui.desktopFontChooser = true;
+    QList<QFont> openedOn;
+    drive["frmReportOptions"] = [&](QDialog* d) {
+        for (int e = 0; e < kFontElementCount; ++e) {
+            const FontElementInfo& info = FontInfo(static_cast<FontElement>(e));
+            for (const TabEntry& tab : TabEntries())
+                if (tab.letter == info.tab) ClickTab(d, tab.caption);
+            QTimer::singleShot(0, [&openedOn] {
+                auto* dialog = qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
+                ASSERT_NE(dialog, nullptr);
+                openedOn << dialog->currentFont();
+                dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+            });
+            QTest::mouseClick(Find<QPushButton>(d, info.button), Qt::LeftButton);
+        }
+        const QString frame = ShownFrame(d).remove("ReportFrame");  // "(n)"
+        QTest::mouseClick(Find<QPushButton>(d, "BUT_Ok" + frame), Qt::LeftButton);
+        return d->result();
+    };
+    Trigger("MNU_Report_Options");
+    ASSERT_EQ(openedOn.size(), kFontElementCount);
+    for (int e = 0; e < kFontElementCount; ++e) {
+        const FontChoice& f = stored[e];
+        EXPECT_EQ(openedOn[e].family(), QFontInfo(QFont(f.name)).family()) << e;
+        EXPECT_EQ(openedOn[e].pointSizeF(), f.size) << e;
+        EXPECT_EQ(openedOn[e].bold(), f.bold) << e;
+        EXPECT_EQ(openedOn[e].italic(), f.italic) << e;
+    }
+    EXPECT_TRUE(ThePool().PoolChanged);
+    EXPECT_TRUE(ThePool().Report.ReportStyle == before);
+    for (int e = 0; e < kFontElementCount; ++e) {
+        const ReportFontStyle& f = FontField(ThePool().Report, static_cast<FontElement>(e));
+        EXPECT_EQ(f.Font.Trimmed(), stored[e].name) << e;
+        EXPECT_EQ(f.Bold.Trimmed(), stored[e].bold ? "Y" : "N") << e;
+        EXPECT_EQ(f.Italic.Trimmed(), stored[e].italic ? "Y" : "N") << e;
+    }
+    EXPECT_EQ(styleRules(), rulesBefore);
+    EXPECT_EQ(paperFonts(), fontsBefore);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
@@ -242,6 +243,49 @@ TEST_F(SetupWindowsTest, TheCustomTemplateOffersAtMost64Teams) {
     EXPECT_EQ(setup.TemplateID, 1000);
     EXPECT_EQ(setup.TourneySize, 64);
     EXPECT_EQ(setup.PoolSize, 64);
+}
+
+// A double click on a folder of the template tree does nothing: the folder stays open or closed
+// and the window stays; on a template it is Ok.
+TEST_F(SetupWindowsTest, DoubleClickActsOnATemplateOnly) {
+    const struct {
+        const char* node;
+        bool folder;
+        bool expandedBefore;
+    } cases[] = {{"College Basketball", true, true},
+                 {"College Basketball", true, false},
+                 {"NCAA Women's Basketball", false, false}};
+    const int before = Ctx().pool.Setup.TemplateID;
+    ASSERT_NE(before, 51);
+    for (const auto& c : cases) {
+        bool expandedAfter = false;
+        bool stayed = false;
+        script = [&](QDialog* d) {
+            auto* setup = qobject_cast<frmSetup*>(d);
+            ASSERT_TRUE(setup);
+            (void)QTest::qWaitFor([&] { return !setup->AfterLoad.isActive(); });
+            auto* tree = d->findChild<QTreeWidget*>("TourneyTree");
+            const auto nodes = tree->findItems(c.node, Qt::MatchExactly | Qt::MatchRecursive);
+            ASSERT_EQ(nodes.size(), 1) << c.node;
+            if (c.folder) nodes[0]->setExpanded(c.expandedBefore);
+            tree->scrollToItem(nodes[0]);
+            // The second press of a double click comes as the double-click event.
+            const QPoint at = tree->visualItemRect(nodes[0]).center();
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
+            QMouseEvent twice(QEvent::MouseButtonDblClick, at, tree->viewport()->mapToGlobal(at), Qt::LeftButton,
+                              Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(tree->viewport(), &twice);
+            expandedAfter = nodes[0]->isExpanded();
+            stayed = d->isVisible();
+        };
+        program->MainWindow()->Dispatch("MNU_Tournament_Setup");
+        EXPECT_EQ(stayed, c.folder) << c.node << " " << c.expandedBefore;
+        if (c.folder) {
+            EXPECT_EQ(expandedAfter, c.expandedBefore) << c.node;
+        }
+        EXPECT_EQ(Ctx().pool.Setup.TemplateID, c.folder ? before : 51) << c.node;
+    }
+    EXPECT_TRUE(ui.BoxTexts().isEmpty()) << ui.BoxTexts().join("|").toStdString();
 }
 
 TEST_F(SetupWindowsTest, PairingsLeftByTheCloseBoxMakeExitAsk) {

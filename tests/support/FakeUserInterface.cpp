@@ -6,6 +6,7 @@
 #include <QPrinter>
 
 #include "core/ui/HelpKey.h"
+#include "core/ui/QtUserInterface.h"
 
 namespace kv::test {
 
@@ -188,8 +189,9 @@ FakeUserInterface::ChooserAnswer FakeUserInterface::NextChooserAnswer(const char
     return a;
 }
 
-ChooserResult FakeUserInterface::ChooseFont(QObject*, FontChoice& font) {
+ChooserResult FakeUserInterface::ChooseFont(QObject* owner, FontChoice& font) {
     fontsOffered << font;
+    if (desktopFontChooser) return QtUserInterface().ChooseFont(owner, font);
     const ChooserAnswer a = NextChooserAnswer("font chooser");
     if (a.result.outcome == ChooserOutcome::Accepted) font = a.font;
     return a.result;

@@ -123,7 +123,10 @@ public:
     QList<QColor> colorDialogsOpenedOn;
     int printDialogsShown = 0;
     int pageSetupDialogsShown = 0;
-    ChooserResult ChooseFont(QObject*, FontChoice& font) override;
+    // The font chooser answers from the chooser queue, or, with desktopFontChooser, opens the
+    // desktop's own font dialog (which the test then works through its controls).
+    ChooserResult ChooseFont(QObject* owner, FontChoice& font) override;
+    bool desktopFontChooser = false;
     LaunchResult OpenTarget(const QString& target, const std::function<void(LaunchResult)>& whenFailed) override;
     // Ends the desktop program of the last target opened in failure, as a browser that could not
     // start does after its launch.

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -19,6 +20,7 @@
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTextBrowser>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QTimer>
 #include <QTreeView>
@@ -347,10 +349,23 @@ ChooserResult QtUserInterface::ChooseFont(QObject* owner, FontChoice& font) {
     if (font.size > 0) initial.setPointSizeF(font.size);
     initial.setBold(font.bold);
     initial.setItalic(font.italic);
+    // The chooser lists the installed families only: a stored name the desktop draws with
+    // another family (Arial with Liberation Sans) opens on that family, in the stored style,
+    // instead of the chooser's first family in its plain style.
+    const QFontInfo drawn(initial);
+    const QString drawnWith = drawn.family();
+    initial.setFamilies({drawnWith});
+    // The chooser finds the style by its name: a family whose plain style has another name
+    // ("Book") would open on its first style.
+    if (!drawn.styleName().isEmpty()) initial.setStyleName(drawn.styleName());
     QFontDialog dialog(initial, parent ? parent : QApplication::activeWindow());
+    const QFont opened = dialog.currentFont();
     if (dialog.exec() != QDialog::Accepted) return ChooserResult::Cancelled();
     const QFont chosen = dialog.selectedFont();
-    font.name = chosen.family();
+    // Ok on the font it opened with keeps the stored one as it was; the family it was drawn with
+    // keeps the stored name, which other desktops and the web pages know.
+    if (chosen == opened) return ChooserResult::Accepted();
+    if (chosen.family() != drawnWith) font.name = chosen.family();
     font.size = chosen.pointSizeF();
     font.bold = chosen.bold();
     font.italic = chosen.italic();
@@ -447,6 +462,18 @@ void SelectAllText(QLineEdit* box) {
 void SelectAllText(QTextEdit* box) {
     if (!box) return;
     box->selectAll();
+    box->setFocus();
+}
+
+void SelectAllText(QPlainTextEdit* box) {
+    if (!box) return;
+    QString text = box->toPlainText();
+    while (text.endsWith(' ')) text.chop(1);
+    // The document counts one position per character of its plain text, line ends included.
+    QTextCursor cursor = box->textCursor();
+    cursor.setPosition(0);
+    cursor.setPosition(static_cast<int>(text.size()), QTextCursor::KeepAnchor);
+    box->setTextCursor(cursor);
     box->setFocus();
 }
 

@@ -9,6 +9,7 @@
 class QLabel;
 class QLineEdit;
 class QTextEdit;
+class QPlainTextEdit;
 class QDialog;
 class QTextBrowser;
 
@@ -91,5 +92,6 @@ QSize ChooserSize(const QWidget* owner);
 // Selects a text box's contents without its trailing blanks and gives it the focus.
 void SelectAllText(QLineEdit* box);
 void SelectAllText(QTextEdit* box);
+void SelectAllText(QPlainTextEdit* box);
 
 }  // namespace kv

@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTimer>
 
 #include "core/ui/QtUserInterface.h"
@@ -17,6 +18,8 @@ public:
         if (event->type() == QEvent::FocusIn) {
             if (auto* box = qobject_cast<QLineEdit*>(watched))
                 QTimer::singleShot(0, box, [box] { SelectAllText(box); });
+            else if (auto* text = qobject_cast<QPlainTextEdit*>(watched))
+                QTimer::singleShot(0, text, [text] { SelectAllText(text); });
         }
         return false;
     }
@@ -25,6 +28,11 @@ public:
 }  // namespace
 
 void SelectTextOnFocus(QLineEdit* box) {
+    if (!box) return;
+    box->installEventFilter(new SelectOnFocusFilter(box));
+}
+
+void SelectTextOnFocus(QPlainTextEdit* box) {
     if (!box) return;
     box->installEventFilter(new SelectOnFocusFilter(box));
 }

@@ -78,8 +78,8 @@ PrtPicks::PrtPicks(AppContext& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx
 void PrtPicks::Search(const QString& text) {
     const int row = PlayerPicksSearchRow(entries_.ids, text);
     if (row < 0) return;
-    // The current entry moves; which entries are selected stays as the organiser left it.
-    PrintPicks->setCurrentRow(row, QItemSelectionModel::NoUpdate);
+    // The entry found joins the selection (Enter then prints it); the others stay as they were.
+    PrintPicks->setCurrentRow(row, QItemSelectionModel::Select);
     PrintPicks->scrollToItem(PrintPicks->item(row), QAbstractItemView::PositionAtTop);
 }
 

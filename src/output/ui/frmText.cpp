@@ -70,6 +70,7 @@ frmText::frmText(AppContext& ctx, QChar kind, QWidget* parent) : QDialog(parent)
     txtTextFile = new QLineEdit(this);
     txtTextFile->setObjectName("txtTextFile");
     RestrictToField(txtTextFile, 250, ctx.iface);
+    SelectTextOnFocus(txtText);
     SelectTextOnFocus(txtTextFile);
     lblResolvedPath = new QLabel(this);
     lblResolvedPath->setObjectName("lblResolvedPath");

@@ -54,6 +54,8 @@ frmSetup::frmSetup(AppContext& ctx, SetupBoardHooks hooks, QWidget* parent)
     TourneyTree = new QTreeWidget(frame);
     TourneyTree->setObjectName("TourneyTree");
     TourneyTree->setHeaderHidden(true);
+    // A double click acts on a template only (as Ok); on a folder it does nothing.
+    TourneyTree->setExpandsOnDoubleClick(false);
     TourneyTree->setMinimumSize(320, 220);
     TXT_Description = new QPlainTextEdit(frame);
     TXT_Description->setObjectName("TXT_Description");
