@@ -115,6 +115,46 @@ TEST_F(PlayerSummaryReportTest, SmallPoolPage) {
     EXPECT_EQ(rows[7], QStringList({"evenrow", "Tie", "99", "145"}));
 }
 
+// A failure no step foresaw ends the report with the message of the step it happened in: the row's
+// start, a pick cell, the row's end, or the body's own tie-breaker cells.
+TEST_F(PlayerSummaryReportTest, UnforeseenFailuresShowTheStepsMessage) {
+    SetPoolSize(8);
+    ctx.pool.Setup.TieBreakers = {1, 0, 0};
+    report.ColumnLayout[11].Include[63] = 1;
+    AddPlayer("zoe", 17, 145);
+    AddPlayer("Al", 1, 99);
+    const struct {
+        const char* line;  // the first body line that contains it fails
+        const char* message;
+    } cases[] = {
+        {">R1G2</td>", "An error occurred printing the player summary start."},
+        {">T17</td>", "An error occurred printing the player summary pick."},
+        {"  </tr>", "An error occurred in the wrapup process."},
+        {">145</td>", "An error occurred printing the player summary data."},
+        {"</html>", "An error occurred trying to print the player summary."},
+    };
+    HtmlFrame& frame = engine.Frame();
+    const auto write = frame.writeLine;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        bool inBody = false;
+        frame.writeLine = [&](const QString& line) {
+            inBody = inBody || line.contains(">R1G1</td>");
+            if (inBody && line.contains(c.line)) throw std::runtime_error("disk on fire");
+            write(line);
+        };
+        run.ReportCode = "PX";
+        run.PaperMode = 0;
+        run.OutputChoice = 1;
+        const qsizetype boxes = ui.Boxes().size();
+        engine.CreateReport();
+        EXPECT_EQ(run.ReportStatus, "Y");
+        EXPECT_EQ(ui.BoxTexts().mid(boxes),
+                  QStringList({c.message + ErrorTail(5, "disk on fire"), "The report was not printed."}));
+    }
+    frame.writeLine = write;
+}
+
 // The semifinal sides carry into the final; an undecided side or pick leaves the cell empty; a
 // switched-off row writes nothing and leaves the row colours alone.
 TEST_F(PlayerSummaryReportTest, FinalThroughTheSemifinalSides) {
