@@ -328,19 +328,22 @@ TEST_F(SmallWindowsTest, WorkingWindowShowsALongProgressTextWhole) {
         "Calculating standings for scenario #3",
     };
     frmWorking* self = nullptr;
-    frmWorking w(ctx, "Building Report", [&] {
-        auto* label = self->findChild<QLabel*>("WorkingStatus");
-        for (const QString& text : texts) {
-            SCOPED_TRACE(text.toStdString());
-            EXPECT_TRUE(self->SetStatus(text));
-            QCoreApplication::processEvents();
-            const QRect needed = label->fontMetrics().boundingRect(QRect(0, 0, label->contentsRect().width(), 10000),
-                                                                   Qt::AlignCenter | Qt::TextWordWrap, text);
-            EXPECT_LE(needed.width(), label->contentsRect().width());
-            EXPECT_LE(needed.height(), label->contentsRect().height());
-            EXPECT_TRUE(self->rect().contains(label->geometry()));
-        }
-    }, {});
+    frmWorking w(ctx, "Building Report",
+                 [&] {
+                     auto* label = self->findChild<QLabel*>("WorkingStatus");
+                     for (const QString& text : texts) {
+                         SCOPED_TRACE(text.toStdString());
+                         EXPECT_TRUE(self->SetStatus(text));
+                         QCoreApplication::processEvents();
+                         const QRect needed =
+                             label->fontMetrics().boundingRect(QRect(0, 0, label->contentsRect().width(), 10000),
+                                                               Qt::AlignCenter | Qt::TextWordWrap, text);
+                         EXPECT_LE(needed.width(), label->contentsRect().width());
+                         EXPECT_LE(needed.height(), label->contentsRect().height());
+                         EXPECT_TRUE(self->rect().contains(label->geometry()));
+                     }
+                 },
+                 {});
     self = &w;
     w.open();
     w.RunJob();
