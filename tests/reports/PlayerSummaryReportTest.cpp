@@ -60,6 +60,15 @@ protected:
         picks[kTieBreakerEntry - 1] = static_cast<int16_t>(tieBreaker);
         return p;
     }
+    // An eight-team pool with the tie-breaker row: zoe sends team 17 to the title and guesses 145
+    // points, Al team 1 and 99.
+    void EightTeamsWithTieRow() {
+        SetPoolSize(8);
+        ctx.pool.Setup.TieBreakers = {1, 0, 0};
+        report.ColumnLayout[11].Include[63] = 1;
+        AddPlayer("zoe", 17, 145);
+        AddPlayer("Al", 1, 99);
+    }
     void SetPoolSize(int size) {
         ctx.pool.Setup.PoolSize = static_cast<int16_t>(size);
         ctx.pool.Setup.SetupPoolSize = static_cast<int16_t>(size);
@@ -97,11 +106,7 @@ protected:
 };
 
 TEST_F(PlayerSummaryReportTest, SmallPoolPage) {
-    SetPoolSize(8);
-    ctx.pool.Setup.TieBreakers = {1, 0, 0};
-    report.ColumnLayout[11].Include[63] = 1;
-    AddPlayer("zoe", 17, 145);
-    AddPlayer("Al", 1, 99);
+    EightTeamsWithTieRow();
     Run();
     EXPECT_TRUE(test::MatchesGolden("px_eight.html", test::ReadAll(Page("playersummary.html"))));
     EXPECT_EQ(test::XmllintComplaints(Page("playersummary.html")), "");
@@ -118,11 +123,7 @@ TEST_F(PlayerSummaryReportTest, SmallPoolPage) {
 // A failure no step foresaw ends the report with the message of the step it happened in: the row's
 // start, a pick cell, the row's end, or the body's own tie-breaker cells.
 TEST_F(PlayerSummaryReportTest, UnforeseenFailuresShowTheStepsMessage) {
-    SetPoolSize(8);
-    ctx.pool.Setup.TieBreakers = {1, 0, 0};
-    report.ColumnLayout[11].Include[63] = 1;
-    AddPlayer("zoe", 17, 145);
-    AddPlayer("Al", 1, 99);
+    EightTeamsWithTieRow();
     const struct {
         const char* line;  // the first body line that contains it fails
         const char* message;
