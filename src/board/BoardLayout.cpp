@@ -159,6 +159,7 @@ void BracketBoard::ApplyLayout(bool visible1, bool visible2, bool visible3, bool
 
     for (auto& p : rounds_[0]) {
         p.teamColour = kLabelBlack;
+        p.seedColour = kLabelBlack;
         p.visible = visible1;
         p.rect.moveLeft(p.index < 32 ? 30 : 8760);
     }

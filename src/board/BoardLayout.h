@@ -54,6 +54,7 @@ struct BoardPanel {
     int seedHeight = 0;
     bool seedVisible = false;
     QString seedText;
+    QColor seedColour = kLabelBlack;
 
     bool RightHalf() const;
     QRect TeamRect() const { return QRect(rect.left() + teamLeft, rect.top(), teamWidth, teamHeight); }

@@ -156,7 +156,7 @@ void PaintBoard(QPainter& painter, const BracketBoard& board, const BoardBackgro
         for (const BoardPanel& p : board.Round(round)) {
             if (!p.visible) continue;
             PaintRaised(painter, ToPixels(p.rect, zoom), p.backColour);
-            if (p.hasSeed && p.seedVisible) PaintLabel(painter, p.SeedRect(), p.rect, p.seedText, kLabelBlack, zoom);
+            if (p.hasSeed && p.seedVisible) PaintLabel(painter, p.SeedRect(), p.rect, p.seedText, p.seedColour, zoom);
             PaintLabel(painter, p.TeamRect(), p.rect, p.teamText, p.teamColour, zoom);
         }
     }

@@ -15,8 +15,12 @@ namespace kv {
 
 inline constexpr const char* kProgramNamePro = "Korvalt Pro";
 inline constexpr const char* kProgramNameRemote = "Korvalt Remote";
-// The version line of the About windows.
+// The version line of the pool manager's About window, and of the remote program's (two blanks
+// before the number).
 inline constexpr const char* kVersionLabel = "Version 2002a";
+inline constexpr const char* kRemoteVersionLabel = "Version  2002a";
+// The maker's web site as the programs name it where they have no address for it.
+inline constexpr const char* kProductSiteName = "the Korvalt Web Site";
 
 // The procedures through which every window and module talks to the user and the desktop:
 // message boxes, the pointer, status and progress text, the working window, warnings, file

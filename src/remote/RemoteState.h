@@ -3,6 +3,8 @@
 #include <QString>
 #include <functional>
 
+#include "core/Interface.h"
+
 namespace kv::remote {
 
 // How the program was installed, from the name of the pool copy it loaded.
@@ -30,8 +32,11 @@ struct RemoteState {
     QString IniPath;
     QString DocumentsFolder;
 
-    // The maker's texts of the About window; empty unless set.
-    QString MakerWebAddress, MakerLine, MakerAddress1, MakerAddress2;
+    // The maker's texts of the About window: its web site, the years with its name, its address.
+    QString MakerWebAddress = QString::fromLatin1(kProductSiteName);
+    QString MakerLine = QStringLiteral("Copyright 1998-2002 Korvalt");
+    QString MakerAddress1 = QStringLiteral("PO Box 2002");
+    QString MakerAddress2 = QStringLiteral("Anytown, USA 00000");
 };
 
 }  // namespace kv::remote

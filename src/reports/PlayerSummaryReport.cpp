@@ -50,6 +50,7 @@ public:
             Row(g, [&](const Picks& picks, int) {
                 WritePlayerSummaryPick(picks[static_cast<std::size_t>(g - 1)], RegionOfGame(g), g);
             });
+            if (Stopped()) return;
         }
         // The semifinal sides are kept for the final's row whether or not their rows are shown.
         for (int p = first_; p <= last_; ++p) {
@@ -65,12 +66,15 @@ public:
         };
         if (kSemifinal1 >= poolFirst)
             Row(kSemifinal1, [&](const Picks& picks, int i) { sideCell(picks, side1[i], kSemifinal1); });
-        if (kSemifinal2 >= poolFirst)
+        if (kSemifinal2 >= poolFirst && !Stopped())
             Row(kSemifinal2, [&](const Picks& picks, int i) { sideCell(picks, side2[i], kSemifinal2); });
+        if (Stopped()) return;
         Row(kFinalGame, [&](const Picks& picks, int i) {
             const int pick = picks[kFinalGame - 1];
             sideCell(picks, pick == 0 ? side1[i] : pick == 1 ? side2[i] : 9, kFinalGame);
         });
+        if (Stopped()) return;
+        // The tie-breaker cells are the body's own; a failure in them is the body's.
         Row(kTieRow, [&](const Picks& picks, int) {
             WriteCell(QString::number(picks[kTieBreakerEntry - 1]), kTieRow);
         });
@@ -85,12 +89,27 @@ private:
     const Picks& PicksAt(int position) const {
         return pool_.Players.Picks[run_.ReportPlayerOrder[static_cast<std::size_t>(position - 1)]];
     }
-    // One matrix row: start, a cell per column of the page, end.
+    // A step has failed (its message is shown) or a page break could not be made.
+    bool Stopped() const { return run_.ReportStatus == QLatin1String("Y"); }
+
+    // One matrix row: start, a cell per column of the page, end. The first failure ends it.
     void Row(int row, const std::function<void(const Picks&, int column)>& cell) {
-        StartPlayerSummaryRow(row);
-        if (Included(row))
-            for (int p = first_; p <= last_; ++p) cell(PicksAt(p), p - first_);
-        EndPlayerSummaryRow(row);
+        Trapped(QStringLiteral("An error occurred printing the player summary start."),
+                [&] { StartPlayerSummaryRow(row); });
+        if (Included(row)) {
+            for (int p = first_; p <= last_ && !Stopped(); ++p) cell(PicksAt(p), p - first_);
+        }
+        if (Stopped()) return;
+        Trapped(QStringLiteral("An error occurred in the wrapup process."), [&] { EndPlayerSummaryRow(row); });
+    }
+
+    // A row step traps its own failures: its sentence and the error, and the run stops.
+    void Trapped(const QString& sentence, const std::function<void()>& step) {
+        try {
+            step();
+        } catch (...) {
+            t_.Fail(sentence, TabularReport::kUnexpectedFailure, FailureText(std::current_exception()));
+        }
     }
 
     void StartPlayerSummaryRow(int row) {
@@ -116,11 +135,14 @@ private:
     }
 
     void WritePlayerSummaryPick(int code, int region, int row) {
-        QString text;
-        if (code >= 0 && code <= 15)
-            text = RightTrimmed(
-                pool_.Pairings.TeamAbbreviations[static_cast<std::size_t>((region - 1) * kSlotsPerRegion + code)].Text());
-        WriteCell(text, row);
+        Trapped(QStringLiteral("An error occurred printing the player summary pick."), [&] {
+            QString text;
+            if (code >= 0 && code <= 15)
+                text = RightTrimmed(
+                    pool_.Pairings.TeamAbbreviations[static_cast<std::size_t>((region - 1) * kSlotsPerRegion + code)]
+                        .Text());
+            WriteCell(text, row);
+        });
     }
 
     void WriteCell(const QString& text, int row) {
@@ -282,7 +304,8 @@ void WritePlayerSummaryReport(ReportEngine& engine) {
     };
     t.writeBody = [&](int first, int last) {
         PlayerSummaryBody(t, codes, first, last).Write();
-        if (t.Export()) WriteSummaryRecords(engine, regionTeams, games, first, last);
+        if (t.Export() && run.ReportStatus != QLatin1String("Y"))
+            WriteSummaryRecords(engine, regionTeams, games, first, last);
     };
     t.WritePages(QStringLiteral("playersummary"), count, paged ? 1 : ReportRun::kSingleFilePage, false, {});
 }

@@ -86,10 +86,10 @@ public:
                   const std::function<std::vector<ExportField>()>& exportFields);
     // The writer's failure message with the tail, ReportStatus "Y".
     void Fail(const QString& sentence, int number, const QString& description);
-
-private:
     // The error number a failure the writer did not foresee is told with.
     static constexpr int kUnexpectedFailure = 5;
+
+private:
     void PageLoop(const QString& baseName, int rowCount, int firstPage, bool onePage,
                   const std::function<void(int row)>& writeRow);
     void WriteEmptyTable();

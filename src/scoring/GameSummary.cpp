@@ -130,7 +130,6 @@ std::pair<QString, QString> LoadGameScores(const Pool& pool, int game) {
 }
 
 GameScoreResult SaveGameScores(Pool& pool, int game, const QString& team1, const QString& team2, bool scoresChanged) {
-    if (pool.Setup.LockResults.IsY()) return GameScoreResult::Locked;
     const auto refused = [](const QString& text) { return !text.trimmed().isEmpty() && !IsNumericText(text); };
     if (refused(team1)) return GameScoreResult::Team1NotNumeric;
     if (refused(team2)) return GameScoreResult::Team2NotNumeric;

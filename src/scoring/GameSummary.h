@@ -43,11 +43,10 @@ enum class GameScoreResult {
     Stored,           // both cells written (PoolChanged set when scoresChanged)
     Team1NotNumeric,  // "Team score must be numeric."; nothing stored
     Team2NotNumeric,
-    Locked,  // Lock Results is on: nothing stored
 };
 // Stores the two score texts as typed (blank-padded to three characters) into the cells of
 // `game`. A text that is not blank must be a number (sign, digits, one decimal point); team 1 is
-// checked first.
+// checked first. The scores are no part of the results grid: its lock does not keep them.
 GameScoreResult SaveGameScores(Pool& pool, int game, const QString& team1, const QString& team2, bool scoresChanged);
 
 }  // namespace kv

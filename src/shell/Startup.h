@@ -9,7 +9,6 @@ namespace kv {
 
 // The program's title as it appears in the start-up messages, and the name used in captions.
 inline constexpr const char* kProgramTitle = "Korvalt Pro 2002";
-inline constexpr const char* kProductSiteName = "the Korvalt Web Site";
 
 // True when the command line names a remote-picks file: longer than 3 characters once trimmed
 // and ending in "KVP" in any case (with or without a dot before it).

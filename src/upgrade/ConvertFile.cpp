@@ -14,7 +14,6 @@
 #include "core/BracketCodes.h"
 #include "core/FieldTable.h"
 #include "core/FileErrors.h"
-#include "core/FolderNames.h"
 #include "core/Interface.h"
 #include "core/MiniPoolFolding.h"
 #include "core/PoolDefaults.h"
@@ -177,8 +176,7 @@ std::optional<QByteArray> ConvertImage(QByteArrayView input, const WizardState& 
     if (state.TourneyInfoNew) {
         setup.TourneyName.Set(state.TourneyName);
         setup.TournamentYear.Set(state.TourneyYear);
-        // The report folder that the conversion made follows the tournament's final name.
-        if (version < 5) setup.ReportFolder.Set(TournamentReportFolder(state.ProgramFolder, setup.TourneyName.Trimmed()));
+        // The report folder that the conversion of an old file made keeps the name read from it.
     }
     if (state.ContactInfoNew) {
         setup.ContactName.Set(state.ContactName);

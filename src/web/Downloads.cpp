@@ -37,24 +37,42 @@ bool IsWebPage(const QByteArray& reply) {
     return reply.startsWith("<HTML>") || reply.startsWith("<html>") || reply.startsWith("<!");
 }
 
-// The failure after the transfer (the file could not be written): the update check says so,
-// the template download offers the templates page.
-void ReportLocalFailure(AppContext& ctx, DownloadKind kind, const QString& tail) {
+const QString kUpdateFailure = QStringLiteral(
+    "An error has occurred trying to download the update file.  Make sure your computer is connected to the internet "
+    "and try again.");
+const QString kTemplateFailure = QStringLiteral(
+    "An error has occurred trying to download the template file.  Make sure your computer is connected to the "
+    "internet and try again.");
+
+// A failure after the transfer: the update check says so, the template download asks whether to
+// open the templates page.
+void ReportDownloadFailure(AppContext& ctx, DownloadKind kind, const QString& updateMessage,
+                           const QString& templateQuestion) {
     Interface& iface = ctx.iface;
     iface.SetMousePointer(PointerDefault);
     if (kind == DownloadKind::Update) {
-        iface.ShowMessage(
-            "An error has occurred trying to download the file.  Make sure your computer is connected to the "
-            "internet and try again." +
-            tail);
+        iface.ShowMessage(updateMessage);
         return;
     }
-    const int answer = iface.Ask(
-        "An error has occurred trying to download the template file.  Make sure your "
-        "computer is connected to the internet and try again." +
-            tail + LF + LF + "Would you like to download the template file manually?",
-        BoxButtons::YesNo, BoxIcon::Question, "Download Template File");
+    const int answer = iface.Ask(templateQuestion, BoxButtons::YesNo, BoxIcon::Question, "Download Template File");
     if (answer == MsgYes) iface.OpenProductPage("TEMPLATES");
+}
+
+// The file could not be written.
+void ReportLocalFailure(AppContext& ctx, DownloadKind kind, const QString& tail) {
+    ReportDownloadFailure(ctx, kind,
+                          "An error has occurred trying to download the file.  Make sure your computer is connected "
+                          "to the internet and try again." +
+                              tail,
+                          kTemplateFailure + tail + LF + LF + "Would you like to download the template file manually?");
+}
+
+// The site answered with nothing.
+void ReportEmptyDownload(AppContext& ctx, DownloadKind kind) {
+    ReportDownloadFailure(ctx, kind, kUpdateFailure,
+                          kTemplateFailure + LF + LF +
+                              "If the problem persists you can download the template file manually.  Would you like "
+                              "to download the template file manually?");
 }
 
 }  // namespace
@@ -131,6 +149,10 @@ bool DownloadFile(AppContext& ctx, Internet& net, DownloadKind kind) {
         ReportLocalFailure(ctx, kind, error);
         return false;
     }
+    if (reply.isEmpty()) {
+        ReportEmptyDownload(ctx, kind);
+        return false;
+    }
     if (IsWebPage(reply)) {
         const QString pagePath = path + ".html";
         iface.SetMousePointer(PointerDefault);
@@ -184,9 +206,7 @@ void CheckForUpdates(AppContext& ctx, Internet& net) {
     const std::optional<QString> latest = TextBetweenMarkers(line, "<LATESTVERSION>", "</LATESTVERSION>");
     if (!version || !latest) {
         iface.SetMousePointer(PointerDefault);
-        iface.ShowMessage(
-            "An error has occurred trying to download the update file.  Make sure your computer is "
-            "connected to the internet and try again.");
+        iface.ShowMessage(kUpdateFailure);
         return;
     }
 

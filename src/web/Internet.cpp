@@ -298,7 +298,9 @@ Internet::Outcome Internet::SendServiceRequest(Transfer& transfer, const QString
         case O::Ok:
             break;
     }
-    if (r.body.isEmpty()) return Outcome::Failure(0, "Nothing was returned from the server.  Please try again later.");
+    // An empty file is the download's to report, in its own words; a service request must be answered.
+    if (r.body.isEmpty() && post)
+        return Outcome::Failure(0, "Nothing was returned from the server.  Please try again later.");
     if (status.control.Cancelled()) return Outcome::Reply(ReplyTag(kReplyCancelled));
     return Outcome::Reply(r.body);
 }

@@ -64,6 +64,35 @@ TEST_F(PickEntryGuiTest, PressedLookLastsUntilTheRelease) {
     EXPECT_EQ(board.model.TeamText(2, 2), "T05");
 }
 
+// The pressed first-round team's seed turns to the button face with the name, so that it stays
+// readable on the black panel; the release turns it black again.
+TEST_F(PickEntryGuiTest, PressedFirstRoundTeamKeepsItsSeedReadable) {
+    pool.Pairings.TeamSeeds[4] = 16;
+    ShowGrid("Picks", 1);
+    widget.Refresh();
+    ASSERT_EQ(board.model.Panel(1, 4).seedText, "16");
+    // Light and dark pixels painted inside the seed label's box.
+    const auto seedPixels = [&] {
+        const QRect twips = board.model.Panel(1, 4).SeedRect();
+        const QRect box(TwipsToPixels(twips.left()), TwipsToPixels(twips.top()), TwipsToPixels(twips.width()),
+                        TwipsToPixels(twips.height()));
+        const QImage image = widget.grab().toImage();
+        std::pair<int, int> lightDark{0, 0};
+        for (int y = box.top() + 2; y < box.bottom() - 1; ++y)
+            for (int x = box.left() + 2; x < box.right() - 1; ++x)
+                ++(qGray(image.pixel(x, y)) > 128 ? lightDark.first : lightDark.second);
+        return lightDark;
+    };
+    QTest::mousePress(&widget, Qt::LeftButton, {}, Centre(1, 4));
+    const auto [pressedLight, pressedDark] = seedPixels();
+    EXPECT_GT(pressedLight, 0);  // the seed's figures on the black panel
+    EXPECT_GT(pressedDark, pressedLight);
+    QTest::mouseRelease(&widget, Qt::LeftButton, {}, Centre(1, 4));
+    const auto [releasedLight, releasedDark] = seedPixels();
+    EXPECT_GT(releasedDark, 0);  // black figures on the button face
+    EXPECT_GT(releasedLight, releasedDark);
+}
+
 TEST_F(PickEntryGuiTest, LockedGridRefusesTheClickOnceWithItsMessage) {
     pool.Setup.LockPlayers.SetFlag(true);
     ClickLabel(1, 4);

@@ -188,13 +188,23 @@ TEST_F(RemoteProgramTest, APlayerEntersAPoolThroughTheRealWindows) {
     QTest::mouseClick(Main().findChild<QPushButton*>("BUT_Admin"), Qt::LeftButton);
     EXPECT_EQ(message, "Welcome to the office pool!\n\nEnter your picks before the first game starts.");
 
-    QString version;
+    // About: the version with two blanks before the number, the maker's lines, and the picture at
+    // its own size beside them.
+    QStringList about;
     onModal = [&](QDialog* d) {
-        version = d->findChild<QLabel*>("Version")->text();
+        for (const char* name :
+             {"AboutTitle", "Version", "LAB_BusinessWeb", "LAB_MakerLine", "LAB_Address1", "LAB_Address2"})
+            about << d->findChild<QLabel*>(name)->text();
         EXPECT_TRUE(d->findChild<QPushButton*>("BUT_Ok")->isDefault());
+        auto* picture = d->findChild<QLabel*>("Image1");
+        const QSize drawn = picture->pixmap().deviceIndependentSize().toSize();
+        EXPECT_GE(picture->contentsRect().width(), drawn.width());
+        EXPECT_GE(picture->contentsRect().height(), drawn.height());
+        EXPECT_GE(drawn.width(), 64);
     };
     Main().findChild<QAction*>("MNU_About")->trigger();
-    EXPECT_EQ(version, "Version 2002a");
+    EXPECT_EQ(about, (QStringList{"Korvalt Remote", "Version  2002a", "the Korvalt Web Site",
+                                  "Copyright 1998-2002 Korvalt", "PO Box 2002", "Anytown, USA 00000"}));
 
     // An entry, every game answered with its first team.
     QStringList pages;

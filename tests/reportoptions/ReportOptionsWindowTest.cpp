@@ -58,9 +58,14 @@ TEST_F(ReportOptionsWindow, EveryControlIsBoundAndTheStripShowsTheEightTabsInPla
 
 TEST_F(ReportOptionsWindow, ARefusedValueKeepsTheFrameShownUntilItIsCorrected) {
     Open();
+    // The refusal's message shows over the tab it is about: the strip has not moved on.
+    QStringList stripWhileRefused;
+    ui.whileBoxShown = [&] { stripWhileRefused << Strip()->tabText(Strip()->currentIndex()); };
     Type("TXT_LineSize", "abc");
     for (const char* tab : {"Web", "Header 2"}) {
+        stripWhileRefused.clear();
         ClickTab(tab);
+        EXPECT_EQ(stripWhileRefused, QStringList{"General"}) << tab;
         EXPECT_EQ(ui.LastBox().text, "Line size must be numeric.");
         EXPECT_EQ(ShownFrame(), "ReportFrame(0)");
         EXPECT_EQ(Strip()->currentIndex(), 0);
@@ -69,7 +74,9 @@ TEST_F(ReportOptionsWindow, ARefusedValueKeepsTheFrameShownUntilItIsCorrected) {
     }
     // Keys on the strip go through the same check.
     Strip()->setFocus();
+    stripWhileRefused.clear();
     QTest::keyClick(Strip(), Qt::Key_Right);
+    EXPECT_EQ(stripWhileRefused, QStringList{"General"});
     EXPECT_EQ(ui.LastBox().text, "Line size must be numeric.");
     EXPECT_EQ(ShownFrame(), "ReportFrame(0)");
     Press("BUT_Ok");

@@ -60,6 +60,15 @@ protected:
         picks[kTieBreakerEntry - 1] = static_cast<int16_t>(tieBreaker);
         return p;
     }
+    // An eight-team pool with the tie-breaker row: zoe sends team 17 to the title and guesses 145
+    // points, Al team 1 and 99.
+    void EightTeamsWithTieRow() {
+        SetPoolSize(8);
+        ctx.pool.Setup.TieBreakers = {1, 0, 0};
+        report.ColumnLayout[11].Include[63] = 1;
+        AddPlayer("zoe", 17, 145);
+        AddPlayer("Al", 1, 99);
+    }
     void SetPoolSize(int size) {
         ctx.pool.Setup.PoolSize = static_cast<int16_t>(size);
         ctx.pool.Setup.SetupPoolSize = static_cast<int16_t>(size);
@@ -97,11 +106,7 @@ protected:
 };
 
 TEST_F(PlayerSummaryReportTest, SmallPoolPage) {
-    SetPoolSize(8);
-    ctx.pool.Setup.TieBreakers = {1, 0, 0};
-    report.ColumnLayout[11].Include[63] = 1;
-    AddPlayer("zoe", 17, 145);
-    AddPlayer("Al", 1, 99);
+    EightTeamsWithTieRow();
     Run();
     EXPECT_TRUE(test::MatchesGolden("px_eight.html", test::ReadAll(Page("playersummary.html"))));
     EXPECT_EQ(test::XmllintComplaints(Page("playersummary.html")), "");
@@ -113,6 +118,42 @@ TEST_F(PlayerSummaryReportTest, SmallPoolPage) {
     EXPECT_EQ(rows[4], QStringList({"oddrow", "R2G1", "T1", "T17"}));
     EXPECT_EQ(rows[6], QStringList({"oddrow", "R3G1", "T1", "T17"}));
     EXPECT_EQ(rows[7], QStringList({"evenrow", "Tie", "99", "145"}));
+}
+
+// A failure no step foresaw ends the report with the message of the step it happened in: the row's
+// start, a pick cell, the row's end, or the body's own tie-breaker cells.
+TEST_F(PlayerSummaryReportTest, UnforeseenFailuresShowTheStepsMessage) {
+    EightTeamsWithTieRow();
+    const struct {
+        const char* line;  // the first body line that contains it fails
+        const char* message;
+    } cases[] = {
+        {">R1G2</td>", "An error occurred printing the player summary start."},
+        {">T17</td>", "An error occurred printing the player summary pick."},
+        {"  </tr>", "An error occurred in the wrapup process."},
+        {">145</td>", "An error occurred printing the player summary data."},
+        {"</html>", "An error occurred trying to print the player summary."},
+    };
+    HtmlFrame& frame = engine.Frame();
+    const auto write = frame.writeLine;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        bool inBody = false;
+        frame.writeLine = [&](const QString& line) {
+            inBody = inBody || line.contains(">R1G1</td>");
+            if (inBody && line.contains(c.line)) throw std::runtime_error("disk on fire");
+            write(line);
+        };
+        run.ReportCode = "PX";
+        run.PaperMode = 0;
+        run.OutputChoice = 1;
+        const qsizetype boxes = ui.Boxes().size();
+        engine.CreateReport();
+        EXPECT_EQ(run.ReportStatus, "Y");
+        EXPECT_EQ(ui.BoxTexts().mid(boxes),
+                  QStringList({c.message + ErrorTail(5, "disk on fire"), "The report was not printed."}));
+    }
+    frame.writeLine = write;
 }
 
 // The semifinal sides carry into the final; an undecided side or pick leaves the cell empty; a

@@ -145,12 +145,13 @@ TEST_F(GameSummaryTest, SavingScores) {
     }
     EXPECT_EQ(LoadGameScores(pool, 61), std::make_pair(QString("7"), QString("")));
 
-    // Lock Results keeps the scores as they are.
+    // The scores are stored under Lock Results too: the lock keeps the results grid, not them.
     pool.Setup.LockResults.SetFlag(true);
     pool.PoolChanged = false;
-    EXPECT_EQ(SaveGameScores(pool, 61, "1", "2", true), GameScoreResult::Locked);
-    EXPECT_EQ(pool.Pairings.GameScores[0][60].Bytes(), " 7 ");
-    EXPECT_FALSE(pool.PoolChanged);
+    EXPECT_EQ(SaveGameScores(pool, 61, "1", "2", true), GameScoreResult::Stored);
+    EXPECT_EQ(pool.Pairings.GameScores[0][60].Bytes(), "1  ");
+    EXPECT_EQ(pool.Pairings.GameScores[1][60].Bytes(), "2  ");
+    EXPECT_TRUE(pool.PoolChanged);
 }
 
 }  // namespace

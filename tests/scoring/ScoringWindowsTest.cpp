@@ -257,7 +257,8 @@ TEST_F(ScoringWindowsTest, GameInfoShowsTheGameAndStoresCheckedScores) {
     EXPECT_TRUE(ctx.pool.PoolChanged);
 }
 
-TEST_F(ScoringWindowsTest, GameInfoCancelAndLockedResultsStoreNothing) {
+// Cancel stores nothing; Lock Results does not keep the scores from being typed and stored.
+TEST_F(ScoringWindowsTest, GameInfoCancelStoresNothingAndTheLocksDoNotApply) {
     {
         GameInfo window(ctx, 5, 0, nullptr);  // game 61: T1 against T25, nobody's semifinal pick
         window.show();
@@ -277,13 +278,15 @@ TEST_F(ScoringWindowsTest, GameInfoCancelAndLockedResultsStoreNothing) {
     locked.show();
     EXPECT_EQ(Child<QLabel>(locked, "LAB_Assignment")->text(), "Quadrant:");
     QLineEdit* box = Child<QLineEdit>(locked, "TXT_Team1Score");
-    EXPECT_TRUE(box->isReadOnly());
-    EXPECT_TRUE(Child<QLineEdit>(locked, "TXT_Team2Score")->isReadOnly());
-    box->setText("50");  // not the user: a read-only box takes no typing
+    EXPECT_FALSE(box->isReadOnly());
+    EXPECT_FALSE(Child<QLineEdit>(locked, "TXT_Team2Score")->isReadOnly());
+    box->setFocus();
+    QTest::keyClicks(box, "50");
+    EXPECT_EQ(box->text(), "50");
     locked.Ok();
     EXPECT_FALSE(locked.isVisible());
-    EXPECT_TRUE(ctx.pool.Pairings.GameScores[0][60].IsBlank());
-    EXPECT_FALSE(ctx.pool.PoolChanged);
+    EXPECT_EQ(ctx.pool.Pairings.GameScores[0][60].Bytes(), "50 ");
+    EXPECT_TRUE(ctx.pool.PoolChanged);
 }
 
 TEST_F(ScoringWindowsTest, SummaryChartFollowsThePreferencesAndTheClicks) {

@@ -7,8 +7,10 @@
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+#include <QTest>
 #include <QToolBar>
 
 #include "FakeUserInterface.h"
@@ -17,6 +19,7 @@
 #include "core/PoolFile.h"
 #include "shell/CorePoolSession.h"
 #include "shell/PoolCommands.h"
+#include "shell/Startup.h"
 #include "shell/ui/StatusPanel.h"
 #include "shell/ui/frmMain.h"
 
@@ -222,8 +225,8 @@ TEST_F(MainWindowTest, ViewItemsToggleTheBarsAndThePreferences) {
 }
 
 // The first status panel keeps the last message: a long one shows its start and its file name with
-// the middle elided, without widening the window, and hovering a toolbar button neither covers
-// nor wipes it.
+// the middle elided, without widening the window. Hovering a toolbar button shows the button's
+// description there, and the message again when the mouse leaves.
 TEST_F(MainWindowTest, TheLastStatusMessageStaysWholeAndInSight) {
     window.SetBars();
     window.resize(945, 529);
@@ -250,14 +253,49 @@ TEST_F(MainWindowTest, TheLastStatusMessageStaysWholeAndInSight) {
     QCoreApplication::sendEvent(button, &over);
     EXPECT_TRUE(panel->isVisible());
     EXPECT_EQ(window.statusBar()->currentMessage(), "");
+    EXPECT_EQ(panel->ShownText(), " Saves current pool");
     QStatusTipEvent off(QString{});
     QCoreApplication::sendEvent(button, &off);
     EXPECT_TRUE(panel->isVisible());
     EXPECT_EQ(panel->text(), message);
+    EXPECT_EQ(panel->ShownText(), shown);
 
     // A short message shows whole.
     panel->setText(" Ready");
     EXPECT_EQ(panel->ShownText(), " Ready");
+}
+
+// Dragging the splitter moves only its drag bar; the release lays the window out, so that neither
+// the tree nor the bracket side ends narrower than 1750 twips, however far the bar went.
+TEST_F(MainWindowTest, SplitterDragKeepsBothSidesAtTheirLeastWidth) {
+    window.resize(945, 529);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto* splitter = window.findChild<QSplitter*>("imgSplitter");
+    ASSERT_NE(splitter, nullptr);
+    window.SizeControls(300);
+    const int least = 1750 / kShellTwipsPerPixel;
+    const struct {
+        const char* way;
+        int to;  // x in the splitter
+    } cases[] = {{"to the right edge", 940}, {"to the left edge", 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.way);
+        QSplitterHandle* handle = splitter->handle(1);
+        const int treeBefore = splitter->sizes().at(0);
+        const QPoint grip = handle->rect().center();
+        QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+        QMouseEvent move(QEvent::MouseMove, handle->mapFromParent(QPoint(c.to, grip.y())),
+                         handle->mapToGlobal(handle->mapFromParent(QPoint(c.to, grip.y()))), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(handle, &move);
+        EXPECT_EQ(splitter->sizes().at(0), treeBefore);  // the tree waits for the release
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, handle->mapFromParent(QPoint(c.to, grip.y())));
+        const QList<int> sizes = splitter->sizes();
+        EXPECT_GE(sizes.at(0), least);
+        EXPECT_GE(sizes.at(1), least);
+        EXPECT_NE(sizes.at(0), treeBefore);
+    }
 }
 
 TEST_F(MainWindowTest, ToolbarButtonsRunTheMenuCommands) {

@@ -238,20 +238,24 @@ TEST_F(ScoringCommandsTest, RightClickOnASemifinalWinnerTakesTheScores) {
     EXPECT_EQ(ui.MousePointer(), PointerDefault);
 }
 
-TEST_F(ScoringCommandsTest, LockedResultsShowTheScoresReadOnly) {
+// The game summary's scores are no part of the locked results grid: they are typed and stored.
+TEST_F(ScoringCommandsTest, LockedResultsLeaveTheScoresOpen) {
     Main().Dispatch("MNU_Game_Results");
     pool().Setup.LockResults.SetFlag(true);
     pool().PoolChanged = false;
-    bool readOnly = false;
     scripts["GameInfo"] = [&](QDialog* d) {
-        readOnly = d->findChild<QLineEdit*>("TXT_Team1Score")->isReadOnly() &&
-                   d->findChild<QLineEdit*>("TXT_Team2Score")->isReadOnly();
+        for (const char* box : {"TXT_Team1Score", "TXT_Team2Score"}) {
+            auto* edit = d->findChild<QLineEdit*>(box);
+            EXPECT_FALSE(edit->isReadOnly()) << box;
+            QTest::keyClicks(edit, "7");
+        }
         d->findChild<QPushButton*>("BUT_OK")->click();
     };
     RightClick(6, 0);
     EXPECT_EQ(shown, QStringList{"GameInfo"});
-    EXPECT_TRUE(readOnly);
-    EXPECT_FALSE(pool().PoolChanged);
+    EXPECT_EQ(pool().Pairings.GameScores[0][60].Bytes(), "7  ");
+    EXPECT_EQ(pool().Pairings.GameScores[1][60].Bytes(), "7  ");
+    EXPECT_TRUE(pool().PoolChanged);
 }
 
 TEST_F(ScoringCommandsTest, ChampionsSummaryOpensTheGraph) {

@@ -319,6 +319,36 @@ TEST_F(SmallWindowsTest, WorkingWindowRunsItsJobAndCancelsOnce) {
     EXPECT_FALSE(w.isVisible());
 }
 
+// A progress text longer than the window's line shows whole: it wraps onto more lines, and a word
+// longer than a line widens the window.
+TEST_F(SmallWindowsTest, WorkingWindowShowsALongProgressTextWhole) {
+    const QString texts[] = {
+        "Creating Player Picks report for Christopher Montgomery-Wellington of Accounts Receivable (12 of 140)",
+        "Creating Player Picks report for " + QString(50, 'W') + " (13 of 140)",
+        "Calculating standings for scenario #3",
+    };
+    frmWorking* self = nullptr;
+    frmWorking w(ctx, "Building Report",
+                 [&] {
+                     auto* label = self->findChild<QLabel*>("WorkingStatus");
+                     for (const QString& text : texts) {
+                         SCOPED_TRACE(text.toStdString());
+                         EXPECT_TRUE(self->SetStatus(text));
+                         QCoreApplication::processEvents();
+                         const QRect needed =
+                             label->fontMetrics().boundingRect(QRect(0, 0, label->contentsRect().width(), 10000),
+                                                               Qt::AlignCenter | Qt::TextWordWrap, text);
+                         EXPECT_LE(needed.width(), label->contentsRect().width());
+                         EXPECT_LE(needed.height(), label->contentsRect().height());
+                         EXPECT_TRUE(self->rect().contains(label->geometry()));
+                     }
+                 },
+                 {});
+    self = &w;
+    w.open();
+    w.RunJob();
+}
+
 TEST_F(SmallWindowsTest, WelcomeOffersTheWizard) {
     Welcome w(ctx);
     w.open();

@@ -125,16 +125,22 @@ TEST_F(ConvertFileTest, NewTournamentKeepsTheTypedInformationAndClearsThePairing
     EXPECT_TRUE(upgrade::ResultsText(state, {}).contains("Tournament Information:  Reset.\r\n"));
 }
 
-TEST_F(ConvertFileTest, TypedTournamentNameNamesTheNewReportFolder) {
-    OldPoolFile f(3);
-    f.Text(368, 30, "Old Name");
-    ASSERT_TRUE(f.Save(state.InputPath));
-    state.TourneyInfoNew = true;
-    state.TourneyName = "Spring Madness";
-    state.TourneyYear = "2027";
-    ASSERT_FALSE(Run(2).UpgradeFailed);
-    const QByteArray out = ReadAll(state.OutputPath);
-    EXPECT_EQ(TextAt(out, 1827, 255).trimmed(), (state.ProgramFolder + "/Spring Madness").toUtf8());
+// The report folder that the conversion of a version 2 to 4 file makes is named from the tournament
+// name read from the file; a name typed in the wizard replaces only the name.
+TEST_F(ConvertFileTest, ReportFolderOfAnOldFileKeepsTheNameReadFromIt) {
+    for (int version : {2, 3, 4}) {
+        SCOPED_TRACE(version);
+        OldPoolFile f(version);
+        f.Text(368, 30, "Old Name");
+        ASSERT_TRUE(f.Save(state.InputPath));
+        state.TourneyInfoNew = true;
+        state.TourneyName = "Spring Madness";
+        state.TourneyYear = "2027";
+        ASSERT_FALSE(Run(2).UpgradeFailed);
+        const QByteArray out = ReadAll(state.OutputPath);
+        EXPECT_EQ(TextAt(out, 368, 30), Padded("Spring Madness", 30));
+        EXPECT_EQ(TextAt(out, 1827, 255).trimmed(), (state.ProgramFolder + "/Old Name").toUtf8());
+    }
 }
 
 TEST_F(ConvertFileTest, VersionsThatCannotBeConvertedWriteNothing) {

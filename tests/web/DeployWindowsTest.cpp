@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <functional>
 
 #include "FakeUserInterface.h"
 #include "TestSupport.h"
@@ -136,35 +137,66 @@ TEST(DeployWindowsTest, DeployViaWebTellsOfABackgroundImageThatIsNoPlainAddress)
     }
 }
 
+// Opens the Deploy via Web wizard on a new pool, chooses `method` ("Simple", "Basic" or "Advanced"),
+// fills in the script and data names and presses Next up to the last page, running `afterNext`
+// after every press; then runs `atLastPage`.
+void WalkTheWebWizard(const QString& method, const std::function<void(Web&, QSize first)>& afterNext,
+                      const std::function<void(Web&)>& atLastPage) {
+    SCOPED_TRACE(method.toStdString());
+    test::FakeUserInterface ui;
+    AppContext ctx(ui);
+    NewPool(ctx);
+    ctx.pool.Setup.ContactEmail.Set("boss@example.com");
+    WebHooks hooks;
+    hooks.simpleEntryAddress = [] { return QStringLiteral("http://127.0.0.1/entry"); };
+    Web web(ctx, std::move(hooks));
+    web.show();
+    QApplication::processEvents();
+    QRadioButton* choice = method == "Simple"  ? web.RB_WebSimple
+                           : method == "Basic" ? web.RB_WebBasic
+                                               : web.RB_WebAdvanced;
+    choice->click();
+    ASSERT_TRUE(choice->isChecked());
+    web.TXT_PerlBase->setText("#!/usr/bin/perl");
+    web.TXT_ScriptFile->setText("entry.pl");
+    web.TXT_DataFile->setText("entries.kvw");
+    web.TXT_DataPath->setText("/srv/pool-data/");
+    const QSize first = web.size();
+    for (int step = 0; step < 12 && web.BUT_Next->text() != "Finish"; ++step) {
+        web.BUT_Next->click();
+        QApplication::processEvents();
+        if (afterNext) afterNext(web, first);
+    }
+    ASSERT_EQ(web.BUT_Next->text(), "Finish") << ui.BoxTexts().join("|").toStdString();
+    if (atLastPage) atLastPage(web);
+}
+
 // The wizard keeps one size from its first page to its last, whatever the method: no page makes it
 // grow and move its buttons.
 TEST(DeployWindowsTest, DeployViaWebKeepsItsSizeOnEveryPage) {
     for (const QString method : {"Simple", "Basic", "Advanced"}) {
-        SCOPED_TRACE(method.toStdString());
-        test::FakeUserInterface ui;
-        AppContext ctx(ui);
-        NewPool(ctx);
-        ctx.pool.Setup.ContactEmail.Set("boss@example.com");
-        WebHooks hooks;
-        hooks.simpleEntryAddress = [] { return QStringLiteral("http://127.0.0.1/entry"); };
-        Web web(ctx, std::move(hooks));
-        web.show();
-        QApplication::processEvents();
-        QRadioButton* choice =
-            method == "Simple" ? web.RB_WebSimple : method == "Basic" ? web.RB_WebBasic : web.RB_WebAdvanced;
-        choice->click();
-        ASSERT_TRUE(choice->isChecked());
-        web.TXT_PerlBase->setText("#!/usr/bin/perl");
-        web.TXT_ScriptFile->setText("entry.pl");
-        web.TXT_DataFile->setText("entries.kvw");
-        web.TXT_DataPath->setText("/srv/pool-data/");
-        const QSize first = web.size();
-        for (int step = 0; step < 12 && web.BUT_Next->text() != "Finish"; ++step) {
-            web.BUT_Next->click();
-            QApplication::processEvents();
-            EXPECT_EQ(web.size(), first) << "after Next " << step + 1 << ": " << web.Heading->text().toStdString();
-        }
-        EXPECT_EQ(web.BUT_Next->text(), "Finish") << ui.BoxTexts().join("|").toStdString();
+        WalkTheWebWizard(method,
+                         [](Web& web, QSize first) {
+                             EXPECT_EQ(web.size(), first) << "after Next: " << web.Heading->text().toStdString();
+                         },
+                         {});
+    }
+}
+
+// At the wizard's own size the last page shows its reminder whole, from its first line to the
+// IMPORTANT sentence.
+TEST(DeployWindowsTest, DeployViaWebShowsTheWholeReminderOnTheLastPage) {
+    for (const QString method : {"Basic", "Advanced"}) {
+        WalkTheWebWizard(method, {}, [](Web& web) {
+            const QLabel* reminder = web.LAB_Reminder;
+            ASSERT_TRUE(reminder->text().endsWith("after the games have begun."));
+            const QRect room = reminder->contentsRect();
+            const QRect needed = reminder->fontMetrics().boundingRect(
+                QRect(0, 0, room.width(), 100000), Qt::AlignLeft | Qt::TextWordWrap, reminder->text());
+            EXPECT_LE(needed.height(), room.height());
+            EXPECT_TRUE(reminder->alignment() & Qt::AlignTop);
+            EXPECT_TRUE(web.F_Pub[9]->rect().contains(reminder->geometry()));
+        });
     }
 }
 

@@ -159,6 +159,38 @@ TEST_F(DownloadsTest, FileThatCannotBeWrittenIsReportedWithTheTemplatesOffer) {
     ui.ExpectQueuesEmpty();
 }
 
+// The site answered with an empty file: the update check tells so, the template download offers
+// to open the templates page.
+TEST_F(DownloadsTest, EmptyFileIsReportedByWhatWasDownloaded) {
+    StartServer({{"/ncaam_2002.kvb", Route(200, "")}, {"/download/version2002pro.dat", Route(200, "")}});
+    CheckForUpdates(ctx, net);
+    ASSERT_EQ(ui.Boxes().size(), 1);
+    EXPECT_EQ(ui.LastBox().text,
+              "An error has occurred trying to download the update file.  Make sure your computer is connected to the "
+              "internet and try again.");
+    EXPECT_EQ(ui.LastBox().buttons, BoxButtons::Ok);
+    EXPECT_EQ(ui.MousePointer(), PointerDefault);
+
+    const QString question =
+        "An error has occurred trying to download the template file.  Make sure your computer is connected to the "
+        "internet and try again.\n\nIf the problem persists you can download the template file manually.  Would you "
+        "like to download the template file manually?";
+    for (const int answer : {MsgNo, MsgYes}) {
+        SCOPED_TRACE(answer);
+        ui.openedTargets.clear();
+        ui.QueueAnswer(answer);
+        EXPECT_FALSE(DownloadFile(ctx, net, DownloadKind::Template));
+        EXPECT_EQ(ui.LastBox().title, "Download Template File");
+        EXPECT_EQ(ui.LastBox().text, question);
+        EXPECT_EQ(ui.LastBox().buttons, BoxButtons::YesNo);
+        EXPECT_EQ(ui.openedTargets,
+                  answer == MsgYes ? QStringList{"https://maker.example/templates.html"} : QStringList());
+        EXPECT_EQ(ui.MousePointer(), PointerDefault);
+    }
+    EXPECT_EQ(ui.Boxes().size(), 3);
+    ui.ExpectQueuesEmpty();
+}
+
 TEST_F(DownloadsTest, UpdateCheckByVersionFile) {
     StartServer();
     struct Case {

@@ -93,7 +93,7 @@ TEST_F(InternetTest, FailedTransfersAreShownAndTagged9998) {
     QJsonObject unauthorized = Route(401, "login");
     unauthorized["headers"] = QJsonObject{{"WWW-Authenticate", "Basic realm=\"x\""}};
     StartServer({
-        {"/empty", Route(200, "")},
+        {"/cgi-bin/servlet2002.asp", Route(200, "")},
         {"/short", Route(200, "cut", 500)},
         {"/private", unauthorized},
         {"/missing", Route(404, "no such bracket")},
@@ -106,7 +106,6 @@ TEST_F(InternetTest, FailedTransfersAreShownAndTagged9998) {
         QString extended;
     };
     const Case cases[] = {
-        {"/empty", "Error: Nothing was returned from the server.  Please try again later.", ""},
         {"/private", "Error: Could not connect to server.  Please try again later.", ""},
         {"/missing", "Error: The server answered 404 Not Found.", "no such bracket"},
     };
@@ -122,6 +121,14 @@ TEST_F(InternetTest, FailedTransfersAreShownAndTagged9998) {
         EXPECT_EQ(ui.LastBox().title, "Korvalt Pro Error");
         EXPECT_EQ(extended, c.extended.isEmpty() ? QStringList() : QStringList{c.extended});
     }
+    // A service request answered with nothing.
+    InternetRequestParams post;
+    post.kind = RequestKind::ServicePost;
+    post.page = "/cgi-bin/servlet2002.asp";
+    post.caption = "Contacting server...";
+    EXPECT_EQ(net.InternetRequest(post), "<KVRC=9998>");
+    EXPECT_EQ(ui.LastBox().text, "Error: Nothing was returned from the server.  Please try again later.");
+
     // A reply shorter than its length is libcurl's failure 18, with libcurl's own text.
     const qsizetype before = ui.Boxes().size();
     EXPECT_EQ(Get("/short"), "<KVRC=9998>");
@@ -148,8 +155,8 @@ TEST_F(InternetTest, StalledServerTimesOut) {
 }
 
 TEST_F(InternetTest, QuietRequestShowsNothing) {
-    StartServer({{"/empty", Route(200, "")}});
-    EXPECT_EQ(Get("/empty", true), "<KVRC=9998>");
+    StartServer({{"/missing", Route(404, "no such bracket")}});
+    EXPECT_EQ(Get("/missing", true), "<KVRC=9998>");
     EXPECT_TRUE(ui.Boxes().isEmpty());
     EXPECT_FALSE(net.QuietTransfer());
 }

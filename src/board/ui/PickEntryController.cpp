@@ -82,7 +82,9 @@ void PickEntryController::Pressed(BoardHit hit, Qt::MouseButton button) {
 void PickEntryController::PressedLook(const BoardHit& hit) {
     BoardPanel& panel = board_.model.Panel(hit.round, hit.index);
     if (hit.round == 1) {
+        // The seed turns with the team: black on the black panel it would vanish.
         panel.backColour = kLabelBlack;
+        panel.seedColour = kButtonFace;
     } else {
         panel.backColour = panel.teamColour;
     }
@@ -97,6 +99,7 @@ void PickEntryController::EndPressedLook(const BoardHit& hit) {
     if (hit.round == 1) {
         panel.backColour = kButtonFace;
         panel.teamColour = kLabelBlack;
+        panel.seedColour = kLabelBlack;
     } else if (panel.teamColour == kButtonFace) {
         panel.teamColour = panel.backColour;
         panel.backColour = kButtonFace;

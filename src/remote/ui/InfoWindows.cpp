@@ -5,9 +5,9 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStyle>
 #include <QVBoxLayout>
 
 #include "core/AppContext.h"
@@ -25,6 +25,39 @@ QPushButton* Button(const QString& name, const QString& caption, QWidget* parent
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(name);
     return b;
+}
+
+// The About window's picture: an eight-team bracket drawn in place, as the players' program
+// carries no picture files.
+QPixmap BracketPicture(qreal ratio) {
+    constexpr int kWidth = 104;
+    constexpr int kHeight = 76;
+    QPixmap picture(QSize(kWidth, kHeight) * ratio);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::white);
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0, 0, 128), 1.5));
+    // Each side: four first-round lines, two second-round lines, the regional champion.
+    constexpr int kLine = 20;
+    for (int side = 0; side < 2; ++side) {
+        const auto x = [&](int from) { return side == 0 ? from : kWidth - from; };
+        for (int team = 0; team < 4; ++team) {
+            const int y = 8 + team * 18;
+            p.drawLine(x(4), y, x(4 + kLine), y);
+            if (team % 2 == 0) p.drawLine(x(4 + kLine), y, x(4 + kLine), y + 18);
+        }
+        for (int game = 0; game < 2; ++game) {
+            const int y = 17 + game * 36;
+            p.drawLine(x(4 + kLine), y, x(4 + 2 * kLine), y);
+        }
+        p.drawLine(x(4 + 2 * kLine), 17, x(4 + 2 * kLine), 53);
+    }
+    // The final between the two champions, and the champion's line above it.
+    p.drawLine(44, 35, kWidth - 44, 35);
+    p.setPen(QPen(QColor(192, 0, 0), 2));
+    p.drawLine(40, 12, kWidth - 40, 12);
+    return picture;
 }
 
 }  // namespace
@@ -86,7 +119,7 @@ About::About(AppContext& ctx, const RemoteState& state, QWidget* parent) : QDial
     title->setFont(bold);
     auto* text = new QVBoxLayout;
     text->addWidget(title);
-    text->addWidget(PlainLabel("Version", QString::fromLatin1(kVersionLabel), this));
+    text->addWidget(PlainLabel("Version", QString::fromLatin1(kRemoteVersionLabel), this));
     text->addWidget(PlainLabel("LAB_BusinessWeb", state.MakerWebAddress, this));
     text->addWidget(PlainLabel("LAB_MakerLine", state.MakerLine, this));
     text->addWidget(PlainLabel("LAB_Address1", state.MakerAddress1, this));
@@ -95,7 +128,9 @@ About::About(AppContext& ctx, const RemoteState& state, QWidget* parent) : QDial
     Image1 = new QLabel(this);
     Image1->setObjectName("Image1");
     Image1->setFrameShape(QFrame::Box);
-    Image1->setPixmap(style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(64, 64));
+    Image1->setPixmap(BracketPicture(devicePixelRatioF()));
+    // The picture keeps its own size: the column beside the texts may not squeeze it.
+    Image1->setFixedSize(Image1->sizeHint());
     Image1->setCursor(Qt::PointingHandCursor);
     Image1->installEventFilter(this);
     auto* ok = Button("BUT_Ok", "&Ok", this);

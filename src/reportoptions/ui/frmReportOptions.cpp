@@ -448,18 +448,25 @@ void frmReportOptions::ApplyPreview(PreviewId preview) {
 
 void frmReportOptions::StripChanged(int index) {
     if (revertingStrip_ || index < 0 || index == shownIndex_) return;
+    // The strip has moved already; the tab being left is checked first, so the strip goes back to
+    // it until the check lets the change through (a refusal's message shows over the tab it is about).
+    SetStripIndex(shownIndex_);
     const TabEntry& target = editor_.ShownTabs()[static_cast<std::size_t>(index)];
     const char leaving = editor_.CurrentTabEntry().letter;
     const auto refusal = editor_.TabChangeRefusal(target.letter);
     PushControls(leaving);  // the check may have tidied a value it accepted
     if (refusal) {
-        revertingStrip_ = true;
-        strip_->setCurrentIndex(shownIndex_);
-        revertingStrip_ = false;
         FocusRefused(*refusal);
         return;
     }
+    SetStripIndex(index);
     ShowFrame(index);
+}
+
+void frmReportOptions::SetStripIndex(int index) {
+    revertingStrip_ = true;
+    strip_->setCurrentIndex(index);
+    revertingStrip_ = false;
 }
 
 void frmReportOptions::ShowFrame(int index) {

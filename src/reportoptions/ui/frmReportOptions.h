@@ -65,6 +65,8 @@ private:
     void FillOptionLists();
 
     void StripChanged(int index);
+    // Moves the strip without the tab change that a click makes.
+    void SetStripIndex(int index);
     void ShowFrame(int index);
     void MakeDefaultButtons();
     void FocusRefused(const Refusal& refusal);

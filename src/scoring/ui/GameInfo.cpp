@@ -90,10 +90,7 @@ GameInfo::GameInfo(AppContext& ctx, int round, int index, QWidget* parent)
     frameLayout->addLayout(info);
     frameLayout->addLayout(sides);
 
-    // Scores of a locked results grid are shown but not edited.
-    const bool locked = pool.Setup.LockResults.IsY();
     for (QLineEdit* box : {team1Score_, team2Score_}) {
-        box->setReadOnly(locked);
         connect(box, &QLineEdit::textChanged, this, [this] { scoresChanged_ = true; });
     }
 

@@ -8,7 +8,7 @@ class QLineEdit;
 namespace kv {
 
 // The game summary: one game as the results stand, the players who picked each of its teams
-// to win it, and the game's two scores, which Ok stores (unless the results are locked).
+// to win it, and the game's two scores, which Ok stores.
 class GameInfo : public ScoringDialog {
     Q_OBJECT
 public:

@@ -333,10 +333,13 @@ frmWorking::frmWorking(AppContext& ctx, const QString& caption, std::function<vo
     Anim->setObjectName("Anim");
     Anim->setRange(0, 0);
     Anim->setTextVisible(false);
+    Anim->setMinimumWidth(340);
     WorkingStatus = new QLabel("Initializing...", this);
     WorkingStatus->setObjectName("WorkingStatus");
     WorkingStatus->setAlignment(Qt::AlignCenter);
-    WorkingStatus->setMinimumWidth(340);
+    WorkingStatus->setTextFormat(Qt::PlainText);
+    // A long progress text wraps onto more lines; a word longer than a line widens the window.
+    WorkingStatus->setWordWrap(true);
     butCancel = new QPushButton("Cancel", this);
     butCancel->setObjectName("butCancel");
     auto* layout = new QVBoxLayout(this);
@@ -366,7 +369,16 @@ void frmWorking::RunJob() {
 bool frmWorking::SetStatus(const QString& text) {
     if (WorkingStatus->text() == text) return false;
     WorkingStatus->setText(text);
+    FitStatus();
     return true;
+}
+
+void frmWorking::FitStatus() {
+    // The window grows to show every line of the text at its width; it never shrinks while up,
+    // so that a shorter text does not make it jump.
+    layout()->activate();
+    const int height = layout()->totalHeightForWidth(width());
+    if (height > this->height()) resize(width(), height);
 }
 
 void frmWorking::CancelClicked() {

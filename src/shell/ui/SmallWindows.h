@@ -100,6 +100,7 @@ public:
 
 private:
     void CancelClicked();
+    void FitStatus();
 
     AppContext& ctx_;
     std::function<void()> job_;

@@ -13,7 +13,13 @@ StatusPanel::StatusPanel(const QString& text, QWidget* parent) : QLabel(text, pa
 }
 
 QString StatusPanel::ShownText() const {
-    return fontMetrics().elidedText(text(), Qt::ElideMiddle, std::max(0, contentsRect().width() - 2 * margin()));
+    return fontMetrics().elidedText(Current(), Qt::ElideMiddle, std::max(0, contentsRect().width() - 2 * margin()));
+}
+
+void StatusPanel::SetPassingText(const QString& text) {
+    if (passing_ == text) return;
+    passing_ = text;
+    update();
 }
 
 QSize StatusPanel::minimumSizeHint() const {
@@ -37,8 +43,8 @@ void StatusPanel::paintEvent(QPaintEvent* event) {
 bool StatusPanel::event(QEvent* event) {
     if (event->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
-        if (ShownText() != text())
-            QToolTip::showText(help->globalPos(), text(), this);
+        if (ShownText() != Current())
+            QToolTip::showText(help->globalPos(), Current(), this);
         else
             QToolTip::hideText();
         return true;

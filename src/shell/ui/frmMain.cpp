@@ -19,6 +19,7 @@
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QStyle>
 #include <QTime>
 #include <QToolBar>
@@ -41,6 +42,8 @@ namespace {
 
 // Below this the tree or the bracket side would vanish (1750 twips).
 constexpr int kMinPaneTwips = 1750;
+// The splitter's drag bar stops this far from either edge of the window.
+constexpr int kDragEdgeTwips = 500;
 constexpr int kMinWindowTwips = 3000;
 // A player's name as the tree should show it whole on the first start.
 constexpr int kFirstStartNameChars = 24;
@@ -181,8 +184,12 @@ frmMain::frmMain(AppContext& ctx, PoolSession& session, PoolCommands& commands, 
     imgSplitter->addWidget(tvPlayerView);
     imgSplitter->addWidget(frmMainPicBottom);
     imgSplitter->setStretchFactor(1, 1);
-    tvPlayerView->setMinimumWidth(ToPixels(kMinPaneTwips));
-    frmMainPicBottom->setMinimumWidth(ToPixels(kMinPaneTwips) / 2);
+    // A drag moves only the drag bar; the release lays the window out through SizeControls, which
+    // keeps both sides at their least width.
+    imgSplitter->setOpaqueResize(false);
+    connect(imgSplitter, &QSplitter::splitterMoved, this, [this](int pos) { SizeControls(pos); });
+    tvPlayerView->setMinimumWidth(ToPixels(kDragEdgeTwips));
+    frmMainPicBottom->setMinimumWidth(ToPixels(kMinPaneTwips));
     setCentralWidget(imgSplitter);
 
     BuildMenus();
@@ -703,10 +710,20 @@ void frmMain::StorePlacement() {
     StoreWindowPlacement(ctx_.settings, state, g.left(), g.top(), g.width(), g.height(), SplitterLeft());
 }
 
+void frmMain::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    // A wider window gives the tree back its least width; the splitter itself keeps the bracket's.
+    if (isVisible() && !isMinimized() && SplitterLeft() > 0) SizeControls(SplitterLeft());
+}
+
 bool frmMain::event(QEvent* event) {
-    // A button's description while the mouse is over it would cover the first panel, and the
-    // panel's message would be lost when the hover ends unseen; the button's tool tip names it.
-    if (event->type() == QEvent::StatusTip) return true;
+    // A button's description shows in the first panel while the mouse rests on the button; the
+    // panel's own message comes back when it leaves (a status bar message would hide the panel).
+    if (event->type() == QEvent::StatusTip) {
+        const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
+        static_cast<StatusPanel*>(panels_[0])->SetPassingText(tip.isEmpty() ? tip : " " + tip);
+        return true;
+    }
     return QMainWindow::event(event);
 }
 

@@ -18,6 +18,7 @@
 #include <QStackedWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/AppContext.h"
 #include "core/BackgroundImage.h"
@@ -372,9 +373,8 @@ void Web::BuildPanels() {
         auto* l = new QGridLayout(F_Pub[9]);
         LAB_Reminder = Named(new QLabel, QStringLiteral("LAB_Reminder"));
         LAB_Reminder->setWordWrap(true);
-        // As high from the start as this page ever makes it, so that reaching the page does not
-        // grow the wizard and move its buttons.
-        LAB_Reminder->setMinimumHeight(239);  // 3585 twips
+        LAB_Reminder->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        LAB_Reminder->setMinimumHeight(kReminderLeast);
         LAB_SimpleReminder = Named(new QLabel, QStringLiteral("LAB_SimpleReminder"));
         LAB_SimpleReminder->setWordWrap(true);
         LAB_SimpleReminder->setStyleSheet(QStringLiteral("color: red"));
@@ -805,6 +805,78 @@ void Web::SetSummary() {
         LB_Summary->addTopLevelItem(new QTreeWidgetItem(QStringList{line}));
 }
 
+QString Web::ReminderText(const QString& method) const {
+    const bool oneFile = RB_ReceiptModeFile->isChecked();
+    const QString collect =
+        oneFile ? QStringLiteral("To collect your entries, use the Load Web Picks (From ") + hooks_.serviceSiteName +
+                      QStringLiteral(") feature to import them all directly into your pool at once.")
+                : QStringLiteral("When your players send you their pick sheet email, use the Load Web Picks (From an "
+                                 "E-mail) feature to import them directly into your pool.");
+    QString text;
+    if (method == QLatin1String("S")) {
+        text = QStringLiteral("Now all you have to do is tell your players to go to the following URL to make their "
+                              "picks.  (You should copy and paste it to make sure it is provided correctly!)") +
+               CRLF + CRLF + collect;
+        return text.trimmed();
+    }
+    const QString extension = ctx_.pool.Report.HtmlExtension.Trimmed();
+    const QString lf2 = QStringLiteral("\n\n");
+    text = QStringLiteral("After the components are created, don't forget to do the following:") + lf2 +
+           QStringLiteral("  1) Place the tournamententry") + extension +
+           QStringLiteral(" file on your web server and inform your players of the page location.");
+    if (method == QLatin1String("A")) {
+        const QString path = TXT_ScriptPath->text().trimmed();
+        const QString dataPath = TXT_DataPath->text().trimmed();
+        text += lf2 + QStringLiteral("  2) Place the ") + TXT_ScriptFile->text().trimmed() + QStringLiteral(" ") +
+                (RB_ScriptASP->isChecked() ? QStringLiteral("ASP") : QStringLiteral("Perl")) +
+                (path.isEmpty()
+                     ? QStringLiteral(" script file in the same location as the HTML page above.")
+                     : QStringLiteral(" script file in the ") + path + QStringLiteral(" folder on your web server.")) +
+                lf2 + QStringLiteral("  Make sure this file has execute permissions on the server.") + lf2 +
+                QStringLiteral("  3) When you are ready to import the player picks, retrieve the ") +
+                TXT_DataFile->text().trimmed() +
+                (dataPath.isEmpty()
+                     ? QStringLiteral(" file from the web server at the same location as the HTML page above.  ")
+                     : QStringLiteral(" file from the web server in the ") + dataPath + QStringLiteral(" folder.  ")) +
+                QStringLiteral(
+                    "Then use the Load Web Picks (From A File) feature to import them directly into "
+                    "your pool.");
+    } else {
+        text += lf2 + QStringLiteral("  2) ") + collect;
+    }
+    text += lf2 + QStringLiteral(
+                      "IMPORTANT: Don't forget to disable your entry page when the tournament starts so "
+                      "that players cannot enter picks after the games have begun.");
+    return text.trimmed();
+}
+
+int Web::ReminderHeight(const QString& text) const {
+    const QMargins page = F_Pub[9]->layout()->contentsMargins();
+    const int width = Panels->width() - page.left() - page.right();
+    const QRect lines =
+        LAB_Reminder->fontMetrics().boundingRect(QRect(0, 0, width, 100000), Qt::AlignLeft | Qt::TextWordWrap, text);
+    return lines.height() + 2 * LAB_Reminder->margin();
+}
+
+void Web::showEvent(QShowEvent* event) {
+    if (reminderRoom_ == 0) {
+        // The last page of the Basic and Advanced methods is as high from the first page on as the
+        // Advanced reminder needs with the names as they stand, and a line or two to spare for the
+        // names typed on the way: reaching it does not grow the wizard, and the reminder shows whole.
+        layout()->activate();
+        reminderRoom_ = std::max(kReminderLeast, ReminderHeight(ReminderText(QStringLiteral("A"))) +
+                                                     2 * LAB_Reminder->fontMetrics().lineSpacing());
+        LAB_Reminder->setMinimumHeight(reminderRoom_);
+        // Laid out again now, before the wizard first shows: the pages' layouts up to the window's.
+        for (QWidget* w = LAB_Reminder->parentWidget(); w && w != this; w = w->parentWidget()) {
+            if (w->layout()) w->layout()->invalidate();
+            w->updateGeometry();
+        }
+        layout()->activate();
+    }
+    QDialog::showEvent(event);
+}
+
 void Web::SetGenerate() {
     const QString m = Method();
     const bool simple = m == QLatin1String("S");
@@ -812,17 +884,9 @@ void Web::SetGenerate() {
     Frame_Folder->setVisible(!simple);
     for (QWidget* w : std::initializer_list<QWidget*>{TXT_SimpleURL, BUT_Copy, BUT_ViewPage, LAB_SimpleReminder})
         w->setVisible(simple);
-    const QString collect =
-        oneFile ? QStringLiteral("To collect your entries, use the Load Web Picks (From ") + hooks_.serviceSiteName +
-                      QStringLiteral(") feature to import them all directly into your pool at once.")
-                : QStringLiteral("When your players send you their pick sheet email, use the Load Web Picks (From an "
-                                 "E-mail) feature to import them directly into your pool.");
-    QString text;
+    const QString text = ReminderText(m);
     if (simple) {
         LAB_Reminder->setMinimumHeight(95);  // 1425 twips
-        text = QStringLiteral("Now all you have to do is tell your players to go to the following URL to make their "
-                              "picks.  (You should copy and paste it to make sure it is provided correctly!)") +
-               CRLF + CRLF + collect;
         const QString regionWord = ctx_.pool.Setup.TemplateID >= 100 ? QStringLiteral("Quadrant") : QStringLiteral("Region");
         LAB_SimpleReminder->setText(
             QStringLiteral("Before loading any player picks, be sure to download the pairings from the web (including "
@@ -836,35 +900,10 @@ void Web::SetGenerate() {
                                                                                CB_PlayerCopy->isChecked(), oneFile)
                                                          : QString());
     } else {
-        LAB_Reminder->setMinimumHeight(239);  // 3585 twips
-        const QString extension = ctx_.pool.Report.HtmlExtension.Trimmed();
-        const QString lf2 = QStringLiteral("\n\n");
-        text = QStringLiteral("After the components are created, don't forget to do the following:") + lf2 +
-               QStringLiteral("  1) Place the tournamententry") + extension +
-               QStringLiteral(" file on your web server and inform your players of the page location.");
-        if (m == QLatin1String("A")) {
-            const QString path = TXT_ScriptPath->text().trimmed();
-            const QString dataPath = TXT_DataPath->text().trimmed();
-            text += lf2 + QStringLiteral("  2) Place the ") + TXT_ScriptFile->text().trimmed() + QStringLiteral(" ") +
-                    (RB_ScriptASP->isChecked() ? QStringLiteral("ASP") : QStringLiteral("Perl")) +
-                    (path.isEmpty() ? QStringLiteral(" script file in the same location as the HTML page above.")
-                                    : QStringLiteral(" script file in the ") + path +
-                                          QStringLiteral(" folder on your web server.")) +
-                    lf2 + QStringLiteral("  Make sure this file has execute permissions on the server.") + lf2 +
-                    QStringLiteral("  3) When you are ready to import the player picks, retrieve the ") +
-                    TXT_DataFile->text().trimmed() +
-                    (dataPath.isEmpty()
-                         ? QStringLiteral(" file from the web server at the same location as the HTML page above.  ")
-                         : QStringLiteral(" file from the web server in the ") + dataPath + QStringLiteral(" folder.  ")) +
-                    QStringLiteral("Then use the Load Web Picks (From A File) feature to import them directly into "
-                                   "your pool.");
-        } else {
-            text += lf2 + QStringLiteral("  2) ") + collect;
-        }
-        text += lf2 + QStringLiteral("IMPORTANT: Don't forget to disable your entry page when the tournament starts so "
-                                     "that players cannot enter picks after the games have begun.");
+        // Names longer than the room kept for them make the page, and with it the wizard, higher.
+        LAB_Reminder->setMinimumHeight(std::max({kReminderLeast, reminderRoom_, ReminderHeight(text)}));
     }
-    LAB_Reminder->setText(text.trimmed());
+    LAB_Reminder->setText(text);
 }
 
 bool Web::validatewebfolderdir() {

@@ -154,6 +154,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void BuildPanels();
@@ -174,6 +175,9 @@ private:
     void CopyAddress();
     void ViewPage();
     void MoveStepper();
+    // The last page's reminder of a method ("S", "B" or "A"), and the height it takes on the page.
+    QString ReminderText(const QString& method) const;
+    int ReminderHeight(const QString& text) const;
 
     AppContext& ctx_;
     WebHooks hooks_;
@@ -181,6 +185,9 @@ private:
     int step_ = 0;
     bool stepError_ = false;
     bool dataPathWarned_ = false;
+    // The reminder's least height (3585 twips), and the room kept for it once the wizard is shown.
+    static constexpr int kReminderLeast = 239;
+    int reminderRoom_ = 0;
 };
 
 // The Summary list's lines for the wizard's choices (Basic or Advanced).
