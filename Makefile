@@ -38,7 +38,7 @@ test: test-deps
 sanitize: test-deps
 	@cmake -S . -B $(SANITIZE_DIR) -G Ninja -DKV_SANITIZE=ON -DKV_BENCH=OFF $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(SANITIZE_DIR) -j $(JOBS)
-	@cd $(SANITIZE_DIR) && UBSAN_OPTIONS=$${UBSAN_OPTIONS:-print_stacktrace=1} ctest --output-on-failure -j $(JOBS)
+	@cd $(SANITIZE_DIR) && UBSAN_OPTIONS=$${UBSAN_OPTIONS:-print_stacktrace=1} ctest --output-on-failure --no-tests=error -j $(JOBS)
 
 # PREFIX: where to install (CMake's default, /usr/local, without it). The install registers the
 # file types and programs with the desktop's databases of that prefix, except under DESTDIR.
