@@ -1,6 +1,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 
 #include "core/History.h"
 
@@ -14,6 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             std::abort();
         }
     }
-    if (kv::ParseHistory(kv::FormatHistory(entries)) != entries) std::abort();
+    // What was read from a file can always be written back.
+    const std::optional<QByteArray> written = kv::FormatHistory(entries);
+    if (!written || kv::ParseHistory(*written) != entries) std::abort();
     return 0;
 }

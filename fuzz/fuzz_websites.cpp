@@ -1,6 +1,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 
 #include "board/CustomSites.h"
 
@@ -13,6 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const auto& s : sites) {
         if (s.name.size() > kv::kCustomSiteNameWidth || s.url.size() > kv::kCustomSiteUrlWidth) std::abort();
     }
-    if (kv::ParseCustomSites(kv::FormatCustomSites(sites)) != sites) std::abort();
+    // What was read from a file can always be written back.
+    const std::optional<QByteArray> written = kv::FormatCustomSites(sites);
+    if (!written || kv::ParseCustomSites(*written) != sites) std::abort();
     return 0;
 }
