@@ -1,5 +1,8 @@
 #include "web/PickFiles.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -342,8 +345,17 @@ bool DeletePickFile(AppContext& ctx, const PickListEntry& entry) {
     QString error;
     const QByteArray path = entry.nativePath.isEmpty() ? QFile::encodeName(entry.path) : entry.nativePath;
     if (RemoveWithoutFollowing(path, &error)) return true;
-    ctx.iface.ShowMessage("An error occurred trying to delete " + PrintableText(entry.path) + "." +
-                          FileErrorTail(QFileDevice::RemoveError, error));
+    QString message = "An error occurred trying to delete " + PrintableText(entry.path) + "." +
+                      FileErrorTail(QFileDevice::RemoveError, error);
+    // A folder another user made holds files only that user may remove; the organiser, who owns
+    // the network folder, may still rename it there, which frees its name.
+    struct stat st {};
+    if (::lstat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid != ::geteuid()) {
+        message += LF + LF + entry.name + " is a folder that belongs to " + UserNameOf(st.st_uid) +
+                   ": only its owner or the system administrator may remove the files in it.  Renaming it within "
+                   "the network folder frees its name at once.";
+    }
+    ctx.iface.ShowMessage(message);
     return false;
 }
 

@@ -377,7 +377,9 @@ TEST_F(SharedFolderTest, NamesLikeEntriesAreListedAndTheOrganiserDeletesThem) {
               "FIFO (named pipe), not a file.\\nPICK0003.KVP is a folder, not a file.\\nPICK0004.KVP is a socket or "
               "other special file, not a file.\\nPICK0005.KVP is a folder, not a file.");
     EXPECT_EQ(deleted[1], "box: An error occurred trying to delete " + Net("PICK0005.KVP") +
-                              ".\\n\\nError: 75/Path/File access error");
+                              ".\\n\\nError: 75/Path/File access error\\n\\nPICK0005.KVP is a folder that belongs to "
+                              "user 61102: only its owner or the system administrator may remove the files in it.  "
+                              "Renaming it within the network folder frees its name at once.");
     EXPECT_EQ(deleted[2], "ok: 4 of 6 listed; players Carl");
     EXPECT_EQ(test::FolderEntries(net), (QStringList{"PICK0005.KVP", "PICK0006.KVP"}));
     ExpectOrganisersFilesUntouched();
