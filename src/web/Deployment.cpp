@@ -1,6 +1,5 @@
 #include "web/Deployment.h"
 
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -103,12 +102,7 @@ namespace {
 QString OwnerName(const QString& folder) {
     struct stat st {};
     if (::lstat(QFile::encodeName(folder).constData(), &st) != 0) return {};
-    struct passwd entry {};
-    struct passwd* found = nullptr;
-    char buffer[1024];
-    if (::getpwuid_r(st.st_uid, &entry, buffer, sizeof buffer, &found) == 0 && found)
-        return QString::fromLocal8Bit(found->pw_name);
-    return "user " + QString::number(st.st_uid);
+    return UserNameOf(st.st_uid);
 }
 
 QString ProblemText(NetworkFolderProblem problem, const QString& folder) {

@@ -6,13 +6,17 @@ set -u
 script="$1"
 tree="$(mktemp -d)"
 trap 'rm -rf "$tree"' EXIT
+# passes <what>: the tree as it stands must pass, else the test fails saying what was refused.
+passes() {
+    "$script" "$tree" >/dev/null 2>&1 || { echo "FAIL: $1"; exit 1; }
+}
 mkdir -p "$tree/src/core/ui" "$tree/src/platform" "$tree/src/board"
 echo 'QMessageBox box; QFileDialog d;' > "$tree/src/core/ui/Ok.cpp"
 echo 'QColorDialog c;' > "$tree/src/platform/Ok.cpp"
 echo 'QSaveFile f; f.readAll(); std::ifstream in; fopen("x", "r");' > "$tree/src/platform/SafeFile.cpp"
 echo 'class QSaveFile;' > "$tree/src/platform/SafeFile.h"
 echo 'int x;' > "$tree/src/board/Clean.cpp"
-if ! "$script" "$tree" >/dev/null 2>&1; then echo "FAIL: clean tree refused"; exit 1; fi
+passes "clean tree refused"
 for cls in QMessageBox QFileDialog QInputDialog QColorDialog QFontDialog QPrintDialog QPageSetupDialog; do
     echo "void f() { $cls::getSomething(); }" > "$tree/src/board/Planted.h"
     if "$script" "$tree" >/dev/null 2>&1; then echo "FAIL: planted $cls not caught"; exit 1; fi
@@ -81,7 +85,7 @@ for line in 'QPrinter printer(QPrinter::HighResolution);' 'QPrinter printer;' 'a
     if "$script" "$tree" >/dev/null 2>&1; then echo "FAIL: planted '$line' not caught"; exit 1; fi
     # The paper document and the dialog helpers print.
     mv "$tree/src/board/Planted.cpp" "$tree/src/platform/Planted.cpp"
-    if ! "$script" "$tree" >/dev/null 2>&1; then echo "FAIL: '$line' refused in the platform"; exit 1; fi
+    passes "'$line' refused in the platform"
     rm "$tree/src/platform/Planted.cpp"
 done
 for line in 'box->setValidator(new Cp1252Validator(50, box));' 'Cp1252Validator validator(3);' 'auto* v = new Cp1252Validator{3};'; do
@@ -103,14 +107,14 @@ for line in 'const bool utf8 = IsUtf8File(bytes);' 'if (LooksLikeUtf8(joined)) r
     caught web/WebPicks.cpp "$line"
 done
 echo 'void f() { const bool utf8 = IsUtf8File(bytes); }' > "$tree/src/web/WebPicksLoad.cpp"
-if ! "$script" "$tree" >/dev/null 2>&1; then echo "FAIL: the web picks loader may judge a file"; exit 1; fi
+passes "the web picks loader may judge a file"
 # Pages are written in ASCII: a page writer encodes no text in the code page.
 for line in 'out += ToCp1252(line);' 'out += ToCp1252WithReferences(line);'; do
     caught reports/Planted.cpp "$line"
     caught bracketreports/Planted.h "$line"
 done
 echo 'void f() { out += ToCp1252(line); }' > "$tree/src/output/Export.cpp"
-if ! "$script" "$tree" >/dev/null 2>&1; then echo "FAIL: an export file may be written in the code page"; exit 1; fi
+passes "an export file may be written in the code page"
 # The validator's own file builds it.
 echo 'Cp1252Validator::Cp1252Validator(int maxBytes) {} void g() { auto* v = new Cp1252Validator(3); }' > "$tree/src/core/ui/Cp1252Validator.cpp"
 near=(
@@ -122,14 +126,14 @@ near=(
 )
 for line in "${near[@]}"; do
     echo "void f() { $line }" > "$tree/src/board/Near.cpp"
-    if ! "$script" "$tree" >/dev/null 2>&1; then echo "FAIL: '$line' was taken for a dialog or a file call"; exit 1; fi
+    passes "'$line' was taken for a dialog or a file call"
 done
 # A program's main: its application object only after UseSystemToolkitOnly().
 rm -f "$tree/src/board/Near.cpp"
 mkdir -p "$tree/src/apps/tool"
 guarded='int main(int argc, char** argv) { kv::UseSystemToolkitOnly(); QApplication app(argc, argv); return app.exec(); }'
 echo "$guarded" > "$tree/src/apps/tool/main.cpp"
-if ! "$script" "$tree" >/dev/null 2>&1; then echo "FAIL: a guarded main refused"; exit 1; fi
+passes "a guarded main refused"
 unguarded=(
     'int main(int argc, char** argv) { QApplication app(argc, argv); return app.exec(); }'
     'int main(int argc, char** argv) { QCoreApplication app(argc, argv); kv::UseSystemToolkitOnly(); }'
@@ -146,5 +150,5 @@ for line in "${unguarded[@]}"; do
 done
 printf '%s\n' 'int main(int argc, char** argv) {' '    kv::UseSystemToolkitOnly();' '    QApplication app(argc, argv);' '}' \
     > "$tree/src/apps/tool/main.cpp"
-if ! "$script" "$tree" >/dev/null 2>&1; then echo "FAIL: a main guarded on the line before refused"; exit 1; fi
+passes "a main guarded on the line before refused"
 echo "check-seams test passed"
