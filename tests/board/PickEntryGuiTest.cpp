@@ -65,32 +65,45 @@ TEST_F(PickEntryGuiTest, PressedLookLastsUntilTheRelease) {
 }
 
 // The pressed first-round team's seed turns to the button face with the name, so that it stays
-// readable on the black panel; the release turns it black again.
+// readable on the black panel; the release turns it black again. A smaller pool's first round is
+// a later round of the board, whose labels show the seeds.
 TEST_F(PickEntryGuiTest, PressedFirstRoundTeamKeepsItsSeedReadable) {
-    pool.Pairings.TeamSeeds[4] = 16;
-    ShowGrid("Picks", 1);
-    widget.Refresh();
-    ASSERT_EQ(board.model.Panel(1, 4).seedText, "16");
-    // Light and dark pixels painted inside the seed label's box.
-    const auto seedPixels = [&] {
-        const QRect twips = board.model.Panel(1, 4).SeedRect();
-        const QRect box(TwipsToPixels(twips.left()), TwipsToPixels(twips.top()), TwipsToPixels(twips.width()),
-                        TwipsToPixels(twips.height()));
-        const QImage image = widget.grab().toImage();
-        std::pair<int, int> lightDark{0, 0};
-        for (int y = box.top() + 2; y < box.bottom() - 1; ++y)
-            for (int x = box.left() + 2; x < box.right() - 1; ++x)
-                ++(qGray(image.pixel(x, y)) > 128 ? lightDark.first : lightDark.second);
-        return lightDark;
-    };
-    QTest::mousePress(&widget, Qt::LeftButton, {}, Centre(1, 4));
-    const auto [pressedLight, pressedDark] = seedPixels();
-    EXPECT_GT(pressedLight, 0);  // the seed's figures on the black panel
-    EXPECT_GT(pressedDark, pressedLight);
-    QTest::mouseRelease(&widget, Qt::LeftButton, {}, Centre(1, 4));
-    const auto [releasedLight, releasedDark] = seedPixels();
-    EXPECT_GT(releasedDark, 0);  // black figures on the button face
-    EXPECT_GT(releasedLight, releasedDark);
+    const struct {
+        int poolSize;
+        int round;  // the board round of the pool's first round
+        int index;
+    } cases[] = {{64, 1, 4}, {16, 3, 5}, {4, 5, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.poolSize);
+        MakePool(c.poolSize, 2);
+        for (std::size_t slot = 0; slot < pool.Pairings.TeamSeeds.size(); ++slot)
+            pool.Pairings.TeamSeeds[slot] = static_cast<int16_t>(slot % 16 + 1);
+        ShowGrid("Picks", 1);
+        widget.Refresh();
+        const BoardPanel& panel = board.model.Panel(c.round, c.index);
+        ASSERT_TRUE(panel.hasSeed && panel.seedVisible);
+        ASSERT_FALSE(panel.seedText.isEmpty());
+        // Light and dark pixels painted inside the seed label's box.
+        const auto seedPixels = [&] {
+            const QRect twips = panel.SeedRect();
+            const QRect box(TwipsToPixels(twips.left()), TwipsToPixels(twips.top()), TwipsToPixels(twips.width()),
+                            TwipsToPixels(twips.height()));
+            const QImage image = widget.grab().toImage();
+            std::pair<int, int> lightDark{0, 0};
+            for (int y = box.top() + 2; y < box.bottom() - 1; ++y)
+                for (int x = box.left() + 2; x < box.right() - 1; ++x)
+                    ++(qGray(image.pixel(x, y)) > 128 ? lightDark.first : lightDark.second);
+            return lightDark;
+        };
+        QTest::mousePress(&widget, Qt::LeftButton, {}, Centre(c.round, c.index));
+        const auto [pressedLight, pressedDark] = seedPixels();
+        EXPECT_GT(pressedLight, 0);  // the seed's figures on the black panel
+        EXPECT_GT(pressedDark, pressedLight);
+        QTest::mouseRelease(&widget, Qt::LeftButton, {}, Centre(c.round, c.index));
+        const auto [releasedLight, releasedDark] = seedPixels();
+        EXPECT_GT(releasedDark, 0);  // black figures on the button face
+        EXPECT_GT(releasedLight, releasedDark);
+    }
 }
 
 TEST_F(PickEntryGuiTest, LockedGridRefusesTheClickOnceWithItsMessage) {

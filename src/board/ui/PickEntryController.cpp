@@ -81,14 +81,11 @@ void PickEntryController::Pressed(BoardHit hit, Qt::MouseButton button) {
 
 void PickEntryController::PressedLook(const BoardHit& hit) {
     BoardPanel& panel = board_.model.Panel(hit.round, hit.index);
-    if (hit.round == 1) {
-        // The seed turns with the team: black on the black panel it would vanish.
-        panel.backColour = kLabelBlack;
-        panel.seedColour = kButtonFace;
-    } else {
-        panel.backColour = panel.teamColour;
-    }
+    panel.backColour = hit.round == 1 ? kLabelBlack : panel.teamColour;
     panel.teamColour = kButtonFace;
+    // The seed turns with the team: black on the black panel it would vanish. A smaller pool's
+    // first round lies in a later board round and shows its seeds there.
+    panel.seedColour = kButtonFace;
 }
 
 void PickEntryController::EndPressedLook(const BoardHit& hit) {
@@ -103,6 +100,7 @@ void PickEntryController::EndPressedLook(const BoardHit& hit) {
     } else if (panel.teamColour == kButtonFace) {
         panel.teamColour = panel.backColour;
         panel.backColour = kButtonFace;
+        panel.seedColour = kLabelBlack;
     }
 }
 
