@@ -110,6 +110,94 @@ TEST(Cp1252Validator, RefusesCharactersOutsideTheCodePageAndBeyondTheWidth) {
     EXPECT_EQ(validator.validate(text, pos), QValidator::Acceptable);
 }
 
+// A paste longer than the box has room for is refused whole, with a message that says how much the
+// box takes, whether the box stops typing at its width or only refuses longer text; a key typed
+// into a full box is refused without a word, and text that fits comes in.
+TEST(Cp1252Validator, APasteLongerThanTheBoxIsRefusedWhole) {
+    test::FakeUserInterface ui;
+    AppContext ctx(ui);
+    const QString title = QString(31, 'T');
+    const struct {
+        const char* box;
+        int width;
+        FieldRules rules;
+        QString held;    // before
+        QString pasted;  // at the end of what it holds
+        bool refused;
+    } cases[] = {
+        {"report title", 25, {}, "", title, true},
+        {"report title holding text", 25, {}, "Standings", QString(17, 'x'), true},
+        {"full report title", 25, {}, QString(25, 'x'), "ab", true},
+        {"report title, a paste that fits", 25, {}, "Standings", " of week 2", false},
+        {"background image", 100, {.limitLength = false}, "", QString(300, 'b'), true},
+        {"background image, a paste that fits", 100, {.limitLength = false}, "images/", "bg.jpg", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box);
+        QLineEdit box;
+        RestrictToField(&box, c.width, ctx.iface, c.rules);
+        box.setText(c.held);
+        box.setCursorPosition(static_cast<int>(c.held.size()));
+        const qsizetype before = ui.Boxes().size();
+        test::PasteInto(&box, c.pasted);
+        const QStringList shown = ui.BoxTexts().mid(before);
+        if (!c.refused) {
+            EXPECT_EQ(box.text(), c.held + c.pasted);
+            EXPECT_TRUE(shown.isEmpty());
+            continue;
+        }
+        EXPECT_EQ(test::StateOf(&box), (test::BoxState{c.held, static_cast<int>(c.held.size()), false}));
+        EXPECT_EQ(shown, QStringList{"The text was not entered, because this box takes at most " +
+                                     QString::number(c.width) + " characters and the text would make it longer."});
+        // Undo has nothing of the paste to bring back.
+        box.undo();
+        EXPECT_EQ(box.text(), c.held);
+    }
+    // A key typed into a full box says nothing.
+    QLineEdit full;
+    RestrictToField(&full, 3, ctx.iface);
+    QLineEdit stored;
+    RestrictToField(&stored, 3, ctx.iface, {.limitLength = false});
+    for (QLineEdit* box : {&full, &stored}) {
+        box->setText("abc");
+        const qsizetype before = ui.Boxes().size();
+        test::TypeKeys(box, "d");
+        EXPECT_EQ(box->text(), "abc");
+        EXPECT_EQ(ui.Boxes().size(), before);
+    }
+}
+
+// A password box that refuses a character repeats nothing of what was typed or pasted, and speaks
+// of no pool: the password is kept in the password store.
+TEST(Cp1252Validator, APasswordBoxNamesNothingItRefused) {
+    test::FakeUserInterface ui;
+    AppContext ctx(ui);
+    QLineEdit box;
+    RestrictToField(&box, 50, ctx.iface);
+    box.setEchoMode(QLineEdit::Password);
+    box.setText("s3cret");
+    box.setCursorPosition(6);
+    const QString secret = QString::fromUtf8("Ж");
+    const struct {
+        const char* way;
+        std::function<void()> enter;
+    } ways[] = {
+        {"typed", [&] { test::TypeKeys(&box, secret); }},
+        {"pasted", [&] { test::PasteInto(&box, "pass" + secret + "word"); }},
+        {"put in", [&] { box.setText("pass" + secret); }},
+    };
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.way);
+        const qsizetype before = ui.Boxes().size();
+        w.enter();
+        EXPECT_EQ(box.text(), "s3cret");
+        ASSERT_EQ(ui.Boxes().size(), before + 1);
+        EXPECT_EQ(ui.LastBox().text, PasswordRefusalMessage());
+    }
+    EXPECT_FALSE(PasswordRefusalMessage().contains(secret));
+    EXPECT_FALSE(PasswordRefusalMessage().contains("pool"));
+}
+
 // A chosen file or folder put into a box by the program is refused like typed text, except in a
 // box of a preference, which shows it as it is.
 TEST(Cp1252Validator, TextPutInByTheProgramIsRefusedLikeTypedText) {

@@ -4,6 +4,7 @@
 // the sources (DocsTest checks that), so a new box in any window is walked here.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QDialog>
@@ -15,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTest>
 #include <QTextEdit>
 #include <functional>
 #include <memory>
@@ -24,6 +26,7 @@
 #include "board/ui/BoardPane.h"
 #include "board/ui/PlayerView.h"
 #include "board/ui/frmDuplicate.h"
+#include "core/Cp1252.h"
 #include "core/ReportRun.h"
 #include "output/ExportChoices.h"
 #include "output/ui/Export.h"
@@ -129,10 +132,37 @@ public:
             if (box->isEnabled())
                 ExpectRefused(
                     box, [box] { TypeKeys(box, kLetter); }, "typed into " + where);
+            // (An item view's editor closes when its window loses the focus.)
+            if (box->isEnabled() && box->isVisible() &&
+                !qobject_cast<QAbstractItemView*>(box->parentWidget()->parentWidget()))
+                ExpectCaretKept(box, where);
         }
     }
 
 private:
+    // A box that has the focus refuses a letter with its message, which takes the focus; when the
+    // focus comes back the box holds what it held, the caret where it was and nothing selected.
+    void ExpectCaretKept(QWidget* box, const std::string& where) {
+        QWidget* window = box->window();
+        window->activateWindow();
+        if (!QTest::qWaitForWindowActive(window)) {
+            ADD_FAILURE() << where << ": its window could not be made the active one";
+            return;
+        }
+        box->setFocus(Qt::TabFocusReason);
+        LetEventsRun();
+        if (!box->hasFocus()) return;  // a box that gives the focus on (a spin box's line)
+        PutCaret(box, static_cast<int>(TextOf(box).size() / 2));
+        const BoxState before = StateOf(box);
+        const bool focusTaken = ui_.boxesTakeTheFocus;
+        ui_.boxesTakeTheFocus = true;
+        TypeKeys(box, kLetter);
+        ui_.boxesTakeTheFocus = focusTaken;
+        LetEventsRun();
+        EXPECT_TRUE(box->hasFocus()) << where;
+        EXPECT_EQ(StateOf(box), before) << where;
+    }
+
     void ExpectRefused(QWidget* box, const std::function<void()>& enter, const std::string& where) {
         const QString before = TextOf(box);
         const qsizetype shown = ui_.boxTexts.size();
@@ -141,8 +171,13 @@ private:
         EXPECT_EQ(TextOf(box), before) << where;
         if (TakesDigitsOnly(box)) return;
         const QStringList boxes = ui_.boxTexts.mid(shown);
-        EXPECT_TRUE(boxes.size() == 1 && boxes[0].contains("'" + kLetter + "' cannot be stored in this pool"))
-            << where << ": " << boxes.join(" | ").toStdString();
+        // A password box repeats nothing of what was typed and speaks of no pool.
+        auto* line = qobject_cast<QLineEdit*>(box);
+        if (line && line->echoMode() != QLineEdit::Normal)
+            EXPECT_EQ(boxes, QStringList{PasswordRefusalMessage()}) << where;
+        else
+            EXPECT_TRUE(boxes.size() == 1 && boxes[0].contains("'" + kLetter + "' cannot be stored in this pool"))
+                << where << ": " << boxes.join(" | ").toStdString();
     }
 
     CancellingUserInterface& ui_;

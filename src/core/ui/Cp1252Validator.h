@@ -22,11 +22,17 @@ public:
     QString TakeRefused() const;
     // The whole text last refused for such characters, as the box would have held it.
     QString RefusedText() const { return refusedText_; }
+    // The text last refused for its length, as the box would have held it, once; empty when none.
+    QString TakeTooLong() const;
+    // The next text is refused for its length whatever it is: the box cut a paste to its width.
+    void RefuseNextAsTooLong() { refuseNext_ = true; }
 
 private:
     int maxBytes_;
     mutable QString refused_;
     mutable QString refusedText_;
+    mutable QString tooLong_;
+    mutable bool refuseNext_ = false;
 };
 
 // How a code-page box treats what it is given.
@@ -41,7 +47,9 @@ struct FieldRules {
 // Puts the validator on a text box, and the maximum length unless the rules say otherwise. Text
 // with a character outside the code page, typed, pasted, dropped or put in by the program, is
 // refused whole with a message that says so and names it (through showMessage, or the program's
-// message box), and the box keeps what it held.
+// message box), and the box keeps what it held; a password box names nothing of what it refused.
+// A paste or drop longer than the box has room for is refused whole too, with a message that says
+// how many characters the box takes; a key typed into a full box is refused without a word.
 void RestrictToField(QLineEdit* box, int maxBytes, std::function<void(const QString&)> showMessage,
                      FieldRules rules = {});
 void RestrictToField(QLineEdit* box, int maxBytes, Interface& iface, FieldRules rules = {});

@@ -119,6 +119,7 @@ void PrintIt::Build() {
     TXT_Comments->setObjectName("TXT_Comments");
     TXT_Comments->setTabChangesFocus(true);
     TXT_Comments->installEventFilter(this);
+    SelectTextOnFocus(TXT_Comments);
     comments->addWidget(TXT_Comments);
     layout->addWidget(Comments_Frame);
     connect(TXT_Comments, &QPlainTextEdit::textChanged, this, [this] { CommentsEdited(); });
@@ -257,7 +258,6 @@ bool PrintIt::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
-    if (watched == TXT_Comments && event->type() == QEvent::FocusIn) TXT_Comments->selectAll();
     return QDialog::eventFilter(watched, event);
 }
 

@@ -14,6 +14,7 @@
 #include "core/AppContext.h"
 #include "core/ui/Cp1252Validator.h"
 #include "core/ui/HelpKey.h"
+#include "core/ui/SelectOnFocus.h"
 
 namespace kv {
 
@@ -65,7 +66,8 @@ Message::Message(AppContext& ctx, const QString& networkFolder, const QString& a
     MsgText->setObjectName("MsgText");
     MsgText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     MsgText->setPlainText(adminMessage.trimmed());
-    MsgText->installEventFilter(this);
+    // The whole message is selected when the box takes the focus, as every text box does.
+    SelectTextOnFocus(MsgText);
     auto* ok = new QPushButton("&Ok", this);
     ok->setObjectName("BUT_Ok");
     auto* cancel = new QPushButton("&Cancel", this);
@@ -86,12 +88,6 @@ Message::Message(AppContext& ctx, const QString& networkFolder, const QString& a
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(help, &QPushButton::clicked, this, [this] { ctx_.iface.ShowHelp("Context"); });
     connect(MsgText, &QPlainTextEdit::textChanged, this, &Message::LimitLength);
-}
-
-bool Message::eventFilter(QObject* watched, QEvent* event) {
-    // The whole message is selected when the box takes the focus, as every text box does.
-    if (watched == MsgText && event->type() == QEvent::FocusIn) MsgText->selectAll();
-    return QDialog::eventFilter(watched, event);
 }
 
 void Message::LimitLength() {

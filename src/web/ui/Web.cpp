@@ -26,6 +26,7 @@
 #include "core/ui/Cp1252Validator.h"
 #include "core/ui/HelpKey.h"
 #include "core/ui/QtUserInterface.h"
+#include "core/ui/SelectOnFocus.h"
 #include "platform/SafeFile.h"
 #include "web/Deployment.h"
 #include "web/EntryScripts.h"
@@ -409,20 +410,11 @@ void Web::BuildPanels() {
         connect(BUT_ViewPage, &QPushButton::clicked, this, &Web::ViewPage);
     }
     // Every text box selects its text when it takes the focus.
-    for (QLineEdit* box : findChildren<QLineEdit*>()) box->installEventFilter(this);
+    for (QLineEdit* box : findChildren<QLineEdit*>()) SelectTextOnFocus(box);
 }
 
 bool Web::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusIn) {
-        if (auto* box = qobject_cast<QLineEdit*>(watched)) {
-            const QString text = box->text();
-            qsizetype end = text.size();
-            while (end > 0 && text.at(end - 1) == QLatin1Char(' ')) --end;
-            box->setSelection(0, static_cast<int>(end));
-        }
-    }
-    if (event->type() == QEvent::KeyPress &&
-        (watched == TXT_CommentsBefore || watched == TXT_CommentsAfter)) {
+    if (event->type() == QEvent::KeyPress && (watched == TXT_CommentsBefore || watched == TXT_CommentsAfter)) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             // A comment has at most three lines.
