@@ -18,6 +18,8 @@ namespace {
 // same. Kept on the box as a property, which the watch below, put on the box once, keeps up.
 constexpr const char* kLeftWithWindow = "kvFocusLeftWithWindow";
 constexpr const char* kWatched = "kvFocusWatched";
+// How often the box lost the focus: a selection asked for before the last time is not made.
+constexpr const char* kFocusOuts = "kvFocusOuts";
 
 bool WithWindow(const QEvent* event) {
     const Qt::FocusReason reason = static_cast<const QFocusEvent*>(event)->reason();
@@ -28,7 +30,9 @@ class FocusReturn : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::FocusOut) watched->setProperty(kLeftWithWindow, WithWindow(event));
+        if (event->type() != QEvent::FocusOut) return false;
+        watched->setProperty(kLeftWithWindow, WithWindow(event));
+        watched->setProperty(kFocusOuts, watched->property(kFocusOuts).toInt() + 1);
         return false;
     }
 };
@@ -39,24 +43,22 @@ void WatchFocusReturn(QWidget* box) {
     box->installEventFilter(new FocusReturn(box));
 }
 
-bool StillFocused(QWidget* box) {
-    return box->window()->focusWidget() == box;
-}
-
 class SelectOnFocusFilter : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() != QEvent::FocusIn || !FocusEntersBox(static_cast<QWidget*>(watched), event)) return false;
-        // Once the focus change is complete, unless the focus went on elsewhere meanwhile: taking
-        // it back would undo that move.
+        // Once the focus change is complete, unless the box lost the focus meanwhile: taking it
+        // back would undo that move.
+        const int outs = watched->property(kFocusOuts).toInt();
+        const auto stillThere = [watched, outs] { return watched->property(kFocusOuts).toInt() == outs; };
         if (auto* box = qobject_cast<QLineEdit*>(watched))
-            QTimer::singleShot(0, box, [box] {
-                if (StillFocused(box)) SelectAllText(box);
+            QTimer::singleShot(0, box, [box, stillThere] {
+                if (stillThere()) SelectAllText(box);
             });
         else if (auto* text = qobject_cast<QPlainTextEdit*>(watched))
-            QTimer::singleShot(0, text, [text] {
-                if (StillFocused(text)) SelectAllText(text);
+            QTimer::singleShot(0, text, [text, stillThere] {
+                if (stillThere()) SelectAllText(text);
             });
         return false;
     }
