@@ -414,7 +414,7 @@ TEST_F(ReportOptionsRules, BackgroundImageThatIsNoPlainAddressIsAskedAboutOnce) 
         // What cannot be seen is named, in the reason and in the image quoted.
         {"images/\tbg.jpg", "it holds a tab", "images/[tab]bg.jpg"},
         {"images/bg.jpg\nhttp://x", "it holds a line break", "images/bg.jpg[line break]http://x"},
-        {QString::fromUtf8("bg\u200b.jpg"), "it holds an invisible character (U+200B)", "bg[U+200B].jpg"},
+        {QString::fromUtf8("bg\u00ad.jpg"), "it holds an invisible character (U+00AD)", "bg[U+00AD].jpg"},
         {"bg\x07.jpg", "it holds a control character (U+0007)", "bg[U+0007].jpg"},
     };
     for (const auto& c : cases) {
