@@ -287,11 +287,14 @@ TEST(QtUserInterface, FontChooserStartsFromTheGivenFontAndGivesTheChosenOne) {
 
 // The font chooser opens on a stored font as the desktop draws it (a family it does not have, in
 // the family its font matcher finds), in the stored size and style; Ok without a change gives the
-// stored font back exactly, and a font really picked comes back as picked.
+// stored font back exactly, a new style alone keeps the stored name, and a family really picked
+// (also the one shown, by a click or the arrow keys) comes back as the chooser shows it.
 TEST(QtUserInterface, FontChooserRoundTripsTheStoredFont) {
     QtUserInterface ui;
-    enum class Act { Ok, PickFamily, PlainStyle, Cancel };
+    enum class Act { Ok, PickFamily, StyleAlone, Cancel, ClickShownFamily, ArrowsBackToShownFamily, ClickAndSize };
     const auto drawnWith = [](const QString& name) { return QFontInfo(QFont(name)).family(); };
+    const QString unknown = "Zzyzx Sans";  // no desktop has it: drawn with the matcher's family
+    ASSERT_NE(drawnWith(unknown), unknown);
     const struct {
         FontChoice stored;
         Act act;
@@ -303,8 +306,14 @@ TEST(QtUserInterface, FontChooserRoundTripsTheStoredFont) {
         {{"Courier New", 12, true, false}, Act::Ok, {"Courier New", 12, true, false}},
         {{"DejaVu Serif", 9, true, true}, Act::Ok, {"DejaVu Serif", 9, true, true}},
         {{"Arial", 14, true, true}, Act::PickFamily, {"DejaVu Serif", 14, false, false}},
-        {{"Arial", 14, true, true}, Act::PlainStyle, {"Arial", 14, false, false}},
+        {{"Arial", 14, true, true}, Act::StyleAlone, {"Arial", 14, false, false}},
         {{"Arial", 14, true, true}, Act::Cancel, {"Arial", 14, true, true}},
+        {{unknown, 10, false, false}, Act::Ok, {unknown, 10, false, false}},
+        {{unknown, 10, false, false}, Act::ClickShownFamily, {drawnWith(unknown), 10, false, false}},
+        {{unknown, 10, false, false}, Act::ArrowsBackToShownFamily, {drawnWith(unknown), 10, false, false}},
+        {{unknown, 10, false, false}, Act::ClickAndSize, {drawnWith(unknown), 12, false, false}},
+        {{unknown, 10, false, false}, Act::StyleAlone, {unknown, 10, true, false}},  // bold, the name kept
+        {{unknown, 10, false, false}, Act::Cancel, {unknown, 10, false, false}},
     };
     for (const auto& c : cases) {
         const std::string label = c.stored.name.toStdString() + " " + std::to_string(static_cast<int>(c.act));
@@ -315,9 +324,13 @@ TEST(QtUserInterface, FontChooserRoundTripsTheStoredFont) {
             ASSERT_NE(dialog, nullptr);
             opened = dialog->currentFont();
             // The family list shows the family the dialog opened on.
+            QListView* families = nullptr;
             for (QListView* list : dialog->findChildren<QListView*>())
-                if (list->model()->rowCount() > 0 && list->currentIndex().data().toString() == opened.family())
+                if (list->model()->rowCount() > 0 && list->currentIndex().data().toString() == opened.family()) {
                     listed = opened.family();
+                    families = list;
+                }
+            ASSERT_NE(families, nullptr);
             const auto pick = [&](const QString& text) {
                 for (QListView* list : dialog->findChildren<QListView*>()) {
                     const QModelIndexList found =
@@ -333,7 +346,18 @@ TEST(QtUserInterface, FontChooserRoundTripsTheStoredFont) {
                 pick("DejaVu Serif");
                 pick("Book");
             }
-            if (c.act == Act::PlainStyle) pick("Regular");
+            if (c.act == Act::StyleAlone) pick(c.stored.name == unknown ? "Bold" : "Regular");
+            if (c.act == Act::ClickShownFamily || c.act == Act::ClickAndSize) {
+                const QRect shown = families->visualRect(families->currentIndex());
+                QTest::mouseClick(families->viewport(), Qt::LeftButton, {}, shown.center());
+            }
+            if (c.act == Act::ArrowsBackToShownFamily) {
+                families->setFocus();
+                QTest::keyClick(families, Qt::Key_Down);
+                QTest::keyClick(families, Qt::Key_Up);
+                ASSERT_EQ(families->currentIndex().data().toString(), opened.family());
+            }
+            if (c.act == Act::ClickAndSize) pick("12");
             auto* buttons = dialog->findChild<QDialogButtonBox*>();
             ASSERT_NE(buttons, nullptr);
             buttons->button(c.act == Act::Cancel ? QDialogButtonBox::Cancel : QDialogButtonBox::Ok)->click();

@@ -13,6 +13,7 @@
 
 #include "QtPrinters.h"
 
+class QPlainTextEdit;
 class QRadioButton;
 
 class QWidget;
@@ -102,6 +103,15 @@ QString SelectorOf(const QString& dom);
 void TypeKeys(QWidget* box, const QString& text);
 // Pastes text from the clipboard into a one-line or multi-line box, at its cursor.
 void PasteInto(QWidget* box, const QString& text);
+
+// Tab and Shift+Tab pressed in a multi-line box of an active window, the box having the focus
+// before each: where the focus went, and the box's text after both keys.
+struct TabKeys {
+    QWidget* next = nullptr;
+    QWidget* previous = nullptr;
+    QString text;
+};
+TabKeys PressTabKeys(QPlainTextEdit* box);
 
 // In a grid of winner codes, the team of TeamSlot `slot` wins every game of its path from the
 // first round up to and including `lastGame`.

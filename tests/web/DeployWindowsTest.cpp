@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <functional>
 
 #include "FakeUserInterface.h"
@@ -198,6 +199,30 @@ TEST(DeployWindowsTest, DeployViaWebShowsTheWholeReminderOnTheLastPage) {
             EXPECT_TRUE(web.F_Pub[9]->rect().contains(reminder->geometry()));
         });
     }
+}
+
+// Tab in either comment box goes on to another control and Shift+Tab back; neither types a tab
+// character into the comment.
+TEST(DeployWindowsTest, TabInTheCommentsMovesTheFocus) {
+    bool seen = false;
+    WalkTheWebWizard("Basic",
+                     [&seen](Web& web, QSize) {
+                         if (!web.F_Pub[3]->isVisible() || seen) return;
+                         seen = true;
+                         web.activateWindow();
+                         ASSERT_TRUE(QTest::qWaitForWindowActive(&web));
+                         for (QPlainTextEdit* box : {web.TXT_CommentsBefore, web.TXT_CommentsAfter}) {
+                             box->setPlainText("Good luck");
+                             const test::TabKeys keys = test::PressTabKeys(box);
+                             EXPECT_EQ(keys.text, "Good luck") << box->objectName().toStdString();
+                             for (QWidget* to : {keys.next, keys.previous}) {
+                                 EXPECT_NE(to, box) << box->objectName().toStdString();
+                                 EXPECT_TRUE(web.isAncestorOf(to)) << box->objectName().toStdString();
+                             }
+                         }
+                     },
+                     {});
+    EXPECT_TRUE(seen);
 }
 
 // The wizard's texts go into the pool and into the page and script it writes: a letter the pool

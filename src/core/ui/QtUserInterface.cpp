@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -343,6 +344,31 @@ bool QtUserInterface::ColorDialog(QObject* owner, QColor& colour) {
     return true;
 }
 
+namespace {
+
+// Whether the user chose a family in the font chooser's family list: a click on one (the one it
+// opened on too) or a move to another. The family list is the chooser's list that shows the
+// family it opened on.
+class FamilyPickWatch {
+public:
+    FamilyPickWatch(QFontDialog& dialog, const QString& openedFamily) {
+        for (QListView* list : dialog.findChildren<QListView*>()) {
+            if (!list->selectionModel() || list->currentIndex().data().toString() != openedFamily) continue;
+            const auto picked = [this] { picked_ = true; };
+            QObject::connect(list, &QAbstractItemView::clicked, &context_, picked);
+            QObject::connect(list->selectionModel(), &QItemSelectionModel::currentChanged, &context_, picked);
+            return;
+        }
+    }
+    bool Picked() const { return picked_; }
+
+private:
+    QObject context_;  // ends the connections with the watch
+    bool picked_ = false;
+};
+
+}  // namespace
+
 ChooserResult QtUserInterface::ChooseFont(QObject* owner, FontChoice& font) {
     auto* parent = qobject_cast<QWidget*>(owner);
     QFont initial(font.name);
@@ -360,12 +386,16 @@ ChooserResult QtUserInterface::ChooseFont(QObject* owner, FontChoice& font) {
     if (!drawn.styleName().isEmpty()) initial.setStyleName(drawn.styleName());
     QFontDialog dialog(initial, parent ? parent : QApplication::activeWindow());
     const QFont opened = dialog.currentFont();
+    const FamilyPickWatch familyWatch(dialog, opened.family());
     if (dialog.exec() != QDialog::Accepted) return ChooserResult::Cancelled();
     const QFont chosen = dialog.selectedFont();
-    // Ok on the font it opened with keeps the stored one as it was; the family it was drawn with
-    // keeps the stored name, which other desktops and the web pages know.
-    if (chosen == opened) return ChooserResult::Accepted();
-    if (chosen.family() != drawnWith) font.name = chosen.family();
+    const bool familyPicked = familyWatch.Picked();
+    // Ok on the font it opened with keeps the stored one as it was, and a new size or style alone
+    // keeps the stored name, which other desktops and the web pages may know. A family the user
+    // picks is stored as the chooser shows it, the one it opened on too: that is the font the
+    // user saw.
+    if (!familyPicked && chosen == opened) return ChooserResult::Accepted();
+    if (familyPicked || chosen.family() != drawnWith) font.name = chosen.family();
     font.size = chosen.pointSizeF();
     font.bold = chosen.bold();
     font.italic = chosen.italic();

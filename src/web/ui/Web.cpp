@@ -286,6 +286,8 @@ void Web::BuildPanels() {
         l->addWidget(TXT_CommentsAfter, 3, 0, 1, 2);
         for (QPlainTextEdit* box : {TXT_CommentsBefore, TXT_CommentsAfter}) {
             box->installEventFilter(this);
+            // Tab goes on to the next control, as in every other box; the text takes no tab characters.
+            box->setTabChangesFocus(true);
             // At most 200 characters, as the pool stores them (a line break counts two).
             connect(box, &QPlainTextEdit::textChanged, this, [box] {
                 const QString text = box->toPlainText();
