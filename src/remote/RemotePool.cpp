@@ -26,7 +26,9 @@ constexpr int kDataVersionWidth = 3;
 // The buffer the report folder setting is read through.
 constexpr int kIniBufferSize = 255;
 
-QString FormatMessage() { return "Data file is not in " + QString::fromLatin1(kProgramNameRemote) + " format."; }
+QString FormatMessage() {
+    return "Data file is not in " + QString::fromLatin1(kProgramNameRemote) + " format.";
+}
 
 QString VersionMessage() {
     return "The version number of this pool file is different that the version of " +
@@ -130,7 +132,7 @@ bool LoadRemotePool(AppContext& ctx, RemoteState& state) {
     NormalizeWinnerCodes(*fresh);
 
     if (mode == kModeOther) {
-        state.ReportDirectory = PlayerFilesFolder(state);
+        state.ReportDirectory = MailedCopyReportDirectory(state);
     } else if (!LoadReportDirectory(ctx, state)) {
         ctx.pool.FileError = true;
         return false;
