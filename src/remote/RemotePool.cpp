@@ -26,9 +26,7 @@ constexpr int kDataVersionWidth = 3;
 // The buffer the report folder setting is read through.
 constexpr int kIniBufferSize = 255;
 
-QString FormatMessage() {
-    return "Data file is not in " + QString::fromLatin1(kProgramNameRemote) + " format.";
-}
+QString FormatMessage() { return "Data file is not in " + QString::fromLatin1(kProgramNameRemote) + " format."; }
 
 QString VersionMessage() {
     return "The version number of this pool file is different that the version of " +

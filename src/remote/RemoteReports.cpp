@@ -24,8 +24,8 @@ namespace {
 
 const QString kPickSheetBase = QStringLiteral("playerpicks");
 
-// The rights of the pages and of the folders made for them: the player alone writes them, whatever
-// the umask.
+// The rights of the pages: the player alone writes them, whatever the umask (the folder they go in
+// is made so by MakeOwnFolder).
 constexpr QFileDevice::Permissions kPageRights =
     QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
 

@@ -38,7 +38,8 @@ bool MakeOwnFolder(const QString& folder) {
     if (QFileInfo(path).isDir()) return true;
     const QString parent = QFileInfo(path).absolutePath();
     if (parent != path && !MakeOwnFolder(parent)) return false;
-    // The mode is given, not left to the umask: a umask of 002 would let the group write.
+    // Never more than rwxr-xr-x, whatever the umask allows (002 would let the group write); a
+    // stricter umask still takes rights away.
     if (::mkdir(QFile::encodeName(path).constData(), 0755) != 0 && errno != EEXIST) return false;
     return QFileInfo(path).isDir();
 }
