@@ -1,7 +1,10 @@
 #include "platform/Paths.h"
 
+#include <grp.h>
 #include <limits.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -46,26 +49,53 @@ bool TrustedOwner(const FolderTrust& trust, uint owner) {
     return owner == 0 || owner == trust.user || (trust.alsoTrusted && owner == *trust.alsoTrusted);
 }
 
-bool OthersWrite(const struct stat& st) {
-    return (st.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+// Whether gid is the user's own group, as systems that give each user a group of their own make
+// it (same name as the user, the user's primary group, no other member named): write rights for
+// that group give no other user anything.
+bool UsersOwnGroup(uint user, gid_t gid) {
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    char buffer[4096];
+    if (::getpwuid_r(user, &entry, buffer, sizeof buffer, &found) != 0 || !found || found->pw_gid != gid) return false;
+    struct group g {};
+    struct group* groupFound = nullptr;
+    char groupBuffer[16384];
+    if (::getgrgid_r(gid, &g, groupBuffer, sizeof groupBuffer, &groupFound) != 0 || !groupFound) return false;
+    if (qstrcmp(g.gr_name, found->pw_name) != 0) return false;
+    for (char** member = g.gr_mem; member && *member; ++member)
+        if (qstrcmp(*member, found->pw_name) != 0) return false;
+    return true;
+}
+
+// Whether users other than the trusted ones may write a folder: the others' write right, or the
+// group's unless the group is the user's own. With an access control list the group right is the
+// list's mask, which bounds the users the list names: then the group right counts whatever group
+// it is.
+bool OthersWrite(const FolderTrust& trust, const QString& path, const struct stat& st) {
+    if (st.st_mode & S_IWOTH) return true;
+    if (!(st.st_mode & S_IWGRP)) return false;
+    const bool accessList =
+        ::lgetxattr(QFile::encodeName(path).constData(), "system.posix_acl_access", nullptr, 0) >= 0;
+    return accessList || !UsersOwnGroup(trust.user, st.st_gid);
 }
 
 // The fault of one folder on the way under the rule that holds for it.
-PathFault FolderFault(const FolderTrust& trust, FolderRule rule, const struct stat& st) {
+PathFault FolderFault(const FolderTrust& trust, FolderRule rule, const QString& path, const struct stat& st) {
     const bool sticky = (st.st_mode & S_ISVTX) != 0;
+    const bool othersWrite = OthersWrite(trust, path, st);
     switch (rule) {
         case FolderRule::AsAbove:
             if (!TrustedOwner(trust, st.st_uid)) return PathFault::OwnerOfOther;
-            return OthersWrite(st) && !sticky ? PathFault::WritableByOthers : PathFault::None;
+            return othersWrite && !sticky ? PathFault::WritableByOthers : PathFault::None;
         case FolderRule::Private:
             if (!TrustedOwner(trust, st.st_uid)) return PathFault::OwnerOfOther;
-            return OthersWrite(st) ? PathFault::WritableByOthers : PathFault::None;
+            return othersWrite ? PathFault::WritableByOthers : PathFault::None;
         case FolderRule::UsersPrivate:
             if (st.st_uid != trust.user) return PathFault::OwnerOfOther;
-            return OthersWrite(st) ? PathFault::WritableByOthers : PathFault::None;
+            return othersWrite ? PathFault::WritableByOthers : PathFault::None;
         case FolderRule::UsersShared:
             if (st.st_uid != trust.user) return PathFault::OwnerOfOther;
-            return OthersWrite(st) && !sticky ? PathFault::WritableByOthers : PathFault::None;
+            return othersWrite && !sticky ? PathFault::WritableByOthers : PathFault::None;
     }
     return PathFault::None;
 }
@@ -104,7 +134,7 @@ PathCheck CheckFolderPath(const QString& folder, const FolderTrust& trust) {
     // The check of one folder on the way; a failed one names the folder.
     const auto judge = [&](const QString& path) {
         const FolderRule rule = lastName() ? trust.rule : FolderRule::AsAbove;
-        PathCheck check{FolderFault(trust, rule, st), path, st.st_uid};
+        PathCheck check{FolderFault(trust, rule, path, st), path, st.st_uid};
         check.stickyWouldDo = rule == FolderRule::AsAbove || rule == FolderRule::UsersShared;
         return check;
     };

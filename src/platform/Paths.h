@@ -24,7 +24,9 @@ bool IsTrustedDataFolder(const QString& folder);
 // above it, and every folder a symbolic link on the way lies in, must belong to the superuser or
 // a trusted user and may let other users write only with the sticky bit (they may then add names
 // there, but not take the place of the next folder down); every symbolic link on the way counts
-// only when the superuser or a trusted user made it.
+// only when the superuser or a trusted user made it. A group of the user's own (same name, the
+// user's primary group, no other member) is no other user; a folder with an access control list
+// that lets its group write counts as written by others, whatever the group.
 enum class FolderRule {
     AsAbove,       // as a folder above it: the place a new folder is about to be made in
     Private,       // the superuser's or a trusted user's, and no other user may write it

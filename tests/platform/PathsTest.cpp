@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -34,15 +35,20 @@ TEST(PathsTest, ADataFolderIsTrustedOnlyWhereNoOtherUserCanHavePutIt) {
         {"a data folder with the sticky bit that all write", 0755, 01777, 0, false},
         {"another user's data folder", 03775, 0755, 4102, false},
     };
+    // The folders' group is one other users are in (a group of the user's own would give them
+    // nothing): handing folders to a group needs the superuser, and so does giving one away.
+    constexpr gid_t kPlayers = 61100;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.dataOwner != 0 && !root) continue;  // giving a folder away needs the superuser
+        const bool groupWrites = ((c.parentMode | c.dataMode) & (S_IWGRP | S_IWOTH)) == S_IWGRP;
+        if ((c.dataOwner != 0 || groupWrites) && !root) continue;
         test::TempFolder folder;
         const QString parent = folder.Path("team");
         const QString data = parent + "/share";
         ASSERT_TRUE(QDir().mkpath(data));
-        if (c.dataOwner != 0) {
-            ASSERT_EQ(::chown(QFile::encodeName(data).constData(), c.dataOwner, c.dataOwner), 0);
+        if (root) {
+            ASSERT_EQ(::chown(QFile::encodeName(parent).constData(), 0, kPlayers), 0);
+            ASSERT_EQ(::chown(QFile::encodeName(data).constData(), c.dataOwner, kPlayers), 0);
         }
         ASSERT_EQ(::chmod(QFile::encodeName(data).constData(), c.dataMode), 0);
         ASSERT_EQ(::chmod(QFile::encodeName(parent).constData(), c.parentMode), 0);
@@ -239,6 +245,52 @@ TEST(PathsTest, EveryNameOnThePathIsJudged) {
         if (c.fault != PathFault::None) {
             EXPECT_EQ(check.where, base + "/" + c.where);
         }
+    }
+}
+
+// Write rights for a group only the user is in give nobody else anything (systems that give
+// each user a group of their own make the user's folders so under umask 002); any other group,
+// or an access control list behind the group's bits, is other users.
+TEST(PathsTest, AGroupOfTheUsersOwnIsNoOtherUser) {
+    if (::geteuid() != 0) GTEST_SKIP() << "Not run: giving a folder to another group needs the superuser";
+    // The superuser's group on Debian holds no other member: its own, as a user's private group.
+    const auto aclWithNamedUser = [](const QByteArray& path) {
+        // user::rwx user:61202:rwx group::rwx mask::rwx other::r-x, in the kernel's own form.
+        struct Entry {
+            quint16 tag, perm;
+            quint32 id;
+        };
+        const Entry entries[] = {{0x01, 7, 0xFFFFFFFF},
+                                 {0x02, 7, 61202},
+                                 {0x04, 7, 0xFFFFFFFF},
+                                 {0x10, 7, 0xFFFFFFFF},
+                                 {0x20, 5, 0xFFFFFFFF}};
+        QByteArray acl(4, '\0');
+        acl[0] = 2;  // the format's version
+        acl.append(reinterpret_cast<const char*>(entries), sizeof entries);
+        return ::setxattr(path.constData(), "system.posix_acl_access", acl.constData(), acl.size(), 0) == 0;
+    };
+    struct Case {
+        const char* name;
+        gid_t group;
+        bool accessList;
+        PathFault fault;
+    };
+    const Case cases[] = {
+        {"the user's own group may write", 0, false, PathFault::None},
+        {"another group may write", 61100, false, PathFault::WritableByOthers},
+        {"the user's own group, with a list that names another user", 0, true, PathFault::WritableByOthers},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempFolder folder;
+        const QString reports = QFileInfo(folder.Path()).canonicalFilePath() + "/reports";
+        const QByteArray name = QFile::encodeName(reports);
+        ASSERT_TRUE(QDir().mkpath(reports));
+        ASSERT_EQ(::chown(name.constData(), 0, c.group), 0);
+        ASSERT_EQ(::chmod(name.constData(), 0775), 0);
+        if (c.accessList && !aclWithNamedUser(name)) GTEST_SKIP() << "Not run: this file system keeps no access lists";
+        EXPECT_EQ(CheckFolderPath(reports, FolderTrust{0, std::nullopt, FolderRule::UsersPrivate}).fault, c.fault);
     }
 }
 
