@@ -259,9 +259,9 @@ std::optional<WebCharset> WebPicksSession::ReadingOf(const WebCharsetFinding& fo
     const int answer = ctx_.iface.Ask(
         "This file does not say in which character set its text was written, and its letters read differently in "
         "the two." +
-            LF + LF + "The first such text" + key + " reads:" + LF + LF +
-            "in Western European (Windows-1252):   " + found.asCodePage + LF + "in Unicode (UTF-8):   " + found.asUtf8 +
-            LF + LF + "Read the whole file as Western European (Windows-1252)?" + LF + LF +
+            LF + LF + "The first such text" + key + " reads in Western European (Windows-1252):" + LF + "      " +
+            found.asCodePage + LF + LF + "and in Unicode (UTF-8):" + LF + "      " + found.asUtf8 + LF + LF +
+            "Read the whole file as Western European (Windows-1252)?" + LF + LF +
             "Yes reads it as Windows-1252, No as UTF-8.  Cancel loads nothing.",
         BoxButtons::YesNoCancel, BoxIcon::Question, Title(), MsgCancel);
     if (answer == MsgYes)

@@ -643,9 +643,9 @@ TEST_F(WebPicksLoadTest, AnUnsignedFileThatReadsTwoWaysIsReadAsTheOrganiserSays)
         "5";
     const QString question =
         "This file does not say in which character set its text was written, and its letters "
-        "read differently in the two.\n\nThe first such text (%1) reads:\n\nin Western European "
-        "(Windows-1252):   %2\nin Unicode (UTF-8):   %3\n\nRead the whole file as Western "
-        "European (Windows-1252)?\n\nYes reads it as Windows-1252, No as UTF-8.  Cancel loads "
+        "read differently in the two.\n\nThe first such text (%1) reads in Western European "
+        "(Windows-1252):\n      %2\n\nand in Unicode (UTF-8):\n      %3\n\nRead the whole file as "
+        "Western European (Windows-1252)?\n\nYes reads it as Windows-1252, No as UTF-8.  Cancel loads "
         "nothing.";
     const QString cafeAsked =
         question.arg("PLAYERID", QString::fromUtf8("CAF\u00c9\u2019S POOL"), QString::fromUtf8("CAF\u0252S POOL"));
