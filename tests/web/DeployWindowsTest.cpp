@@ -98,6 +98,18 @@ TEST(DeployWindowsTest, DeployViaWebWritesBesideTheReportsAndSaysWhere) {
     }
 }
 
+// A new pool whose Deploy via Web components go into a folder of its own.
+struct WebWizardPool {
+    test::TempFolder folder;
+    test::FakeUserInterface ui;
+    AppContext ctx{ui};
+    WebWizardPool() {
+        NewPool(ctx);
+        ctx.pool.Setup.ContactEmail.Set("boss@example.com");
+        ctx.pool.Setup.WebFolder.Set(folder.Path());
+    }
+};
+
 // Deploy via Web tells the organiser, as it writes the entry page, when the page background image
 // is no plain web address or path; the components are written all the same.
 TEST(DeployWindowsTest, DeployViaWebTellsOfABackgroundImageThatIsNoPlainAddress) {
@@ -107,12 +119,9 @@ TEST(DeployWindowsTest, DeployViaWebTellsOfABackgroundImageThatIsNoPlainAddress)
     } cases[] = {{"images/court bg.jpg", true}, {"file:///C:/pool/bg.jpg", true}, {"bg.gif?v=2", false}, {"", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.image.toStdString());
-        test::TempFolder folder;
-        test::FakeUserInterface ui;
-        AppContext ctx(ui);
-        NewPool(ctx);
-        ctx.pool.Setup.ContactEmail.Set("boss@example.com");
-        ctx.pool.Setup.WebFolder.Set(folder.Path());
+        WebWizardPool pool;
+        test::FakeUserInterface& ui = pool.ui;
+        AppContext& ctx = pool.ctx;
         ctx.pool.Report.ReportBackgroundImage.Set(c.image);
         WebHooks hooks;
         int pages = 0;
@@ -258,12 +267,10 @@ TEST(DeployWindowsTest, ARegeneratedScriptKeepsThePublishedCheckNumberUnlessAske
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        test::TempFolder folder;
-        test::FakeUserInterface ui;
-        AppContext ctx(ui);
-        NewPool(ctx);
-        ctx.pool.Setup.ContactEmail.Set("boss@example.com");
-        ctx.pool.Setup.WebFolder.Set(folder.Path());
+        WebWizardPool pool;
+        test::TempFolder& folder = pool.folder;
+        test::FakeUserInterface& ui = pool.ui;
+        AppContext& ctx = pool.ctx;
         const QString pageName = "tournamententry" + ctx.pool.Report.HtmlExtension.Trimmed();
         if (!c.page.isEmpty()) {
             ASSERT_TRUE(test::WriteAll(folder.Path(pageName), c.page));
