@@ -49,7 +49,7 @@ void FakeUserInterface::ExpectQueuesEmpty() const {
 
 int FakeUserInterface::MessageBox(BoxIcon icon, const QString& title, const QString& text, BoxButtons buttons,
                                   int defaultButton) {
-    boxes_.append({icon, title, text, buttons, pointer_});
+    boxes_.append({icon, title, text, buttons, pointer_, defaultButton});
     if (whileBoxShown) whileBoxShown();
     if (buttons == BoxButtons::Ok) return MsgOk;
     if (answers_.empty()) {
