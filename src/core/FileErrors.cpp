@@ -135,7 +135,7 @@ FileErrorCode FileErrorCodeOf(const InPlaceWrite& write) {
 }
 
 FileErrorCode FileErrorCodeOf(const FileRead& read) {
-    if (read.foreign) {
+    if (read.foreign || read.hardLinked) {
         FileErrorCode code = FileErrorCodeOf(FileFailure::AccessDenied);
         code.description += QStringLiteral(": ") + read.errorString;
         return code;
@@ -181,7 +181,9 @@ QString FileErrorTailAt(const QString& path, QFileDevice::FileError error, const
         return FileErrorTail(kind);
     return FileErrorTail(error, systemText);
 }
-QString FileErrorTail(const QFileDevice& file) { return FileErrorTail(file.error(), file.errorString()); }
+QString FileErrorTail(const QFileDevice& file) {
+    return FileErrorTail(file.error(), file.errorString());
+}
 QString FileErrorTail(const SafeFileWriter& writer) {
     return Tail(FileErrorCodeOf(writer));
 }

@@ -7,6 +7,7 @@
 #include "core/FileErrors.h"
 #include "core/Interface.h"
 #include "core/LineEnds.h"
+#include "core/NetworkFolder.h"
 #include "platform/SafeFile.h"
 
 namespace kv {
@@ -56,14 +57,16 @@ QString ReportBaseName(const QString& code, const QString& standingsType) {
 
 QString WarningNotice(const QString& rawKey, const WarningFacts& f) {
     const QString key = rawKey.trimmed();
-    const QString setUpHint = "To do so, select Preferences from the View the menu and provide the location of your "
-                              "browser on the Tools tab.";
+    const QString setUpHint =
+        "To do so, select Preferences from the View the menu and provide the location of your "
+        "browser on the Tools tab.";
     if (key == "NOBROWSER")
         return "You have not assigned a browser for the report to be displayed in." + LF + LF + setUpHint + LF + LF +
                "The report files will be created but they will not be displayed until a browser is assigned.";
     if (key == "NOTEXTEDIT")
         return "You have not assigned a text editor for the export file to be displayed in." + LF + LF + setUpHint +
-               LF + LF + "The export file will be created but it will not be displayed until a text editor is assigned.";
+               LF + LF +
+               "The export file will be created but it will not be displayed until a text editor is assigned.";
     if (key == "NOMAIL")
         return "You have not assigned a Mail Type to be used for E-Mail." + LF + LF +
                "To do so, select Preferences from the View the menu and selecte the Mail Type you would like to use "
@@ -79,10 +82,9 @@ QString WarningNotice(const QString& rawKey, const WarningFacts& f) {
                LF + LF + files(f.programFolder + "mypool.kv");
     if (key == "REPORTATTACH") {
         const QString folder = InFolder(f.reportFolder, QString());
-        const QString pattern = f.buildingReportPackage
-                                    ? folder + "reportpackage/*" + f.htmlExtension.trimmed()
-                                    : folder + ReportBaseName(f.reportCode, f.standingsType) + "*" +
-                                          f.htmlExtension.trimmed();
+        const QString pattern = f.buildingReportPackage ? folder + "reportpackage/*" + f.htmlExtension.trimmed()
+                                                        : folder + ReportBaseName(f.reportCode, f.standingsType) + "*" +
+                                                              f.htmlExtension.trimmed();
         return MailNote() + LF + LF +
                "In order to mail the report(s) you will need to attach the following report file(s) to your e-mail "
                "before sending: " +
@@ -101,11 +103,12 @@ QString WarningNotice(const QString& rawKey, const WarningFacts& f) {
                    LF + LF + files(f.programFolder + "mypool.kvr") + LF + f.downloadAddress.trimmed();
         }
         if (method == "W" && f.webDeployMethod.trimmed() != "S")
-            return MailNote() + LF + LF + "You will need to attach the following file to your e-mail before sending: " +
-                   LF + LF + files(InFolder(f.webFolder, "tournamententry" + f.htmlExtension.trimmed()));
+            return MailNote() + LF + LF +
+                   "You will need to attach the following file to your e-mail before sending: " + LF + LF +
+                   files(InFolder(f.webFolder, "tournamententry" + f.htmlExtension.trimmed()));
         if (method == "W")
-            return MailNote() + LF + LF + "You will need to add a link to the entry page to your e-mail before sending it." +
-                   LF + LF +
+            return MailNote() + LF + LF +
+                   "You will need to add a link to the entry page to your e-mail before sending it." + LF + LF +
                    "If you are not sure what the link should be, run the Deploy via Web wizard again and you will be "
                    "able to copy the link which can then be pasted into your email message.";
         return {};
@@ -134,17 +137,34 @@ QString* WarningPreference(ProgramSettings& s, const QString& rawKey) {
     return nullptr;
 }
 
-QString AdminMessagePath(const QString& networkFolder) { return InFolder(networkFolder, "NETWORK.MSG"); }
+QString AdminMessagePath(const QString& networkFolder) {
+    return InFolder(networkFolder, "NETWORK.MSG");
+}
 
 StoredAdminMessage ReadAdminMessage(const QString& networkFolder) {
     const QString path = AdminMessagePath(networkFolder);
+    StoredAdminMessage stored;
+    // Nothing is read from a folder whose path no longer passes (a folder not found has no message).
+    if (const NetworkFolderAccess access = CheckNetworkFolderAt(networkFolder);
+        access.state == NetworkFolderAccess::State::Changed) {
+        stored.status = StoredAdminMessage::Status::Failed;
+        stored.error = access.Refusal();
+        return stored;
+    }
     // Players may add files to the folder: a link there is refused, not followed to whatever file
     // of the organiser's it names, and so is a FIFO or a device; and a message a player wrote is
     // not the organiser's to publish.
     const FileRead read = ReadFolderOwnersFile(path, kAdminMessageLength, Excess::Cut);
-    StoredAdminMessage stored;
     if (read.status == FileRead::Status::Missing) return stored;  // no message yet
-    if (read.foreign) {
+    if (read.hardLinked) {
+        // Another name of the same file may have been given by anyone: it may be a file of the
+        // organiser's that is no message at all.
+        stored.status = StoredAdminMessage::Status::NotTheirs;
+        stored.error = path +
+                       " has more than one name (a hard link), so it may be another file given the message's "
+                       "name: it is not taken as your message." +
+                       LF + LF + "Do you want to replace it with a message of your own?";
+    } else if (read.foreign) {
         stored.status = StoredAdminMessage::Status::NotTheirs;
         stored.error = path + " was not written by you: it belongs to " + UserNameOf(read.ownerId) + "." + LF + LF +
                        "Do you want to replace it with a message of your own?";
@@ -159,6 +179,13 @@ StoredAdminMessage ReadAdminMessage(const QString& networkFolder) {
 
 bool WriteAdminMessage(const QString& networkFolder, const QString& message, QString* error) {
     const QString path = AdminMessagePath(networkFolder);
+    // The folder may have changed while the message was being written (a folder not found fails
+    // to be written to, with its own error).
+    if (const NetworkFolderAccess access = CheckNetworkFolderAt(networkFolder);
+        access.state == NetworkFolderAccess::State::Changed) {
+        if (error) *error = access.Refusal();
+        return false;
+    }
     QString text = RightTrimmed(message);
     // The box holds plain line feeds; the file keeps CR LF.
     text.replace("\r\n", "\n");
