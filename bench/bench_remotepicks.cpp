@@ -27,8 +27,7 @@ void SetUpPool(kv::Pool& pool) {
     pool.Setup.DuplicatePlayerAction = 2;
     pool.Setup.NoDuplicatePlayerAction = 2;
     for (int g = 1; g <= 64; ++g)
-        pool.Setup.DefaultPicks[static_cast<std::size_t>(g - 1)] =
-            static_cast<int16_t>(g <= 60 ? 16 : (g <= 63 ? 2 : 0));
+        pool.Setup.DefaultPicks[static_cast<std::size_t>(g - 1)] = static_cast<int16_t>(g <= 60 ? 16 : (g <= 63 ? 2 : 0));
     pool.Pairings.GameResults = pool.Setup.DefaultPicks;
     pool.Players.PlayerCount = 1;
     pool.Players.ResetPlayerArrays();
@@ -62,8 +61,7 @@ int StraightforwardLoad(kv::AppContext& ctx, const QString& folder) {
         const auto bytes = kv::ReadRemotePicksFile(path, false, &error);
         if (!bytes) continue;
         auto file = kv::ReadRemotePicks(*bytes);
-        if (!file || kv::CheckRemotePicksHeader(file->header, ctx.pool.Setup) != kv::RemotePicksHeaderCheck::Ok)
-            continue;
+        if (!file || kv::CheckRemotePicksHeader(file->header, ctx.pool.Setup) != kv::RemotePicksHeaderCheck::Ok) continue;
         if (!kv::CheckLoadedPlayer(ctx.pool, file->record).Ok()) continue;
         players.LoadedPlayer = file->record;
         kv::bench::StoreLoadedPlayerPlainly(players, kv::FindPlayer(players, file->record.PlayerID.Text()));

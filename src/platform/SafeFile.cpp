@@ -159,9 +159,7 @@ FileKind KindOfFile(const QString& path) {
     return KindOfMode(st.st_mode);
 }
 
-bool IsRegularFile(const QString& path) {
-    return KindOfFile(path) == FileKind::Regular;
-}
+bool IsRegularFile(const QString& path) { return KindOfFile(path) == FileKind::Regular; }
 
 namespace {
 
@@ -334,9 +332,7 @@ bool SafeFileWriter::Fail(QFileDevice::FileError error, const QString& text) {
     return false;
 }
 
-bool SafeFileWriter::FailWithErrno(QFileDevice::FileError error, int code) {
-    return Fail(error, SystemText(code));
-}
+bool SafeFileWriter::FailWithErrno(QFileDevice::FileError error, int code) { return Fail(error, SystemText(code)); }
 
 bool SafeFileWriter::FailRefused(FileKind kind, const QString& text) {
     if (!failed_) targetKind_ = kind;

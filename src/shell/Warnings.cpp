@@ -57,16 +57,14 @@ QString ReportBaseName(const QString& code, const QString& standingsType) {
 
 QString WarningNotice(const QString& rawKey, const WarningFacts& f) {
     const QString key = rawKey.trimmed();
-    const QString setUpHint =
-        "To do so, select Preferences from the View the menu and provide the location of your "
-        "browser on the Tools tab.";
+    const QString setUpHint = "To do so, select Preferences from the View the menu and provide the location of your "
+                              "browser on the Tools tab.";
     if (key == "NOBROWSER")
         return "You have not assigned a browser for the report to be displayed in." + LF + LF + setUpHint + LF + LF +
                "The report files will be created but they will not be displayed until a browser is assigned.";
     if (key == "NOTEXTEDIT")
         return "You have not assigned a text editor for the export file to be displayed in." + LF + LF + setUpHint +
-               LF + LF +
-               "The export file will be created but it will not be displayed until a text editor is assigned.";
+               LF + LF + "The export file will be created but it will not be displayed until a text editor is assigned.";
     if (key == "NOMAIL")
         return "You have not assigned a Mail Type to be used for E-Mail." + LF + LF +
                "To do so, select Preferences from the View the menu and selecte the Mail Type you would like to use "
@@ -82,9 +80,10 @@ QString WarningNotice(const QString& rawKey, const WarningFacts& f) {
                LF + LF + files(f.programFolder + "mypool.kv");
     if (key == "REPORTATTACH") {
         const QString folder = InFolder(f.reportFolder, QString());
-        const QString pattern = f.buildingReportPackage ? folder + "reportpackage/*" + f.htmlExtension.trimmed()
-                                                        : folder + ReportBaseName(f.reportCode, f.standingsType) + "*" +
-                                                              f.htmlExtension.trimmed();
+        const QString pattern = f.buildingReportPackage
+                                    ? folder + "reportpackage/*" + f.htmlExtension.trimmed()
+                                    : folder + ReportBaseName(f.reportCode, f.standingsType) + "*" +
+                                          f.htmlExtension.trimmed();
         return MailNote() + LF + LF +
                "In order to mail the report(s) you will need to attach the following report file(s) to your e-mail "
                "before sending: " +
@@ -103,12 +102,11 @@ QString WarningNotice(const QString& rawKey, const WarningFacts& f) {
                    LF + LF + files(f.programFolder + "mypool.kvr") + LF + f.downloadAddress.trimmed();
         }
         if (method == "W" && f.webDeployMethod.trimmed() != "S")
-            return MailNote() + LF + LF +
-                   "You will need to attach the following file to your e-mail before sending: " + LF + LF +
-                   files(InFolder(f.webFolder, "tournamententry" + f.htmlExtension.trimmed()));
+            return MailNote() + LF + LF + "You will need to attach the following file to your e-mail before sending: " +
+                   LF + LF + files(InFolder(f.webFolder, "tournamententry" + f.htmlExtension.trimmed()));
         if (method == "W")
-            return MailNote() + LF + LF +
-                   "You will need to add a link to the entry page to your e-mail before sending it." + LF + LF +
+            return MailNote() + LF + LF + "You will need to add a link to the entry page to your e-mail before sending it." +
+                   LF + LF +
                    "If you are not sure what the link should be, run the Deploy via Web wizard again and you will be "
                    "able to copy the link which can then be pasted into your email message.";
         return {};
@@ -137,9 +135,7 @@ QString* WarningPreference(ProgramSettings& s, const QString& rawKey) {
     return nullptr;
 }
 
-QString AdminMessagePath(const QString& networkFolder) {
-    return InFolder(networkFolder, "NETWORK.MSG");
-}
+QString AdminMessagePath(const QString& networkFolder) { return InFolder(networkFolder, "NETWORK.MSG"); }
 
 StoredAdminMessage ReadAdminMessage(const QString& networkFolder) {
     const QString path = AdminMessagePath(networkFolder);

@@ -10,12 +10,12 @@ namespace kv {
 // What the keyed warnings need to know of the open pool and the run; the caller fills it.
 struct WarningFacts {
     QString programName = "Korvalt Pro";
-    QString programFolder;  // where mailed copies (mypool.kv, mypool.kvr) are written, ending with "/"
-    QString warningText;    // IMPORTSTATS: the web import statistics
-    QString reportFolder;   // the pool's report destination folder
-    QString htmlExtension;  // the report settings' HTML extension, as ".htm"
-    QString reportCode;     // the two-letter report code
-    QString standingsType;  // "C", "P" or "A"
+    QString programFolder;      // where mailed copies (mypool.kv, mypool.kvr) are written, ending with "/"
+    QString warningText;        // IMPORTSTATS: the web import statistics
+    QString reportFolder;       // the pool's report destination folder
+    QString htmlExtension;      // the report settings' HTML extension, as ".htm"
+    QString reportCode;         // the two-letter report code
+    QString standingsType;      // "C", "P" or "A"
     bool buildingReportPackage = false;
     QString emailDeployMethod;  // "A", "L" or "W"
     QString webDeployMethod;    // "S" simple, otherwise advanced

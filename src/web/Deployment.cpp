@@ -60,9 +60,7 @@ bool CheckRemoteTools(AppContext& ctx) {
     return false;
 }
 
-bool IsRootFolder(const QString& folder) {
-    return folder == "/";
-}
+bool IsRootFolder(const QString& folder) { return folder == "/"; }
 
 QString FolderWithoutSeparator(const QString& folder) {
     if (IsRootFolder(folder) || !folder.endsWith('/')) return folder;
@@ -81,7 +79,8 @@ bool ReadyToDeploy(AppContext& ctx, const std::function<bool()>& saveFileAs) {
         return false;
     }
     if (ctx.pool.PoolPath.compare(kUntitledPool, Qt::CaseInsensitive) == 0) {
-        ctx.iface.ShowMessage("You must first save your pool to a file before you can deploy " + kProduct + " Remote.");
+        ctx.iface.ShowMessage("You must first save your pool to a file before you can deploy " + kProduct +
+                              " Remote.");
         if (!saveFileAs || !saveFileAs()) return false;
         // A failed save leaves the pool untitled: there is still no file to copy.
         if (ctx.pool.PoolPath.compare(kUntitledPool, Qt::CaseInsensitive) == 0) return false;

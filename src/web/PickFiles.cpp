@@ -25,9 +25,7 @@ const QString kInvalidWord = QStringLiteral("Invalid");
 // A temporary of a save that stopped more than an hour ago: no save takes that long.
 constexpr qint64 kStaleTemporarySeconds = 3600;
 
-QString Padded(const QString& text, int width) {
-    return text.left(width).leftJustified(width, ' ');
-}
+QString Padded(const QString& text, int width) { return text.left(width).leftJustified(width, ' '); }
 
 QString StatusWord(RemotePicksStatus status) {
     switch (status) {
@@ -128,10 +126,8 @@ QString PickListTime(const QString& time) {
     if (!t.isValid()) t = QTime::fromString(text, "HH:mm");
     if (!t.isValid()) return text;
     const int hour = t.hour() % 12 == 0 ? 12 : t.hour() % 12;
-    return QString("%1:%2%3")
-        .arg(hour, 2, 10, QChar('0'))
-        .arg(t.minute(), 2, 10, QChar('0'))
-        .arg(t.hour() < 12 ? "am" : "pm");
+    return QString("%1:%2%3").arg(hour, 2, 10, QChar('0')).arg(t.minute(), 2, 10, QChar('0')).arg(t.hour() < 12 ? "am"
+                                                                                                              : "pm");
 }
 
 QString PickListLine(const RemotePicksHeader& header, const QString& fileName, const QString& statusWord) {

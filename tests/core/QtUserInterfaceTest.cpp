@@ -58,7 +58,8 @@ TEST(QtUserInterface, HelperBoxesHaveTitleIconAndOk) {
     const Case cases[] = {
         {[](Interface& i, const QString& t) { i.ShowMessage(t); }, QMessageBox::Information, "Korvalt Pro Message"},
         {[](Interface& i, const QString& t) { i.ShowError(t); }, QMessageBox::Critical, "Korvalt Pro Error"},
-        {[](Interface& i, const QString& t) { i.ShowStartupError(t); }, QMessageBox::Critical, "Korvalt Pro Message"}};
+        {[](Interface& i, const QString& t) { i.ShowStartupError(t); }, QMessageBox::Critical,
+         "Korvalt Pro Message"}};
     for (const auto& c : cases) {
         bool checked = false;
         WhenBoxShows(
@@ -211,12 +212,9 @@ TEST(QtUserInterface, QuestionButtonsMapToTheirCodes) {
         int code;
     };
     const Case cases[] = {
-        {BoxButtons::YesNo, QMessageBox::Yes, MsgYes},
-        {BoxButtons::YesNo, QMessageBox::No, MsgNo},
-        {BoxButtons::YesNoCancel, QMessageBox::Cancel, MsgCancel},
-        {BoxButtons::OkCancel, QMessageBox::Ok, MsgOk},
-        {BoxButtons::RetryCancel, QMessageBox::Retry, MsgRetry},
-        {BoxButtons::AbortRetryIgnore, QMessageBox::Ignore, MsgIgnore},
+        {BoxButtons::YesNo, QMessageBox::Yes, MsgYes},       {BoxButtons::YesNo, QMessageBox::No, MsgNo},
+        {BoxButtons::YesNoCancel, QMessageBox::Cancel, MsgCancel}, {BoxButtons::OkCancel, QMessageBox::Ok, MsgOk},
+        {BoxButtons::RetryCancel, QMessageBox::Retry, MsgRetry},  {BoxButtons::AbortRetryIgnore, QMessageBox::Ignore, MsgIgnore},
     };
     for (const auto& c : cases) {
         WhenBoxShows([](QMessageBox*) {}, c.press);

@@ -28,9 +28,7 @@ protected:
         ctx.pool.Setup.NetworkFolder.Set(Folder());
     }
     QString Folder() const { return folder.Path() + "/"; }
-    QString WriteBytes(const QString& name, const QByteArray& bytes) {
-        return test::WriteTestFile(folder, name, bytes);
-    }
+    QString WriteBytes(const QString& name, const QByteArray& bytes) { return test::WriteTestFile(folder, name, bytes); }
     QString Write(const QString& name, const test::RemotePicksFileFields& fileFields) {
         return WriteBytes(name, test::RemotePicksBytes(ctx.pool, fileFields));
     }

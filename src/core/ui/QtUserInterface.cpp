@@ -166,21 +166,11 @@ int QtUserInterface::MessageBox(BoxIcon icon, const QString& title, const QStrin
         if (copied.contains(kZeroWidthSpace)) clipboard->setText(QString(copied).remove(kZeroWidthSpace));
     });
     switch (icon) {
-        case BoxIcon::None:
-            box.setIcon(QMessageBox::NoIcon);
-            break;
-        case BoxIcon::Information:
-            box.setIcon(QMessageBox::Information);
-            break;
-        case BoxIcon::Question:
-            box.setIcon(QMessageBox::Question);
-            break;
-        case BoxIcon::Warning:
-            box.setIcon(QMessageBox::Warning);
-            break;
-        case BoxIcon::Critical:
-            box.setIcon(QMessageBox::Critical);
-            break;
+        case BoxIcon::None: box.setIcon(QMessageBox::NoIcon); break;
+        case BoxIcon::Information: box.setIcon(QMessageBox::Information); break;
+        case BoxIcon::Question: box.setIcon(QMessageBox::Question); break;
+        case BoxIcon::Warning: box.setIcon(QMessageBox::Warning); break;
+        case BoxIcon::Critical: box.setIcon(QMessageBox::Critical); break;
     }
     struct Choice {
         QMessageBox::StandardButton button;
@@ -188,24 +178,15 @@ int QtUserInterface::MessageBox(BoxIcon icon, const QString& title, const QStrin
     };
     QList<Choice> choices;
     switch (buttons) {
-        case BoxButtons::Ok:
-            choices = {{QMessageBox::Ok, MsgOk}};
-            break;
-        case BoxButtons::OkCancel:
-            choices = {{QMessageBox::Ok, MsgOk}, {QMessageBox::Cancel, MsgCancel}};
-            break;
-        case BoxButtons::YesNo:
-            choices = {{QMessageBox::Yes, MsgYes}, {QMessageBox::No, MsgNo}};
-            break;
+        case BoxButtons::Ok: choices = {{QMessageBox::Ok, MsgOk}}; break;
+        case BoxButtons::OkCancel: choices = {{QMessageBox::Ok, MsgOk}, {QMessageBox::Cancel, MsgCancel}}; break;
+        case BoxButtons::YesNo: choices = {{QMessageBox::Yes, MsgYes}, {QMessageBox::No, MsgNo}}; break;
         case BoxButtons::YesNoCancel:
             choices = {{QMessageBox::Yes, MsgYes}, {QMessageBox::No, MsgNo}, {QMessageBox::Cancel, MsgCancel}};
             break;
-        case BoxButtons::RetryCancel:
-            choices = {{QMessageBox::Retry, MsgRetry}, {QMessageBox::Cancel, MsgCancel}};
-            break;
+        case BoxButtons::RetryCancel: choices = {{QMessageBox::Retry, MsgRetry}, {QMessageBox::Cancel, MsgCancel}}; break;
         case BoxButtons::AbortRetryIgnore:
-            choices = {
-                {QMessageBox::Abort, MsgAbort}, {QMessageBox::Retry, MsgRetry}, {QMessageBox::Ignore, MsgIgnore}};
+            choices = {{QMessageBox::Abort, MsgAbort}, {QMessageBox::Retry, MsgRetry}, {QMessageBox::Ignore, MsgIgnore}};
             break;
     }
     QMessageBox::StandardButtons set;
@@ -253,9 +234,7 @@ int QtUserInterface::MessageBox(BoxIcon icon, const QString& title, const QStrin
     return MsgCancel;
 }
 
-void QtUserInterface::Beep() {
-    QApplication::beep();
-}
+void QtUserInterface::Beep() { QApplication::beep(); }
 
 void QtUserInterface::SetMousePointer(int pointer) {
     const bool busyNow = pointer_ != PointerDefault;
@@ -269,9 +248,7 @@ void QtUserInterface::SetStatusPanel(int panel, const QString& text) {
     if (statusSink) statusSink(panel, text);
 }
 
-void QtUserInterface::ProcessEvents() {
-    QCoreApplication::processEvents();
-}
+void QtUserInterface::ProcessEvents() { QCoreApplication::processEvents(); }
 
 void QtUserInterface::RunWorkingWindow(const QString& text, const std::function<void()>& job,
                                        const std::function<void()>& cancel) {
@@ -520,9 +497,7 @@ void QtUserInterface::CloseHelp() {
     if (help_) help_->close();
 }
 
-void QtUserInterface::SendHelpKeyToActiveWindow() {
-    SendHelpKey();
-}
+void QtUserInterface::SendHelpKeyToActiveWindow() { SendHelpKey(); }
 
 void SelectAllText(QLineEdit* box) {
     if (!box) return;
