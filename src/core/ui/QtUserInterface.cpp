@@ -1,6 +1,7 @@
 #include "core/ui/QtUserInterface.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QColorDialog>
 #include <QDialog>
 #include <QFileDialog>
@@ -103,6 +104,46 @@ bool IsLongMessage(const QString& text) {
     return text.size() > kLongMessageCharacters || text.count(QLatin1Char('\n')) >= kLongMessageLines;
 }
 
+namespace {
+
+constexpr QChar kZeroWidthSpace(0x200B);
+
+}  // namespace
+
+QString BreakableForDisplay(const QString& text) {
+    QString shown;
+    shown.reserve(text.size() + text.size() / kLongestUnbrokenRun + 8);
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype end = start;
+        while (end < text.size() && !text.at(end).isSpace()) ++end;
+        const QStringView run = QStringView(text).sliced(start, end - start);
+        if (run.size() <= kLongestUnbrokenRun) {
+            shown += run;
+        } else {
+            int sinceBreak = 0;
+            for (qsizetype i = 0; i < run.size(); ++i) {
+                const QChar c = run.at(i);
+                // Never inside a character of two code units, nor before a combining mark.
+                const bool between = !c.isLowSurrogate() && !c.isMark();
+                if (sinceBreak >= kLongestUnbrokenRun && between) {
+                    shown += kZeroWidthSpace;
+                    sinceBreak = 0;
+                }
+                shown += c;
+                ++sinceBreak;
+                if ((c == QLatin1Char('/') || c == QLatin1Char('\\')) && i + 1 < run.size()) {
+                    shown += kZeroWidthSpace;
+                    sinceBreak = 0;
+                }
+            }
+        }
+        while (end < text.size() && text.at(end).isSpace()) shown += text.at(end++);
+        start = end;
+    }
+    return shown;
+}
+
 QtUserInterface::QtUserInterface() = default;
 
 QtUserInterface::~QtUserInterface() {
@@ -115,9 +156,16 @@ int QtUserInterface::MessageBox(BoxIcon icon, const QString& title, const QStrin
                                 int defaultButton) {
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(title);
-    // Texts can carry what a file or a server sent: never read as markup.
+    // Texts can carry what a file or a server sent: never read as markup. A long name without a
+    // blank may break anywhere, or it would take the box past the screen's edge.
     box.setTextFormat(Qt::PlainText);
-    box.setText(text);
+    box.setText(IsLongMessage(text) ? text : BreakableForDisplay(text));
+    // What the box puts on the clipboard (its copy key) is the text itself, without those breaks.
+    QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, &box, [] {
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        const QString copied = clipboard->text();
+        if (copied.contains(kZeroWidthSpace)) clipboard->setText(QString(copied).remove(kZeroWidthSpace));
+    });
     switch (icon) {
         case BoxIcon::None: box.setIcon(QMessageBox::NoIcon); break;
         case BoxIcon::Information: box.setIcon(QMessageBox::Information); break;
