@@ -72,7 +72,8 @@ int StraightforwardLoad(kv::AppContext& ctx, const QString& folder) {
 }
 
 int WindowLoad(kv::AppContext& ctx, const QString& folder) {
-    const std::vector<kv::PickListEntry> entries = kv::ListPickFiles(ctx, folder);
+    ctx.pool.Setup.NetworkFolder.Set(folder);
+    const std::vector<kv::PickListEntry> entries = kv::ListPickFiles(ctx).value_or(std::vector<kv::PickListEntry>());
     kv::PickProcessRun run;
     run.index.LoadSortedPlayers(ctx.pool.Players);
     int loaded = 0;

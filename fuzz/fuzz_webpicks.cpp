@@ -11,7 +11,7 @@
 #include "web/WebPicksLoad.h"
 
 // Any bytes as a web-picks file from outside: the analysis runs to its end whatever it meets (every
-// question answered Yes), and every record line the decoder accepts, in either line-end reading,
+// question answered Yes, the character set one too), and every record line the decoder accepts, in either line-end reading,
 // passes the loaded-player check and holds only codes the pool can store.
 namespace {
 
@@ -71,6 +71,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ctx.pool.Setup.PoolSize = pool.Setup.PoolSize;
     ctx.pool.Setup.TourneySize = pool.Setup.TourneySize;
     ctx.pool.Pairings.GameResults = pool.Pairings.GameResults;
+    // A file that does not tell its character set by itself is asked about with a value that reads
+    // differently both ways.
+    const kv::WebCharsetFinding found = kv::FindWebCharset(bytes);
+    if (!found.charset && (found.asCodePage.isEmpty() || found.asCodePage == found.asUtf8)) std::abort();
+    if (found.byteOrderMark && found.charset != kv::WebCharset::Utf8) std::abort();
+
     kv::WebPicksSession session(ctx, "W", QStringLiteral("fuzz.kvw"));
     const bool ok = session.AnalyzeBytes(bytes);
     if (ok == session.fileError) std::abort();

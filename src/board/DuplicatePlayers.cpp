@@ -41,7 +41,7 @@ DuplicateDecision CheckDuplicatePlayer(AppContext& ctx, const PlayerIdIndex& ind
             const QString newId = answer.kind == DuplicateAnswer::TryAgain ? answer.newPlayerId.trimmed() : QString();
             if (newId.isEmpty()) {
                 const int sure = ctx.iface.Ask("Are you sure you want to skip " + incoming + "?", BoxButtons::YesNo,
-                                               BoxIcon::Question, ctx.iface.ProgramName() + " message");
+                                               BoxIcon::Question, ctx.iface.MessageTitle());
                 if (sure == MsgYes) {
                     decision.SkipLoadedPlayer = true;
                     return decision;

@@ -162,9 +162,13 @@ bool PickSheetRun::EntrySetUp() {
         if (!address) return refuse(QStringLiteral("The entry page cannot be created. ") + problem);
         serviceAddress_ = *address;
     }
-    bool drawn = false;
-    checkNumber_ = EnsureEntryCheckNumber(e_.entryService, &drawn);
-    if (drawn && e_.hooks.saveEntryServiceSettings) e_.hooks.saveEntryServiceSettings();
+    if (IsEntryCheckNumber(o.CheckNumber.trimmed())) {
+        checkNumber_ = o.CheckNumber.trimmed();
+    } else {
+        bool drawn = false;
+        checkNumber_ = EnsureEntryCheckNumber(e_.entryService, &drawn);
+        if (drawn && e_.hooks.saveEntryServiceSettings) e_.hooks.saveEntryServiceSettings();
+    }
     if (run_.PackageRun != QLatin1String("Y") && !o.WebFolder.trimmed().isEmpty())
         run_.WebComponentsFolder = o.WebFolder.trimmed();
     return true;

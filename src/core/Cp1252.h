@@ -65,9 +65,10 @@ bool HoldsCharacterReference(QByteArrayView bytes);
 
 // Whether a whole file is UTF-8: every byte above 127 stands in a whole UTF-8 sequence, and there
 // is at least one. A file is read in one character set or the other as a whole, never field by
-// field: text of the code page forms such sequences only by chance, and a file of many entries
-// breaks them somewhere (the files the entry scripts write carry a letter that does). Posts are
-// never judged by their bytes: the entry page sends a sign of its own (core/EntryPage.h).
+// field. A file that is no UTF-8 is the code page's; one that is may be either, as text of the code
+// page forms such sequences by chance ("CAFÉ’S" does): the web picks loader then reads a file as
+// its sign says, or asks. Posts are never judged by their bytes: the entry page sends a sign of its
+// own (core/EntryPage.h).
 bool IsUtf8File(QByteArrayView bytes);
 
 }  // namespace kv

@@ -42,6 +42,9 @@ struct EntryPageOptions {
     QString ScriptPath;                // Advanced: the script's folder on the web server
     QString ScriptFile;                // Advanced: the script's file name
     QString TeamSelection = QStringLiteral("D");  // "D" drop-down lists, "P" point-and-click
+    // The check number the page posts as VALID when it must be another than the preferences' (the
+    // one published with the pool's page, which the organiser kept); empty: the preferences' one.
+    QString CheckNumber;
 
     bool Advanced() const { return WebMethod.trimmed() == QLatin1String("A"); }
     bool PointAndClick() const { return TeamSelection.trimmed() == QLatin1String("P"); }

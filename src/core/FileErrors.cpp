@@ -135,7 +135,7 @@ FileErrorCode FileErrorCodeOf(const InPlaceWrite& write) {
 }
 
 FileErrorCode FileErrorCodeOf(const FileRead& read) {
-    if (read.foreign) {
+    if (read.foreign || read.hardLinked) {
         FileErrorCode code = FileErrorCodeOf(FileFailure::AccessDenied);
         code.description += QStringLiteral(": ") + read.errorString;
         return code;

@@ -25,10 +25,10 @@ void Interface::ShowBox(BoxIcon icon, const QString& title, const QString& text)
     ui_.SetMousePointer(remembered);
 }
 
-void Interface::ShowMessage(const QString& text) { ShowBox(BoxIcon::Information, programName_ + " Message", text); }
+void Interface::ShowMessage(const QString& text) { ShowBox(BoxIcon::Information, MessageTitle(), text); }
 void Interface::ShowError(const QString& text) { ShowBox(BoxIcon::Critical, programName_ + " Error", text); }
 void Interface::ShowStartupError(const QString& text) {
-    ShowBox(BoxIcon::Critical, programName_ + " Message", text);
+    ShowBox(BoxIcon::Critical, MessageTitle(), text);
 }
 
 int Interface::Ask(const QString& text, BoxButtons buttons, BoxIcon icon, const QString& title, int defaultButton) {

@@ -31,6 +31,8 @@ public:
 
     UserInterface& Ui() { return ui_; }
     const QString& ProgramName() const { return programName_; }
+    // The title of the message boxes: the program name and " Message".
+    QString MessageTitle() const { return programName_ + QStringLiteral(" Message"); }
 
     // State read by callers after a call.
     int MessageResult = 0;

@@ -8,6 +8,7 @@
 #include "core/AppContext.h"
 #include "core/FileErrors.h"
 #include "core/LineEnds.h"
+#include "core/NetworkFolder.h"
 #include "core/PoolDefaults.h"
 #include "core/PoolImage.h"
 #include "core/PoolSecrets.h"
@@ -34,15 +35,6 @@ QString VersionMessage(const QString& path, const QString& version, bool older) 
            LF + LF + "Data File Version: " + NormalizeVersion(version) + LF + "Program Version:  " + "2002" + LF + LF +
            (older ? "You must first convert this file using the File Upgrade Wizard before you can load it."
                   : "This file cannot be loaded.");
-}
-
-QString NetworkFolderPath(const SetupRecord& setup) {
-    return setup.NetworkFolder.Trimmed();
-}
-
-QString JoinNetworkFile(const QString& folder, const QString& name) {
-    if (folder.endsWith('/') || folder.endsWith('\\')) return folder + name;
-    return folder + '/' + name;
 }
 
 // The copy of the setup section that leaves the pool for players: no passwords.
@@ -261,29 +253,38 @@ bool WritePoolCopy(Pool& pool, const QString& path, QString* error) {
 }
 
 bool CopyToNetworkFolder(AppContext& ctx) {
-    const QString folder = NetworkFolderPath(ctx.pool.Setup);
+    const NetworkFolderAccess access = CheckPoolNetworkFolder(ctx.pool.Setup);
     QString error;
     bool ok = false;
-    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+    if (access.state == NetworkFolderAccess::State::Changed) {
+        // The pool file is saved already: only the players' copy is refused, and the message says
+        // why rather than only that the file could not be written.
+        QString cause = access.Cause();
+        cause[0] = cause[0].toUpper();
+        error = LF + LF + cause + LF + LF +
+                "Nothing is written to that folder until you deploy again (Remote > Deploy via Network).  Your "
+                "pool itself was saved: only network.dat, the players' copy of it, was not brought up to date.";
+    } else if (!access.Usable()) {
         error = FileErrorTail(FileFailure::PathNotFound);
     } else {
         // The players read it and run the pool from it: none of them may change it.
-        ok = WriteAtomically(JoinNetworkFile(folder, "network.dat"), PlayerCopyImage(ctx.pool), &error,
-                             kSharedFilePermissions);
+        ok = WriteAtomically(access.folder + "network.dat", PlayerCopyImage(ctx.pool), &error, kSharedFilePermissions);
     }
-    if (!ok) ctx.iface.ShowMessage("Error trying to syncronize network files to:" + LF + LF + folder + error);
+    if (!ok) ctx.iface.ShowMessage("Error trying to syncronize network files to:" + LF + LF + access.folder + error);
     return ok;
 }
 
 void CheckNetworkPath(AppContext& ctx) {
     if (!ctx.pool.Setup.NetworkEnabled.IsY()) return;
-    QString folder = NetworkFolderPath(ctx.pool.Setup);
-    // Drop the trailing separator, but look a drive root up as it is.
-    if (folder.size() > 3) folder.chop(1);
-    if (!QFileInfo(folder).isDir()) {
-        ctx.iface.ShowMessage("The connection to network path could not be made." + LF + LF + folder + LF + LF +
-                              "Any changes you make will not be reflected in network files.");
+    const NetworkFolderAccess access = CheckPoolNetworkFolder(ctx.pool.Setup);
+    if (access.Usable()) return;
+    if (access.state == NetworkFolderAccess::State::Changed) {
+        ctx.iface.ShowMessage(access.Refusal());
+        return;
     }
+    ctx.iface.ShowMessage("The connection to network path could not be made." + LF + LF +
+                          (access.folder.size() > 1 ? access.folder.chopped(1) : access.folder) + LF + LF +
+                          "Any changes you make will not be reflected in network files.");
 }
 
 void NewPool(AppContext& ctx) {

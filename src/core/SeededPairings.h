@@ -11,9 +11,10 @@ struct PairingsRecord;
 // worst, and so on; the winners of neighbouring games meet next.
 
 // The compact slots of each half in seed order: entries 0 to N/2 - 1 the top half (slots 1-32),
-// then the bottom half. Lower seeds first; a seed of 0 (no seed) counts as 999, after every seeded
-// team; of equal seeds the lower slot comes first. Every compact slot is listed exactly once,
-// whatever its seed. Empty for any size but 32, 16, 8, 4 and 2.
+// then the bottom half. Seeds compare as plain numbers, the lower first, so a team without a seed
+// (0) is the best of its half, before seed 1; of equal seeds the lower slot comes first. Every
+// compact slot is listed exactly once, whatever its seed. Empty for any size but 32, 16, 8, 4
+// and 2.
 std::vector<int> BuildSeedOrder(const PairingsRecord& pairings, int poolSize);
 
 // Places the teams of each half into the half's compact slots in the order 1, H, 2, H - 1, ...

@@ -125,7 +125,7 @@ void ReportSelection::FillPackageList() {
     const ReportRecord& r = ctx_.pool.Report;
     const QByteArray flags = r.ReportPackageFlags.Bytes();
     for (int n = 1; n <= 16; ++n)
-        if (flags.at(n - 1) == 'Y') listItems << r.ReportTitles[n].Text();
+        if (flags.at(n - 1) == 'Y') listItems << r.ReportTitles[n].Trimmed();
     packageOutputs_ = !listItems.isEmpty();
     if (listItems.isEmpty()) listItems << "(None Selected)";
 }
@@ -162,7 +162,7 @@ void ReportSelection::Load() {
         const auto& flags = run_.PrintPlayerFlags;
         for (int p = 1; p <= pool.Players.PlayerCount; ++p)
             if (p < static_cast<int>(flags.size()) && flags[static_cast<std::size_t>(p)] == 'Y')
-                listItems << pool.Players.PlayerID[p].Text();
+                listItems << pool.Players.PlayerID[p].Trimmed();
         // The list keeps its items sorted.
         std::stable_sort(listItems.begin(), listItems.end(),
                          [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });

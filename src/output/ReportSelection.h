@@ -45,7 +45,7 @@ public:
     bool commentsShown = false;
     QString scenarioCaption;
     bool scenarioShown = false;
-    QStringList listItems;
+    QStringList listItems;  // the chosen players' IDs or the package's report titles, unpadded
     bool listShown = false;
     bool listEnabled = false;
     bool sortShown = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 namespace kv {
 
@@ -14,9 +15,62 @@ QString ShippedDataDir();
 // Whether a folder of shipped data may be used: it and every folder above it belong to the
 // superuser, the user running the program or the owner of the program's file (whose code the
 // user runs already), and no other user may write them, but for a folder above it with the
-// sticky bit. A program copied into a folder players write so never takes data that a player
-// put beside it.
+// sticky bit; a link on the way counts only when one of them made it (CheckFolderPath, rule
+// Private). A program copied into a folder players write so never takes data that a player put
+// beside it.
 bool IsTrustedDataFolder(const QString& folder);
+
+// How CheckFolderPath judges the folder at the end of a path. Whatever the rule, every folder
+// above it, and every folder a symbolic link on the way lies in, must belong to the superuser or
+// a trusted user and may let other users write only with the sticky bit (they may then add names
+// there, but not take the place of the next folder down); every symbolic link on the way counts
+// only when the superuser or a trusted user made it. A group of the user's own (same name, the
+// user's primary group, no other member) is no other user; a folder with an access control list
+// that lets its group write counts as written by others, whatever the group.
+enum class FolderRule {
+    AsAbove,       // as a folder above it: the place a new folder is about to be made in
+    Private,       // the superuser's or a trusted user's, and no other user may write it
+    UsersPrivate,  // the user's own, and no other user may write it (a player's report folder)
+    UsersShared,   // the user's own; others may write it only with the sticky bit (a network folder)
+};
+
+struct FolderTrust {
+    // The user whose folder it is: the one running the program unless a test says otherwise.
+    uint user;
+    // One more user trusted besides the superuser and the user (the owner of the program's own
+    // file, whose code the user runs already), or none.
+    std::optional<uint> alsoTrusted;
+    FolderRule rule = FolderRule::UsersShared;
+    static FolderTrust Of(FolderRule rule);  // for the user running the program
+};
+
+enum class PathFault {
+    None,
+    Missing,           // a name on the way does not exist
+    NotAFolder,        // a name on the way is neither a folder nor a link
+    Unreadable,        // a name on the way cannot be looked at
+    LinkOfOther,       // a symbolic link that an untrusted user made
+    OwnerOfOther,      // a folder of an untrusted user (for the end, of a user the rule refuses)
+    WritableByOthers,  // a folder other users may write (without the sticky bit, where it counts)
+    TooManyLinks,      // links that lead on for ever
+};
+
+struct PathCheck {
+    PathFault fault = PathFault::None;
+    QString where;               // the name that fails, as reached (links followed before it)
+    uint owner = 0;              // its owner, where it has one
+    bool stickyWouldDo = false;  // WritableByOthers: the sticky bit would have made it pass
+    bool Ok() const { return fault == PathFault::None; }
+};
+
+// Walks the path from the root down, looking at each name with lstat and following each link by
+// hand, so that a name is judged where it really lies. The first name that fails is returned; the
+// path itself need not be canonical (".." is taken after the link before it is followed).
+PathCheck CheckFolderPath(const QString& folder, const FolderTrust& trust);
+
+// Why the check failed, as a clause naming the name and its owner ("/srv/team belongs to mallory
+// and ..."), for a message that says which folder cannot be used; "" when it passed.
+QString PathFaultText(const PathCheck& check);
 
 // The per-user folder the programs write their own files to, ending with a separator. It is
 // created when missing. Tests point it elsewhere through XDG_DATA_HOME or KV_USER_DATA_DIR.

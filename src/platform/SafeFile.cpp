@@ -208,6 +208,14 @@ FileRead ReadRegular(const QString& path, qint64 maxBytes, Excess excess, Links 
         return r;
     }
     r.ownerId = st.st_uid;
+    if (links == Links::Refuse && st.st_nlink > 1) {
+        r.status = FileRead::Status::OpenFailed;
+        r.error = QFileDevice::PermissionsError;
+        r.hardLinked = true;
+        r.errorString = "a file with " + QString::number(st.st_nlink) +
+                        " names (hard links), so it may be another file given this name";
+        return r;
+    }
     // Checked on the open file: the name may have been given to another file meanwhile.
     if (owners == Owners::FolderOwnerOrUser && !FolderOwnersOrUsers(st.st_uid, path)) {
         r.status = FileRead::Status::OpenFailed;
@@ -562,7 +570,12 @@ std::optional<std::vector<FolderEntry>> ListFolderEntries(const QString& folder)
     while (const dirent* entry = ::readdir(dir)) {
         if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
         const QByteArray name(entry->d_name);
-        entries.push_back({name, QFile::decodeName(name), KindOfDirectoryEntry(folderFd, *entry)});
+        FolderEntry found{name, QFile::decodeName(name), KindOfDirectoryEntry(folderFd, *entry)};
+        struct stat st {};
+        if (found.kind == FileKind::Regular && ::fstatat(folderFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(st.st_mode))
+            found.names = st.st_nlink;
+        entries.push_back(std::move(found));
     }
     ::closedir(dir);  // closes folderFd too
     return entries;
@@ -637,7 +650,11 @@ NameResult NoReplaceFile::Name(const QString& path, Naming naming) {
         return NameResult::Failed;
     };
     if (naming == Naming::Link) {
-        if (::link(QFile::encodeName(temporary_).constData(), name.constData()) == 0) return NameResult::Named;
+        if (::link(QFile::encodeName(temporary_).constData(), name.constData()) == 0) {
+            // The file keeps one name: readers refuse a file with two, which may be anyone's.
+            DropTemporary();
+            return NameResult::Named;
+        }
         const int code = errno;
         switch (code) {
             case EEXIST:

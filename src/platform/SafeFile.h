@@ -43,6 +43,9 @@ struct FileRead {
     // ReadFolderOwnersFile's refusal (an OpenFailed read): a file of another user, which
     // errorString says ("owned by ann, not by the owner of the folder").
     bool foreign = false;
+    // The refusal of a file with more than one name under Links::Refuse (an OpenFailed read),
+    // which errorString says.
+    bool hardLinked = false;
 
     bool Ok() const { return status == Status::Ok; }
 };
@@ -51,7 +54,10 @@ struct FileRead {
 enum class Excess { Refuse, Cut };
 
 // Whether a symbolic link at the path itself is followed by a reader. A file that other users may
-// have put in place is read with Links::Refuse: a link there counts as not a regular file.
+// have put in place is read with Links::Refuse: a link there counts as not a regular file, and a
+// file with more than one name (a hard link, which anyone who may reach a file can give it) is
+// refused unread too, as an OpenFailed read with hardLinked set: it may be another user's file, or
+// one of the reader's own, under the name.
 enum class Links { Follow, Refuse };
 
 // Reads a regular file whole, or only its first maxBytes with Excess::Cut. The file is opened
@@ -62,7 +68,8 @@ FileRead ReadRegularFile(const QString& path, qint64 maxBytes, Excess excess = E
 
 // Reads a file that the owner of its folder puts there for others to read (the pool copy and the
 // message of a network folder), in a folder where other users add files too: only a regular file
-// (a link is not followed, or the owner looked at would be the link target's) that belongs to the
+// (a link is not followed, or the owner looked at would be the link target's) with one name (a
+// second name may have been given by another user to a file of the owner's) that belongs to the
 // owner of the folder or to the user running the program (a folder of their own). A file of any
 // other user is refused unread, as an OpenFailed read with foreign set.
 FileRead ReadFolderOwnersFile(const QString& path, qint64 maxBytes, Excess excess = Excess::Refuse);
@@ -171,6 +178,8 @@ struct FolderEntry {
     QByteArray nativeName;
     QString name;  // as text: bytes that are no text in the system's encoding are replaced
     FileKind kind = FileKind::Missing;
+    // A regular file's number of names (hard links); 1 for anything else.
+    quint64 names = 1;
 };
 // Every name in folder but "." and "..", whatever stands there, in the file system's order;
 // nothing when the folder cannot be read.

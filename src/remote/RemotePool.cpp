@@ -130,7 +130,7 @@ bool LoadRemotePool(AppContext& ctx, RemoteState& state) {
     NormalizeWinnerCodes(*fresh);
 
     if (mode == kModeOther) {
-        state.ReportDirectory = PlayerFilesFolder(state);
+        state.ReportDirectory = MailedCopyReportDirectory(state);
     } else if (!LoadReportDirectory(ctx, state)) {
         ctx.pool.FileError = true;
         return false;

@@ -1,14 +1,22 @@
 #include "remote/RemoteReports.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
 #include "bracketreports/ReportWriters.h"
 #include "core/AppContext.h"
 #include "core/FolderNames.h"
+#include "core/LineEnds.h"
+#include "platform/Paths.h"
+#include "platform/SafeFile.h"
 #include "remote/RemotePool.h"
+#include "remote/RemoteStartup.h"
 
 namespace kv::remote {
 
@@ -16,10 +24,44 @@ namespace {
 
 const QString kPickSheetBase = QStringLiteral("playerpicks");
 
-// A folder the reports can go under: it exists and may be written.
-bool UsableFolder(const QString& folder) {
-    const QFileInfo info(folder);
-    return !folder.trimmed().isEmpty() && info.isDir() && info.isWritable();
+// The rights of the pages: the player alone writes them, whatever the umask (the folder they go in
+// is made so by MakeOwnFolder).
+constexpr QFileDevice::Permissions kPageRights =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+
+// The rule of every folder a player's pages go to: the player's own, which no other user may
+// write, below folders nobody untrusted controls. The pool's folder takes the same name for
+// every player: in a folder others write, one of them could make it first and take the pages.
+PathCheck CheckPlayersFolder(const QString& folder) {
+    return CheckFolderPath(folder, FolderTrust::Of(FolderRule::UsersPrivate));
+}
+
+QString FolderRefusedText(const QString& folder, const PathCheck& check) {
+    return "Your reports are not written to " + QDir::toNativeSeparators(QDir::cleanPath(folder)) + ": " +
+           PathFaultText(check) + "." + LF + LF + "Please choose a folder of your own that no other user may write to.";
+}
+
+// Why a page the player asked to see is not opened, or "" when it may be: only a regular file of
+// the player's own with no other name, lying in the pool's folder (a link there is not followed).
+QString PageFault(const QString& page, const QString& folder) {
+    const QFileInfo info(page);
+    const QString where = QFileInfo(info.absolutePath()).canonicalFilePath();
+    if (where.isEmpty() || where != QFileInfo(folder).canonicalFilePath())
+        return "it does not lie in " + QDir::toNativeSeparators(folder);
+    struct stat st {};
+    if (::lstat(QFile::encodeName(info.absoluteFilePath()).constData(), &st) != 0) return "it cannot be looked at";
+    if (S_ISLNK(st.st_mode)) return QStringLiteral("it is a symbolic link");
+    if (!S_ISREG(st.st_mode)) return QStringLiteral("it is not a file");
+    if (st.st_uid != ::geteuid()) return "it belongs to " + UserNameOf(st.st_uid);
+    if (st.st_nlink != 1) return QStringLiteral("it has other names (hard links)");
+    return {};
+}
+
+// A report folder as the setting keeps it: absolute, ending with a separator.
+QString AsSetting(const QString& folder) {
+    QString path = QFileInfo(folder.trimmed()).absoluteFilePath();
+    if (!path.endsWith(QLatin1Char('/'))) path += QLatin1Char('/');
+    return path;
 }
 
 // The copy's full path with links resolved (as given while it does not exist).
@@ -60,14 +102,14 @@ QString PoolReportFolder(const QString& reportDirectory, const QString& tourname
     return QFileInfo(directory + ReportFolderName(tournamentName, poolPath)).absoluteFilePath();
 }
 
-RemoteReports::RemoteReports(AppContext& ctx, RemoteState& state)
-    : engine(ctx, scoring), ctx_(ctx), state_(state) {
+RemoteReports::RemoteReports(AppContext& ctx, RemoteState& state) : engine(ctx, scoring), ctx_(ctx), state_(state) {
     ctx_.report.ProgramMode = QStringLiteral("NET");
     // The players' program has no preferences to point to.
     ctx_.iface.PreferencesHint = false;
     RegisterReportWriters(engine);
     engine.Files().remoteFolder.prepare = [this] { return PrepareReportFolder(); };
     engine.Files().remoteFolder.current = [this] { return CurrentReportFolder(); };
+    engine.Files().remoteFolder.filePermissions = kPageRights;
     // Nothing is exported here: the code is recorded and that is all.
     engine.hooks.exportReport = [this](const QString& code) {
         ReportRun& run = ctx_.report;
@@ -102,19 +144,41 @@ QString RemoteReports::CurrentReportFolder() const {
 }
 
 QString RemoteReports::PrepareReportFolder() {
-    if (!UsableFolder(state_.ReportDirectory)) {
-        // The chooser starts among the player's own files, not in the program's or the pool's folder.
-        QString chosen = ctx_.iface.BrowseForFolder(
+    QString directory = state_.ReportDirectory;
+    bool chosen = false;
+    for (;;) {
+        QString refusal;
+        const PathCheck check = CheckPlayersFolder(directory.trimmed());
+        if (!directory.trimmed().isEmpty() && check.fault != PathFault::Missing) {
+            if (!check.Ok()) {
+                refusal = FolderRefusedText(directory.trimmed(), check);
+            } else if (IsWritableFolder(directory.trimmed())) {
+                const QString pool = PoolReportFolder(directory, ctx_.pool.Setup.TourneyName.Text(), state_.PoolPath);
+                // Made the player's own; a folder already there must be. One that cannot be made
+                // is left to the report's own message.
+                const bool made = MakeOwnFolder(pool);
+                const PathCheck poolCheck = CheckPlayersFolder(pool);
+                if (!made || poolCheck.Ok() || poolCheck.fault == PathFault::NotAFolder) {
+                    if (chosen) {
+                        state_.ReportDirectory = directory;
+                        // A failed write has shown its message; this run still has its folder.
+                        SaveReportDirectory(ctx_, state_);
+                    }
+                    return pool;
+                }
+                refusal = FolderRefusedText(pool, poolCheck);
+            }
+        }
+        // The player is told why a folder is refused, then asked again. The chooser starts among
+        // the player's own files, never in the program's or the pool's folder.
+        if (!refusal.isEmpty()) ctx_.iface.ShowMessage(refusal);
+        const QString answer = ctx_.iface.BrowseForFolder(
             owner, QStringLiteral("Select the default destination folder to put your reports:"),
-            state_.DocumentsFolder);
-        if (chosen.trimmed().isEmpty()) return {};
-        chosen = QFileInfo(chosen.trimmed()).absoluteFilePath();
-        if (!chosen.endsWith(QLatin1Char('/'))) chosen += QLatin1Char('/');
-        state_.ReportDirectory = chosen;
-        // A failed write has shown its message; this run still has its folder.
-        SaveReportDirectory(ctx_, state_);
+            DocumentsOrHome(state_));
+        if (answer.trimmed().isEmpty()) return {};
+        directory = AsSetting(answer);
+        chosen = true;
     }
-    return CurrentReportFolder();
 }
 
 void RemoteReports::ViewPickSheet() {
@@ -125,12 +189,24 @@ void RemoteReports::ViewPickSheet() {
         return;
     }
     const QString folder = CurrentReportFolder();
+    // Only the player's own folder is looked in: what others may put there is not the player's.
+    const PathCheck check = CheckPlayersFolder(folder);
+    if (check.fault == PathFault::Missing) {
+        iface.ShowMessage(none);
+        return;
+    }
+    if (!check.Ok()) {
+        iface.ShowMessage("Your pick sheets are not opened from " + QDir::toNativeSeparators(folder) + ": " +
+                          PathFaultText(check) + ".");
+        return;
+    }
     const QString extension = engine.Files().Extension();
     const QRegularExpression page("^" + kPickSheetBase + ".*" + QRegularExpression::escape(extension) + "$",
                                   QRegularExpression::CaseInsensitiveOption);
     QStringList pages;
     for (const QFileInfo& f : QDir(folder).entryInfoList(QDir::Files | QDir::NoSymLinks, QDir::Name))
-        if (page.match(f.fileName()).hasMatch()) pages << f.absoluteFilePath();
+        if (page.match(f.fileName()).hasMatch() && PageFault(f.absoluteFilePath(), folder).isEmpty())
+            pages << f.absoluteFilePath();
     if (pages.isEmpty()) {
         iface.ShowMessage(none);
         return;
@@ -144,6 +220,10 @@ void RemoteReports::ViewPickSheet() {
         iface.ShowOpenDialog(owner, "Pick Sheet Reports (" + pattern + ")|" + pattern + "|All Files (*.*)|*",
                              QStringLiteral("Open Pick Sheet"), folder);
     if (chosen.trimmed().isEmpty() || !QFileInfo(chosen.trimmed()).isFile()) return;
+    if (const QString fault = PageFault(chosen.trimmed(), folder); !fault.isEmpty()) {
+        iface.ShowMessage(QDir::toNativeSeparators(chosen.trimmed()) + " is not opened: " + fault + ".");
+        return;
+    }
     iface.OpenInBrowser(chosen.trimmed());
 }
 

@@ -45,12 +45,18 @@ public:
     // Runs the report of a code ("PS", "ST", "PX", "BF", "PP"); standingsType for "ST". "PP"
     // prints every player of the program's table (after a saved entry, that entry alone).
     void Run(const QString& reportCode, const QString& standingsType);
-    // Opens the pick sheet saved last (or the one the player picks among several).
+    // Opens the pick sheet saved last (or the one the player picks among several): only a regular
+    // file of the player's own with no other name, in the pool's report folder, which must pass
+    // as PrepareReportFolder's folders do.
     void ViewPickSheet();
 
-    // InitReportFile's folder: makes sure ReportDirectory names a folder (the browser asks when
-    // it is empty, missing or cannot be written, and the choice goes to the settings file at
-    // once) and answers the pool's report folder; empty when the browser was cancelled.
+    // InitReportFile's folder: makes sure ReportDirectory names a folder of the player's own,
+    // which no other user may write, below folders nobody untrusted controls (the browser asks
+    // when it is empty, missing or cannot be written; a folder that fails, stored or chosen, is
+    // refused with a message that says why and the browser asks again; the choice goes to the
+    // settings file at once). The pool's report folder is made there for the player alone to
+    // write; one already there must pass as well. Answers the pool's report folder; empty when
+    // the browser was cancelled.
     QString PrepareReportFolder();
     // The pool's report folder from ReportDirectory as it stands; empty while it is empty.
     QString CurrentReportFolder() const;

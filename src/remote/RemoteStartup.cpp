@@ -1,10 +1,14 @@
 #include "remote/RemoteStartup.h"
 
-#include <QDir>
-#include <QFileInfo>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <QDir>
+#include <QFileInfo>
+#include <cerrno>
+
 #include "core/Interface.h"
+#include "platform/Paths.h"
 
 namespace kv::remote {
 
@@ -29,14 +33,45 @@ bool IsWritableFolder(const QString& folder) {
     return QFileInfo(folder).isDir() && ::access(path.constData(), W_OK | X_OK) == 0;
 }
 
+bool MakeOwnFolder(const QString& folder) {
+    const QString path = QDir::cleanPath(QDir(folder).absolutePath());
+    if (QFileInfo(path).isDir()) return true;
+    const QString parent = QFileInfo(path).absolutePath();
+    if (parent != path && !MakeOwnFolder(parent)) return false;
+    // Never more than rwxr-xr-x, whatever the umask allows (002 would let the group write); a
+    // stricter umask still takes rights away.
+    if (::mkdir(QFile::encodeName(path).constData(), 0755) != 0 && errno != EEXIST) return false;
+    return QFileInfo(path).isDir();
+}
+
+QString DocumentsOrHome(const RemoteState& state) {
+    if (!state.DocumentsFolder.trimmed().isEmpty() && MakeOwnFolder(state.DocumentsFolder))
+        return ProgramFolderPath(state.DocumentsFolder);
+    return ProgramFolderPath(QDir::homePath());
+}
+
+namespace {
+
+// The pool copy's folder, or "" without a copy.
+QString CopyFolder(const RemoteState& state) {
+    if (state.PoolPath.trimmed().isEmpty()) return {};
+    return ProgramFolderPath(QFileInfo(state.PoolPath.trimmed()).absolutePath());
+}
+
+}  // namespace
+
 QString PlayerFilesFolder(const RemoteState& state) {
-    if (!state.PoolPath.trimmed().isEmpty()) {
-        const QString copyFolder = ProgramFolderPath(QFileInfo(state.PoolPath.trimmed()).absolutePath());
-        if (IsWritableFolder(copyFolder)) return copyFolder;
-    }
-    // A desktop without a documents folder yet gets one; a failure shows where the file is written.
-    QDir().mkpath(state.DocumentsFolder);
-    return state.DocumentsFolder;
+    const QString copyFolder = CopyFolder(state);
+    if (!copyFolder.isEmpty() && IsWritableFolder(copyFolder)) return copyFolder;
+    return DocumentsOrHome(state);
+}
+
+QString MailedCopyReportDirectory(const RemoteState& state) {
+    const QString copyFolder = CopyFolder(state);
+    if (!copyFolder.isEmpty() && IsWritableFolder(copyFolder) &&
+        CheckFolderPath(copyFolder, FolderTrust::Of(FolderRule::UsersPrivate)).Ok())
+        return copyFolder;
+    return DocumentsOrHome(state);
 }
 
 QString RefusedArgumentText() {

@@ -18,10 +18,26 @@ QString FindFileNoCase(const QString& folder, const QString& name);
 // True when a folder exists and this user may create files in it.
 bool IsWritableFolder(const QString& folder);
 
-// The folder a player's own files (a saved entry, the reports of a mailed copy) go to: the pool
-// copy's folder when this user may write there, else the documents folder, made when missing.
-// Never the program's folder as such: an installed program's folder is not the player's.
+// Makes a folder and each missing folder above it as the desktop's own programs make a user's
+// folders: readable by all and written by the user alone, whatever the umask allows (it may take
+// rights away, never give write rights to others). True when a folder stands there now.
+bool MakeOwnFolder(const QString& folder);
+
+// The player's documents folder (ending with "/"), made when missing; the home folder when it
+// cannot be made. Where the program proposes that the player's own files go, and where its
+// choosers start: never the current folder, which is the shared folder when the players'
+// program is started from there.
+QString DocumentsOrHome(const RemoteState& state);
+
+// The folder a player's own files (a saved entry) go to: the pool copy's folder when this user
+// may write there, else DocumentsOrHome. Never the program's folder as such: an installed
+// program's folder is not the player's.
 QString PlayerFilesFolder(const RemoteState& state);
+
+// Where a copy opened from a file (a mailed copy) writes its report folders: the copy's folder
+// when it is the player's own and no other user may write there (the pages' folder takes the
+// same name for every player), else DocumentsOrHome.
+QString MailedCopyReportDirectory(const RemoteState& state);
 
 // The refusal of a command line that names no remote pool copy.
 QString RefusedArgumentText();

@@ -58,7 +58,10 @@ bool IsPlainFileName(const QString& name) {
 // writer, and the page's commit then fails.
 class PageFile : public PageSink {
 public:
-    explicit PageFile(const QString& path) : path_(path), writer_(path) {}
+    PageFile(const QString& path, const std::optional<QFileDevice::Permissions>& permissions)
+        : path_(path), writer_(path) {
+        if (permissions) writer_.SetPermissions(*permissions);
+    }
     bool Open() { return writer_.Open(); }
     void Write(QByteArrayView bytes) override {
         buffer_ += bytes;
@@ -155,6 +158,11 @@ QString ReportFiles::ReportFolder() const {
     if (run_.PackageRun == "Y") return base + (run_.SiteRun == -1 ? "/website" : "/reportpackage");
     if (run_.ReportCode == "TE") return BaseFolder(run_.WebComponentsFolder);
     return base;
+}
+
+std::optional<QFileDevice::Permissions> ReportFiles::FilePermissions() const {
+    if (!run_.RemoteProgram()) return std::nullopt;
+    return remoteFolder.filePermissions;
 }
 
 void ReportFiles::FailDirectory(const QString& folder, const QString& tail) {
@@ -292,7 +300,7 @@ bool ReportFiles::OpenHtmlFile(const QString& fileName) {
         run_.ReportStatus = "Y";
         return false;
     }
-    auto file = std::make_unique<PageFile>(path);
+    auto file = std::make_unique<PageFile>(path, FilePermissions());
     if (!file->Open()) {
         ctx_.iface.ShowMessage("An error occurred opening the HTML file at " + path + "." + file->ErrorTail());
         run_.ReportStatus = "Y";
@@ -554,8 +562,16 @@ bool ReportFiles::WriteNavigationScript(Navigation& nav) {
     for (const auto& [name, bytes] : {std::pair{nav.scriptName, nav.script}, std::pair{nav.indexName, nav.index}}) {
         const QString path = ReportFolder() + '/' + name;
         QString error = FileErrorTail(FileFailure::AccessDenied);
-        const bool written =
-            (!run_.RemoteProgram() || !QFileInfo(path).isSymLink()) && WriteFileTelling(path, bytes, &error);
+        bool written = !run_.RemoteProgram() || !QFileInfo(path).isSymLink();
+        if (written) {
+            PageFile file(path, FilePermissions());
+            written = file.Open();
+            if (written) {
+                file.Write(bytes);
+                written = file.Commit();
+            }
+            if (!written) error = file.ErrorTail();
+        }
         if (!written) {
             ctx_.iface.ShowMessage("An error occurred writing the HTML file at " + path + "." + error);
             run_.ReportStatus = "Y";

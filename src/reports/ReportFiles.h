@@ -2,10 +2,12 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QFileDevice>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace kv {
@@ -31,6 +33,8 @@ struct RemoteReportFolder {
     std::function<QString()> prepare;
     // The pool's report folder as it stands, without asking.
     std::function<QString()> current;
+    // The rights of every file written there, whatever the umask; unset, the usual ones.
+    std::optional<QFileDevice::Permissions> filePermissions;
 };
 
 // The HTML report pages of a run: the report folder, page file names, the removal of a report's
@@ -99,6 +103,8 @@ private:
     int NavigationPages() const;
     bool WriteNavigationScript(Navigation& nav);
     void FailDirectory(const QString& folder, const QString& tail);
+    // The rights of the files of this run: the players' program's, else the usual ones.
+    std::optional<QFileDevice::Permissions> FilePermissions() const;
     void ListOlderPages(const QString& folder, const QStringList& prefixes, const QString& extension);
 
     AppContext& ctx_;

@@ -7,6 +7,7 @@
 #include "core/FileErrors.h"
 #include "core/Interface.h"
 #include "core/LineEnds.h"
+#include "core/NetworkFolder.h"
 #include "platform/SafeFile.h"
 
 namespace kv {
@@ -138,13 +139,28 @@ QString AdminMessagePath(const QString& networkFolder) { return InFolder(network
 
 StoredAdminMessage ReadAdminMessage(const QString& networkFolder) {
     const QString path = AdminMessagePath(networkFolder);
+    StoredAdminMessage stored;
+    // Nothing is read from a folder whose path no longer passes (a folder not found has no message).
+    if (const NetworkFolderAccess access = CheckNetworkFolderAt(networkFolder);
+        access.state == NetworkFolderAccess::State::Changed) {
+        stored.status = StoredAdminMessage::Status::Failed;
+        stored.error = access.Refusal();
+        return stored;
+    }
     // Players may add files to the folder: a link there is refused, not followed to whatever file
     // of the organiser's it names, and so is a FIFO or a device; and a message a player wrote is
     // not the organiser's to publish.
     const FileRead read = ReadFolderOwnersFile(path, kAdminMessageLength, Excess::Cut);
-    StoredAdminMessage stored;
     if (read.status == FileRead::Status::Missing) return stored;  // no message yet
-    if (read.foreign) {
+    if (read.hardLinked) {
+        // Another name of the same file may have been given by anyone: it may be a file of the
+        // organiser's that is no message at all.
+        stored.status = StoredAdminMessage::Status::NotTheirs;
+        stored.error = path +
+                       " has more than one name (a hard link), so it may be another file given the message's "
+                       "name: it is not taken as your message." +
+                       LF + LF + "Do you want to replace it with a message of your own?";
+    } else if (read.foreign) {
         stored.status = StoredAdminMessage::Status::NotTheirs;
         stored.error = path + " was not written by you: it belongs to " + UserNameOf(read.ownerId) + "." + LF + LF +
                        "Do you want to replace it with a message of your own?";
@@ -159,6 +175,13 @@ StoredAdminMessage ReadAdminMessage(const QString& networkFolder) {
 
 bool WriteAdminMessage(const QString& networkFolder, const QString& message, QString* error) {
     const QString path = AdminMessagePath(networkFolder);
+    // The folder may have changed while the message was being written (a folder not found fails
+    // to be written to, with its own error).
+    if (const NetworkFolderAccess access = CheckNetworkFolderAt(networkFolder);
+        access.state == NetworkFolderAccess::State::Changed) {
+        if (error) *error = access.Refusal();
+        return false;
+    }
     QString text = RightTrimmed(message);
     // The box holds plain line feeds; the file keeps CR LF.
     text.replace("\r\n", "\n");

@@ -44,15 +44,17 @@ QString AdminMessagePath(const QString& networkFolder);
 struct StoredAdminMessage {
     enum class Status {
         Read,       // the organiser's message (or none yet)
-        NotTheirs,  // a file another user put there: never shown as the organiser's message
+        NotTheirs,  // a file another user put there, or one with a second name: never shown as the
+                    // organiser's message
         Failed,     // unreadable, or a link, FIFO, device or folder
     };
     Status status = Status::Read;
     QString text;   // Read: the stored message without its padding ("" when there is no file yet)
     QString error;  // NotTheirs: the question whether to replace it; Failed: the message to show
 };
-// Reads the message as the players' program does: only a regular file that is the folder
-// owner's or the user's own counts as the organiser's message.
+// Reads the message as the players' program does: only a regular file with one name that is the
+// folder owner's or the user's own counts as the organiser's message. Both read and write check
+// the network folder's whole path first and use nothing of a folder that no longer passes.
 StoredAdminMessage ReadAdminMessage(const QString& networkFolder);
 // Writes the message; on failure returns false with the message to show in *error.
 bool WriteAdminMessage(const QString& networkFolder, const QString& message, QString* error);

@@ -146,20 +146,47 @@ End Function
 
 ' How the post is read is the page's to say, never guessed from the players' text: a form sent in
 ' UTF-8 is turned back into its text whole; one sent in the page's code page, or a post without
-' the sign (a page generated before, a post made by hand), is taken as the server read it. False
-' when the sign is neither, or a UTF-8 value holds a character the code page lacks.
-Function FormInPageCodePage()
+' the sign (a page generated before, a post made by hand), is taken as the server read it. The
+' page and its form are of the pool's code page, so a browser sends a character outside it as a
+' character reference ("&#1048;"): refused, as it would be stored as the reference. Returns the
+' first field, in the page's order, that holds a character the code page lacks (SIGNFIELD when
+' the sign is neither); "" when there is none.
+Function OutsideCodePage()
     Dim name, text
-    FormInPageCodePage = True
-    If f(SIGNFIELD) = "" Or f(SIGNFIELD) = ChrW(233) Then Exit Function
-    FormInPageCodePage = False
-    If f(SIGNFIELD) <> ChrW(195) & ChrW(169) Then Exit Function
-    For Each name In f.Keys
-        text = FromUtf8(f(name))
-        If IsNull(text) Then Exit Function
-        f(name) = text
+    OutsideCodePage = SIGNFIELD
+    If f(SIGNFIELD) = ChrW(195) & ChrW(169) Then
+        For Each name In f.Keys
+            OutsideCodePage = name
+            text = FromUtf8(f(name))
+            If IsNull(text) Then Exit Function
+            f(name) = text
+        Next
+    ElseIf f(SIGNFIELD) <> "" And f(SIGNFIELD) <> ChrW(233) Then
+        Exit Function
+    End If
+    For Each name In Array("PLAYERID", "PLAYERINFO1", "PLAYERINFO2", "PLAYERINFO3", "PLAYERCOMMENT")
+        OutsideCodePage = name
+        If Matches("&#([0-9]+|[xX][0-9A-Fa-f]+);", f(name)) Then Exit Function
     Next
-    FormInPageCodePage = True
+    OutsideCodePage = ""
+End Function
+
+' A field as a refusal names it: by its label on the page, or as the entry for a field the player
+' does not see there (the page's own, or one a hand-made post holds).
+Function FieldName(name)
+    Dim label, n
+    label = ""
+    If name = "PLAYERID" Then
+        label = IDLAB
+    ElseIf Len(name) = 11 And Left(name, 10) = "PLAYERINFO" And InStr("12345", Right(name, 1)) > 0 Then
+        n = CInt(Right(name, 1))
+        If PageIncludes(n) Then label = INFOLAB(n - 1)
+    ElseIf name = "TIEBREAKER" Then
+        If INCLUDETIES = "Y" Then label = "Tie Breaker"
+    ElseIf name = "PLAYERCOMMENT" Then
+        If COMMENTSALLOWED Then label = "The comment"
+    End If
+    If Trim(label) = "" Then FieldName = "The entry" Else FieldName = H(label)
 End Function
 
 ' The page background image is the organiser's and never costs an entry: the receipt carries it as
@@ -206,16 +233,18 @@ Function Matches(pattern, text)
     Matches = re.Test(text)
 End Function
 
+' The fields the player fills in come first, in the page's order: a refusal names the first field
+' at fault.
 Sub ReadForm()
     Dim name, n
     Set f = Server.CreateObject("Scripting.Dictionary")
+    For Each name In RECORDFIELDS
+        f(name) = CStr(Request.Form(name))
+    Next
     For Each name In Array("VALID", "VERSION", "POOLSIZE", "TITLE", "TOURNEYNAME", "INSTRUCTIONS1", "INSTRUCTIONS2", "TIEBREAKSFLAG", "TIEBREAK1", "TIEBREAK2", "TIEBREAK3", "SCORINGFLAG", "SCORINGTYPE1", "SCORINGTYPE2", "SCORINGTYPE3", "COMMENTS", "COMMENTS1", "COMMENTS2", "COMMENTS3", "BACKGROUNDCOLOR", "BACKGROUNDIMAGE", "HORIZLINE", "HORIZLINESIZE", "HORIZLINECOLOR", "BORDERSIZE", "CELLPADDING", "CELLSPACING", "BRACKETSTYLE", "PRINTREGIONS", "CHAMPIONNAME", "FOOTER", "WEBMETHOD", SIGNFIELD)
         f(name) = CStr(Request.Form(name))
     Next
     For Each name In STYLES
-        f(name) = CStr(Request.Form(name))
-    Next
-    For Each name In RECORDFIELDS
         f(name) = CStr(Request.Form(name))
     Next
     For n = 1 To 6
@@ -238,11 +267,12 @@ End Sub
 ' No value may hold a line break, another control character or a byte the code page leaves
 ' undefined (the background image is only left out of the receipt then); a record value may hold
 ' no key of the record (the loader ends a value where the next key starts) and nothing that ends
-' the receipt's comment block; style, colour and size values must have their shapes.
-Function ValuesAccepted()
+' the receipt's comment block; style, colour and size values must have their shapes. Returns the
+' first field whose value is refused; "" when every value is accepted.
+Function RefusedValue()
     Dim name, n
-    ValuesAccepted = False
     For Each name In f.Keys
+        RefusedValue = name
         If name <> "BACKGROUNDIMAGE" And Matches("[\x00-\x1F\x7F\x81\x8D\x8F\x90\x9D]", f(name)) Then Exit Function
     Next
     If Not COMMENTSALLOWED Then f("PLAYERCOMMENT") = ""
@@ -257,29 +287,22 @@ Function ValuesAccepted()
     f("PLAYERINFO4") = Left(f("PLAYERINFO4"), 1)
     f("PLAYERINFO5") = Left(f("PLAYERINFO5"), 1)
     For Each name In RECORDFIELDS
+        RefusedValue = name
         If Matches("PLAYERID|PLAYERINFO|TIEBREAKER=|PLAYERCOMMENT=|TIMESTAMP=|G[0-9]+=|--!?>", f(name)) Then Exit Function
     Next
     For Each name In STYLES
+        RefusedValue = name
         If Not Matches("^([.A-Za-z][A-Za-z0-9]* \{[A-Za-z0-9 #:;,.'""%_-]*\})?$", f(name)) Then Exit Function
     Next
     For Each name In Array("BACKGROUNDCOLOR", "HORIZLINECOLOR")
+        RefusedValue = name
         If Not Matches("^(#?[0-9A-Fa-f]{6}|[A-Za-z]{1,20})?$", f(name)) Then Exit Function
     Next
     For Each name In Array("HORIZLINESIZE", "BORDERSIZE", "CELLPADDING", "CELLSPACING")
+        RefusedValue = name
         If Not Matches("^[0-9]{0,3}$", f(name)) Then Exit Function
     Next
-    ValuesAccepted = True
-End Function
-
-' The page and its form are of the pool's code page, so a browser sends a character outside it as
-' a character reference ("&#1048;"): refused, as it would be stored as the reference.
-Function OutsideCodePage()
-    Dim name
-    OutsideCodePage = True
-    For Each name In Array("PLAYERID", "PLAYERINFO1", "PLAYERINFO2", "PLAYERINFO3", "PLAYERCOMMENT")
-        If Matches("&#([0-9]+|[xX][0-9A-Fa-f]+);", f(name)) Then Exit Function
-    Next
-    OutsideCodePage = False
+    RefusedValue = ""
 End Function
 
 ' The number of the first pick the loader would refuse, 0 when every pick is one it accepts: the
@@ -418,7 +441,7 @@ Function cell(cls, width, spans, name)
 End Function
 
 Function ProcessPick()
-    Dim n, k, label, stamp, record, fso, ts, isnew, rule, empty10, comments, name, bodytag
+    Dim n, k, label, stamp, record, fso, ts, isnew, rule, empty10, comments, name, bodytag, fault
     Response.Charset = "@@CHARSET@@"
     Out "<HTML>"
     If Request.TotalBytes > MAXBODY Then
@@ -438,16 +461,18 @@ Function ProcessPick()
         Refuse "<H4>The pool size of the pick sheet page does not match the pool size of this script.</H4>", "Please contact your pool manager."
         Exit Function
     End If
-    If Not FormInPageCodePage() Or OutsideCodePage() Then
-        Refuse "<H4>The entry holds characters this pool cannot store.</H4>", "The pool keeps its entries in the Western European character set (Windows-1252) only.  Please go back to the previous page and write your entry in those characters."
+    fault = OutsideCodePage()
+    If fault <> "" Then
+        Refuse "<H4>" & FieldName(fault) & " holds characters this pool cannot store.</H4>", "The pool keeps its entries in the Western European character set (Windows-1252) only.  Please go back to the previous page and write your entry in those characters."
         Exit Function
     End If
     If COMMENTSALLOWED And Len(f("PLAYERCOMMENT")) > MAXCOMMENT Then
         Refuse "<H4>The comment is too long.</H4>", "A comment may hold at most " & MAXCOMMENT & " characters.  Please go back to the previous page and shorten it."
         Exit Function
     End If
-    If Not ValuesAccepted() Then
-        Refuse "<H4>The entry holds a value that cannot be accepted.</H4>", "Please go back to the previous page and check your entry."
+    fault = RefusedValue()
+    If fault <> "" Then
+        Refuse "<H4>" & FieldName(fault) & " holds a value that cannot be accepted.</H4>", "Please go back to the previous page and check your entry."
         Exit Function
     End If
     For n = 1 To 64

@@ -15,6 +15,7 @@
 #include "core/BracketState.h"
 #include "core/FileErrors.h"
 #include "core/LineEnds.h"
+#include "core/NetworkFolder.h"
 #include "core/PoolDefaults.h"
 #include "core/PoolFile.h"
 #include "core/PoolImage.h"
@@ -87,43 +88,24 @@ bool ReadyToDeploy(AppContext& ctx, const std::function<bool()>& saveFileAs) {
     return true;
 }
 
-NetworkFolderProblem CheckNetworkFolder(const QString& folder) {
-    struct stat st {};
-    if (::lstat(QFile::encodeName(folder).constData(), &st) != 0) return NetworkFolderProblem::None;
-    if (S_ISLNK(st.st_mode)) return NetworkFolderProblem::Link;
-    if (!S_ISDIR(st.st_mode)) return NetworkFolderProblem::None;  // no folder: creating it fails
-    if (st.st_uid != ::geteuid()) return NetworkFolderProblem::OtherOwner;
-    if (!(st.st_mode & S_ISVTX) && OthersMayWriteFolder(folder)) return NetworkFolderProblem::SharedWithoutSticky;
-    return NetworkFolderProblem::None;
-}
-
 namespace {
 
-QString OwnerName(const QString& folder) {
-    struct stat st {};
-    if (::lstat(QFile::encodeName(folder).constData(), &st) != 0) return {};
-    return UserNameOf(st.st_uid);
+QString ParentFolder(const QString& path) {
+    const qsizetype slash = path.lastIndexOf('/');
+    return slash <= 0 ? QStringLiteral("/") : path.left(slash);
 }
 
-QString ProblemText(NetworkFolderProblem problem, const QString& folder) {
-    QString why;
-    switch (problem) {
-        case NetworkFolderProblem::Link:
-            why = "it is a symbolic link, and whoever made it chose where it leads.";
-            break;
-        case NetworkFolderProblem::OtherOwner:
-            why = "it belongs to another user (" + OwnerName(folder) +
-                  "), who could replace the program and the pool copy in it.";
-            break;
-        case NetworkFolderProblem::SharedWithoutSticky:
-            why =
-                "other users may write to it and it lacks the sticky bit, so any of them could remove or replace "
-                "the program and the pool copy in it.";
-            break;
-        case NetworkFolderProblem::None:
-            break;
-    }
-    return folder + " cannot be used to deploy " + kProduct + " Remote: " + why;
+// Whether a new folder may be made in folder: the whole path to it passes as folders above a
+// network folder do.
+PathCheck CheckPlaceForFolder(const QString& folder) {
+    return CheckFolderPath(folder, FolderTrust::Of(FolderRule::AsAbove));
+}
+
+QString RefusalText(const QString& folder, const PathCheck& check) {
+    return folder + " cannot be used to deploy " + kProduct + " Remote: " + PathFaultText(check) + "." + LF + LF +
+           "The folder must be yours and every folder above it yours or root's; one that other users may write "
+           "to needs the sticky bit, and a symbolic link on the way must be yours or root's.  Otherwise another user "
+           "could put a program or a pool copy of their own in the players' way.";
 }
 
 // A folder beside the refused one that does not exist yet: its name with "-2", "-3", ... added,
@@ -167,36 +149,53 @@ int AskDefaultPointer(AppContext& ctx, const QString& text) {
     return answer;
 }
 
+// A folder just made is checked again before anything is copied into it.
+std::optional<QString> MadeFolder(AppContext& ctx, const QString& path) {
+    const NetworkFolderAccess made = CheckNetworkFolderAt(path);
+    if (made.Usable()) return made.folder;
+    ctx.iface.SetMousePointer(PointerDefault);
+    ctx.iface.ShowMessage(RefusalText(path, made.check) + LF + LF + "Please choose another folder.");
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<QString> EnsureNetworkFolder(AppContext& ctx, const QString& networkFolder) {
     const QString folder = networkFolder.trimmed();
-    if (IsRootFolder(folder)) return folder;
     const QString path = FolderWithoutSeparator(folder);
     const auto unable = [&] {
         ctx.iface.ShowMessage("Unable to deploy " + kProduct + " Remote.");
         return std::optional<QString>();
     };
-    if (const NetworkFolderProblem problem = CheckNetworkFolder(path); problem != NetworkFolderProblem::None) {
-        // Deploying there would hand the players' program to whoever controls the folder.
-        const QString refused = ProblemText(problem, path);
-        const QString fresh = FreshFolderBeside(path);
-        if (fresh.isEmpty()) {
-            ctx.iface.SetMousePointer(PointerDefault);
-            ctx.iface.ShowMessage(refused + LF + LF + "Please choose another folder.");
-            return std::nullopt;
-        }
-        if (AskDefaultPointer(ctx, refused + LF + LF + "Would you like to create a new folder, " + fresh +
-                                       ", and deploy there instead?") != MsgYes)
+    const NetworkFolderAccess access = CheckNetworkFolderAt(folder);
+    if (access.Usable()) return folder;
+
+    // Nothing under the name itself (a link to nowhere is something): it may be made where the
+    // folder above it passes. A part of the path that is missing fails when it is made.
+    struct stat st {};
+    const bool missing = ::lstat(QFile::encodeName(path).constData(), &st) != 0 && errno == ENOENT;
+    const PathCheck place = CheckPlaceForFolder(ParentFolder(path));
+    if (missing && (place.Ok() || place.fault == PathFault::Missing)) {
+        if (AskDefaultPointer(ctx, "The directory does not exist.  Would you like to create it?") != MsgYes)
             return unable();
-        if (!MakeNetworkFolder(ctx, fresh)) return std::nullopt;
-        return FolderWithSeparator(fresh);
+        if (!MakeNetworkFolder(ctx, path)) return std::nullopt;
+        return MadeFolder(ctx, path);
     }
-    if (QFileInfo(path).isDir()) return folder;
-    if (AskDefaultPointer(ctx, "The directory does not exist.  Would you like to create it?") != MsgYes)
+
+    // Deploying there would hand the players' program to whoever controls the folder that fails.
+    const QString refused = RefusalText(path, missing ? place : access.check);
+    const QString fresh = place.Ok() ? FreshFolderBeside(path) : QString();
+    if (fresh.isEmpty()) {
+        ctx.iface.SetMousePointer(PointerDefault);
+        ctx.iface.ShowMessage(refused + LF + LF +
+                              "No new folder can be offered beside it.  Please choose another folder.");
+        return std::nullopt;
+    }
+    if (AskDefaultPointer(ctx, refused + LF + LF + "Would you like to create a new folder, " + fresh +
+                                   ", and deploy there instead?") != MsgYes)
         return unable();
-    if (!MakeNetworkFolder(ctx, path)) return std::nullopt;
-    return folder;
+    if (!MakeNetworkFolder(ctx, fresh)) return std::nullopt;
+    return MadeFolder(ctx, fresh);
 }
 
 QList<DeployFile> DeployFiles(InstallMode mode, const QString& poolPath, const QString& destination) {
@@ -229,6 +228,16 @@ std::optional<CopyError> WriteSavedPoolCopy(const QString& poolPath, const QStri
 }
 
 bool CopyDeployFiles(AppContext& ctx, InstallMode mode, const QString& destination, const CopyHooks& hooks) {
+    if (mode == InstallMode::Network) {
+        // The folder was checked when it was chosen; it is checked again right before the copies.
+        const NetworkFolderAccess access = CheckNetworkFolderAt(destination);
+        if (!access.Usable()) {
+            if (hooks.hideWindow) hooks.hideWindow();
+            ctx.iface.SetMousePointer(PointerDefault);
+            ctx.iface.ShowMessage(access.Refusal());
+            return false;
+        }
+    }
     for (const DeployFile& file : DeployFiles(mode, ctx.pool.PoolPath, destination)) {
         if (hooks.showFile) hooks.showFile(file.label);
         QString question;

@@ -40,22 +40,14 @@ QString FolderWithSeparator(const QString& folder);
 // pool is offered Save As first; saveFileAs returns false when it was cancelled or failed).
 bool ReadyToDeploy(AppContext& ctx, const std::function<bool()>& saveFileAs);
 
-// Why an existing folder cannot take a network deployment: players could replace the program or
-// the pool copy there, or the path leads where someone else chose.
-enum class NetworkFolderProblem {
-    None,
-    Link,                 // the folder's path itself is a symbolic link
-    OtherOwner,           // the folder belongs to another user than the one deploying
-    SharedWithoutSticky,  // others may write it and it lacks the sticky bit
-};
-// What is wrong with the folder (given without its trailing "/"); None for a missing folder too.
-NetworkFolderProblem CheckNetworkFolder(const QString& folder);
-
-// The folder to deploy into (with its trailing "/"), or nothing after its message. A missing
-// folder is offered to be created (only its last level). An existing one that CheckNetworkFolder
-// refuses is refused with a message that says why, offering to create a new folder beside it
-// instead. A folder created here gets the sticky bit and group write, so that players may add
-// entries but remove none but their own.
+// The folder to deploy into (with its trailing "/"), or nothing after its message. The whole path
+// is checked (CheckNetworkFolderAt): an existing folder must pass, and a missing one is offered to
+// be created (only its last level) when the folder it would be made in passes as a folder above
+// it, and is checked again once made. A folder that fails is refused with a message naming the
+// folder on its way that fails and why; a new folder beside it is offered instead when the place
+// beside it passes, and otherwise the message says that none can be offered. A folder created here
+// gets the sticky bit and group write, so that players may add entries but remove none but their
+// own.
 std::optional<QString> EnsureNetworkFolder(AppContext& ctx, const QString& networkFolder);
 
 // "N" network folder, "P" pick disk.
@@ -79,7 +71,8 @@ struct CopyHooks {
     SafeFileWriter::Fault writeFault;                    // a test makes the writes fail
 };
 
-// Copies the files of a deployment to destination. A missing source or a failed copy asks
+// Copies the files of a deployment to destination. A network folder is checked again first and
+// refused, with its message, when it no longer passes. A missing source or a failed copy asks
 // whether to go on; No stops with false (what was copied stays). Each file is written under a
 // temporary name beside its target and then renamed over it.
 bool CopyDeployFiles(AppContext& ctx, InstallMode mode, const QString& destination, const CopyHooks& hooks = {});

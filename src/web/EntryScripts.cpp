@@ -1,5 +1,7 @@
 #include "web/EntryScripts.h"
 
+#include <QRegularExpression>
+
 #include "core/BracketLookups.h"
 #include "core/Cp1252.h"
 #include "core/EntryPage.h"
@@ -172,6 +174,25 @@ EntryScriptValues EntryScriptValuesOf(const Pool& pool) {
         v.infoRequired[n] = v.infoIncluded[n] && s.RequirePlayerInfo[n].Is("Y");
     }
     return v;
+}
+
+QString CarriedCheckNumber(QByteArrayView text) {
+    // The page's hidden field and the scripts' constants, as the writers write them.
+    static const QRegularExpression carried(
+        QStringLiteral("(?:name=VALID value=\"|my \\$VALID = '|Const VALIDNUMBER = \")([0-9]{5})[\"']"));
+    const QRegularExpressionMatch m = carried.match(QString::fromLatin1(text));
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
+PublishedCheckNumber FindPublishedCheckNumber(const QString& pagePath, const QString& scriptPath) {
+    constexpr qint64 kLooked = 1024 * 1024;
+    for (const QString& path : {pagePath, scriptPath}) {
+        if (path.isEmpty()) continue;
+        const FileRead read = ReadRegularFile(path, kLooked, Excess::Cut);
+        const QString number = read.Ok() ? CarriedCheckNumber(read.bytes) : QString();
+        if (!number.isEmpty()) return {number, path == pagePath};
+    }
+    return {};
 }
 
 bool WritePerlEntryScript(const QString& path, const EntryScriptValues& values, QString* errorTail) {

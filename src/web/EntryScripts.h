@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -65,6 +66,20 @@ bool IsSafeFileName(const QString& text);
 // with CR LF line ends, the Perl script with LF ones and executable.
 QString PerlEntryScriptText(const EntryScriptValues& values);
 QString AspEntryScriptText(const EntryScriptValues& values);
+
+// The check number a published entry page or entry script carries: the page's VALID field, the
+// number fixed into the Perl or ASP script. Empty when the text carries none (the notice page of
+// incomplete pairings, a file of something else).
+QString CarriedCheckNumber(QByteArrayView text);
+
+// The check number the entries of a web folder are checked by: the one the entry page at pagePath
+// carries (the page the players have), else the one of the entry script at scriptPath. Empty when
+// neither is there or carries one. Only regular files are read, and only their first megabyte.
+struct PublishedCheckNumber {
+    QString number;
+    bool fromPage = false;  // carried by the page (else by the script)
+};
+PublishedCheckNumber FindPublishedCheckNumber(const QString& pagePath, const QString& scriptPath);
 
 // Write the script to `path` whole or not at all; false (with the failure's tail, LF LF "Error: "
 // n "/" text, in errorTail) when the file could not be written or the values were refused.

@@ -66,9 +66,9 @@ QByteArray HostedRequestBody(HostedAction action, const HostedAccount& account, 
 }
 
 std::optional<HostedStatus> ParseHostedStatus(QByteArrayView reply) {
-    // The tag may stand before the records; it is no part of them.
-    if (reply.startsWith("<KVRC=")) {
-        const qsizetype close = reply.indexOf('>');
+    // The tag may stand before the records, after blanks or line breaks too; it is no part of them.
+    if (const qsizetype tag = LeadingTagAt(reply); tag >= 0) {
+        const qsizetype close = reply.indexOf('>', tag);
         reply = close < 0 ? QByteArrayView() : reply.sliced(close + 1);
     }
     HostedStatus status;

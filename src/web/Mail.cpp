@@ -316,7 +316,7 @@ void MailSender::DeployByEmail() {
             "Not all of the pairings have been entered yet.  You should go back and enter these first so your "
             "players can enter their picks." +
                 LF + LF + "Continue anyway?",
-            BoxButtons::YesNo, BoxIcon::Question, ctx_.iface.ProgramName() + " Message");
+            BoxButtons::YesNo, BoxIcon::Question, ctx_.iface.MessageTitle());
         if (answer != MsgYes) return;
     }
     DeployEmailConfirmed = hooks.chooseDeployMethod && hooks.chooseDeployMethod();

@@ -13,6 +13,7 @@
 #include "board/RemotePicksLoad.h"
 #include "core/FileErrors.h"
 #include "core/LineEnds.h"
+#include "core/NetworkFolder.h"
 #include "platform/SafeFile.h"
 
 namespace kv {
@@ -201,13 +202,17 @@ QString SkippedPicksText(const std::vector<PickRefusal>& skipped) {
     return count + " skipped and not processed:" + LF + RefusalLines(skipped);
 }
 
-std::vector<PickListEntry> ListPickFiles(AppContext& ctx, const QString& networkFolder) {
+std::optional<std::vector<PickListEntry>> ListPickFiles(AppContext& ctx) {
+    const NetworkFolderAccess access = CheckPoolNetworkFolder(ctx.pool.Setup);
+    if (access.state == NetworkFolderAccess::State::Changed) {
+        ctx.iface.ShowMessage(access.Refusal());
+        return std::nullopt;
+    }
     std::vector<PickListEntry> entries;
-    const QString folder = networkFolder.trimmed();
+    const QString folder = access.folder;
     const QDir dir(folder);
     const auto located = [&] {
-        if (folder.isEmpty() || !QFileInfo(folder).isDir() || !QFileInfo(folder).isReadable())
-            return std::optional<std::vector<FolderEntry>>();
+        if (!access.Usable() || !QFileInfo(folder).isReadable()) return std::optional<std::vector<FolderEntry>>();
         // What saves cut short left behind: gone once no save can still be writing it.
         RemoveStaleTemporaries(folder, kStaleTemporarySeconds);
         return ListFolderEntries(folder);
@@ -238,6 +243,16 @@ std::vector<PickListEntry> ListPickFiles(AppContext& ctx, const QString& network
         if (found.kind != FileKind::Regular) {
             // Never opened: a FIFO would wait for a writer, a link lead anywhere.
             refusal = NotAFileRefusal(name, found.kind);
+        } else if (found.names > 1) {
+            // A second name of a file may have been given by anyone who can reach the file: it may
+            // be a file of the organiser's under an entry's name.
+            refusal = {name +
+                           " is a file with more than one name (a hard link), so it may be another file given an "
+                           "entry's name: it is not loaded." +
+                           LF + LF + "This file will be skipped.",
+                       false,
+                       QStringLiteral("a hard link"),
+                       {}};
         } else if (QFile::encodeName(found.name) != found.nativeName) {
             refusal = {name + " has a name that is not valid text, so it cannot be loaded." + LF + LF +
                            "This file will be skipped.",
@@ -327,6 +342,13 @@ PickProcessResult ProcessPickFile(AppContext& ctx, PickProcessRun& run, const Pi
 }
 
 int ProcessPickFiles(AppContext& ctx, PickProcessRun& run, const std::vector<const PickListEntry*>& entries) {
+    // The entries were listed from the folder a while ago: it is checked again before any is read.
+    if (const NetworkFolderAccess access = CheckPoolNetworkFolder(ctx.pool.Setup); !access.Usable()) {
+        run.folderRefused = true;
+        ctx.iface.SetMousePointer(PointerDefault);
+        ctx.iface.ShowMessage(access.Refusal());
+        return 0;
+    }
     int loaded = 0;
     for (const PickListEntry* entry : entries) {
         const PickProcessResult result = ProcessPickFile(ctx, run, *entry);
@@ -341,22 +363,92 @@ int ProcessPickFiles(AppContext& ctx, PickProcessRun& run, const std::vector<con
     return loaded;
 }
 
-bool DeletePickFile(AppContext& ctx, const PickListEntry& entry) {
+namespace {
+
+// Why one name could not be deleted: its line in the message, and whether it is a folder another
+// user made (which only its owner may empty).
+struct DeleteFailure {
+    QString path;
+    QString name;
+    QString tail;
+    QString othersFolder;  // the owner's name, for such a folder
+};
+
+std::optional<DeleteFailure> DeleteOne(const PickListEntry& entry) {
     QString error;
     const QByteArray path = entry.nativePath.isEmpty() ? QFile::encodeName(entry.path) : entry.nativePath;
-    if (RemoveWithoutFollowing(path, &error)) return true;
-    QString message = "An error occurred trying to delete " + PrintableText(entry.path) + "." +
-                      FileErrorTail(QFileDevice::RemoveError, error);
+    if (RemoveWithoutFollowing(path, &error)) return std::nullopt;
+    DeleteFailure failure{PrintableText(entry.path), entry.name, FileErrorTail(QFileDevice::RemoveError, error), {}};
     // A folder another user made holds files only that user may remove; the organiser, who owns
     // the network folder, may still rename it there, which frees its name.
     struct stat st {};
-    if (::lstat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid != ::geteuid()) {
-        message += LF + LF + entry.name + " is a folder that belongs to " + UserNameOf(st.st_uid) +
-                   ": only its owner or the system administrator may remove the files in it.  Renaming it within "
-                   "the network folder frees its name at once.";
+    if (::lstat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid != ::geteuid())
+        failure.othersFolder = UserNameOf(st.st_uid);
+    return failure;
+}
+
+const QString kRenameFrees = QStringLiteral("Renaming it within the network folder frees its name at once.");
+
+// The message after a Delete that left names: for one, its error in full; for more, how many, a
+// line for each of the first ten and how many more, so that thousands of names stay readable.
+QString DeleteFailuresText(const std::vector<DeleteFailure>& failures, std::size_t selected) {
+    const std::size_t others = selected - failures.size();
+    const QString deletedOthers =
+        others == 0 ? QString()
+                    : LF + LF +
+                          (others == 1 ? QStringLiteral("The other selected name was deleted.")
+                                       : "The other " + QString::number(others) + " selected names were deleted.");
+    if (failures.size() == 1) {
+        const DeleteFailure& f = failures.front();
+        QString text = "An error occurred trying to delete " + f.path + "." + f.tail;
+        if (!f.othersFolder.isEmpty())
+            text += LF + LF + f.name + " is a folder that belongs to " + f.othersFolder +
+                    ": only its owner or the system administrator may remove the files in it.  " + kRenameFrees;
+        return text + deletedOthers;
     }
-    ctx.iface.ShowMessage(message);
-    return false;
+    constexpr std::size_t kNamed = 10;
+    QString text = QString::number(failures.size()) + " of the " + QString::number(selected) +
+                   " selected names could not be deleted:" + LF;
+    bool anyFolder = false;
+    for (std::size_t i = 0; i < failures.size(); ++i) {
+        const DeleteFailure& f = failures[i];
+        anyFolder = anyFolder || !f.othersFolder.isEmpty();
+        if (i >= kNamed) continue;
+        text += LF + f.name + ":  " + f.tail.trimmed();
+        if (!f.othersFolder.isEmpty()) text += "  (a folder that belongs to " + f.othersFolder + ")";
+    }
+    if (failures.size() > kNamed) text += LF + "... and " + QString::number(failures.size() - kNamed) + " more.";
+    if (anyFolder)
+        text += LF + LF +
+                "A folder that belongs to another user holds files that only its owner or the system administrator "
+                "may remove.  " +
+                kRenameFrees;
+    return text + deletedOthers;
+}
+
+}  // namespace
+
+PickDeleteResult DeletePickFiles(AppContext& ctx, const std::vector<const PickListEntry*>& entries) {
+    PickDeleteResult result;
+    if (const NetworkFolderAccess access = CheckPoolNetworkFolder(ctx.pool.Setup); !access.Usable()) {
+        result.folderRefused = true;
+        ctx.iface.SetMousePointer(PointerDefault);
+        ctx.iface.ShowMessage(access.Refusal());
+        return result;
+    }
+    std::vector<DeleteFailure> failures;
+    for (const PickListEntry* entry : entries) {
+        if (std::optional<DeleteFailure> failure = DeleteOne(*entry))
+            failures.push_back(std::move(*failure));
+        else
+            ++result.deleted;
+    }
+    result.left = static_cast<int>(failures.size());
+    if (!failures.empty()) {
+        ctx.iface.SetMousePointer(PointerDefault);
+        ctx.iface.ShowMessage(DeleteFailuresText(failures, entries.size()));
+    }
+    return result;
 }
 
 }  // namespace kv

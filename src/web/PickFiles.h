@@ -63,14 +63,16 @@ std::optional<RemotePicks> CheckPickBytes(AppContext& ctx, const QByteArray& byt
 // the count and the line of each of the first ten.
 QString RefusedPicksText(const std::vector<PickRefusal>& refusals);
 
-// Every name of the network folder that matches PICK*.kvp in any case, in list order (by line,
-// without regard to case), whatever stands there: the players' program counts every such name as
-// a number taken, so every one is listed. A symbolic link, folder, FIFO, socket or device is never
-// opened or followed and is listed as "Invalid" with what it is, as is a file the checks refuse;
-// the listing shows one message for all of them. Complete entries are left out while the pool's
-// PendingOnly is "Y". Temporaries of saves cut short more than an hour ago are removed first when
-// the folder is the user's.
-std::vector<PickListEntry> ListPickFiles(AppContext& ctx, const QString& networkFolder);
+// Every name of the pool's network folder that matches PICK*.kvp in any case, in list order (by
+// line, without regard to case), whatever stands there: the players' program counts every such
+// name as a number taken, so every one is listed. A symbolic link, folder, FIFO, socket or device
+// is never opened or followed and is listed as "Invalid" with what it is, as is a file with more
+// than one name (a hard link, which may be another file given an entry's name) and a file the
+// checks refuse; the listing shows one message for all of them. Complete entries are left out
+// while the pool's PendingOnly is "Y". Temporaries of saves cut short more than an hour ago are
+// removed first when the folder is the user's. The folder's whole path is checked first: nothing
+// when it no longer passes (after its message), and nothing of it is read then.
+std::optional<std::vector<PickListEntry>> ListPickFiles(AppContext& ctx);
 
 // One loading run of the Process button.
 struct PickProcessRun {
@@ -79,6 +81,8 @@ struct PickProcessRun {
     std::function<void(const QString& playerId, int row)> addPlayerNode;
     // The entries passed over because they could not be read or no longer passed the checks.
     std::vector<PickRefusal> skipped;
+    // The network folder no longer passed its check: nothing was processed.
+    bool folderRefused = false;
 };
 
 struct PickProcessResult {
@@ -98,13 +102,25 @@ PickProcessResult ProcessPickFile(AppContext& ctx, PickProcessRun& run, const Pi
 // The message after a run that skipped entries: how many, and the line of each of the first ten.
 QString SkippedPicksText(const std::vector<PickRefusal>& skipped);
 
-// Process over the given lines in list order: each through ProcessPickFile until one stops the
-// run, then one message naming the entries skipped and why. Returns how many were loaded.
+// Process over the given lines in list order: the network folder's whole path is checked first
+// (a folder that no longer passes is refused with its message, run.folderRefused set, and nothing
+// read), then each line through ProcessPickFile until one stops the run, then one message naming
+// the entries skipped and why. Returns how many were loaded.
 int ProcessPickFiles(AppContext& ctx, PickProcessRun& run, const std::vector<const PickListEntry*>& entries);
 
-// Deletes what stands under the name of one list line, following no link: a file, link, FIFO,
-// socket or device itself, a folder with what it holds (as far as the user may remove it); false
-// after its message.
-bool DeletePickFile(AppContext& ctx, const PickListEntry& entry);
+// What a run of Delete did.
+struct PickDeleteResult {
+    int deleted = 0;
+    int left = 0;                // names that could not be removed
+    bool folderRefused = false;  // the network folder no longer passed its check: nothing was deleted
+};
+
+// Deletes what stands under the name of each given line, following no link: a file, link, FIFO,
+// socket or device itself, a folder with what it holds (as far as the user may remove it). The
+// network folder's whole path is checked first, and nothing is deleted when it no longer passes.
+// A name that cannot be removed is passed over and the others are deleted; one message at the end
+// names the names left and why (the first ten, then how many more), with the rename that frees a
+// folder another user made.
+PickDeleteResult DeletePickFiles(AppContext& ctx, const std::vector<const PickListEntry*>& entries);
 
 }  // namespace kv

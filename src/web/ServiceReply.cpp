@@ -28,7 +28,17 @@ std::optional<int> TagCodeAt(QByteArrayView reply, qsizetype at, qsizetype* end)
     return reply.sliced(digitsStart, digits).toInt();
 }
 
+bool IsLeadingSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
 }  // namespace
+
+qsizetype LeadingTagAt(QByteArrayView reply) {
+    qsizetype at = 0;
+    while (at < reply.size() && IsLeadingSpace(reply[at])) ++at;
+    return IsTagStartAt(reply, at) ? at : -1;
+}
 
 QByteArray ReplyTag(int code) {
     return "<KVRC=" + QByteArray::number(code) + ">";
@@ -37,8 +47,9 @@ QByteArray ReplyTag(int code) {
 int ParseReplyCode(QByteArrayView reply, bool missingTagAllowed) {
     const int none = missingTagAllowed ? kReplyOk : kReplyNoTag;
     if (reply.size() <= 7) return none;
-    // A reply that starts with the tag: a refusal or failure with its message after it.
-    if (IsTagStartAt(reply, 0)) return TagCodeAt(reply, 0, nullptr).value_or(kReplyNoTag);
+    // A reply that starts with the tag, after any blanks and line breaks a server put before it:
+    // a refusal or failure with its message after it, or a tag before the records.
+    if (const qsizetype at = LeadingTagAt(reply); at >= 0) return TagCodeAt(reply, at, nullptr).value_or(kReplyNoTag);
     // Otherwise the first tag anywhere in the reply, but never one inside the records: they carry
     // what players typed, and the service writes its tag after the last of them.
     const qsizetype lastRecordEnd = reply.lastIndexOf(kRecordEnd);

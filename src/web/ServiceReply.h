@@ -18,11 +18,17 @@ inline constexpr int kReplyNoTag = 9999;       // no usable tag (never sent)
 // "<KVRC=" + code + ">".
 QByteArray ReplyTag(int code);
 
-// The reply's code without showing anything. The tag counts where a reply puts it: at its end
-// (after the data) or at its start (a refusal or local failure whose message follows). A tag
-// inside the data is data. No tag gives 0 when missingTagAllowed, else 9999; a tag in one of
-// those places that is not "<KVRC=" digits ">" gives 9999; so does a reply of 7 bytes or fewer
-// only when the tag is required.
+// Where the tag of a reply that begins with one starts, after any blanks and line breaks in
+// front of it (tab, CR and LF count as blanks); -1 when the reply does not begin with a tag.
+qsizetype LeadingTagAt(QByteArrayView reply);
+
+// The reply's code without showing anything. A tag counts in two places: at the reply's start,
+// after any blanks and line breaks (a refusal or failure whose message follows it, or a tag
+// before the records), and anywhere after the last record's "^^^^" (anywhere at all in a reply
+// without records). A tag inside a record is data: the records carry what players typed. The
+// first tag that counts gives the code; one that is not "<KVRC=" + 1 to 9 digits + ">" gives
+// 9999. A reply with no tag that counts, or of 7 bytes or fewer, gives 0 when missingTagAllowed,
+// else 9999.
 int ParseReplyCode(QByteArrayView reply, bool missingTagAllowed);
 
 // The records of a service reply, each ended by "^^^^" (text after the last one belongs to no

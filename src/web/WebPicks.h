@@ -15,7 +15,7 @@ struct Pool;
 // The text in which entries made on the web come back: a data file ("SECTION=HEADER", header
 // lines, "SECTION=DATA", one record line per entry) or an entry receipt page carrying the same
 // inside an HTML comment. Single-byte text in the code page; the loader also reads a file written
-// in UTF-8 as a whole (IsUtf8File), its lines turned into the code page first.
+// in UTF-8 as a whole (FindWebCharset), its lines turned into the code page first.
 inline constexpr const char* kWebPickVersion = "2002";
 inline constexpr const char* kWebPickExtension = "kvw";
 

@@ -1,6 +1,7 @@
 #include "web/WebPicksLoad.h"
 
 #include <QFile>
+#include <algorithm>
 
 #include "board/Board.h"
 #include "board/PlayerCommands.h"
@@ -8,6 +9,7 @@
 #include "core/BracketLookups.h"
 #include "core/BracketState.h"
 #include "core/Cp1252.h"
+#include "core/EntryPage.h"
 #include "core/FileErrors.h"
 #include "core/LineEnds.h"
 #include "platform/Paths.h"
@@ -52,16 +54,112 @@ QString ShownLine(QByteArrayView line) {
 
 bool IsYesNo(const QString& value) { return value == "Y" || value == "N"; }
 
-// The lines of a file are read from this: a UTF-8 file without the byte order mark that some
-// editors put first, any other file as it is.
-QByteArrayView ReadableText(QByteArrayView bytes, bool utf8) {
-    return utf8 && bytes.startsWith("\xEF\xBB\xBF") ? bytes.sliced(3) : bytes;
+const QByteArray kByteOrderMark = QByteArrayLiteral("\xEF\xBB\xBF");
+
+// The lines of a file are read from this: the file without the byte order mark that some editors
+// put first.
+QByteArrayView ReadableText(QByteArrayView bytes, const WebCharsetFinding& found) {
+    return found.byteOrderMark ? bytes.sliced(kByteOrderMark.size()) : bytes;
 }
 
 // A line as the code page's bytes: a UTF-8 file's line converted, a character the code page lacks
 // as a character reference, which the record decoder refuses with the line named.
-QByteArray CodePageLine(QByteArrayView line, bool utf8) {
-    return utf8 ? ToCp1252WithReferences(QString::fromUtf8(line)) : line.toByteArray();
+QByteArray CodePageLine(QByteArrayView line, WebCharset charset) {
+    return charset == WebCharset::Utf8 ? ToCp1252WithReferences(QString::fromUtf8(line)) : line.toByteArray();
+}
+
+// Where the line that holds the byte at `at` starts and ends: a CR or an LF ends a line.
+qsizetype LineStart(QByteArrayView bytes, qsizetype at) {
+    while (at > 0 && bytes[at - 1] != '\n' && bytes[at - 1] != '\r') --at;
+    return at;
+}
+qsizetype LineEnd(QByteArrayView bytes, qsizetype at) {
+    while (at < bytes.size() && bytes[at] != '\n' && bytes[at] != '\r') ++at;
+    return at;
+}
+
+// What the charset sign line of a file's header says; nothing when the header has none, or one
+// whose letter neither character set makes (an editor that turned it into something else).
+std::optional<WebCharset> SignedCharset(QByteArrayView bytes) {
+    const QByteArray sign = QByteArray(kEntryCharsetSignField) + '=';
+    for (qsizetype at = 0; at < bytes.size();) {
+        const qsizetype end = LineEnd(bytes, at);
+        const QByteArrayView line = bytes.sliced(at, end - at);
+        at = end + 1;
+        // The sign stands in the header, before the entries.
+        if (line.startsWith("SECTION=DATA") || line.startsWith("PLAYERID=")) break;
+        if (!line.startsWith(sign)) continue;
+        const QByteArrayView letter = line.sliced(sign.size()).trimmed();
+        if (letter == "\xE9") return WebCharset::CodePage;
+        if (letter == "\xC3\xA9") return WebCharset::Utf8;
+    }
+    return std::nullopt;
+}
+
+// The bytes the code page leaves undefined: no text of the code page holds them.
+bool HoldsUndefinedCodePageByte(QByteArrayView bytes) {
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D) return true;
+    }
+    return false;
+}
+
+// The length of the key and its "=" that start at `at` in a line of keys (capital letters and
+// digits, then "="); 0 when none does.
+qsizetype KeyAt(QByteArrayView line, qsizetype at) {
+    qsizetype e = at;
+    while (e < line.size() && ((line[e] >= 'A' && line[e] <= 'Z') || (line[e] >= '0' && line[e] <= '9'))) ++e;
+    return e > at && e < line.size() && line[e] == '=' ? e + 1 - at : 0;
+}
+
+// The start of the last key before `at` that stands at the line's start or after a ","; -1 when
+// there is none.
+qsizetype KeyBefore(QByteArrayView line, qsizetype at) {
+    qsizetype found = -1;
+    for (qsizetype k = 0; k < at; ++k) {
+        if (k > 0 && line[k - 1] != ',') continue;
+        const qsizetype length = KeyAt(line, k);
+        if (length > 0 && k + length <= at) found = k;
+    }
+    return found;
+}
+
+// The first value of a file whose bytes read differently in the code page and in UTF-8: the field
+// of a line of keys, or the line itself when it has none (the rest of a receipt page), cut to some
+// forty characters around the first such byte.
+void FindDifferingValue(QByteArrayView bytes, WebCharsetFinding& found) {
+    qsizetype high = 0;
+    while (high < bytes.size() && static_cast<unsigned char>(bytes[high]) < 0x80) ++high;
+    if (high == bytes.size()) return;
+    const qsizetype lineStart = LineStart(bytes, high);
+    const QByteArrayView line = bytes.sliced(lineStart, LineEnd(bytes, high) - lineStart);
+    const qsizetype at = high - lineStart;
+    qsizetype start = 0;
+    qsizetype end = line.size();
+    if (const qsizetype key = KeyBefore(line, at); key >= 0) {
+        start = line.indexOf('=', key) + 1;
+        found.key = QString::fromLatin1(line.sliced(key, start - 1 - key));
+        // The value ends where the next key starts.
+        for (qsizetype k = at; k + 1 < line.size(); ++k) {
+            if (line[k] != ',' || KeyAt(line, k + 1) == 0) continue;
+            end = k;
+            break;
+        }
+    } else {
+        while (start < at && line[start] == ' ') ++start;
+        while (end > at + 1 && line[end - 1] == ' ') --end;
+    }
+    // Bytes before the first high one are ASCII, so cuts there split no UTF-8 sequence; the cut
+    // after it is moved past continuation bytes.
+    const qsizetype from = std::max(start, at - 16);
+    qsizetype to = std::min(end, at + 32);
+    while (to < end && (static_cast<unsigned char>(line[to]) & 0xC0) == 0x80) ++to;
+    const QByteArrayView shown = line.sliced(from, to - from);
+    const QString before = from > start ? QStringLiteral("\u2026") : QString();
+    const QString after = to < end ? QStringLiteral("\u2026") : QString();
+    found.asCodePage = before + Visible(FromCp1252(shown)) + after;
+    found.asUtf8 = before + Visible(QString::fromUtf8(shown)) + after;
 }
 
 // The required keys in the order their absence is reported, with the label shown on No.
@@ -92,6 +190,23 @@ QList<RequiredKey> AskedKeys() {
 }
 
 }  // namespace
+
+WebCharsetFinding FindWebCharset(QByteArrayView bytes) {
+    WebCharsetFinding found;
+    if (bytes.startsWith(kByteOrderMark)) {
+        found.byteOrderMark = true;
+        found.charset = WebCharset::Utf8;
+    } else if (const std::optional<WebCharset> signed_ = SignedCharset(bytes)) {
+        found.charset = signed_;
+    } else if (!IsUtf8File(bytes)) {
+        found.charset = WebCharset::CodePage;
+    } else if (HoldsUndefinedCodePageByte(bytes)) {
+        found.charset = WebCharset::Utf8;
+    } else {
+        FindDifferingValue(bytes, found);
+    }
+    return found;
+}
 
 QString WebInTitle(const QString& mode) {
     if (mode == "W") return QStringLiteral("Load Web Picks");
@@ -126,6 +241,8 @@ void WebPicksSession::ClearHeaderLabels() {
     badPlayers.clear();
     alreadyProcessed = false;
     seen_.clear();
+    answered_.reset();
+    charsetCancelled_ = false;
     includeTies = false;
     lineEnds = WebLineEnds::CrLf;
     fileKind = WebFileKind::Data;
@@ -133,6 +250,25 @@ void WebPicksSession::ClearHeaderLabels() {
 
 bool WebPicksSession::Ask(const QString& text) {
     return ctx_.iface.Ask(text, BoxButtons::YesNo, BoxIcon::Question, Title(), MsgNo) == MsgYes;
+}
+
+std::optional<WebCharset> WebPicksSession::ReadingOf(const WebCharsetFinding& found) {
+    if (found.charset) return found.charset;
+    if (answered_) return answered_;
+    const QString key = found.key.isEmpty() ? QString() : " (" + found.key + ")";
+    const int answer = ctx_.iface.Ask(
+        "This file does not say in which character set its text was written, and its letters read differently in "
+        "the two." +
+            LF + LF + "The first such text" + key + " reads in Western European (Windows-1252):" + LF + "      " +
+            found.asCodePage + LF + LF + "and in Unicode (UTF-8):" + LF + "      " + found.asUtf8 + LF + LF +
+            "Read the whole file as Western European (Windows-1252)?" + LF + LF +
+            "Yes reads it as Windows-1252, No as UTF-8.  Cancel loads nothing.",
+        BoxButtons::YesNoCancel, BoxIcon::Question, Title(), MsgCancel);
+    if (answer == MsgYes)
+        answered_ = WebCharset::CodePage;
+    else if (answer == MsgNo)
+        answered_ = WebCharset::Utf8;
+    return answered_;
 }
 
 std::optional<QByteArray> WebPicksSession::ReadInput() {
@@ -161,7 +297,8 @@ bool WebPicksSession::Analyze(const Progress& progress) {
                  "Yours: " + ctx_.pool.Setup.RegionNames[static_cast<std::size_t>(n - 1)].Trimmed());
     fileError = false;
     if (const std::optional<QByteArray> bytes = ReadInput()) AnalyzeBytes(*bytes, progress);
-    if (fileError) SetLabel("LAB_DataSource", "** ERROR FOUND IN INPUT FILE **", true);
+    // Cancel on the character set question read nothing: there is no error to show.
+    if (fileError && !charsetCancelled_) SetLabel("LAB_DataSource", "** ERROR FOUND IN INPUT FILE **", true);
     ctx_.iface.SetStatusReady();
     ctx_.iface.SetMousePointer(PointerDefault);
     return !fileError;
@@ -169,10 +306,16 @@ bool WebPicksSession::Analyze(const Progress& progress) {
 
 bool WebPicksSession::AnalyzeBytes(QByteArrayView bytes, const Progress& progress) {
     const qint64 size = bytes.size();
-    // The file is read in one character set as a whole.
-    const bool utf8 = IsUtf8File(bytes);
-    ReadWebLines(ReadableText(bytes, utf8), lineEnds, [&](QByteArrayView line, int n, qint64 chars) {
-        const WebLineAction action = AnalyzeWebLine(CodePageLine(line, utf8), n);
+    // The file is read in one character set as a whole; Cancel on the question reads nothing.
+    const WebCharsetFinding found = FindWebCharset(bytes);
+    const std::optional<WebCharset> charset = ReadingOf(found);
+    if (!charset) {
+        fileError = true;
+        charsetCancelled_ = true;
+        return false;
+    }
+    ReadWebLines(ReadableText(bytes, found), lineEnds, [&](QByteArrayView line, int n, qint64 chars) {
+        const WebLineAction action = AnalyzeWebLine(CodePageLine(line, *charset), n);
         if (progress && action == WebLineAction::Next) progress(chars + line.size(), size);
         return action;
     });
@@ -412,10 +555,14 @@ bool WebPicksSession::Import(const ImportHooks& hooks) {
     };
     const qint64 size = bytes->size();
     WebLineEnds ends = lineEnds;
-    // Decided again, as in the analysis: the file is read in one character set as a whole. Lines
-    // that are no entry, and failed entries, go to the errors file as they stand in the input.
-    const bool utf8 = IsUtf8File(*bytes);
-    ReadWebLines(ReadableText(*bytes, utf8), ends, [&](QByteArrayView line, int lineNumber, qint64 chars) {
+    // Decided again, as in the analysis (whose answer holds): the file is read in one character set
+    // as a whole. Lines that are no entry, and failed entries, go to the errors file as they stand
+    // in the input, after the input's byte order mark.
+    const WebCharsetFinding found = FindWebCharset(*bytes);
+    const std::optional<WebCharset> charset = ReadingOf(found);
+    if (!charset) return finish(false);
+    if (found.byteOrderMark) errors += kByteOrderMark;
+    ReadWebLines(ReadableText(*bytes, found), ends, [&](QByteArrayView line, int lineNumber, qint64 chars) {
         if (hooks.progress) hooks.progress(chars, size);
         if (IsProcessedMarker(line, fileKind)) return WebLineAction::Next;
         const auto failed = [&](const QString& message) {
@@ -431,7 +578,7 @@ bool WebPicksSession::Import(const ImportHooks& hooks) {
             return WebLineAction::Next;
         }
         const WebRecord entry =
-            DecodeWebRecord(pool, CodePageLine(line, utf8), lineNumber, options, settleDuplicate);
+            DecodeWebRecord(pool, CodePageLine(line, *charset), lineNumber, options, settleDuplicate);
         if (entry.status == WebRecord::Status::Failed) return failed(entry.message);
         pool.Players.LoadedPlayer = entry.record;
         if (entry.status == WebRecord::Status::Warned) badPlayers << entry.message;
@@ -538,9 +685,10 @@ std::optional<QString> PasteEmailPicks(AppContext& ctx, const std::optional<QStr
     const QString text = UnwrapEmailPicks(*clipboardText, ctx.pool.Setup.PoolSize);
     const QString path = EmailPicksPath();
     SafeFileWriter writer(path);
-    // Written in UTF-8, which the import reads as a whole and turns into the code page, refusing by
-    // field and line a character the code page lacks rather than loading a "?".
-    if (!writer.Open() || !writer.Write((text + CRLF).toUtf8()) || !writer.Commit()) {
+    // Written in UTF-8 with the byte order mark that says so, which the import reads as a whole and
+    // turns into the code page, refusing by field and line a character the code page lacks rather
+    // than loading a "?".
+    if (!writer.Open() || !writer.Write(kByteOrderMark + (text + CRLF).toUtf8()) || !writer.Commit()) {
         ctx.iface.ShowError("Error trying to paste pick data from clipboard." + FileErrorTail(writer));
         return std::nullopt;
     }

@@ -27,6 +27,25 @@ struct WebHeaderLabel {
 QString WebInTitle(const QString& importMode);
 help::Topic WebInHelpContext(const QString& importMode);
 
+// The character set a web-picks file is read in: the whole file alike, never field by field.
+enum class WebCharset { CodePage, Utf8 };
+
+// What a web-picks file's bytes say of their character set. A file says it by a UTF-8 byte order
+// mark, or by the charset sign line of its header (the entry page's sign field, "=" and the letter
+// e-acute: the byte E9 in the code page, C3 A9 in UTF-8), which the entry scripts write. A file
+// that says nothing is read in the code page when its bytes are no UTF-8 (a file of plain ASCII
+// reads alike both ways), and in UTF-8 when they are UTF-8 and hold a byte the code page leaves
+// undefined; otherwise both readings are text and differ, and only the organiser can tell which
+// was written: the finding then holds the first value that reads differently, both ways.
+struct WebCharsetFinding {
+    std::optional<WebCharset> charset;  // nothing: the organiser must be asked
+    bool byteOrderMark = false;         // the file starts with one (its lines are read after it)
+    QString key;                        // the key of the differing value ("PLAYERID"); "" when none
+    QString asCodePage;                 // that value read in the code page
+    QString asUtf8;                     // and read as UTF-8
+};
+WebCharsetFinding FindWebCharset(QByteArrayView bytes);
+
 // The longest web-picks file read (larger ones are refused as the file system would refuse them).
 inline constexpr qint64 kWebPicksMaxBytes = 64LL * 1024 * 1024;
 
@@ -89,6 +108,9 @@ private:
     void ClearHeaderLabels();
     void SetLabel(const QString& name, const QString& text, bool red = false) { labels[name] = {text, red}; }
     bool Ask(const QString& text);
+    // The character set the file is read in: as it says, else as the organiser answered for this
+    // analysis, else asked. Nothing when the organiser cancelled.
+    std::optional<WebCharset> ReadingOf(const WebCharsetFinding& found);
     std::optional<QByteArray> ReadInput();
     WebLineAction AnalyzeWebLine(QByteArrayView line, int lineNumber);
     void CheckHeaderKeys();
@@ -98,7 +120,9 @@ private:
     AppContext& ctx_;
     QString importMode_;
     QString path_;
-    QHash<QString, bool> seen_;  // the header keys the analysis met
+    QHash<QString, bool> seen_;           // the header keys the analysis met
+    std::optional<WebCharset> answered_;  // the organiser's answer for the file analysed
+    bool charsetCancelled_ = false;       // the analysis ended at Cancel on the question
 };
 
 // The pairings warning of the web-picks commands: shown when not every team is entered.

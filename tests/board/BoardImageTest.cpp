@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPainter>
 #include <cstdlib>
+#include <set>
 
 #include "BoardFixtures.h"
 #include "FakeUserInterface.h"
@@ -128,6 +129,35 @@ TEST(BoardPicture, PaintedColoursFollowTheModel) {
     board.SetupGrid(2);
     const QImage small = RenderBoardImage(board, background);
     EXPECT_EQ(small.pixel(TwipsToPixels(300), TwipsToPixels(100)), background.colour.rgb());
+}
+
+// The tie-breaker note "(Total Points in" / "Final Game)" is painted as one box over its two
+// lines: every pixel row of it starts and ends at the same columns, where the board shows again.
+TEST(BoardPicture, TheTieBreakerNoteIsOneBox) {
+    BracketBoard board;
+    board.InitBracketLabels();
+    board.SetupGrid(64);
+    board.fontFamily = "DejaVu Sans";
+    board.SetTieBreakerVisible(true);
+    BoardBackground background;
+    background.style = "C";
+    const QImage image = RenderBoardImage(board, background);
+    const QRect note = board.tieBreak2.rect.united(board.tieBreak3.rect);
+    const int top = TwipsToPixels(note.top());
+    const int bottom = TwipsToPixels(note.bottom());
+    std::set<std::pair<int, int>> edges;
+    for (int y = top + 1; y < bottom; ++y) {
+        int first = -1;
+        int last = -1;
+        for (int x = TwipsToPixels(note.left()) - 10; x <= TwipsToPixels(note.right()) + 10; ++x) {
+            if (image.pixel(x, y) == background.colour.rgb()) continue;
+            if (first < 0) first = x;
+            last = x;
+        }
+        ASSERT_GE(first, 0) << "row " << y;
+        edges.insert({first, last});
+    }
+    EXPECT_EQ(edges.size(), 1u) << "the rows start at " << edges.begin()->first << " and at " << edges.rbegin()->first;
 }
 
 TEST(BoardBackground, PreferencesChooseColourGraphicOrPicture) {

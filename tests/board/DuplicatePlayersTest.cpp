@@ -98,7 +98,7 @@ TEST_F(DuplicateTest, EmptyTryAgainIsASkipThatMustBeConfirmed) {
     EXPECT_TRUE(d.SkipLoadedPlayer);
     EXPECT_EQ(asked.size(), 2u);
     ASSERT_EQ(ui.Boxes().size(), 2);
-    EXPECT_EQ(ui.Boxes()[0].title, "Korvalt Pro message");
+    EXPECT_EQ(ui.Boxes()[0].title, "Korvalt Pro Message");  // as every other message box
     EXPECT_EQ(ui.Boxes()[0].text, "Are you sure you want to skip zed?");
     EXPECT_EQ(ui.Boxes()[0].buttons, BoxButtons::YesNo);
 }

@@ -265,6 +265,26 @@ TEST_F(EntryPageTest, TheCheckNumberIsDrawnOnceAndStored) {
     EXPECT_EQ(saves, 2);
 }
 
+// A page written with the number already published in the web folder (the organiser kept it) posts
+// that number; the preferences keep theirs, and a number that is no check number is not posted.
+TEST_F(EntryPageTest, APageKeepsThePublishedCheckNumberWhileThePreferencesKeepTheirs) {
+    int saves = 0;
+    engine.hooks.saveEntryServiceSettings = [&] { ++saves; };
+    engine.entryService.CheckNumber = "40417";
+    const struct {
+        QString kept;
+        QString posted;
+    } cases[] = {{"11111", "11111"}, {" 22222 ", "22222"}, {"", "40417"}, {"12a45", "40417"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kept.toStdString());
+        engine.entryPage.CheckNumber = c.kept;
+        ASSERT_TRUE(Generate());
+        EXPECT_TRUE(PageText().contains("<input type=hidden name=VALID value=\"" + c.posted + "\">"));
+        EXPECT_EQ(engine.entryService.CheckNumber, "40417");
+    }
+    EXPECT_EQ(saves, 0);
+}
+
 TEST_F(EntryPageTest, NamesAndCaptionsReachThePageEscaped) {
     ctx.pool.Pairings.TeamNames[0].Set("O\"Neil & <Sons>");
     ctx.pool.Pairings.TeamNames[1].Set("Caf\u00e9 \\ Co");

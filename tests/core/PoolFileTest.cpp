@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 
 #include "FakeUserInterface.h"
 #include "TestSupport.h"
@@ -19,6 +20,7 @@
 #include "core/ScoringServices.h"
 #include "core/Templates.h"
 #include "platform/Paths.h"
+#include "platform/SafeFile.h"
 #include "platform/SecretStore.h"
 
 namespace kv {
@@ -254,6 +256,41 @@ TEST_F(PoolFileTest, NetworkCopyHasNoPasswordsAndItsFailureDoesNotFailTheSave) {
     EXPECT_FALSE(ctx.pool.FileError);
     EXPECT_TRUE(ui.LastBox().text.startsWith("Error trying to syncronize network files to:\n\n" + folder.Path("gone") +
                                              "/\n\nError: "));
+}
+
+// A network folder that other users may write without the sticky bit since it was deployed is
+// used by nothing: opening the pool says which folder and whose it is, and a save writes the pool
+// but not the players' copy, saying why and that the pool itself was saved.
+TEST_F(PoolFileTest, ANetworkFolderThatNoLongerPassesIsNotWritten) {
+    const QString net = folder.Path("net");
+    ASSERT_TRUE(QDir().mkpath(net));
+    ctx.pool.Setup.NetworkEnabled.Set("Y");
+    ctx.pool.Setup.NetworkFolder.Set(net + "/");
+    SaveAt(folder.Path("p.kv"));
+    EXPECT_TRUE(ui.Boxes().isEmpty());
+    const QByteArray copy = test::ReadAll(net + "/network.dat");
+    ASSERT_FALSE(copy.isEmpty());
+    ASSERT_EQ(::chmod(QFile::encodeName(net).constData(), 0777), 0);
+    const QString cause = "ther users may write to " + net + " and it lacks the sticky bit (it belongs to " +
+                          UserNameOf(::geteuid()) + ").";
+
+    ASSERT_TRUE(LoadPoolFile(ctx, folder.Path("p.kv")));
+    EXPECT_EQ(ui.BoxTexts(), QStringList{"The network folder " + net + "/ can no longer be used: o" + cause +
+                                         "\n\nAnother user could put files of their own there, so nothing is read "
+                                         "from it, written to it or deleted in it until you deploy again (Remote > "
+                                         "Deploy via Network)."});
+
+    ctx.pool.Setup.TourneyName.Set("Renamed");
+    EXPECT_TRUE(SavePoolFile(ctx));
+    EXPECT_FALSE(ctx.pool.FileError);
+    EXPECT_EQ(ui.LastBox().text, "Error trying to syncronize network files to:\n\n" + net + "/\n\nO" + cause +
+                                     "\n\nNothing is written to that folder until you deploy again (Remote > Deploy "
+                                     "via Network).  Your pool itself was saved: only network.dat, the players' copy "
+                                     "of it, was not brought up to date.");
+    auto saved = std::make_unique<Pool>();
+    ASSERT_TRUE(ReadPoolImage(test::ReadAll(folder.Path("p.kv")), *saved).Ok());
+    EXPECT_EQ(saved->Setup.TourneyName.Trimmed(), "Renamed");
+    EXPECT_EQ(test::ReadAll(net + "/network.dat"), copy);
 }
 
 // A copy for players leaves out the players' text information fields but for those a report of
@@ -612,14 +649,16 @@ TEST_F(PoolFileTest, UpgradeWizardStartsWithThePathOrIsReportedMissing) {
 
 TEST_F(PoolFileTest, NetworkFolderIsLookedUpWithoutItsTrailingSeparator) {
     ctx.pool.Setup.NetworkEnabled.Set("Y");
-    // A root of three characters is looked up as it is; a longer folder without its last character.
+    // The root is looked up as it is (the superuser's own); a longer folder without its separator.
     ASSERT_TRUE(QDir().mkpath(folder.Path("abc")));
-    ctx.pool.Setup.NetworkFolder.Set("/");
-    CheckNetworkPath(ctx);
+    if (::geteuid() == 0) {
+        ctx.pool.Setup.NetworkFolder.Set("/");
+        CheckNetworkPath(ctx);
+    }
     ctx.pool.Setup.NetworkFolder.Set(folder.Path("abc") + "/");
     CheckNetworkPath(ctx);
     EXPECT_TRUE(ui.Boxes().isEmpty());
-    ctx.pool.Setup.NetworkFolder.Set(folder.Path("abc") + "x");  // the last character is dropped
+    ctx.pool.Setup.NetworkFolder.Set(folder.Path("abc"));  // a folder kept without its separator
     CheckNetworkPath(ctx);
     EXPECT_TRUE(ui.Boxes().isEmpty());
     ctx.pool.Setup.NetworkFolder.Set(folder.Path("abd") + "/");

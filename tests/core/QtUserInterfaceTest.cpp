@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QColorDialog>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -142,6 +143,64 @@ TEST(QtUserInterface, ALongTextIsShownInABoxThatScrolls) {
             QMessageBox::Ok);
         ctx.iface.ShowMessage(c.text);
         EXPECT_TRUE(checked);
+    }
+}
+
+// A long name without a blank (a file name of 245 characters in a refusal) wraps within the
+// screen; what the box shows is the text itself with breaks of no width, and its copy is the text.
+TEST(QtUserInterface, ALongNameWrapsWithinTheScreen) {
+    QtUserInterface ui;
+    AppContext ctx(ui);
+    const QString name = "/srv/pool/" + QString(245, 'N') + "/NETWORK.MSG";
+    const QString text = "Error trying to read " + name + ".\n\nError: 75/Path/File access error";
+    bool checked = false;
+    WhenBoxShows(
+        [&](QMessageBox* box) {
+            checked = true;
+            auto* label = box->findChild<QLabel*>("qt_msgbox_label");
+            ASSERT_NE(label, nullptr);
+            EXPECT_TRUE(label->isVisible());
+            EXPECT_EQ(QString(box->text()).remove(QChar(0x200B)), text);
+            const QRect screen = box->screen()->availableGeometry();
+            EXPECT_LE(box->width(), screen.width());
+            EXPECT_LE(label->mapTo(box, QPoint(label->width(), 0)).x(), box->width());
+            // The label's text fits its width: no line is cut.
+            EXPECT_LE(label->sizeHint().width(), label->width());
+            // A copy of the box's text (a selection of its label) takes the text without the breaks.
+            QApplication::clipboard()->setText(label->text());
+            EXPECT_EQ(QApplication::clipboard()->text(), text);
+        },
+        QMessageBox::Ok);
+    ctx.iface.ShowMessage(text);
+    EXPECT_TRUE(checked);
+}
+
+// Runs of more than 40 characters without a blank get breaks of no width after each "/" and at
+// least every 40 characters, never inside a character of two code units or before a mark; other
+// text is shown as it is.
+TEST(QtUserInterface, OnlyLongRunsGetBreaks) {
+    const QString zw(QChar(0x200B));
+    const QString emoji = QString::fromUcs4(U"\U0001F600");
+    struct Case {
+        const char* name;
+        QString text;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"short words", "The directory does not exist.  Would you like to create it?",
+         "The directory does not exist.  Would you like to create it?"},
+        {"a short path", "/srv/pool/network.dat was not found.", "/srv/pool/network.dat was not found."},
+        {"a run of 41", QString(41, 'x') + " end", QString(40, 'x') + zw + "x end"},
+        {"a long path", "/srv/" + QString(39, 'a') + "/b", "/" + zw + "srv/" + zw + QString(39, 'a') + "/" + zw + "b"},
+        {"a long run of 100", QString(100, 'y'), QString(40, 'y') + zw + QString(40, 'y') + zw + QString(20, 'y')},
+        {"two code units at the break", QString(39, 'z') + emoji + "z", QString(39, 'z') + emoji + zw + "z"},
+        {"a mark at the break", QString(40, 'e') + QChar(0x0301) + "e", QString(40, 'e') + QChar(0x0301) + zw + "e"},
+        {"line breaks kept", "a\n" + QString(45, 'q') + "\nb", "a\n" + QString(40, 'q') + zw + QString(5, 'q') + "\nb"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(BreakableForDisplay(c.text), c.shown);
+        EXPECT_EQ(BreakableForDisplay(c.text).remove(QChar(0x200B)), c.text);
     }
 }
 
@@ -287,11 +346,14 @@ TEST(QtUserInterface, FontChooserStartsFromTheGivenFontAndGivesTheChosenOne) {
 
 // The font chooser opens on a stored font as the desktop draws it (a family it does not have, in
 // the family its font matcher finds), in the stored size and style; Ok without a change gives the
-// stored font back exactly, and a font really picked comes back as picked.
+// stored font back exactly, a new style alone keeps the stored name, and a family really picked
+// (also the one shown, by a click or the arrow keys) comes back as the chooser shows it.
 TEST(QtUserInterface, FontChooserRoundTripsTheStoredFont) {
     QtUserInterface ui;
-    enum class Act { Ok, PickFamily, PlainStyle, Cancel };
+    enum class Act { Ok, PickFamily, StyleAlone, Cancel, ClickShownFamily, ArrowsBackToShownFamily, ClickAndSize };
     const auto drawnWith = [](const QString& name) { return QFontInfo(QFont(name)).family(); };
+    const QString unknown = "Zzyzx Sans";  // no desktop has it: drawn with the matcher's family
+    ASSERT_NE(drawnWith(unknown), unknown);
     const struct {
         FontChoice stored;
         Act act;
@@ -303,8 +365,14 @@ TEST(QtUserInterface, FontChooserRoundTripsTheStoredFont) {
         {{"Courier New", 12, true, false}, Act::Ok, {"Courier New", 12, true, false}},
         {{"DejaVu Serif", 9, true, true}, Act::Ok, {"DejaVu Serif", 9, true, true}},
         {{"Arial", 14, true, true}, Act::PickFamily, {"DejaVu Serif", 14, false, false}},
-        {{"Arial", 14, true, true}, Act::PlainStyle, {"Arial", 14, false, false}},
+        {{"Arial", 14, true, true}, Act::StyleAlone, {"Arial", 14, false, false}},
         {{"Arial", 14, true, true}, Act::Cancel, {"Arial", 14, true, true}},
+        {{unknown, 10, false, false}, Act::Ok, {unknown, 10, false, false}},
+        {{unknown, 10, false, false}, Act::ClickShownFamily, {drawnWith(unknown), 10, false, false}},
+        {{unknown, 10, false, false}, Act::ArrowsBackToShownFamily, {drawnWith(unknown), 10, false, false}},
+        {{unknown, 10, false, false}, Act::ClickAndSize, {drawnWith(unknown), 12, false, false}},
+        {{unknown, 10, false, false}, Act::StyleAlone, {unknown, 10, true, false}},  // bold, the name kept
+        {{unknown, 10, false, false}, Act::Cancel, {unknown, 10, false, false}},
     };
     for (const auto& c : cases) {
         const std::string label = c.stored.name.toStdString() + " " + std::to_string(static_cast<int>(c.act));
@@ -315,9 +383,13 @@ TEST(QtUserInterface, FontChooserRoundTripsTheStoredFont) {
             ASSERT_NE(dialog, nullptr);
             opened = dialog->currentFont();
             // The family list shows the family the dialog opened on.
+            QListView* families = nullptr;
             for (QListView* list : dialog->findChildren<QListView*>())
-                if (list->model()->rowCount() > 0 && list->currentIndex().data().toString() == opened.family())
+                if (list->model()->rowCount() > 0 && list->currentIndex().data().toString() == opened.family()) {
                     listed = opened.family();
+                    families = list;
+                }
+            ASSERT_NE(families, nullptr);
             const auto pick = [&](const QString& text) {
                 for (QListView* list : dialog->findChildren<QListView*>()) {
                     const QModelIndexList found =
@@ -333,7 +405,18 @@ TEST(QtUserInterface, FontChooserRoundTripsTheStoredFont) {
                 pick("DejaVu Serif");
                 pick("Book");
             }
-            if (c.act == Act::PlainStyle) pick("Regular");
+            if (c.act == Act::StyleAlone) pick(c.stored.name == unknown ? "Bold" : "Regular");
+            if (c.act == Act::ClickShownFamily || c.act == Act::ClickAndSize) {
+                const QRect shown = families->visualRect(families->currentIndex());
+                QTest::mouseClick(families->viewport(), Qt::LeftButton, {}, shown.center());
+            }
+            if (c.act == Act::ArrowsBackToShownFamily) {
+                families->setFocus();
+                QTest::keyClick(families, Qt::Key_Down);
+                QTest::keyClick(families, Qt::Key_Up);
+                ASSERT_EQ(families->currentIndex().data().toString(), opened.family());
+            }
+            if (c.act == Act::ClickAndSize) pick("12");
             auto* buttons = dialog->findChild<QDialogButtonBox*>();
             ASSERT_NE(buttons, nullptr);
             buttons->button(c.act == Act::Cancel ? QDialogButtonBox::Cancel : QDialogButtonBox::Ok)->click();

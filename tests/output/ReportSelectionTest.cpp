@@ -122,11 +122,9 @@ TEST_F(ReportSelectionTest, EachReportShowsItsTitlePurposeAndExtras) {
         EXPECT_EQ(s.sortShown, extra == "sort");
         EXPECT_EQ(s.sort.has_value(), extra == "sort");
         EXPECT_EQ(s.listShown, extra == "list");
+        // The players' IDs without the field's padding.
         if (QString(c.code) == "PP") {
-            QStringList ids;
-            for (const QString& item : s.listItems) ids << item.trimmed();
-            EXPECT_EQ(ids, c.list);
-            EXPECT_EQ(s.listItems.value(0).size(), 50);
+            EXPECT_EQ(s.listItems, c.list);
         }
         EXPECT_EQ(s.scenarioShown, extra == "caption");
         EXPECT_EQ(s.scenarioCaption, c.caption);
@@ -146,7 +144,7 @@ TEST_F(ReportSelectionTest, TheReportPackageListsItsReports) {
     r.ReportPackageFlags.Data()[4] = 'Y';
     ctx.settings.ReportDefault = "1";
     ReportSelection s = Loaded("RP");
-    EXPECT_EQ(s.listItems, QStringList{r.ReportTitles[5].Text()});
+    EXPECT_EQ(s.listItems, QStringList{r.ReportTitles[5].Trimmed()});
     EXPECT_EQ(s.defaultButton, "BUT_Web");
     EXPECT_FALSE(s.ButtonEnabled("BUT_Export"));
     EXPECT_TRUE(s.ButtonEnabled("BUT_Print"));
@@ -167,7 +165,7 @@ TEST_F(ReportSelectionTest, TheReportPackageListsItsReports) {
     EXPECT_FALSE(empty.Closed());
     EXPECT_TRUE(empty.OptionsEnabled());
     empty.Options();
-    EXPECT_EQ(empty.listItems, QStringList{r.ReportTitles[1].Text()});
+    EXPECT_EQ(empty.listItems, QStringList{r.ReportTitles[1].Trimmed()});
     EXPECT_TRUE(empty.ButtonEnabled("BUT_Web"));
 }
 
@@ -294,22 +292,43 @@ TEST_F(ReportSelectionTest, TheTitleAndCommentsRefuseLettersThePoolCannotStore) 
     EXPECT_EQ(ctx.pool.Setup.ReportComments.Trimmed(), kept);
 }
 
-// The list beside the title shows four of what the run covers, each row whole, for the package's
-// reports as for the chosen players.
+// The list beside the title shows four of what the run covers, each row whole and without a
+// scroll bar across, for the package's reports as for the chosen players, a few or a dozen, their
+// IDs short or as long as the field; a row cut at the right is read whole in its tool tip.
 TEST_F(ReportSelectionTest, TheListShowsFourWholeRows) {
     ctx.pool.Report.ReportPackageFlags.Set(QString(16, 'Y'));
-    run.PrintPlayerFlags = {'N', 'Y', 'Y', 'Y'};
-    for (const char* code : {"RP", "PP"}) {
-        run.ReportCode = code;
+    for (int p = 4; p <= 12; ++p) {
+        ASSERT_TRUE(ctx.pool.Players.AddPlayerRow());
+        ctx.pool.Players.PlayerID[p].Set(p == 12 ? QString(50, 'W') : "Player " + QString::number(p));
+    }
+    struct Case {
+        const char* code;
+        int players;  // chosen for Player Picks
+    };
+    for (const Case& c : {Case{"RP", 0}, Case{"PP", 3}, Case{"PP", 12}}) {
+        const std::string label = c.code + std::to_string(c.players);
+        run.ReportCode = c.code;
+        run.PrintPlayerFlags.assign(13, 'N');
+        for (int p = 1; p <= c.players; ++p) run.PrintPlayerFlags[static_cast<std::size_t>(p)] = 'Y';
         PrintIt window(ctx, run, Input());
         window.show();
         const auto* list = window.findChild<QListWidget*>("PlayerList");
-        ASSERT_TRUE(list->isVisible()) << code;
-        ASSERT_GE(list->count(), 3) << code;
+        ASSERT_TRUE(list->isVisible()) << label;
+        ASSERT_GE(list->count(), 3) << label;
         int whole = 0;
-        for (int i = 0; i < list->count(); ++i)
-            if (list->viewport()->rect().contains(list->visualItemRect(list->item(i)))) ++whole;
-        EXPECT_EQ(whole, std::min(list->count(), 4)) << code;
+        for (int i = 0; i < list->count(); ++i) {
+            const QRect row = list->visualItemRect(list->item(i));
+            if (row.top() >= 0 && row.bottom() <= list->viewport()->rect().bottom()) ++whole;
+        }
+        EXPECT_EQ(whole, std::min(list->count(), 4)) << label;
+        // The scroll area shows its bar across in this frame.
+        const auto* across = list->findChild<QWidget*>("qt_scrollarea_hcontainer");
+        ASSERT_TRUE(across) << label;
+        EXPECT_FALSE(across->isVisible()) << label;
+        for (int i = 0; i < list->count(); ++i) {
+            EXPECT_EQ(list->item(i)->text(), list->item(i)->text().trimmed()) << label;
+            EXPECT_EQ(list->item(i)->toolTip(), list->item(i)->text()) << label;
+        }
     }
 }
 

@@ -229,6 +229,30 @@ TEST_F(TournamentTextProgramTest, TextsRefuseLettersThePoolCannotStore) {
     }
 }
 
+// Tab in the text of each kind goes on to the next control and Shift+Tab back, as in every other
+// box; neither puts a tab character into the text.
+TEST_F(TournamentTextProgramTest, TabInTheTextMovesTheFocus) {
+    for (const char* item : {"MNU_Tournament_Rules", "MNU_Tournament_Prizes", "MNU_Tournament_News"}) {
+        QString text;
+        QStringList focus;  // after Tab, after Shift+Tab
+        drive["frmText"] = [&](QDialog* d) {
+            auto* w = static_cast<frmText*>(d);
+            d->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+            w->txtText->setPlainText("ab");
+            const test::TabKeys keys = test::PressTabKeys(w->txtText);
+            text = keys.text;
+            for (QWidget* to : {keys.next, keys.previous}) focus << (to ? to->objectName() : QString());
+            w->BUT_Cancel->click();
+            return d->result();
+        };
+        Trigger(item);
+        EXPECT_EQ(text, "ab") << item;
+        // In text mode the file box is off: Tab goes on to Ok, Shift+Tab back to the chosen option.
+        EXPECT_EQ(focus, (QStringList{"BUT_Ok", "RB_Use_Text"})) << item;
+    }
+}
+
 // A click into either box selects its whole text, so what is typed next replaces it.
 TEST_F(TournamentTextProgramTest, EachBoxSelectsItsTextWhenClicked) {
     TournamentTextsFields& t = Ctx().pool.Setup.TournamentTexts;

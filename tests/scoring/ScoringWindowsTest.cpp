@@ -289,6 +289,30 @@ TEST_F(ScoringWindowsTest, GameInfoCancelStoresNothingAndTheLocksDoNotApply) {
     EXPECT_TRUE(ctx.pool.PoolChanged);
 }
 
+// Tab goes from the first score to the second, then to the two lists of pickers and the buttons;
+// Shift+Tab comes back the same way.
+TEST_F(ScoringWindowsTest, GameInfoTabsFromScoreToScore) {
+    GameInfo window(ctx, 4, 0, nullptr);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const QStringList expected = {"TXT_Team1Score", "TXT_Team2Score", "Team1_List", "Team2_List",
+                                  "BUT_OK",         "BUT_Cancel",     "BUT_Help"};
+    Child<QLineEdit>(window, "TXT_Team1Score")->setFocus();
+    QStringList forward = {QApplication::focusWidget()->objectName()};
+    for (int i = 1; i < expected.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        forward << QApplication::focusWidget()->objectName();
+    }
+    EXPECT_EQ(forward, expected);
+    QStringList back = {QApplication::focusWidget()->objectName()};
+    for (int i = 1; i < expected.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        back.prepend(QApplication::focusWidget()->objectName());
+    }
+    EXPECT_EQ(back, expected);
+}
+
 TEST_F(ScoringWindowsTest, SummaryChartFollowsThePreferencesAndTheClicks) {
     ctx.settings.GraphType = "P";
     ctx.settings.Graph3D = "N";

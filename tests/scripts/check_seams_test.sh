@@ -128,6 +128,20 @@ for line in "${near[@]}"; do
     echo "void f() { $line }" > "$tree/src/board/Near.cpp"
     passes "'$line' was taken for a dialog or a file call"
 done
+# The pool's network folder is read through its checks only; windows may show it.
+for line in 'const QString f = ctx.pool.Setup.NetworkFolder.Trimmed();' 'auto t = setup.NetworkFolder.Text();' \
+    'if (pool->Setup.NetworkFolder.IsBlank()) return;' 'auto b = setup.NetworkFolder . TrimmedBytes();' \
+    'CopyText(folder, setup.NetworkFolder);' 'ListFolderEntries(ShownNetworkFolder(setup));'; do
+    caught web/Planted.cpp "$line"
+    caught core/PoolFile.cpp "$line"
+done
+mkdir -p "$tree/src/web/ui"
+caught web/ui/Network.cpp 'ListFolderEntries(setup.NetworkFolder.Trimmed());'
+echo 'void f() { return setup.NetworkFolder.Trimmed(); }' > "$tree/src/core/NetworkFolder.cpp"
+echo 'void f() { label->setText(ShownNetworkFolder(setup)); setup.NetworkFolder.Set(x); }' > "$tree/src/web/ui/Network.cpp"
+echo 'void f() { s.NetworkFolder.Clear(); KV_FIELD(739, 100, NetworkFolder); }' > "$tree/src/web/Planted.cpp"
+passes "the network folder's own module, a window showing it, or setting it"
+rm "$tree/src/core/NetworkFolder.cpp" "$tree/src/web/ui/Network.cpp" "$tree/src/web/Planted.cpp"
 # A program's main: its application object only after UseSystemToolkitOnly().
 rm -f "$tree/src/board/Near.cpp"
 mkdir -p "$tree/src/apps/tool"

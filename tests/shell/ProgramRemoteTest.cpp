@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -13,6 +14,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <algorithm>
+#include <functional>
 
 #include "RemotePicksFixture.h"
 #include "ToolProgramFixture.h"
@@ -22,6 +24,7 @@
 #include "core/PoolFile.h"
 #include "core/PoolImage.h"
 #include "core/RemotePicksFile.h"
+#include "platform/SafeFile.h"
 #include "shell/Warnings.h"
 #include "web/ui/Browser.h"
 #include "web/ui/Network.h"
@@ -66,6 +69,7 @@ protected:
         return names;
     }
     static void RunQueued() { QCoreApplication::processEvents(); }
+    static char StatusOfEntry(const QString& path) { return test::ReadAll(path).at(55); }
 };
 
 TEST_F(ProgramRemoteTest, DeployViaNetworkToANewFolderThenProcessTwoEntries) {
@@ -156,6 +160,91 @@ TEST_F(ProgramRemoteTest, JunkInTheNetworkFolderGivesOneMessageAndIsDeletedFromT
     Trigger("MNU_DeployNetworker");
     EXPECT_EQ(ui.BoxTexts().last(), "You are about to delete 9999 pick sheets.\n\nAre you sure?");
     EXPECT_EQ(test::FolderEntries(share), (QStringList{"PICKann.KVP", "network.dat"}));
+    ui.ExpectQueuesEmpty();
+}
+
+// Once the folder above the network folder lets other users write without the sticky bit, the
+// window uses nothing of the network folder: Refresh, Process, Delete and Message each refuse it
+// with why and leave the list empty and the buttons off, opening the window refuses it at once,
+// and so do opening the pool and File > Save (which saves the pool itself).
+TEST_F(ProgramRemoteTest, ANetworkFolderThatNoLongerPassesIsUsedByNothing) {
+    const QString share = folder.Path("share");
+    Start(WritePool(share));
+    const QString entry = WritePicks(share + "/PICK0001.KVP", {"Dee"});
+    const QByteArray copy = test::ReadAll(share + "/network.dat");
+    const auto othersMayWrite = [&](bool yes) {
+        ASSERT_EQ(::chmod(QFile::encodeName(folder.Path()).constData(), yes ? 0777 : 0700), 0);
+    };
+    const QString cause = "ther users may write to " + QDir::cleanPath(folder.Path()) +
+                          " and it lacks the sticky bit (it belongs to " + UserNameOf(::geteuid()) + ").";
+    const QString refusal = "The network folder " + share + "/ can no longer be used: o" + cause +
+                            "\n\nAnother user could put files of their own there, so nothing is read from it, "
+                            "written to it or deleted in it until you deploy again (Remote > Deploy via Network).";
+    const struct {
+        const char* name;
+        std::function<void(Network*)> press;
+    } cases[] = {
+        {"Refresh", [](Network* w) { w->BUT_Refresh->click(); }},
+        {"Process",
+         [](Network* w) {
+             w->BUT_All->click();
+             w->BUT_Process->click();
+         }},
+        {"Delete",
+         [this](Network* w) {
+             w->BUT_All->click();
+             ui.QueueAnswer(MsgYes);
+             w->BUT_Delete->click();
+         }},
+        {"Message", [](Network* w) { w->BUT_Message->click(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        othersMayWrite(false);
+        const qsizetype before = ui.Boxes().size();
+        drive["Network"] = [&](QDialog* d) {
+            auto* w = qobject_cast<Network*>(d);
+            RunQueued();
+            EXPECT_EQ(w->NetworkList->count(), 1);
+            othersMayWrite(true);
+            c.press(w);
+            EXPECT_EQ(ui.LastBox().text, refusal);
+            EXPECT_EQ(w->NetworkList->count(), 0);
+            for (QPushButton* b : {w->BUT_Refresh, w->BUT_Process, w->BUT_Delete, w->BUT_Message, w->BUT_All})
+                EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+            EXPECT_TRUE(w->UseNetworker->isEnabled());
+            w->BUT_Close->click();
+            return d->result();
+        };
+        Trigger("MNU_DeployNetworker");
+        EXPECT_EQ(ui.BoxTexts().mid(before).filter("can no longer be used").size(), 1);
+        EXPECT_FALSE(shown.contains("Message"));
+        EXPECT_EQ(StatusOfEntry(entry), 'I');
+        EXPECT_EQ(Ctx().pool.Players.PlayerCount, 2);
+        ui.ExpectQueuesEmpty();
+    }
+
+    // Opened while the folder fails: refused at once.
+    othersMayWrite(true);
+    drive["Network"] = [&](QDialog* d) {
+        auto* w = qobject_cast<Network*>(d);
+        RunQueued();
+        EXPECT_EQ(ui.LastBox().text, refusal);
+        EXPECT_EQ(w->NetworkList->count(), 0);
+        EXPECT_FALSE(w->BUT_Refresh->isEnabled());
+        w->BUT_Close->click();
+        return d->result();
+    };
+    Trigger("MNU_DeployNetworker");
+    Ctx().pool.PoolChanged = true;
+    Trigger("MNU_Game_Save");
+    EXPECT_EQ(ui.LastBox().text, "Error trying to syncronize network files to:\n\n" + share + "/\n\nO" + cause +
+                                     "\n\nNothing is written to that folder until you deploy again (Remote > Deploy "
+                                     "via Network).  Your pool itself was saved: only network.dat, the players' copy "
+                                     "of it, was not brought up to date.");
+    EXPECT_FALSE(Ctx().pool.PoolChanged);
+    EXPECT_EQ(test::ReadAll(share + "/network.dat"), copy);
+    EXPECT_TRUE(QFileInfo::exists(entry));
     ui.ExpectQueuesEmpty();
 }
 
@@ -325,12 +414,14 @@ TEST_F(ProgramRemoteTest, TheInstallWindowAsksOnceForEachFailedCopy) {
     }
 }
 
-// Deploy via Network refuses a folder that is a link and offers a new folder beside it: No leaves
-// deployment off and writes nothing where the link leads, Yes deploys into the new folder.
-TEST_F(ProgramRemoteTest, DeployViaNetworkRefusesALinkedFolderForANewOne) {
+// Deploy via Network refuses a folder, here reached through a link, that others may write without
+// the sticky bit, and offers a new folder beside the link: No leaves deployment off and writes
+// nothing where the link leads, Yes deploys into the new folder.
+TEST_F(ProgramRemoteTest, DeployViaNetworkRefusesAFolderOthersMayWriteForANewOne) {
     Start(WritePool());
     const QString elsewhere = folder.Path("elsewhere");
     ASSERT_TRUE(QDir().mkpath(elsewhere));
+    ASSERT_EQ(::chmod(QFile::encodeName(elsewhere).constData(), 0777), 0);
     const QString share = folder.Path("share");
     ASSERT_TRUE(QFile::link(elsewhere, share));
     drive["Browser"] = [&](QDialog* d) {
@@ -338,10 +429,13 @@ TEST_F(ProgramRemoteTest, DeployViaNetworkRefusesALinkedFolderForANewOne) {
         qobject_cast<Browser*>(d)->BUT_Ok->click();
         return d->result();
     };
-    const QString question = share +
-                             " cannot be used to deploy Korvalt Pro Remote: it is a symbolic link, and whoever made it "
-                             "chose where it leads.\n\nWould you like to create a new folder, " +
-                             share + "-2, and deploy there instead?";
+    const QString question =
+        share + " cannot be used to deploy Korvalt Pro Remote: other users may write to " + elsewhere +
+        " and it lacks the sticky bit.\n\nThe folder must be yours and every folder above it yours or root's; one that "
+        "other users may write to needs the sticky bit, and a symbolic link on the way must be yours or root's.  "
+        "Otherwise another user could put a program or a pool copy of their own in the players' way.\n\nWould you "
+        "like to create a new folder, " +
+        share + "-2, and deploy there instead?";
     drive["Network"] = [&](QDialog* d) {
         auto* w = qobject_cast<Network*>(d);
         ui.QueueAnswer(MsgNo);

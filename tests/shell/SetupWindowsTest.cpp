@@ -4,12 +4,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTest>
 #include <QTreeWidget>
@@ -284,6 +286,42 @@ TEST_F(SetupWindowsTest, DoubleClickActsOnATemplateOnly) {
             EXPECT_EQ(expandedAfter, c.expandedBefore) << c.node;
         }
         EXPECT_EQ(Ctx().pool.Setup.TemplateID, c.folder ? before : 51) << c.node;
+    }
+    EXPECT_TRUE(ui.BoxTexts().isEmpty()) << ui.BoxTexts().join("|").toStdString();
+}
+
+// Every template name reads whole with the pool size at its end: the shipped names without a scroll
+// bar across, a name longer than the tree with one, and each in its tool tip.
+TEST_F(SetupWindowsTest, TemplateNamesReadWhole) {
+    QByteArray file = test::ReadAll(test::SourceDataDir() + "TEMPLATE.DAT");
+    ASSERT_FALSE(file.isEmpty());
+    const QString longName =
+        "The Office Pool of the Northern and Southern Regional Sales Departments Championship (16 Team Pool)";
+    const QString shipped = "World Match Play Championship (32 Team Pool)";
+    for (const bool withLongName : {false, true}) {
+        if (withLongName) {
+            file += "#Office Pools;1\r\n9000;" + longName.toLatin1() + ";16;16;A long name.;N;N;<EOL>;\r\n";
+            ASSERT_TRUE(test::WriteAll(folder.Path("TEMPLATE.DAT"), file));
+            Ctx().files.TemplateFile = folder.Path("TEMPLATE.DAT");
+        }
+        script = [&](QDialog* d) {
+            auto* tree = d->findChild<QTreeWidget*>("TourneyTree");
+            ASSERT_TRUE(tree);
+            const int column = tree->header()->sectionSize(0);
+            // The column holds every name whole, with its indentation.
+            EXPECT_GE(column, static_cast<const QAbstractItemView*>(tree)->sizeHintForColumn(0)) << withLongName;
+            // The tree shows all of the column, scrolled across where it must be.
+            const int across = tree->viewport()->width() + tree->horizontalScrollBar()->maximum();
+            EXPECT_GE(across, column) << withLongName;
+            EXPECT_EQ(tree->horizontalScrollBar()->maximum() > 0, withLongName);
+            for (const QString& name : withLongName ? QStringList{shipped, longName} : QStringList{shipped}) {
+                const auto nodes = tree->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
+                ASSERT_EQ(nodes.size(), 1) << name.toStdString();
+                EXPECT_EQ(nodes[0]->toolTip(0), name);
+            }
+        };
+        program->MainWindow()->Dispatch("MNU_Tournament_Setup");
+        EXPECT_EQ(shown.count("frmSetup"), withLongName ? 2 : 1);
     }
     EXPECT_TRUE(ui.BoxTexts().isEmpty()) << ui.BoxTexts().join("|").toStdString();
 }

@@ -127,6 +127,20 @@ TEST_F(SmallWindowsTest, AdministratorMessageIsWrittenPaddedWithCrLf) {
     EXPECT_FALSE(m.isVisible());
 }
 
+// Tab in the message goes on to the buttons and Shift+Tab back; neither types a tab character.
+TEST_F(SmallWindowsTest, TabInTheAdministratorMessageMovesTheFocus) {
+    Message m(ctx, folder.Path(), "Hello players");
+    m.show();
+    m.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m));
+    auto* text = m.findChild<QPlainTextEdit*>("MsgText");
+    ASSERT_TRUE(text);
+    const test::TabKeys keys = test::PressTabKeys(text);
+    EXPECT_EQ(keys.text, "Hello players");
+    EXPECT_EQ(keys.next, m.findChild<QPushButton*>("BUT_Ok"));
+    EXPECT_EQ(keys.previous, m.findChild<QPushButton*>("BUT_Help"));
+}
+
 // Players may add files to the network folder: what stands under the message's name is read only
 // when it is a regular file. A link, FIFO, device or unreadable file gives the read error, and a
 // missing file an empty message.

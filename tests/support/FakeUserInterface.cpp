@@ -81,7 +81,7 @@ private:
 
 int FakeUserInterface::MessageBox(BoxIcon icon, const QString& title, const QString& text, BoxButtons buttons,
                                   int defaultButton) {
-    boxes_.append({icon, title, text, buttons, pointer_});
+    boxes_.append({icon, title, text, buttons, pointer_, defaultButton});
     const StandInBox shown(boxesTakeTheFocus);
     if (whileBoxShown) whileBoxShown();
     if (buttons == BoxButtons::Ok) return MsgOk;

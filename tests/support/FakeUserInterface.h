@@ -21,6 +21,7 @@ struct ShownBox {
     QString text;
     BoxButtons buttons;
     int pointerWhileShown;
+    int defaultButton = 0;  // the answer Enter gives (0: the box's first button)
 };
 
 // A scripted user: records every box, pointer change, status text, launch and sound, answers

@@ -143,6 +143,18 @@ void LetEventsRun() {
     }
 }
 
+TabKeys PressTabKeys(QPlainTextEdit* box) {
+    TabKeys keys;
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Tab);
+    keys.next = QApplication::focusWidget();
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Backtab, Qt::ShiftModifier);
+    keys.previous = QApplication::focusWidget();
+    keys.text = box->toPlainText();
+    return keys;
+}
+
 TempFolder::TempFolder() = default;
 
 QString TempFolder::Path(const QString& name) const {

@@ -14,6 +14,7 @@
 
 #include "QtPrinters.h"
 
+class QPlainTextEdit;
 class QRadioButton;
 
 class QWidget;
@@ -117,6 +118,15 @@ BoxState StateOf(QWidget* box);
 void PutCaret(QWidget* box, int position);
 // Lets the events and calls queued so far run (a focus given back, a selection made after it).
 void LetEventsRun();
+
+// Tab and Shift+Tab pressed in a multi-line box of an active window, the box having the focus
+// before each: where the focus went, and the box's text after both keys.
+struct TabKeys {
+    QWidget* next = nullptr;
+    QWidget* previous = nullptr;
+    QString text;
+};
+TabKeys PressTabKeys(QPlainTextEdit* box);
 
 // In a grid of winner codes, the team of TeamSlot `slot` wins every game of its path from the
 // first round up to and including `lastGame`.

@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <functional>
 
 #include "FakeUserInterface.h"
@@ -16,7 +17,9 @@
 #include "core/AppContext.h"
 #include "core/PoolDefaults.h"
 #include "core/PoolFile.h"
+#include "core/ui/PathBox.h"
 #include "core/ui/QtUserInterface.h"
+#include "web/EntryScripts.h"
 #include "web/ui/Browser.h"
 #include "web/ui/Web.h"
 
@@ -96,6 +99,18 @@ TEST(DeployWindowsTest, DeployViaWebWritesBesideTheReportsAndSaysWhere) {
     }
 }
 
+// A new pool whose Deploy via Web components go into a folder of its own.
+struct WebWizardPool {
+    test::TempFolder folder;
+    test::FakeUserInterface ui;
+    AppContext ctx{ui};
+    WebWizardPool() {
+        NewPool(ctx);
+        ctx.pool.Setup.ContactEmail.Set("boss@example.com");
+        ctx.pool.Setup.WebFolder.Set(folder.Path());
+    }
+};
+
 // Deploy via Web tells the organiser, as it writes the entry page, when the page background image
 // is no plain web address or path; the components are written all the same.
 TEST(DeployWindowsTest, DeployViaWebTellsOfABackgroundImageThatIsNoPlainAddress) {
@@ -105,12 +120,9 @@ TEST(DeployWindowsTest, DeployViaWebTellsOfABackgroundImageThatIsNoPlainAddress)
     } cases[] = {{"images/court bg.jpg", true}, {"file:///C:/pool/bg.jpg", true}, {"bg.gif?v=2", false}, {"", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.image.toStdString());
-        test::TempFolder folder;
-        test::FakeUserInterface ui;
-        AppContext ctx(ui);
-        NewPool(ctx);
-        ctx.pool.Setup.ContactEmail.Set("boss@example.com");
-        ctx.pool.Setup.WebFolder.Set(folder.Path());
+        WebWizardPool pool;
+        test::FakeUserInterface& ui = pool.ui;
+        AppContext& ctx = pool.ctx;
         ctx.pool.Report.ReportBackgroundImage.Set(c.image);
         WebHooks hooks;
         int pages = 0;
@@ -197,6 +209,140 @@ TEST(DeployWindowsTest, DeployViaWebShowsTheWholeReminderOnTheLastPage) {
             EXPECT_TRUE(reminder->alignment() & Qt::AlignTop);
             EXPECT_TRUE(web.F_Pub[9]->rect().contains(reminder->geometry()));
         });
+    }
+}
+
+// Tab in either comment box goes on to another control and Shift+Tab back; neither types a tab
+// character into the comment.
+TEST(DeployWindowsTest, TabInTheCommentsMovesTheFocus) {
+    bool seen = false;
+    WalkTheWebWizard("Basic",
+                     [&seen](Web& web, QSize) {
+                         if (!web.F_Pub[3]->isVisible() || seen) return;
+                         seen = true;
+                         web.activateWindow();
+                         ASSERT_TRUE(QTest::qWaitForWindowActive(&web));
+                         for (QPlainTextEdit* box : {web.TXT_CommentsBefore, web.TXT_CommentsAfter}) {
+                             box->setPlainText("Good luck");
+                             const test::TabKeys keys = test::PressTabKeys(box);
+                             EXPECT_EQ(keys.text, "Good luck") << box->objectName().toStdString();
+                             for (QWidget* to : {keys.next, keys.previous}) {
+                                 EXPECT_NE(to, box) << box->objectName().toStdString();
+                                 EXPECT_TRUE(web.isAncestorOf(to)) << box->objectName().toStdString();
+                             }
+                         }
+                     },
+                     {});
+    EXPECT_TRUE(seen);
+}
+
+// The last page shows the whole destination folder, however long: its start and its end, the middle
+// elided, the whole path on hover; the wizard keeps its size.
+TEST(DeployWindowsTest, DeployViaWebShowsTheWholeDestinationFolder) {
+    const QString longFolder =
+        "/home/organiser/Documents/Office pools/Accounts and payroll departments, second "
+        "floor, spring 2002/entrypage";
+    for (const QString method : {"Basic", "Advanced"}) {
+        WalkTheWebWizard(
+            method,
+            [&](Web& web, QSize first) {
+                if (web.TXT_WebFolderDir->text() != longFolder) web.TXT_WebFolderDir->setText(longFolder);
+                QApplication::processEvents();
+                EXPECT_EQ(web.size(), first) << "after Next: " << web.Heading->text().toStdString();
+            },
+            [&](Web& web) {
+                const auto* box = qobject_cast<PathBox*>(web.TXT_WebFolderDir);
+                ASSERT_TRUE(box);
+                ASSERT_TRUE(box->isVisible());
+                EXPECT_FALSE(box->hasFocus());
+                EXPECT_EQ(box->text(), longFolder);
+                EXPECT_EQ(box->toolTip(), longFolder);
+                const QString shown = box->ShownText();
+                EXPECT_TRUE(shown.startsWith("/home/")) << shown.toStdString();
+                EXPECT_TRUE(shown.endsWith("/entrypage")) << shown.toStdString();
+                EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
+                EXPECT_LT(box->fontMetrics().horizontalAdvance(shown), box->contentsRect().width());
+            });
+    }
+}
+
+// Deploy via Web writes the Advanced entry page and script with one check number. When the page
+// already published in the web folder (else the script there) carries another than this user's,
+// the wizard says so and keeps the published number unless the organiser asks for both files anew;
+// the preferences keep their number either way.
+TEST(DeployWindowsTest, ARegeneratedScriptKeepsThePublishedCheckNumberUnlessAskedNotTo) {
+    const struct {
+        const char* name;
+        QString method;
+        QByteArray page, script;  // in the web folder before Finish ("": none)
+        int answer;               // 0: no question
+        bool fromPage;
+        QString written;  // the number of the new page and script
+    } cases[] = {
+        {"page of another number, kept", "A", "<input type=hidden name=VALID value=\"11111\">", "", MsgYes, true,
+         "11111"},
+        {"page of another number, both anew", "A", "<input type=hidden name=VALID value=\"11111\">",
+         "my $VALID = '22222';", MsgNo, true, "40417"},
+        {"script of another number, kept", "A", "<html>no number</html>", "Const VALIDNUMBER = \"22222\"", MsgYes,
+         false, "22222"},
+        {"page of this number", "A", "<input type=hidden name=VALID value=\"40417\">", "my $VALID = '22222';", 0, true,
+         "40417"},
+        {"nothing published", "A", "", "", 0, true, "40417"},
+        {"Basic writes no script", "B", "<input type=hidden name=VALID value=\"11111\">", "", 0, true, "40417"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WebWizardPool pool;
+        test::TempFolder& folder = pool.folder;
+        test::FakeUserInterface& ui = pool.ui;
+        AppContext& ctx = pool.ctx;
+        const QString pageName = "tournamententry" + ctx.pool.Report.HtmlExtension.Trimmed();
+        if (!c.page.isEmpty()) {
+            ASSERT_TRUE(test::WriteAll(folder.Path(pageName), c.page));
+        }
+        if (!c.script.isEmpty()) {
+            ASSERT_TRUE(test::WriteAll(folder.Path("entry.pl"), c.script));
+        }
+        WebHooks hooks;
+        hooks.validNumber = [] { return QStringLiteral("40417"); };
+        QString pageNumber;
+        hooks.writeEntryPage = [&](const WebChoices& choices) {
+            pageNumber = choices.checkNumber;
+            EXPECT_TRUE(test::WriteAll(choices.webFolder + "/" + pageName, "<input type=hidden name=VALID value=\"" +
+                                                                               choices.checkNumber.toLatin1() + "\">"));
+            return pageName;
+        };
+        Web web(ctx, std::move(hooks));
+        web.open();
+        (c.method == "A" ? web.RB_WebAdvanced : web.RB_WebBasic)->click();
+        web.TXT_PerlBase->setText("#!/usr/bin/perl");
+        web.TXT_ScriptFile->setText("entry.pl");
+        web.TXT_DataFile->setText("entries.kvw");
+        web.TXT_DataPath->setText("/srv/pool-data/");
+        for (int step = 0; step < 12 && web.BUT_Next->text() != "Finish"; ++step) web.BUT_Next->click();
+        ASSERT_EQ(web.BUT_Next->text(), "Finish") << ui.BoxTexts().join("|").toStdString();
+        if (c.answer != 0) ui.QueueAnswer(c.answer);
+        web.BUT_Next->click();
+        if (c.answer == 0) {
+            EXPECT_TRUE(ui.Boxes().isEmpty()) << ui.BoxTexts().join("|").toStdString();
+        } else {
+            ASSERT_EQ(ui.Boxes().size(), 1);
+            const test::ShownBox& box = ui.LastBox();
+            const QString published = c.fromPage ? "11111" : "22222";
+            EXPECT_TRUE(box.text.startsWith(QString(c.fromPage ? "The entry page" : "The entry script") +
+                                            " in the web folder carries the check number " + published +
+                                            ", but the entry page and script made now would carry 40417."))
+                << box.text.toStdString();
+            EXPECT_TRUE(box.text.contains("Keep the published number " + published + "?"));
+            EXPECT_EQ(box.buttons, BoxButtons::YesNo);
+            EXPECT_EQ(box.defaultButton, MsgYes);
+        }
+        EXPECT_EQ(pageNumber, c.written);
+        if (c.method == "A") {
+            const QByteArray script = test::ReadAll(folder.Path("entry.pl"));
+            EXPECT_EQ(CarriedCheckNumber(script), c.written) << script.left(400).toStdString();
+        }
+        EXPECT_EQ(CarriedCheckNumber(test::ReadAll(folder.Path(pageName))), c.written);
     }
 }
 

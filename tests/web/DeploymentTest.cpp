@@ -180,7 +180,10 @@ TEST_F(DeploymentTest, MissingToolsFolderStopsWithTheMinimumVersionMessage) {
 TEST_F(DeploymentTest, EnsureNetworkFolder) {
     // Present: nothing asked.
     EXPECT_EQ(EnsureNetworkFolder(ctx, folder.Path() + "/"), folder.Path() + "/");
-    EXPECT_EQ(EnsureNetworkFolder(ctx, "/"), "/");
+    // The root folder is judged as any other: the superuser's own.
+    if (::geteuid() == 0) {
+        EXPECT_EQ(EnsureNetworkFolder(ctx, "/"), "/");
+    }
     EXPECT_TRUE(ui.Boxes().isEmpty());
 
     const QString made = folder.Path("share") + "/";
@@ -205,19 +208,29 @@ TEST_F(DeploymentTest, EnsureNetworkFolder) {
         << ui.LastBox().text.toStdString();
 }
 
-// A folder whose program and pool copy someone else could replace is refused with why, and a new
-// folder beside it is offered instead; the folders the guide sets up are taken as they are.
+// A folder whose program and pool copy someone else could replace, or one under a folder that
+// someone else could replace, is refused with the folder that fails and why. A new folder beside
+// it is offered instead where the place beside it passes; the folders the guide sets up, and the
+// user's own link to the user's own folder, are taken as they are.
 TEST_F(DeploymentTest, AFolderOthersCouldTakeOverIsRefusedForANewOne) {
     const QString mine = folder.Path("mine");
     ASSERT_TRUE(QDir().mkpath(mine));
+    // A folder everybody may write without the sticky bit, with a folder of the user's in it.
+    const QString shared = folder.Path("shared");
+    ASSERT_TRUE(QDir().mkpath(shared + "/pool"));
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 0777), 0);
     const QString refused = " cannot be used to deploy Korvalt Pro Remote: ";
-    const QString sticky =
-        "other users may write to it and it lacks the sticky bit, so any of them could remove or "
-        "replace the program and the pool copy in it.";
+    const QString rule =
+        "\n\nThe folder must be yours and every folder above it yours or root's; one that other users may write to "
+        "needs the sticky bit, and a symbolic link on the way must be yours or root's.  Otherwise another user could "
+        "put a program or a pool copy of their own in the players' way.\n\n";
+    const QString unsticky = "other users may write to %1 and it lacks the sticky bit.";
     struct Case {
         const char* name;
-        std::function<bool(const QString&)> make;
-        QString why;  // empty: the folder is taken as it is
+        std::function<bool(const QString&)> make;  // none: the path is given as it stands
+        QString why;                               // empty: the folder is taken as it is
+        QString path = {};
+        bool offered = true;
     };
     const auto withMode = [](mode_t mode) {
         return [mode](const QString& path) {
@@ -225,35 +238,48 @@ TEST_F(DeploymentTest, AFolderOthersCouldTakeOverIsRefusedForANewOne) {
         };
     };
     std::vector<Case> cases = {
-        {"a symbolic link to a folder", [&](const QString& path) { return QFile::link(mine, path); },
-         "it is a symbolic link, and whoever made it chose where it leads."},
-        {"group write without the sticky bit", withMode(0775), sticky},
-        {"everybody's write without the sticky bit", withMode(0777), sticky},
+        {"the user's own link to the user's own folder",
+         [&](const QString& path) { return QFile::link(mine, path); },
+         {}},
+        {"group write without the sticky bit", withMode(0775), unsticky},
+        {"everybody's write without the sticky bit", withMode(0777), unsticky},
         {"the organiser's own folder", withMode(0755), {}},
         {"the guide's folder", withMode(03775), {}},
         {"everybody's write with the sticky bit", withMode(01777), {}},
+        {"a folder under one others may write", {}, unsticky.arg(shared), shared + "/pool", false},
+        {"a new folder under one others may write", {}, unsticky.arg(shared), shared + "/new", false},
     };
     if (::geteuid() == 0) {
-        cases.push_back(
-            {"another user's folder",
-             [&](const QString& path) {
-                 return withMode(0755)(path) && ::chown(QFile::encodeName(path).constData(), 61102, 61102) == 0;
-             },
-             "it belongs to another user (user 61102), who could replace the program and the pool copy in it."});
+        cases.push_back({"another user's folder",
+                         [&](const QString& path) {
+                             return withMode(0755)(path) &&
+                                    ::chown(QFile::encodeName(path).constData(), 61102, 61102) == 0;
+                         },
+                         "%1 belongs to user 61102."});
     }
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const QString path = folder.Path("share" + QString::number(++n));
-        ASSERT_TRUE(c.make(path));
+        const QString path = c.path.isEmpty() ? folder.Path("share" + QString::number(++n)) : c.path;
+        if (c.make) {
+            ASSERT_TRUE(c.make(path));
+        }
         const auto shown = [&, before = ui.Boxes().size()] { return ui.BoxTexts().mid(before); };
         if (c.why.isEmpty()) {
             EXPECT_EQ(EnsureNetworkFolder(ctx, path + "/"), path + "/");
             EXPECT_EQ(shown(), QStringList{});
             continue;
         }
-        const QString question = path + refused + c.why + "\n\nWould you like to create a new folder, " + path +
-                                 "-2, and deploy there instead?";
+        const QString why = path + refused + (c.why.contains("%1") ? c.why.arg(path) : c.why) + rule;
+        if (!c.offered) {
+            EXPECT_EQ(EnsureNetworkFolder(ctx, path + "/"), std::nullopt);
+            EXPECT_EQ(shown(),
+                      QStringList{why + "No new folder can be offered beside it.  Please choose another folder."});
+            EXPECT_EQ(test::FolderEntries(shared), QStringList{"pool"});
+            continue;
+        }
+        const QString question =
+            why + "Would you like to create a new folder, " + path + "-2, and deploy there instead?";
         ui.QueueAnswer(MsgNo);
         EXPECT_EQ(EnsureNetworkFolder(ctx, path + "/"), std::nullopt);
         EXPECT_EQ(shown(), (QStringList{question, "Unable to deploy Korvalt Pro Remote."}));

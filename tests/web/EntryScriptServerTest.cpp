@@ -104,7 +104,7 @@ TEST_F(EntryScriptServerTest, PerlScriptRunsUnderLighttpdAndKeepsItsDataOutsideT
     const auto [status, page] = Post("/cgi-bin/entry.pl", p.Body(), "multipart/form-data; boundary=x");
     EXPECT_TRUE(page.contains("<H1>This is an invalid content-type</H1>")) << status;
     p.Set("PLAYERINFO2", "x\r\nSECTION=HEADER");
-    EXPECT_TRUE(Post("/cgi-bin/entry.pl", p.Body()).second.contains("The entry holds a value that cannot be accepted."));
+    EXPECT_TRUE(Post("/cgi-bin/entry.pl", p.Body()).second.contains("Phone holds a value that cannot be accepted."));
     EXPECT_EQ(ReadFile(v.dataFile), data);
 }
 
@@ -226,7 +226,9 @@ TEST_F(EntryScriptServerTest, TextIsReadByThePagesSignNeverGuessedFromItsBytes) 
         << page.toStdString();
     const QByteArray before = ReadFile(v.dataFile);
 
-    const QByteArray cannotStore = "<H4>The entry holds characters this pool cannot store.</H4>";
+    const auto cannotStore = [](const QByteArray& what) {
+        return "<H4>" + what + " holds characters this pool cannot store.</H4>";
+    };
     const QByteArray cyrillic = QString::fromUtf8("\u0418\u0432\u0430\u043d\u043e\u0432").toUtf8();
     const struct {
         const char* what;
@@ -234,9 +236,9 @@ TEST_F(EntryScriptServerTest, TextIsReadByThePagesSignNeverGuessedFromItsBytes) 
         FormSent sent;
         QByteArray refusal;
     } refused[] = {
-        {"references", "PLAYERID", "&#1048;&#1074;&#1072;", FormSent::PageCodePage, cannotStore},
-        {"hexadecimal reference", "PLAYERINFO1", "x&#x418;", FormSent::NoSign, cannotStore},
-        {"reference in UTF-8", "PLAYERCOMMENT", "Hi &#128512;", FormSent::Utf8, cannotStore},
+        {"references", "PLAYERID", "&#1048;&#1074;&#1072;", FormSent::PageCodePage, cannotStore("Name")},
+        {"hexadecimal reference", "PLAYERINFO1", "x&#x418;", FormSent::NoSign, cannotStore("E-Mail")},
+        {"reference in UTF-8", "PLAYERCOMMENT", "Hi &#128512;", FormSent::Utf8, cannotStore("The comment")},
         {"comment over the limit", "PLAYERCOMMENT", QByteArray(kEntryCommentLimit + 1, 'c'), FormSent::PageCodePage,
          "<H4>The comment is too long.</H4>"},
         {"comment over the limit in UTF-8", "PLAYERCOMMENT", QByteArray(kEntryCommentLimit + 1, '\xe9'), FormSent::Utf8,
@@ -253,17 +255,88 @@ TEST_F(EntryScriptServerTest, TextIsReadByThePagesSignNeverGuessedFromItsBytes) 
     // no character set the page sends.
     const EntryPost p = ValidPost(v, bracket);
     const QByteArray utf8 = PostBody(p, FormSent::Utf8);
-    const QByteArray bad[] = {
-        QByteArray(utf8).replace("PLAYERID=Pat+Doe", "PLAYERID=" + cyrillic.toPercentEncoding()),
-        QByteArray(utf8).replace("PLAYERID=Pat+Doe", "PLAYERID=Caf%E9"),
-        PostBody(p, FormSent::NoSign) + "&" + kEntryCharsetSignField + "=%26%23233%3B",
+    const std::pair<QByteArray, QByteArray> bad[] = {
+        {QByteArray(utf8).replace("PLAYERID=Pat+Doe", "PLAYERID=" + cyrillic.toPercentEncoding()), "Name"},
+        {QByteArray(utf8).replace("PLAYERID=Pat+Doe", "PLAYERID=Caf%E9"), "Name"},
+        {PostBody(p, FormSent::NoSign) + "&" + kEntryCharsetSignField + "=%26%23233%3B", "The entry"},
     };
-    for (const QByteArray& body : bad) {
+    for (const auto& [body, what] : bad) {
         ASSERT_NE(body, utf8);
         const auto [code, answer] = Post("/cgi-bin/entry.pl", body);
-        EXPECT_TRUE(answer.contains(cannotStore)) << code << answer.toStdString();
+        EXPECT_TRUE(answer.contains(cannotStore(what))) << code << answer.toStdString();
     }
     EXPECT_EQ(ReadFile(v.dataFile), before);
+}
+
+// Each refusal of what a player typed names the field by its label on the page; a value the player
+// does not see there (the page's own fields, or one a hand-made post adds) is the entry's. When
+// several fields are at fault, the first on the page is named, the player's before the page's own.
+TEST_F(EntryScriptServerTest, EachRefusalNamesItsFieldByItsLabelOnThePage) {
+    EntryScriptValues v = TestValues(8);  // Name, E-Mail, Phone, Office on the page; fields 4 and 5 not
+    ASSERT_TRUE(ServeScript(v)) << server.ErrorLog().toStdString();
+    std::mt19937 rng(41);
+    const EntryBracket bracket = RandomBracket(v, rng);
+    const auto cannotStore = [](const QByteArray& what) {
+        return "<H4>" + what + " holds characters this pool cannot store.</H4>";
+    };
+    const auto notAccepted = [](const QByteArray& what) {
+        return "<H4>" + what + " holds a value that cannot be accepted.</H4>";
+    };
+    const QByteArray privet = QString::fromUtf8("\u041f\u0440\u0438\u0432\u0435\u0442").toUtf8();
+    const QByteArray privetReferences = "&#1055;&#1088;&#1080;&#1074;&#1077;&#1090;";
+    struct Case {
+        std::string what;
+        QList<QPair<QByteArray, QByteArray>> fields;  // set on a valid post
+        FormSent sent;
+        QByteArray refusal;
+    };
+    std::vector<Case> cases = {
+        {"comment in UTF-8", {{"PLAYERCOMMENT", privet}}, FormSent::Utf8, cannotStore("The comment")},
+        {"comment as references",
+         {{"PLAYERCOMMENT", privetReferences}},
+         FormSent::PageCodePage,
+         cannotStore("The comment")},
+        {"name in UTF-8", {{"PLAYERID", privet}}, FormSent::Utf8, cannotStore("Name")},
+        {"e-mail as references", {{"PLAYERINFO1", "x&#x418;"}}, FormSent::NoSign, cannotStore("E-Mail")},
+        {"office as references", {{"PLAYERINFO3", "&#8364;5"}}, FormSent::PageCodePage, cannotStore("Office")},
+        {"a sign of no character set", {{kEntryCharsetSignField, "e"}}, FormSent::NoSign, cannotStore("The entry")},
+        {"phone with a line break",
+         {{"PLAYERINFO2", "555\r\nSECTION=HEADER"}},
+         FormSent::PageCodePage,
+         notAccepted("Phone")},
+        {"tie breaker with a tab", {{"TIEBREAKER", "14\t1"}}, FormSent::PageCodePage, notAccepted("Tie Breaker")},
+        {"name holding a record key", {{"PLAYERID", "Pat,TIMESTAMP=x"}}, FormSent::PageCodePage, notAccepted("Name")},
+        {"field 4, not on the page", {{"PLAYERINFO4", "Y\n"}}, FormSent::PageCodePage, notAccepted("The entry")},
+        {"the page's title", {{"TITLE", "Entry\n"}}, FormSent::PageCodePage, notAccepted("The entry")},
+        {"name and comment", {{"PLAYERCOMMENT", privet}, {"PLAYERID", privet}}, FormSent::Utf8, cannotStore("Name")},
+        {"title and comment",
+         {{"TITLE", "Entry\x01"}, {"PLAYERCOMMENT", "Hi\x01"}},
+         FormSent::PageCodePage,
+         notAccepted("The comment")},
+    };
+    // Every byte the code page leaves undefined, NUL and a line break in the comment.
+    for (const char* cut : {"\x81", "\x8d", "\x8f", "\x90", "\x9d", "\r\n"})
+        cases.push_back({"comment with " + QByteArray(cut).toHex().toStdString(),
+                         {{"PLAYERCOMMENT", "Paid" + QByteArray(cut) + "5"}},
+                         FormSent::PageCodePage,
+                         notAccepted("The comment")});
+    cases.push_back({"comment with NUL",
+                     {{"PLAYERCOMMENT", QByteArray("Paid\0"
+                                                   "5",
+                                                   6)}},
+                     FormSent::PageCodePage,
+                     notAccepted("The comment")});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EntryPost p = ValidPost(v, bracket);
+        for (const auto& [field, value] : c.fields) p.Set(field, value);
+        // Text in UTF-8 is given as such (Cyrillic has no code page bytes to convert).
+        if (c.sent == FormSent::Utf8) p.Set(kEntryCharsetSignField, "\xc3\xa9");
+        const QByteArray body = c.sent == FormSent::Utf8 ? p.Body() : PostBody(p, c.sent);
+        const auto [status, page] = Post("/cgi-bin/entry.pl", body);
+        EXPECT_TRUE(page.contains("\r\n" + c.refusal + "\r\n")) << status << page.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(v.dataFile));
 }
 
 // The organiser's side end to end: the pool's entry page and Perl script generated as the Deploy
@@ -380,6 +453,9 @@ TEST_F(EntryPageRoundTripTest, BrowserPostThroughLighttpdLoadsAsEntered) {
     const QString page = folder.Path("www/") + engine.Run().CurrentPageFile;
     ASSERT_TRUE(QFile::exists(page)) << page.toStdString();
     ASSERT_TRUE(WritePerlEntryScript(folder.Path("www/entry.pl"), values));
+    // The page and the script, as published, tell the number they carry.
+    EXPECT_EQ(CarriedCheckNumber(ReadFile(page)), "40417");
+    EXPECT_EQ(CarriedCheckNumber(ReadFile(folder.Path("www/entry.pl"))), "40417");
 
     std::mt19937 rng(31);
     const EntryBracket bracket = RandomBracket(values, rng);
@@ -463,7 +539,7 @@ TEST_F(EntryPageRoundTripTest, ChromiumPostsInThePagesCharacterSetAndTheScriptRe
     EXPECT_FALSE(tooLong["navigated"].toBool());
 
     const QString refused = cases[0].toObject()["answer"].toString();
-    EXPECT_TRUE(refused.contains("The entry holds characters this pool cannot store.")) << refused.toStdString();
+    EXPECT_TRUE(refused.contains("Name holds characters this pool cannot store.")) << refused.toStdString();
     EXPECT_TRUE(refused.contains("Western European character set (Windows-1252)"));
     EXPECT_TRUE(cases[1].toObject()["answer"].toString().contains(latin)) << "the receipt names the player";
 
@@ -526,8 +602,7 @@ TEST_F(EntryPageRoundTripTest, ChromiumOnAPageServedAsUtf8StoresWhatEitherClient
     }
     EXPECT_TRUE(ran->at(0).toObject()["answer"].toString().contains(cafe)) << "the receipt names the player";
     EXPECT_TRUE(ran->at(1).toObject()["answer"].toString().contains(andre));
-    EXPECT_TRUE(
-        ran->at(2).toObject()["answer"].toString().contains("The entry holds characters this pool cannot store."));
+    EXPECT_TRUE(ran->at(2).toObject()["answer"].toString().contains("Name holds characters this pool cannot store."));
 
     const QByteArray data = ReadFile(values.dataFile);
     EXPECT_EQ(data.count("PLAYERID="), 2);

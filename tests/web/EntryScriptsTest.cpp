@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
@@ -388,11 +389,24 @@ TEST_F(EntryScriptTest, DuplicateNamesJoinAsPosted) {
 struct Hostile {
     const char* name;
     std::function<void(EntryPost&, QByteArray& body, QByteArray& type)> mutate;
-    const char* refusal;
+    QByteArray refusal;
 };
 
-const char* const kBadValue = "The entry holds a value that cannot be accepted.";
-const char* const kOutsideCodePage = "<H4>The entry holds characters this pool cannot store.</H4>";
+// The refusals of a field's value, which name it as the test values' page labels it: a field the
+// player does not see there is the entry's.
+const char* const kBadValue = " holds a value that cannot be accepted.</H4>";
+QByteArray PageLabel(const QByteArray& field) {
+    static const QHash<QByteArray, QByteArray> labels = {
+        {"PLAYERID", "Name"},      {"PLAYERINFO1", "E-Mail"},     {"PLAYERINFO2", "Phone"},
+        {"PLAYERINFO3", "Office"}, {"TIEBREAKER", "Tie Breaker"}, {"PLAYERCOMMENT", "The comment"}};
+    return labels.value(field, "The entry");
+}
+QByteArray BadValue(const QByteArray& field) {
+    return "<H4>" + PageLabel(field) + kBadValue;
+}
+QByteArray OutsideCodePage(const QByteArray& field) {
+    return "<H4>" + PageLabel(field) + " holds characters this pool cannot store.</H4>";
+}
 
 std::vector<Hostile> HostileTable() {
     std::vector<Hostile> t;
@@ -412,39 +426,42 @@ std::vector<Hostile> HostileTable() {
     // A line break in every field, raw and encoded; the other control characters in two.
     for (const char* f : {"PLAYERID", "PLAYERINFO1", "PLAYERINFO2", "PLAYERINFO3", "PLAYERINFO4", "PLAYERINFO5",
                           "TIEBREAKER", "PLAYERCOMMENT", "TEAM5", "VERSUS1", "TITLE", "FOOTER", "TITLESTYLE"}) {
-        t.push_back({f, [f](EntryPost& p, QByteArray&, QByteArray&) { p.Set(f, "\r\n" + p.Get(f) + "\r\n"); }, kBadValue});
-        t.push_back({f, [f](EntryPost& p, QByteArray& body, QByteArray&) {
+        t.push_back(
+            {f, [f](EntryPost& p, QByteArray&, QByteArray&) { p.Set(f, "\r\n" + p.Get(f) + "\r\n"); }, BadValue(f)});
+        t.push_back({f,
+                     [f](EntryPost& p, QByteArray& body, QByteArray&) {
                          body = p.Body().replace(QByteArray(f) + "=", QByteArray(f) + "=x\r\nSECTION=HEADER\r\n");
                      },
-                     kBadValue});
+                     BadValue(f)});
     }
     for (const char* f : {"PLAYERID", "PLAYERCOMMENT"})
-        for (const QByteArray& cut : {QByteArray("\n"), QByteArray("\r"), QByteArray("\t"), QByteArray(1, '\0'), QByteArray("\x7f"),
-                                      QByteArray("\x81"), QByteArray("\x9d")})
-            t.push_back({f, [f, cut](EntryPost& p, QByteArray&, QByteArray&) { p.Set(f, p.Get(f) + cut + "x"); }, kBadValue});
+        for (const QByteArray& cut : {QByteArray("\n"), QByteArray("\r"), QByteArray("\t"), QByteArray(1, '\0'),
+                                      QByteArray("\x7f"), QByteArray("\x81"), QByteArray("\x9d")})
+            t.push_back(
+                {f, [f, cut](EntryPost& p, QByteArray&, QByteArray&) { p.Set(f, p.Get(f) + cut + "x"); }, BadValue(f)});
     // A record key inside a value: every key in the ID, one in each other text field.
     for (const char* key : {"a,TIMESTAMP=b", "x PLAYERINFO2 y", "G5=3", "PLAYERIDx", "x,TIEBREAKER=1",
                             "c,PLAYERCOMMENT=d", "end -->", "end --!>"})
-        t.push_back({"PLAYERID", field("PLAYERID", key), kBadValue});
-    t.push_back({"PLAYERINFO1", field("PLAYERINFO1", "x,PLAYERINFO2=y"), kBadValue});
-    t.push_back({"PLAYERINFO2", field("PLAYERINFO2", "G12=5"), kBadValue});
-    t.push_back({"PLAYERINFO3", field("PLAYERINFO3", "-->"), kBadValue});
-    t.push_back({"PLAYERCOMMENT", field("PLAYERCOMMENT", "ok,TIMESTAMP=forged"), kBadValue});
-    t.push_back({"forged processed line", field("PLAYERCOMMENT", "\r\nPROCESSED=Y\r\n"), kBadValue});
-    t.push_back({"style breaking out", field("TITLESTYLE", "</style><script>alert(1)</script>"), kBadValue});
-    t.push_back({"style expression", field("FOOTERSTYLE", ".footer {width: expression(alert(1))}"), kBadValue});
-    t.push_back({"colour attribute", field("BACKGROUNDCOLOR", "red\" onload=\"alert(1)"), kBadValue});
-    t.push_back({"size attribute", field("BORDERSIZE", "1 onmouseover=x"), kBadValue});
-    t.push_back({"line colour", field("HORIZLINECOLOR", "#12345g"), kBadValue});
+        t.push_back({"PLAYERID", field("PLAYERID", key), BadValue("PLAYERID")});
+    t.push_back({"PLAYERINFO1", field("PLAYERINFO1", "x,PLAYERINFO2=y"), BadValue("PLAYERINFO1")});
+    t.push_back({"PLAYERINFO2", field("PLAYERINFO2", "G12=5"), BadValue("PLAYERINFO2")});
+    t.push_back({"PLAYERINFO3", field("PLAYERINFO3", "-->"), BadValue("PLAYERINFO3")});
+    t.push_back({"PLAYERCOMMENT", field("PLAYERCOMMENT", "ok,TIMESTAMP=forged"), BadValue("PLAYERCOMMENT")});
+    t.push_back({"forged processed line", field("PLAYERCOMMENT", "\r\nPROCESSED=Y\r\n"), BadValue("PLAYERCOMMENT")});
+    t.push_back({"style breaking out", field("TITLESTYLE", "</style><script>alert(1)</script>"), BadValue("")});
+    t.push_back({"style expression", field("FOOTERSTYLE", ".footer {width: expression(alert(1))}"), BadValue("")});
+    t.push_back({"colour attribute", field("BACKGROUNDCOLOR", "red\" onload=\"alert(1)"), BadValue("")});
+    t.push_back({"size attribute", field("BORDERSIZE", "1 onmouseover=x"), BadValue("")});
+    t.push_back({"line colour", field("HORIZLINECOLOR", "#12345g"), BadValue("")});
     // Text the pool's code page lacks, as a browser sends it from a form of that code page
     // (character references), or in UTF-8 from a client that ignored the form's character set
     // (which the page's sign says).
     t.push_back({"references",
                  field("PLAYERID", "&#1048;&#1074;&#1072;&#1085;&#1086;&#1074;,&#1055;&#1105;&#1090;&#1088;"),
-                 kOutsideCodePage});
-    t.push_back({"hexadecimal reference", field("PLAYERINFO1", "x&#x418;"), kOutsideCodePage});
-    t.push_back({"reference in field 3", field("PLAYERINFO3", "&#8364;5"), kOutsideCodePage});
-    t.push_back({"reference in the comment", field("PLAYERCOMMENT", "Hi &#128512;"), kOutsideCodePage});
+                 OutsideCodePage("PLAYERID")});
+    t.push_back({"hexadecimal reference", field("PLAYERINFO1", "x&#x418;"), OutsideCodePage("PLAYERINFO1")});
+    t.push_back({"reference in field 3", field("PLAYERINFO3", "&#8364;5"), OutsideCodePage("PLAYERINFO3")});
+    t.push_back({"reference in the comment", field("PLAYERCOMMENT", "Hi &#128512;"), OutsideCodePage("PLAYERCOMMENT")});
     const auto utf8 = [](const char* n, QByteArray value) {
         return [n, value](EntryPost& p, QByteArray&, QByteArray&) {
             p.Set(n, value);
@@ -453,9 +470,9 @@ std::vector<Hostile> HostileTable() {
     };
     t.push_back({"UTF-8 name",
                  utf8("PLAYERID", "\xd0\x98\xd0\xb2\xd0\xb0\xd0\xbd\xd0\xbe\xd0\xb2,\xd0\x9f\xd1\x91\xd1\x82\xd1\x80"),
-                 kOutsideCodePage});
-    t.push_back({"no UTF-8", utf8("PLAYERID", "Caf\xe9"), kOutsideCodePage});
-    t.push_back({"unknown sign", field(kEntryCharsetSignField, "e"), kOutsideCodePage});
+                 OutsideCodePage("PLAYERID")});
+    t.push_back({"no UTF-8", utf8("PLAYERID", "Caf\xe9"), OutsideCodePage("PLAYERID")});
+    t.push_back({"unknown sign", field(kEntryCharsetSignField, "e"), OutsideCodePage("")});
     t.push_back({"long comment", field("PLAYERCOMMENT", QByteArray(kEntryCommentLimit + 1, 'c')),
                  "<H4>The comment is too long.</H4>"});
     t.push_back({"no player id", field("PLAYERID", ""), "Name is required."});
@@ -510,11 +527,11 @@ protected:
 };
 
 TEST_F(HostilePostTest, ValuesThatCouldForgeOrBreakARecordAreRefused) {
-    RunTable([](const Hostile& h) { return QByteArray(h.refusal) == kBadValue; });
+    RunTable([](const Hostile& h) { return h.refusal.endsWith(kBadValue); });
 }
 
 TEST_F(HostilePostTest, WrongRequestsMissingFieldsAndBadPicksAreRefused) {
-    RunTable([](const Hostile& h) { return QByteArray(h.refusal) != kBadValue; });
+    RunTable([](const Hostile& h) { return !h.refusal.endsWith(kBadValue); });
     // Inconsistent picks: a later game naming a team its feeding games do not give.
     const EntryScriptValues v = TestValues(64);
     std::mt19937 rng(11);
@@ -773,7 +790,15 @@ TEST(EntryScriptAsp, PagesAreWellFormedAndHostedOnlyOnTheSwitchWord) {
             // field, prints through its own encoder, which writes references beyond ASCII, and
             // never refuses the background image.
             EXPECT_TRUE(text.contains("Const SIGNFIELD = \"" + QString(kEntryCharsetSignField) + "\"\n"));
-            EXPECT_TRUE(text.contains("    If Not FormInPageCodePage() Or OutsideCodePage() Then\n"));
+            EXPECT_TRUE(text.contains("    fault = OutsideCodePage()\n"));
+            // Its refusals name the field by its label on the page.
+            EXPECT_TRUE(
+                text.contains("        Refuse \"<H4>\" & FieldName(fault) & \" holds characters this pool "
+                              "cannot store.</H4>\""));
+            EXPECT_TRUE(
+                text.contains("        Refuse \"<H4>\" & FieldName(fault) & \" holds a value that cannot be "
+                              "accepted.</H4>\""));
+            EXPECT_FALSE(text.contains("The entry holds"));
             EXPECT_FALSE(text.contains("Server.HTMLEncode"));
             EXPECT_TRUE(text.contains("            html = html & \"&#\" & w & \";\"\n"));
             EXPECT_TRUE(text.contains("bodytag & \" background=\"\"\" & H(BackgroundImage()) & \"\"\"\"\n"));
@@ -785,6 +810,39 @@ TEST(EntryScriptAsp, PagesAreWellFormedAndHostedOnlyOnTheSwitchWord) {
             EXPECT_EQ(text.contains("Sent Picks To:"), hosted);
             EXPECT_EQ(text.contains("POOLFILE"), hosted);
         }
+    }
+}
+
+// What a web folder's published files say of their check number: the page's, else the script's;
+// only regular files are read.
+TEST(EntryScriptCheckNumber, PublishedFilesTellTheirNumber) {
+    TempFolder folder;
+    EntryScriptValues v = TestValues(16);
+    v.hostedSwitchWord = "QUILP";
+    ASSERT_TRUE(WritePerlEntryScript(folder.Path("entry.pl"), v));
+    ASSERT_TRUE(WriteAspEntryScript(folder.Path("entry.asp"), v));
+    v.sendTo = "QUILP";
+    ASSERT_TRUE(WriteAspEntryScript(folder.Path("hosted.asp"), v));
+    for (const char* script : {"entry.pl", "entry.asp", "hosted.asp"})
+        EXPECT_EQ(CarriedCheckNumber(ReadAll(folder.Path(script))), "48213") << script;
+    ASSERT_TRUE(WriteAll(folder.Path("page.html"), "<form>\r\n   <input type=hidden name=VALID value=\"11111\">\r\n"));
+    ASSERT_TRUE(WriteAll(folder.Path("pending.html"), "<form Name=PickEntry>\r\n"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder.Path("fifo.html")).constData(), 0600), 0);
+    const struct {
+        const char* page;
+        const char* script;
+        QString number;
+        bool fromPage;
+    } cases[] = {
+        {"page.html", "entry.pl", "11111", true},      {"pending.html", "entry.pl", "48213", false},
+        {"missing.html", "entry.asp", "48213", false}, {"fifo.html", "entry.pl", "48213", false},
+        {"pending.html", "missing.pl", "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page);
+        const PublishedCheckNumber found = FindPublishedCheckNumber(folder.Path(c.page), folder.Path(c.script));
+        EXPECT_EQ(found.number, c.number);
+        EXPECT_EQ(found.fromPage, c.fromPage);
     }
 }
 

@@ -99,6 +99,7 @@ TEST(HostedService, RequestBodiesAndReplies) {
               (HostedStatus{4, "b ", 4, -2}));
     EXPECT_EQ(ParseHostedStatus("0^{^{a^{^{0^{^{500^{^{^^^^<KVRC=0>"), (HostedStatus{0, "", 0, 500}));
     EXPECT_EQ(ParseHostedStatus("<KVRC=0>2^{^{d^{^{2^{^{98^{^{^^^^"), (HostedStatus{2, "d", 2, 98}));
+    EXPECT_EQ(ParseHostedStatus("\r\n <KVRC=0>2^{^{d^{^{2^{^{98^{^{^^^^"), (HostedStatus{2, "d", 2, 98}));
     for (const char* bad : {"x^{^{d^{^{1^{^{1^{^{^^^^", "1^{^{d^{^{1.5^{^{1^{^{^^^^", "1^{^{d^{^{1^{^{^^^^",
                             "1^{^{d^{^{1^{^{99999999^{^{^^^^"})
         EXPECT_FALSE(ParseHostedStatus(bad)) << bad;

@@ -15,6 +15,7 @@
 #include "FakeUserInterface.h"
 #include "RemotePicksFixture.h"
 #include "TestSupport.h"
+#include "platform/SafeFile.h"
 #include "web/PickFiles.h"
 
 namespace kv {
@@ -36,7 +37,18 @@ protected:
         for (const auto& e : entries) lines << e.line;
         return lines;
     }
-    std::vector<PickListEntry> List() { return ListPickFiles(ctx, Folder()); }
+    std::vector<PickListEntry> List() {
+        std::optional<std::vector<PickListEntry>> listed = ListPickFiles(ctx);
+        EXPECT_TRUE(listed.has_value());
+        return listed.value_or(std::vector<PickListEntry>());
+    }
+    // Delete over the given lines; how many were deleted.
+    int Delete(const std::vector<PickListEntry>& entries, bool invalidOnly = false) {
+        std::vector<const PickListEntry*> chosen;
+        for (const PickListEntry& e : entries)
+            if (!invalidOnly || e.invalid) chosen.push_back(&e);
+        return DeletePickFiles(ctx, chosen).deleted;
+    }
     char StatusByte(const QString& path) { return test::ReadAll(path).at(55); }
 
     test::TempFolder folder;
@@ -281,6 +293,60 @@ TEST_F(ProcessTest, TheRunGoesOnPastEntriesGoneOrChangedSinceTheListing) {
     EXPECT_EQ(ui.beeps, 2);
 }
 
+// An entry with a second name (a hard link) may be another file given an entry's name: it is
+// listed as Invalid, never processed, and one that gets a second name after the listing is passed
+// over when processed.
+TEST_F(ProcessTest, AnEntryWithASecondNameIsNeverLoaded) {
+    test::TempFolder elsewhere;
+    const QString linked = Write("PICK0001.KVP", {"Dee"});
+    const QString later = Write("PICK0002.KVP", {"Eve"});
+    ASSERT_EQ(::link(QFile::encodeName(linked).constData(), QFile::encodeName(elsewhere.Path("dee")).constData()), 0);
+    const auto entries = List();
+    const QString blank = QString(20, ' ') + " Invalid                       ";
+    EXPECT_EQ(Lines(entries), (QStringList{blank + "PICK0001.KVP  (a hard link)",
+                                           "Eve                  Pending   03-14-2026 02:05pm  PICK0002.KVP"}));
+    EXPECT_EQ(ui.BoxTexts(), QStringList{"PICK0001.KVP is a file with more than one name (a hard link), so it may be "
+                                         "another file given an entry's name: it is not loaded.\n\nThis file will be "
+                                         "skipped."});
+    ASSERT_EQ(::link(QFile::encodeName(later).constData(), QFile::encodeName(elsewhere.Path("eve")).constData()), 0);
+    std::vector<const PickListEntry*> all;
+    for (const PickListEntry& e : entries) all.push_back(&e);
+    EXPECT_EQ(ProcessPickFiles(ctx, run, all), 0);
+    EXPECT_EQ(ui.LastBox().text,
+              "1 entry was skipped and not processed:\n\nError trying to read PICK0002.KVP.  "
+              "Error: 75/Path/File access error: a file with 2 names (hard links), so it may be "
+              "another file given this name");
+    EXPECT_EQ(ctx.pool.Players.PlayerCount, 2);
+    EXPECT_EQ(StatusByte(linked), 'I');
+    EXPECT_EQ(StatusByte(later), 'I');
+}
+
+// A network folder that others may write without the sticky bit since it was listed is used by
+// nothing: the listing, Process and Delete each refuse it with why, and read, mark or remove no
+// entry in it.
+TEST_F(ProcessTest, AFolderThatNoLongerPassesIsUsedByNothing) {
+    const QString path = Write("PICK0001.KVP", {"Dee"});
+    const auto entries = List();
+    ASSERT_EQ(entries.size(), 1u);
+    ASSERT_EQ(::chmod(QFile::encodeName(folder.Path()).constData(), 0777), 0);
+    const QString refusal = "The network folder " + Folder() + " can no longer be used: other users may write to " +
+                            QDir::cleanPath(folder.Path()) + " and it lacks the sticky bit (it belongs to " +
+                            UserNameOf(::geteuid()) +
+                            ").\n\nAnother user could put files of their own there, so nothing is read from it, "
+                            "written to it or deleted in it until you deploy again (Remote > Deploy via Network).";
+    EXPECT_EQ(ListPickFiles(ctx), std::nullopt);
+    EXPECT_EQ(ui.BoxTexts(), QStringList{refusal});
+    const std::vector<const PickListEntry*> all{&entries[0]};
+    EXPECT_EQ(ProcessPickFiles(ctx, run, all), 0);
+    EXPECT_TRUE(run.folderRefused);
+    const PickDeleteResult deleted = DeletePickFiles(ctx, all);
+    EXPECT_TRUE(deleted.folderRefused);
+    EXPECT_EQ(deleted.deleted, 0);
+    EXPECT_EQ(ui.BoxTexts(), (QStringList{refusal, refusal, refusal}));
+    EXPECT_EQ(StatusByte(path), 'I');
+    EXPECT_EQ(ctx.pool.Players.PlayerCount, 2);
+}
+
 // Every name like an entry is listed whatever stands there, as the players' program counts it as
 // a number taken: links, FIFOs, sockets, devices and folders are Invalid lines that say what they
 // are, never opened or followed, and Delete removes each (a folder with what it holds) without
@@ -332,11 +398,7 @@ TEST_F(PickFilesTest, EveryNameLikeAnEntryIsListedAndCanBeDeleted) {
                                               "PICK0002.KVP is a FIFO (named pipe), not a file.",
                                               "PICK0003.KVP is a folder, not a file."}));
 
-    for (const PickListEntry& e : entries) {
-        if (e.invalid) {
-            EXPECT_TRUE(DeletePickFile(ctx, e)) << e.name.toStdString();
-        }
-    }
+    EXPECT_EQ(Delete(entries, true), static_cast<int>(lines.size()) - 1);
     EXPECT_EQ(test::FolderEntries(folder.Path()), QStringList{"PICK0008.KVP"});
     EXPECT_EQ(test::FolderEntries(outside.Path()), (QStringList{"entry.kvp", "keep.txt"}));
     EXPECT_EQ(test::ReadAll(keep), "the organiser's");
@@ -372,16 +434,16 @@ TEST_F(PickFilesTest, InvalidLinesShowPrintableTextOnly) {
     EXPECT_EQ(ui.LastBox().text.count('\n'), 5);  // the message's own lines only
     EXPECT_TRUE(ui.LastBox().text.contains("\nPICK??[2J.KVP was created with a different version"));
 
-    for (const PickListEntry& e : entries) EXPECT_TRUE(DeletePickFile(ctx, e)) << e.name.toStdString();
+    EXPECT_EQ(Delete(entries), 4);
     EXPECT_EQ(test::FolderEntries(folder.Path()), QStringList{});
 }
 
 TEST_F(PickFilesTest, DeleteRemovesTheListedFile) {
     const QString path = Write("PICK0001.KVP", {"Dee"});
     const auto entries = List();
-    EXPECT_TRUE(DeletePickFile(ctx, entries[0]));
+    EXPECT_EQ(Delete(entries), 1);
     EXPECT_FALSE(QFile::exists(path));
-    EXPECT_FALSE(DeletePickFile(ctx, entries[0]));
+    EXPECT_EQ(Delete(entries), 0);
     EXPECT_TRUE(ui.LastBox().text.startsWith("An error occurred trying to delete " + path + "."));
 }
 

@@ -37,6 +37,16 @@ TEST(ServiceReplyTest, ReplyCodes) {
         {"records^^^^<KVRC=zero>", false, 9999},
         {"text <KVRC=>message", true, 9999},
         {"<KVRC=1234567890>too many digits", false, 9999},
+        // Blanks and line breaks a server puts before a leading tag: the tag still leads the reply.
+        {"\r\n<KVRC=0>3^{^{12/01/2026^{^{3^{^{497^{^{^^^^", false, 0},
+        {" <KVRC=0>3^{^{^^^^", false, 0},
+        {"\n\n<KVRC=12>Bad pool password^^^^", false, 12},
+        {" \t\r\n <kvrc=7>message^^^^", true, 7},
+        {"\r\n<KVRC=x>a^^^^", true, 9999},  // a malformed leading tag
+        {"\r\n<KVRC=0", true, 9999},
+        {"\r\nplayer <KVRC=5> typed^^^^<KVRC=0>", false, 0},  // a tag in a record after blanks stays data
+        {"\r\n a^^^^", false, 9999},
+        {"\r\n a^^^^", true, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reply.toStdString());

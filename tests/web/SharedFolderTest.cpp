@@ -243,24 +243,32 @@ TEST_F(SharedFolderTest, PlantedLinksOverwriteNothingOfTheOrganisers) {
         EXPECT_EQ(Stat(Net(name)).st_mode & 022, 0u) << name;
         EXPECT_TRUE(Run(ann, {"overwrite", Net(name), "forged"}).last().startsWith("failed")) << name;
     }
-    EXPECT_EQ(Run(ann, {"read-message", net}).last(), "ok: Pay by Friday");
+    EXPECT_EQ(Run(ann, {"remote-message", net}).last(), "ok: Pay by Friday");
     ExpectOrganisersFilesUntouched();
 }
 
-// In a folder without the sticky bit a player may swap the pool copy for a link at any time; the
-// next save of the pool still writes nothing of the organiser's.
-TEST_F(SharedFolderTest, ALinkSwappedInLaterIsNotFollowed) {
+// In a folder without the sticky bit a player may swap the pool copy for a link at any time: the
+// deployment and every save refuse the folder, saying why, and write nothing of the organiser's.
+TEST_F(SharedFolderTest, AFolderWithoutTheStickyBitIsNotWritten) {
     MakeNetworkFolder(false, 0775);
-    EXPECT_EQ(Run(kOrganiserUser, {"deploy", Pool(), net}).last(), "ok");
+    EXPECT_EQ(Run(kOrganiserUser, {"deploy", Pool(), net}).last(), "failed");
     ASSERT_EQ(Run(Player(kAnn), {"swap", home + "/other.kv", Net("network.dat")}).last(), "ok");
-    EXPECT_EQ(Run(kOrganiserUser, {"sync", Pool(), net}).last(), "failed");
+    const QStringList sync = Run(kOrganiserUser, {"sync", Pool(), net});
+    EXPECT_EQ(sync.last(), "failed");
+    EXPECT_TRUE(sync.first().contains("Other users may write to " + net + " and it lacks the sticky bit"))
+        << sync.first().toStdString();
+    EXPECT_EQ(test::FolderEntries(net), QStringList{"network.dat"});
     ExpectOrganisersFilesUntouched();
 }
 
 // Run as the superuser, the writer replaces no device: a null device under the message's name
 // stays one.
 TEST_F(SharedFolderTest, TheSuperusersWriteReplacesNoDevice) {
-    MakeNetworkFolder();
+    // A network folder of the superuser's own, in a folder of the superuser's.
+    net = dir.path() + "/rootnet";
+    ASSERT_TRUE(QDir().mkpath(net));
+    ASSERT_EQ(::chown(QFile::encodeName(net).constData(), 0, kPlayers), 0);
+    Chmod(net, 03775);
     ASSERT_EQ(::mknod(QFile::encodeName(Net("NETWORK.MSG")).constData(), S_IFCHR | 0666, makedev(1, 3)), 0);
     EXPECT_EQ(AsRoot({"message", net, "Pay by Friday"}).last(),
               "failed: Error trying to save " + Net("NETWORK.MSG") +
@@ -379,7 +387,8 @@ TEST_F(SharedFolderTest, NamesLikeEntriesAreListedAndTheOrganiserDeletesThem) {
     EXPECT_EQ(deleted[1], "box: An error occurred trying to delete " + Net("PICK0005.KVP") +
                               ".\\n\\nError: 75/Path/File access error\\n\\nPICK0005.KVP is a folder that belongs to "
                               "user 61102: only its owner or the system administrator may remove the files in it.  "
-                              "Renaming it within the network folder frees its name at once.");
+                              "Renaming it within the network folder frees its name at once.\\n\\nThe other 4 "
+                              "selected names were deleted.");
     EXPECT_EQ(deleted[2], "ok: 4 of 6 listed; players Carl");
     EXPECT_EQ(test::FolderEntries(net), (QStringList{"PICK0005.KVP", "PICK0006.KVP"}));
     ExpectOrganisersFilesUntouched();
@@ -393,42 +402,73 @@ TEST_F(SharedFolderTest, NamesLikeEntriesAreListedAndTheOrganiserDeletesThem) {
     EXPECT_EQ(test::FolderEntries(net), (QStringList{"PICK0001.KVP", "PICK0006.KVP"}));
 }
 
-// Deploy via Network refuses a folder a player made first in a shared place, a player's link and
-// a folder others may write without the sticky bit, offering a new folder instead; the guide's
-// folder is taken as it is.
-TEST_F(SharedFolderTest, DeployRefusesAFolderAPlayerCouldTakeOver) {
-    // A team folder everybody may add to, as /tmp is.
+// Why Deploy via Network refuses a folder, after the clause that names the folder that fails.
+const QString kDeployRule =
+    "\\n\\nThe folder must be yours and every folder above it yours or root's; one that other users may write to "
+    "needs the sticky bit, and a symbolic link on the way must be yours or root's.  Otherwise another user could put "
+    "a program or a pool copy of their own in the players' way.";
+
+// Deploy via Network judges the whole path to the folder: a folder a player made first in a shared
+// place, a player's link as the folder or on the way to it, a folder others may write without the
+// sticky bit, or one under such a parent is refused, naming the folder that fails. A new folder
+// beside it is offered only where the place beside it passes; the guide's folder and a new folder
+// in a shared place that passes are taken.
+TEST_F(SharedFolderTest, DeployRefusesAPathAPlayerCouldTakeOver) {
+    // A team folder everybody may add to, as /tmp is, and one the players may write without the
+    // sticky bit.
     const QString team = dir.path() + "/team";
     ASSERT_TRUE(QDir().mkpath(team));
     Chmod(team, 01777);
+    const QString team2 = dir.path() + "/team2";
+    ASSERT_TRUE(QDir().mkpath(team2 + "/pool2"));
+    Chown(team2 + "/pool2", kOrganiser, kPlayers);
+    Chmod(team2 + "/pool2", 03775);
+    ASSERT_EQ(::chown(QFile::encodeName(team2).constData(), 0, kPlayers), 0);
+    Chmod(team2, 02775);
     const User ann = Player(kAnn);
     ASSERT_EQ(Run(ann, {"mkdir", team + "/kvremote"}).last(), "ok");
     ASSERT_EQ(Run(ann, {"link", dir.path() + "/home-" + QString::number(kAnn), team + "/pool"}).last(), "ok");
+    ASSERT_EQ(Run(ann, {"mkdir", team + "/maldir"}).last(), "ok");
+    ASSERT_EQ(Run(ann, {"link", team + "/maldir", team + "/malparent"}).last(), "ok");
     const QString open = dir.path() + "/srv/open";
     ASSERT_EQ(Run(kOrganiserUser, {"mkdir", open}).last(), "ok");
     Chmod(open, 0775);
     const QString refused = " cannot be used to deploy Korvalt Pro Remote: ";
+    const QString theirLink = " is a symbolic link that user 61102 made, who chose where it leads.";
+    const QString unsticky = "other users may write to %1 and it lacks the sticky bit.";
     const struct {
         QString folder;
         QString why;
+        bool offered;  // a new folder beside it
     } cases[] = {
-        {team + "/kvremote",
-         "it belongs to another user (user 61102), who could replace the program and the pool copy in it."},
-        {team + "/pool", "it is a symbolic link, and whoever made it chose where it leads."},
-        {open,
-         "other users may write to it and it lacks the sticky bit, so any of them could remove or replace the "
-         "program and the pool copy in it."},
+        {team + "/kvremote", team + "/kvremote belongs to user 61102.", true},
+        {team + "/pool", team + "/pool" + theirLink, true},
+        {open, unsticky.arg(open), true},
+        {team + "/malparent/pool", team + "/malparent" + theirLink, false},
+        {team2 + "/pool", unsticky.arg(team2), false},
+        {team2 + "/pool2", unsticky.arg(team2), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.folder.toStdString());
-        EXPECT_EQ(Run(kOrganiserUser, {"turn-on", Pool(), c.folder}),
-                  (QStringList{"box: " + c.folder + refused + c.why + "\\n\\nWould you like to create a new folder, " +
-                                   c.folder + "-2, and deploy there instead?",
-                               "box: Unable to deploy Korvalt Pro Remote.", "failed"}));
+        const QString box = "box: " + c.folder + refused + c.why + kDeployRule + "\\n\\n";
+        if (c.offered) {
+            EXPECT_EQ(Run(kOrganiserUser, {"turn-on", Pool(), c.folder}),
+                      (QStringList{
+                          box + "Would you like to create a new folder, " + c.folder + "-2, and deploy there instead?",
+                          "box: Unable to deploy Korvalt Pro Remote.", "failed"}));
+        } else {
+            // Nothing to answer: no folder is offered, and none is made.
+            EXPECT_EQ(Run(kOrganiserUser, {"turn-on", Pool(), c.folder, "yes"}),
+                      (QStringList{box + "No new folder can be offered beside it.  Please choose another folder.",
+                                   "failed"}));
+        }
     }
     EXPECT_EQ(test::FolderEntries(team + "/kvremote"), QStringList{});
+    EXPECT_EQ(test::FolderEntries(team + "/maldir"), QStringList{});
     EXPECT_EQ(test::FolderEntries(dir.path() + "/home-" + QString::number(kAnn)), QStringList{});
     EXPECT_EQ(test::FolderEntries(open), QStringList{});
+    EXPECT_EQ(test::FolderEntries(team2), QStringList{"pool2"});
+    EXPECT_EQ(test::FolderEntries(team2 + "/pool2"), QStringList{});
 
     // Yes: a new folder of the organiser's beside the player's, which no player can change.
     const QStringList fresh = Run(kOrganiserUser, {"turn-on", Pool(), team + "/kvremote", "yes"});
@@ -436,9 +476,213 @@ TEST_F(SharedFolderTest, DeployRefusesAFolderAPlayerCouldTakeOver) {
     EXPECT_EQ(Stat(team + "/kvremote-2").st_uid, kOrganiser);
     EXPECT_EQ(Stat(team + "/kvremote-2").st_mode & 07777, 03775u);
     EXPECT_TRUE(Run(ann, {"overwrite", team + "/kvremote-2/kvremote", "forged"}).last().startsWith("failed"));
-    // The folder the guide sets up is taken without a question.
+    // A new folder in the shared place, and the folder the guide sets up, are taken as they are.
+    EXPECT_EQ(
+        Run(kOrganiserUser, {"turn-on", Pool(), team + "/safe"}),
+        (QStringList{"box: The directory does not exist.  Would you like to create it?", "ok: " + team + "/safe/"}));
     MakeNetworkFolder();
     EXPECT_EQ(Run(kOrganiserUser, {"turn-on", Pool(), net}), QStringList{"ok: " + net + "/"});
+    ExpectOrganisersFilesUntouched();
+}
+
+// Delete goes on past the names it cannot remove: over 9,999 selected names, a player's folders
+// among them (first in the list), every other name goes, and one message names the folders left
+// (ten of them, then how many more) and the rename that frees a name.
+TEST_F(SharedFolderTest, DeleteRemovesEveryOtherNameAndNamesThePlayersFolders) {
+    MakeNetworkFolder();
+    const User ann = Player(kAnn);
+    for (int n = 1; n <= 12; ++n) ASSERT_EQ(Run(ann, {"mkdir", Net(PickFileName(n)), "junk"}).last(), "ok");
+    ASSERT_EQ(Run(ann, {"junk", net, "13", "9999"}).last(), "ok");
+
+    const QStringList deleted = Run(kOrganiserUser, {"delete-all", Pool(), net});
+    ASSERT_EQ(deleted.size(), 3) << deleted.join('\n').toStdString();
+    EXPECT_TRUE(deleted[0].startsWith("box: 9999 files in the network folder cannot be loaded."))
+        << deleted[0].toStdString();
+    QString named;
+    for (int n = 1; n <= 10; ++n)
+        named += "\\n" + PickFileName(n) + ":  Error: 75/Path/File access error  (a folder that belongs to user 61102)";
+    EXPECT_EQ(deleted[1], "box: 12 of the 9999 selected names could not be deleted:\\n" + named +
+                              "\\n... and 2 more.\\n\\nA folder that belongs to another user holds files that only its "
+                              "owner or the system administrator may remove.  Renaming it within the network folder "
+                              "frees its name at once.\\n\\nThe other 9987 selected names were deleted.");
+    EXPECT_EQ(deleted[2], "ok: 9987 of 9999 listed; players Carl");
+    QStringList left;
+    for (int n = 1; n <= 12; ++n) left << PickFileName(n);
+    EXPECT_EQ(test::FolderEntries(net), left);
+    ExpectOrganisersFilesUntouched();
+}
+
+// The shared folder lies in a team folder; after deployment the team folder is given to the
+// players' group without the sticky bit, and a player renames the deployed folder aside and makes
+// one of her own in its place, with her program, pool copy, message and entry. Nothing of the
+// organiser's uses it: the listing, Process and Delete (also when the swap comes after the
+// listing), the message, the save's copy (the pool itself is saved), the pool's opening and a new
+// deployment there each name the folder and whose it is now, and nothing of hers is read, written
+// or removed.
+TEST_F(SharedFolderTest, AFolderSwappedAfterDeploymentIsUsedByNothing) {
+    const QString team2 = dir.path() + "/team2";
+    const QString pool = team2 + "/pool";
+    ASSERT_TRUE(QDir().mkpath(pool));
+    Chown(pool, kOrganiser, kPlayers);
+    Chmod(pool, 03775);
+    const auto teamFolder = [&](bool playersWrite) {
+        ASSERT_EQ(::chown(QFile::encodeName(team2).constData(), 0, playersWrite ? kPlayers : 0), 0);
+        Chmod(team2, playersWrite ? 02775 : 0755);
+    };
+    teamFolder(false);
+    const User ann = Player(kAnn);
+    ASSERT_EQ(Run(kOrganiserUser, {"turn-on", Pool(), pool}).last(), "ok: " + pool + "/");
+    ASSERT_EQ(Run(kOrganiserUser, {"message", pool, "Pay by Friday"}).last(), "ok");
+    ASSERT_EQ(Run(ann, {"submit", Pool(), pool, "Ann"}).last(), "ok: " + pool + "/PICK0001.KVP");
+    const QString aside = team2 + "/pool-aside";
+    const auto swap = [&] {
+        teamFolder(true);
+        ASSERT_EQ(
+            Shell(ann, "mv '" + pool + "' '" + aside + "' && mkdir '" + pool + "' && cp '" + aside +
+                           "/PICK0001.KVP' '" + pool + "/' && echo hers > '" + pool + "/kvremote' && echo hers > '" +
+                           pool + "/network.dat' && echo hers > '" + pool + "/NETWORK.MSG'"),
+            0);
+    };
+    const QString changed =
+        "The network folder " + pool + "/ can no longer be used: other users may write to " + team2 +
+        " and it lacks the sticky bit (it belongs to root); " + pool +
+        " belongs to user 61102 now.\\n\\nAnother user could put files of their own there, so nothing is read from "
+        "it, written to it or deleted in it until you deploy again (Remote > Deploy via Network).";
+    const QStringList refused{"box: " + changed, "failed: the folder was refused"};
+
+    // Listed while the folder passed; the swap comes before Process or Delete is pressed.
+    int round = 0;
+    for (const char* action : {"process", "delete-all"}) {
+        SCOPED_TRACE(action);
+        const QStringList args{action, Pool(), pool, "pause"};
+        const std::unique_ptr<QProcess> organiser = StartAs(kOrganiserUser, args);
+        ASSERT_TRUE(organiser->waitForReadyRead(60000));
+        EXPECT_EQ(organiser->readLine().trimmed(), "listed");
+        swap();
+        organiser->write("go\n");
+        organiser->closeWriteChannel();
+        EXPECT_EQ(Finish(*organiser, args), refused);
+        // The player puts the organiser's folder back, and the team folder is as it was.
+        ASSERT_EQ(Shell(ann, "mv '" + pool + "' '" + team2 + "/used-" + QString::number(++round) + "' && mv '" + aside +
+                                 "' '" + pool + "'"),
+                  0);
+        teamFolder(false);
+        EXPECT_EQ(test::ReadAll(pool + "/PICK0001.KVP").at(55), 'I');
+    }
+
+    swap();
+    const QString saved = home + "/saved.kv";
+    const struct {
+        QStringList args;
+        QStringList output;
+    } uses[] = {
+        {{"process", Pool(), pool}, refused},
+        {{"delete-all", Pool(), pool}, refused},
+        {{"read-message", pool}, {"failed: " + changed}},
+        {{"message", pool, "Pay by Monday"}, {"failed: " + changed}},
+        {{"sync", Pool(), pool},
+         {"box: Error trying to syncronize network files to:\\n\\n" + pool + "/\\n\\nOther users may write to " +
+              team2 + " and it lacks the sticky bit (it belongs to root); " + pool +
+              " belongs to user 61102 now.\\n\\nNothing is written to that folder until you deploy again (Remote > "
+              "Deploy via Network).  Your pool itself was saved: only network.dat, the players' copy of it, was not "
+              "brought up to date.",
+          "failed"}},
+        {{"open", Pool(), pool, home + "/opened.kv"}, {"box: " + changed, "ok"}},
+        {{"turn-on", Pool(), pool, "yes"},
+         {"box: " + pool + " cannot be used to deploy Korvalt Pro Remote: other users may write to " + team2 +
+              " and it lacks the sticky bit." + kDeployRule +
+              "\\n\\nNo new folder can be offered beside it.  Please choose another folder.",
+          "failed"}},
+    };
+    for (const auto& use : uses) {
+        SCOPED_TRACE(use.args.first().toStdString());
+        EXPECT_EQ(Run(kOrganiserUser, use.args), use.output);
+    }
+    // The save itself went through: only the players' copy was refused.
+    const QStringList save = Run(kOrganiserUser, {"save", Pool(), pool, saved});
+    EXPECT_EQ(save.last(), "ok: the pool was saved");
+    ASSERT_EQ(save.size(), 2);
+    EXPECT_TRUE(save.first().startsWith("box: Error trying to syncronize network files to:"))
+        << save.first().toStdString();
+    EXPECT_TRUE(QFileInfo(saved).isFile());
+
+    // Hers as she left it; nothing was read as the organiser's entry or message.
+    EXPECT_EQ(test::FolderEntries(pool), (QStringList{"NETWORK.MSG", "PICK0001.KVP", "kvremote", "network.dat"}));
+    for (const char* name : {"NETWORK.MSG", "kvremote", "network.dat"}) {
+        EXPECT_EQ(test::ReadAll(pool + "/" + name), "hers\n") << name;
+        EXPECT_EQ(Stat(pool + "/" + name).st_uid, kAnn) << name;
+    }
+    EXPECT_EQ(test::ReadAll(pool + "/PICK0001.KVP").at(55), 'I');
+    EXPECT_EQ(Stat(pool + "/PICK0001.KVP").st_uid, kAnn);
+    // The organiser's own folder, set aside, is as deployment left it.
+    EXPECT_EQ(test::FolderEntries(aside), (QStringList{"NETWORK.MSG", "PICK0001.KVP", "kvremote", "network.dat"}));
+    ExpectOrganisersFilesUntouched();
+}
+
+// A file with a second name (a hard link, made here by the superuser: the system may forbid a
+// player to link a file of the organiser's) is never taken as the organiser's: not as the message,
+// by either program, nor as the pool copy, nor as an entry, listed or processed.
+TEST_F(SharedFolderTest, AFileWithASecondNameIsNotTheOrganisers) {
+    MakeNetworkFolder();
+    ASSERT_EQ(Run(kOrganiserUser, {"deploy", Pool(), net}).last(), "ok");
+    const User ann = Player(kAnn);
+    const User bob = Player(kBob);
+    ASSERT_EQ(Run(ann, {"submit", Pool(), net, "Ann"}).last(), "ok: " + Net("PICK0001.KVP"));
+    EXPECT_EQ(Stat(Net("PICK0001.KVP")).st_nlink, 1u);
+    ASSERT_EQ(Run(kOrganiserUser, {"process", Pool(), net}).last(), "ok: 1 of 1 listed; players Carl,Ann");
+    const auto secondName = [](const QString& file, const QString& name) {
+        ASSERT_EQ(::link(QFile::encodeName(file).constData(), QFile::encodeName(name).constData()), 0)
+            << name.toStdString();
+    };
+    const QString twoNames =
+        "Error: 75/Path/File access error: a file with 2 names (hard links), so it may be "
+        "another file given this name";
+
+    // The organiser's processed entry as the message.
+    secondName(Net("PICK0001.KVP"), Net("NETWORK.MSG"));
+    EXPECT_EQ(Run(bob, {"remote-message", net}),
+              (QStringList{"box: Error trying to read " + Net("NETWORK.MSG") + ".\\n\\n" + twoNames, "failed"}));
+    EXPECT_EQ(Run(kOrganiserUser, {"read-message", net}).last(),
+              "failed: not theirs: " + Net("NETWORK.MSG") +
+                  " has more than one name (a hard link), so it may be another file given the message's name: it is "
+                  "not taken as your message.\\n\\nDo you want to replace it with a message of your own?");
+    // The organiser's own message takes its place; the entry stays as it was.
+    const QByteArray entry = test::ReadAll(Net("PICK0001.KVP"));
+    EXPECT_EQ(Run(kOrganiserUser, {"message", net, "Pay by Friday"}).last(), "ok");
+    EXPECT_EQ(Run(bob, {"remote-message", net}).last(), "ok: Pay by Friday");
+    EXPECT_EQ(test::ReadAll(Net("PICK0001.KVP")), entry);
+
+    // Another pool of the organiser's as the pool copy, on the network or on a pick disk.
+    for (const char* name : {"network.dat", "tourney.dat"}) {
+        SCOPED_TRACE(name);
+        QFile::remove(Net(name));
+        secondName(home + "/other.kv", Net(name));
+        EXPECT_EQ(Run(bob, {"load-pool", net}),
+                  (QStringList{"box: Error trying to open " + Net(name) + ".\\n\\n" + twoNames, "failed"}));
+        ASSERT_TRUE(QFile::remove(Net(name)));
+    }
+
+    // An entry with a second name is listed as Invalid and never processed; one that gets a second
+    // name after the listing is passed over when processed.
+    ASSERT_EQ(Run(bob, {"submit", Pool(), net, "Bob"}).last(), "ok: " + Net("PICK0002.KVP"));
+    ASSERT_EQ(Run(ann, {"submit", Pool(), net, "Ann 2"}).last(), "ok: " + Net("PICK0003.KVP"));
+    secondName(Net("PICK0002.KVP"), dir.path() + "/srv/bobs-entry");
+    const QStringList args{"process", Pool(), net, "pause"};
+    const std::unique_ptr<QProcess> organiser = StartAs(kOrganiserUser, args);
+    ASSERT_TRUE(organiser->waitForReadyRead(60000));
+    EXPECT_EQ(organiser->readLine().trimmed(),
+              "box: PICK0002.KVP is a file with more than one name (a hard link), so it may be another file given an "
+              "entry's name: it is not loaded.\\n\\nThis file will be skipped.");
+    EXPECT_EQ(organiser->readLine().trimmed(), "listed");
+    secondName(Net("PICK0003.KVP"), dir.path() + "/srv/anns-entry");
+    organiser->write("go\n");
+    organiser->closeWriteChannel();
+    EXPECT_EQ(
+        Finish(*organiser, args),
+        (QStringList{"box: The entry for Ann has already been processed.\\n\\nDo you want to process it again?",
+                     "box: 1 entry was skipped and not processed:\\n\\nError trying to read PICK0003.KVP.  " + twoNames,
+                     "ok: 0 of 3 listed; players Carl"}));
+    for (const char* name : {"PICK0002.KVP", "PICK0003.KVP"}) EXPECT_EQ(test::ReadAll(Net(name)).at(55), 'I') << name;
     ExpectOrganisersFilesUntouched();
 }
 
@@ -654,15 +898,15 @@ TEST_F(SharedFolderTest, ThePlayersProgramLoadsOnlyTheOrganisersPoolCopy) {
 // organiser's own message then takes its place.
 TEST_F(SharedFolderTest, APlayersMessageIsNotTakenForTheOrganisers) {
     MakeNetworkFolder();
-    ASSERT_EQ(Run(Player(kAnn), {"message", net, "Send your picks to ann@example.org"}).last(), "ok");
+    ASSERT_EQ(Run(Player(kAnn), {"write", Net("NETWORK.MSG"), "Send your picks to ann@example.org"}).last(), "ok");
     EXPECT_EQ(Run(kOrganiserUser, {"read-message", net}).last(),
               "failed: not theirs: " + Net("NETWORK.MSG") +
                   " was not written by you: it belongs to user 61102.\\n\\nDo you want to replace it with a "
                   "message of your own?");
     EXPECT_EQ(Run(kOrganiserUser, {"message", net, "Pay by Friday"}).last(), "ok");
     EXPECT_EQ(Stat(Net("NETWORK.MSG")).st_uid, kOrganiser);
-    for (const User& user : {kOrganiserUser, Player(kBob)})
-        EXPECT_EQ(Run(user, {"read-message", net}).last(), "ok: Pay by Friday");
+    EXPECT_EQ(Run(kOrganiserUser, {"read-message", net}).last(), "ok: Pay by Friday");
+    EXPECT_EQ(Run(Player(kBob), {"remote-message", net}).last(), "ok: Pay by Friday");
 }
 
 }  // namespace

@@ -535,7 +535,8 @@ TEST_F(WebPicksLoadTest, PastedEmailsAreRebuiltIntoEmailDatAndLoad) {
     const std::optional<QString> path = PasteEmailPicks(ctx, mail);
     ASSERT_TRUE(path);
     EXPECT_EQ(*path, UserDataDir() + "email.dat");
-    EXPECT_EQ(test::ReadAll(*path), test::WebEmailDat(ctx.pool, e).toLatin1() + "\r\n");
+    // In UTF-8, with the byte order mark that says so: the import asks nothing.
+    EXPECT_EQ(test::ReadAll(*path), "\xef\xbb\xbf" + test::WebEmailDat(ctx.pool, e).toLatin1() + "\r\n");
     WebPicksSession s = Session(*path, "E");
     EXPECT_EQ(s.Title(), "Import Web Picks");
     ASSERT_TRUE(s.Analyze());
@@ -581,23 +582,31 @@ TEST_F(WebPicksLoadTest, AFileIsReadInOneCharacterSetAsAWhole) {
         inCodePage << Entry(ToCp1252(n).value());
         inUtf8 << Entry(n.toUtf8());
     }
-    QList<QByteArray> scriptHeader = test::WebHeaderLines(ctx.pool);
-    scriptHeader << QByteArray(kEntryCharsetSignField) + "=\xe9";
+    const auto signedHeader = [&](const QByteArray& letter) {
+        return test::WebHeaderLines(ctx.pool) << QByteArray(kEntryCharsetSignField) + "=" + letter;
+    };
+    // A UTF-8 file that says nothing of its character set is read as UTF-8 when the organiser says
+    // so; one that does is read as it says.
     const struct {
         const char* file;
         QByteArray bytes;
         QStringList stored;
+        bool asked;
     } cases[] = {
-        {"codepage.kvw", test::WebDataFile(ctx.pool, inCodePage), names},
-        {"utf8.kvw", test::WebDataFile(ctx.pool, inUtf8), names},
-        {"utf8-mark.kvw", "\xef\xbb\xbf" + test::WebDataFile(ctx.pool, inUtf8), names},
-        {"script.kvw", test::WebDataFile(ctx.pool, {inCodePage[0]}, "\r\n", scriptHeader), {names[0]}},
+        {"codepage.kvw", test::WebDataFile(ctx.pool, inCodePage), names, false},
+        {"utf8.kvw", test::WebDataFile(ctx.pool, inUtf8), names, true},
+        {"utf8-mark.kvw", "\xef\xbb\xbf" + test::WebDataFile(ctx.pool, inUtf8), names, false},
+        {"utf8-signed.kvw", test::WebDataFile(ctx.pool, inUtf8, "\r\n", signedHeader("\xc3\xa9")), names, false},
+        {"script.kvw", test::WebDataFile(ctx.pool, {inCodePage[0]}, "\r\n", signedHeader("\xe9")), {names[0]}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         test::SetUpWebPool(ctx.pool, 64, {"Ann", "Bob"});
+        const qsizetype boxes = ui.Boxes().size();
+        if (c.asked) ui.QueueAnswer(MsgNo);
         WebPicksSession s = Session(Write(c.file, c.bytes));
         ASSERT_TRUE(s.Analyze()) << ui.BoxTexts().join(" | ").toStdString();
+        EXPECT_EQ(ui.Boxes().size() - boxes, c.asked ? 1 : 0);
         EXPECT_EQ(s.labels["LAB_Region1"].text, "East");
         ASSERT_TRUE(Import(s));
         EXPECT_EQ(s.bad, 0) << s.badPlayers.join(" | ").toStdString();
@@ -610,12 +619,194 @@ TEST_F(WebPicksLoadTest, AFileIsReadInOneCharacterSetAsAWhole) {
     const QByteArray cyrillic = Entry(QString::fromUtf8("\u0418\u0432\u0430\u043d\u043e\u0432").toUtf8());
     const QString path = Write("mixed.kvw", test::WebDataFile(ctx.pool, {inUtf8[0], cyrillic, inUtf8[1]}));
     WebPicksSession s = Session(path);
+    const qsizetype boxes = ui.Boxes().size();
+    ui.QueueAnswer(MsgNo);
     ASSERT_TRUE(s.Analyze());
+    EXPECT_EQ(ui.Boxes().size(), boxes + 1);
     ASSERT_TRUE(Import(s));
     EXPECT_EQ(Ids(), (QStringList{"Ann", "Bob", names[0], names[1]}));
     EXPECT_EQ(s.badPlayers, QStringList{"Text this pool cannot store found at Line# 30 in PLAYERID: the pool keeps "
                                         "Western European (Windows-1252) text only."});
     EXPECT_EQ(test::ReadAll(path + ".errors"), test::WebDataFile(ctx.pool, {cyrillic}));
+}
+
+// A file that does not say its character set, whose bytes are UTF-8 and text of the code page
+// alike, is read as the organiser answers, the whole file so: the question shows the first value
+// that reads differently both ways, and Cancel loads nothing and leaves the file as it was.
+TEST_F(WebPicksLoadTest, AnUnsignedFileThatReadsTwoWaysIsReadAsTheOrganiserSays) {
+    // Both are the code page's bytes that happen to form UTF-8: C9 92 and C2 A3.
+    const QByteArray cafe = "CAF\xc9\x92S POOL";
+    WebEntry paid;
+    paid.id = "Cy";
+    paid.comment =
+        "Paid \xc2\xa3"
+        "5";
+    const QString question =
+        "This file does not say in which character set its text was written, and its letters "
+        "read differently in the two.\n\nThe first such text (%1) reads in Western European "
+        "(Windows-1252):\n      %2\n\nand in Unicode (UTF-8):\n      %3\n\nRead the whole file as "
+        "Western European (Windows-1252)?\n\nYes reads it as Windows-1252, No as UTF-8.  Cancel loads "
+        "nothing.";
+    const QString cafeAsked =
+        question.arg("PLAYERID", QString::fromUtf8("CAF\u00c9\u2019S POOL"), QString::fromUtf8("CAF\u0252S POOL"));
+    const QString paidAsked =
+        question.arg("PLAYERCOMMENT", QString::fromUtf8("Paid \u00c2\u00a35"), QString::fromUtf8("Paid \u00a35"));
+    const QString cafeRefused =
+        "Text this pool cannot store found at Line# 29 in PLAYERID: the pool keeps Western "
+        "European (Windows-1252) text only.";
+    const struct {
+        const char* name;
+        QByteArray record;
+        QString asked;
+        int answer;
+        QStringList ids;      // the players afterwards
+        QByteArray storedId;  // the last player's ID as stored
+        QString comment;      // the comment shown ("": none)
+        QStringList failed;   // the failed entries
+    } cases[] = {
+        {"CAFE as Windows-1252", Entry(cafe), cafeAsked, MsgYes, {"Ann", "Bob", FromCp1252(cafe)}, cafe, {}, {}},
+        {"CAFE as UTF-8", Entry(cafe), cafeAsked, MsgNo, {"Ann", "Bob"}, "Bob", {}, {cafeRefused}},
+        {"CAFE cancelled", Entry(cafe), cafeAsked, MsgCancel, {"Ann", "Bob"}, "Bob", {}, {}},
+        {"Paid as Windows-1252",
+         WebRecordLine(64, paid),
+         paidAsked,
+         MsgYes,
+         {"Ann", "Bob", "Cy"},
+         "Cy",
+         QString::fromUtf8("Paid \u00c2\u00a35"),
+         {}},
+        {"Paid as UTF-8",
+         WebRecordLine(64, paid),
+         paidAsked,
+         MsgNo,
+         {"Ann", "Bob", "Cy"},
+         "Cy",
+         QString::fromUtf8("Paid \u00a35"),
+         {}},
+        {"Paid cancelled", WebRecordLine(64, paid), paidAsked, MsgCancel, {"Ann", "Bob"}, "Bob", {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::SetUpWebPool(ctx.pool, 64, {"Ann", "Bob"});
+        ctx.pool.Setup.LoadEntryComments.Set("Y");
+        ctx.pool.PoolChanged = false;
+        const QByteArray input = test::WebDataFile(ctx.pool, {c.record});
+        const QString path = Write("entries.kvw", input);
+        const qsizetype before = ui.Boxes().size();
+        ui.QueueAnswer(c.answer);
+        WebPicksSession s = Session(path);
+        const bool analysed = s.Analyze();
+        ASSERT_GT(ui.Boxes().size(), before);
+        const test::ShownBox& box = ui.Boxes()[before];
+        EXPECT_EQ(box.text, c.asked);
+        EXPECT_EQ(box.title, "Load Web Picks");
+        EXPECT_EQ(box.buttons, BoxButtons::YesNoCancel);
+        EXPECT_EQ(box.defaultButton, MsgCancel);  // Enter decides nothing
+        if (c.answer == MsgCancel) {
+            EXPECT_FALSE(analysed);
+            EXPECT_EQ(ui.Boxes().size(), before + 1);
+            EXPECT_EQ(s.labels["LAB_DataSource"].text, "");  // nothing was read: no error to show
+        } else {
+            ASSERT_TRUE(analysed) << ui.BoxTexts().join(" | ").toStdString();
+            EXPECT_EQ(s.total, 1);
+            // The answer holds for the import: it asks nothing more.
+            ASSERT_TRUE(Import(s));
+            const QStringList shown = ui.BoxTexts().mid(before + 1);
+            EXPECT_EQ(shown, c.comment.isEmpty() ? QStringList()
+                                                 : QStringList{"Cy had the following comment:\r\n\r\n" + c.comment});
+            EXPECT_EQ(s.badPlayers, c.failed);
+        }
+        EXPECT_EQ(Ids(), c.ids);
+        EXPECT_EQ(ctx.pool.Players.PlayerID[ctx.pool.Players.PlayerCount].TrimmedBytes(), c.storedId);
+        if (c.answer == MsgCancel) {
+            EXPECT_FALSE(ctx.pool.PoolChanged);
+            EXPECT_EQ(test::ReadAll(path), input);
+        }
+    }
+}
+
+// Files that say their character set, or that can be read only one way, are read without a
+// question; a file whose value reads differently only in a header line, a long comment or the rest
+// of a receipt page shows the value around its first such letter.
+TEST(WebPicksCharset, WhatAFileSaysOfItsCharacterSet) {
+    Pool pool;
+    test::SetUpWebPool(pool, 64, {"Ann"});
+    const auto file = [&](const QByteArray& id, const QList<QByteArray>& extraHeader = {}) {
+        return test::WebDataFile(pool, {Entry(id)}, "\r\n", test::WebHeaderLines(pool) + extraHeader);
+    };
+    const QByteArray sign = QByteArray(kEntryCharsetSignField) + "=";
+    const auto codePage = std::optional<WebCharset>(WebCharset::CodePage);
+    const auto utf8 = std::optional<WebCharset>(WebCharset::Utf8);
+    WebEntry longComment;
+    longComment.comment =
+        "Thanks for running the pool again this year, see you at the office party Paid \xc2\xa3"
+        "5 "
+        "in cash to Pat";
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        std::optional<WebCharset> charset;
+        QString key, asCodePage, asUtf8;
+    } cases[] = {
+        {"plain ASCII", file("Pat Doe"), codePage, {}, {}, {}},
+        {"no UTF-8",
+         file("N\xfa\xf1"
+              "ez"),
+         codePage,
+         {},
+         {},
+         {}},
+        {"code page sign", file("CAF\xc9\x92S POOL", {sign + "\xe9"}), codePage, {}, {}, {}},
+        {"UTF-8 sign", file("CAF\xc9\x92S POOL", {sign + "\xc3\xa9"}), utf8, {}, {}, {}},
+        {"sign with a trailing blank", file("CAF\xc9\x92S POOL", {sign + "\xe9 "}), codePage, {}, {}, {}},
+        {"byte order mark", "\xef\xbb\xbf" + file("CAF\xc9\x92S POOL"), utf8, {}, {}, {}},
+        {"UTF-8 the code page cannot be", file("\xc3\x81lvaro"), utf8, {}, {}, {}},
+        {"a sign the file does not carry",
+         file("CAF\xc9\x92S POOL", {sign + "?"}),
+         {},
+         "PLAYERID",
+         QString::fromUtf8("CAF\u00c9\u2019S POOL"),
+         QString::fromUtf8("CAF\u0252S POOL")},
+        {"a sign among the entries",
+         file("CAF\xc9\x92S POOL") + sign + "\xc3\xa9\r\n",
+         {},
+         "PLAYERID",
+         QString::fromUtf8("CAF\u00c9\u2019S POOL"),
+         QString::fromUtf8("CAF\u0252S POOL")},
+        {"header value",
+         test::WebDataFile(pool, {Entry("Pat")}, "\r\n",
+                           test::WebHeaderLines(pool, {}, {{"TITLE", "TITLE=Caf\xc3\xa9 entries"}})),
+         {},
+         "TITLE",
+         QString::fromUtf8("Caf\u00c3\u00a9 entries"),
+         QString::fromUtf8("Caf\u00e9 entries")},
+        {"long comment",
+         test::WebDataFile(pool, {WebRecordLine(64, longComment)}),
+         {},
+         "PLAYERCOMMENT",
+         QString::fromUtf8("\u2026fice party Paid \u00c2\u00a35 in cash to Pat"),
+         QString::fromUtf8("\u2026fice party Paid \u00a35 in cash to Pat")},
+        {"receipt page",
+         test::WebReceipt(pool, Entry("Pat")).replace("Thank you", "Merci \xc2\xbb\tbien"),
+         {},
+         {},
+         QString::fromUtf8("<body>Merci \u00c2\u00bb\\tbien</body></html>"),
+         QString::fromUtf8("<body>Merci \u00bb\\tbien</body></html>")},
+        {"lines ended by CR alone",
+         file("CAF\xc9\x92S POOL").replace("\r\n", "\r"),
+         {},
+         "PLAYERID",
+         QString::fromUtf8("CAF\u00c9\u2019S POOL"),
+         QString::fromUtf8("CAF\u0252S POOL")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const WebCharsetFinding found = FindWebCharset(c.bytes);
+        EXPECT_EQ(found.charset, c.charset);
+        EXPECT_EQ(found.key, c.key);
+        EXPECT_EQ(found.asCodePage, c.asCodePage);
+        EXPECT_EQ(found.asUtf8, c.asUtf8);
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "core/ui/QtUserInterface.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QColorDialog>
 #include <QDialog>
 #include <QFileDialog>
@@ -12,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -102,6 +104,46 @@ bool IsLongMessage(const QString& text) {
     return text.size() > kLongMessageCharacters || text.count(QLatin1Char('\n')) >= kLongMessageLines;
 }
 
+namespace {
+
+constexpr QChar kZeroWidthSpace(0x200B);
+
+}  // namespace
+
+QString BreakableForDisplay(const QString& text) {
+    QString shown;
+    shown.reserve(text.size() + text.size() / kLongestUnbrokenRun + 8);
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype end = start;
+        while (end < text.size() && !text.at(end).isSpace()) ++end;
+        const QStringView run = QStringView(text).sliced(start, end - start);
+        if (run.size() <= kLongestUnbrokenRun) {
+            shown += run;
+        } else {
+            int sinceBreak = 0;
+            for (qsizetype i = 0; i < run.size(); ++i) {
+                const QChar c = run.at(i);
+                // Never inside a character of two code units, nor before a combining mark.
+                const bool between = !c.isLowSurrogate() && !c.isMark();
+                if (sinceBreak >= kLongestUnbrokenRun && between) {
+                    shown += kZeroWidthSpace;
+                    sinceBreak = 0;
+                }
+                shown += c;
+                ++sinceBreak;
+                if ((c == QLatin1Char('/') || c == QLatin1Char('\\')) && i + 1 < run.size()) {
+                    shown += kZeroWidthSpace;
+                    sinceBreak = 0;
+                }
+            }
+        }
+        while (end < text.size() && text.at(end).isSpace()) shown += text.at(end++);
+        start = end;
+    }
+    return shown;
+}
+
 QtUserInterface::QtUserInterface() = default;
 
 QtUserInterface::~QtUserInterface() {
@@ -114,9 +156,16 @@ int QtUserInterface::MessageBox(BoxIcon icon, const QString& title, const QStrin
                                 int defaultButton) {
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(title);
-    // Texts can carry what a file or a server sent: never read as markup.
+    // Texts can carry what a file or a server sent: never read as markup. A long name without a
+    // blank may break anywhere, or it would take the box past the screen's edge.
     box.setTextFormat(Qt::PlainText);
-    box.setText(text);
+    box.setText(IsLongMessage(text) ? text : BreakableForDisplay(text));
+    // What the box puts on the clipboard (its copy key) is the text itself, without those breaks.
+    QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, &box, [] {
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        const QString copied = clipboard->text();
+        if (copied.contains(kZeroWidthSpace)) clipboard->setText(QString(copied).remove(kZeroWidthSpace));
+    });
     switch (icon) {
         case BoxIcon::None: box.setIcon(QMessageBox::NoIcon); break;
         case BoxIcon::Information: box.setIcon(QMessageBox::Information); break;
@@ -343,6 +392,31 @@ bool QtUserInterface::ColorDialog(QObject* owner, QColor& colour) {
     return true;
 }
 
+namespace {
+
+// Whether the user chose a family in the font chooser's family list: a click on one (the one it
+// opened on too) or a move to another. The family list is the chooser's list that shows the
+// family it opened on.
+class FamilyPickWatch {
+public:
+    FamilyPickWatch(QFontDialog& dialog, const QString& openedFamily) {
+        for (QListView* list : dialog.findChildren<QListView*>()) {
+            if (!list->selectionModel() || list->currentIndex().data().toString() != openedFamily) continue;
+            const auto picked = [this] { picked_ = true; };
+            QObject::connect(list, &QAbstractItemView::clicked, &context_, picked);
+            QObject::connect(list->selectionModel(), &QItemSelectionModel::currentChanged, &context_, picked);
+            return;
+        }
+    }
+    bool Picked() const { return picked_; }
+
+private:
+    QObject context_;  // ends the connections with the watch
+    bool picked_ = false;
+};
+
+}  // namespace
+
 ChooserResult QtUserInterface::ChooseFont(QObject* owner, FontChoice& font) {
     auto* parent = qobject_cast<QWidget*>(owner);
     QFont initial(font.name);
@@ -360,12 +434,16 @@ ChooserResult QtUserInterface::ChooseFont(QObject* owner, FontChoice& font) {
     if (!drawn.styleName().isEmpty()) initial.setStyleName(drawn.styleName());
     QFontDialog dialog(initial, parent ? parent : QApplication::activeWindow());
     const QFont opened = dialog.currentFont();
+    const FamilyPickWatch familyWatch(dialog, opened.family());
     if (dialog.exec() != QDialog::Accepted) return ChooserResult::Cancelled();
     const QFont chosen = dialog.selectedFont();
-    // Ok on the font it opened with keeps the stored one as it was; the family it was drawn with
-    // keeps the stored name, which other desktops and the web pages know.
-    if (chosen == opened) return ChooserResult::Accepted();
-    if (chosen.family() != drawnWith) font.name = chosen.family();
+    const bool familyPicked = familyWatch.Picked();
+    // Ok on the font it opened with keeps the stored one as it was, and a new size or style alone
+    // keeps the stored name, which other desktops and the web pages may know. A family the user
+    // picks is stored as the chooser shows it, the one it opened on too: that is the font the
+    // user saw.
+    if (!familyPicked && chosen == opened) return ChooserResult::Accepted();
+    if (familyPicked || chosen.family() != drawnWith) font.name = chosen.family();
     font.size = chosen.pointSizeF();
     font.bold = chosen.bold();
     font.italic = chosen.italic();

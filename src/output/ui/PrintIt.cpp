@@ -95,6 +95,9 @@ void PrintIt::Build() {
     const int row = PlayerList->sizeHintForRow(0);
     PlayerList->clear();
     PlayerList->setFixedHeight(4 * row + 2 * PlayerList->frameWidth());
+    // A scroll bar across would hide the fourth row: a name wider than the list is read whole in
+    // its tool tip.
+    PlayerList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* label8 = new QLabel("Report Purpose:", TitleFrame);
     label8->setObjectName("Label8");
     Print_Purpose = new QLabel(TitleFrame);
@@ -195,7 +198,10 @@ void PrintIt::Show() {
     LAB_Scenarios->setText(s.scenarioCaption);
     LAB_Scenarios->setVisible(s.scenarioShown);
     PlayerList->clear();
-    PlayerList->addItems(s.listItems);
+    for (const QString& text : s.listItems) {
+        auto* item = new QListWidgetItem(text, PlayerList);
+        item->setToolTip(text);
+    }
     PlayerList->setVisible(s.listShown);
     PlayerList->setEnabled(s.listEnabled);
     Comments_Frame->setVisible(s.commentsShown);

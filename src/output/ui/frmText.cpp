@@ -65,6 +65,8 @@ frmText::frmText(AppContext& ctx, QChar kind, QWidget* parent) : QDialog(parent)
     txtText = new Cp1252TextEdit(ctx.iface, this);
     txtText->setObjectName("txtText");
     txtText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Tab goes on to the next control, as in every other box; the text takes no tab characters.
+    txtText->setTabChangesFocus(true);
     RB_Use_File = new QRadioButton(word_ + " From Text File", this);
     RB_Use_File->setObjectName("RB_Use_File");
     txtTextFile = new QLineEdit(this);

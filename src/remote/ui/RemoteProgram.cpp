@@ -2,17 +2,15 @@
 
 #include <QCoreApplication>
 #include <QDialog>
-#include <QDir>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
-#include <QStandardPaths>
 #include <QTimer>
 #include <cstdio>
 #include <exception>
 
 #include "core/FileErrors.h"
+#include "platform/Paths.h"
 #include "remote/RemotePool.h"
 #include "remote/RemoteStartup.h"
 #include "remote/ui/InfoWindows.h"
@@ -24,9 +22,9 @@ namespace kv::remote {
 RemoteProgram::RemoteProgram(UserInterface& ui, Options options)
     : ctx_(ui, kProgramNameRemote), options_(std::move(options)), commands_(ctx_, state_) {
     state_.IniPath = options_.iniPath.isEmpty() ? RemoteIniPath() : options_.iniPath;
-    QString documents = options_.documentsFolder;
-    if (documents.isEmpty()) documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (documents.isEmpty()) documents = QDir::homePath();
+    // The desktop's documents folder, even while it does not exist: it is made when a chooser
+    // is to start there.
+    const QString documents = options_.documentsFolder.isEmpty() ? UserDocumentsDir() : options_.documentsFolder;
     state_.DocumentsFolder = ProgramFolderPath(documents);
 }
 

@@ -55,6 +55,7 @@ GameInfo::GameInfo(AppContext& ctx, int round, int index, QWidget* parent)
     scoreLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     sides->addWidget(scoreLabel, 4, 0);
     QHBoxLayout* listsRow = new QHBoxLayout;
+    QListWidget* pickerLists[2] = {};
     for (int s = 0; s < 2; ++s) {
         const QString n = QString::number(s + 1);
         auto* name = PlainLabel("Team" + n + "_Name", names[s], frame);
@@ -81,6 +82,7 @@ GameInfo::GameInfo(AppContext& ctx, int round, int index, QWidget* parent)
         listFrame->setObjectName("Frame_Team" + n);
         auto* list = new QListWidget(listFrame);
         list->setObjectName("Team" + n + "_List");
+        pickerLists[s] = list;
         list->addItems(lists[s]->isEmpty() ? QStringList{"None"} : *lists[s]);
         auto* listLayout = new QVBoxLayout(listFrame);
         listLayout->addWidget(list);
@@ -98,7 +100,11 @@ GameInfo::GameInfo(AppContext& ctx, int round, int index, QWidget* parent)
     QPushButton* cancel = AddButton("BUT_Cancel", "&Cancel");
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    for (QPushButton* b : {ok, cancel, AddHelpButton()}) buttons->addWidget(b);
+    QPushButton* help = AddHelpButton();
+    for (QPushButton* b : {ok, cancel, help}) buttons->addWidget(b);
+    // Tab goes from score to score, then to the two lists and the buttons.
+    QWidget* tabOrder[] = {team1Score_, team2Score_, pickerLists[0], pickerLists[1], ok, cancel, help};
+    for (std::size_t i = 1; i < std::size(tabOrder); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
     auto* layout = new QVBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetFixedSize);

@@ -2,14 +2,17 @@
 
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/AppContext.h"
 #include "core/BracketState.h"
@@ -46,6 +49,10 @@ frmSetup::frmSetup(AppContext& ctx, SetupBoardHooks hooks, QWidget* parent)
     // A double click acts on a template only (as Ok); on a folder it does nothing.
     TourneyTree->setExpandsOnDoubleClick(false);
     TourneyTree->setMinimumSize(320, 220);
+    // A template's name ends with its pool size: the column is as wide as the longest name, with a
+    // scroll bar across where the tree is narrower, never a name cut short.
+    TourneyTree->header()->setStretchLastSection(false);
+    TourneyTree->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     TXT_Description = new QPlainTextEdit(frame);
     TXT_Description->setObjectName("TXT_Description");
     TXT_Description->setReadOnly(true);
@@ -128,6 +135,7 @@ void frmSetup::LoadTemplateTree() {
     for (const TemplateFolder& f : list_.Folders) {
         auto* node = new QTreeWidgetItem(TourneyTree, QStringList{f.Name});
         node->setIcon(0, FolderPicture(f.Image));
+        node->setToolTip(0, f.Name);
         node->setExpanded(true);
         folders.push_back(node);
     }
@@ -136,8 +144,13 @@ void frmSetup::LoadTemplateTree() {
         auto* node = e.Folder >= 0 ? new QTreeWidgetItem(folders[static_cast<std::size_t>(e.Folder)], QStringList{e.Name})
                                    : new QTreeWidgetItem(TourneyTree, QStringList{e.Name});
         node->setData(0, kKeyRole, "I" + QString::number(i + 1));
+        node->setToolTip(0, e.Name);
     }
     TourneyTree->expandAll();
+    // Wide enough for the names of the shipped file, within reason for the screen.
+    const int names = static_cast<const QAbstractItemView*>(TourneyTree)->sizeHintForColumn(0) +
+                      2 * TourneyTree->frameWidth() + TourneyTree->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    TourneyTree->setMinimumWidth(std::clamp(names, 320, 560));
 }
 
 void frmSetup::SelectCurrentTemplate() {

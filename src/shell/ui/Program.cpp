@@ -303,6 +303,7 @@ void Program::InstallRemoteCommands() {
                 o.ScriptPath = c.scriptPath;
                 o.ScriptFile = c.scriptFile;
                 o.TeamSelection = c.teamSelection;
+                o.CheckNumber = c.checkNumber;
                 engine.PairingsIncomplete = pane_->launchers.PairingsIncomplete;
                 return GenerateEntryPage(engine) ? engine.Run().CurrentPageFile : QString();
             };

@@ -65,6 +65,8 @@ Message::Message(AppContext& ctx, const QString& networkFolder, const QString& a
     MsgText = new Cp1252TextEdit(ctx.iface, this);
     MsgText->setObjectName("MsgText");
     MsgText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Tab goes on to the next control, as in every other box; the text takes no tab characters.
+    MsgText->setTabChangesFocus(true);
     MsgText->setPlainText(adminMessage.trimmed());
     // The whole message is selected when the box takes the focus, as every text box does.
     SelectTextOnFocus(MsgText);

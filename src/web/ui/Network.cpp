@@ -17,6 +17,7 @@
 #include "board/PlayerCommands.h"
 #include "core/AppContext.h"
 #include "core/LineEnds.h"
+#include "core/NetworkFolder.h"
 #include "core/ui/HelpKey.h"
 #include "core/ui/NamedButton.h"
 #include "web/Deployment.h"
@@ -157,7 +158,7 @@ Network::Network(AppContext& ctx, NetworkHooks hooks, QWidget* parent)
     const SetupRecord& setup = ctx_.pool.Setup;
     loading_ = true;
     enabledAtOpening_ = setup.NetworkEnabled.Trimmed();
-    folderAtOpening_ = setup.NetworkFolder.Trimmed();
+    folderAtOpening_ = ShownNetworkFolder(setup);
     PlayerIDLAB->setText(setup.PlayerIDCaption.Trimmed());
     LAB_NetworkerPath->setText(NetworkFolder().isEmpty() ? "(N/A)" : NetworkFolder() + kRemoteProgramFile);
     UseNetworker->setChecked(setup.NetworkEnabled.IsY());
@@ -175,7 +176,7 @@ Network::Network(AppContext& ctx, NetworkHooks hooks, QWidget* parent)
     }
 }
 
-QString Network::NetworkFolder() const { return ctx_.pool.Setup.NetworkFolder.Trimmed(); }
+QString Network::NetworkFolder() const { return ShownNetworkFolder(ctx_.pool.Setup); }
 
 void Network::QueueStart() {
     startPending_ = true;
@@ -185,14 +186,15 @@ void Network::QueueStart() {
 void Network::StartNetwork() {
     if (!startPending_) return;
     startPending_ = false;
-    const QString folder = NetworkFolder();
-    if (!folder.isEmpty() && QFileInfo(FolderWithoutSeparator(folder)).isDir()) {
+    const NetworkFolderAccess access = CheckPoolNetworkFolder(ctx_.pool.Setup);
+    if (access.Usable()) {
         EnableNetworkControls();
         RefreshPickList();
     } else {
+        // A folder not found, or one that no longer passes: nothing of it is listed or used until
+        // deployment is turned on again.
         ctx_.iface.SetMousePointer(PointerDefault);
-        ctx_.iface.ShowMessage("The connection to network path could not be made." + LF + LF + folder +
-                               " was not found.");
+        ctx_.iface.ShowMessage(access.Refusal());
         DisableNetworkControls();
     }
     loading_ = false;
@@ -221,7 +223,13 @@ void Network::RefreshPickList() {
     BUT_Process->setEnabled(false);
     BUT_Delete->setEnabled(false);
     NetworkList->clear();
-    entries_ = ListPickFiles(ctx_, NetworkFolder());
+    std::optional<std::vector<PickListEntry>> listed = ListPickFiles(ctx_);
+    if (!listed) {
+        // The folder no longer passes: nothing more of it is used until deployment again.
+        DisableNetworkControls();
+        return;
+    }
+    entries_ = std::move(*listed);
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         auto* item = new QListWidgetItem(entries_[i].line, NetworkList);
         item->setData(kEntryRole, static_cast<int>(i));
@@ -246,20 +254,27 @@ void Network::ProcessSelected() {
     ctx_.iface.SetMousePointer(PointerHourglass);
     const std::vector<int> rows = SelectedRows();
     if (hooks_.tree.beginLoading) hooks_.tree.beginLoading();
+    PickProcessRun run;
     // Also after a file that stopped the run: the players node comes back and the list shows
-    // what the folder holds now.
-    const auto restore = qScopeGuard([this] {
+    // what the folder holds now (nothing, when the folder was refused).
+    const auto restore = qScopeGuard([this, &run] {
         if (hooks_.tree.endLoading) hooks_.tree.endLoading();
-        RefreshPickList();
+        if (run.folderRefused)
+            DisableNetworkControls();
+        else
+            RefreshPickList();
         ctx_.iface.SetMousePointer(PointerDefault);
     });
-    PickProcessRun run;
     run.index.LoadSortedPlayers(ctx_.pool.Players);
     run.dialog = hooks_.duplicateDialog;
     run.addPlayerNode = hooks_.tree.addPlayerNode;
+    ProcessPickFiles(ctx_, run, SelectedEntries(rows));
+}
+
+std::vector<const PickListEntry*> Network::SelectedEntries(const std::vector<int>& rows) const {
     std::vector<const PickListEntry*> selected;
     for (int row : rows) selected.push_back(&entries_[static_cast<std::size_t>(row)]);
-    ProcessPickFiles(ctx_, run, selected);
+    return selected;
 }
 
 void Network::DeleteSelected() {
@@ -270,17 +285,25 @@ void Network::DeleteSelected() {
                        BoxButtons::YesNo, BoxIcon::Question, "Delete Pick Sheets") != MsgYes)
         return;
     ctx_.iface.SetMousePointer(PointerHourglass);
-    const auto restore = qScopeGuard([this] {
+    // Every name that can go goes; one message names those left.
+    const PickDeleteResult result = DeletePickFiles(ctx_, SelectedEntries(rows));
+    if (result.folderRefused)
+        DisableNetworkControls();
+    else
         RefreshPickList();
-        ctx_.iface.SetMousePointer(PointerDefault);
-    });
-    for (int row : rows)
-        if (!DeletePickFile(ctx_, entries_[static_cast<std::size_t>(row)])) break;
+    ctx_.iface.SetMousePointer(PointerDefault);
 }
 
 void Network::ShowMessageWindow() {
     ctx_.iface.SetMousePointer(PointerHourglass);
-    if (hooks_.openMessage) hooks_.openMessage(NetworkFolder());
+    const NetworkFolderAccess access = CheckPoolNetworkFolder(ctx_.pool.Setup);
+    if (!access.Usable()) {
+        ctx_.iface.SetMousePointer(PointerDefault);
+        ctx_.iface.ShowMessage(access.Refusal());
+        DisableNetworkControls();
+        return;
+    }
+    if (hooks_.openMessage) hooks_.openMessage(access.folder);
     ctx_.iface.SetMousePointer(PointerDefault);
 }
 
@@ -312,8 +335,7 @@ void Network::TurnOn() {
     const std::optional<QString> target = EnsureNetworkFolder(ctx_, NetworkFolder());
     if (!target) return StopTurningOn();
     ctx_.pool.Setup.NetworkFolder.Set(*target);
-    if (!RunInstallWindow(ctx_, InstallMode::Network, NetworkFolder(), this, hooks_.showModal))
-        return StopTurningOn();
+    if (!RunInstallWindow(ctx_, InstallMode::Network, *target, this, hooks_.showModal)) return StopTurningOn();
     ctx_.pool.Setup.NetworkEnabled.Set("Y");
     QueueStart();
     ctx_.iface.SetMousePointer(PointerDefault);
@@ -329,7 +351,7 @@ void Network::TurnOff() {
 
 void Network::done(int result) {
     if (ctx_.pool.Setup.NetworkEnabled.Trimmed() != enabledAtOpening_ ||
-        ctx_.pool.Setup.NetworkFolder.Trimmed() != folderAtOpening_)
+        ShownNetworkFolder(ctx_.pool.Setup) != folderAtOpening_)
         ctx_.pool.PoolChanged = true;
     QDialog::done(result);
 }

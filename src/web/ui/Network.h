@@ -51,7 +51,7 @@ public:
     QPushButton* BUT_Close;
     QPushButton* BUT_Help;
 
-    // The queued start: checks the folder, then lists it. Runs once after the window is shown
+    // The queued start: checks the folder's whole path, then lists it. Runs once after the window is shown
     // (it is queued at load and after deployment is turned on).
     void StartNetwork();
     bool StartPending() const { return startPending_; }
@@ -76,6 +76,7 @@ private:
     void SelectionChanged();
     void ShowMessageWindow();
     std::vector<int> SelectedRows() const;
+    std::vector<const PickListEntry*> SelectedEntries(const std::vector<int>& rows) const;
     QString NetworkFolder() const;
 
     AppContext& ctx_;

@@ -25,6 +25,7 @@
 #include "core/LineEnds.h"
 #include "core/ui/Cp1252Validator.h"
 #include "core/ui/HelpKey.h"
+#include "core/ui/PathBox.h"
 #include "core/ui/QtUserInterface.h"
 #include "core/ui/SelectOnFocus.h"
 #include "platform/SafeFile.h"
@@ -45,8 +46,9 @@ const char* const kAdvancedSteps[] = {"Introduction",      "Overview",         "
                                       "Generate Components"};
 
 // Every text box of the wizard goes into the pool and into the page or script it writes.
-QLineEdit* Box(QWidget* parent, const QString& name, int maxLength, Interface& iface) {
-    auto* box = new QLineEdit(parent);
+template <typename Edit = QLineEdit>
+Edit* Box(QWidget* parent, const QString& name, int maxLength, Interface& iface) {
+    auto* box = new Edit(parent);
     box->setObjectName(name);
     RestrictToField(box, maxLength, iface);
     return box;
@@ -287,6 +289,8 @@ void Web::BuildPanels() {
         l->addWidget(TXT_CommentsAfter, 3, 0, 1, 2);
         for (QPlainTextEdit* box : {TXT_CommentsBefore, TXT_CommentsAfter}) {
             box->installEventFilter(this);
+            // Tab goes on to the next control, as in every other box; the text takes no tab characters.
+            box->setTabChangesFocus(true);
             // At most 200 characters, as the pool stores them (a line break counts two).
             connect(box, &QPlainTextEdit::textChanged, this, [box] {
                 const QString text = box->toPlainText();
@@ -385,7 +389,8 @@ void Web::BuildPanels() {
         BUT_Copy = Named(new QPushButton(QStringLiteral("Copy")), QStringLiteral("BUT_Copy"));
         Frame_Folder = Named(new QGroupBox(QStringLiteral("Destination Folder")), QStringLiteral("Frame_Folder"));
         auto* fl = new QHBoxLayout(Frame_Folder);
-        TXT_WebFolderDir = Box(Frame_Folder, QStringLiteral("TXT_WebFolderDir"), 255, ctx_.iface);
+        // The whole folder shows, its middle elided when it must be, without widening the wizard.
+        TXT_WebFolderDir = Box<PathBox>(Frame_Folder, QStringLiteral("TXT_WebFolderDir"), 255, ctx_.iface);
         CB_WebFolderDir = Named(new QPushButton(QStringLiteral("...")), QStringLiteral("CB_WebFolderDir"));
         fl->addWidget(TXT_WebFolderDir, 1);
         fl->addWidget(CB_WebFolderDir);
@@ -698,6 +703,9 @@ void Web::Next() {
     }
     if (m == QLatin1String("A") && step_ == 6) FillActualLabels();
     ShowStepPanel();
+    // On the last page Finish takes the focus, which the page left hidden would otherwise hand to
+    // the folder box: the box shows the whole folder while it is not being edited.
+    if (step_ == LastStep()) BUT_Next->setFocus();
     SetStepHelp();
     BUT_Back->setEnabled(true);
 }
@@ -910,9 +918,37 @@ bool Web::validatewebfolderdir() {
     return true;
 }
 
+QString Web::CheckNumberToWrite(const WebChoices& choices) {
+    const QString current = hooks_.validNumber ? hooks_.validNumber() : QString();
+    // The page the players have and the script must carry one number; only the Advanced method
+    // writes a script that compares it.
+    if (choices.method != QLatin1String("A")) return current;
+    const QString folder = choices.webFolder + QLatin1Char('/');
+    const PublishedCheckNumber published =
+        FindPublishedCheckNumber(folder + QStringLiteral("tournamententry") + ctx_.pool.Report.HtmlExtension.Trimmed(),
+                                 folder + choices.scriptFile);
+    if (published.number.isEmpty() || published.number == current) return current;
+    const QString n = published.number;
+    const QString lf2 = QStringLiteral("\n\n");
+    const int answer = ctx_.iface.Ask(
+        (published.fromPage ? QStringLiteral("The entry page in the web folder carries the check number ")
+                            : QStringLiteral("The entry script in the web folder carries the check number ")) +
+            n + QStringLiteral(", but the entry page and script made now would carry ") + current +
+            QStringLiteral(".  The script refuses every entry from a page of another number.") + lf2 +
+            QStringLiteral("Keep the published number ") + n + QStringLiteral("?") + lf2 +
+            QStringLiteral("Yes: the new entry page and script carry ") + n +
+            QStringLiteral(", and the page your players already have goes on working.") + lf2 +
+            QStringLiteral("No: they carry ") + current +
+            QStringLiteral(".  Then publish both files again, the entry page and the script, so that your players "
+                           "use the new page."),
+        BoxButtons::YesNo, BoxIcon::Question, windowTitle(), MsgYes);
+    return answer == MsgNo ? current : n;
+}
+
 void Web::GenerateComponents() {
     ctx_.iface.SetMousePointer(PointerHourglass);
-    const WebChoices choices = Choices();
+    WebChoices choices = Choices();
+    choices.checkNumber = CheckNumberToWrite(choices);
     const QString failed = QStringLiteral("An error occurred trying to generate the web components.");
     if (hooks_.pairingsIncomplete)
         ctx_.iface.ShowMessage(QStringLiteral("Not all of the pairings have been entered yet so a generic entry page "
@@ -934,7 +970,7 @@ void Web::GenerateComponents() {
         v.perlLine = choices.perlBase;
         v.dataFile = choices.dataPath + choices.dataFile;
         v.sendTo = choices.sendTo;
-        v.validNumber = hooks_.validNumber ? hooks_.validNumber() : QString();
+        v.validNumber = choices.checkNumber;
         v.hostedSwitchWord = hooks_.hostedSwitchWord ? hooks_.hostedSwitchWord() : QString();
         v.allowComments = choices.allowComments;
         v.infoIncluded = choices.includeInfo;

@@ -35,6 +35,9 @@ struct WebChoices {
     QString scriptType;  // "P" or "A"
     QString perlBase, scriptFile, dataFile, scriptPath, dataPath;
     QString teamSelection;  // "D" or "P"
+    // The check number the page posts as VALID and the script compares: the preferences' number,
+    // or the one already published in the web folder when the organiser keeps it. Set at Finish.
+    QString checkNumber;
 };
 
 // What the wizard reaches outside this module; the program installs them.
@@ -49,7 +52,8 @@ struct WebHooks {
     std::function<QString(const QString&, const QString&, bool, bool)> buildEntryUrl;
     // The hosted service's site name, as the Load Web Picks menu names it.
     QString serviceSiteName;
-    // The check number the generated entry pages post; the hosted service's switch word.
+    // The preferences' check number for the generated entry pages (drawn and stored when there is
+    // none yet); the hosted service's switch word.
     std::function<QString()> validNumber;
     std::function<QString()> hostedSwitchWord;
     // Writes the entry page into choices.webFolder; its file name, or empty after its own message.
@@ -178,6 +182,9 @@ private:
     // The last page's reminder of a method ("S", "B" or "A"), and the height it takes on the page.
     QString ReminderText(const QString& method) const;
     int ReminderHeight(const QString& text) const;
+    // The check number the components get: the preferences' one, or, when the entry page (else the
+    // script) already in the web folder carries another and the organiser keeps it, that one.
+    QString CheckNumberToWrite(const WebChoices& choices);
 
     AppContext& ctx_;
     WebHooks hooks_;

@@ -58,7 +58,6 @@ $BYTE{$_} = $_ foreach (0 .. 127, 160 .. 255);
 # The entry page's hidden field holding an e-acute: the byte E9 when the browser sent the form in
 # the page's code page, C3 A9 when it sent UTF-8.
 my $SIGNFIELD = 'CHARSETSIGN';
-my @CANNOTSTORE = ('<H4>The entry holds characters this pool cannot store.</H4>', 'The pool keeps its entries in the Western European character set (Windows-1252) only.  Please go back to the previous page and write your entry in those characters.');
 
 my @STYLES = qw(TITLESTYLE SUBTITLESTYLE HEADINGSTYLE DATAODDSTYLE DATAEVENSTYLE INSTRUCTIONSSTYLE
   TIEBREAKSTYLE SCORINGSTYLE COMMENTSSTYLE PLAYERHEADINGSTYLE PLAYERDATASTYLE FOOTERSTYLE);
@@ -70,6 +69,11 @@ $f{$_} = '' foreach (qw(VALID VERSION POOLSIZE TITLE TOURNEYNAME INSTRUCTIONS1 I
   HORIZLINECOLOR BORDERSIZE CELLPADDING CELLSPACING BRACKETSTYLE PRINTREGIONS CHAMPIONNAME FOOTER),
   @STYLES, @RECORD, map({ "ROUND$_" . 'NAME' } 1 .. 6), map({ "QUADRANT$_" . 'CENTER' } 1 .. 4),
   map({ "VERSUS$_" } 1 .. 32), map({ "TEAM$_" } 1 .. 64), map({ "PICK$_" } 1 .. 63), $SIGNFIELD);
+# The fields the player fills in, in the page's order, then the others: a refusal names the first
+# field at fault.
+my %INRECORD = map({ ($_ => 1) } @RECORD);
+my @OTHERS = grep({ !$INRECORD{$_} } keys %f);
+my @ORDER = (@RECORD, sort @OTHERS);
 
 sub out { print @_, $CRLF; }
 sub refuse { out($_) foreach @_; out('</HTML>'); exit 1; }
@@ -81,7 +85,24 @@ sub h {
   $t =~ s/([\x80-\xFF])/'&#' . (ord($1) < 160 ? $HIGH[ord($1) - 128] : ord($1)) . ';'/ge;
   return $t;
 }
-sub badvalue { refuse('<H4>The entry holds a value that cannot be accepted.</H4>', 'Please go back to the previous page and check your entry.'); }
+# A field as a refusal names it: by its label on the page, or as the entry for a field the player
+# does not see there (the page's own, or one a hand-made post holds).
+sub what {
+  my $name = shift;
+  my $label = '';
+  if ($name eq 'PLAYERID') {
+    $label = $IDLAB;
+  } elsif ($name =~ /^PLAYERINFO([1-5])$/) {
+    $label = $INFOLAB[$1 - 1] if $INFOINC[$1 - 1] eq 'Y';
+  } elsif ($name eq 'TIEBREAKER') {
+    $label = 'Tie Breaker' if $INCLUDETIES eq 'Y';
+  } elsif ($name eq 'PLAYERCOMMENT') {
+    $label = 'The comment' if $COMMENTS;
+  }
+  return $label =~ /\S/ ? h($label) : 'The entry';
+}
+sub badvalue { refuse('<H4>' . what(shift) . ' holds a value that cannot be accepted.</H4>', 'Please go back to the previous page and check your entry.'); }
+sub cannotstore { refuse('<H4>' . what(shift) . ' holds characters this pool cannot store.</H4>', 'The pool keeps its entries in the Western European character set (Windows-1252) only.  Please go back to the previous page and write your entry in those characters.'); }
 # A value the browser sent in UTF-8 as the code page's bytes; undef when it is no UTF-8 or holds a
 # character the code page lacks.
 sub fromutf8 {
@@ -135,21 +156,21 @@ if ($f{'POOLSIZE'} ne $POOLSIZE) {
 # UTF-8 is turned into the code page whole; one sent in the page's code page, or a post without
 # the sign (a page generated before, a post made by hand), is taken as it is.
 if ($f{$SIGNFIELD} eq "\xC3\xA9") {
-  foreach my $name (keys %f) {
+  foreach my $name (@ORDER) {
     my $text = fromutf8($f{$name});
-    refuse(@CANNOTSTORE) unless defined $text;
+    cannotstore($name) unless defined $text;
     $f{$name} = $text;
   }
 } elsif ($f{$SIGNFIELD} ne '' && $f{$SIGNFIELD} ne "\xE9") {
-  refuse(@CANNOTSTORE);
+  cannotstore($SIGNFIELD);
 }
 
 # No value may hold a line break, another control character or a byte the code page leaves
 # undefined (the background image is only left out of the receipt then); a record value may hold
 # no key of the record (the loader ends a value where the next key starts) and nothing that ends
 # the receipt's comment block.
-foreach my $name (keys %f) {
-  badvalue() if $name ne 'BACKGROUNDIMAGE' && $f{$name} =~ /[\x00-\x1F\x7F\x81\x8D\x8F\x90\x9D]/;
+foreach my $name (@ORDER) {
+  badvalue($name) if $name ne 'BACKGROUNDIMAGE' && $f{$name} =~ /[\x00-\x1F\x7F\x81\x8D\x8F\x90\x9D]/;
 }
 $f{'PLAYERCOMMENT'} = '' unless $COMMENTS;
 # A player field the page leaves out is stored as the page posts it, whatever a hand-made post
@@ -159,24 +180,25 @@ foreach my $n (1 .. 5) {
 }
 # A browser sends a character outside the form's code page as a character reference ("&#1048;"):
 # refused, as it would be stored as the reference.
-my @TEXTS = qw(PLAYERID PLAYERINFO1 PLAYERINFO2 PLAYERINFO3 PLAYERCOMMENT);
-refuse(@CANNOTSTORE) if grep({ $f{$_} =~ /&#(?:[0-9]+|[xX][0-9A-Fa-f]+);/ } @TEXTS);
+foreach my $name (qw(PLAYERID PLAYERINFO1 PLAYERINFO2 PLAYERINFO3 PLAYERCOMMENT)) {
+  cannotstore($name) if $f{$name} =~ /&#(?:[0-9]+|[xX][0-9A-Fa-f]+);/;
+}
 if (length($f{'PLAYERCOMMENT'}) > $MAXCOMMENT) {
   refuse('<H4>The comment is too long.</H4>', 'A comment may hold at most ' . $MAXCOMMENT . ' characters.  Please go back to the previous page and shorten it.');
 }
 $f{$_} = substr($f{$_}, 0, 50) foreach (qw(PLAYERID PLAYERINFO1 PLAYERINFO2 PLAYERINFO3));
 $f{$_} = substr($f{$_}, 0, 1) foreach (qw(PLAYERINFO4 PLAYERINFO5));
 foreach my $name (@RECORD) {
-  badvalue() if $f{$name} =~ /PLAYERID|PLAYERINFO|TIEBREAKER=|PLAYERCOMMENT=|TIMESTAMP=|G[0-9]+=|--!?>/;
+  badvalue($name) if $f{$name} =~ /PLAYERID|PLAYERINFO|TIEBREAKER=|PLAYERCOMMENT=|TIMESTAMP=|G[0-9]+=|--!?>/;
 }
 foreach my $name (@STYLES) {
-  badvalue() unless $f{$name} =~ /^([.A-Za-z][A-Za-z0-9]* \{[A-Za-z0-9 #:;,.'"%_-]*\})?$/;
+  badvalue($name) unless $f{$name} =~ /^([.A-Za-z][A-Za-z0-9]* \{[A-Za-z0-9 #:;,.'"%_-]*\})?$/;
 }
 foreach my $name (qw(BACKGROUNDCOLOR HORIZLINECOLOR)) {
-  badvalue() unless $f{$name} =~ /^(#?[0-9A-Fa-f]{6}|[A-Za-z]{1,20})?$/;
+  badvalue($name) unless $f{$name} =~ /^(#?[0-9A-Fa-f]{6}|[A-Za-z]{1,20})?$/;
 }
 foreach my $name (qw(HORIZLINESIZE BORDERSIZE CELLPADDING CELLSPACING)) {
-  badvalue() unless $f{$name} =~ /^[0-9]{0,3}$/;
+  badvalue($name) unless $f{$name} =~ /^[0-9]{0,3}$/;
 }
 # The page background image is the organiser's and never costs an entry: the receipt carries it as
 # an attribute value, and leaves out one with a control character or a scheme other than http,

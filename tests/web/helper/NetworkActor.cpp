@@ -16,9 +16,15 @@
 //     process <pool> <folder> [pause]   the Network window's listing, then Process of every line
 //                                       (with "pause", once a line is read from the input)
 //     delete-invalid <pool> <folder>    the listing, then Delete of every Invalid line
+//     delete-all <pool> <folder> [pause]
+//                                       the listing, then Delete of every line
+//     save <pool> <folder> <copy>       File > Save of the pool as <copy>, with its copy to
+//                                       network.dat
+//     open <pool> <folder> <copy>       the pool saved as <copy> with deployment on, then opened
 //   a player's program:
 //     submit <pool> <folder> <id>       the Pick Sheet Wizard's save in network mode
 //     load-pool <folder>                the start-up's load of the pool copy beside the program
+//     remote-message <folder>           From the Administrator's read of NETWORK.MSG
 //   any user's desktop:
 //     start <program> <markers> [<plugin folder>]
 //                                       starts a program in a session that makes Qt ask for
@@ -47,6 +53,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QStringList>
 #include <cerrno>
 #include <cstdio>
@@ -217,6 +224,12 @@ int main(int argc, char** argv) {
         const bool ok = kv::remote::LoadRemotePool(ctx, state);
         return Outcome(ok, ok ? state.PoolPath : QString());
     }
+    if (action == "remote-message") {
+        kv::remote::RemoteState state;
+        state.ProgramFolder = Folder(arg(1));
+        const kv::remote::AdminMessageRead read = kv::remote::ReadAdminMessage(ctx, state);
+        return Outcome(read != kv::remote::AdminMessageRead::Failed, state.AdminMessage.trimmed());
+    }
     if (action == "read-message") {
         const kv::StoredAdminMessage stored = kv::ReadAdminMessage(Folder(arg(1)));
         if (stored.status == kv::StoredAdminMessage::Status::NotTheirs)
@@ -249,8 +262,19 @@ int main(int argc, char** argv) {
         const std::optional<QString> path = kv::remote::SavePicks(ctx.iface, request);
         return Outcome(path.has_value(), path.value_or(QString()));
     }
-    if (action == "process" || action == "delete-invalid") {
-        const std::vector<kv::PickListEntry> entries = kv::ListPickFiles(ctx, folder);
+    if (action == "save") {
+        ctx.pool.PoolPath = arg(3);
+        const bool saved = kv::SavePoolFile(ctx);
+        return Outcome(saved, saved && QFileInfo(arg(3)).isFile() ? "the pool was saved" : QString());
+    }
+    if (action == "open") {
+        if (!kv::WritePoolFile(ctx, ctx.pool, arg(3), kv::SaveMode::Normal, false)) return Outcome(false, "not saved");
+        return Outcome(kv::LoadPoolFile(ctx, arg(3)));
+    }
+    if (action == "process" || action == "delete-invalid" || action == "delete-all") {
+        const std::optional<std::vector<kv::PickListEntry>> listed = kv::ListPickFiles(ctx);
+        if (!listed) return Outcome(false, "the folder was refused");
+        const std::vector<kv::PickListEntry>& entries = *listed;
         if (arg(3) == "pause") {
             // The listing is on the screen: the test lets a player act before Process is pressed.
             std::printf("listed\n");
@@ -258,19 +282,19 @@ int main(int argc, char** argv) {
             char line[16];
             if (!std::fgets(line, sizeof line, stdin)) return Outcome(false, "no go-ahead");
         }
+        std::vector<const kv::PickListEntry*> chosen;
+        for (const kv::PickListEntry& entry : entries)
+            if (action != "delete-invalid" || entry.invalid) chosen.push_back(&entry);
         int done = 0;
         if (action == "process") {
             kv::PickProcessRun run;
             run.index.LoadSortedPlayers(ctx.pool.Players);
-            std::vector<const kv::PickListEntry*> all;
-            for (const kv::PickListEntry& entry : entries) all.push_back(&entry);
-            done = kv::ProcessPickFiles(ctx, run, all);
+            done = kv::ProcessPickFiles(ctx, run, chosen);
+            if (run.folderRefused) return Outcome(false, "the folder was refused");
         } else {
-            for (const kv::PickListEntry& entry : entries) {
-                if (!entry.invalid) continue;
-                if (!kv::DeletePickFile(ctx, entry)) break;
-                ++done;
-            }
+            const kv::PickDeleteResult result = kv::DeletePickFiles(ctx, chosen);
+            if (result.folderRefused) return Outcome(false, "the folder was refused");
+            done = result.deleted;
         }
         QStringList players;
         for (int row = 1; row <= ctx.pool.Players.PlayerCount; ++row)
