@@ -231,17 +231,25 @@ TEST_F(DeploymentTest, AFolderOthersCouldTakeOverIsRefusedForANewOne) {
         QString why;                               // empty: the folder is taken as it is
         QString path = {};
         bool offered = true;
+        bool otherGroup = false;  // the folder is given to a group other users are in
     };
     const auto withMode = [](mode_t mode) {
         return [mode](const QString& path) {
             return QDir().mkdir(path) && ::chmod(QFile::encodeName(path).constData(), mode) == 0;
         };
     };
+    // A group of the user's own gives no other user anything: the group that writes is another.
+    constexpr gid_t kPlayers = 61100;
+    const auto withGroupMode = [&withMode](mode_t mode) {
+        return [mode, &withMode](const QString& path) {
+            return withMode(mode)(path) && ::chown(QFile::encodeName(path).constData(), static_cast<uid_t>(-1), kPlayers) == 0;
+        };
+    };
     std::vector<Case> cases = {
         {"the user's own link to the user's own folder",
          [&](const QString& path) { return QFile::link(mine, path); },
          {}},
-        {"group write without the sticky bit", withMode(0775), unsticky},
+        {"group write without the sticky bit", withGroupMode(0775), unsticky, {}, true, true},
         {"everybody's write without the sticky bit", withMode(0777), unsticky},
         {"the organiser's own folder", withMode(0755), {}},
         {"the guide's folder", withMode(03775), {}},
@@ -260,6 +268,7 @@ TEST_F(DeploymentTest, AFolderOthersCouldTakeOverIsRefusedForANewOne) {
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        if (c.otherGroup && ::geteuid() != 0) continue;  // handing a folder to a group needs the superuser
         const QString path = c.path.isEmpty() ? folder.Path("share" + QString::number(++n)) : c.path;
         if (c.make) {
             ASSERT_TRUE(c.make(path));
