@@ -166,14 +166,50 @@ Cp1252TextEdit::Cp1252TextEdit(std::function<void(const QString&)> showMessage, 
 
 Cp1252TextEdit::Cp1252TextEdit(Interface& iface, QWidget* parent) : Cp1252TextEdit(MessageBoxOf(iface), parent) {}
 
+void Cp1252TextEdit::SetMaxLength(int characters) {
+    maxLength_ = characters;
+    TextChanged();
+}
+
+qsizetype Cp1252TextEdit::StoredLength(const QString& text) {
+    qsizetype length = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        // CR LF is one line break in the box, as a lone CR or LF is, and as the box's own
+        // paragraph and line separators are.
+        if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n')) ++i;
+        const bool lineBreak = c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::ParagraphSeparator ||
+                               c == QChar::LineSeparator;
+        length += lineBreak ? 2 : 1;
+    }
+    return length;
+}
+
 bool Cp1252TextEdit::Refused(const QString& text) {
     if (FitsCp1252(text)) return false;
     if (showMessage_) showMessage_(Cp1252RefusalMessage(text));
     return true;
 }
 
+bool Cp1252TextEdit::TooLong(const QString& text) const {
+    if (maxLength_ < 0) return false;
+    return StoredLength(toPlainText()) - StoredLength(textCursor().selectedText()) + StoredLength(text) > maxLength_;
+}
+
+QString Cp1252TextEdit::KeyText(const QKeyEvent* event) const {
+    const bool control =
+        event->modifiers().testFlag(Qt::ControlModifier) && !event->modifiers().testFlag(Qt::AltModifier);
+    if (control) return {};
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) return QStringLiteral("\n");
+    const QString text = event->text();
+    if (text.isEmpty()) return {};
+    if (text.at(0) == QLatin1Char('\t')) return tabChangesFocus() ? QString() : text;
+    return text.at(0).isPrint() ? text : QString();
+}
+
 void Cp1252TextEdit::keyPressEvent(QKeyEvent* event) {
-    if (!isReadOnly() && Refused(event->text())) {
+    // A full box takes no more keys, as a one-line box at its width does, without a word.
+    if (!isReadOnly() && (Refused(event->text()) || TooLong(KeyText(event)))) {
         event->accept();
         return;
     }
@@ -181,10 +217,15 @@ void Cp1252TextEdit::keyPressEvent(QKeyEvent* event) {
 }
 
 void Cp1252TextEdit::inputMethodEvent(QInputMethodEvent* event) {
-    if (isReadOnly() || !Refused(event->commitString())) {
+    const QString commit = event->commitString();
+    if (isReadOnly() || commit.isEmpty() || (!Refused(commit) && !TooLong(commit))) {
         QPlainTextEdit::inputMethodEvent(event);
         return;
     }
+    // Composed text too long for the box: a single character is refused as a typed key is, more
+    // as a paste.
+    if (FitsCp1252(commit) && commit.toUcs4().size() > 1 && showMessage_)
+        showMessage_(TooLongRefusalMessage(maxLength_, true));
     // The composition goes on; only the refused text is not committed.
     QInputMethodEvent kept(event->preeditString(), event->attributes());
     QPlainTextEdit::inputMethodEvent(&kept);
@@ -193,24 +234,39 @@ void Cp1252TextEdit::inputMethodEvent(QInputMethodEvent* event) {
 
 void Cp1252TextEdit::insertFromMimeData(const QMimeData* source) {
     // A paste or drop is taken whole or not at all, as a one-line box takes it.
-    if (source && source->hasText() && Refused(source->text())) return;
+    if (source && source->hasText()) {
+        const QString text = source->text();
+        if (Refused(text)) return;
+        if (TooLong(text)) {
+            if (showMessage_) showMessage_(TooLongRefusalMessage(maxLength_, true));
+            return;
+        }
+    }
     QPlainTextEdit::insertFromMimeData(source);
 }
 
 void Cp1252TextEdit::TextChanged() {
     if (restoring_) return;
-    const QString text = toPlainText();
-    if (FitsCp1252(text)) {
-        kept_ = text;
+    QString text = toPlainText();
+    if (!FitsCp1252(text)) {
+        // Put in by the program (typing, pasting and dropping are refused before they change it),
+        // and refused whole.
+        restoring_ = true;
+        setPlainText(kept_);
+        moveCursor(QTextCursor::End);
+        restoring_ = false;
+        if (showMessage_) showMessage_(Cp1252RefusalMessage(text));
         return;
     }
-    // Put in by the program (typing, pasting and dropping are refused before they change it), and
-    // refused whole.
-    restoring_ = true;
-    setPlainText(kept_);
-    moveCursor(QTextCursor::End);
-    restoring_ = false;
-    if (showMessage_) showMessage_(Cp1252RefusalMessage(text));
+    if (maxLength_ >= 0 && StoredLength(text) > maxLength_) {
+        // The program's text (a stored one, or the limit set after it) is cut to what the box takes.
+        while (!text.isEmpty() && StoredLength(text) > maxLength_) text.chop(1);
+        restoring_ = true;
+        setPlainText(text);
+        moveCursor(QTextCursor::End);
+        restoring_ = false;
+    }
+    kept_ = text;
 }
 
 }  // namespace kv

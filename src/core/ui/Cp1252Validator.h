@@ -55,14 +55,23 @@ void RestrictToField(QLineEdit* box, int maxBytes, std::function<void(const QStr
 void RestrictToField(QLineEdit* box, int maxBytes, Interface& iface, FieldRules rules = {});
 
 // The multi-line text box for text that goes into the pool or a written file (news, messages,
-// comments): the same rule and message as RestrictToField's boxes, for text typed, pasted,
-// dropped, entered through an input method or put in by the program. Its length limit, which
-// counts a line break as the two bytes it is stored as, is its window's.
+// comments): the same rules and messages as RestrictToField's boxes, for text typed, pasted,
+// dropped, entered through an input method or put in by the program.
 class Cp1252TextEdit : public QPlainTextEdit {
     Q_OBJECT
 public:
     Cp1252TextEdit(std::function<void(const QString&)> showMessage, QWidget* parent = nullptr);
     Cp1252TextEdit(Interface& iface, QWidget* parent = nullptr);
+
+    // The most characters the box holds, counted as the text is stored: a line break as the two
+    // characters (CR LF) it is written as. A paste, drop or composed text that would make the
+    // text longer is refused whole with a message that says how much the box takes, and the box
+    // keeps its text and caret; a key typed into a full box is refused without a word; text the
+    // program puts in is cut to it. No limit (-1) unless set.
+    void SetMaxLength(int characters);
+    int MaxLength() const { return maxLength_; }
+    // The length of a text as it is stored, a line break counting two.
+    static qsizetype StoredLength(const QString& text);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -72,9 +81,15 @@ protected:
 private:
     // True (and the message shown) when the text is refused.
     bool Refused(const QString& text);
+    // Whether putting text in place of the selection would make the box's text longer than it takes.
+    bool TooLong(const QString& text) const;
+    // The text a key puts into the box: its character, a line break for Enter, nothing for a key
+    // that moves, deletes or is a shortcut.
+    QString KeyText(const QKeyEvent* event) const;
     void TextChanged();
 
     std::function<void(const QString&)> showMessage_;
+    int maxLength_ = -1;
     QString kept_;  // the text as it last fitted
     bool restoring_ = false;
 };

@@ -41,7 +41,6 @@ public:
 
 private:
     void OkClicked();
-    void LimitLength();
 
     AppContext& ctx_;
     QString networkFolder_;
