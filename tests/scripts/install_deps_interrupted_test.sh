@@ -39,12 +39,15 @@ for tool in bash sh env id sed grep find sort comm cut awk printf tee chmod mv m
     ln -s "$path" "$tools/$tool"
 done
 
-# What each package of the stand-in world brings: "unit <name> <wanted by> [<also>,...]" or
-# "initd <name>". cups-daemon's service names one of the user's own units under Also=, so that
-# disabling it takes that one along unless the script puts it back.
+# What each package of the stand-in world brings: "unit <name> <wanted by> [<also>,...]",
+# "initd <name>", or "sysunit <name> <wanted by>", a unit of the init system's own package that
+# comes along (systemd, into a tree without it). cups-daemon's service names one of the user's own
+# units under Also=, so that disabling it takes that one along unless the script puts it back.
 cat >"$work/catalogue" <<'EOF'
 lighttpd unit lighttpd.service multi-user.target
 lighttpd initd lighttpd
+lighttpd sysunit systemd-pstore.service sysinit.target
+lighttpd unit remote-fs.target multi-user.target
 cups-daemon unit cups.service multi-user.target cups.socket,cups.path,mine.service
 cups-daemon unit cups.socket sockets.target
 cups-daemon unit cups.path paths.target
@@ -54,6 +57,9 @@ perl initd oldstyle
 mine-tools unit mine.service multi-user.target
 mine-tools initd mine
 EOF
+# What the install may leave enabled: the init system's own service, and a target.
+kept_links="/etc/systemd/system/multi-user.target.wants/remote-fs.target
+/etc/systemd/system/sysinit.target.wants/systemd-pstore.service"
 # The packages the run installs, in this order; the pause comes after the first is set up and the
 # second unpacked.
 to_install="lighttpd cups-daemon python3-aiosmtpd perl"
@@ -106,9 +112,10 @@ unpack() {
     local kind name wanted also
     while read -r _ kind name wanted also; do
         case "$kind" in
-            unit)
+            unit | sysunit)
                 printf '[Unit]\n[Service]\n[Install]\nWantedBy=%s\n' "$wanted" >"$R/lib/systemd/system/$name"
                 if [ -n "$also" ]; then echo "Also=$also" >>"$R/lib/systemd/system/$name"; fi
+                if [ "$kind" = sysunit ]; then echo "/lib/systemd/system/$name" >>"$R/var/lib/dpkg/info/systemd.list"; fi
                 ;;
             initd)
                 printf '#!/bin/sh\nm="%s/run/started/%s"\ncase "$1" in status) [ -e "$m" ] ;; stop) rm -f "$m" ;; start) touch "$m" ;; esac\n' \
@@ -124,10 +131,10 @@ configure() {
     local kind name wanted also
     while read -r _ kind name wanted also; do
         case "$kind" in
-            unit)
+            unit | sysunit)
                 mkdir -p "$R/etc/systemd/system/$wanted.wants"
                 ln -sfn "/lib/systemd/system/$name" "$R/etc/systemd/system/$wanted.wants/$name"
-                if booted && [ "${name%.service}" != "$name" ]; then start_service "${name%.service}"; fi
+                if [ "$kind" = unit ] && booted && [ "${name%.service}" != "$name" ]; then start_service "${name%.service}"; fi
                 ;;
             initd)
                 for l in 2 3 4 5; do
@@ -221,7 +228,7 @@ make_root() {
     local r="$1" p
     rm -rf "$r"
     mkdir -p "$r"/usr/sbin "$r"/lib/systemd/system "$r"/etc/systemd/system "$r"/etc/init.d "$r"/run/started \
-        "$r"/var/lib/dpkg
+        "$r"/var/lib/dpkg/info
     for l in 0 1 2 3 4 5 6 S; do mkdir -p "$r/etc/rc$l.d"; done
     : >"$r/var/lib/dpkg/installed"
     for p in $("$script" --list run) $("$script" --list test) mine-tools; do
@@ -269,6 +276,7 @@ for entry in "${cases[@]}"; do
         cp -p "$root/usr/sbin/policy-rc.d" "$work/user-policy"
     fi
     enabled_before="$(enabled "$root")"
+    enabled_expected="$(printf '%s\n%s\n' "$enabled_before" "$kept_links" | sort)"
     # Started as a command of its own (so that its process id is the script's), in a process
     # group of its own, with Ctrl-C and SIGTERM as a terminal leaves them.
     run=(env KV_INSTALL_DEPS_ROOT="$root" STUBS="$work" PATH="$path" setsid env --default-signal=INT,TERM
@@ -324,8 +332,8 @@ for entry in "${cases[@]}"; do
     fi
     [ ! -e "$root/var/lib/kvsuite" ] || fail "the script's state is left: $(ls -R "$root/var/lib/kvsuite")"
     enabled_after="$(enabled "$root")"
-    if [ "$enabled_after" != "$enabled_before" ]; then
-        fail "the enable links differ from the user's own ones: $(diff <(echo "$enabled_before") <(echo "$enabled_after") | grep '^[<>]' | tr '\n' ' ')"
+    if [ "$enabled_after" != "$enabled_expected" ]; then
+        fail "the enable links differ from the user's own and the init system's: $(diff <(echo "$enabled_expected") <(echo "$enabled_after") | grep '^[<>]' | tr '\n' ' ')"
     fi
     running="$(ls "$root/run/started" | tr '\n' ' ')"
     [ "$running" = "mine " ] || fail "running: '$running', not the user's service alone"
@@ -339,7 +347,7 @@ for entry in "${cases[@]}"; do
     rm -f "$work/pause"
     out="$(env KV_INSTALL_DEPS_ROOT="$root" STUBS="$work" PATH="$path" bash "$script" --test 2>&1)" ||
         fail "the run after exited non-zero: $out"
-    [ "$(enabled "$root")" = "$enabled_before" ] || fail "the run after left enable links"
+    [ "$(enabled "$root")" = "$enabled_expected" ] || fail "the run after left enable links"
     [ -n "$user_policy" ] || [ ! -e "$root/usr/sbin/policy-rc.d" ] || fail "the run after left its policy-rc.d"
     missing=""
     for p in $to_install; do grep -qxF "$p" "$root/var/lib/dpkg/installed" || missing+=" $p"; done
