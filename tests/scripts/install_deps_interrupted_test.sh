@@ -163,11 +163,13 @@ touch "$STUBS/apt-done"
 exit "$status"
 EOF
 
+# A line of the installed list is a package, installed, or a package and its dpkg state.
 cat >"$bin/dpkg-query" <<'EOF'
 #!/bin/bash
-names=()
-for p in "$@"; do case "$p" in -*) ;; *) names+=("$p") ;; esac; done
-grep -xF -f <(printf '%s\n' "${names[@]}") "$KV_INSTALL_DEPS_ROOT/var/lib/dpkg/installed" | sed 's/$/ install ok installed/'
+names=" "
+for p in "$@"; do case "$p" in -*) ;; *) names+="$p " ;; esac; done
+awk -v names="$names" 'index(names, " " $1 " ") { print $1, "install ok", ($2 == "" ? "installed" : $2) }' \
+    "$KV_INSTALL_DEPS_ROOT/var/lib/dpkg/installed"
 EOF
 
 cat >"$bin/dpkg" <<'EOF'
@@ -253,6 +255,7 @@ wait_for() {
     return 1
 }
 
+root="$work/root"
 # name | how the run is stopped | systemctl there | systemd running | the user's own policy-rc.d
 cases=(
     "killed outright in a tree without systemd|KILL|no|no|"
@@ -263,7 +266,6 @@ cases=(
 )
 for entry in "${cases[@]}"; do
     IFS='|' read -r case_name how has_systemctl is_booted user_policy <<<"$entry"
-    root="$work/root"
     make_root "$root"
     rm -f "$work/calls" "$work/paused" "$work/go" "$work/apt-done"
     echo cups-daemon >"$work/pause"
@@ -338,7 +340,7 @@ for entry in "${cases[@]}"; do
     running="$(ls "$root/run/started" | tr '\n' ' ')"
     [ "$running" = "mine " ] || fail "running: '$running', not the user's service alone"
     if [ -n "$user_policy" ]; then
-        if ! grep -q "had started and is stopped" <<<"$out"; then fail "the stopped services were not told: $out"; fi
+        if ! grep -qF "stopped again where they had started (" <<<"$out"; then fail "the stopped services were not told: $out"; fi
     elif [ "$how" != INT ]; then
         if ! grep -q "are disabled and were not started" <<<"$out"; then fail "the disabled services were not told: $out"; fi
     fi
@@ -371,6 +373,21 @@ for entry in \
         fail "the machine's own policy-rc.d was changed"
     fi
 done
+
+# A package whose triggers wait for another package run is installed; one left half-configured is
+# installed again (apt finishes it).
+case_name="a package run in progress"
+make_root "$root"
+echo "lighttpd triggers-pending" >>"$root/var/lib/dpkg/installed"
+echo "cups-daemon half-configured" >>"$root/var/lib/dpkg/installed"
+for p in python3-aiosmtpd perl; do echo "$p" >>"$root/var/lib/dpkg/installed"; done
+rm -f "$work/calls" "$work/pause"
+out="$(env KV_INSTALL_DEPS_ROOT="$root" STUBS="$work" PATH="$bin:$tools" bash "$script" --test 2>&1)" ||
+    fail "the run exited non-zero: $out"
+installs="$(grep ' install ' "$work/calls" 2>/dev/null)"
+if ! grep -q ' cups-daemon' <<<"$installs" || grep -q ' lighttpd' <<<"$installs"; then
+    fail "installed: '$installs', not cups-daemon alone"
+fi
 
 if [ "$failures" -gt 0 ]; then
     echo "install-deps interruption test: $failures failures"
