@@ -112,6 +112,7 @@ void PaperReport::InitPaperReport(const QString& action) {
         if (!layingOutAgain_) {
             tooWideShown_ = false;
             tooManyPlayersShown_ = false;
+            tooSmallShown_ = false;
             titleFitAnswer_ = 0;
             bracketFitAnswer_ = 0;
         }
