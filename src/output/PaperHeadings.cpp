@@ -439,8 +439,10 @@ void PaperReport::VerifyBracketFits() {
         "2) If you are printing in Landscape mode, try changing the mode to Portrait.  Select File...Page "
         "Orientation to modify the page orientation." +
         LF + LF +
-        "3) Try the Dual Sided bracket style, or a larger paper.  Select Reports...Report Options... General tab to "
-        "modify the bracket style." +
+        (SingleSidedBracket(ctx_.pool.Report.PaperBracketStyle)
+             ? "3) Try the Dual Sided bracket style, or a larger paper.  Select Reports...Report Options... General "
+               "tab to modify the bracket style."
+             : "3) Try a larger paper.  Select File...Page Setup to choose it.") +
         LF + LF + "Your report will try to be displayed anyway.");
 }
 

@@ -432,6 +432,8 @@ TEST_F(PaperReportTest, TheSmallestFontStopsTheShrinking) {
         "settings: they are printed at " +
         QString::number(paper.BracketTextSize) + " points"))
         << ui.LastBox().text.toStdString();
+    // A two-sided bracket is not told to turn two-sided.
+    EXPECT_TRUE(ui.LastBox().text.contains("3) Try a larger paper.")) << ui.LastBox().text.toStdString();
 
     // A pool size no pool has is refused instead of looping.
     ctx.pool.Setup.PoolSize = 12;
