@@ -104,6 +104,8 @@ public:
         return nullptr;
     }
     bool WasAccepted(QDialog* settings) const { return settings && accepted_.contains(settings); }
+    // Called with the page settings each time they are closed with OK.
+    std::function<void(QDialog&)> accepted;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -136,11 +138,6 @@ private:
         }
     }
 
-public:
-    // Called with the page settings closed with OK.
-    std::function<void(QDialog&)> accepted;
-
-private:
     QDialog& dialog_;
     QPageSize paper_;
     QList<QPointer<QDialog>> watched_;
