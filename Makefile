@@ -45,9 +45,11 @@ sanitize: test-deps
 install: build
 	@cmake --install $(BUILD_DIR) $(if $(PREFIX),--prefix "$(PREFIX)")
 
-# Removes what `make install` wrote there, by the manifest the install left in the prefix.
-uninstall: $(if $(PREFIX),,configure)
-	@$(if $(PREFIX),cmake -DKV_PREFIX="$(PREFIX)" -P cmake/KvUninstall.cmake,cmake --build $(BUILD_DIR) --target uninstall)
+# Removes what `make install` wrote there, by the manifest the install left in the prefix; without
+# PREFIX, from the prefix the build was configured with (CMake's default without a build). It
+# installs and builds nothing.
+uninstall:
+	@cmake -DKV_PREFIX="$(or $(PREFIX),$(shell sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' $(BUILD_DIR)/CMakeCache.txt 2>/dev/null),/usr/local)" -P cmake/KvUninstall.cmake
 
 run: build
 	@scripts/run-kvpool $(BUILD_DIR)

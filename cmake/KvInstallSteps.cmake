@@ -136,6 +136,15 @@ function(kv_update_desktop_databases root)
                        "(update-mime-database, update-desktop-database, gtk-update-icon-cache).")
         return()
     endif()
+    # The tools are told that the desktop searches the prefix, so that update-mime-database does not
+    # print its own note where it does not: the install ends with the one note that says what to add
+    # (kv_tell_unsearched_data_folder).
+    set(searched "$ENV{XDG_DATA_DIRS}")
+    if(searched STREQUAL "")
+        set(ENV{XDG_DATA_DIRS} "${root}/share:/usr/local/share:/usr/share")
+    else()
+        set(ENV{XDG_DATA_DIRS} "${root}/share:${searched}")
+    endif()
     if(IS_DIRECTORY "${root}/share/mime")
         kv_folder_holds_files(sources "${root}/share/mime/packages")
         if(sources)
@@ -166,6 +175,7 @@ function(kv_update_desktop_databases root)
             file(REMOVE "${root}/share/icons/hicolor/icon-theme.cache")
         endif()
     endif()
+    set(ENV{XDG_DATA_DIRS} "${searched}")
 endfunction()
 
 # The folder without a trailing slash, with its links resolved where it exists.

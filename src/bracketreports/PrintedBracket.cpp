@@ -42,8 +42,15 @@ class BracketDrawing {
 public:
     BracketDrawing(PaperReport& paper, const Pool& pool, const ColorTables& colors, const BracketPage& page,
                    const BracketRunInfo& info, Interface& iface, QString& status)
-        : paper_(paper), doc_(paper.Document()), pool_(pool), colors_(colors), page_(page), info_(info),
-          iface_(iface), status_(status), m_(paper.Bracket) {
+        : paper_(paper),
+          doc_(paper.Document()),
+          pool_(pool),
+          colors_(colors),
+          page_(page),
+          info_(info),
+          iface_(iface),
+          status_(status),
+          m_(paper.Bracket) {
         single_ = SingleSidedBracket(pool.Report.PaperBracketStyle);
         size_ = pool.Setup.PoolSize;
         h_ = m_.GameHeight;
@@ -105,7 +112,10 @@ private:
     void DataFont() {
         const ReportFontStyle& style = pool_.Report.ReportStyle.DataRows;
         doc_.SetFontName(RightTrimmed(style.Font.Text()));
-        if (style.Size >= 1 && style.Size <= 500) doc_.SetFontSize(style.Size);
+        if (paper_.BracketTextSize > 0)
+            doc_.SetFontSize(paper_.BracketTextSize);
+        else if (style.Size >= 1 && style.Size <= 500)
+            doc_.SetFontSize(style.Size);
         doc_.SetFontBold(style.Bold.IsY());
         doc_.SetFontItalic(style.Italic.IsY());
         doc_.SetFontStrikethru(false);
@@ -161,7 +171,8 @@ private:
         for (int column = regions ? 1 : 2; column <= last; ++column) {
             bool odd = column % 2 == 1;
             if ((column == 1 || column == 13) && (size_ == 32 || size_ == 8 || size_ == 2)) odd = false;
-            doc_.SetFillColor(odd ? ReportColor(kColorOddBack, kCustomOddBack) : ReportColor(kColorEvenBack, kCustomEvenBack));
+            doc_.SetFillColor(odd ? ReportColor(kColorOddBack, kCustomOddBack)
+                                  : ReportColor(kColorEvenBack, kCustomEvenBack));
             doc_.DrawRectangle(x, T_, x + width(column) + 1, T_ + height);
             x += width(column);
         }
@@ -173,7 +184,8 @@ private:
         const QString word = RegionWord(pool_.Setup.TemplateID).toLower();
         Step(QStringLiteral("An error occurred trying to print the ") + word + QStringLiteral("s."), [&] {
             if (!left) x_ += W(1);
-            paper_.PaperNextRowBottom = static_cast<qint32>(single_ ? T_ + 3 * R_ + G_ + r_ + 50 : T_ + R_ + G_ + r_ + 50);
+            paper_.PaperNextRowBottom =
+                static_cast<qint32>(single_ ? T_ + 3 * R_ + G_ + r_ + 50 : T_ + R_ + G_ + r_ + 50);
             if (!single_) {
                 championTop_ = T_ + R_ + G_ / 2 + h_;
                 tieBreakTop_ = championTop_ + 2 * h_;
@@ -370,7 +382,8 @@ void LoadBracketMetrics(PaperReport& paper, const Pool& pool) {
     const PaperLayoutFields& layout = pool.Report.PaperLayout;
     BracketMetrics& m = paper.Bracket;
     const bool single = SingleSidedBracket(pool.Report.PaperBracketStyle);
-    for (std::size_t i = 0; i < 6; ++i) m.RoundColumnWidths[i] = single ? layout.SingleSidedWidths[i] : layout.DualSidedWidths[i];
+    for (std::size_t i = 0; i < 6; ++i)
+        m.RoundColumnWidths[i] = single ? layout.SingleSidedWidths[i] : layout.DualSidedWidths[i];
     m.RoundColumnWidths[6] = single ? layout.SingleSidedWidths[6] : 0;
     const auto& spacing = single ? layout.SingleSidedSpacing : layout.DualSidedSpacing;
     m.GameHeight = spacing[0];

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 #include "platform/Launcher.h"
 
@@ -14,6 +15,10 @@ class QPrinter;
 namespace kv {
 
 struct PageSetup;
+
+// The pages of a document laid out on a paper and orientation (0 portrait, 1 landscape); none
+// when it cannot be laid out there (it told the user why).
+using PagesOnPaper = std::function<std::optional<int>(QPageSize::PageSizeId paper, int orientation)>;
 
 // Button codes a box answers with (the values callers compare MessageResult against).
 enum MessageCode : int {
@@ -106,8 +111,13 @@ public:
     // The print dialog over a printer the caller prepared for a document of pageCount pages;
     // false when the user cancelled. Afterwards the printer's paper and orientation are those the
     // user chose (as prepared when the user chose none), and its page range lists the pages the
-    // program sends (none when the print system selects them itself).
-    virtual bool PrintDialog(QObject* owner, QPrinter& printer, int pageCount) { return false; }
+    // program sends (none when the print system selects them itself). The pages chosen are
+    // checked against the document as pagesOn lays it out on the paper and orientation chosen
+    // (without pagesOn, or on a paper it has no standard name for, the document keeps its pages);
+    // a document that cannot be laid out there cancels the print.
+    virtual bool PrintDialog(QObject* owner, QPrinter& printer, int pageCount, const PagesOnPaper& pagesOn) {
+        return false;
+    }
     // The print system's printers; none when it has none or is not there.
     virtual QStringList PrinterNames() { return {}; }
     // The paper the reports take until the user chooses one: the default printer's own, else

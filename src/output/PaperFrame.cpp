@@ -165,7 +165,9 @@ void PaperReport::WritePaperHeader(const QString& code) {
         }
         const double lastLine = PaperTitleTop + 5 * hh;
 
-        // The tournament name, centred, ends before the player information beside it.
+        // The tournament name, centred, ends before the player information beside it: shrunk into
+        // the room there, but not below a readable size; else it goes below the player
+        // information, on a line of its own.
         ApplyStyle(styles.SubTitle, styles.SubTitle.Color, 11);
         const double subtitleHeight = H();
         const double subtitleTop = PaperTitleTop + 2 * subtitleHeight;
@@ -174,14 +176,24 @@ void PaperReport::WritePaperHeader(const QString& code) {
         const double subtitleWidth = doc.TextWidth(tourney.trimmed());
         const double subtitleRoom = std::max(0.0, 2 * (subtitleLimit - centre));
         const bool subtitleFits = subtitleWidth <= subtitleRoom;
+        const bool subtitleBeside = subtitleFits || FitsAtReadableSize(tourney.trimmed(), subtitleRoom);
 
+        // The title, centred, ends before the player information too, shrunk to fit when the
+        // organiser agrees; one that would have to be smaller than a readable size goes below the
+        // player information instead, in its own size.
         ApplyStyle(styles.Title, report.ReportColors[6], 7);
-        doc.CurrentX = CenterOffset(title, PaperTitleLeft);
         doc.CurrentY = PaperTitleTop;
-        VerifyTitleFits(leftmost);
+        const double titleSize = doc.FontSize();
+        doc.SetFontSize(std::min<double>(titleSize, kSmallestReadableSize));
+        doc.CurrentX = CenterOffset(title, PaperTitleLeft);
+        const bool titleBeside = doc.CurrentX + doc.TextWidth(title) <= leftmost - 100;
+        doc.SetFontSize(titleSize);
+        doc.CurrentX = CenterOffset(title, PaperTitleLeft);
+        if (titleBeside) VerifyTitleFits(leftmost);
         const double titleLeft = doc.CurrentX;
-        if (!title.isEmpty()) obstacles.Add(titleLeft, PaperTitleTop, PaperTitleTop + doc.TextHeight(title));
-        if (!tourney.trimmed().isEmpty())
+        if (!title.isEmpty() && titleBeside)
+            obstacles.Add(titleLeft, PaperTitleTop, PaperTitleTop + doc.TextHeight(title));
+        if (!tourney.trimmed().isEmpty() && subtitleBeside)
             obstacles.Add(subtitleFits ? CenterOffset(tourney, PaperTitleLeft) : centre - subtitleRoom / 2, subtitleTop,
                           subtitleTop + subtitleHeight);
 
@@ -253,23 +265,25 @@ void PaperReport::WritePaperHeader(const QString& code) {
             }
         }
 
-        // Title and tournament name, centred.
+        // Title and tournament name, centred, where they have room beside the player information.
         ApplyStyle(styles.Title, report.ReportColors[6], 7);
-        doc.CurrentX = titleLeft;
-        doc.CurrentY = PaperTitleTop;
-        doc.PrintText(title);
+        if (titleBeside) {
+            doc.CurrentX = titleLeft;
+            doc.CurrentY = PaperTitleTop;
+            doc.PrintText(title);
+        }
         ApplyStyle(styles.SubTitle, styles.SubTitle.Color, 11);
         PaperLineHeight = 2 * subtitleHeight;
         doc.CurrentY = subtitleTop;
         if (subtitleFits) {
             doc.CurrentX = CenterOffset(tourney, PaperTitleLeft);
             doc.PrintText(tourney);
-        } else {
+        } else if (subtitleBeside) {
             doc.SetTextAlign(AlignCenterMiddle);
             doc.FitTextBox(tourney.trimmed(), centre - subtitleRoom / 2, subtitleTop, subtitleRoom, 0, false);
             doc.SetTextAlign(AlignLeftMiddle);
         }
-        bottom = std::max(bottom, doc.CurrentY);
+        if (subtitleBeside) bottom = std::max(bottom, doc.CurrentY);
 
         // The comments box below the player information.
         doc.CurrentY = lastLine;
@@ -289,6 +303,26 @@ void PaperReport::WritePaperHeader(const QString& code) {
         bottom = std::max(bottom, doc.CurrentY);
         PaperLineHeight = H();
         bottom += PaperLineHeight;
+        // A title or tournament name without room beside the player information: each on a line of
+        // its own below everything else, centred across the page.
+        auto lineBelow = [&](const QString& text) {
+            const double width = right - PaperTitleLeft;
+            const double shown = std::min(doc.TextWidth(text), width);
+            doc.SetTextAlign(AlignCenterMiddle);
+            doc.FitTextBox(text, PaperTitleLeft + (width - shown) / 2, bottom, shown, 0, false, kSmallestReadableSize);
+            doc.SetTextAlign(AlignLeftMiddle);
+            bottom += doc.TextHeight(text);
+        };
+        if (!titleBeside && !title.isEmpty()) {
+            ApplyStyle(styles.Title, report.ReportColors[6], 7);
+            lineBelow(title);
+        }
+        if (!subtitleBeside && !tourney.trimmed().isEmpty()) {
+            ApplyStyle(styles.SubTitle, styles.SubTitle.Color, 11);
+            lineBelow(tourney.trimmed());
+        }
+        doc.SetFontName("Arial");
+        doc.SetFontSize(12);
         if (report.LineOn.IsY()) DrawRule(bottom);
         PaperRowTop = RoundLong(bottom + PaperRowTop);
         if (StepFailed("An error occurred writing the paper header.")) return;
@@ -317,6 +351,15 @@ void PaperReport::WritePaperHeader(const QString& code) {
         SetupReportPackageHeadings();
 }
 
+bool PaperReport::FitsAtReadableSize(const QString& text, double room) {
+    PaperDocument& doc = Document();
+    const double size = doc.FontSize();
+    doc.SetFontSize(std::min<double>(size, kSmallestReadableSize));
+    const bool fits = doc.TextWidth(text) <= room;
+    doc.SetFontSize(size);
+    return fits;
+}
+
 void PaperReport::VerifyTitleFits(double limit) {
     if (TitleFitChecked == -1 || !FitQuestionsAllowed()) return;
     PaperDocument& doc = Document();
@@ -325,8 +368,8 @@ void PaperReport::VerifyTitleFits(double limit) {
     bool asked = false;
     bool shrunk = false;
     while (doc.CurrentX + doc.TextWidth(title) > limit - 100) {
-        // Below the smallest size the title stays as it is.
-        if (style.Size - 1 < kSmallestFontSize) break;
+        // Below a readable size the title stays as it is.
+        if (style.Size - 1 < kSmallestReadableSize) break;
         if (!asked) {
             asked = true;
             if (titleFitAnswer_ == 0)

@@ -344,13 +344,14 @@ void PaperReport::VerifyBracketFits() {
     ApplyFont(data);
     double h = H();
     DataLineHeight = h;
+    BracketTextSize = doc.FontSize();
     if (badValue_) {
         badValue_ = false;
         BracketFitChecked = -1;
         ReportBadValue("An error occurred trying to verify the bracket will fit on one page.");
         return;
     }
-    if (BracketFitChecked == -1 || !FitQuestionsAllowed()) return;
+    if (!FitQuestionsAllowed()) return;
     const double gameHeight = Bracket.GameHeight;
     double room = 0;
     switch (ctx_.pool.Setup.PoolSize) {
@@ -371,38 +372,78 @@ void PaperReport::VerifyBracketFits() {
             room = gameHeight / 2;
             break;
         default:
+            if (BracketFitChecked == -1) return;
             // No pool has this size: nothing can be fitted to it.
             BracketFitChecked = -1;
             ReportBadValue("An error occurred trying to verify the bracket will fit on one page.");
             return;
     }
-    bool asked = false;
-    bool shrunk = false;
-    while (h > room) {
-        // Below the smallest size the data font stays as it is.
-        if (data.Size - 1 < kSmallestFontSize) break;
-        if (!asked) {
-            asked = true;
-            if (bracketFitAnswer_ == 0)
-                bracketFitAnswer_ = ctx_.iface.Ask(
-                    "It appears that your current data font size is too large to allow the entire bracket to print on "
-                    "one page." +
-                        CRLF + CRLF + "Would you like " + ctx_.iface.ProgramName() +
-                        " to automatically adjust the data font size in order to fit the bracket on one page?",
-                    BoxButtons::YesNo, BoxIcon::Question, "Adjust Data Font Size?");
-            if (bracketFitAnswer_ == MsgNo) {
-                BracketFitChecked = -1;
-                return;
+    auto ask = [&] {
+        if (bracketFitAnswer_ == 0)
+            bracketFitAnswer_ = ctx_.iface.Ask(
+                "It appears that your current data font size is too large to allow the entire bracket to print on "
+                "one page." +
+                    CRLF + CRLF + "Would you like " + ctx_.iface.ProgramName() +
+                    " to automatically adjust the data font size in order to fit the bracket on one page?",
+                BoxButtons::YesNo, BoxIcon::Question, "Adjust Data Font Size?");
+        return bracketFitAnswer_ == MsgYes;
+    };
+    if (BracketFitChecked != -1) {
+        bool asked = false;
+        bool shrunk = false;
+        while (h > room) {
+            // Below the smallest size the data font stays as it is.
+            if (data.Size - 1 < kSmallestFontSize) break;
+            if (!asked) {
+                asked = true;
+                if (!ask()) {
+                    BracketFitChecked = -1;
+                    return;
+                }
             }
+            data.Size = static_cast<int16_t>(data.Size - 1);
+            doc.SetFontSize(data.Size);
+            h = H();
+            DataLineHeight = h;
+            BracketTextSize = data.Size;
+            shrunk = true;
         }
-        data.Size = static_cast<int16_t>(data.Size - 1);
-        doc.SetFontSize(data.Size);
-        h = H();
-        DataLineHeight = h;
-        shrunk = true;
+        if (shrunk) ctx_.pool.PoolChanged = true;
+        BracketFitChecked = -1;
     }
-    if (shrunk) ctx_.pool.PoolChanged = true;
-    BracketFitChecked = -1;
+    // Rows lower than a line of the smallest size would have their texts run over the lines
+    // between them: on such a page the bracket's texts are drawn smaller still, to fit their rows
+    // (the pool keeps the smallest size). A line's box keeps room above its capitals, so a line a
+    // tenth higher than its row still keeps its letters inside.
+    const double fits = room * 1.1;
+    if (h <= fits || !ask()) return;
+    double size = doc.FontSize();
+    while (h > fits && size > 0.5) {
+        size -= 0.5;
+        doc.SetFontSize(size);
+        h = H();
+    }
+    DataLineHeight = h;
+    BracketTextSize = size;
+    if (size >= kSmallestFontSize || tooSmallShown_) return;
+    tooSmallShown_ = true;
+    ctx_.iface.ShowMessage(
+        "It appears that the Pick Sheet is too tall to print its team names at a readable size based on your page "
+        "settings: they are printed at " +
+        QString::number(size) + " points, smaller than the smallest data font size of " +
+        QString::number(kSmallestFontSize) + " points." + LF + LF +
+        "Here are some suggestions to make the Pick Sheet readable:" + LF + LF +
+        "1)  Try reducing your top and bottom page margins.  Select File...Page Setup to modify your margin "
+        "settings." +
+        LF + LF +
+        "2) If you are printing in Landscape mode, try changing the mode to Portrait.  Select File...Page "
+        "Orientation to modify the page orientation." +
+        LF + LF +
+        (SingleSidedBracket(ctx_.pool.Report.PaperBracketStyle)
+             ? "3) Try the Dual Sided bracket style, or a larger paper.  Select Reports...Report Options... General "
+               "tab to modify the bracket style."
+             : "3) Try a larger paper.  Select File...Page Setup to choose it.") +
+        LF + LF + "Your report will try to be displayed anyway.");
 }
 
 }  // namespace kv

@@ -112,6 +112,7 @@ void PaperReport::InitPaperReport(const QString& action) {
         if (!layingOutAgain_) {
             tooWideShown_ = false;
             tooManyPlayersShown_ = false;
+            tooSmallShown_ = false;
             titleFitAnswer_ = 0;
             bracketFitAnswer_ = 0;
         }
@@ -161,16 +162,10 @@ void PaperReport::PrintPaperReport() {
         return;
     }
     PaperDocument::PrintRequest request;
-    if (ctx_.settings.DisplayPrinterSetup == "Y") {
-        request.dialog = [this, &doc](QPrinter& printer) {
-            const int pointer = ctx_.iface.MousePointer();
-            ctx_.iface.SetMousePointer(PointerDefault);
-            const bool ok = ctx_.ui.PrintDialog(nullptr, printer, doc.PageCount());
-            ctx_.iface.SetMousePointer(ok ? PointerHourglass : pointer);
-            return ok;
-        };
-    }
-    request.relayout = [this, &doc](QPageSize::PageSizeId paper, int orientation) {
+    // The orientation the report was laid out in (its first page's), which a layout for another
+    // paper keeps unless the dialog turned it.
+    const int laidOutOrientation = doc.PageCount() > 0 ? doc.Pages().front().orientation : doc.Orientation();
+    request.relayout = [this, &doc, laidOutOrientation](QPageSize::PageSizeId paper, int orientation) {
         if (!layOutAgain) {
             ctx_.iface.ShowMessage(
                 "This report cannot be laid out again for the paper or orientation chosen in the "
@@ -184,7 +179,7 @@ void PaperReport::PrintPaperReport() {
         const QString savedOrientation = run_.SavedOrientation;
         // An orientation chosen in the dialog turns every page; a paper alone leaves each report
         // of a package in its own orientation.
-        const bool turned = doc.PageCount() > 0 && orientation != doc.Pages().front().orientation;
+        const bool turned = orientation != laidOutOrientation;
         doc.Setup().paper = paper;
         doc.SetOrientation(orientation);
         if (turned) run_.PrintOrientation = orientation == 1 ? "L" : "P";
@@ -196,6 +191,23 @@ void PaperReport::PrintPaperReport() {
         run_.SavedOrientation = savedOrientation;
         return laidOut;
     };
+    if (ctx_.settings.DisplayPrinterSetup == "Y") {
+        // The pages the dialog's range is checked against: the report's on the paper chosen there,
+        // laid out for it at once (the print then takes that layout).
+        const PagesOnPaper pagesOn = [this, &doc, &request](QPageSize::PageSizeId paper,
+                                                            int orientation) -> std::optional<int> {
+            if (layOutAgain && !doc.LaidOutOn(paper, orientation) && !request.relayout(paper, orientation))
+                return std::nullopt;
+            return doc.PageCount();
+        };
+        request.dialog = [this, &doc, pagesOn](QPrinter& printer) {
+            const int pointer = ctx_.iface.MousePointer();
+            ctx_.iface.SetMousePointer(PointerDefault);
+            const bool ok = ctx_.ui.PrintDialog(nullptr, printer, doc.PageCount(), pagesOn);
+            ctx_.iface.SetMousePointer(ok ? PointerHourglass : pointer);
+            return ok;
+        };
+    }
     request.paperMissing = [this](const QString& printer, const QString& paper, const QString& printerPaper) {
         const QString instead =
             printerPaper.isEmpty() ? QStringLiteral("another paper") : "the printer's " + printerPaper + " paper";

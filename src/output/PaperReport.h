@@ -145,12 +145,19 @@ public:
     double PaperCharWidth = 0;
     BracketMetrics Bracket;
     double DataLineHeight = 0;
+    // The size (points) the bracket's texts are drawn in on this page: the data font's, or smaller
+    // where its rows are lower than a line of it (0 until the bracket fit was checked).
+    double BracketTextSize = 0;
     int SummaryPageLast = 0;
     double SummaryColumnWidth = 0;
     double SummaryColumnLeft = 0;
 
     // The smallest size (points) the fit checks shrink a font to.
     static constexpr int kSmallestFontSize = kPaperSmallestFontSize;
+    // The smallest size (points) a bracket page's title and tournament name are shrunk to beside
+    // the player information, the size of the reports' own small print: rather than smaller, they
+    // go below it.
+    static constexpr int kSmallestReadableSize = 8;
 
 private:
     void OfferPdfWithoutPrinter();
@@ -169,15 +176,19 @@ private:
     void BreakPageWhenFull();
     void FinishHeadingRow(double height);
     bool FitQuestionsAllowed() const;
+    // Whether the text fits `room` in the current font shrunk to no less than
+    // kSmallestReadableSize.
+    bool FitsAtReadableSize(const QString& text, double room);
 
     AppContext& ctx_;
     PaperRun& run_;
     PaperDocument& doc_;
-    // The too-wide and too-many-players warnings are shown once per run, and the fit questions
+    // The too-wide, too-many-players and too-small warnings are shown once per run, and the fit questions
     // asked once per run: a layout for the paper chosen in the print dialog takes the answers
     // given for the first one.
     bool tooWideShown_ = false;
     bool tooManyPlayersShown_ = false;
+    bool tooSmallShown_ = false;
     int titleFitAnswer_ = 0;
     int bracketFitAnswer_ = 0;
     bool layingOutAgain_ = false;

@@ -46,6 +46,38 @@ QSize PaperSizeTwips(QPageSize::PageSizeId paper) {
                  static_cast<int>(std::lround(points.height() * 20)));
 }
 
+QString MarginsRefusal(const QSizeF& portraitPaper, double left, double right, double top, double bottom,
+                       int orientation, const std::function<QString(double)>& shown) {
+    const int own = orientation == 1 ? 1 : 0;
+    for (const int turned : {own, 1 - own}) {
+        const QSizeF paper = turned == 1 ? portraitPaper.transposed() : portraitPaper;
+        const struct {
+            const char* sides;
+            double first, second, size;
+            const char* across;
+        } axes[] = {{"left and right", left, right, paper.width(), "width"},
+                    {"top and bottom", top, bottom, paper.height(), "height"}};
+        for (const auto& a : axes) {
+            const double room = a.size - a.first - a.second;
+            // A hundredth of the unit: the margins are typed with two decimals.
+            if (2 * room >= a.size - 0.01) continue;
+            const QString there = turned == own ? QString() : QStringLiteral(" there");
+            QString text = turned == own ? QStringLiteral("The margins leave too little room on the page: ")
+                                         : QStringLiteral("The margins leave too little room on the page turned to ") +
+                                               (turned == 1 ? "landscape" : "portrait") +
+                                               QStringLiteral(", as some reports are printed: ");
+            text += "the " + QLatin1String(a.sides) + " margins, " + shown(a.first) + " and " + shown(a.second) + ", ";
+            if (room <= 0)
+                text += "take up the whole " + QLatin1String(a.across) + " of the paper" + there + ", " + shown(a.size);
+            else
+                text += "leave only " + shown(room) + " of the paper's " + QLatin1String(a.across) + there + ", " +
+                        shown(a.size);
+            return text + "; a report needs at least half of it.\n\nMake them smaller, or choose a larger paper.";
+        }
+    }
+    return {};
+}
+
 PaperDocument::PaperDocument() = default;
 PaperDocument::~PaperDocument() = default;
 

@@ -7,6 +7,7 @@
 #include <QPageSize>
 #include <QPointF>
 #include <QSize>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 #include <algorithm>
@@ -49,6 +50,15 @@ struct PageSetup {
 
 // Width and height of the setup's paper in twips, portrait.
 QSize PaperSizeTwips(QPageSize::PageSizeId paper);
+
+// Why margins leave the reports too little room on a paper, "" when they leave enough. A report is
+// printed upright or across whatever the page setup's orientation (its own orientation, or the
+// print dialog's), and each margin stays on its side of the page: in both orientations the left
+// and right margins must leave at least half of the paper's width, and the top and bottom ones
+// half of its height. Sizes in one unit, the paper's portrait; `shown` writes a size as the user
+// reads it.
+QString MarginsRefusal(const QSizeF& portraitPaper, double left, double right, double top, double bottom,
+                       int orientation, const std::function<QString(double)>& shown);
 
 // Text alignment inside a text box (each vertically centred in the box).
 enum PaperAlign : int { AlignLeftMiddle = 6, AlignCenterMiddle = 7, AlignRightMiddle = 8 };
@@ -209,6 +219,8 @@ public:
     bool IsDrawing() const { return state_ == State::Drawing; }
     bool HasDocument() const { return state_ == State::Ended; }
     int PageCount() const { return static_cast<int>(pages_.size()); }
+    // Whether the document's first page is laid out on the paper and orientation given.
+    bool LaidOutOn(QPageSize::PageSizeId paper, int orientation) const;
 
     // --- drawing and measuring (in the current font)
     // Prints one line of text with its top at the cursor; the cursor moves right by its width.
@@ -284,15 +296,16 @@ public:
         QString destination;
         bool toFile = false;
         // Why it was not printed: the printer could not be started, or the print system did not
-        // take the job (its own words).
+        // take the job or failed it (its own words).
         QString reason;
         // Printed to a printer that holds its jobs for now: why it does not print them.
         QString held;
     };
     // Prints the document, or the pages the dialog chose (a range the print system selects
     // itself, as CUPS does for the dialog's Pages field, comes in whole). Each page keeps its own
-    // paper and orientation. A printer or print system that does not take the job is no error of
-    // the document: onError stays quiet and the result says why, for the caller to report.
+    // paper and orientation. A printer or print system that does not take the job, or fails it
+    // once it took it, is no error of the document: onError stays quiet and the result says why,
+    // for the caller to report.
     PrintResult Print(const PrintRequest& request);
     // Writes every page into a PDF file (fonts embedded, text searchable, the name as title);
     // the file is replaced only when the whole PDF was written.

@@ -50,6 +50,10 @@ void SetPrinterPage(QPrinter& printer, const PaperPage& page) {
     printer.setPageOrientation(page.orientation == 1 ? QPageLayout::Landscape : QPageLayout::Portrait);
 }
 
+// How long a job handed to the print system is followed before it counts as sent: a filter that
+// cannot convert it fails it in a moment; a job still on its way after this is being printed.
+constexpr int kJobWatchMs = 5000;
+
 }  // namespace
 
 void PaperDocument::RenderPage(QPainter& painter, int pageIndex) const {
@@ -104,6 +108,10 @@ void PaperDocument::RenderPageWith(QPainter& painter, int pageIndex, const std::
     painter.restore();
 }
 
+bool PaperDocument::LaidOutOn(QPageSize::PageSizeId paper, int orientation) const {
+    return !pages_.empty() && PageSizeOf(pages_.front()).id() == paper && pages_.front().orientation == orientation;
+}
+
 PaperDocument::PrintResult PaperDocument::Print(const PrintRequest& request) {
     ClearError();
     PrintResult result;
@@ -137,9 +145,7 @@ PaperDocument::PrintResult PaperDocument::Print(const PrintRequest& request) {
     const QPageLayout chosen = printer.pageLayout();
     const QPageSize::PageSizeId paper = chosen.pageSize().id();
     const int orientation = chosen.orientation() == QPageLayout::Landscape ? 1 : 0;
-    const PaperPage& first = pages_.front();
-    if (paper != QPageSize::Custom && (paper != PageSizeOf(first).id() || orientation != first.orientation) &&
-        request.relayout) {
+    if (paper != QPageSize::Custom && !LaidOutOn(paper, orientation) && request.relayout) {
         if (!request.relayout(paper, orientation)) {
             result.outcome = PrintOutcome::Cancelled;
             return result;
@@ -169,6 +175,8 @@ PaperDocument::PrintResult PaperDocument::Print(const PrintRequest& request) {
             return result;
         }
     }
+    // The jobs before this one, so that this one is known once it was handed over.
+    const int jobsBefore = toFile ? 0 : PrintSystem::NewestJob(printer.printerName());
     // The pages are printed as they were laid out.
     printer.setFullPage(true);
     SetPrinterPage(printer, pages_[static_cast<std::size_t>(numbers.front())]);
@@ -207,6 +215,8 @@ PaperDocument::PrintResult PaperDocument::Print(const PrintRequest& request) {
     if (!toFile) {
         const QString refusal = PrintSystem::JobRefusal(printer.printerName());
         if (!refusal.isEmpty()) return notPrinted(refusal);
+        const QString failure = PrintSystem::JobFailure(printer.printerName(), jobsBefore, kJobWatchMs);
+        if (!failure.isEmpty()) return notPrinted(failure);
         result.held = PrintSystem::PrinterStopped(printer.printerName());
     }
     result.outcome = PrintOutcome::Printed;

@@ -5,8 +5,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <QDeadlineTimer>
 #include <QLocale>
 #include <QPrinterInfo>
+#include <QThread>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -55,6 +58,12 @@ QString Unreachable(const QString& libraryText) {
     return "The print system could not be reached (" + QString::fromUtf8(cupsServer()) + ": " + why + ").";
 }
 
+// The print system's name of a printer: a printer instance ("name/instance") is a set of
+// options of the printer itself.
+QByteArray QueueName(const QString& printer) {
+    return printer.section(QLatin1Char('/'), 0, 0).toUtf8();
+}
+
 // What the print system says of one printer: whether it knows it, its state, whether it takes
 // jobs and the message it keeps (the reason given when it was stopped or set to refuse jobs).
 struct PrinterState {
@@ -65,8 +74,7 @@ struct PrinterState {
 };
 
 PrinterState AskPrinter(const QString& printer) {
-    // A printer instance ("name/instance") is a set of options of the printer itself.
-    const QByteArray name = printer.section(QLatin1Char('/'), 0, 0).toUtf8();
+    const QByteArray name = QueueName(printer);
     char uri[HTTP_MAX_URI];
     httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, "/printers/%s",
                      name.constData());
@@ -88,6 +96,35 @@ PrinterState AskPrinter(const QString& printer) {
     }
     ippDelete(response);
     return answer;
+}
+
+// This user's jobs on the printer, as the print system keeps them (its finished ones too).
+struct JobList {
+    explicit JobList(const QString& printer)
+        : count(cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, QueueName(printer).constData(), 1, CUPS_WHICHJOBS_ALL)) {}
+    ~JobList() { cupsFreeJobs(count, jobs); }
+    JobList(const JobList&) = delete;
+    JobList& operator=(const JobList&) = delete;
+    cups_job_t* jobs = nullptr;
+    int count = 0;
+};
+
+// What the print system says of a job that went wrong (a filter's or the printer's words).
+QString JobMessage(int id) {
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, "/jobs/%d", id);
+    ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
+                 "job-printer-state-message");
+    ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+    QString message;
+    if (response) {
+        if (ipp_attribute_t* m = ippFindAttribute(response, "job-printer-state-message", IPP_TAG_TEXT))
+            message = QString::fromUtf8(ippGetString(m, 0, nullptr)).trimmed();
+        ippDelete(response);
+    }
+    return message;
 }
 
 }  // namespace
@@ -136,8 +173,7 @@ QString PrintSystem::PrinterPaperName(const QString& printer) {
 }
 
 QString PrintSystem::PrinterRefusal(const QString& printer) {
-    // A printer instance ("name/instance") is a set of options of the printer itself.
-    const QByteArray name = printer.section(QLatin1Char('/'), 0, 0).toUtf8();
+    const QByteArray name = QueueName(printer);
     cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.constData(), nullptr);
     if (dest) {
         cupsFreeDests(1, dest);
@@ -172,6 +208,51 @@ QString PrintSystem::JobRefusal(const QString& printer) {
         }
     }
     return refusal;
+}
+
+int PrintSystem::NewestJob(const QString& printer) {
+    const JobList list(printer);
+    int newest = 0;
+    for (int i = 0; i < list.count; ++i) newest = std::max(newest, list.jobs[i].id);
+    return newest;
+}
+
+QString PrintSystem::JobFailure(const QString& printer, int after, int waitMs) {
+    const QDeadlineTimer deadline(waitMs);
+    for (;;) {
+        int id = 0;
+        ipp_jstate_t state = IPP_JSTATE_PENDING;
+        {
+            const JobList list(printer);
+            for (int i = 0; i < list.count; ++i) {
+                if (list.jobs[i].id > after && (id == 0 || list.jobs[i].id < id)) {
+                    id = list.jobs[i].id;
+                    state = list.jobs[i].state;
+                }
+            }
+        }
+        // A print system that keeps no finished jobs has printed it, or cannot tell.
+        if (id == 0) return {};
+        switch (state) {
+            case IPP_JSTATE_COMPLETED:
+            case IPP_JSTATE_HELD:
+                return {};
+            case IPP_JSTATE_CANCELED:
+                return QStringLiteral("The job was cancelled in the print system.");
+            case IPP_JSTATE_STOPPED:
+            case IPP_JSTATE_ABORTED: {
+                QString message = JobMessage(id);
+                if (message.isEmpty()) return QStringLiteral("The print system could not print the job.");
+                if (!message.endsWith(QLatin1Char('.'))) message += QLatin1Char('.');
+                return "The print system could not print the job: " + message;
+            }
+            default:
+                break;
+        }
+        // Pending or being printed: a stopped printer keeps it waiting, which PrinterStopped tells.
+        if (deadline.hasExpired() || AskPrinter(printer).state == IPP_PSTATE_STOPPED) return {};
+        QThread::msleep(100);
+    }
 }
 
 }  // namespace kv

@@ -41,6 +41,17 @@ public:
     // Why a printer that takes jobs does not print them now (it was stopped, as cupsdisable
     // does: the reason given then, else that it is stopped); "" when it prints.
     static QString PrinterStopped(const QString& printer);
+
+    // The newest job of this user on the printer, 0 when there is none: asked before a job is
+    // handed over, so that JobFailure knows the job that follows from the ones before.
+    static int NewestJob(const QString& printer);
+    // Asked once the job for printer was taken: what became of it. The job (this user's first on
+    // the printer after job `after`) is followed until the print system has printed it, stopped
+    // it, cancelled it or given it up, for waitMs at most: a filter that cannot convert a job
+    // fails it within a moment of its start. "" when it printed, is still on its way after that
+    // time, or waits in a stopped printer's queue (PrinterStopped tells why); else why it was not
+    // printed, in the print system's own words where it gives any.
+    static QString JobFailure(const QString& printer, int after, int waitMs);
 };
 
 }  // namespace kv

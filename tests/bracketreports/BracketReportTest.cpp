@@ -94,12 +94,14 @@ QStringList GridRows(const QString& page) {
     return rows;
 }
 
-int CellsIn(const QString& row) { return static_cast<int>(row.count(QRegularExpression("^    <td ", QRegularExpression::MultilineOption))); }
+int CellsIn(const QString& row) {
+    return static_cast<int>(row.count(QRegularExpression("^    <td ", QRegularExpression::MultilineOption)));
+}
 
 TEST_F(BracketReportTest, EveryPageOfEverySizeAndLayoutIsCleanHtmlWithItsRows) {
     struct Case {
         int size;
-        int rows;             // grid rows, two-sided
+        int rows;  // grid rows, two-sided
         int oneSidedRows;
     } cases[] = {{64, 16, 32}, {32, 16, 32}, {16, 8, 16}, {8, 4, 8}, {4, 2, 4}, {2, 1, 2}};
     for (const Case& c : cases) {
@@ -187,7 +189,8 @@ TEST_F(BracketReportTest, PlayerPicksWritesOnePageAChosenPlayerInIndexOrder) {
     EXPECT_TRUE(Text("playerpicks.html").contains(">zed</td>"));
     EXPECT_TRUE(Text("playerpicks2.html").contains(">mo</td>"));
     EXPECT_TRUE(Text("playerpicks3.html").contains(">Bob</td>"));
-    EXPECT_TRUE(Text("playerpicks3.html").contains(QRegularExpression("<a href=\"mailto:bob[^\"]*example.com\">bob@example.com</a>")));
+    EXPECT_TRUE(Text("playerpicks3.html")
+                    .contains(QRegularExpression("<a href=\"mailto:bob[^\"]*example.com\">bob@example.com</a>")));
     EXPECT_FALSE(QFileInfo::exists(Page("playerpicks4.html")));
     EXPECT_EQ(ctx.report.PlayerPickPage, std::vector<int>({0, 1, 0, 2, 3}));
     EXPECT_TRUE(ctx.pool.Report.PlayerFilter.Is("5"));  // put back
@@ -311,8 +314,9 @@ TEST_F(BracketReportTest, APlayerPicksPageIn64TeamsHas63CellsWithTheirClasses) {
     const QString chromium = QStandardPaths::findExecutable("chromium");
     if (chromium.isEmpty()) GTEST_SKIP() << "chromium is not installed";
     QProcess p;
-    p.start(chromium, {"--headless", "--no-sandbox", "--disable-gpu", "--user-data-dir=" + folder.Path("profile"),
-                       "--proxy-server=127.0.0.1:9", "--dump-dom", QUrl::fromLocalFile(Page("playerpicks.html")).toString()});
+    p.start(chromium,
+            {"--headless", "--no-sandbox", "--disable-gpu", "--user-data-dir=" + folder.Path("profile"),
+             "--proxy-server=127.0.0.1:9", "--dump-dom", QUrl::fromLocalFile(Page("playerpicks.html")).toString()});
     ASSERT_TRUE(p.waitForFinished(20000));
     const QString dom = QString::fromUtf8(p.readAllStandardOutput());
     int domCells = 0;
@@ -549,8 +553,7 @@ protected:
     BracketRunInfo info;
     QString status = "N";
 
-    QStringList Draw(const char* code, const char* style,
-                     const std::function<bool(const QString&)>& failAfter = {}) {
+    QStringList Draw(const char* code, const char* style, const std::function<bool(const QString&)>& failAfter = {}) {
         Size(64);
         SetFlag(ctx.pool.Report.PaperBracketStyle, style);
         info.ReportCode = code;
@@ -568,8 +571,7 @@ protected:
 };
 
 TEST_F(BracketDrawingTest, AFailingColumnIsReportedAndTheLaterOnesStillDraw) {
-    const QStringList texts =
-        Draw("PP", "S", [](const QString& sentence) { return sentence.contains("round 3"); });
+    const QStringList texts = Draw("PP", "S", [](const QString& sentence) { return sentence.contains("round 3"); });
     EXPECT_EQ(status, "Y");
     ASSERT_EQ(ui.BoxTexts().size(), 1);
     EXPECT_TRUE(ui.BoxTexts().value(0).startsWith("An error occurred trying to print the round 3 report."));
@@ -762,6 +764,110 @@ TEST_F(PrintedBracketTest, GoldenDisplayListsOfThe64And16TeamPages) {
             EXPECT_TRUE(test::MatchesGolden(QString("paper_%1%2.txt").arg(QString(code).toLower()).arg(size),
                                             DisplayList(ctx.paper, 0).toUtf8()));
             for (const PaperLayoutFault& f : CheckPaperLayout(ctx.paper)) ADD_FAILURE() << f.Describe().toStdString();
+        }
+    }
+}
+
+// One word of a PDF page as a PDF reader lays it out (pdftotext -bbox), in points.
+struct PdfWord {
+    QString text;
+    QRectF box;
+};
+
+std::vector<PdfWord> PdfWords(const QString& file) {
+    static const QRegularExpression word(
+        R"RE(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)RE");
+    std::vector<PdfWord> words;
+    const QString xml = test::RunTool("pdftotext", {"-bbox", "-f", "1", "-l", "1", file, "-"});
+    for (auto it = word.globalMatch(xml); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        QString text = m.captured(5);
+        text.replace("&lt;", "<").replace("&gt;", ">").replace("&quot;", "\"").replace("&amp;", "&");
+        words.push_back({text, QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                                      QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))});
+    }
+    return words;
+}
+
+// Pairs of words that run into each other. A word's box is a line of its font high, with room
+// above the capitals: boxes of lines set one below the other may touch, or share less than a
+// tenth of their height, without their letters meeting.
+QStringList OverlappingWords(const std::vector<PdfWord>& words) {
+    QStringList pairs;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        for (std::size_t j = i + 1; j < words.size(); ++j) {
+            const QRectF& a = words[i].box;
+            const QRectF& b = words[j].box;
+            const QRectF both = a.intersected(b);
+            if (both.width() > 0.1 && both.height() > 0.1 * std::min(a.height(), b.height()))
+                pairs << "\"" + words[i].text + "\" and \"" + words[j].text + "\"";
+        }
+    }
+    return pairs;
+}
+
+// The blank pick sheet of a 64-team pool with long team names, written as a PDF on each paper,
+// upright and across, one- and two-sided, and read back as a PDF reader sees it: no word runs into
+// another, and the title and the pool's name are there, at a readable size. An A5 sheet has no room
+// for them beside the player information when upright: they go below it. Across, its bracket rows
+// are lower than names of the smallest size: the names are smaller, and the organiser is told.
+TEST_F(PrintedBracketTest, APickSheetKeepsItsWordsApartAndItsTitleReadableOnEveryPaper) {
+    const char* const names[] = {"North Carolina State", "Florida Gulf Coast U", "Stephen F. Austin St",
+                                 "Middle Tennessee St."};
+    Size(64);
+    for (std::size_t s = 0; s < 64; ++s) {
+        ctx.pool.Pairings.TeamNames[s].Set(names[s % 4]);
+        ctx.pool.Pairings.TeamSeeds[s] = static_cast<int16_t>(s % 16 + 1);
+    }
+    // The organiser lets the program shrink the fonts until the bracket fits.
+    ui.standingAnswer = MsgYes;
+    const ReportRecord report = ctx.pool.Report;
+    const QString title = "Tournament Pick Sheet";
+    const QString pool = "Spring <Classic>";
+    const struct {
+        QPageSize::PageSizeId paper;
+        const char* orientation;
+        const char* style;
+        bool tooSmall;  // told that the names are smaller than the smallest size
+    } cases[] = {
+        {QPageSize::A5, "P", "S", true},     {QPageSize::A5, "P", "D", false},     {QPageSize::A5, "L", "S", true},
+        {QPageSize::A5, "L", "D", true},     {QPageSize::A4, "P", "S", false},     {QPageSize::A4, "L", "D", false},
+        {QPageSize::A4, "L", "S", false},    {QPageSize::Letter, "P", "S", false}, {QPageSize::Letter, "L", "D", false},
+        {QPageSize::Legal, "P", "D", false}, {QPageSize::Legal, "L", "S", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QString("%1 %2 %3").arg(QPageSize::name(c.paper), c.orientation, c.style).toStdString());
+        ctx.paper.Setup().paper = c.paper;
+        // Each sheet from the same settings: a fit check keeps a smaller size with the pool.
+        ctx.pool.Report = report;
+        SetFlag(ctx.pool.Report.PaperBracketStyle, c.style);
+        SetFlag(ctx.pool.Report.PageOrientations[QString(c.style) == "S" ? kOrientSingleBrackets : kOrientDualBrackets],
+                c.orientation);
+        const QString pdf = folder.Path("sheet.pdf");
+        ctx.settings.ReportDefault = "5";
+        ui.QueuePath(pdf);
+        const qsizetype before = ui.Boxes().size();
+        Run("PS");
+        const QString boxes = ui.BoxTexts().mid(before).join("|");
+        ASSERT_EQ(ctx.report.ReportStatus, "W") << boxes.toStdString();
+        EXPECT_EQ(boxes.contains("too tall to print its team names at a readable size"), c.tooSmall)
+            << boxes.toStdString();
+
+        const std::vector<PdfWord> words = PdfWords(pdf);
+        const QStringList overlaps = OverlappingWords(words);
+        EXPECT_TRUE(overlaps.isEmpty()) << overlaps.size() << ": " << overlaps.mid(0, 6).join(", ").toStdString();
+        QStringList read;
+        for (const PdfWord& w : words) read << w.text;
+        EXPECT_TRUE(read.join(' ').contains(title)) << read.join(' ').toStdString();
+        EXPECT_TRUE(read.join(' ').contains(pool)) << read.join(' ').toStdString();
+        // Drawn whole, in 8 points or more.
+        for (const PaperOp& op : Ops()) {
+            const QString text = ctx.paper.String(op.text);
+            if (op.text < 0 || (text != title && text != pool)) continue;
+            EXPECT_GE(ctx.paper.Font(ctx.paper.Style(op.style).font).size, 8) << text.toStdString();
+            if (op.kind == PaperOp::TextBox) {
+                EXPECT_EQ(ctx.paper.Layout(op.layout).at(0).length, text.size()) << text.toStdString();
+            }
         }
     }
 }

@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTimer>
+#include <map>
 #include <optional>
 
 #include "PrivatePrintSystem.h"
@@ -103,45 +104,62 @@ TEST(PrintDialogs, PageSetupOpensOnTheSetupAndGivesBackWhatItShows) {
     }
 }
 
-// Margins that leave no room on the paper are refused with a box over the page setup, which
-// stays open for them to be put right; margins that leave room, however little, are taken.
-TEST(PrintDialogs, PageSetupRefusesMarginsThatLeaveNoRoom) {
+// Margins that leave a report less than half of the paper across or down, upright or turned (a
+// report prints in its own orientation, or the print dialog's), are refused with a box over the page
+// setup, which stays open for them to be put right; margins that leave that room are taken.
+TEST(PrintDialogs, PageSetupRefusesMarginsThatLeaveTooLittleRoomInEitherOrientation) {
     KV_START_PRIVATE_PRINT_SYSTEM(cups);
     QtUserInterface ui;
-    // US Letter, 8.5 by 11 inches, portrait; the dialog shows inches.
-    const PageSetup start{QPageSize::Letter, 0, 1440, 1440, 1440, 1440};
+    const QString fix = "; a report needs at least half of it.\n\nMake them smaller, or choose a larger paper.";
     struct Case {
         const char* name;
-        double left, right, top, bottom;  // inches
+        QPageSize::PageSizeId paper;
+        QPageLayout::Unit unit;
         bool landscape;
-        QString refusal;  // "": taken
+        double left, right, top, bottom;  // in the unit
+        QString refusal;                  // "": taken
     } const cases[] = {
-        {"room", 4, 4, 5, 5, false, ""},
-        {"across, wider than the paper", 5, 4, 1, 1, false,
-         "The margins leave no room on the page: the left and right margins, 5.00 in and 4.00 in, take up the whole "
-         "width of the paper, 8.50 in.\n\nMake them smaller, or choose a larger paper or the other orientation."},
-        {"across, as wide as the paper", 4.25, 4.25, 1, 1, false,
-         "The margins leave no room on the page: the left and right margins, 4.25 in and 4.25 in, take up the whole "
-         "width of the paper, 8.50 in.\n\nMake them smaller, or choose a larger paper or the other orientation."},
-        {"down", 1, 1, 6, 5, false,
-         "The margins leave no room on the page: the top and bottom margins, 6.00 in and 5.00 in, take up the whole "
-         "height of the paper, 11.00 in.\n\nMake them smaller, or choose a larger paper or the other orientation."},
-        // Turned, the paper is 11 inches wide and 8.5 high.
-        {"across, room when turned", 5, 4, 1, 1, true, ""},
-        {"down, none when turned", 1, 1, 5, 4, true,
-         "The margins leave no room on the page: the top and bottom margins, 5.00 in and 4.00 in, take up the whole "
-         "height of the paper, 8.50 in.\n\nMake them smaller, or choose a larger paper or the other orientation."},
+        {"A4 upright, inch margins", QPageSize::A4, QPageLayout::Millimeter, false, 25.4, 25.4, 25.4, 25.4, ""},
+        // 297 mm high upright, but 210 mm turned: the landscape reports would have no room at all.
+        {"A4 upright, 130 mm top and bottom", QPageSize::A4, QPageLayout::Millimeter, false, 20, 20, 130, 130,
+         "The margins leave too little room on the page: the top and bottom margins, 130.00 mm and 130.00 mm, "
+         "leave only 37.00 mm of the paper's height, 297.00 mm" +
+             fix},
+        {"A4 across, 100 mm left and right", QPageSize::A4, QPageLayout::Millimeter, true, 100, 100, 20, 20,
+         "The margins leave too little room on the page: the left and right margins, 100.00 mm and 100.00 mm, "
+         "leave only 97.00 mm of the paper's width, 297.00 mm" +
+             fix},
+        // Room across the page, too little when it is turned upright (210 mm wide).
+        {"A4 across, 60 mm left and right", QPageSize::A4, QPageLayout::Millimeter, true, 60, 60, 20, 20,
+         "The margins leave too little room on the page turned to portrait, as some reports are printed: the left "
+         "and right margins, 60.00 mm and 60.00 mm, leave only 90.00 mm of the paper's width there, 210.00 mm" +
+             fix},
+        {"A4 upright, half the short side each way", QPageSize::A4, QPageLayout::Millimeter, false, 52.5, 52.5, 52.5,
+         52.5, ""},
+        {"Letter upright, room when not turned", QPageSize::Letter, QPageLayout::Inch, false, 1, 1, 3, 2,
+         "The margins leave too little room on the page turned to landscape, as some reports are printed: the top "
+         "and bottom margins, 3.00 in and 2.00 in, leave only 3.50 in of the paper's height there, 8.50 in" +
+             fix},
+        {"Letter upright, wider than the paper", QPageSize::Letter, QPageLayout::Inch, false, 5, 4, 1, 1,
+         "The margins leave too little room on the page: the left and right margins, 5.00 in and 4.00 in, take up "
+         "the whole width of the paper, 8.50 in" +
+             fix},
+        {"Letter upright, higher than the paper", QPageSize::Letter, QPageLayout::Inch, false, 1, 1, 6, 5,
+         "The margins leave too little room on the page: the top and bottom margins, 6.00 in and 5.00 in, take up "
+         "the whole height of the paper, 11.00 in" +
+             fix},
     };
     for (const Case& c : cases) {
+        const PageSetup start{c.paper, 0, 1440, 1440, 1440, 1440};
         PageSetup setup = start;
         QString shownText;
         bool stayedOpen = false;
         WhenModal([&](QDialog* dialog) {
-            // Inches, chosen as the user chooses them.
+            // The unit chosen as the user chooses it.
             auto* units = dialog->findChild<QComboBox*>("unitCombo");
-            const int inch = units->findData(QVariant::fromValue(QPageLayout::Inch));
-            units->setCurrentIndex(inch);
-            emit units->activated(inch);
+            const int unit = units->findData(QVariant::fromValue(c.unit));
+            units->setCurrentIndex(unit);
+            emit units->activated(unit);
             ChooseLandscape(dialog, c.landscape);
             const struct {
                 const char* name;
@@ -165,8 +183,10 @@ TEST(PrintDialogs, PageSetupRefusesMarginsThatLeaveNoRoom) {
         EXPECT_EQ(taken, c.refusal.isEmpty()) << c.name;
         EXPECT_EQ(shownText, c.refusal) << c.name;
         if (taken) {
-            EXPECT_EQ(setup.marginLeft, qRound(c.left * 1440)) << c.name;
-            EXPECT_EQ(setup.marginBottom, qRound(c.bottom * 1440)) << c.name;
+            // Within a point: the page layout keeps whole points.
+            const double twips = c.unit == QPageLayout::Inch ? 1440 : 1440 / 25.4;
+            EXPECT_NEAR(setup.marginLeft, c.left * twips, 20) << c.name;
+            EXPECT_NEAR(setup.marginBottom, c.bottom * twips, 20) << c.name;
             EXPECT_EQ(setup.orientation, c.landscape ? 1 : 0) << c.name;
         } else {
             EXPECT_TRUE(stayedOpen) << c.name;
@@ -198,8 +218,7 @@ TEST(PrintDialogs, ThePropertiesShowTheDocumentsPaperAndAPaperChosenThereComesBa
         {"opened, left alone", true, std::nullopt, true, QPageSize::Legal, QPageLayout::Portrait},
         {"opened, A4 landscape chosen", true, QPageSize::A4, true, QPageSize::A4, QPageLayout::Landscape},
         // Cancel in the page settings changes nothing: the document's paper stays.
-        {"opened, A4 landscape chosen, cancelled", true, QPageSize::A4, false, QPageSize::Legal,
-         QPageLayout::Portrait},
+        {"opened, A4 landscape chosen, cancelled", true, QPageSize::A4, false, QPageSize::Legal, QPageLayout::Portrait},
     };
     for (const Case& c : cases) {
         QPrinter printer(QPrinter::HighResolution);
@@ -223,7 +242,7 @@ TEST(PrintDialogs, ThePropertiesShowTheDocumentsPaperAndAPaperChosenThereComesBa
                 print->accept();
             }
         });
-        ASSERT_TRUE(ui.PrintDialog(nullptr, printer, 6)) << c.name;
+        ASSERT_TRUE(ui.PrintDialog(nullptr, printer, 6, {})) << c.name;
         if (c.openProperties) {
             ASSERT_TRUE(shown) << c.name;
             EXPECT_EQ(shown->paper, QPageSize::Legal) << c.name;
@@ -287,7 +306,7 @@ TEST(PrintDialogs, ThePageRangesKnowTheDocumentAndThePagesFieldIsTaken) {
             });
             print->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
         });
-        EXPECT_EQ(ui.PrintDialog(nullptr, printer, 6), c.accepted) << c.name;
+        EXPECT_EQ(ui.PrintDialog(nullptr, printer, 6, {}), c.accepted) << c.name;
         EXPECT_EQ(fromMaximum, 6) << c.name;
         EXPECT_EQ(refusal.isEmpty(), c.accepted) << c.name << ": " << refusal.toStdString();
         if (!c.accepted) {
@@ -301,6 +320,100 @@ TEST(PrintDialogs, ThePageRangesKnowTheDocumentAndThePagesFieldIsTaken) {
         EXPECT_EQ(printer.printRange(), c.range) << c.name;
         EXPECT_EQ(printer.pageRanges().toString(), c.programPages) << c.name;
     }
+}
+
+// The pages chosen are checked against the report as it is laid out on the paper chosen in the
+// page settings, not as it was laid out before: a document of 13 pages on US Legal takes 8 on A4
+// and 28 on US Letter.
+TEST(PrintDialogs, ThePagesChosenAreThoseOfTheReportOnThePaperChosen) {
+    KV_START_PRIVATE_PRINT_SYSTEM(cups);
+    QtUserInterface ui;
+    struct Case {
+        const char* name;
+        std::optional<QPageSize::PageSizeId> choose;  // in the page settings, upright
+        const char* pages;                            // the Pages field, or nullptr for From and To
+        int from, to;
+        QString refusal;  // "": printed
+    } const cases[] = {
+        {"A4, Pages 12", QPageSize::A4, "12", 0, 0,
+         "There is no page 12: laid out on A4 paper, portrait, the report has pages 1 to 8."},
+        {"A4, Pages 8", QPageSize::A4, "8", 0, 0, ""},
+        {"Letter, Pages 20", QPageSize::Letter, "20", 0, 0, ""},
+        {"Letter, From 20 to 28", QPageSize::Letter, nullptr, 20, 28, ""},
+        {"Letter, Pages 20-30", QPageSize::Letter, "20-30", 0, 0,
+         "There is no page 29: laid out on US Letter paper, portrait, the report has pages 1 to 28."},
+        {"unchanged, Pages 14", std::nullopt, "14", 0, 0, "There is no page 14: the report has pages 1 to 13."},
+    };
+    const std::map<QPageSize::PageSizeId, int> pagesOnPaper = {
+        {QPageSize::Legal, 13}, {QPageSize::A4, 8}, {QPageSize::Letter, 28}};
+    for (const Case& c : cases) {
+        QPrinter printer(QPrinter::HighResolution);
+        PrepareLegal(printer);
+        QString refusal;
+        QList<QPageSize::PageSizeId> laidOut;
+        const PagesOnPaper pagesOn = [&](QPageSize::PageSizeId paper, int orientation) -> std::optional<int> {
+            EXPECT_EQ(orientation, 0) << c.name;
+            laidOut << paper;
+            return pagesOnPaper.at(paper);
+        };
+        WhenModal([&](QDialog* print) {
+            auto choosePages = [&, print] {
+                if (c.pages) {
+                    print->findChild<QRadioButton*>("pagesRadioButton")->setChecked(true);
+                    print->findChild<QLineEdit*>("pagesLineEdit")->setText(c.pages);
+                } else {
+                    print->findChild<QRadioButton*>("printRange")->setChecked(true);
+                    print->findChild<QSpinBox*>("from")->setValue(c.from);
+                    print->findChild<QSpinBox*>("to")->setValue(c.to);
+                }
+                // A refusal is a box over the dialog, which stays open.
+                test::PressPrint(print, refusal);
+            };
+            if (!c.choose) {
+                choosePages();
+                return;
+            }
+            WhenModal([&, print, choosePages](QDialog* properties) {
+                ChoosePaper(properties, *c.choose);
+                ChooseLandscape(properties, false);
+                properties->accept();
+                QTimer::singleShot(0, print, choosePages);
+            });
+            print->findChild<QPushButton*>("properties")->click();
+        });
+        const bool printed = ui.PrintDialog(nullptr, printer, 13, pagesOn);
+        EXPECT_EQ(printed, c.refusal.isEmpty()) << c.name;
+        EXPECT_EQ(refusal, c.refusal) << c.name;
+        // Laid out for the paper chosen as soon as it was chosen.
+        if (c.choose) {
+            EXPECT_EQ(laidOut.value(0), *c.choose) << c.name;
+        }
+        if (!printed) continue;
+        EXPECT_EQ(printer.pageLayout().pageSize().id(), *c.choose) << c.name;
+        if (!c.pages) {
+            EXPECT_EQ(printer.printRange(), QPrinter::PageRange) << c.name;
+            EXPECT_EQ(printer.fromPage(), c.from) << c.name;
+            EXPECT_EQ(printer.toPage(), c.to) << c.name;
+        }
+    }
+}
+
+// A report that cannot be laid out on the paper chosen cannot be printed on it: the print is
+// cancelled (the layout said why).
+TEST(PrintDialogs, AReportThatCannotBeLaidOutOnThePaperChosenIsNotPrinted) {
+    KV_START_PRIVATE_PRINT_SYSTEM(cups);
+    QtUserInterface ui;
+    QPrinter printer(QPrinter::HighResolution);
+    PrepareLegal(printer);
+    WhenModal([&](QDialog* print) {
+        WhenModal([print](QDialog* properties) {
+            ChoosePaper(properties, QPageSize::A4);
+            properties->accept();
+            QTimer::singleShot(0, print, &QDialog::accept);
+        });
+        print->findChild<QPushButton*>("properties")->click();
+    });
+    EXPECT_FALSE(ui.PrintDialog(nullptr, printer, 13, [](QPageSize::PageSizeId, int) { return std::optional<int>(); }));
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ public:
         return {};
     }
     QString FolderDialog(QObject*, const QString&, const QString&) override { return {}; }
-    bool PrintDialog(QObject*, QPrinter&, int) override { return false; }
+    bool PrintDialog(QObject*, QPrinter&, int, const PagesOnPaper&) override { return false; }
     bool PageSetupDialog(QObject*, PageSetup&) override { return false; }
     bool ColorDialog(QObject*, QColor&) override { return false; }
     ChooserResult ChooseFont(QObject*, FontChoice&) override { return ChooserResult::Cancelled(); }

@@ -184,7 +184,7 @@ QSet<QString> WindowCaptions() {
 }
 
 // The documents' pictures are drawn offscreen: there too the toolbar shows the desktop's icons, as
-// the program on the desktop does, not the shipped stand-ins.
+// the program on the desktop does, not the pictures built into the program.
 TEST(DocsTest, OffscreenTheToolbarHasTheDesktopsIcons) {
     if (QStandardPaths::locate(QStandardPaths::GenericDataLocation, "icons/Adwaita/index.theme").isEmpty())
         GTEST_SKIP() << "the desktop's icon theme is not installed";
@@ -193,7 +193,7 @@ TEST(DocsTest, OffscreenTheToolbarHasTheDesktopsIcons) {
         SCOPED_TRACE(key);
         auto* button = manager.program->MainWindow()->findChild<QAction*>(key);
         ASSERT_TRUE(button);
-        EXPECT_FALSE(button->icon().name().isEmpty()) << "a shipped stand-in, not the theme's icon";
+        EXPECT_FALSE(button->icon().name().isEmpty()) << "a built-in picture, not the theme's icon";
     }
 }
 

@@ -494,6 +494,13 @@ TEST(InstallAndUninstall, AShareFolderTheDesktopDoesNotSearchIsToldWithTheLineTo
         EXPECT_EQ(run.output.contains("The desktop does not look in " + share + " "), c.told)
             << run.output.toStdString();
         EXPECT_EQ(at >= 0, c.told);
+        // Said once: the note and its line name the folder, nothing else of the install does (the
+        // desktop's database tools have notes of their own).
+        qsizetype naming = 0;
+        const QString quoted = QString(share).replace("$", "\\$");
+        for (const QString& line : run.output.split('\n'))
+            if (!line.startsWith("--") && (line.contains(share) || line.contains(quoted))) ++naming;
+        EXPECT_EQ(naming, c.told ? 2 : 0) << run.output.toStdString();
         if (at < 0) continue;
         // The line, run by a login shell with and without XDG_DATA_DIRS, puts the folder first.
         const QString line = run.output.mid(at).section('\n', 0, 0).trimmed();

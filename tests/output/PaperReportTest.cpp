@@ -353,7 +353,8 @@ TEST_F(PaperReportTest, FitQuestionsComeOncePerDocument) {
     report.PaperBracketStyle.Set("D");
     report.ReportStyle.Title.Size = 40;
     report.ReportStyle.DataRows.Size = 40;
-    report.PaperLayout.DualSidedPlayerInfoPosition = 6000;
+    // Room for the title beside the player information once it is smaller.
+    report.PaperLayout.DualSidedPlayerInfoPosition = 2000;
     const QString title = "A Tournament Pick Sheet With A Long Title";
 
     // No: nothing shrinks, and the next page asks nothing.
@@ -410,6 +411,29 @@ TEST_F(PaperReportTest, TheSmallestFontStopsTheShrinking) {
     paper.WritePaperHeader("PS");
     EXPECT_EQ(report.ReportStyle.DataRows.Size, PaperReport::kSmallestFontSize);
     ui.Boxes();
+
+    // Rows lower than a line of the smallest size: the pool keeps that size, while the page's
+    // bracket texts are drawn smaller, to fit their rows, and the organiser is told so once.
+    report.PaperLayout.Areas = {0, 0, 8000, 0};
+    const qsizetype shown = ui.Boxes().size();
+    ui.QueueAnswer(MsgYes);
+    Start("PS", "Pick Sheet");
+    paper.WritePaperHeader("PS");
+    paper.NewReportPage();
+    paper.WritePaperHeader("PS");
+    EXPECT_EQ(report.ReportStyle.DataRows.Size, PaperReport::kSmallestFontSize);
+    ASSERT_GT(paper.Bracket.GameHeight, 0);
+    EXPECT_LT(paper.BracketTextSize, PaperReport::kSmallestFontSize);
+    EXPECT_LE(paper.DataLineHeight, paper.Bracket.GameHeight / 2.0 * 1.1);
+    ASSERT_EQ(ui.Boxes().size(), shown + 2);
+    EXPECT_EQ(ui.Boxes().at(shown).title, "Adjust Data Font Size?");
+    EXPECT_TRUE(ui.LastBox().text.startsWith(
+        "It appears that the Pick Sheet is too tall to print its team names at a readable size based on your page "
+        "settings: they are printed at " +
+        QString::number(paper.BracketTextSize) + " points"))
+        << ui.LastBox().text.toStdString();
+    // A two-sided bracket is not told to turn two-sided.
+    EXPECT_TRUE(ui.LastBox().text.contains("3) Try a larger paper.")) << ui.LastBox().text.toStdString();
 
     // A pool size no pool has is refused instead of looping.
     ctx.pool.Setup.PoolSize = 12;

@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QTimer>
 #include <QUrl>
+#include <map>
 
 #include "FakeUserInterface.h"
 #include "PrivatePrintSystem.h"
@@ -120,6 +121,14 @@ TEST_F(PrintingTest, EveryPrintThatDoesNotReachThePrintSystemSaysWhyAndASuccessN
          "",
          " Player Listing sent to the printer kvtest",
          1},
+        // The print system takes the job and then fails it: not printed, never "sent".
+        {"job failed by the print system",
+         [&] { ASSERT_TRUE(cups.FailJobs("Filter failed")); },
+         {},
+         "The report could not be printed on the printer \"kvtest\".\n\nThe print system could not print the job: "
+         "Filter failed.",
+         "",
+         0},
         {"print system stopped while the dialog was open",
          {},
          [&] { cups.Stop(); },
@@ -278,8 +287,9 @@ void WhenModal(const std::function<void(QDialog*)>& step, QStringList* leftOpen 
     QTimer::singleShot(0, [step, leftOpen] {
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
-        // Set first: the step may open a box of its own that waits.
-        QTimer::singleShot(500, [leftOpen] {
+        // Set first: the step may open a box of its own that waits. It goes with the window, so
+        // that it closes nothing of a later test.
+        QTimer::singleShot(500, dialog, [leftOpen] {
             while (auto* open = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
                 if (leftOpen) *leftOpen << open->windowTitle();
                 open->reject();
@@ -327,6 +337,68 @@ TEST_F(RealDialogsPrintingTest, PagesTwoToThreeOfASixPageReportPrintTwoPages) {
     EXPECT_EQ(ReadPdfFacts(printed).pages, 2);
     const QString text = test::RunTool("pdftotext", {printed, "-"});
     EXPECT_TRUE(text.contains("Listing page 2") && text.contains("Listing page 3")) << text.toStdString();
+}
+
+// A paper chosen in the Properties of the print dialog lays the report out again before its pages
+// are checked: the Pages field asks for the pages of that layout, and those print.
+TEST_F(RealDialogsPrintingTest, ThePagesFieldAsksForThePagesOfTheReportOnThePaperChosen) {
+    KV_START_PRIVATE_PRINT_SYSTEM(cups);
+    ctx.settings.DisplayPrinterSetup = "Y";
+    // 13 pages on US Legal, 8 on the larger A4 (so it is here), 28 on US Letter.
+    const std::map<QPageSize::PageSizeId, int> pagesOnPaper = {
+        {QPageSize::Legal, 13}, {QPageSize::A4, 8}, {QPageSize::Letter, 28}};
+    ctx.paper.Setup().paper = QPageSize::Legal;
+    listing.LayOut(13);
+    int layouts = 0;
+    listing.paper.layOutAgain = [&] {
+        ++layouts;
+        const auto pages = pagesOnPaper.find(ctx.paper.Setup().paper);
+        if (pages == pagesOnPaper.end()) return false;
+        listing.LayOut(pages->second);
+        return true;
+    };
+    struct Case {
+        const char* name;
+        QPageSize::PageSizeId paper;
+        const char* pages;
+        QString refusal;  // "": printed
+    } const cases[] = {
+        {"A4, Pages 12", QPageSize::A4, "12",
+         "There is no page 12: laid out on A4 paper, portrait, the report has pages 1 to 8."},
+        {"Letter, Pages 20", QPageSize::Letter, "20", ""},
+    };
+    for (const Case& c : cases) {
+        layouts = 0;
+        QString refusal;
+        WhenModal([&](QDialog* print) {
+            WhenModal([&, print](QDialog* properties) {
+                auto* sizes = properties->findChild<QComboBox*>("pageSizeCombo");
+                for (int i = 0; i < sizes->count(); ++i)
+                    if (sizes->itemData(i).value<QPageSize>().id() == c.paper) sizes->setCurrentIndex(i);
+                properties->accept();
+                QTimer::singleShot(0, print, [&, print] {
+                    print->findChild<QRadioButton*>("pagesRadioButton")->setChecked(true);
+                    print->findChild<QLineEdit*>("pagesLineEdit")->setText(c.pages);
+                    test::PressPrint(print, refusal);
+                });
+            });
+            print->findChild<QPushButton*>("properties")->click();
+        });
+        listing.paper.PrintPaperReport();
+        EXPECT_EQ(refusal, c.refusal) << c.name;
+        // Laid out once, for the paper chosen.
+        EXPECT_EQ(layouts, 1) << c.name;
+        const QString printed = cups.WaitForPrintedFile();
+        if (!c.refusal.isEmpty()) {
+            EXPECT_EQ(printed, "") << c.name;
+            continue;
+        }
+        const PdfFacts facts = ReadPdfFacts(printed);
+        EXPECT_EQ(facts.pages, 1) << c.name;
+        EXPECT_EQ(facts.sheet, Portrait(c.paper)) << c.name;
+        const QString text = test::RunTool("pdftotext", {printed, "-"});
+        EXPECT_TRUE(text.contains("Listing page " + QString(c.pages))) << text.toStdString();
+    }
 }
 
 }  // namespace

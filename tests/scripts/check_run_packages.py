@@ -40,13 +40,15 @@ def package_list(script, which):
 
 
 def installed_packages():
-    """Name -> dependency text, and provided name -> the packages that provide it."""
+    """Name -> dependency text, and provided name -> the packages that provide it. A package that
+    another package run is unpacking or configuring, or whose triggers wait, is installed."""
     fmt = "${Package}\t${Status}\t${Depends}, ${Pre-Depends}\t${Provides}\n"
     out = subprocess.run(["dpkg-query", "-W", "-f=" + fmt], capture_output=True, text=True, check=True).stdout
     depends, provides = {}, {}
     for line in out.splitlines():
         name, status, dep, prov = line.split("\t")
-        if not status.endswith("ok installed"):
+        state = status.split(" ")[-1]
+        if not status.startswith(("install ok ", "hold ok ")) or state in ("not-installed", "config-files"):
             continue
         name = name.split(":")[0]
         depends[name] = dep

@@ -172,7 +172,7 @@ passes "the shared helper may select on focus-in"
 # A program's main: its application object only after UseSystemToolkitOnly().
 rm -f "$tree/src/board/Near.cpp"
 mkdir -p "$tree/src/apps/tool"
-guarded='int main(int argc, char** argv) { kv::UseSystemToolkitOnly(); QApplication app(argc, argv); return app.exec(); }'
+guarded='int main(int argc, char** argv) { kv::UseSystemToolkitOnly(); QApplication app(argc, argv); kv::UseSuiteIconForEveryWindow(); return app.exec(); }'
 echo "$guarded" > "$tree/src/apps/tool/main.cpp"
 passes "a guarded main refused"
 unguarded=(
@@ -189,7 +189,24 @@ for line in "${unguarded[@]}"; do
         exit 1
     fi
 done
-printf '%s\n' 'int main(int argc, char** argv) {' '    kv::UseSystemToolkitOnly();' '    QApplication app(argc, argv);' '}' \
-    > "$tree/src/apps/tool/main.cpp"
+printf '%s\n' 'int main(int argc, char** argv) {' '    kv::UseSystemToolkitOnly();' '    QApplication app(argc, argv);' \
+    '    kv::UseSuiteIconForEveryWindow();' '}' > "$tree/src/apps/tool/main.cpp"
 passes "a main guarded on the line before refused"
+# Its windows get the suite's icon once the application object exists.
+for line in \
+    'int main(int argc, char** argv) { kv::UseSystemToolkitOnly(); QApplication app(argc, argv); return app.exec(); }' \
+    'int main(int argc, char** argv) { kv::UseSystemToolkitOnly(); kv::UseSuiteIconForEveryWindow(); QApplication app(argc, argv); }'; do
+    printf '%s\n' "$line" > "$tree/src/apps/tool/main.cpp"
+    if ! "$script" "$tree" 2>&1 | grep -q "not given the suite's icon"; then
+        echo "FAIL: a main without the suite's icon not caught: '$line'"
+        exit 1
+    fi
+done
+printf '%s\n' "$guarded" > "$tree/src/apps/tool/main.cpp"
+# Pictures are asked for through ThemeIcon, which builds each one in.
+mkdir -p "$tree/src/board/ui"
+caught board/ui/Planted.cpp 'auto icon = QIcon::fromTheme("document-new");'
+caught board/ui/Planted.cpp 'b->setIcon(QIcon::fromTheme(name, fallback));'
+echo 'QIcon ThemeIcon(const QString& name) { return QIcon::fromTheme(name, BuiltInIcon(name)); }' > "$tree/src/core/ui/Icons.cpp"
+passes "ThemeIcon itself refused"
 echo "check-seams test passed"

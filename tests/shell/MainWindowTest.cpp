@@ -4,7 +4,10 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QDirIterator>
 #include <QFile>
+#include <QIcon>
+#include <QImage>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSplitter>
@@ -115,6 +118,30 @@ TEST_F(MainWindowTest, MenusCarryTheirCaptionsAndShortcuts) {
     // Mail needs the mail part of the program: present but disabled.
     EXPECT_FALSE(window.Item("MN_File_Send")->isEnabled());
     EXPECT_TRUE(window.CommandsWithoutHandler().contains("MN_File_Send"));
+}
+
+// On a machine without a desktop icon theme (the run list brings none) every toolbar button still
+// shows a picture, one of those built into the program.
+TEST_F(MainWindowTest, ToolbarPicturesComeWithTheProgram) {
+    const QString theme = QIcon::themeName();
+    const QStringList themeFolders = QIcon::themeSearchPaths();
+    QIcon::setThemeSearchPaths({});
+    QIcon::setThemeName("kv-no-such-theme");
+    const frmMain bare(ctx, session, commands);
+    QIcon::setThemeName(theme);
+    QIcon::setThemeSearchPaths(themeFolders);
+    QList<QImage> builtIn;
+    for (QDirIterator it(":/kv/icons/24", {"*.png"}); it.hasNext();)
+        builtIn << QImage(it.next()).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    ASSERT_GT(builtIn.size(), 30);
+    int buttons = 0;
+    for (QAction* a : bare.findChild<QToolBar*>("Toolbar")->actions()) {
+        if (a->isSeparator()) continue;
+        ++buttons;
+        const QImage shown = a->icon().pixmap(24, 24).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        EXPECT_TRUE(builtIn.contains(shown)) << a->objectName().toStdString() << " shows no built-in picture";
+    }
+    EXPECT_EQ(buttons, 32);
 }
 
 TEST_F(MainWindowTest, OpenSaveAsAndRecentFiles) {

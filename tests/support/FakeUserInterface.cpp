@@ -48,7 +48,8 @@ const ShownBox& FakeUserInterface::LastBox() const {
 void FakeUserInterface::ExpectQueuesEmpty() const {
     EXPECT_TRUE(answers_.empty()) << answers_.size() << " queued answers were never asked for";
     EXPECT_TRUE(paths_.empty()) << paths_.size() << " queued paths were never asked for";
-    EXPECT_TRUE(chooserAnswers_.empty()) << chooserAnswers_.size() << " queued font or colour answers were never asked for";
+    EXPECT_TRUE(chooserAnswers_.empty()) << chooserAnswers_.size()
+                                         << " queued font or colour answers were never asked for";
 }
 
 namespace {
@@ -105,7 +106,7 @@ int FakeUserInterface::NextDialogAnswer(const char* dialog) {
     return answer;
 }
 
-bool FakeUserInterface::PrintDialog(QObject*, QPrinter& printer, int pageCount) {
+bool FakeUserInterface::PrintDialog(QObject*, QPrinter& printer, int pageCount, const PagesOnPaper& pagesOn) {
     ++printDialogsShown;
     printDialogPageCounts << pageCount;
     if (whilePrintDialogOpen) whilePrintDialogOpen();
@@ -120,6 +121,14 @@ bool FakeUserInterface::PrintDialog(QObject*, QPrinter& printer, int pageCount) 
     if (!printPagesAnswer.isEmpty()) {
         printer.setPrintRange(QPrinter::PageRange);
         printer.setPageRanges(QPageRanges::fromString(printPagesAnswer));
+    }
+    // As the desktop's dialog asks before it closes: the document's pages on the paper chosen.
+    const QPageLayout chosen = printer.pageLayout();
+    if (pagesOn && chosen.pageSize().id() != QPageSize::Custom) {
+        const std::optional<int> pages =
+            pagesOn(chosen.pageSize().id(), chosen.orientation() == QPageLayout::Landscape ? 1 : 0);
+        if (!pages) return false;
+        printDialogChosenPageCounts << *pages;
     }
     return true;
 }

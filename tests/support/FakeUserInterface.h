@@ -105,14 +105,16 @@ public:
     // print dialog sends the printer's output into printerOutputFile (a PDF) when it is set (else
     // to the printer it was given), and takes the paper, orientation and pages set below as the
     // user's choice; an Ok page setup dialog leaves pageSetupAnswer in the setup. Each keeps what
-    // it was opened on.
-    bool PrintDialog(QObject*, QPrinter& printer, int pageCount) override;
+    // it was opened on. As the desktop's print dialog, an Ok one asks for the document's pages on
+    // the paper chosen (and keeps them), and a document that cannot be laid out there cancels it.
+    bool PrintDialog(QObject*, QPrinter& printer, int pageCount, const PagesOnPaper& pagesOn) override;
     bool PageSetupDialog(QObject*, PageSetup& setup) override;
     QString printerOutputFile;
     std::optional<QPageSize::PageSizeId> printPaperAnswer;
     std::optional<int> printOrientationAnswer;
     QString printPagesAnswer;  // "2-3": the range boxes' pages
     QList<int> printDialogPageCounts;
+    QList<int> printDialogChosenPageCounts;
     // Runs while the print dialog is up, before it answers.
     std::function<void()> whilePrintDialogOpen;
     PageSetup pageSetupAnswer;

@@ -3,16 +3,22 @@
 #include <cups/cups.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
-#include <csignal>
 #include <unistd.h>
 
+#include <QApplication>
 #include <QDeadlineTimer>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QThread>
+#include <QTimer>
+#include <csignal>
 
 namespace kv::test {
 
@@ -192,6 +198,20 @@ bool PrivatePrintSystem::StartPrinter() {
     return Succeeds("cupsenable", {kPrinter});
 }
 
+bool PrivatePrintSystem::FailJobs(const QString& reason) {
+    // A filter of the queue's own, in a folder only its owner writes: the scheduler runs no
+    // filter from a folder others may write.
+    const QString filter = folder_.Path("root/filter/kvfail");
+    const QString ppd = folder_.Path("root/failing.ppd");
+    QString queue = QString::fromLatin1(kPpd);
+    queue.replace("application/pdf 0 -\"", "application/pdf 0 " + filter + "\"");
+    if (!QDir().mkpath(folder_.Path("root/filter")) ||
+        !WriteText(filter, "#!/bin/sh\necho 'ERROR: " + reason + "' >&2\nexit 1\n") || !WriteText(ppd, queue) ||
+        chmod(filter.toLocal8Bit().constData(), 0755) != 0)
+        return false;
+    return Succeeds("lpadmin", {"-p", kPrinter, "-P", ppd});
+}
+
 void PrivatePrintSystem::Stop() {
     if (scheduler_.state() == QProcess::NotRunning) return;
     scheduler_.terminate();
@@ -230,6 +250,17 @@ PdfFacts ReadPdfFacts(const QString& file, int sheet) {
         facts.turned = word.captured(4).toDouble() - word.captured(2).toDouble() >
                        word.captured(3).toDouble() - word.captured(1).toDouble();
     return facts;
+}
+
+void PressPrint(QDialog* print, QString& refusal) {
+    QTimer::singleShot(0, [&refusal, print] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            refusal = box->text();
+            box->accept();
+            QTimer::singleShot(0, print, &QDialog::reject);
+        }
+    });
+    print->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
 }
 
 }  // namespace kv::test

@@ -5,6 +5,8 @@
 #include <QString>
 #include <memory>
 
+class QDialog;
+
 #include "TestSupport.h"
 
 namespace kv::test {
@@ -36,6 +38,9 @@ public:
     // The printer holds the jobs it takes (as cupsdisable does), or prints them again.
     bool StopPrinter(const QString& reason);
     bool StartPrinter();
+    // The printer's filter fails every job it takes from now on, saying reason (as a driver that
+    // cannot convert a job does: the print system stops the job with the filter's words).
+    bool FailJobs(const QString& reason);
     // The scheduler ends, as when the print system is stopped.
     void Stop();
 
@@ -68,6 +73,10 @@ struct PdfFacts {
     bool turned = false;
 };
 PdfFacts ReadPdfFacts(const QString& file, int sheet = 1);
+
+// Presses Print in Qt's print dialog `print`. A box the dialog then shows over itself (a refusal
+// of the pages chosen) is closed, its text kept in refusal, and the dialog cancelled.
+void PressPrint(QDialog* print, QString& refusal);
 
 }  // namespace kv::test
 

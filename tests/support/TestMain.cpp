@@ -5,15 +5,19 @@
 #include <cstring>
 
 #include "core/Cp1252.h"
+#include "core/ui/Icons.h"
 
 namespace {
 
 QtMessageHandler previousHandler = nullptr;
 
 // A record field refuses a text with characters outside its code page only when that text got in
-// somewhere it should have been refused (a box, a file read): a test that leads to one fails.
+// somewhere it should have been refused (a box, a file read): a test that leads to one fails. So
+// does a window that asks for a picture the programs do not have built in (it would show none on a
+// machine without an icon theme).
 void FailOnRefusedRecordText(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (context.category && std::strcmp(context.category, kv::kCodePageLogCategory) == 0)
+    if (context.category && (std::strcmp(context.category, kv::kCodePageLogCategory) == 0 ||
+                             std::strcmp(context.category, kv::kIconsLogCategory) == 0))
         ADD_FAILURE() << message.toStdString();
     if (previousHandler) previousHandler(type, context, message);
 }

@@ -134,11 +134,12 @@ TEST_F(DeploymentTest, AFullDiskAsksWithItsErrorAndLeavesTheOldFiles) {
         EXPECT_FALSE(CopyDeployFiles(ctx, InstallMode::Network, to, hooks));
         const QStringList texts = ui.BoxTexts().mid(before);
         ASSERT_EQ(texts.size(), 2);
-        EXPECT_TRUE(texts[0].startsWith("An error has been encountered trying to copy\n\n" + ctx.pool.PoolPath + " to " +
-                                        to + "network.dat.\n\nError number: 61 - "))
+        EXPECT_TRUE(texts[0].startsWith("An error has been encountered trying to copy\n\n" + ctx.pool.PoolPath +
+                                        " to " + to + "network.dat.\n\nError number: 61 - "))
             << texts[0].toStdString();
         EXPECT_TRUE(texts[1].startsWith("An error has been encountered trying to copy\n\n" +
-                                        folder.Path("tools/kvremote") + " to " + to + "kvremote.\n\nError number: 61 - "))
+                                        folder.Path("tools/kvremote") + " to " + to +
+                                        "kvremote.\n\nError number: 61 - "))
             << texts[1].toStdString();
         EXPECT_TRUE(texts[1].endsWith("\n\nContinue installation anyway?"));
         EXPECT_EQ(test::ReadAll(to + "network.dat"), "old pool");
@@ -150,8 +151,9 @@ TEST_F(DeploymentTest, AFullDiskAsksWithItsErrorAndLeavesTheOldFiles) {
 TEST_F(DeploymentTest, ReadyToDeployChecksPairingsThenOffersSaveAs) {
     ctx.pool.Pairings.TeamNames[3].Set("");
     EXPECT_FALSE(ReadyToDeploy(ctx, [] { return true; }));
-    EXPECT_EQ(ui.LastBox().text, "Not all of the pairings have been entered yet.\n\n"
-                                 "You must have the pairings entered before you can deploy Korvalt Pro Remote.");
+    EXPECT_EQ(ui.LastBox().text,
+              "Not all of the pairings have been entered yet.\n\n"
+              "You must have the pairings entered before you can deploy Korvalt Pro Remote.");
     ctx.pool.Pairings.TeamNames[3].Set("Team 4");
 
     ctx.pool.PoolPath = kUntitledPool;
@@ -189,8 +191,8 @@ TEST_F(DeploymentTest, EnsureNetworkFolder) {
     const QString made = folder.Path("share") + "/";
     ui.QueueAnswer(MsgNo);
     EXPECT_FALSE(EnsureNetworkFolder(ctx, made));
-    EXPECT_EQ(ui.BoxTexts(),
-              (QStringList{"The directory does not exist.  Would you like to create it?", "Unable to deploy Korvalt Pro Remote."}));
+    EXPECT_EQ(ui.BoxTexts(), (QStringList{"The directory does not exist.  Would you like to create it?",
+                                          "Unable to deploy Korvalt Pro Remote."}));
     EXPECT_FALSE(QFileInfo::exists(made));
 
     ui.QueueAnswer(MsgYes);
@@ -203,8 +205,9 @@ TEST_F(DeploymentTest, EnsureNetworkFolder) {
 
     ui.QueueAnswer(MsgYes);
     EXPECT_FALSE(EnsureNetworkFolder(ctx, folder.Path("no/parent") + "/"));
-    EXPECT_TRUE(ui.LastBox().text.startsWith("An error has been encountered trying to install Korvalt Pro Remote.\n\n"
-                                             "Error number: 76 - Path not found"))
+    EXPECT_TRUE(
+        ui.LastBox().text.startsWith("An error has been encountered trying to install Korvalt Pro Remote.\n\n"
+                                     "Error number: 76 - Path not found"))
         << ui.LastBox().text.toStdString();
 }
 
@@ -231,25 +234,16 @@ TEST_F(DeploymentTest, AFolderOthersCouldTakeOverIsRefusedForANewOne) {
         QString why;                               // empty: the folder is taken as it is
         QString path = {};
         bool offered = true;
-        bool otherGroup = false;  // the folder is given to a group other users are in
     };
     const auto withMode = [](mode_t mode) {
         return [mode](const QString& path) {
             return QDir().mkdir(path) && ::chmod(QFile::encodeName(path).constData(), mode) == 0;
         };
     };
-    // A group of the user's own gives no other user anything: the group that writes is another.
-    constexpr gid_t kPlayers = 61100;
-    const auto withGroupMode = [&withMode](mode_t mode) {
-        return [mode, &withMode](const QString& path) {
-            return withMode(mode)(path) && ::chown(QFile::encodeName(path).constData(), static_cast<uid_t>(-1), kPlayers) == 0;
-        };
-    };
     std::vector<Case> cases = {
         {"the user's own link to the user's own folder",
          [&](const QString& path) { return QFile::link(mine, path); },
          {}},
-        {"group write without the sticky bit", withGroupMode(0775), unsticky, {}, true, true},
         {"everybody's write without the sticky bit", withMode(0777), unsticky},
         {"the organiser's own folder", withMode(0755), {}},
         {"the guide's folder", withMode(03775), {}},
@@ -258,6 +252,14 @@ TEST_F(DeploymentTest, AFolderOthersCouldTakeOverIsRefusedForANewOne) {
         {"a new folder under one others may write", {}, unsticky.arg(shared), shared + "/new", false},
     };
     if (::geteuid() == 0) {
+        // Write rights for a group others are in (a group of the user's own gives them nothing);
+        // handing the folder to such a group needs the superuser.
+        cases.push_back({"group write without the sticky bit",
+                         [&](const QString& path) {
+                             return withMode(0775)(path) &&
+                                    ::chown(QFile::encodeName(path).constData(), -1, 61100) == 0;
+                         },
+                         unsticky});
         cases.push_back({"another user's folder",
                          [&](const QString& path) {
                              return withMode(0755)(path) &&
@@ -268,7 +270,6 @@ TEST_F(DeploymentTest, AFolderOthersCouldTakeOverIsRefusedForANewOne) {
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.otherGroup && ::geteuid() != 0) continue;  // handing a folder to a group needs the superuser
         const QString path = c.path.isEmpty() ? folder.Path("share" + QString::number(++n)) : c.path;
         if (c.make) {
             ASSERT_TRUE(c.make(path));

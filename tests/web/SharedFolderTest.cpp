@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "FakeUserInterface.h"
+#include "OtherUsers.h"
 #include "RemotePicksFixture.h"
 #include "TestSupport.h"
 #include "core/AppContext.h"
@@ -34,40 +35,17 @@ constexpr uid_t kAnn = 61102;
 constexpr uid_t kBob = 61103;
 constexpr gid_t kPlayers = 61100;
 
-struct User {
-    uid_t uid;
-    gid_t gid;
-    QList<gid_t> groups;
-    mode_t umask = 022;
-};
+using User = test::TestUser;
 const User kOrganiserUser{kOrganiser, kOrganiser, {kOrganiser}};
 User Player(uid_t uid, mode_t umask = 022) {
     return {uid, uid, {uid, kPlayers}, umask};
-}
-
-// Why the test cannot run here, or "" when it can: switching users needs the superuser, and each
-// user must reach the temporary folder.
-QString CannotRun(const QString& folder) {
-    if (::geteuid() != 0) return "switching to the organiser's and the players' user ids needs the superuser";
-    for (QString dir = QFileInfo(folder).absolutePath(); dir != "/"; dir = QFileInfo(dir).absolutePath()) {
-        struct stat st {};
-        if (::stat(QFile::encodeName(dir).constData(), &st) != 0 || !(st.st_mode & S_IXOTH))
-            return dir + " cannot be passed by other users";
-    }
-    return {};
-}
-
-QString TemporaryParent() {
-    // The usual temporary folder, unless other users cannot pass through it.
-    const QString tmp = QDir::tempPath();
-    return CannotRun(tmp + "/x").isEmpty() || ::geteuid() != 0 ? tmp : QStringLiteral("/tmp");
 }
 
 class SharedFolderTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        const QString why = CannotRun(dir.path());
+        const QString why = test::CannotPlayOtherUsers(dir.path());
         if (!why.isEmpty()) GTEST_SKIP() << "Not run: " << why.toStdString();
         Chmod(dir.path(), 0755);
         // The organiser's own folder with the pool and two other files of theirs.
@@ -151,23 +129,12 @@ protected:
 
     // Starts network_actor (or program) as user.
     std::unique_ptr<QProcess> StartAs(const User& user, const QStringList& args, const QString& program = {}) {
-        auto p = std::make_unique<QProcess>();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("HOME", dir.path() + "/home-" + QString::number(user.uid));
         env.insert("KV_REMOTE_DIR", tools);
         env.insert("QT_QPA_PLATFORM", "offscreen");
         env.remove("XDG_RUNTIME_DIR");
-        p->setProcessEnvironment(env);
-        p->setWorkingDirectory("/");
-        p->setChildProcessModifier([user] {
-            std::vector<gid_t> groups(user.groups.begin(), user.groups.end());
-            if (::setgroups(groups.size(), groups.data()) != 0 || ::setresgid(user.gid, user.gid, user.gid) != 0 ||
-                ::setresuid(user.uid, user.uid, user.uid) != 0)
-                ::_exit(126);
-            ::umask(user.umask);
-        });
-        p->start(program.isEmpty() ? actor : program, args);
-        return p;
+        return test::StartAsUser(user, program.isEmpty() ? actor : program, args, env, "/");
     }
     // Waits for a started actor; its output lines (the last is the outcome).
     static QStringList Finish(QProcess& p, const QStringList& args) {
@@ -197,7 +164,7 @@ protected:
         EXPECT_EQ(Stat(home + "/notes.txt").st_mode & 0111, 0u);
     }
 
-    QTemporaryDir dir{TemporaryParent() + "/kv-shared-XXXXXX"};
+    QTemporaryDir dir{test::TemporaryParentForOtherUsers() + "/kv-shared-XXXXXX"};
     test::FakeUserInterface ui;
     AppContext ctx{ui};
     QString actor, home, tools, net;

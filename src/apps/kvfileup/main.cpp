@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <cstdio>
 
+#include "core/ui/Icons.h"
 #include "core/ui/QtUserInterface.h"
 #include "platform/Paths.h"
 #include "platform/ToolkitPaths.h"
@@ -13,6 +14,7 @@
 int main(int argc, char** argv) {
     kv::UseSystemToolkitOnly();
     QApplication app(argc, argv);
+    kv::UseSuiteIconForEveryWindow();
     QApplication::setOrganizationName("Korvalt");
     QApplication::setApplicationName("kvfileup");
     // Closing the results window ends the program; the wizard hides itself before that.

@@ -1,6 +1,7 @@
 // The pool manager.
 #include <QApplication>
 
+#include "core/ui/Icons.h"
 #include "core/ui/QtUserInterface.h"
 #include "platform/ToolkitPaths.h"
 #include "shell/ui/Program.h"
@@ -8,6 +9,7 @@
 int main(int argc, char** argv) {
     kv::UseSystemToolkitOnly();
     QApplication app(argc, argv);
+    kv::UseSuiteIconForEveryWindow();
     QApplication::setOrganizationName("Korvalt");
     QApplication::setApplicationName("kvpool");
     kv::QtUserInterface ui;

@@ -4,12 +4,14 @@
 
 #include "apps/kvremote/DemoFolder.h"
 #include "core/AppContext.h"
+#include "core/ui/Icons.h"
 #include "core/ui/QtUserInterface.h"
 #include "platform/ToolkitPaths.h"
 
 int main(int argc, char** argv) {
     kv::UseSystemToolkitOnly();
     QApplication app(argc, argv);
+    kv::UseSuiteIconForEveryWindow();
     if (app.arguments().size() != 2) {
         std::fprintf(stderr, "usage: kvremote-demo <folder>\n");
         return 2;

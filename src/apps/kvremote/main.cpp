@@ -1,6 +1,7 @@
 // The players' program.
 #include <QApplication>
 
+#include "core/ui/Icons.h"
 #include "platform/ToolkitPaths.h"
 #include "remote/ui/RemoteProgram.h"
 #include "remote/ui/RemoteUserInterface.h"
@@ -8,6 +9,7 @@
 int main(int argc, char** argv) {
     kv::UseSystemToolkitOnly();
     QApplication app(argc, argv);
+    kv::UseSuiteIconForEveryWindow();
     QApplication::setOrganizationName("Korvalt");
     QApplication::setApplicationName("kvremote");
     kv::remote::RemoteUserInterface ui;

@@ -8,6 +8,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QRadioButton>
+#include <QSpinBox>
 
 #include "core/ui/QtUserInterface.h"
 #include "platform/PaperDocument.h"
@@ -18,18 +19,19 @@
 // controls: the page settings (the print dialog's Properties) open on the printer's default paper
 // whatever paper the printer was given ("pageSizeCombo"), and the Pages field is refused before
 // Qt reads it ("pagesRadioButton", "pagesLineEdit"). Two checks are the program's own: a page
-// past the end of the report is named as such, and the page setup refuses margins that leave no
-// room on the paper ("pageWidth", "leftMargin" ...).
+// past the end of the report, as it is laid out on the paper finally chosen, is named as such
+// ("from", "to"), and the page setup refuses margins that leave a report too little room
+// ("pageWidth", "leftMargin" ...).
 
 namespace kv {
 
 namespace {
 
-// The pages of a Pages field within a document of pageCount pages; none when the text is no list
-// of pages and ranges, or names a page the document does not have.
-QPageRanges PagesWithin(const QString& text, int pageCount) {
+// The pages of a Pages field; none when the text is no list of pages and ranges. Whether the
+// document has them is asked once the paper is known.
+QPageRanges PagesOf(const QString& text) {
     const QPageRanges ranges = QPageRanges::fromString(text.trimmed());
-    if (ranges.isEmpty() || ranges.firstPage() < 1 || ranges.lastPage() > pageCount) return {};
+    if (ranges.isEmpty() || ranges.firstPage() < 1) return {};
     return ranges;
 }
 
@@ -43,44 +45,16 @@ int PageBeyond(const QString& text, int pageCount) {
     return 0;
 }
 
-// Qt's print dialog with the Pages field checked against the document before Qt takes it: Qt
-// calls a page past the end a syntax error.
-class ReportPrintDialog : public QPrintDialog {
-public:
-    ReportPrintDialog(QPrinter* printer, QWidget* parent, int pages, UserInterface& ui)
-        : QPrintDialog(printer, parent), pages_(pages), ui_(ui) {}
-
-    void accept() override {
-        auto* choice = findChild<QRadioButton*>("pagesRadioButton");
-        auto* field = findChild<QLineEdit*>("pagesLineEdit");
-        const int beyond = choice && field && choice->isChecked() ? PageBeyond(field->text(), pages_) : 0;
-        if (beyond > 0) {
-            ui_.MessageBox(
-                BoxIcon::Warning, windowTitle(),
-                "There is no page " + QString::number(beyond) + ": the report has " +
-                    (pages_ == 1 ? QStringLiteral("page 1 only.") : "pages 1 to " + QString::number(pages_) + "."),
-                BoxButtons::Ok, MsgOk);
-            field->setFocus();
-            return;
-        }
-        QPrintDialog::accept();
-    }
-
-private:
-    int pages_;
-    UserInterface& ui_;
-};
-
-// The page setup dialog, refusing margins that leave no room on the paper: Qt takes each margin
-// up to the paper's whole width or height, and a report would squash its columns into what is
-// left, or less.
+// The page setup dialog, refusing margins that leave a report too little room on the paper, in
+// either orientation: Qt takes each margin up to the paper's whole width or height, and a report
+// would squash its columns, or its rows, into what is left.
 class RoomyPageSetupDialog : public QPageSetupDialog {
 public:
     RoomyPageSetupDialog(QPrinter* printer, QWidget* parent, UserInterface& ui)
         : QPageSetupDialog(printer, parent), ui_(ui) {}
 
     void accept() override {
-        const QString problem = NoRoom();
+        const QString problem = TooLittleRoom();
         if (!problem.isEmpty()) {
             ui_.MessageBox(BoxIcon::Warning, windowTitle(), problem, BoxButtons::Ok, MsgOk);
             return;
@@ -89,9 +63,9 @@ public:
     }
 
 private:
-    // Why the margins leave no room, "" when they do; the fields show the paper's size in the
-    // orientation chosen and the margins in one unit.
-    QString NoRoom() const {
+    // Why the margins leave too little room, "" when they leave enough; the fields show the
+    // paper's size in the orientation chosen and the margins, all in one unit.
+    QString TooLittleRoom() const {
         auto field = [this](const char* name) { return findChild<QDoubleSpinBox*>(name); };
         QDoubleSpinBox* width = field("pageWidth");
         QDoubleSpinBox* height = field("pageHeight");
@@ -99,23 +73,16 @@ private:
         QDoubleSpinBox* right = field("rightMargin");
         QDoubleSpinBox* top = field("topMargin");
         QDoubleSpinBox* bottom = field("bottomMargin");
+        const auto* across = findChild<QRadioButton*>("landscape");
+        const auto* reverseAcross = findChild<QRadioButton*>("reverseLandscape");
         if (!width || !height || !left || !right || !top || !bottom) return {};
-        auto shown = [](const QDoubleSpinBox* box) {
-            return box->textFromValue(box->value()) + QLatin1Char(' ') + box->suffix().trimmed();
-        };
-        auto refusal = [&](const char* sides, QDoubleSpinBox* first, QDoubleSpinBox* second, const char* across,
-                           QDoubleSpinBox* paper) {
-            return QStringLiteral(
-                       "The margins leave no room on the page: the %1 margins, %2 and %3, take up "
-                       "the whole %4 of the paper, %5.")
-                       .arg(QLatin1String(sides), shown(first), shown(second), QLatin1String(across), shown(paper)) +
-                   "\n\nMake them smaller, or choose a larger paper or the other orientation.";
-        };
-        if (left->value() + right->value() >= width->value())
-            return refusal("left and right", left, right, "width", width);
-        if (top->value() + bottom->value() >= height->value())
-            return refusal("top and bottom", top, bottom, "height", height);
-        return {};
+        const int orientation =
+            (across && across->isChecked()) || (reverseAcross && reverseAcross->isChecked()) ? 1 : 0;
+        const QSizeF shownPaper(width->value(), height->value());
+        const QSizeF portrait = orientation == 1 ? shownPaper.transposed() : shownPaper;
+        return MarginsRefusal(
+            portrait, left->value(), right->value(), top->value(), bottom->value(), orientation,
+            [left](double value) { return left->textFromValue(value) + QLatin1Char(' ') + left->suffix().trimmed(); });
     }
 
     UserInterface& ui_;
@@ -137,6 +104,8 @@ public:
         return nullptr;
     }
     bool WasAccepted(QDialog* settings) const { return settings && accepted_.contains(settings); }
+    // Called with the page settings each time they are closed with OK.
+    std::function<void(QDialog&)> accepted;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -148,7 +117,9 @@ protected:
                 if (!watched_.contains(settings)) {
                     watched_ << settings;
                     connect(settings, &QDialog::finished, this, [this, settings](int result) {
-                        if (result == QDialog::Accepted) accepted_ << settings;
+                        if (result != QDialog::Accepted) return;
+                        accepted_ << settings;
+                        if (accepted) accepted(*settings);
                     });
                 }
             }
@@ -173,30 +144,138 @@ private:
     QList<QPointer<QDialog>> accepted_;
 };
 
+// The paper and orientation a print dialog's page settings show.
+std::pair<QPageSize::PageSizeId, int> ChosenIn(const QDialog& settings) {
+    const auto* sizes = settings.findChild<QComboBox*>("pageSizeCombo");
+    const QPageSize paper = sizes ? sizes->currentData().value<QPageSize>() : QPageSize();
+    bool across = false;
+    for (const char* name : {"landscape", "reverseLandscape"})
+        if (const auto* b = settings.findChild<QRadioButton*>(name)) across = across || b->isChecked();
+    return {paper.isValid() ? paper.id() : QPageSize::Custom, across ? 1 : 0};
+}
+
+QString Pages(int count) {
+    return count == 1 ? QStringLiteral("page 1 only") : "pages 1 to " + QString::number(count);
+}
+
+// Qt's print dialog with the pages chosen checked against the document as it is laid out on the
+// paper and orientation chosen in the page settings: the report is laid out for them when they
+// are closed with OK, and the range boxes then reach its last page. Qt calls a page past the end
+// of the Pages field a syntax error; here it is named.
+class ReportPrintDialog : public QPrintDialog {
+public:
+    ReportPrintDialog(QPrinter* printer, QWidget* parent, int pages, const PagesOnPaper& pagesOn, UserInterface& ui)
+        : QPrintDialog(printer, parent),
+          prepared_(printer->pageLayout()),
+          pages_(pages),
+          pagesOn_(pagesOn),
+          ui_(ui),
+          watch_(*this, prepared_.pageSize()) {
+        watch_.accepted = [this](QDialog& settings) {
+            const auto [paper, orientation] = ChosenIn(settings);
+            const std::optional<int> count = PagesOn(paper, orientation);
+            if (count) ShowPageCount(*count);
+        };
+    }
+
+    void done(int result) override {
+        if (result != QDialog::Accepted) {
+            QPrintDialog::done(result);
+            return;
+        }
+        // Page settings the user never closed with OK (never opened, or cancelled) leave the
+        // printer's own default paper behind: the prepared paper stays.
+        if (!watch_.WasAccepted(watch_.Current())) {
+            printer()->setPageSize(prepared_.pageSize());
+            printer()->setPageOrientation(prepared_.orientation());
+        }
+        const QPageLayout chosen = printer()->pageLayout();
+        const int orientation = chosen.orientation() == QPageLayout::Landscape ? 1 : 0;
+        const std::optional<int> count = PagesOn(chosen.pageSize().id(), orientation);
+        // A report that cannot be laid out on that paper cannot be printed on it (it said why).
+        if (!count) {
+            QPrintDialog::done(QDialog::Rejected);
+            return;
+        }
+        const int beyond = FirstPageBeyond(*count);
+        if (beyond > 0) {
+            const bool changed = !chosen.pageSize().isEquivalentTo(prepared_.pageSize()) ||
+                                 chosen.orientation() != prepared_.orientation();
+            ui_.MessageBox(BoxIcon::Warning, windowTitle(),
+                           "There is no page " + QString::number(beyond) + ": " +
+                               (changed ? "laid out on " + chosen.pageSize().name() + " paper, " +
+                                              (orientation == 1 ? "landscape, " : "portrait, ")
+                                        : QString()) +
+                               "the report has " + Pages(*count) + ".",
+                           BoxButtons::Ok, MsgOk);
+            if (QWidget* field = RangeField()) field->setFocus();
+            return;
+        }
+        QPrintDialog::done(result);
+    }
+
+private:
+    // The report's pages on a paper and orientation; its own on a paper with no standard name
+    // (which it is not laid out for).
+    std::optional<int> PagesOn(QPageSize::PageSizeId paper, int orientation) {
+        if (!pagesOn_ || paper == QPageSize::Custom) return pages_;
+        return pagesOn_(paper, orientation);
+    }
+
+    // The range boxes reach the last page of the report as now laid out; a To box at the end
+    // stays at the end.
+    void ShowPageCount(int count) {
+        auto* from = findChild<QSpinBox*>("from");
+        auto* to = findChild<QSpinBox*>("to");
+        if (!from || !to) return;
+        const bool toEnd = to->value() == to->maximum();
+        from->setMaximum(count);
+        to->setMaximum(count);
+        if (toEnd) to->setValue(count);
+    }
+
+    // The first page chosen past the end of a report of `count` pages, 0 when there is none.
+    int FirstPageBeyond(int count) const {
+        auto* pages = findChild<QRadioButton*>("pagesRadioButton");
+        auto* field = findChild<QLineEdit*>("pagesLineEdit");
+        if (pages && field && pages->isChecked()) return PageBeyond(field->text(), count);
+        auto* range = findChild<QRadioButton*>("printRange");
+        auto* from = findChild<QSpinBox*>("from");
+        auto* to = findChild<QSpinBox*>("to");
+        if (range && from && to && range->isChecked() && std::max(from->value(), to->value()) > count)
+            return std::max(from->value(), count + 1);
+        return 0;
+    }
+
+    QWidget* RangeField() const {
+        auto* pages = findChild<QRadioButton*>("pagesRadioButton");
+        if (pages && pages->isChecked()) return findChild<QLineEdit*>("pagesLineEdit");
+        return findChild<QSpinBox*>("from");
+    }
+
+    QPageLayout prepared_;
+    int pages_;
+    PagesOnPaper pagesOn_;
+    UserInterface& ui_;
+    PageSettingsWatch watch_;
+};
+
 }  // namespace
 
-bool QtUserInterface::PrintDialog(QObject* owner, QPrinter& printer, int pageCount) {
+bool QtUserInterface::PrintDialog(QObject* owner, QPrinter& printer, int pageCount, const PagesOnPaper& pagesOn) {
     const int pages = std::max(1, pageCount);
-    const QPageLayout prepared = printer.pageLayout();
     // The range boxes start on the whole document.
     printer.setFromTo(1, pages);
     auto* parent = qobject_cast<QWidget*>(owner);
-    ReportPrintDialog dialog(&printer, parent ? parent : QApplication::activeWindow(), pages, *this);
+    ReportPrintDialog dialog(&printer, parent ? parent : QApplication::activeWindow(), pages, pagesOn, *this);
     dialog.setMinMax(1, pages);
     // Qt checks the Pages field against the printer's page ranges before it takes them from the
     // field: they are handed to the printer as the field is typed in.
     if (auto* field = dialog.findChild<QLineEdit*>("pagesLineEdit")) {
         QObject::connect(field, &QLineEdit::textChanged, &dialog,
-                         [&printer, pages](const QString& text) { printer.setPageRanges(PagesWithin(text, pages)); });
+                         [&printer](const QString& text) { printer.setPageRanges(PagesOf(text)); });
     }
-    PageSettingsWatch watch(dialog, prepared.pageSize());
     if (dialog.exec() != QDialog::Accepted) return false;
-    // Page settings the user never closed with OK (never opened, or cancelled) leave the
-    // printer's own default paper behind: the prepared paper stays.
-    if (!watch.WasAccepted(watch.Current())) {
-        printer.setPageSize(prepared.pageSize());
-        printer.setPageOrientation(prepared.orientation());
-    }
     // On a printer the Pages field's pages are selected by the print system (Qt passes them as
     // its page-ranges option): the program sends every page.
     auto* pagesChoice = dialog.findChild<QRadioButton*>("pagesRadioButton");

@@ -42,7 +42,7 @@ public:
                            const QString& initialFolder, bool overwritePrompt) override;
     QString FolderDialog(QObject* owner, const QString& title, const QString& startFolder) override;
     // Qt's print and page setup dialogs (PrintDialogs.cpp), and the print system's printers.
-    bool PrintDialog(QObject* owner, QPrinter& printer, int pageCount) override;
+    bool PrintDialog(QObject* owner, QPrinter& printer, int pageCount, const PagesOnPaper& pagesOn) override;
     bool PageSetupDialog(QObject* owner, PageSetup& setup) override;
     QStringList PrinterNames() override;
     QPageSize::PageSizeId DefaultPaper() override;

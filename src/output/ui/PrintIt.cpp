@@ -15,12 +15,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStyle>
 #include <QVBoxLayout>
 
 #include "core/AppContext.h"
 #include "core/ui/Cp1252Validator.h"
 #include "core/ui/HelpKey.h"
+#include "core/ui/Icons.h"
 #include "core/ui/SelectOnFocus.h"
 
 namespace kv {
@@ -31,15 +31,11 @@ struct OutputFace {
     const char* name;
     const char* caption;
     const char* themeIcon;
-    QStyle::StandardPixmap fallback;
 };
 const OutputFace kOutputs[] = {
-    {"BUT_Print", "&Print", "document-print", QStyle::SP_DialogYesButton},
-    {"BUT_Preview", "Pre&view", "document-print-preview", QStyle::SP_FileDialogContentsView},
-    {"BUT_Web", "&Web", "text-html", QStyle::SP_DriveNetIcon},
-    {"BUT_Export", "&Export", "document-save-as", QStyle::SP_DialogSaveButton},
-    {"BUT_Mail", "&Mail", "mail-send", QStyle::SP_ArrowRight},
-    {"BUT_PDF", "P&DF", "application-pdf", QStyle::SP_FileIcon},
+    {"BUT_Print", "&Print", "document-print"}, {"BUT_Preview", "Pre&view", "document-print-preview"},
+    {"BUT_Web", "&Web", "text-html"},          {"BUT_Export", "&Export", "document-save-as"},
+    {"BUT_Mail", "&Mail", "mail-send"},        {"BUT_PDF", "P&DF", "application-pdf"},
 };
 
 // The pool keeps the comments' lines separated by CR LF; the box shows plain line breaks.
@@ -162,8 +158,7 @@ void PrintIt::Build() {
 
     auto* buttons = new QHBoxLayout;
     for (const OutputFace& face : kOutputs) {
-        auto* b = new QPushButton(QIcon::fromTheme(face.themeIcon, style()->standardIcon(face.fallback)),
-                                  face.caption, this);
+        auto* b = new QPushButton(ThemeIcon(QString::fromLatin1(face.themeIcon)), face.caption, this);
         b->setObjectName(face.name);
         b->setAutoDefault(false);
         b->setMinimumHeight(48);
@@ -171,7 +166,7 @@ void PrintIt::Build() {
         connect(b, &QPushButton::clicked, this, [this, name] { Output(name); });
         buttons->addWidget(b);
     }
-    ReportOptions = new QPushButton(QIcon::fromTheme("document-properties"), "&Options...", this);
+    ReportOptions = new QPushButton(ThemeIcon("document-properties"), "&Options...", this);
     ReportOptions->setObjectName("ReportOptions");
     ReportOptions->setAutoDefault(false);
     ReportOptions->setMinimumHeight(48);

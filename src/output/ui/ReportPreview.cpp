@@ -14,11 +14,11 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStatusBar>
-#include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
 
 #include "core/AppContext.h"
+#include "core/ui/Icons.h"
 #include "output/PaperReport.h"
 
 namespace kv {
@@ -30,14 +30,13 @@ const char* const kMainMenus[] = {"MNU_Game",  "MNU_View",   "MNU_Players", "MNU
 
 struct ButtonFace {
     const char* themeIcon;
-    QStyle::StandardPixmap fallback;  // when the desktop's theme has no such icon
     const char* tip;
 };
-const ButtonFace kButtons[5] = {{"go-next", QStyle::SP_ArrowForward, "Next Page"},
-                                {"go-previous", QStyle::SP_ArrowBack, "Previous Page"},
-                                {"document-open", QStyle::SP_DialogOpenButton, "Open Report File"},
-                                {"document-save", QStyle::SP_DialogSaveButton, "Save Report File"},
-                                {"help-browser", QStyle::SP_DialogHelpButton, "Help"}};
+const ButtonFace kButtons[5] = {{"go-next", "Next Page"},
+                                {"go-previous", "Previous Page"},
+                                {"document-open", "Open Report File"},
+                                {"document-save", "Save Report File"},
+                                {"help-browser", "Help"}};
 
 }  // namespace
 
@@ -156,7 +155,7 @@ ReportPreview::ReportPreview(AppContext& ctx, PaperRun& run, QMainWindow& host)
     row->setContentsMargins(4, 2, 4, 2);
     row->setSpacing(4);
     for (int i = 0; i < 5; ++i) {
-        const QIcon icon = QIcon::fromTheme(kButtons[i].themeIcon, style()->standardIcon(kButtons[i].fallback));
+        const QIcon icon = ThemeIcon(QString::fromLatin1(kButtons[i].themeIcon));
         auto* b = new PreviewButton(i, icon, kButtons[i].tip, strip);
         b->action = [this, i] { ButtonAction(i); };
         buttons_[static_cast<std::size_t>(i)] = b;

@@ -18,6 +18,7 @@
 #include "core/BracketState.h"
 #include "core/ui/Cp1252Validator.h"
 #include "core/ui/HelpKey.h"
+#include "core/ui/Icons.h"
 #include "core/ui/QtUserInterface.h"
 #include "core/ui/SelectOnFocus.h"
 
@@ -32,7 +33,7 @@ QIcon FolderPicture(int image) {
     static const char* const names[] = {"folder", "folder-documents", "folder-games", "folder-music", "folder-pictures",
                                         "folder-templates"};
     const int i = image >= 0 && image < 6 ? image : 0;
-    return QIcon::fromTheme(QString::fromLatin1(names[i]), QIcon::fromTheme("folder"));
+    return ThemeIcon(QString::fromLatin1(names[i]));
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "core/PoolFile.h"
 #include "core/ui/Cp1252Validator.h"
 #include "core/ui/HelpKey.h"
+#include "core/ui/Icons.h"
 #include "core/ui/NamedButton.h"
 #include "core/ui/SelectOnFocus.h"
 
@@ -159,7 +160,7 @@ void PoolOrg::EnableEditing(bool enabled) {
 }
 
 void PoolOrg::SetFolderImage(QTreeWidgetItem* folder) {
-    folder->setIcon(0, QIcon::fromTheme(folder->isExpanded() ? "folder-open" : "folder"));
+    folder->setIcon(0, ThemeIcon(folder->isExpanded() ? "folder-open" : "folder"));
 }
 
 QTreeWidgetItem* PoolOrg::AddFolderNode(const QString& name, bool expanded) {
@@ -175,7 +176,7 @@ QTreeWidgetItem* PoolOrg::AddPoolNode(QTreeWidgetItem* folder, const QString& ke
     auto* node = new QTreeWidgetItem(folder, QStringList{name});
     node->setData(0, kKeyRole, key);
     node->setData(0, kNameRole, name);
-    node->setIcon(0, QIcon::fromTheme("x-office-document", QIcon::fromTheme("text-x-generic")));
+    node->setIcon(0, ThemeIcon("x-office-document"));
     return node;
 }
 

@@ -20,6 +20,7 @@
 
 #include "core/AppContext.h"
 #include "core/ui/HelpKey.h"
+#include "core/ui/Icons.h"
 #include "platform/Paths.h"
 
 namespace kv {
@@ -40,8 +41,6 @@ QPixmap ProductPicture(const QSize& size) {
     p.drawText(QRect(0, 0, size.width(), size.height() / 4), Qt::AlignCenter, "Korvalt Pro 2002");
     return pixmap;
 }
-
-QIcon ProgramIcon() { return QIcon(ShippedDataDir() + "icons/kvpool.svg"); }
 
 // ---------------------------------------------------------------------------------------------
 
@@ -106,7 +105,7 @@ Welcome::Welcome(AppContext& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) 
     poolSize->setObjectName("LAB_PoolSize");
     poolSize->setWordWrap(true);
     poolSize->setTextFormat(Qt::PlainText);
-    auto* wizard = new QPushButton(ProgramIcon(), "Setup Wizard...", this);
+    auto* wizard = new QPushButton(SuiteIcon(), "Setup Wizard...", this);
     wizard->setObjectName("BUT_SetupWizard");
     auto* cont = new QPushButton("&Continue...", this);
     cont->setObjectName("BUT_Continue");
@@ -266,7 +265,7 @@ About::About(AppContext& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
     setWindowTitle("About " + name);
     Image1 = new QLabel(this);
     Image1->setObjectName("Image1");
-    Image1->setPixmap(ProgramIcon().pixmap(64, 64));
+    Image1->setPixmap(SuiteIcon().pixmap(64, 64));
     Image1->setCursor(Qt::PointingHandCursor);
     Image1->installEventFilter(this);
     auto* title = new QLabel(name, this);

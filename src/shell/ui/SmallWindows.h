@@ -18,7 +18,6 @@ struct AppContext;
 
 // The product picture of the splash and About windows (a shipped picture, drawn if missing).
 QPixmap ProductPicture(const QSize& size);
-QIcon ProgramIcon();
 
 // Shown while the program starts; its one-shot timer, started once the window is shown, runs the
 // rest of the start-up.

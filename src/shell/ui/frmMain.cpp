@@ -30,6 +30,7 @@
 #include "board/BoardCommands.h"
 #include "core/AppContext.h"
 #include "core/PoolFile.h"
+#include "core/ui/Icons.h"
 #include "platform/Paths.h"
 #include "shell/PoolCommands.h"
 #include "shell/Startup.h"
@@ -151,8 +152,7 @@ const ToolButton kToolButtons[] = {
 };
 
 QIcon ToolIcon(const ToolButton& b) {
-    const QIcon shipped(ShippedDataDir() + "icons/" + b.key + ".svg");
-    return QIcon::fromTheme(b.themeIcon, shipped);
+    return ThemeIcon(QString::fromLatin1(b.themeIcon));
 }
 
 int ToPixels(int twips) { return twips / kShellTwipsPerPixel; }
@@ -163,7 +163,7 @@ frmMain::frmMain(AppContext& ctx, PoolSession& session, PoolCommands& commands, 
     : QMainWindow(parent), ctx_(ctx), session_(session), commands_(commands) {
     setObjectName("frmMain");
     setWindowTitle(ctx.iface.ProgramName());
-    setWindowIcon(ProgramIcon());
+    setWindowIcon(SuiteIcon());
     setMinimumWidth(ToPixels(kMinWindowTwips));
 
     tvPlayerView = new QTreeWidget(this);
