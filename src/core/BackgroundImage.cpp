@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include "core/Cp1252.h"
+
 namespace kv {
 
 namespace {
@@ -26,11 +28,10 @@ QString Problem(const QString& image) {
             return QStringLiteral("it starts with \"") + m.captured(0) +
                    QStringLiteral("\" rather than http:// or https://");
     }
-    for (const QChar c : image) {
-        if (IsAddressCharacter(c)) continue;
-        if (c == QLatin1Char(' ')) return QStringLiteral("it holds a blank");
-        if (c == QLatin1Char('\\')) return QStringLiteral("it holds a backslash");
-        return QStringLiteral("it holds the character '") + c + QStringLiteral("'");
+    for (const char32_t c : image.toUcs4()) {
+        if (c < 0x10000 && IsAddressCharacter(QChar(static_cast<char16_t>(c)))) continue;
+        if (c == '\\') return QStringLiteral("it holds a backslash");
+        return QStringLiteral("it holds ") + NamedCharacter(c);
     }
     return {};
 }
@@ -41,7 +42,7 @@ QString BackgroundImageNote(const QString& image) {
     const QString text = image.trimmed();
     const QString problem = text.isEmpty() ? QString() : Problem(text);
     if (problem.isEmpty()) return {};
-    return QStringLiteral("The background image \"") + text +
+    return QStringLiteral("The background image \"") + ShownText(text) +
            QStringLiteral("\" is not a plain web address or path: ") + problem +
            QStringLiteral(", so players' browsers may not show it.\n\n") +
            QStringLiteral(

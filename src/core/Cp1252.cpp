@@ -73,11 +73,62 @@ QString OutsideCp1252(const QString& text) {
 
 namespace {
 
-// Each character once, quoted: 'ż', 'ł'.
-QString QuotedList(const QString& characters) {
-    QStringList shown;
-    for (const char32_t c : characters.toUcs4()) shown << "'" + QString::fromUcs4(&c, 1) + "'";
-    return shown.join(QStringLiteral(", "));
+QString CodePoint(char32_t c) {
+    return QStringLiteral("U+%1").arg(static_cast<uint>(c), 4, 16, QLatin1Char('0')).toUpper();
+}
+
+bool LineBreak(char32_t c) {
+    return c == '\n' || c == '\r' || c == 0x85 || c == 0x2028 || c == 0x2029;
+}
+
+// The name of a character that cannot be seen (a blank included), or nothing for one that can.
+QString InvisibleName(char32_t c) {
+    if (c == '\t') return QStringLiteral("a tab");
+    if (LineBreak(c)) return QStringLiteral("a line break");
+    if (c == ' ') return QStringLiteral("a blank");
+    if (c == 0xA0) return QStringLiteral("a no-break space");
+    switch (QChar::category(c)) {
+        case QChar::Other_Control:
+            return QStringLiteral("a control character (") + CodePoint(c) + QStringLiteral(")");
+        case QChar::Other_Format:
+        case QChar::Other_NotAssigned:
+        case QChar::Other_PrivateUse:
+        case QChar::Other_Surrogate:
+            return QStringLiteral("an invisible character (") + CodePoint(c) + QStringLiteral(")");
+        case QChar::Separator_Space:
+        case QChar::Separator_Line:
+        case QChar::Separator_Paragraph:
+            return QStringLiteral("a blank (") + CodePoint(c) + QStringLiteral(")");
+        case QChar::Mark_NonSpacing:
+        case QChar::Mark_Enclosing:
+            return QStringLiteral("an accent on its own (") + CodePoint(c) + QStringLiteral(")");
+        default:
+            return {};
+    }
+}
+
+// Each character once: the ones that can be seen quoted ('ż', 'ł'), the others by name.
+QString CharacterList(const QString& characters) {
+    QStringList quoted;
+    QStringList named;
+    for (const char32_t c : characters.toUcs4()) {
+        const QString name = InvisibleName(c);
+        if (name.isEmpty())
+            quoted << "'" + QString::fromUcs4(&c, 1) + "'";
+        else
+            named << name;
+    }
+    QStringList parts;
+    if (!quoted.isEmpty())
+        parts << (quoted.size() == 1 ? QStringLiteral("the character ") : QStringLiteral("the characters ")) +
+                     quoted.join(QStringLiteral(", "));
+    parts += named;
+    const QString last = parts.takeLast();
+    return parts.isEmpty() ? last : parts.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+}
+
+QString Capitalised(const QString& text) {
+    return text.left(1).toUpper() + text.mid(1);
 }
 
 bool OnlyOne(const QString& characters) {
@@ -90,27 +141,57 @@ const char* const kCharacterSetNote =
 }  // namespace
 
 QString OutsideCp1252Text(const QString& text) {
-    const QString outside = OutsideCp1252(text);
-    return (OnlyOne(outside) ? QStringLiteral("The character ") : QStringLiteral("The characters ")) +
-           QuotedList(outside) +
+    return Capitalised(CharacterList(OutsideCp1252(text))) +
            QStringLiteral(" cannot be stored in the Western European character set (Windows-1252).");
+}
+
+QString NamedCharacter(char32_t c) {
+    const QString name = InvisibleName(c);
+    return name.isEmpty() ? QStringLiteral("the character '") + QString::fromUcs4(&c, 1) + QStringLiteral("'") : name;
+}
+
+QString ShownText(const QString& text) {
+    QString shown;
+    for (const char32_t c : text.toUcs4()) {
+        if (c == ' ' || InvisibleName(c).isEmpty()) {
+            shown += QString::fromUcs4(&c, 1);
+            continue;
+        }
+        shown += QStringLiteral("[") +
+                 (c == '\t'      ? QStringLiteral("tab")
+                  : LineBreak(c) ? QStringLiteral("line break")
+                                 : CodePoint(c)) +
+                 QStringLiteral("]");
+    }
+    return shown;
+}
+
+QString PasswordRefusalMessage() {
+    return QStringLiteral(
+        "What was typed or pasted was not entered: it holds a character that a password here cannot hold.\n\n"
+        "A password here may hold only the characters of the Western European character set (Windows-1252).");
+}
+
+QString TooLongRefusalMessage(int maxChars, bool multiLine) {
+    return QStringLiteral("The text was not entered, because this box takes at most ") + QString::number(maxChars) +
+           QStringLiteral(" characters") + (multiLine ? QStringLiteral(" (a line break counts as two)") : QString()) +
+           QStringLiteral(" and the text would make it longer.");
 }
 
 QString Cp1252RefusalMessage(const QString& refusedText) {
     const QString outside = OutsideCp1252(refusedText);
     const bool one = OnlyOne(outside);
-    const QString characters = (one ? QStringLiteral("the character ") : QStringLiteral("the characters ")) +
-                               QuotedList(outside) + QStringLiteral(" cannot be stored in this pool");
+    const QString characters = CharacterList(outside) + QStringLiteral(" cannot be stored in this pool");
     // Only such characters (a key typed, or a paste of nothing else): those were not entered.
     bool onlyThose = true;
     for (const char32_t c : refusedText.toUcs4()) onlyThose = onlyThose && outside.toUcs4().contains(c);
     if (onlyThose) {
-        return characters.left(1).toUpper() + characters.mid(1) + QStringLiteral(" and ") +
+        return Capitalised(characters) + QStringLiteral(" and ") +
                (one ? QStringLiteral("was") : QStringLiteral("were")) + QStringLiteral(" not entered.\n\n") +
                kCharacterSetNote;
     }
     // A text with other characters too was not entered either, none of it: it is named, shortened
-    // when long, so that the message says what was left out.
+    // when long, so that the message says what was left out; what cannot be seen in it is named.
     constexpr qsizetype kShown = 40;
     QString shown = refusedText.simplified();
     if (shown.size() > kShown) {
@@ -118,8 +199,8 @@ QString Cp1252RefusalMessage(const QString& refusedText) {
         if (shown.at(cut - 1).isHighSurrogate()) --cut;
         shown = shown.left(cut).trimmed() + QStringLiteral("...");
     }
-    return QStringLiteral("The text \"") + shown + QStringLiteral("\" was not entered, because ") + characters +
-           QStringLiteral(".\n\n") + kCharacterSetNote;
+    return QStringLiteral("The text \"") + ShownText(shown) + QStringLiteral("\" was not entered, because ") +
+           characters + QStringLiteral(".\n\n") + kCharacterSetNote;
 }
 
 bool HoldsCharacterReference(QByteArrayView bytes) {

@@ -37,6 +37,23 @@ QString OutsideCp1252Text(const QString& text);
 // holds such characters: nothing of that text was entered, and the message says so.
 QString Cp1252RefusalMessage(const QString& refusedText);
 
+// What a password box says when it refuses such text: it repeats none of it, and names no pool
+// (a password is kept in the password store).
+QString PasswordRefusalMessage();
+
+// What a text box says when a paste (or a drop) would make its text longer than it takes: nothing
+// of it was entered. A multi-line box counts a line break as the two characters it is stored as.
+QString TooLongRefusalMessage(int maxChars, bool multiLine = false);
+
+// A character as a message names it: "the character 'ż'", or, for one that cannot be seen, "a
+// tab", "a line break", "a blank", "a control character (U+0007)", "an invisible character
+// (U+200B)".
+QString NamedCharacter(char32_t c);
+
+// A text as a message quotes it: each character that cannot be seen but a plain blank is shown by
+// its name in brackets ("[tab]", "[line break]", "[U+200B]").
+QString ShownText(const QString& text);
+
 // The text as the code page's bytes, a character outside it as an HTML numeric character
 // reference ("&#1048;"), as a browser sends such a character in a form of this code page: the
 // readers of entries find and refuse it instead of taking a "?".

@@ -70,6 +70,14 @@ TEST(Cp1252, TheRefusalSaysWhatWasNotEntered) {
         {"123456789012345678901234567890123456789\U0001F600 \u0416",
          "The text \"123456789012345678901234567890123456789...\" was not entered, because the characters "
          "'\U0001F600', '\u0416' cannot be stored in this pool."},
+        // A character that cannot be seen is named, in the list and in the text quoted.
+        {"\u200b", "An invisible character (U+200B) cannot be stored in this pool and was not entered."},
+        {"Zo\u200b\u00eb \u0416\u0080\u2028x",
+         "The text \"Zo[U+200B]\u00eb \u0416[U+0080] x\" was not entered, because the character '\u0416', an invisible "
+         "character (U+200B), a control character (U+0080) and a line break cannot be stored in this pool."},
+        {"\u0301\u3000",
+         "An accent on its own (U+0301) and a blank (U+3000) cannot be stored in this pool and were "
+         "not entered."},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Cp1252RefusalMessage(QString::fromUtf8(c.refused)), QString::fromUtf8(c.message) + note) << c.refused;

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QTest>
 #include <functional>
 
 #include "FakeUserInterface.h"
@@ -110,6 +111,94 @@ TEST(Cp1252Validator, RefusesCharactersOutsideTheCodePageAndBeyondTheWidth) {
     EXPECT_EQ(validator.validate(text, pos), QValidator::Acceptable);
 }
 
+// A paste longer than the box has room for is refused whole, with a message that says how much the
+// box takes, whether the box stops typing at its width or only refuses longer text; a key typed
+// into a full box is refused without a word, and text that fits comes in.
+TEST(Cp1252Validator, APasteLongerThanTheBoxIsRefusedWhole) {
+    test::FakeUserInterface ui;
+    AppContext ctx(ui);
+    const QString title = QString(31, 'T');
+    const struct {
+        const char* box;
+        int width;
+        FieldRules rules;
+        QString held;    // before
+        QString pasted;  // at the end of what it holds
+        bool refused;
+    } cases[] = {
+        {"report title", 25, {}, "", title, true},
+        {"report title holding text", 25, {}, "Standings", QString(17, 'x'), true},
+        {"full report title", 25, {}, QString(25, 'x'), "ab", true},
+        {"report title, a paste that fits", 25, {}, "Standings", " of week 2", false},
+        {"background image", 100, {.limitLength = false}, "", QString(300, 'b'), true},
+        {"background image, a paste that fits", 100, {.limitLength = false}, "images/", "bg.jpg", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box);
+        QLineEdit box;
+        RestrictToField(&box, c.width, ctx.iface, c.rules);
+        box.setText(c.held);
+        box.setCursorPosition(static_cast<int>(c.held.size()));
+        const qsizetype before = ui.Boxes().size();
+        test::PasteInto(&box, c.pasted);
+        const QStringList shown = ui.BoxTexts().mid(before);
+        if (!c.refused) {
+            EXPECT_EQ(box.text(), c.held + c.pasted);
+            EXPECT_TRUE(shown.isEmpty());
+            continue;
+        }
+        EXPECT_EQ(test::StateOf(&box), (test::BoxState{c.held, static_cast<int>(c.held.size()), false}));
+        EXPECT_EQ(shown, QStringList{"The text was not entered, because this box takes at most " +
+                                     QString::number(c.width) + " characters and the text would make it longer."});
+        // Undo has nothing of the paste to bring back.
+        box.undo();
+        EXPECT_EQ(box.text(), c.held);
+    }
+    // A key typed into a full box says nothing.
+    QLineEdit full;
+    RestrictToField(&full, 3, ctx.iface);
+    QLineEdit stored;
+    RestrictToField(&stored, 3, ctx.iface, {.limitLength = false});
+    for (QLineEdit* box : {&full, &stored}) {
+        box->setText("abc");
+        const qsizetype before = ui.Boxes().size();
+        test::TypeKeys(box, "d");
+        EXPECT_EQ(box->text(), "abc");
+        EXPECT_EQ(ui.Boxes().size(), before);
+    }
+}
+
+// A password box that refuses a character repeats nothing of what was typed or pasted, and speaks
+// of no pool: the password is kept in the password store.
+TEST(Cp1252Validator, APasswordBoxNamesNothingItRefused) {
+    test::FakeUserInterface ui;
+    AppContext ctx(ui);
+    QLineEdit box;
+    RestrictToField(&box, 50, ctx.iface);
+    box.setEchoMode(QLineEdit::Password);
+    box.setText("s3cret");
+    box.setCursorPosition(6);
+    const QString secret = QString::fromUtf8("Ж");
+    const struct {
+        const char* way;
+        std::function<void()> enter;
+    } ways[] = {
+        {"typed", [&] { test::TypeKeys(&box, secret); }},
+        {"pasted", [&] { test::PasteInto(&box, "pass" + secret + "word"); }},
+        {"put in", [&] { box.setText("pass" + secret); }},
+    };
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.way);
+        const qsizetype before = ui.Boxes().size();
+        w.enter();
+        EXPECT_EQ(box.text(), "s3cret");
+        ASSERT_EQ(ui.Boxes().size(), before + 1);
+        EXPECT_EQ(ui.LastBox().text, PasswordRefusalMessage());
+    }
+    EXPECT_FALSE(PasswordRefusalMessage().contains(secret));
+    EXPECT_FALSE(PasswordRefusalMessage().contains("pool"));
+}
+
 // A chosen file or folder put into a box by the program is refused like typed text, except in a
 // box of a preference, which shows it as it is.
 TEST(Cp1252Validator, TextPutInByTheProgramIsRefusedLikeTypedText) {
@@ -207,6 +296,88 @@ TEST(Cp1252TextEdit, RefusesWhatThePoolCannotStoreHoweverItComes) {
         EXPECT_EQ(box.toPlainText(), QString::fromUtf8("Line\nZo\u00eb \u20ac5")) << c.way;
         EXPECT_EQ(ui.Boxes().size(), before + shown.size()) << c.way;
     }
+}
+
+// A multi-line box with a limit counts a line break as the two characters it is stored as. What a
+// paste, a drop or composed text would make longer is refused whole, with the message that says
+// how much the box takes, and the box keeps its text and caret; a key typed into a full box is
+// refused without a word; the program's own text is cut to the limit.
+TEST(Cp1252TextEdit, TextLongerThanTheBoxTakesIsRefusedWhole) {
+    test::FakeUserInterface ui;
+    AppContext ctx(ui);
+    Cp1252TextEdit box(ctx.iface);
+    box.resize(300, 200);
+    box.SetMaxLength(12);
+    const QString message =
+        "The text was not entered, because this box takes at most 12 characters (a line break counts as two) and "
+        "the text would make it longer.";
+    const auto drop = [&box](const QString& text) {
+        QMimeData data;
+        data.setText(text);
+        const QPoint at = box.cursorRect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(box.viewport(), &enter);
+        QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(box.viewport(), &move);
+        QDropEvent event(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(box.viewport(), &event);
+    };
+    const auto compose = [&box](const QString& text) {
+        QInputMethodEvent event;
+        event.setCommitString(text);
+        QCoreApplication::sendEvent(&box, &event);
+    };
+    const auto paste = [&box](const QString& text) { test::PasteInto(&box, text); };
+    const auto type = [&box](const QString& text) { test::TypeKeys(&box, text); };
+    const auto enter = [&box](const QString&) { QTest::keyClick(&box, Qt::Key_Return); };
+    const struct {
+        const char* what;
+        QString held;  // the box's text, the caret at its end unless a selection is given
+        int selectFrom;
+        std::function<void(const QString&)> put;
+        QString text;
+        QString after;  // empty: refused
+        bool told;      // refused with the message (a key typed is refused without a word)
+    } cases[] = {
+        {"a paste past the limit", "Paid ", -1, paste, "by Friday", {}, true},
+        {"a paste of as many characters, one a line break", "Paid", -1, paste, "\nFriday!", {}, true},
+        {"a paste whose CR LF is one line break", "Paid", -1, paste, "\r\nFriday", "Paid\nFriday", false},
+        {"a paste that fills the box", "Paid", -1, paste, " Friday!", "Paid Friday!", false},
+        {"a paste in place of a selection", "Paid Monday", 5, paste, "Friday", "Paid Friday", false},
+        {"a drop past the limit", "Paid ", -1, drop, "by Friday", {}, true},
+        {"composed text past the limit", "Paid ", -1, compose, "by Friday", {}, true},
+        {"a composed letter into a full box", "Paid Friday!", -1, compose, "x", {}, false},
+        {"a key into a full box", "Paid Friday!", -1, type, "x", {}, false},
+        {"Enter a character short of the limit", "Paid Friday", -1, enter, {}, {}, false},
+        {"Enter two characters short of the limit", "Paid Friday", 10, enter, {}, "Paid Frida\n", false},
+        {"a key in place of a selection in a full box", "Paid Friday!", 11, type, ".", "Paid Friday.", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        box.setPlainText(c.held);
+        box.moveCursor(QTextCursor::End);
+        if (c.selectFrom >= 0) {
+            QTextCursor cursor = box.textCursor();
+            cursor.setPosition(c.selectFrom, QTextCursor::KeepAnchor);
+            box.setTextCursor(cursor);
+        }
+        const test::BoxState before = test::StateOf(&box);
+        const qsizetype shown = ui.Boxes().size();
+        c.put(c.text);
+        if (!c.after.isEmpty()) {
+            EXPECT_EQ(box.toPlainText(), c.after);
+            EXPECT_EQ(ui.Boxes().size(), shown);
+            continue;
+        }
+        EXPECT_EQ(test::StateOf(&box), before);
+        EXPECT_EQ(ui.BoxTexts().mid(shown), c.told ? QStringList{message} : QStringList{});
+        EXPECT_FALSE(box.document()->isUndoAvailable());
+    }
+    // The program's own text is cut to what the box takes, whole characters and line breaks.
+    box.setPlainText("Paid by\nFriday");
+    EXPECT_EQ(box.toPlainText(), "Paid by\nFri");
+    box.setPlainText("Paid by Fri\nday");
+    EXPECT_EQ(box.toPlainText(), "Paid by Fri");
 }
 
 // Text outside the code page written as a form of that code page sends it: character

@@ -4,6 +4,7 @@
 // the sources (DocsTest checks that), so a new box in any window is walked here.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QDialog>
@@ -15,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTest>
 #include <QTextEdit>
 #include <functional>
 #include <memory>
@@ -24,7 +26,9 @@
 #include "board/ui/BoardPane.h"
 #include "board/ui/PlayerView.h"
 #include "board/ui/frmDuplicate.h"
+#include "core/Cp1252.h"
 #include "core/ReportRun.h"
+#include "core/ui/Cp1252Validator.h"
 #include "output/ExportChoices.h"
 #include "output/ui/Export.h"
 #include "remote/ui/InfoWindows.h"
@@ -67,6 +71,18 @@ const QMap<QString, QString>& BoxesOutsideThePool() {
     return boxes;
 }
 
+// The multi-line boxes whose text the pool keeps or a file holds, by object name, and the most
+// characters each takes as the text is stored (a line break counts two, CR LF).
+const QMap<QString, int>& MultiLineLimits() {
+    static const QMap<QString, int> limits = {
+        {"txtText", 1000},                                   // Tournament Rules, Prizes and News
+        {"MsgText", 5000},                                   // the administrator message
+        {"TXT_CommentsBefore", 200},                         // Deploy via Web's comments on the entry page
+        {"TXT_CommentsAfter", 200},  {"TXT_Comments", 199},  // Report Selection's comments
+    };
+    return limits;
+}
+
 const QString kLetter = QString::fromUtf8("\u0416");
 
 QString TextOf(QWidget* box) {
@@ -74,6 +90,12 @@ QString TextOf(QWidget* box) {
     if (auto* lines = qobject_cast<QPlainTextEdit*>(box)) return lines->toPlainText();
     if (auto* rich = qobject_cast<QTextEdit*>(box)) return rich->toPlainText();
     return {};
+}
+
+void SetTextOf(QWidget* box, const QString& text) {
+    if (auto* line = qobject_cast<QLineEdit*>(box)) line->setText(text);
+    if (auto* lines = qobject_cast<QPlainTextEdit*>(box)) lines->setPlainText(text);
+    if (auto* rich = qobject_cast<QTextEdit*>(box)) rich->setPlainText(text);
 }
 
 void SelectAll(QWidget* box) {
@@ -110,6 +132,7 @@ class BoxWalk {
 public:
     explicit BoxWalk(CancellingUserInterface& ui) : ui_(ui) {}
     QSet<QString> walked;
+    QSet<QString> limited;  // the multi-line boxes whose limit was tried
 
     void operator()(QWidget* window) {
         walked.insert(window->objectName());
@@ -129,10 +152,72 @@ public:
             if (box->isEnabled())
                 ExpectRefused(
                     box, [box] { TypeKeys(box, kLetter); }, "typed into " + where);
+            if (!qobject_cast<QLineEdit*>(box)) ExpectLimit(box, where);
+            // (An item view's editor closes when its window loses the focus.)
+            if (box->isEnabled() && box->isVisible() &&
+                !qobject_cast<QAbstractItemView*>(box->parentWidget()->parentWidget()))
+                ExpectCaretKept(box, where);
         }
     }
 
 private:
+    // A multi-line box takes no more than its field stores: a paste one character too long, as
+    // stored, is refused whole with the message that says how much the box takes, and the box
+    // keeps its text and caret; a key typed into the full box is refused without a word.
+    void ExpectLimit(QWidget* box, const std::string& where) {
+        auto* lines = qobject_cast<Cp1252TextEdit*>(box);
+        if (!lines) {
+            ADD_FAILURE() << where << ": a multi-line box the pool keeps that is no Cp1252TextEdit";
+            return;
+        }
+        const int limit = MultiLineLimits().value(box->objectName(), -1);
+        EXPECT_NE(limit, -1) << where << ": a multi-line box missing from the table of limits";
+        EXPECT_EQ(lines->MaxLength(), limit) << where;
+        if (limit < 0) return;
+        limited.insert(box->objectName());
+        const QString held = lines->toPlainText();
+        const qsizetype shown = ui_.boxTexts.size();
+        lines->setPlainText("ab");
+        PutCaret(lines, 1);
+        // As many characters as the box takes, one of them a line break, which is stored as two.
+        PasteInto(lines, QString(limit - 3, 'x') + "\n");
+        EXPECT_EQ(StateOf(lines), (BoxState{"ab", 1, false})) << where;
+        EXPECT_EQ(ui_.boxTexts.mid(shown), QStringList{TooLongRefusalMessage(limit, true)}) << where;
+        PasteInto(lines, QString(limit - 4, 'x') + "\n");
+        EXPECT_EQ(StateOf(lines).text, "a" + QString(limit - 4, 'x') + "\nb") << where;
+        TypeKeys(lines, "y");
+        EXPECT_EQ(StateOf(lines).text, "a" + QString(limit - 4, 'x') + "\nb") << where;
+        EXPECT_EQ(ui_.boxTexts.size(), shown + 1) << where;
+        lines->setPlainText(held);
+    }
+
+    // A box that has the focus refuses a letter with its message, which takes the focus; when the
+    // focus comes back the box holds what it held, the caret where it was and nothing selected.
+    void ExpectCaretKept(QWidget* box, const std::string& where) {
+        QWidget* window = box->window();
+        window->activateWindow();
+        if (!QTest::qWaitForWindowActive(window)) {
+            ADD_FAILURE() << where << ": its window could not be made the active one";
+            return;
+        }
+        box->setFocus(Qt::TabFocusReason);
+        LetEventsRun();
+        if (!box->hasFocus()) return;  // a box that gives the focus on (a spin box's line)
+        // A selection shows only in a box that holds text.
+        const QString held = TextOf(box);
+        if (held.isEmpty()) SetTextOf(box, TakesDigitsOnly(box) ? "1" : "Ab");
+        PutCaret(box, static_cast<int>(TextOf(box).size() / 2));
+        const BoxState before = StateOf(box);
+        const bool focusTaken = ui_.boxesTakeTheFocus;
+        ui_.boxesTakeTheFocus = true;
+        TypeKeys(box, kLetter);
+        ui_.boxesTakeTheFocus = focusTaken;
+        LetEventsRun();
+        EXPECT_TRUE(box->hasFocus()) << where;
+        EXPECT_EQ(StateOf(box), before) << where;
+        if (held.isEmpty()) SetTextOf(box, held);
+    }
+
     void ExpectRefused(QWidget* box, const std::function<void()>& enter, const std::string& where) {
         const QString before = TextOf(box);
         const qsizetype shown = ui_.boxTexts.size();
@@ -141,8 +226,13 @@ private:
         EXPECT_EQ(TextOf(box), before) << where;
         if (TakesDigitsOnly(box)) return;
         const QStringList boxes = ui_.boxTexts.mid(shown);
-        EXPECT_TRUE(boxes.size() == 1 && boxes[0].contains("'" + kLetter + "' cannot be stored in this pool"))
-            << where << ": " << boxes.join(" | ").toStdString();
+        // A password box repeats nothing of what was typed and speaks of no pool.
+        auto* line = qobject_cast<QLineEdit*>(box);
+        if (line && line->echoMode() != QLineEdit::Normal)
+            EXPECT_EQ(boxes, QStringList{PasswordRefusalMessage()}) << where;
+        else
+            EXPECT_TRUE(boxes.size() == 1 && boxes[0].contains("'" + kLetter + "' cannot be stored in this pool"))
+                << where << ": " << boxes.join(" | ").toStdString();
     }
 
     CancellingUserInterface& ui_;
@@ -160,6 +250,7 @@ TEST(TextBoxesTest, EveryBoxThePoolKeepsRefusesALetterItsCodePageLacks) {
     BoxWalk* walk = nullptr;
     const auto walkShown = [&walk](QDialog* d) { (*walk)(d); };
     QSet<QString> walked;
+    QSet<QString> limited;
     for (const WindowRow& row : WindowTable()) {
         if (!Openable(row)) continue;
         SCOPED_TRACE((row.className + " from " + row.openedBy).toStdString());
@@ -172,6 +263,7 @@ TEST(TextBoxesTest, EveryBoxThePoolKeepsRefusesALetterItsCodePageLacks) {
             BoxWalk w(ui);
             w(&wizard);
             walked += w.walked;
+            limited += w.limited;
         } else if (row.openedBy.startsWith("kvremote")) {
             PlayersProgram players;
             BoxWalk w(players.ui);
@@ -185,6 +277,7 @@ TEST(TextBoxesTest, EveryBoxThePoolKeepsRefusesALetterItsCodePageLacks) {
                 item->trigger();
             }
             walked += w.walked;
+            limited += w.limited;
         } else {
             PoolManager manager;
             BoxWalk w(manager.ui);
@@ -201,6 +294,7 @@ TEST(TextBoxesTest, EveryBoxThePoolKeepsRefusesALetterItsCodePageLacks) {
                 item->trigger();
             }
             walked += w.walked;
+            limited += w.limited;
         }
         walk = nullptr;
     }
@@ -237,9 +331,12 @@ TEST(TextBoxesTest, EveryBoxThePoolKeepsRefusesALetterItsCodePageLacks) {
         for (const DirectWindow& d : windows) {
             SCOPED_TRACE(d.name);
             std::unique_ptr<QWidget> window = d.make(ctx, manager.folder.Path(""));
+            // Shown, as the program shows it, so that its boxes take the focus.
+            window->show();
             BoxWalk w(manager.ui);
             w(window.get());
             walked += w.walked;
+            limited += w.limited;
         }
     }
     {
@@ -248,7 +345,11 @@ TEST(TextBoxesTest, EveryBoxThePoolKeepsRefusesALetterItsCodePageLacks) {
         BoxWalk w(players.ui);
         w(&message);
         walked += w.walked;
+        limited += w.limited;
     }
+
+    // Every multi-line box of the table of limits was tried.
+    for (const QString& box : MultiLineLimits().keys()) EXPECT_TRUE(limited.contains(box)) << box.toStdString();
 
     // A window of the table that was not walked makes no text box: its source has none.
     const QRegularExpression makesABox(

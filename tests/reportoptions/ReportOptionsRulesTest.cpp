@@ -398,7 +398,8 @@ TEST_F(ReportOptionsRules, BackgroundImageAloneMarksNothingButReachesThePool) {
 TEST_F(ReportOptionsRules, BackgroundImageThatIsNoPlainAddressIsAskedAboutOnce) {
     const struct {
         QString image;
-        QString problem;  // empty: plain
+        QString problem;     // empty: plain
+        QString shown = {};  // the image as the question quotes it, when not as it is
     } cases[] = {
         {"images/court bg.jpg", "it holds a blank"},
         {"http://example.com:8080/bg.gif", ""},
@@ -410,6 +411,11 @@ TEST_F(ReportOptionsRules, BackgroundImageThatIsNoPlainAddressIsAskedAboutOnce) 
         {"images\\bg.jpg", "it holds a backslash"},
         {"javascript:alert(1)", "it starts with \"javascript:\" rather than http:// or https://"},
         {QString::fromUtf8("caf\u00e9.jpg"), QString::fromUtf8("it holds the character '\u00e9'")},
+        // What cannot be seen is named, in the reason and in the image quoted.
+        {"images/\tbg.jpg", "it holds a tab", "images/[tab]bg.jpg"},
+        {"images/bg.jpg\nhttp://x", "it holds a line break", "images/bg.jpg[line break]http://x"},
+        {QString::fromUtf8("bg\u00ad.jpg"), "it holds an invisible character (U+00AD)", "bg[U+00AD].jpg"},
+        {"bg\x07.jpg", "it holds a control character (U+0007)", "bg[U+0007].jpg"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.image.toStdString());
@@ -422,7 +428,7 @@ TEST_F(ReportOptionsRules, BackgroundImageThatIsNoPlainAddressIsAskedAboutOnce) 
             EXPECT_EQ(ctx.pool.Report.ReportBackgroundImage.Trimmed(), c.image);
             continue;
         }
-        const QString question = "The background image \"" + c.image +
+        const QString question = "The background image \"" + (c.shown.isEmpty() ? c.image : c.shown) +
                                  "\" is not a plain web address or path: " + c.problem +
                                  ", so players' browsers may not show it.\n\nA plain one is a path such as "
                                  "images/back.jpg, or an address that starts with http:// or https://, written in "

@@ -142,6 +142,33 @@ echo 'void f() { label->setText(ShownNetworkFolder(setup)); setup.NetworkFolder.
 echo 'void f() { s.NetworkFolder.Clear(); KV_FIELD(739, 100, NetworkFolder); }' > "$tree/src/web/Planted.cpp"
 passes "the network folder's own module, a window showing it, or setting it"
 rm "$tree/src/core/NetworkFolder.cpp" "$tree/src/web/ui/Network.cpp" "$tree/src/web/Planted.cpp"
+# A box's text is selected on focus-in through the shared helper: a window's own focus-in handler
+# that selects without asking FocusEntersBox would select again when a message gives the focus back.
+mkdir -p "$tree/src/shell/ui"
+for line in \
+    'bool W::eventFilter(QObject* o, QEvent* e) { if (o == MsgText && e->type() == QEvent::FocusIn) MsgText->selectAll(); return false; }' \
+    'bool W::eventFilter(QObject* o, QEvent* e) { if (e->type() == QEvent::FocusIn) { QTimer::singleShot(0, box, [box] { SelectAllText(box); }); } return false; }' \
+    'bool W::eventFilter(QObject* o, QEvent* e) { if (e->type() != QEvent::FocusIn) return false; box->setSelection(0, 3); return false; }' \
+    'bool W::eventFilter(QObject* o, QEvent* e) { switch (e->type()) { case QEvent::FocusIn: Log(); box->selectAll(); break; default: break; } return false; }' \
+    'void Box::focusInEvent(QFocusEvent* e) { QLineEdit::focusInEvent(e); SelectAllText(this); }' \
+    'class Box : public QPlainTextEdit { void focusInEvent(QFocusEvent* e) override { QPlainTextEdit::focusInEvent(e); selectAll(); } };'; do
+    caught shell/ui/Planted.cpp "$line"
+done
+selects_legitimately=(
+    'bool W::eventFilter(QObject* o, QEvent* e) { if (e->type() == QEvent::FocusIn) { if (FocusEntersBox(box, e)) QTimer::singleShot(0, box, [box] { box->selectAll(); }); return false; } return false; }'
+    'bool W::eventFilter(QObject* o, QEvent* e) { if (e->type() == QEvent::FocusIn) TeamList->hide(); if (e->type() == QEvent::KeyPress) { box->selectAll(); return true; } return false; }'
+    'bool W::eventFilter(QObject* o, QEvent* e) { switch (e->type()) { case QEvent::FocusIn: list->hide(); break; case QEvent::KeyPress: box->selectAll(); break; } return false; }'
+    'void W::Refuse(const QString& m) { ctx_.iface.ShowMessage(m); box->setFocus(); box->selectAll(); }'
+    'void Box::focusInEvent(QFocusEvent* e) { QLineEdit::focusInEvent(e); Log("QEvent::FocusIn selectAll()"); } // on QEvent::FocusIn: selectAll()'
+)
+for line in "${selects_legitimately[@]}"; do
+    echo "$line" > "$tree/src/shell/ui/Near.cpp"
+    passes "'$line' was taken for a selection on focus-in"
+done
+rm "$tree/src/shell/ui/Near.cpp"
+echo 'bool F::eventFilter(QObject* o, QEvent* e) { if (e->type() == QEvent::FocusIn) QTimer::singleShot(0, box, [box] { SelectAllText(box); }); return false; }' \
+    > "$tree/src/core/ui/SelectOnFocus.cpp"
+passes "the shared helper may select on focus-in"
 # A program's main: its application object only after UseSystemToolkitOnly().
 rm -f "$tree/src/board/Near.cpp"
 mkdir -p "$tree/src/apps/tool"

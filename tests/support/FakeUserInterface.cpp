@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QPageRanges>
+#include <QPointer>
 #include <QPrinter>
+#include <QPushButton>
+#include <memory>
 
 #include "core/ui/HelpKey.h"
 #include "core/ui/QtUserInterface.h"
@@ -48,9 +52,38 @@ void FakeUserInterface::ExpectQueuesEmpty() const {
                                          << " queued font or colour answers were never asked for";
 }
 
+namespace {
+
+// A window in place of a box, which takes the focus while it is up and gives it back when it is
+// gone, as a real box does.
+class StandInBox {
+public:
+    explicit StandInBox(bool takesFocus) {
+        if (!takesFocus) return;
+        owner_ = QApplication::activeWindow();
+        box_ = std::make_unique<QPushButton>("OK");
+        box_->show();
+        box_->activateWindow();
+        for (int i = 0; i < 100 && !box_->isActiveWindow(); ++i) QApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (!box_->isActiveWindow()) ADD_FAILURE() << "the stand-in box could not take the focus";
+    }
+    ~StandInBox() {
+        if (!box_) return;
+        box_->hide();
+        if (owner_) owner_->activateWindow();
+    }
+
+private:
+    QPointer<QWidget> owner_;
+    std::unique_ptr<QPushButton> box_;
+};
+
+}  // namespace
+
 int FakeUserInterface::MessageBox(BoxIcon icon, const QString& title, const QString& text, BoxButtons buttons,
                                   int defaultButton) {
     boxes_.append({icon, title, text, buttons, pointer_, defaultButton});
+    const StandInBox shown(boxesTakeTheFocus);
     if (whileBoxShown) whileBoxShown();
     if (buttons == BoxButtons::Ok) return MsgOk;
     if (answers_.empty()) {

@@ -70,6 +70,11 @@ public:
     std::function<void()> onEventPump;
     // Run while each box is up, before it answers: a real box runs the event loop meanwhile.
     std::function<void()> whileBoxShown;
+    // Each box takes the focus as a real one does: a window of its own is shown and made the
+    // active one while the box is up, and when it closes the window that was active before is
+    // activated again, as the desktop does. The focus comes back to that window's box when the
+    // test lets events run, after the box has answered.
+    bool boxesTakeTheFocus = false;
 
     // Texts of the boxes shown so far.
     QStringList BoxTexts() const;

@@ -114,6 +114,35 @@ void PasteInto(QWidget* box, const QString& text) {
     if (auto* lines = qobject_cast<QPlainTextEdit*>(box)) lines->paste();
 }
 
+void PrintTo(const BoxState& state, std::ostream* out) {
+    *out << '"' << state.text.toStdString() << "\" caret " << state.caret << (state.selected ? " selected" : "");
+}
+
+BoxState StateOf(QWidget* box) {
+    if (auto* line = qobject_cast<QLineEdit*>(box))
+        return {line->text(), line->cursorPosition(), line->hasSelectedText()};
+    if (auto* lines = qobject_cast<QPlainTextEdit*>(box))
+        return {lines->toPlainText(), lines->textCursor().position(), lines->textCursor().hasSelection()};
+    return {};
+}
+
+void PutCaret(QWidget* box, int position) {
+    if (auto* line = qobject_cast<QLineEdit*>(box)) line->setCursorPosition(position);
+    if (auto* lines = qobject_cast<QPlainTextEdit*>(box)) {
+        QTextCursor cursor = lines->textCursor();
+        cursor.setPosition(position);
+        lines->setTextCursor(cursor);
+    }
+}
+
+void LetEventsRun() {
+    // Twice: what the first round's events queue runs in the second.
+    for (int i = 0; i < 2; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QApplication::processEvents();
+    }
+}
+
 TabKeys PressTabKeys(QPlainTextEdit* box) {
     TabKeys keys;
     box->setFocus();

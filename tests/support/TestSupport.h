@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <ostream>
 
 #include "QtPrinters.h"
 
@@ -103,6 +104,20 @@ QString SelectorOf(const QString& dom);
 void TypeKeys(QWidget* box, const QString& text);
 // Pastes text from the clipboard into a one-line or multi-line box, at its cursor.
 void PasteInto(QWidget* box, const QString& text);
+
+// What a one-line or multi-line box holds and where its caret stands.
+struct BoxState {
+    QString text;
+    int caret = 0;
+    bool selected = false;
+    bool operator==(const BoxState&) const = default;
+};
+void PrintTo(const BoxState& state, std::ostream* out);
+BoxState StateOf(QWidget* box);
+// Puts the caret of a one-line or multi-line box at a place in its text, nothing selected.
+void PutCaret(QWidget* box, int position);
+// Lets the events and calls queued so far run (a focus given back, a selection made after it).
+void LetEventsRun();
 
 // Tab and Shift+Tab pressed in a multi-line box of an active window, the box having the focus
 // before each: where the focus went, and the box's text after both keys.

@@ -213,7 +213,7 @@ TEST(DeployWindowsTest, DeployViaWebShowsTheWholeReminderOnTheLastPage) {
 }
 
 // Tab in either comment box goes on to another control and Shift+Tab back; neither types a tab
-// character into the comment.
+// character into the comment. Entering either box selects its text, as every box of the wizard.
 TEST(DeployWindowsTest, TabInTheCommentsMovesTheFocus) {
     bool seen = false;
     WalkTheWebWizard("Basic",
@@ -230,6 +230,10 @@ TEST(DeployWindowsTest, TabInTheCommentsMovesTheFocus) {
                                  EXPECT_NE(to, box) << box->objectName().toStdString();
                                  EXPECT_TRUE(web.isAncestorOf(to)) << box->objectName().toStdString();
                              }
+                             box->setFocus(Qt::TabFocusReason);
+                             test::LetEventsRun();
+                             EXPECT_EQ(test::StateOf(box), (test::BoxState{"Good luck", 9, true}))
+                                 << box->objectName().toStdString();
                          }
                      },
                      {});

@@ -9,6 +9,7 @@
 #include "board/TieBreaker.h"
 #include "board/ui/BoardWidget.h"
 #include "core/AppContext.h"
+#include "core/ui/SelectOnFocus.h"
 
 namespace kv {
 
@@ -155,8 +156,9 @@ bool PickEntryController::eventFilter(QObject* watched, QEvent* event) {
     auto* box = qobject_cast<QLineEdit*>(watched);
     if (box == nullptr || box != widget_.TieBreakerBox()) return QObject::eventFilter(watched, event);
     if (event->type() == QEvent::FocusIn) {
-        // Selected after the focus change is complete, so that the click into the box keeps it.
-        QTimer::singleShot(0, box, [box] { box->selectAll(); });
+        // Selected after the focus change is complete, so that the click into the box keeps it;
+        // the focus back from a message or a menu over the window leaves the caret alone.
+        if (FocusEntersBox(box, event)) QTimer::singleShot(0, box, [box] { box->selectAll(); });
         return false;
     }
     if (event->type() != QEvent::KeyPress) return false;

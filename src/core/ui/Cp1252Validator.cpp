@@ -28,6 +28,34 @@ QString InsertedText(const QString& before, const QString& after) {
     return after.mid(start, after.size() - start - end);
 }
 
+// Whether the box is taking a typed key now, which a full box refuses without a word, unlike a
+// paste; and whether the box cut a paste to its width.
+class TypedKeys : public QObject {
+public:
+    using QObject::QObject;
+    bool typing = false;
+    bool cut = false;
+    bool eventFilter(QObject*, QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::KeyPress: {
+                const QString text = static_cast<QKeyEvent*>(event)->text();
+                typing = !text.isEmpty() && text.at(0).isPrint();
+                break;
+            }
+            case QEvent::KeyRelease:
+            case QEvent::FocusOut:
+            case QEvent::MouseButtonPress:
+            case QEvent::ContextMenu:
+            case QEvent::Drop:
+                typing = false;
+                break;
+            default:
+                break;
+        }
+        return false;
+    }
+};
+
 std::function<void(const QString&)> MessageBoxOf(Interface& iface) {
     return [&iface](const QString& text) { iface.ShowMessage(text); };
 }
@@ -41,45 +69,88 @@ QValidator::State Cp1252Validator::validate(QString& input, int&) const {
     // refused the change.
     const QString outside = OutsideCp1252(input);
     if (!outside.isEmpty()) {
+        refuseNext_ = false;
         refused_ = outside;
         refusedText_ = input;
         return Invalid;
     }
-    return maxBytes_ >= 0 && input.size() > maxBytes_ ? Invalid : Acceptable;
+    if (std::exchange(refuseNext_, false) || (maxBytes_ >= 0 && input.size() > maxBytes_)) {
+        tooLong_ = input;
+        return Invalid;
+    }
+    return Acceptable;
 }
 
 QString Cp1252Validator::TakeRefused() const {
     return std::exchange(refused_, QString());
 }
 
+QString Cp1252Validator::TakeTooLong() const {
+    return std::exchange(tooLong_, QString());
+}
+
 void RestrictToField(QLineEdit* box, int maxBytes, std::function<void(const QString&)> showMessage, FieldRules rules) {
     if (rules.limitLength) box->setMaxLength(maxBytes);
     auto* validator = new Cp1252Validator(maxBytes, box);
     box->setValidator(validator);
+    auto* keys = new TypedKeys(box);
+    box->installEventFilter(keys);
     // The box's text before a change: what a refused change gives way to. It always fits unless
     // the box shows a preference as it was given.
     auto held = std::make_shared<QString>(box->text());
+    // What the box says of text it refused for characters it cannot store: a password box names
+    // none of them.
+    const auto refusal = [box](const QString& text) {
+        return box->echoMode() == QLineEdit::Normal ? Cp1252RefusalMessage(text) : PasswordRefusalMessage();
+    };
     QObject::connect(box, &QLineEdit::textChanged, validator,
-                     [box, validator, held, showMessage, rules](const QString& text) {
+                     [box, validator, held, showMessage, rules, refusal](const QString& text) {
                          // A text set by the program is no typing the box refused.
                          validator->TakeRefused();
+                         validator->TakeTooLong();
                          if (FitsCp1252(text) || !rules.refuseProgramText) {
                              *held = text;
                              return;
                          }
                          // The program's text is refused whole.
                          box->setText(*held);
-                         if (showMessage) showMessage(Cp1252RefusalMessage(text));
+                         if (showMessage) showMessage(refusal(text));
                      });
     // A box that refused a full field's extra letter says nothing; one that refused a character it
-    // cannot store says so, and names what was left out when more than that was typed or pasted.
-    // (A text the program puts in is refused too, but is told of above: the box's edit history,
-    // which the program's text clears, tells the two apart.)
-    QObject::connect(box, &QLineEdit::inputRejected, box, [box, validator, held, showMessage] {
-        if (validator->TakeRefused().isEmpty() || !showMessage || !box->isUndoAvailable()) return;
-        const QString put = InsertedText(*held, validator->RefusedText());
-        // A box that already held such text (a preference) refuses any change to it.
-        showMessage(Cp1252RefusalMessage(FitsCp1252(put) ? validator->RefusedText() : put));
+    // cannot store says so, and names what was left out when more than that was typed or pasted;
+    // one that refused a paste or drop for its length says how much it takes. (A text the program
+    // puts in is refused too, but is told of above: the box's edit history, which the program's
+    // text clears, tells the two apart.)
+    QObject::connect(box, &QLineEdit::inputRejected, box, [box, validator, held, showMessage, keys, refusal, maxBytes] {
+        const auto say = [&showMessage](const QString& text) {
+            if (showMessage) showMessage(text);
+        };
+        const bool cut = std::exchange(keys->cut, false);
+        if (!validator->TakeRefused().isEmpty()) {
+            if (!box->isUndoAvailable()) return;
+            const QString put = InsertedText(*held, validator->RefusedText());
+            // A box that already held such text (a preference) refuses any change to it.
+            say(refusal(FitsCp1252(put) ? validator->RefusedText() : put));
+            return;
+        }
+        const QString tooLong = validator->TakeTooLong();
+        if (!tooLong.isEmpty()) {
+            // More than one character at once: a paste, a drop (a paste the box cut to its width
+            // is refused here, whatever was left of it).
+            // (A box that shows a longer value as it was stored takes changes to it.)
+            if (box->isUndoAvailable() && held->size() <= maxBytes &&
+                (cut || InsertedText(*held, tooLong).toUcs4().size() > 1))
+                say(TooLongRefusalMessage(maxBytes));
+            return;
+        }
+        // The box cut what was put in to its width, before it asks the validator: refused whole.
+        if (!InsertedText(*held, box->text()).isEmpty()) {
+            keys->cut = true;
+            validator->RefuseNextAsTooLong();
+            return;
+        }
+        // Nothing went in, the box being full: a key typed says nothing, a paste says why.
+        if (!keys->typing) say(TooLongRefusalMessage(maxBytes));
     });
 }
 
@@ -95,14 +166,50 @@ Cp1252TextEdit::Cp1252TextEdit(std::function<void(const QString&)> showMessage, 
 
 Cp1252TextEdit::Cp1252TextEdit(Interface& iface, QWidget* parent) : Cp1252TextEdit(MessageBoxOf(iface), parent) {}
 
+void Cp1252TextEdit::SetMaxLength(int characters) {
+    maxLength_ = characters;
+    TextChanged();
+}
+
+qsizetype Cp1252TextEdit::StoredLength(const QString& text) {
+    qsizetype length = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        // CR LF is one line break in the box, as a lone CR or LF is, and as the box's own
+        // paragraph and line separators are.
+        if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n')) ++i;
+        const bool lineBreak = c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::ParagraphSeparator ||
+                               c == QChar::LineSeparator;
+        length += lineBreak ? 2 : 1;
+    }
+    return length;
+}
+
 bool Cp1252TextEdit::Refused(const QString& text) {
     if (FitsCp1252(text)) return false;
     if (showMessage_) showMessage_(Cp1252RefusalMessage(text));
     return true;
 }
 
+bool Cp1252TextEdit::TooLong(const QString& text) const {
+    if (maxLength_ < 0) return false;
+    return StoredLength(toPlainText()) - StoredLength(textCursor().selectedText()) + StoredLength(text) > maxLength_;
+}
+
+QString Cp1252TextEdit::KeyText(const QKeyEvent* event) const {
+    const bool control =
+        event->modifiers().testFlag(Qt::ControlModifier) && !event->modifiers().testFlag(Qt::AltModifier);
+    if (control) return {};
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) return QStringLiteral("\n");
+    const QString text = event->text();
+    if (text.isEmpty()) return {};
+    if (text.at(0) == QLatin1Char('\t')) return tabChangesFocus() ? QString() : text;
+    return text.at(0).isPrint() ? text : QString();
+}
+
 void Cp1252TextEdit::keyPressEvent(QKeyEvent* event) {
-    if (!isReadOnly() && Refused(event->text())) {
+    // A full box takes no more keys, as a one-line box at its width does, without a word.
+    if (!isReadOnly() && (Refused(event->text()) || TooLong(KeyText(event)))) {
         event->accept();
         return;
     }
@@ -110,10 +217,15 @@ void Cp1252TextEdit::keyPressEvent(QKeyEvent* event) {
 }
 
 void Cp1252TextEdit::inputMethodEvent(QInputMethodEvent* event) {
-    if (isReadOnly() || !Refused(event->commitString())) {
+    const QString commit = event->commitString();
+    if (isReadOnly() || commit.isEmpty() || (!Refused(commit) && !TooLong(commit))) {
         QPlainTextEdit::inputMethodEvent(event);
         return;
     }
+    // Composed text too long for the box: a single character is refused as a typed key is, more
+    // as a paste.
+    if (FitsCp1252(commit) && commit.toUcs4().size() > 1 && showMessage_)
+        showMessage_(TooLongRefusalMessage(maxLength_, true));
     // The composition goes on; only the refused text is not committed.
     QInputMethodEvent kept(event->preeditString(), event->attributes());
     QPlainTextEdit::inputMethodEvent(&kept);
@@ -122,24 +234,39 @@ void Cp1252TextEdit::inputMethodEvent(QInputMethodEvent* event) {
 
 void Cp1252TextEdit::insertFromMimeData(const QMimeData* source) {
     // A paste or drop is taken whole or not at all, as a one-line box takes it.
-    if (source && source->hasText() && Refused(source->text())) return;
+    if (source && source->hasText()) {
+        const QString text = source->text();
+        if (Refused(text)) return;
+        if (TooLong(text)) {
+            if (showMessage_) showMessage_(TooLongRefusalMessage(maxLength_, true));
+            return;
+        }
+    }
     QPlainTextEdit::insertFromMimeData(source);
 }
 
 void Cp1252TextEdit::TextChanged() {
     if (restoring_) return;
-    const QString text = toPlainText();
-    if (FitsCp1252(text)) {
-        kept_ = text;
+    QString text = toPlainText();
+    if (!FitsCp1252(text)) {
+        // Put in by the program (typing, pasting and dropping are refused before they change it),
+        // and refused whole.
+        restoring_ = true;
+        setPlainText(kept_);
+        moveCursor(QTextCursor::End);
+        restoring_ = false;
+        if (showMessage_) showMessage_(Cp1252RefusalMessage(text));
         return;
     }
-    // Put in by the program (typing, pasting and dropping are refused before they change it), and
-    // refused whole.
-    restoring_ = true;
-    setPlainText(kept_);
-    moveCursor(QTextCursor::End);
-    restoring_ = false;
-    if (showMessage_) showMessage_(Cp1252RefusalMessage(text));
+    if (maxLength_ >= 0 && StoredLength(text) > maxLength_) {
+        // The program's text (a stored one, or the limit set after it) is cut to what the box takes.
+        while (!text.isEmpty() && StoredLength(text) > maxLength_) text.chop(1);
+        restoring_ = true;
+        setPlainText(text);
+        moveCursor(QTextCursor::End);
+        restoring_ = false;
+    }
+    kept_ = text;
 }
 
 }  // namespace kv

@@ -22,11 +22,17 @@ public:
     QString TakeRefused() const;
     // The whole text last refused for such characters, as the box would have held it.
     QString RefusedText() const { return refusedText_; }
+    // The text last refused for its length, as the box would have held it, once; empty when none.
+    QString TakeTooLong() const;
+    // The next text is refused for its length whatever it is: the box cut a paste to its width.
+    void RefuseNextAsTooLong() { refuseNext_ = true; }
 
 private:
     int maxBytes_;
     mutable QString refused_;
     mutable QString refusedText_;
+    mutable QString tooLong_;
+    mutable bool refuseNext_ = false;
 };
 
 // How a code-page box treats what it is given.
@@ -41,20 +47,31 @@ struct FieldRules {
 // Puts the validator on a text box, and the maximum length unless the rules say otherwise. Text
 // with a character outside the code page, typed, pasted, dropped or put in by the program, is
 // refused whole with a message that says so and names it (through showMessage, or the program's
-// message box), and the box keeps what it held.
+// message box), and the box keeps what it held; a password box names nothing of what it refused.
+// A paste or drop longer than the box has room for is refused whole too, with a message that says
+// how many characters the box takes; a key typed into a full box is refused without a word.
 void RestrictToField(QLineEdit* box, int maxBytes, std::function<void(const QString&)> showMessage,
                      FieldRules rules = {});
 void RestrictToField(QLineEdit* box, int maxBytes, Interface& iface, FieldRules rules = {});
 
 // The multi-line text box for text that goes into the pool or a written file (news, messages,
-// comments): the same rule and message as RestrictToField's boxes, for text typed, pasted,
-// dropped, entered through an input method or put in by the program. Its length limit, which
-// counts a line break as the two bytes it is stored as, is its window's.
+// comments): the same rules and messages as RestrictToField's boxes, for text typed, pasted,
+// dropped, entered through an input method or put in by the program.
 class Cp1252TextEdit : public QPlainTextEdit {
     Q_OBJECT
 public:
     Cp1252TextEdit(std::function<void(const QString&)> showMessage, QWidget* parent = nullptr);
     Cp1252TextEdit(Interface& iface, QWidget* parent = nullptr);
+
+    // The most characters the box holds, counted as the text is stored: a line break as the two
+    // characters (CR LF) it is written as. A paste, drop or composed text that would make the
+    // text longer is refused whole with a message that says how much the box takes, and the box
+    // keeps its text and caret; a key typed into a full box is refused without a word; text the
+    // program puts in is cut to it. No limit (-1) unless set.
+    void SetMaxLength(int characters);
+    int MaxLength() const { return maxLength_; }
+    // The length of a text as it is stored, a line break counting two.
+    static qsizetype StoredLength(const QString& text);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -64,9 +81,15 @@ protected:
 private:
     // True (and the message shown) when the text is refused.
     bool Refused(const QString& text);
+    // Whether putting text in place of the selection would make the box's text longer than it takes.
+    bool TooLong(const QString& text) const;
+    // The text a key puts into the box: its character, a line break for Enter, nothing for a key
+    // that moves, deletes or is a shortcut.
+    QString KeyText(const QKeyEvent* event) const;
     void TextChanged();
 
     std::function<void(const QString&)> showMessage_;
+    int maxLength_ = -1;
     QString kept_;  // the text as it last fitted
     bool restoring_ = false;
 };

@@ -114,10 +114,14 @@ void PrintIt::Build() {
     Comments_Frame = new QGroupBox("Comments", this);
     Comments_Frame->setObjectName("Comments_Frame");
     auto* comments = new QVBoxLayout(Comments_Frame);
-    TXT_Comments = new Cp1252TextEdit(ctx_.iface, Comments_Frame);
+    auto* commentsBox = new Cp1252TextEdit(ctx_.iface, Comments_Frame);
+    // A line break counts two, as the pool keeps it (CR LF).
+    commentsBox->SetMaxLength(ReportSelection::kCommentsMaxLength);
+    TXT_Comments = commentsBox;
     TXT_Comments->setObjectName("TXT_Comments");
     TXT_Comments->setTabChangesFocus(true);
     TXT_Comments->installEventFilter(this);
+    SelectTextOnFocus(TXT_Comments);
     comments->addWidget(TXT_Comments);
     layout->addWidget(Comments_Frame);
     connect(TXT_Comments, &QPlainTextEdit::textChanged, this, [this] { CommentsEdited(); });
@@ -200,8 +204,7 @@ void PrintIt::Show() {
     PlayerList->setEnabled(s.listEnabled);
     Comments_Frame->setVisible(s.commentsShown);
     if (s.commentsShown) {
-        lastComments_ = FromPool(s.comments);
-        TXT_Comments->setPlainText(lastComments_);
+        TXT_Comments->setPlainText(FromPool(s.comments));
     }
     Sort_Frame->setVisible(s.sortShown);
     if (s.sort) {
@@ -235,18 +238,7 @@ void PrintIt::ShowSortKeys() {
 
 void PrintIt::CommentsEdited() {
     if (showing_) return;
-    QString text = TXT_Comments->toPlainText();
-    // The box holds at most 199 characters, a line break counting as two as the pool keeps it.
-    if (ToPool(text).size() > ReportSelection::kCommentsMaxLength) {
-        showing_ = true;
-        TXT_Comments->setPlainText(lastComments_);
-        TXT_Comments->moveCursor(QTextCursor::End);
-        showing_ = false;
-        ctx_.ui.Beep();
-        return;
-    }
-    lastComments_ = text;
-    selection_.SetComments(ToPool(text));
+    selection_.SetComments(ToPool(TXT_Comments->toPlainText()));
 }
 
 bool PrintIt::eventFilter(QObject* watched, QEvent* event) {
@@ -258,7 +250,6 @@ bool PrintIt::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
-    if (watched == TXT_Comments && event->type() == QEvent::FocusIn) TXT_Comments->selectAll();
     return QDialog::eventFilter(watched, event);
 }
 

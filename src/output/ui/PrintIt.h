@@ -45,7 +45,6 @@ private:
     AppContext& ctx_;
     ReportSelection selection_;
     bool showing_ = false;
-    QString lastComments_;
 
     QCheckBox* C_DontShow;
     QGroupBox* TitleFrame;

@@ -62,7 +62,9 @@ frmText::frmText(AppContext& ctx, QChar kind, QWidget* parent) : QDialog(parent)
 
     RB_Use_Text = new QRadioButton(word_ + " Text (1000 characters max)", this);
     RB_Use_Text->setObjectName("RB_Use_Text");
-    txtText = new Cp1252TextEdit(ctx.iface, this);
+    auto* text = new Cp1252TextEdit(ctx.iface, this);
+    text->SetMaxLength(kMaxText);
+    txtText = text;
     txtText->setObjectName("txtText");
     txtText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // Tab goes on to the next control, as in every other box; the text takes no tab characters.
@@ -127,7 +129,6 @@ frmText::frmText(AppContext& ctx, QChar kind, QWidget* parent) : QDialog(parent)
         EnableTextSource();
     });
     connect(txtTextFile, &QLineEdit::textChanged, this, [this] { FileNameChanged(); });
-    connect(txtText, &QPlainTextEdit::textChanged, this, [this] { TextChanged(); });
     connect(BUT_FindFile, &QPushButton::clicked, this, [this] { FindFile(); });
     connect(BUT_EditFile, &QPushButton::clicked, this, [this] { ctx_.iface.OpenInTextEditor(txtTextFile->text()); });
     connect(BUT_Ok, &QPushButton::clicked, this, [this] { Ok(); });
@@ -155,19 +156,6 @@ void frmText::FileNameChanged() {
     const QFileInfo info(name);
     const QString canonical = info.canonicalFilePath();
     lblResolvedPath->setText("File: " + (canonical.isEmpty() ? info.absoluteFilePath() + " (not found)" : canonical));
-}
-
-// The box takes no more than the stored text holds: typing or pasting past it is cut off.
-void frmText::TextChanged() {
-    if (limiting_) return;
-    const QString text = txtText->toPlainText();
-    if (Stored(text).size() <= kMaxText) return;
-    QString cut = text;
-    while (!cut.isEmpty() && Stored(cut).size() > kMaxText) cut.chop(1);
-    limiting_ = true;
-    txtText->setPlainText(cut);
-    txtText->moveCursor(QTextCursor::End);
-    limiting_ = false;
 }
 
 void frmText::FindFile() {

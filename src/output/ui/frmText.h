@@ -42,14 +42,12 @@ public:
 
 private:
     void FileNameChanged();
-    void TextChanged();
     void FindFile();
     void Ok();
 
     AppContext& ctx_;
     QChar kind_;
     QString word_;
-    bool limiting_ = false;
 };
 
 }  // namespace kv

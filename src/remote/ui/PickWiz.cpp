@@ -20,6 +20,7 @@
 #include "core/BracketCodes.h"
 #include "core/ui/Cp1252Validator.h"
 #include "core/ui/QtUserInterface.h"
+#include "core/ui/SelectOnFocus.h"
 #include "remote/RemotePicksFile.h"
 #include "remote/RemoteState.h"
 #include "remote/ui/InfoWindows.h"
@@ -161,7 +162,7 @@ QWidget* PickWiz::BuildPlayer() {
         auto* b = new QLineEdit(w);
         b->setObjectName(name);
         RestrictToField(b, kTextFieldBytes, ctx_.iface);
-        b->installEventFilter(this);
+        SelectTextOnFocus(b);
         return b;
     };
     QLabel* idLabel = PlainLabel("LAB_PlayerID", model_.PlayerIdLabel(), w);
@@ -272,7 +273,7 @@ QWidget* PickWiz::BuildSave() {
     auto* row = new QHBoxLayout;
     TXT_SaveFile = new QLineEdit(w);
     TXT_SaveFile->setObjectName("TXT_SaveFile");
-    TXT_SaveFile->installEventFilter(this);
+    SelectTextOnFocus(TXT_SaveFile);
     auto* browse = new QPushButton("...", w);
     browse->setObjectName("BUT_SaveFileBrowse");
     browse->setAutoDefault(false);
@@ -288,13 +289,6 @@ QWidget* PickWiz::BuildSave() {
     l->addWidget(important);
     l->addStretch();
     return w;
-}
-
-bool PickWiz::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusIn) {
-        if (auto* box = qobject_cast<QLineEdit*>(watched)) SelectAllText(box);
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 WizardInputs PickWiz::Inputs() const {

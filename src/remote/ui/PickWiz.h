@@ -36,9 +36,6 @@ public:
     const PlayerRecord& Entry() const { return model_.Entry(); }
     const PickWizardModel& Model() const { return model_; }
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     QWidget* BuildWelcome();
     QWidget* BuildPlayer();

@@ -8,13 +8,13 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "core/AppContext.h"
 #include "core/BracketLookups.h"
 #include "core/ui/Cp1252Validator.h"
 #include "core/ui/QtUserInterface.h"
+#include "core/ui/SelectOnFocus.h"
 
 namespace kv {
 
@@ -70,7 +70,7 @@ GameInfo::GameInfo(AppContext& ctx, int round, int index, QWidget* parent)
         auto* box = new QLineEdit(scores[s], frame);
         box->setObjectName("TXT_Team" + n + "Score");
         RestrictToField(box, 3, ctx.iface);
-        box->installEventFilter(this);
+        SelectTextOnFocus(box);
         (s == 0 ? team1Score_ : team2Score_) = box;
         sides->addWidget(name, 0, s + 1);
         sides->addWidget(rule, 1, s + 1);
@@ -134,15 +134,6 @@ void GameInfo::Ok() {
     }
     ctx_.iface.SetMousePointer(PointerDefault);
     accept();
-}
-
-bool GameInfo::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusIn && (watched == team1Score_ || watched == team2Score_)) {
-        auto* box = static_cast<QLineEdit*>(watched);
-        // Selected once the focus change is complete, so that a click into the box keeps it.
-        QTimer::singleShot(0, box, [box] { SelectAllText(box); });
-    }
-    return ScoringDialog::eventFilter(watched, event);
 }
 
 }  // namespace kv

@@ -20,9 +20,6 @@ public:
 
     void Ok();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     GameDescription game_;
     QLineEdit* team1Score_ = nullptr;

@@ -23,6 +23,7 @@
 #include "core/ui/Cp1252Validator.h"
 #include "core/ui/HelpKey.h"
 #include "core/ui/QtUserInterface.h"
+#include "core/ui/SelectOnFocus.h"
 #include "setup/ByeSlots.h"
 #include "setup/PairingsRules.h"
 #include "setup/PlayInControls.h"
@@ -638,6 +639,8 @@ bool Pairings::eventFilter(QObject* watched, QEvent* event) {
     if (row < 0) return QDialog::eventFilter(watched, event);
 
     if (event->type() == QEvent::FocusIn) {
+        // The focus back from a message or a menu over the window is no move into the box.
+        if (!FocusEntersBox(static_cast<QWidget*>(watched), event)) return QDialog::eventFilter(watched, event);
         if (isTeam) {
             TeamBoxFocused(row);
         } else {

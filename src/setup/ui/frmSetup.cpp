@@ -20,24 +20,13 @@
 #include "core/ui/HelpKey.h"
 #include "core/ui/Icons.h"
 #include "core/ui/QtUserInterface.h"
+#include "core/ui/SelectOnFocus.h"
 
 namespace kv {
 
 namespace {
 
 constexpr int kKeyRole = Qt::UserRole;
-
-// A line edit that selects its text whenever it gets the focus.
-class SelectingLineEdit : public QLineEdit {
-public:
-    using QLineEdit::QLineEdit;
-
-protected:
-    void focusInEvent(QFocusEvent* event) override {
-        QLineEdit::focusInEvent(event);
-        SelectAllText(this);
-    }
-};
 
 // The pictures of the folder lines' numbers: the shipped file uses 1 (custom) to 5.
 QIcon FolderPicture(int image) {
@@ -70,9 +59,10 @@ frmSetup::frmSetup(AppContext& ctx, SetupBoardHooks hooks, QWidget* parent)
     TXT_Description->setReadOnly(true);
     TXT_Description->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     TXT_Description->setMaximumHeight(90);
-    TXT_TourneySize = new SelectingLineEdit(frame);
+    TXT_TourneySize = new QLineEdit(frame);
     TXT_TourneySize->setObjectName("TXT_TourneySize");
     RestrictToField(TXT_TourneySize, 2, ctx_.iface);
+    SelectTextOnFocus(TXT_TourneySize);
     TXT_TourneySize->setMaximumWidth(50);
     LAB_Version = new QLabel(frame);
     LAB_Version->setObjectName("LAB_Version");

@@ -14,6 +14,7 @@
 #include "core/AppContext.h"
 #include "core/ui/Cp1252Validator.h"
 #include "core/ui/HelpKey.h"
+#include "core/ui/SelectOnFocus.h"
 
 namespace kv {
 
@@ -61,13 +62,17 @@ Message::Message(AppContext& ctx, const QString& networkFolder, const QString& a
     setObjectName("Message");
     SetWindowHelpTopic(this, ctx.iface, help::AdministratorMessage);
     setWindowTitle("From the Administrator...");
-    MsgText = new Cp1252TextEdit(ctx.iface, this);
+    auto* text = new Cp1252TextEdit(ctx.iface, this);
+    // Each line break takes two bytes (CR LF) in the file.
+    text->SetMaxLength(kAdminMessageLength);
+    MsgText = text;
     MsgText->setObjectName("MsgText");
     MsgText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // Tab goes on to the next control, as in every other box; the text takes no tab characters.
     MsgText->setTabChangesFocus(true);
     MsgText->setPlainText(adminMessage.trimmed());
-    MsgText->installEventFilter(this);
+    // The whole message is selected when the box takes the focus, as every text box does.
+    SelectTextOnFocus(MsgText);
     auto* ok = new QPushButton("&Ok", this);
     ok->setObjectName("BUT_Ok");
     auto* cancel = new QPushButton("&Cancel", this);
@@ -87,26 +92,6 @@ Message::Message(AppContext& ctx, const QString& networkFolder, const QString& a
     // Escape already rejects a dialog; Cancel closes without writing.
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(help, &QPushButton::clicked, this, [this] { ctx_.iface.ShowHelp("Context"); });
-    connect(MsgText, &QPlainTextEdit::textChanged, this, &Message::LimitLength);
-}
-
-bool Message::eventFilter(QObject* watched, QEvent* event) {
-    // The whole message is selected when the box takes the focus, as every text box does.
-    if (watched == MsgText && event->type() == QEvent::FocusIn) MsgText->selectAll();
-    return QDialog::eventFilter(watched, event);
-}
-
-void Message::LimitLength() {
-    const QString text = MsgText->toPlainText();
-    // Each line break takes two bytes (CR LF) in the file.
-    if (text.size() + text.count('\n') <= kAdminMessageLength) return;
-    QString cut = text;
-    while (!cut.isEmpty() && cut.size() + cut.count('\n') > kAdminMessageLength) cut.chop(1);
-    const QSignalBlocker block(MsgText);
-    MsgText->setPlainText(cut);
-    QTextCursor cursor = MsgText->textCursor();
-    cursor.movePosition(QTextCursor::End);
-    MsgText->setTextCursor(cursor);
 }
 
 void Message::OkClicked() {

@@ -39,12 +39,8 @@ public:
     // The message as last saved (the window's caller keeps it for the run).
     QString AdminMessage() const { return adminMessage_; }
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void OkClicked();
-    void LimitLength();
 
     AppContext& ctx_;
     QString networkFolder_;

@@ -27,6 +27,7 @@
 #include "core/ui/HelpKey.h"
 #include "core/ui/PathBox.h"
 #include "core/ui/QtUserInterface.h"
+#include "core/ui/SelectOnFocus.h"
 #include "platform/SafeFile.h"
 #include "web/Deployment.h"
 #include "web/EntryScripts.h"
@@ -276,8 +277,14 @@ void Web::BuildPanels() {
     // 3: comments.
     {
         auto* l = new QGridLayout(F_Pub[3]);
-        TXT_CommentsBefore = Named(new Cp1252TextEdit(ctx_.iface), QStringLiteral("TXT_CommentsBefore"));
-        TXT_CommentsAfter = Named(new Cp1252TextEdit(ctx_.iface), QStringLiteral("TXT_CommentsAfter"));
+        // At most 200 characters each, as the pool stores them (a line break counts two).
+        const auto comments = [this](const QString& name) {
+            auto* box = Named(new Cp1252TextEdit(ctx_.iface), name);
+            box->SetMaxLength(static_cast<int>(decltype(SetupRecord::EntryCommentsBefore)::Width));
+            return box;
+        };
+        TXT_CommentsBefore = comments(QStringLiteral("TXT_CommentsBefore"));
+        TXT_CommentsAfter = comments(QStringLiteral("TXT_CommentsAfter"));
         BUT_BeforeSample = Named(new QPushButton(QStringLiteral("Sample")), QStringLiteral("BUT_BeforeSample"));
         BUT_AfterSample = Named(new QPushButton(QStringLiteral("Sample")), QStringLiteral("BUT_AfterSample"));
         l->addWidget(new QLabel(QStringLiteral("Before Entering Picks:")), 0, 0);
@@ -290,15 +297,7 @@ void Web::BuildPanels() {
             box->installEventFilter(this);
             // Tab goes on to the next control, as in every other box; the text takes no tab characters.
             box->setTabChangesFocus(true);
-            // At most 200 characters, as the pool stores them (a line break counts two).
-            connect(box, &QPlainTextEdit::textChanged, this, [box] {
-                const QString text = box->toPlainText();
-                if (QString(text).replace(QLatin1Char('\n'), CRLF).size() <= 200) return;
-                QString cut = text;
-                while (QString(cut).replace(QLatin1Char('\n'), CRLF).size() > 200) cut.chop(1);
-                box->setPlainText(cut);
-                box->moveCursor(QTextCursor::End);
-            });
+            SelectTextOnFocus(box);
         }
         connect(BUT_BeforeSample, &QPushButton::clicked, this, [this] {
             TXT_CommentsBefore->setPlainText(
@@ -414,20 +413,11 @@ void Web::BuildPanels() {
         connect(BUT_ViewPage, &QPushButton::clicked, this, &Web::ViewPage);
     }
     // Every text box selects its text when it takes the focus.
-    for (QLineEdit* box : findChildren<QLineEdit*>()) box->installEventFilter(this);
+    for (QLineEdit* box : findChildren<QLineEdit*>()) SelectTextOnFocus(box);
 }
 
 bool Web::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusIn) {
-        if (auto* box = qobject_cast<QLineEdit*>(watched)) {
-            const QString text = box->text();
-            qsizetype end = text.size();
-            while (end > 0 && text.at(end - 1) == QLatin1Char(' ')) --end;
-            box->setSelection(0, static_cast<int>(end));
-        }
-    }
-    if (event->type() == QEvent::KeyPress &&
-        (watched == TXT_CommentsBefore || watched == TXT_CommentsAfter)) {
+    if (event->type() == QEvent::KeyPress && (watched == TXT_CommentsBefore || watched == TXT_CommentsAfter)) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             // A comment has at most three lines.
