@@ -224,6 +224,26 @@ TEST(Cp1252Validator, TextPutInByTheProgramIsRefusedLikeTypedText) {
     EXPECT_EQ(ui.Boxes().size(), 1);
 }
 
+// A drop of the text where the caret is, as a drag from another program brings it.
+void DropAtCaret(Cp1252TextEdit& box, const QString& text) {
+    QMimeData data;
+    data.setText(text);
+    const QPoint at = box.cursorRect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(box.viewport(), &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(box.viewport(), &move);
+    QDropEvent event(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(box.viewport(), &event);
+}
+
+// Text committed by an input method.
+void Compose(Cp1252TextEdit& box, const QString& text) {
+    QInputMethodEvent event;
+    event.setCommitString(text);
+    QCoreApplication::sendEvent(&box, &event);
+}
+
 // The multi-line box refuses a text with a character the pool cannot store however it comes in,
 // and keeps what it held; text that fits comes in as it is.
 TEST(Cp1252TextEdit, RefusesWhatThePoolCannotStoreHoweverItComes) {
@@ -235,23 +255,8 @@ TEST(Cp1252TextEdit, RefusesWhatThePoolCannotStoreHoweverItComes) {
         QApplication::clipboard()->setText(text);
         box.paste();
     };
-    const auto drop = [&box](const QString& text) {
-        QMimeData data;
-        data.setText(text);
-        // At the end of the text, where the cursor is.
-        const QPoint at = box.cursorRect().center();
-        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(box.viewport(), &enter);
-        QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(box.viewport(), &move);
-        QDropEvent event(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(box.viewport(), &event);
-    };
-    const auto compose = [&box](const QString& text) {
-        QInputMethodEvent event;
-        event.setCommitString(text);
-        QCoreApplication::sendEvent(&box, &event);
-    };
+    const auto drop = [&box](const QString& text) { DropAtCaret(box, text); };
+    const auto compose = [&box](const QString& text) { Compose(box, text); };
     const auto put = [&box](const QString& text) { box.setPlainText(box.toPlainText() + text); };
     const auto type = [&box](const QString& text) { test::TypeKeys(&box, text); };
     const QString cyrillic = QString::fromUtf8("\u041d\u043e\u0432\u043e\u0441\u0442\u0438 Zo\u00eb");
@@ -311,22 +316,8 @@ TEST(Cp1252TextEdit, TextLongerThanTheBoxTakesIsRefusedWhole) {
     const QString message =
         "The text was not entered, because this box takes at most 12 characters (a line break counts as two) and "
         "the text would make it longer.";
-    const auto drop = [&box](const QString& text) {
-        QMimeData data;
-        data.setText(text);
-        const QPoint at = box.cursorRect().center();
-        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(box.viewport(), &enter);
-        QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(box.viewport(), &move);
-        QDropEvent event(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(box.viewport(), &event);
-    };
-    const auto compose = [&box](const QString& text) {
-        QInputMethodEvent event;
-        event.setCommitString(text);
-        QCoreApplication::sendEvent(&box, &event);
-    };
+    const auto drop = [&box](const QString& text) { DropAtCaret(box, text); };
+    const auto compose = [&box](const QString& text) { Compose(box, text); };
     const auto paste = [&box](const QString& text) { test::PasteInto(&box, text); };
     const auto type = [&box](const QString& text) { test::TypeKeys(&box, text); };
     const auto enter = [&box](const QString&) { QTest::keyClick(&box, Qt::Key_Return); };
