@@ -142,6 +142,26 @@ TEST(PairingsWindowTest, FocusAdvancesByTheBracketsRows) {
     (void)w;
 }
 
+// A click into a box selects its text, as Tab into it does: the click does not put the caret in
+// place of the selection.
+TEST(PairingsWindowTest, AClickIntoABoxSelectsItsText) {
+    PairingsWindow f;
+    f.pool().Setup.SelectTeamsFromList.Set("N");
+    f.Open();
+    f.Type(f.Seed(2), "7");
+    f.Type(f.Team(2), "Rivertown");
+    f.Type(f.Short(2), "RIV");
+    f.Seed(0)->setFocus();
+    for (QLineEdit* box : {f.Team(2), f.Seed(2), f.Short(2)}) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, box->rect().center());
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), box);
+        EXPECT_EQ(box->selectedText(), box->text());
+        EXPECT_FALSE(box->text().isEmpty());
+    }
+}
+
 TEST(PairingsWindowTest, DigitBoxesRefuseOtherKeysWithABeep) {
     PairingsWindow f;
     f.Open();

@@ -40,6 +40,8 @@ QString Indexed(const char* name, int row) {
 QLineEdit* TextBox(QWidget* parent, const QString& name, int maxBytes, bool digitsOnly, Interface& iface) {
     auto* box = new QLineEdit(parent);
     box->setObjectName(name);
+    // Its text is selected when the focus enters it, by Tab or by a click, once the click is done.
+    SelectTextOnFocus(box);
     if (digitsOnly) {
         box->setMaxLength(maxBytes);
         box->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), box));
@@ -580,7 +582,6 @@ void Pairings::SelectListEntry(const QString& text) {
 
 void Pairings::TeamBoxFocused(int r) {
     QLineEdit* box = rows_[r].team;
-    SelectAllText(box);
     if (r == currentRow_ && (TeamList->isVisible() || listDismissed_)) return;
     const QPoint topLeft = box->mapTo(this, QPoint(0, 0));
     TeamList->setFixedHeight(160);
@@ -641,12 +642,10 @@ bool Pairings::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusIn) {
         // The focus back from a message or a menu over the window is no move into the box.
         if (!FocusEntersBox(static_cast<QWidget*>(watched), event)) return QDialog::eventFilter(watched, event);
-        if (isTeam) {
+        if (isTeam)
             TeamBoxFocused(row);
-        } else {
-            SelectAllText(static_cast<QLineEdit*>(watched));
+        else
             TeamList->hide();
-        }
     } else if (event->type() == QEvent::FocusOut && isTeam) {
         AnnounceTeamMadeTournament();
     } else if (event->type() == QEvent::KeyPress) {
