@@ -4,11 +4,13 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPointer>
 #include <memory>
 #include <utility>
 
 #include "core/Cp1252.h"
 #include "core/Interface.h"
+#include "core/ui/SelectOnFocus.h"
 
 namespace kv {
 
@@ -55,6 +57,31 @@ public:
         return false;
     }
 };
+
+// The focus a refusal's message takes comes back to the box when it closes: the user has not left
+// the box. So the box's focus-out is kept from the box and from whatever watches it: an item
+// view would end an edit in place (and delete its editor under the key still being handled), a
+// window would act as if the user had moved on. Only whether the focus left with the window is
+// kept, for the selection on entering.
+class KeepBox : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::FocusOut) return false;
+        CountFocusOut(static_cast<QWidget*>(watched), event);
+        return true;
+    }
+};
+
+void Say(QWidget* box, const std::function<void(const QString&)>& showMessage, const QString& text) {
+    if (!showMessage) return;
+    // Put on last, so that it sees the focus-out first.
+    KeepBox keep;
+    const QPointer<QWidget> kept(box);
+    box->installEventFilter(&keep);
+    showMessage(text);
+    if (kept) kept->removeEventFilter(&keep);
+}
 
 std::function<void(const QString&)> MessageBoxOf(Interface& iface) {
     return [&iface](const QString& text) { iface.ShowMessage(text); };
@@ -114,7 +141,7 @@ void RestrictToField(QLineEdit* box, int maxBytes, std::function<void(const QStr
                          }
                          // The program's text is refused whole.
                          box->setText(*held);
-                         if (showMessage) showMessage(refusal(text));
+                         Say(box, showMessage, refusal(text));
                      });
     // A box that refused a full field's extra letter says nothing; one that refused a character it
     // cannot store says so, and names what was left out when more than that was typed or pasted;
@@ -122,9 +149,7 @@ void RestrictToField(QLineEdit* box, int maxBytes, std::function<void(const QStr
     // puts in is refused too, but is told of above: the box's edit history, which the program's
     // text clears, tells the two apart.)
     QObject::connect(box, &QLineEdit::inputRejected, box, [box, validator, held, showMessage, keys, refusal, maxBytes] {
-        const auto say = [&showMessage](const QString& text) {
-            if (showMessage) showMessage(text);
-        };
+        const auto say = [box, &showMessage](const QString& text) { Say(box, showMessage, text); };
         const bool cut = std::exchange(keys->cut, false);
         if (!validator->TakeRefused().isEmpty()) {
             if (!box->isUndoAvailable()) return;
@@ -187,7 +212,7 @@ qsizetype Cp1252TextEdit::StoredLength(const QString& text) {
 
 bool Cp1252TextEdit::Refused(const QString& text) {
     if (FitsCp1252(text)) return false;
-    if (showMessage_) showMessage_(Cp1252RefusalMessage(text));
+    Say(this, showMessage_, Cp1252RefusalMessage(text));
     return true;
 }
 
@@ -224,8 +249,8 @@ void Cp1252TextEdit::inputMethodEvent(QInputMethodEvent* event) {
     }
     // Composed text too long for the box: a single character is refused as a typed key is, more
     // as a paste.
-    if (FitsCp1252(commit) && commit.toUcs4().size() > 1 && showMessage_)
-        showMessage_(TooLongRefusalMessage(maxLength_, true));
+    if (FitsCp1252(commit) && commit.toUcs4().size() > 1)
+        Say(this, showMessage_, TooLongRefusalMessage(maxLength_, true));
     // The composition goes on; only the refused text is not committed.
     QInputMethodEvent kept(event->preeditString(), event->attributes());
     QPlainTextEdit::inputMethodEvent(&kept);
@@ -238,7 +263,7 @@ void Cp1252TextEdit::insertFromMimeData(const QMimeData* source) {
         const QString text = source->text();
         if (Refused(text)) return;
         if (TooLong(text)) {
-            if (showMessage_) showMessage_(TooLongRefusalMessage(maxLength_, true));
+            Say(this, showMessage_, TooLongRefusalMessage(maxLength_, true));
             return;
         }
     }
@@ -255,7 +280,7 @@ void Cp1252TextEdit::TextChanged() {
         setPlainText(kept_);
         moveCursor(QTextCursor::End);
         restoring_ = false;
-        if (showMessage_) showMessage_(Cp1252RefusalMessage(text));
+        Say(this, showMessage_, Cp1252RefusalMessage(text));
         return;
     }
     if (maxLength_ >= 0 && StoredLength(text) > maxLength_) {

@@ -50,6 +50,8 @@ struct FieldRules {
 // message box), and the box keeps what it held; a password box names nothing of what it refused.
 // A paste or drop longer than the box has room for is refused whole too, with a message that says
 // how many characters the box takes; a key typed into a full box is refused without a word.
+// While a refusal's message is up the box is not left: an edit in place goes on after it, and
+// nothing that watches the box for the user leaving it is told.
 void RestrictToField(QLineEdit* box, int maxBytes, std::function<void(const QString&)> showMessage,
                      FieldRules rules = {});
 void RestrictToField(QLineEdit* box, int maxBytes, Interface& iface, FieldRules rules = {});

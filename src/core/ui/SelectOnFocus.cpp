@@ -30,9 +30,7 @@ class FocusReturn : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::FocusOut) return false;
-        watched->setProperty(kLeftWithWindow, WithWindow(event));
-        watched->setProperty(kFocusOuts, watched->property(kFocusOuts).toInt() + 1);
+        if (event->type() == QEvent::FocusOut) CountFocusOut(static_cast<QWidget*>(watched), event);
         return false;
     }
 };
@@ -78,6 +76,12 @@ void SelectTextOnFocus(QLineEdit* box) {
 
 void SelectTextOnFocus(QPlainTextEdit* box) {
     Watch(box);
+}
+
+void CountFocusOut(QWidget* box, const QEvent* event) {
+    if (!box || event->type() != QEvent::FocusOut) return;
+    box->setProperty(kLeftWithWindow, WithWindow(event));
+    box->setProperty(kFocusOuts, box->property(kFocusOuts).toInt() + 1);
 }
 
 bool FocusEntersBox(QWidget* box, const QEvent* event) {

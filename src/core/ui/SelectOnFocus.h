@@ -20,4 +20,8 @@ void SelectTextOnFocus(QPlainTextEdit* box);
 // on, the box's focus-out events are watched to tell the two apart.
 bool FocusEntersBox(QWidget* box, const QEvent* event);
 
+// For a focus-out kept from the box (while the box's refusal is shown): counts it as one the box
+// saw, so that the focus coming back is told apart as above.
+void CountFocusOut(QWidget* box, const QEvent* event);
+
 }  // namespace kv
