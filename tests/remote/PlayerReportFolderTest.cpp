@@ -27,9 +27,13 @@
 namespace kv::remote {
 namespace {
 
+using kv::test::Chmod;
+using kv::test::Chown;
+using kv::test::CopyForOtherUsers;
 using kv::test::FolderEntries;
 using kv::test::ReadAll;
 using kv::test::StartAsUser;
+using kv::test::Stat;
 using kv::test::TestUser;
 using kv::test::WriteAll;
 using test::FillReportPool;
@@ -47,17 +51,6 @@ TestUser Player(uid_t uid, mode_t umask = 022) {
     return {uid, uid, {uid, kPlayers}, umask};
 }
 
-void Chmod(const QString& path, mode_t mode) {
-    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0) << path.toStdString();
-}
-void Chown(const QString& path, uid_t uid, gid_t gid) {
-    ASSERT_EQ(::lchown(QFile::encodeName(path).constData(), uid, gid), 0) << path.toStdString();
-}
-struct stat Stat(const QString& path) {
-    struct stat st {};
-    EXPECT_EQ(::lstat(QFile::encodeName(path).constData(), &st), 0) << path.toStdString();
-    return st;
-}
 
 QString Opened(const QString& page) {
     return QUrl::fromLocalFile(page).toString(QUrl::FullyEncoded);
@@ -83,14 +76,9 @@ protected:
         const QString why = kv::test::CannotPlayOtherUsers(dir.path());
         if (!why.isEmpty()) GTEST_SKIP() << "Not run: " << why.toStdString();
         Chmod(dir.path(), 0755);
-        // The players run a copy of the actor: the build folder may lie in a folder of root's
-        // that they cannot pass.
-        const QString bin = dir.path() + "/bin";
-        ASSERT_TRUE(QDir().mkpath(bin));
-        Chmod(bin, 0755);
-        actor = bin + "/remote_report_actor";
-        ASSERT_TRUE(QFile::copy(QStringLiteral(KV_REPORT_ACTOR), actor));
-        Chmod(actor, 0755);
+        // The players run a copy of the actor.
+        actor = CopyForOtherUsers(QStringLiteral(KV_REPORT_ACTOR), dir.path());
+        ASSERT_FALSE(actor.isEmpty());
         for (uid_t uid : {kAnn, kMal, kBob}) {
             ASSERT_TRUE(QDir().mkpath(Home(uid)));
             Chown(Home(uid), uid, uid);

@@ -4,6 +4,7 @@
 // other's files: the test runs as the superuser and starts each user's program under that user's
 // ids, groups and umask. The ids are the test's own, unknown to the machine.
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -58,6 +59,31 @@ inline std::unique_ptr<QProcess> StartAsUser(const TestUser& user, const QString
     });
     p->start(program, args);
     return p;
+}
+
+// The modes and owners a test gives its files and folders; a failure fails the test.
+inline void Chmod(const QString& path, mode_t mode) {
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0) << path.toStdString();
+}
+inline void Chown(const QString& path, uid_t uid, gid_t gid) {
+    ASSERT_EQ(::lchown(QFile::encodeName(path).constData(), uid, gid), 0) << path.toStdString();
+}
+inline struct stat Stat(const QString& path) {
+    struct stat st {};
+    EXPECT_EQ(::lstat(QFile::encodeName(path).constData(), &st), 0) << path.toStdString();
+    return st;
+}
+
+// A copy of program in folder/bin that every user may run: the build folder may lie in a folder of
+// root's that other users cannot pass (a checkout in a private temporary folder). "" when it
+// could not be made (the test is failed).
+inline QString CopyForOtherUsers(const QString& program, const QString& folder) {
+    const QString bin = folder + "/bin";
+    const QString copy = bin + "/" + QFileInfo(program).fileName();
+    const bool made = QDir().mkpath(bin) && ::chmod(QFile::encodeName(bin).constData(), 0755) == 0 &&
+                      QFile::copy(program, copy) && ::chmod(QFile::encodeName(copy).constData(), 0755) == 0;
+    EXPECT_TRUE(made) << copy.toStdString();
+    return made ? copy : QString();
 }
 
 }  // namespace kv::test

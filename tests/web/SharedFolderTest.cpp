@@ -35,6 +35,9 @@ constexpr uid_t kAnn = 61102;
 constexpr uid_t kBob = 61103;
 constexpr gid_t kPlayers = 61100;
 
+using test::Chmod;
+using test::Chown;
+using test::Stat;
 using User = test::TestUser;
 const User kOrganiserUser{kOrganiser, kOrganiser, {kOrganiser}};
 User Player(uid_t uid, mode_t umask = 022) {
@@ -65,14 +68,9 @@ protected:
         }
         Chown(home, kOrganiser, kOrganiser);
         Chmod(home, 0755);
-        // The other users run a copy of the actor: the build folder may lie in a folder of root's
-        // that they cannot pass (a checkout in a private temporary folder).
-        const QString bin = dir.path() + "/bin";
-        ASSERT_TRUE(QDir().mkpath(bin));
-        Chmod(bin, 0755);
-        actor = bin + "/network_actor";
-        ASSERT_TRUE(QFile::copy(QStringLiteral(KV_NETWORK_ACTOR), actor));
-        Chmod(actor, 0755);
+        // The other users run a copy of the actor.
+        actor = test::CopyForOtherUsers(QStringLiteral(KV_NETWORK_ACTOR), dir.path());
+        ASSERT_FALSE(actor.isEmpty());
         // What deployment copies as the players' program.
         tools = dir.path() + "/tools";
         ASSERT_TRUE(QDir().mkpath(tools));
@@ -89,18 +87,6 @@ protected:
         Chown(dir.path() + "/srv", kOrganiser, kOrganiser);
         Chmod(dir.path() + "/srv", 0755);
         net = dir.path() + "/srv/net";
-    }
-
-    static void Chmod(const QString& path, mode_t mode) {
-        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0) << path.toStdString();
-    }
-    static void Chown(const QString& path, uid_t uid, gid_t gid) {
-        ASSERT_EQ(::lchown(QFile::encodeName(path).constData(), uid, gid), 0) << path.toStdString();
-    }
-    static struct stat Stat(const QString& path) {
-        struct stat st {};
-        EXPECT_EQ(::lstat(QFile::encodeName(path).constData(), &st), 0) << path.toStdString();
-        return st;
     }
 
     // The network folder as the deployment guide sets it up: Deploy via Network makes it (or it
