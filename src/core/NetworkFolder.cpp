@@ -17,11 +17,6 @@ QString WithSeparator(const QString& folder) {
     return folder.isEmpty() || folder.endsWith('/') ? folder : folder + '/';
 }
 
-// The folder as it is looked up: without its trailing "/", but for "/" itself.
-QString WithoutSeparator(const QString& folder) {
-    return folder.size() > 1 && folder.endsWith('/') ? folder.chopped(1) : folder;
-}
-
 }  // namespace
 
 QString NetworkFolderAccess::Cause() const {
@@ -30,7 +25,7 @@ QString NetworkFolderAccess::Cause() const {
     // A folder others may write is named with its owner too: whose it is now.
     if (check.fault == PathFault::WritableByOthers) text += " (it belongs to " + UserNameOf(check.owner) + ")";
     // A fault above the folder let someone put another folder in its place: whose that is now.
-    const QString end = WithoutSeparator(folder);
+    const QString end = FolderWithoutSeparator(folder);
     struct stat atEnd {};
     struct stat atFault {};
     if (::lstat(QFile::encodeName(end).constData(), &atEnd) == 0 && atEnd.st_uid != ::geteuid() &&
@@ -59,7 +54,7 @@ NetworkFolderAccess CheckNetworkFolderAt(const QString& folder) {
     NetworkFolderAccess access;
     access.folder = WithSeparator(folder.trimmed());
     if (access.folder.isEmpty()) return access;
-    access.check = CheckFolderPath(WithoutSeparator(access.folder), FolderTrust::Of(FolderRule::UsersShared));
+    access.check = CheckFolderPath(FolderWithoutSeparator(access.folder), FolderTrust::Of(FolderRule::UsersShared));
     if (access.check.Ok())
         access.state = NetworkFolderAccess::State::Usable;
     else if (access.check.fault == PathFault::Missing)

@@ -104,12 +104,16 @@ QString Joined(const QString& folder, const QString& name) {
     return folder == QLatin1String("/") ? "/" + name : folder + "/" + name;
 }
 
-QString ParentOf(const QString& folder) {
+}  // namespace
+
+QString ParentFolderOf(const QString& folder) {
     const qsizetype slash = folder.lastIndexOf('/');
     return slash <= 0 ? QStringLiteral("/") : folder.left(slash);
 }
 
-}  // namespace
+QString FolderWithoutSeparator(const QString& folder) {
+    return folder.size() > 1 && folder.endsWith('/') ? folder.chopped(1) : folder;
+}
 
 PathCheck CheckFolderPath(const QString& folder, const FolderTrust& trust) {
     if (folder.isEmpty()) return {PathFault::Missing, folder, 0};
@@ -144,7 +148,7 @@ PathCheck CheckFolderPath(const QString& folder, const FolderTrust& trust) {
         if (name.isEmpty() || name == QLatin1String(".")) continue;
         if (name == QLatin1String("..")) {
             // The folder above was judged on the way down, unless a link jumped past it: judge it.
-            current = ParentOf(current);
+            current = ParentFolderOf(current);
             if (!look(current, st)) return failed(current);
             if (PathCheck check = judge(current); !check.Ok()) return check;
             continue;

@@ -72,6 +72,11 @@ PathCheck CheckFolderPath(const QString& folder, const FolderTrust& trust);
 // and ..."), for a message that says which folder cannot be used; "" when it passed.
 QString PathFaultText(const PathCheck& check);
 
+// The folder that holds a folder given without a trailing "/": "/" for one in the root.
+QString ParentFolderOf(const QString& folder);
+// A folder as it is looked up and shown: without its trailing "/", but for "/" itself.
+QString FolderWithoutSeparator(const QString& folder);
+
 // The per-user folder the programs write their own files to, ending with a separator. It is
 // created when missing. Tests point it elsewhere through XDG_DATA_HOME or KV_USER_DATA_DIR.
 QString UserDataDir();

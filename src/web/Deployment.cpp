@@ -62,11 +62,6 @@ bool CheckRemoteTools(AppContext& ctx) {
 
 bool IsRootFolder(const QString& folder) { return folder == "/"; }
 
-QString FolderWithoutSeparator(const QString& folder) {
-    if (IsRootFolder(folder) || !folder.endsWith('/')) return folder;
-    return folder.chopped(1);
-}
-
 QString FolderWithSeparator(const QString& folder) {
     if (IsRootFolder(folder)) return folder;
     return folder + '/';
@@ -89,11 +84,6 @@ bool ReadyToDeploy(AppContext& ctx, const std::function<bool()>& saveFileAs) {
 }
 
 namespace {
-
-QString ParentFolder(const QString& path) {
-    const qsizetype slash = path.lastIndexOf('/');
-    return slash <= 0 ? QStringLiteral("/") : path.left(slash);
-}
 
 // Whether a new folder may be made in folder: the whole path to it passes as folders above a
 // network folder do.
@@ -174,7 +164,7 @@ std::optional<QString> EnsureNetworkFolder(AppContext& ctx, const QString& netwo
     // folder above it passes. A part of the path that is missing fails when it is made.
     struct stat st {};
     const bool missing = ::lstat(QFile::encodeName(path).constData(), &st) != 0 && errno == ENOENT;
-    const PathCheck place = CheckPlaceForFolder(ParentFolder(path));
+    const PathCheck place = CheckPlaceForFolder(ParentFolderOf(path));
     if (missing && (place.Ok() || place.fault == PathFault::Missing)) {
         if (AskDefaultPointer(ctx, "The directory does not exist.  Would you like to create it?") != MsgYes)
             return unable();

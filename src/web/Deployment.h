@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "core/FileErrors.h"
+#include "platform/Paths.h"
 #include "platform/SafeFile.h"
 
 class QObject;
@@ -30,9 +31,8 @@ inline constexpr int kNetworkFolderWidth = 100;
 
 // Folder rules of NetworkFolder and the pick disk folder, which end with one "/" ("/" itself
 // plays the drive root).
+// (FolderWithoutSeparator, platform/Paths.h, gives the folder as it is looked up and shown.)
 bool IsRootFolder(const QString& folder);
-// The folder as it is looked up and shown: without its trailing "/", except "/" itself.
-QString FolderWithoutSeparator(const QString& folder);
 // A chosen folder as stored: "/" stays, anything else gets one "/" at the end.
 QString FolderWithSeparator(const QString& folder);
 
