@@ -100,7 +100,11 @@ for a in "$@"; do case "$a" in -*) ;; DPkg::*) ;; *) args+=("$a") ;; esac; done
 lock="$R/var/lib/dpkg/lock-frontend"
 case "${args[0]:-}" in
     update) exit 0 ;;
-    check) flock "$lock" true; exit 0 ;;
+    check) # as apt, which refuses to work after dpkg was stopped in the middle
+        flock "$lock" true
+        if compgen -G "$R/var/lib/dpkg/updates/*" >/dev/null; then exit 100; fi
+        exit 0
+        ;;
     install) ;;
     *) exit 0 ;;
 esac
@@ -108,8 +112,10 @@ exec 9>"$lock"
 flock 9
 interrupted=0
 trap 'interrupted=1' INT # as apt: the package in hand is finished, then the run stops
+# dpkg's journal holds a package from its unpacking to the end of its set-up.
 unpack() {
     local kind name wanted also
+    echo "$1" >"$R/var/lib/dpkg/updates/0000"
     while read -r _ kind name wanted also; do
         case "$kind" in
             unit | sysunit)
@@ -146,6 +152,7 @@ configure() {
         esac
     done < <(grep "^$1 " "$STUBS/catalogue")
     echo "$1" >>"$R/var/lib/dpkg/installed"
+    rm -f "$R/var/lib/dpkg/updates/0000"
 }
 status=0
 for p in "${args[@]:1}"; do
@@ -172,10 +179,12 @@ awk -v names="$names" 'index(names, " " $1 " ") { print $1, "install ok", ($2 ==
     "$KV_INSTALL_DEPS_ROOT/var/lib/dpkg/installed"
 EOF
 
+# dpkg --configure -a ends what a stopped run left (the rest of the run is apt's to do again).
 cat >"$bin/dpkg" <<'EOF'
 #!/bin/bash
 . "$STUBS/common.sh"
 log "dpkg $*"
+if [ "$*" = "--configure -a" ]; then rm -f "$R/var/lib/dpkg/updates/"*; fi
 EOF
 
 cat >"$bin/update-rc.d" <<'EOF'
@@ -230,7 +239,7 @@ make_root() {
     local r="$1" p
     rm -rf "$r"
     mkdir -p "$r"/usr/sbin "$r"/lib/systemd/system "$r"/etc/systemd/system "$r"/etc/init.d "$r"/run/started \
-        "$r"/var/lib/dpkg/info
+        "$r"/var/lib/dpkg/info "$r"/var/lib/dpkg/updates
     for l in 0 1 2 3 4 5 6 S; do mkdir -p "$r/etc/rc$l.d"; done
     : >"$r/var/lib/dpkg/installed"
     for p in $("$script" --list run) $("$script" --list test) mine-tools; do
@@ -263,6 +272,7 @@ cases=(
     "SIGTERM, systemctl there but systemd not running|TERM|yes|no|"
     "SIGTERM without systemd, the user's policy lets services start|TERM|no|no|exit 0"
     "Ctrl-C to the whole run on a running systemd|INT|yes|yes|"
+    "SIGTERM to the whole run, which stops the package run too|GROUP-TERM|yes|no|"
 )
 for entry in "${cases[@]}"; do
     IFS='|' read -r case_name how has_systemctl is_booted user_policy <<<"$entry"
@@ -296,6 +306,7 @@ for entry in "${cases[@]}"; do
         KILL) kill -KILL "$pid" ;;
         TERM) kill -TERM "$pid" ;;
         INT) kill -INT -- "-$pid" ;; # the terminal's Ctrl-C reaches every process of the run
+        GROUP-TERM) kill -TERM -- "-$pid" ;;
     esac
     sleep 0.5
     # Nothing may start between the signal and the end of the package run: the policy stays.
@@ -323,16 +334,26 @@ for entry in "${cases[@]}"; do
         status=$?
         want=143
         [ "$how" = INT ] && want=130
+        if [ "$how" = GROUP-TERM ]; then
+            # dpkg was stopped with a package unpacked: what sets it up would start its service, so
+            # the policy and the state stay, and the user is told to run the script again.
+            grep -qs 'exit 101' "$root/usr/sbin/policy-rc.d" ||
+                fail "the policy-rc.d went while packages wait to be set up"
+            [ -e "$root/var/lib/kvsuite/install-deps.state" ] || fail "the state went while packages wait to be set up"
+            grep -q "no service starts until this script runs again" "$work/out1" ||
+                fail "the user was not told to run it again: $(cat "$work/out1")"
+        fi
         [ "$status" -eq "$want" ] || fail "the stopped run exited with $status, not $want: $(cat "$work/out1")"
         out="$(cat "$work/out1")"
     fi
 
     if [ -n "$user_policy" ]; then
         cmp -s "$root/usr/sbin/policy-rc.d" "$work/user-policy" || fail "the user's own policy-rc.d was changed or removed"
-    elif [ -e "$root/usr/sbin/policy-rc.d" ]; then
+    elif [ -e "$root/usr/sbin/policy-rc.d" ] && [ "$how" != GROUP-TERM ]; then
         fail "the script's policy-rc.d is left: $(cat "$root/usr/sbin/policy-rc.d")"
     fi
-    [ ! -e "$root/var/lib/kvsuite" ] || fail "the script's state is left: $(ls -R "$root/var/lib/kvsuite")"
+    [ ! -e "$root/var/lib/kvsuite" ] || [ "$how" = GROUP-TERM ] ||
+        fail "the script's state is left: $(ls -R "$root/var/lib/kvsuite")"
     enabled_after="$(enabled "$root")"
     if [ "$enabled_after" != "$enabled_expected" ]; then
         fail "the enable links differ from the user's own and the init system's: $(diff <(echo "$enabled_expected") <(echo "$enabled_after") | grep '^[<>]' | tr '\n' ' ')"
@@ -351,10 +372,17 @@ for entry in "${cases[@]}"; do
         fail "the run after exited non-zero: $out"
     [ "$(enabled "$root")" = "$enabled_expected" ] || fail "the run after left enable links"
     [ -n "$user_policy" ] || [ ! -e "$root/usr/sbin/policy-rc.d" ] || fail "the run after left its policy-rc.d"
+    [ ! -e "$root/var/lib/kvsuite" ] || fail "the run after left the script's state"
+    running="$(ls "$root/run/started" | tr '\n' ' ')"
+    [ "$running" = "mine " ] || fail "running after the run after: '$running', not the user's service alone"
     missing=""
     for p in $to_install; do grep -qxF "$p" "$root/var/lib/dpkg/installed" || missing+=" $p"; done
     [ -z "$missing" ] || fail "not installed in the end:$missing"
-    if [ "$how" != INT ] && [ -n "$out" ]; then fail "the run after printed: $out"; fi
+    if [ "$how" = GROUP-TERM ]; then
+        grep -q "an earlier run was interrupted" <<<"$out" || fail "the run after did not finish the stopped one: $out"
+    elif [ "$how" != INT ] && [ -n "$out" ]; then
+        fail "the run after printed: $out"
+    fi
 done
 
 # A leftover of an earlier version of the script, which wrote no state: the next run removes it
