@@ -201,8 +201,10 @@ QString FileErrorTail(const SettingsStore& store) {
     return Tail(FileErrorCodeOf(store));
 }
 
-bool WriteFileTelling(const QString& path, QByteArrayView bytes, QString* errorTail) {
+bool WriteFileTelling(const QString& path, QByteArrayView bytes, QString* errorTail,
+                      const std::optional<QFileDevice::Permissions>& permissions) {
     SafeFileWriter writer(path);
+    if (permissions) writer.SetPermissions(*permissions);
     if (writer.Open() && writer.Write(bytes) && writer.Commit()) return true;
     if (errorTail) *errorTail = FileErrorTail(writer);
     return false;

@@ -2,6 +2,7 @@
 
 #include <QFileDevice>
 #include <QString>
+#include <optional>
 #include <stdexcept>
 
 #include "platform/SafeFile.h"
@@ -79,9 +80,11 @@ QString FileErrorTail(const FileRead& read);
 QString FileErrorTail(FileKind kind);
 QString FileErrorTail(const SettingsStore& store);
 
-// Writes a whole file through SafeFileWriter (a temporary beside it, renamed over it once complete);
-// on failure *errorTail gets the failure's tail.
-bool WriteFileTelling(const QString& path, QByteArrayView bytes, QString* errorTail);
+// Writes a whole file through SafeFileWriter (a temporary beside it, renamed over it once complete),
+// with the given rights when there are any (else the writer's own); on failure *errorTail gets
+// the failure's tail.
+bool WriteFileTelling(const QString& path, QByteArrayView bytes, QString* errorTail,
+                      const std::optional<QFileDevice::Permissions>& permissions = std::nullopt);
 
 // A failed file step thrown out of a long job, carrying its tail to the handler that reports it.
 class FileStepFailed : public std::runtime_error {

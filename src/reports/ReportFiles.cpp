@@ -562,16 +562,8 @@ bool ReportFiles::WriteNavigationScript(Navigation& nav) {
     for (const auto& [name, bytes] : {std::pair{nav.scriptName, nav.script}, std::pair{nav.indexName, nav.index}}) {
         const QString path = ReportFolder() + '/' + name;
         QString error = FileErrorTail(FileFailure::AccessDenied);
-        bool written = !run_.RemoteProgram() || !QFileInfo(path).isSymLink();
-        if (written) {
-            PageFile file(path, FilePermissions());
-            written = file.Open();
-            if (written) {
-                file.Write(bytes);
-                written = file.Commit();
-            }
-            if (!written) error = file.ErrorTail();
-        }
+        const bool written = (!run_.RemoteProgram() || !QFileInfo(path).isSymLink()) &&
+                             WriteFileTelling(path, bytes, &error, FilePermissions());
         if (!written) {
             ctx_.iface.ShowMessage("An error occurred writing the HTML file at " + path + "." + error);
             run_.ReportStatus = "Y";
