@@ -86,7 +86,8 @@ QStringList BringWindowsPathsHome(SetupRecord& setup, ReportRecord& report, Abse
         FixedText<1>& source;
         FixedText<250>& file;
         const char* word;
-    } texts[] = {{t.RulesSource, t.RulesFile, "Rules"}, {t.PrizesSource, t.PrizesFile, "Prizes"},
+    } texts[] = {{t.RulesSource, t.RulesFile, "Rules"},
+                 {t.PrizesSource, t.PrizesFile, "Prizes"},
                  {t.NewsSource, t.NewsFile, "News"}};
     for (const auto& text : texts) {
         const QString file = text.file.Trimmed();
@@ -94,10 +95,11 @@ QStringList BringWindowsPathsHome(SetupRecord& setup, ReportRecord& report, Abse
         const bool fromFile = !text.source.Is("T");
         text.file.Clear();
         text.source.Set("T");
-        changes << "Tournament " + QLatin1String(text.word) + " file: " + file + " is not on this computer and is dropped" +
-                       (fromFile ? "; the report shows the text typed under Tournament > " + QLatin1String(text.word) +
-                                       "..."
-                                 : QString()) +
+        changes << "Tournament " + QLatin1String(text.word) + " file: " + file +
+                       " is not on this computer and is dropped" +
+                       (fromFile
+                            ? "; the report shows the text typed under Tournament > " + QLatin1String(text.word) + "..."
+                            : QString()) +
                        ".";
     }
     return changes;

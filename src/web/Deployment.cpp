@@ -268,9 +268,9 @@ void DeployPickDisk(AppContext& ctx, QObject* owner, const std::function<bool()>
     if (ReadyToDeploy(ctx, saveFileAs) && CheckRemoteTools(ctx)) {
         // The chooser starts in the pool's own folder, as the file choosers do.
         const QString poolFolder = QFileInfo(ctx.pool.PoolPath).absolutePath();
-        const QString chosen =
-            ctx.iface.BrowseForFolder(owner, "Select the destination for the Pick Disk files:",
-                                      ctx.iface.ChooserStartFolder(QFileInfo(poolFolder).isDir() ? poolFolder : QString()));
+        const QString chosen = ctx.iface.BrowseForFolder(
+            owner, "Select the destination for the Pick Disk files:",
+            ctx.iface.ChooserStartFolder(QFileInfo(poolFolder).isDir() ? poolFolder : QString()));
         if (!chosen.trimmed().isEmpty()) {
             const QString pickDiskFolder = FolderWithSeparator(QDir::cleanPath(chosen.trimmed()));
             written = installWindow && installWindow(pickDiskFolder);

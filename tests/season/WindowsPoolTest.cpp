@@ -102,10 +102,10 @@ TEST_F(WindowsPoolTest, APoolHoldingADriveLetterFolderIsSetRightAtItsOpening) {
     // One message names each old folder and file and what took its place.
     const QStringList boxes = ui.BoxTexts();
     ASSERT_EQ(boxes.size(), 1) << boxes.join("\n---\n").toStdString();
-    for (const QString& part : {QString("D:\\Pools\\Reports is now ") + DefaultReportFolder("Windows Pool"),
-                                QString("Network deployment to \\\\srv\\kv\\ is switched off"),
-                                QString("Custom HTML Header: C:\\Pools\\header.htm"),
-                                QString("Save the pool to keep these changes.")})
+    for (const QString& part :
+         {QString("D:\\Pools\\Reports is now ") + DefaultReportFolder("Windows Pool"),
+          QString("Network deployment to \\\\srv\\kv\\ is switched off"),
+          QString("Custom HTML Header: C:\\Pools\\header.htm"), QString("Save the pool to keep these changes.")})
         EXPECT_TRUE(boxes[0].contains(part)) << part.toStdString() << "\n" << boxes[0].toStdString();
     EXPECT_EQ(Ctx().pool.Setup.NetworkEnabled.Trimmed(), "N");
     EXPECT_TRUE(Ctx().pool.PoolChanged);

@@ -155,8 +155,8 @@ TEST_F(ConvertFileTest, WindowsFoldersAndFilesBecomeOnesOfThisMachine) {
     f.Text(1444, 255, "C:\\Program Files\\Korvalt");
     f.Text(738, 1, "Y");
     f.Text(739, 100, "\\\\server\\share\\pool");
-    f.ReportText(4734, 255, header.toUtf8());           // here: kept
-    f.ReportText(4989, 255, "/nowhere/footer.htm");     // not here: dropped
+    f.ReportText(4734, 255, header.toUtf8());        // here: kept
+    f.ReportText(4989, 255, "/nowhere/footer.htm");  // not here: dropped
     f.ReportText(489, 100, "D:\\images\\back.gif");  // a file of that computer: dropped
     ASSERT_TRUE(f.Save(state.InputPath));
     const UpgradeResult result = Run(2);
@@ -177,8 +177,8 @@ TEST_F(ConvertFileTest, WindowsFoldersAndFilesBecomeOnesOfThisMachine) {
     const QStringList lines = changes.split("\r\n", Qt::SkipEmptyParts).mid(1);
     ASSERT_EQ(lines.size(), 5) << text.toStdString();
     EXPECT_EQ(lines[0], "Destination Folder of the reports: C:\\Reports6 is now " + reports + ".");
-    EXPECT_EQ(lines[1], "Destination Folder of Deploy via Web: C:\\Program Files\\Korvalt is now " + reports +
-                            "/entrypage.");
+    EXPECT_EQ(lines[1],
+              "Destination Folder of Deploy via Web: C:\\Program Files\\Korvalt is now " + reports + "/entrypage.");
     EXPECT_TRUE(lines[2].startsWith("Network deployment to \\\\server\\share\\pool is switched off"))
         << lines[2].toStdString();
     EXPECT_EQ(lines[3], "Custom HTML Footer: /nowhere/footer.htm is not on this computer and is dropped.");
