@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "core/LineEnds.h"
+#include "core/NetworkFolder.h"
 #include "core/PoolDefaults.h"
 #include "core/ReportRecord.h"
 #include "core/SetupRecord.h"
@@ -51,7 +52,8 @@ QStringList BringWindowsPathsHome(SetupRecord& setup, ReportRecord& report, Abse
         changes << "Destination Folder of Deploy via Web: " + web + " is now " + ShownWebFolder(setup) + ".";
     }
 
-    const QString network = setup.NetworkFolder.Trimmed();
+    // Only named and cleared: the folder of that computer is never looked up here.
+    const QString network = ShownNetworkFolder(setup);
     if (IsWindowsPath(network)) {
         const bool deployed = setup.NetworkEnabled.IsY();
         setup.NetworkEnabled.Set("N");
