@@ -18,8 +18,8 @@ bool IsWindowsPath(const QString& path);
 enum class AbsentHtmlFiles { Keep, Drop };
 
 // A pool made on Windows names folders and files of that computer. Each stored folder or file of
-// the settings that names a place on this machine and is of Windows form gets what a new pool has
-// instead: the report folder and Deploy via Web's folder their defaults, network deployment is
+// the settings that is of Windows form, and so names no place on this machine, gets what a new
+// pool has instead: the report folder and Deploy via Web's folder their defaults, network deployment is
 // switched off (its folder cleared), the custom HTML header and footer, the background image and
 // the tournament text files are dropped (a text then comes from what was typed). The background
 // image keeps a relative path, which browsers read with either separator; folders on a server

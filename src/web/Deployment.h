@@ -88,6 +88,7 @@ std::optional<CopyError> WriteSavedPoolCopy(const QString& poolPath, const QStri
                                             const SafeFileWriter::Fault& fault = {});
 
 // Deploy via Web's folders (DefaultWebFolder, ShownWebFolder) are in core/PoolDefaults.h.
+
 // Makes the default folder (and the report folder it lies in) when it is missing; true when it is
 // a folder now.
 bool MakeDefaultWebFolder(const SetupRecord& setup);
