@@ -397,6 +397,17 @@ QString ReportFolderPath(const QString& configured) {
     return QDir::cleanPath(folder);
 }
 
+QString DefaultWebFolder(const SetupRecord& setup) {
+    return QDir(ReportFolderPath(setup.ReportFolder.Text())).filePath(QStringLiteral("entrypage"));
+}
+
+QString ShownWebFolder(const SetupRecord& setup) {
+    const QString kept = QDir::cleanPath(setup.WebFolder.Trimmed());
+    if (setup.WebFolder.Trimmed().isEmpty() || kept == QDir::cleanPath(DefaultProgramFolder()))
+        return DefaultWebFolder(setup);
+    return setup.WebFolder.Trimmed();
+}
+
 FolderMade MakeReportFolder(const QString& path) {
     const QFileInfo info(path);
     if (info.isDir()) return FolderMade::Ok;

@@ -59,6 +59,12 @@ void ReportFolderFollowsName(SetupRecord& setup, const QString& oldName);
 // relative folder (or none) under the program folder.
 QString ReportFolderPath(const QString& configured);
 
+// Deploy via Web's folder for the generated components: the one the pool keeps, or, while the pool
+// keeps none or still the program's own (hidden) data folder, a folder "entrypage" in the pool's
+// report folder, where the organiser finds it beside the reports.
+QString DefaultWebFolder(const SetupRecord& setup);
+QString ShownWebFolder(const SetupRecord& setup);
+
 // Makes one missing folder of a report path. Its parent must be there already, except the user's
 // documents folder, which is made when missing (a new account may not have it yet).
 enum class FolderMade { Ok, NotAFolder, ParentMissing, Failed };

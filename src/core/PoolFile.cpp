@@ -15,6 +15,7 @@
 #include "core/ReportLayoutEdits.h"
 #include "core/ScoringServices.h"
 #include "core/Templates.h"
+#include "core/WindowsPaths.h"
 #include "platform/SafeFile.h"
 #include "platform/SecretStore.h"
 
@@ -148,6 +149,13 @@ bool LoadPoolFile(AppContext& ctx, const QString& path) {
     // A template missing from the template file makes this a custom-template pool in memory; the
     // file keeps its own identifier until the pool is saved.
     ReadTemplate(ctx, pool.Setup.TemplateID);
+    // A pool from the Windows version gets folders of this machine before anything looks at them,
+    // the network folder check included; the pool is changed, so the save keeps them.
+    const QStringList changes = BringWindowsPathsHome(pool.Setup, pool.Report);
+    if (!changes.isEmpty()) {
+        pool.PoolChanged = true;
+        ctx.iface.ShowMessage(WindowsPathsMessage(changes));
+    }
     CheckNetworkPath(ctx);
     return true;
 }

@@ -17,7 +17,10 @@ namespace {
 const QString kPoolFilter = QStringLiteral("Pool Files (*.kv)|*.kv|All Files (*.*)|*.*");
 }  // namespace
 
-QString RecentFileCaption(int number, const QString& path) { return "&" + QString::number(number) + " " + path; }
+QString RecentFileCaption(int number, const QString& path) {
+    // A menu takes "&" as the mark of its shortcut letter: the path's own show as they are.
+    return "&" + QString::number(number) + " " + QString(path).replace(QLatin1Char('&'), QLatin1String("&&"));
+}
 
 PoolCommands::PoolCommands(AppContext& ctx, PoolSession& session) : ctx_(ctx), session_(session) {}
 

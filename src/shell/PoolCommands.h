@@ -81,7 +81,7 @@ private:
     PoolSession& session_;
 };
 
-// The text of a recent-file item: "&" + number (1-4) + " " + path.
+// The text of a recent-file item: "&" + number (1-4) + " " + path, each "&" of the path doubled.
 QString RecentFileCaption(int number, const QString& path);
 
 }  // namespace kv

@@ -19,6 +19,7 @@
 #include "core/PoolDefaults.h"
 #include "core/PoolFile.h"
 #include "core/PoolImage.h"
+#include "core/WindowsPaths.h"
 #include "upgrade/RecordConversion.h"
 #include "upgrade/ReportConversion.h"
 #include "upgrade/SetupConversion.h"
@@ -149,8 +150,10 @@ VersionCheck ParseDataVersion(QByteArrayView trimmedVersion) {
 }
 
 std::optional<QByteArray> ConvertImage(QByteArrayView input, const WizardState& state, WizardBoxes& boxes,
-                                       int* playersConverted, const ConvertFileHooks& hooks) {
+                                       int* playersConverted, QStringList* folderChanges,
+                                       const ConvertFileHooks& hooks) {
     if (playersConverted) *playersConverted = 0;
+    if (folderChanges) folderChanges->clear();
     const auto checked = CheckVersion(input, boxes);
     if (!checked) return std::nullopt;
     const int version = checked->first;
@@ -201,6 +204,9 @@ std::optional<QByteArray> ConvertImage(QByteArrayView input, const WizardState& 
         // A small pool starts with its bye games decided, as a new small pool does.
         if (IsMiniPoolSize(setup.PoolSize)) PresetByeResults(pairings, setup, setup.PoolSize);
     }
+    // Folders and files of the Windows computer the file comes from never reach this one's file
+    // system; a header or footer file that is not here is of no use either.
+    const QStringList changes = BringWindowsPathsHome(setup, pool->Report, AbsentHtmlFiles::Drop);
 
     PlayerTable& table = pool->Players;
     const int count = static_cast<int>(records);
@@ -218,6 +224,7 @@ std::optional<QByteArray> ConvertImage(QByteArrayView input, const WizardState& 
     });
     if (!converted) return std::nullopt;
     if (playersConverted) *playersConverted = count;
+    if (folderChanges) *folderChanges = changes;
     try {
         return WritePoolImage(*pool);
     } catch (const std::exception& e) {
@@ -255,7 +262,8 @@ UpgradeResult ConvertFile(const WizardState& state, WizardBoxes& boxes, const Co
     if (!state.ConvertPlayers) image.truncate(std::min<qsizetype>(size, layout.firstPlayerAt - 1));
 
     int players = 0;
-    const auto output = ConvertImage(image, state, boxes, &players, hooks);
+    QStringList changes;
+    const auto output = ConvertImage(image, state, boxes, &players, &changes, hooks);
     if (!output) return result;
 
     // Another name of the input (a link, another spelling) must never be written over it.
@@ -268,6 +276,7 @@ UpgradeResult ConvertFile(const WizardState& state, WizardBoxes& boxes, const Co
         return fail(FileErrorTail(file));
     result.UpgradeFailed = false;
     result.PlayersConverted = players;
+    result.FolderChanges = changes;
     return result;
 }
 
@@ -294,7 +303,24 @@ QString ResultsText(const WizardState& state, const UpgradeResult& result) {
     };
     QString text;
     for (const QString& line : lines) text += line + crlf;
+    if (!result.FolderChanges.isEmpty()) {
+        text += crlf + "Changed for this computer:  " + crlf + crlf;
+        for (const QString& change : result.FolderChanges) text += change + crlf;
+    }
     return text;
+}
+
+ConvertedInformation ConvertedInformationOf(QByteArrayView input, int version, const QString& programFolder) {
+    const auto layout = InputLayoutOf(version);
+    if (!layout) return {};
+    const int setupBytes = layout->pairingsAt - 1;
+    const SetupRecord setup = ConvertSetupRecord(
+        Section(input, 1, setupBytes, std::max(setupBytes, SetupRecord::kSize)), version, programFolder);
+    // Shown as a box shows a field: without the blanks around it, and without the zero bytes of a
+    // field an old version never wrote.
+    const auto shown = [](const QString& field) { return QString(field).remove(QChar(0)).trimmed(); };
+    return {shown(setup.TourneyName.Text()), shown(setup.TournamentYear.Text()), shown(setup.ContactName.Text()),
+            shown(setup.ContactEmail.Text())};
 }
 
 bool SameFile(const QString& a, const QString& b) {

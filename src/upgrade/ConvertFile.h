@@ -2,6 +2,7 @@
 
 #include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -42,6 +43,9 @@ QString PoolSizeProblem(QByteArrayView input, int version);
 struct UpgradeResult {
     bool UpgradeFailed = false;
     int PlayersConverted = 0;
+    // What the conversion changed so that the pool names folders and files of this machine, one
+    // sentence each (BringWindowsPathsHome).
+    QStringList FolderChanges;
 };
 
 // What a test can change of a conversion: the writes of the output, and a call before each
@@ -57,11 +61,18 @@ struct ConvertFileHooks {
 // output is left as it was and no temporary file stays behind.
 UpgradeResult ConvertFile(const WizardState& state, WizardBoxes& boxes, const ConvertFileHooks& hooks = {});
 
-// The whole conversion of an input image in memory, without files: the new pool file's image,
-// or nothing when the conversion failed (its message shown). Players are converted when the
-// state says so; their count goes to playersConverted.
+// The whole conversion of an input image in memory, without writing a file: the new pool file's
+// image, or nothing when the conversion failed (its message shown). Players are converted when
+// the state says so; their count goes to playersConverted. The folders and files of the settings
+// become ones of this machine (only a custom HTML header or footer is looked up); what changed
+// goes to folderChanges.
 std::optional<QByteArray> ConvertImage(QByteArrayView input, const WizardState& state, WizardBoxes& boxes,
-                                       int* playersConverted = nullptr, const ConvertFileHooks& hooks = {});
+                                       int* playersConverted = nullptr, QStringList* folderChanges = nullptr,
+                                       const ConvertFileHooks& hooks = {});
+
+// The tournament and contact information that the conversion of an input of the version takes
+// from it ("Use Converted Information"), as the boxes of the wizard show it.
+ConvertedInformation ConvertedInformationOf(QByteArrayView input, int version, const QString& programFolder);
 
 // The results window's text.
 QString ResultsText(const WizardState& state, const UpgradeResult& result);

@@ -158,6 +158,7 @@ void ValidateInput(WizardState& state, const QString& inputText, WizardBoxes& bo
         boxes.ShowWizardMessage(problem);
         return;
     }
+    state.Converted = ConvertedInformationOf(read.bytes, check.version, state.ProgramFolder);
     state.StepValid = true;
 }
 

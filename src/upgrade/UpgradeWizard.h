@@ -47,7 +47,8 @@ QString DefaultTourneyYear(const QDate& today);
 void SetUpgradeType(WizardState& state, int index);
 
 // The checks of the steps. Each tells the user what is wrong and sets StepValid when the step
-// may be left; ValidateInput stores InputPath and ValidateOutput OutputPath.
+// may be left; ValidateInput stores InputPath and what the file's conversion takes over
+// (Converted), ValidateOutput OutputPath.
 void ValidateInput(WizardState& state, const QString& inputText, WizardBoxes& boxes);
 void ValidateTourneyInfo(WizardState& state, WizardBoxes& boxes);
 void ValidateContactInfo(WizardState& state);

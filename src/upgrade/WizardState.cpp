@@ -10,9 +10,18 @@ QString WizardState::InputFile() const { return ResolvePath(InputPath, Documents
 QString WizardState::OutputFile() const { return ResolvePath(OutputPath, StartFolder()); }
 
 QString WizardState::StartFolder() const {
-    if (InputPath.isEmpty()) return DocumentsFolder;
-    const QFileInfo input(InputFile());
-    return input.dir().exists() ? input.absolutePath() : DocumentsFolder;
+    if (!InputPath.isEmpty()) {
+        const QFileInfo input(InputFile());
+        if (input.dir().exists()) return input.absolutePath();
+    }
+    // A chooser given a folder that is not there would offer its name as the file's.
+    QString folder = QDir::cleanPath(DocumentsFolder);
+    while (!QFileInfo(folder).isDir()) {
+        const QString parent = QFileInfo(folder).absolutePath();
+        if (parent == folder) return QDir::homePath();
+        folder = parent;
+    }
+    return folder;
 }
 
 QString ResolvePath(const QString& path, const QString& base) {

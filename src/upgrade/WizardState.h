@@ -6,6 +6,14 @@
 
 namespace kv::upgrade {
 
+// The tournament and contact information as the conversion of the input file takes it over.
+struct ConvertedInformation {
+    QString TourneyName;
+    QString TourneyYear;
+    QString ContactName;
+    QString ContactEmail;
+};
+
 // What the wizard's steps collect and the conversion reads, kept for the whole run.
 struct WizardState {
     int WizardStep = 0;  // 0 to 6
@@ -23,6 +31,8 @@ struct WizardState {
     bool ContactInfoNew = false;
     QString ContactName;
     QString ContactEmail;
+    // What "Use Converted Information" writes, read from the input file by its check.
+    ConvertedInformation Converted;
 
     // Where a relative input path and the input chooser start: the user's documents folder.
     QString DocumentsFolder;
@@ -35,7 +45,8 @@ struct WizardState {
     QString InputFile() const;
     // The output path made absolute: a relative one counts from the input's folder.
     QString OutputFile() const;
-    // The folder of the input file, else DocumentsFolder: where the choosers start.
+    // Where the choosers start: the folder of the input file, else DocumentsFolder, else the
+    // nearest folder above it that exists (a new account may have no documents folder yet).
     QString StartFolder() const;
 };
 

@@ -255,17 +255,6 @@ bool CopyDeployFiles(AppContext& ctx, InstallMode mode, const QString& destinati
     return true;
 }
 
-QString DefaultWebFolder(const SetupRecord& setup) {
-    return QDir(ReportFolderPath(setup.ReportFolder.Text())).filePath(QStringLiteral("entrypage"));
-}
-
-QString ShownWebFolder(const SetupRecord& setup) {
-    const QString kept = QDir::cleanPath(setup.WebFolder.Trimmed());
-    if (setup.WebFolder.Trimmed().isEmpty() || kept == QDir::cleanPath(DefaultProgramFolder()))
-        return DefaultWebFolder(setup);
-    return setup.WebFolder.Trimmed();
-}
-
 bool MakeDefaultWebFolder(const SetupRecord& setup) {
     const QString folder = DefaultWebFolder(setup);
     const QString reports = QFileInfo(folder).absolutePath();
@@ -277,7 +266,11 @@ void DeployPickDisk(AppContext& ctx, QObject* owner, const std::function<bool()>
                     const std::function<bool(const QString& folder)>& installWindow) {
     bool written = false;
     if (ReadyToDeploy(ctx, saveFileAs) && CheckRemoteTools(ctx)) {
-        const QString chosen = ctx.iface.BrowseForFolder(owner, "Select the destination for the Pick Disk files:");
+        // The chooser starts in the pool's own folder, as the file choosers do.
+        const QString poolFolder = QFileInfo(ctx.pool.PoolPath).absolutePath();
+        const QString chosen = ctx.iface.BrowseForFolder(
+            owner, "Select the destination for the Pick Disk files:",
+            ctx.iface.ChooserStartFolder(QFileInfo(poolFolder).isDir() ? poolFolder : QString()));
         if (!chosen.trimmed().isEmpty()) {
             const QString pickDiskFolder = FolderWithSeparator(QDir::cleanPath(chosen.trimmed()));
             written = installWindow && installWindow(pickDiskFolder);

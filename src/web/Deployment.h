@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "core/FileErrors.h"
+#include "core/PoolDefaults.h"
 #include "platform/Paths.h"
 #include "platform/SafeFile.h"
 
@@ -86,18 +87,16 @@ std::optional<CopyError> CopyFileReplacing(const QString& source, const QString&
 std::optional<CopyError> WriteSavedPoolCopy(const QString& poolPath, const QString& target,
                                             const SafeFileWriter::Fault& fault = {});
 
-// Deploy via Web's folder for the generated components: the one the pool keeps, or, while the pool
-// keeps none or still the program's own (hidden) data folder, a folder "entrypage" in the pool's
-// report folder, where the organiser finds it beside the reports.
-QString DefaultWebFolder(const SetupRecord& setup);
-QString ShownWebFolder(const SetupRecord& setup);
+// Deploy via Web's folders (DefaultWebFolder, ShownWebFolder) are in core/PoolDefaults.h.
+
 // Makes the default folder (and the report folder it lies in) when it is missing; true when it is
 // a folder now.
 bool MakeDefaultWebFolder(const SetupRecord& setup);
 
-// Remote > Deploy via Disk: the deployment checks, the folder chooser, then the Install window
-// (installWindow copies to the folder given and returns false when the deployment failed); the
-// status bar then says where the files were written, or "Ready" when nothing was.
+// Remote > Deploy via Disk: the deployment checks, the folder chooser (started in the pool's
+// folder), then the Install window (installWindow copies to the folder given and returns false
+// when the deployment failed); the status bar then says where the files were written, or "Ready"
+// when nothing was.
 void DeployPickDisk(AppContext& ctx, QObject* owner, const std::function<bool()>& saveFileAs,
                     const std::function<bool(const QString& folder)>& installWindow);
 

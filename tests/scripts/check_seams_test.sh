@@ -140,8 +140,9 @@ caught web/ui/Network.cpp 'ListFolderEntries(setup.NetworkFolder.Trimmed());'
 echo 'void f() { return setup.NetworkFolder.Trimmed(); }' > "$tree/src/core/NetworkFolder.cpp"
 echo 'void f() { label->setText(ShownNetworkFolder(setup)); setup.NetworkFolder.Set(x); }' > "$tree/src/web/ui/Network.cpp"
 echo 'void f() { s.NetworkFolder.Clear(); KV_FIELD(739, 100, NetworkFolder); }' > "$tree/src/web/Planted.cpp"
-passes "the network folder's own module, a window showing it, or setting it"
-rm "$tree/src/core/NetworkFolder.cpp" "$tree/src/web/ui/Network.cpp" "$tree/src/web/Planted.cpp"
+echo 'void f() { if (IsWindowsPath(ShownNetworkFolder(setup))) setup.NetworkFolder.Clear(); }' > "$tree/src/core/WindowsPaths.cpp"
+passes "the network folder's own module, a window showing it, setting it, or a Windows folder cleared"
+rm "$tree/src/core/NetworkFolder.cpp" "$tree/src/web/ui/Network.cpp" "$tree/src/web/Planted.cpp" "$tree/src/core/WindowsPaths.cpp"
 # A box's text is selected on focus-in through the shared helper: a window's own focus-in handler
 # that selects without asking FocusEntersBox would select again when a message gives the focus back.
 mkdir -p "$tree/src/shell/ui"

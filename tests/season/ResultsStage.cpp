@@ -20,6 +20,7 @@
 #include "LoopbackServer.h"
 #include "Season.h"
 #include "SeasonPages.h"
+#include "SeasonReports.h"
 #include "SetupStage.h"
 #include "board/ui/BoardPane.h"
 #include "board/ui/BoardWidget.h"
@@ -154,19 +155,6 @@ void SetReportFolder(Season& season, const QString& folder) {
     ASSERT_TRUE(season.shown.contains("frmReportOptions"));
 }
 
-// Runs a report item with the Report Selection window answered by one button.
-void RunReport(Season& season, const QString& item, const char* button) {
-    season.drive["PrintIt"] = [button](QDialog* d) {
-        auto* b = d->findChild<QPushButton*>(button);
-        EXPECT_TRUE(b && b->isEnabled()) << button;
-        if (b && b->isEnabled()) QTest::mouseClick(b, Qt::LeftButton);
-        return d->result();
-    };
-    season.shown.clear();
-    season.Trigger(item);
-    EXPECT_EQ(season.shown.value(0), "PrintIt") << item.toStdString();
-}
-
 // The boxes shown since the last look, each by the start of its text.
 void ExpectNewBoxes(Season& season, qsizetype& seen, const QStringList& starts) {
     const QStringList texts = season.ui.BoxTexts().mid(seen);
@@ -183,10 +171,6 @@ const QStringList kPackageBoxes = {"There are currently 32,768 scenarios",
                                    "Tournament Rules - No Tournament Rules were found.",
                                    "Tournament Prizes - No Tournament Prizes were found.",
                                    "Tournament News - No Tournament News were found."};
-
-QString Pdftotext(const QString& pdf) {
-    return RunTool("pdftotext", {"-layout", pdf, "-"});
-}
 
 // Whether the text of a PDF has a standings line of the player: his name, then his points.
 bool HasStandingsLine(const QString& text, const QString& player, int points) {

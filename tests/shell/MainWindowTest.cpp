@@ -170,6 +170,21 @@ TEST_F(MainWindowTest, OpenSaveAsAndRecentFiles) {
     EXPECT_TRUE(ui.Boxes().isEmpty());
 }
 
+// A menu takes "&" as the mark of its shortcut letter; a recent file's own shows as it is.
+TEST_F(MainWindowTest, ARecentFileShowsItsAmpersand) {
+    const QString bakery = SavedPool("B\u00e4ckerei & S\u00f6hne Pool.kv", "Bakery Pool");
+    ui.QueuePath(bakery);
+    Click("MNU_Game_Open");
+    ASSERT_EQ(ctx.pool.PoolPath, bakery);
+    // What the menu shows is the item's text without its marks.
+    EXPECT_EQ(window.Item("mnuSelect(0)")->iconText(), "1 " + bakery);
+    EXPECT_EQ(QKeySequence::mnemonic(window.Item("mnuSelect(0)")->text()), QKeySequence(Qt::ALT | Qt::Key_1));
+    Click("MNU_Game_Close");
+    Click("mnuSelect(0)");
+    EXPECT_EQ(ctx.pool.PoolPath, bakery);
+    EXPECT_TRUE(ui.Boxes().isEmpty());
+}
+
 TEST_F(MainWindowTest, NewWithChangesAsksAndCancelKeepsThePool) {
     const QString path = SavedPool("office.kv", "Office Pool");
     ASSERT_TRUE(LoadPoolFile(ctx, path));

@@ -550,6 +550,8 @@ TEST_F(ProgramRemoteTest, DeployViaDiskCopiesIntoTheChosenFolder) {
     ui.QueuePath(folder.Path("disk"));
     Trigger("MNU_DeployPickDisk");
     EXPECT_EQ(ui.lastChooserTitle, "Select the destination for the Pick Disk files:");
+    // The chooser starts in the pool's folder.
+    EXPECT_EQ(ui.lastChooserFolder, QDir::cleanPath(folder.Path()));
     EXPECT_TRUE(QFile::exists(folder.Path("disk/tourney.dat")));
     EXPECT_EQ(test::ReadAll(folder.Path("disk/kvremote")), "#!/bin/sh\n");
     EXPECT_TRUE(shown.contains("Install"));

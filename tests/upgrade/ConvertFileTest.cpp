@@ -12,6 +12,7 @@
 #include "OldPoolFiles.h"
 #include "TestSupport.h"
 #include "core/AppContext.h"
+#include "core/PoolDefaults.h"
 #include "core/PoolFile.h"
 #include "upgrade/ConvertFile.h"
 #include "upgrade/ReportConversion.h"
@@ -141,6 +142,56 @@ TEST_F(ConvertFileTest, ReportFolderOfAnOldFileKeepsTheNameReadFromIt) {
         EXPECT_EQ(TextAt(out, 368, 30), Padded("Spring Madness", 30));
         EXPECT_EQ(TextAt(out, 1827, 255).trimmed(), (state.ProgramFolder + "/Old Name").toUtf8());
     }
+}
+
+// A version 6 file names folders and files of the Windows computer it was made on: the pool
+// written names ones of this machine in their place, and the results say each change once.
+TEST_F(ConvertFileTest, WindowsFoldersAndFilesBecomeOnesOfThisMachine) {
+    const QString header = folder.Path("header.htm");
+    ASSERT_TRUE(WriteAll(header, "<p>Office</p>\r\n"));
+    OldPoolFile f(6);
+    f.Text(368, 30, "Pool 6");
+    f.Text(1827, 255, "C:\\Reports6");
+    f.Text(1444, 255, "C:\\Program Files\\Korvalt");
+    f.Text(738, 1, "Y");
+    f.Text(739, 100, "\\\\server\\share\\pool");
+    f.ReportText(4734, 255, header.toUtf8());        // here: kept
+    f.ReportText(4989, 255, "/nowhere/footer.htm");  // not here: dropped
+    f.ReportText(489, 100, "D:\\images\\back.gif");  // a file of that computer: dropped
+    ASSERT_TRUE(f.Save(state.InputPath));
+    const UpgradeResult result = Run(2);
+    ASSERT_FALSE(result.UpgradeFailed) << ui.BoxTexts().join('|').toStdString();
+    EXPECT_TRUE(ui.Boxes().isEmpty());
+    const QString reports = DefaultReportFolder("Pool 6");
+    const QByteArray out = ReadAll(state.OutputPath);
+    EXPECT_EQ(TextAt(out, 1827, 255).trimmed(), reports.toUtf8());
+    EXPECT_EQ(TextAt(out, 1444, 255).trimmed(), DefaultProgramFolder().toUtf8());
+    EXPECT_EQ(TextAt(out, 738, 1), "N");
+    EXPECT_EQ(TextAt(out, 739, 100).trimmed(), "");
+    EXPECT_EQ(TextAt(out, 20000 + 4734, 255).trimmed(), header.toUtf8());
+    EXPECT_EQ(TextAt(out, 20000 + 4989, 255).trimmed(), "");
+    EXPECT_EQ(TextAt(out, 20000 + 489, 100).trimmed(), "");
+
+    const QString text = upgrade::ResultsText(state, result);
+    const QString changes = text.mid(text.indexOf("Changed for this computer:  \r\n\r\n"));
+    const QStringList lines = changes.split("\r\n", Qt::SkipEmptyParts).mid(1);
+    ASSERT_EQ(lines.size(), 5) << text.toStdString();
+    EXPECT_EQ(lines[0], "Destination Folder of the reports: C:\\Reports6 is now " + reports + ".");
+    EXPECT_EQ(lines[1],
+              "Destination Folder of Deploy via Web: C:\\Program Files\\Korvalt is now " + reports + "/entrypage.");
+    EXPECT_TRUE(lines[2].startsWith("Network deployment to \\\\server\\share\\pool is switched off"))
+        << lines[2].toStdString();
+    EXPECT_EQ(lines[3], "Custom HTML Footer: /nowhere/footer.htm is not on this computer and is dropped.");
+    EXPECT_EQ(lines[4], "Background Image URL: D:\\images\\back.gif is not on this computer and is dropped.");
+    // The nine lines of the results come first, as they always do.
+    EXPECT_TRUE(text.startsWith(upgrade::ResultsText(state, {})));
+
+    // Opened in the pool manager, the pool has nothing more to say about its folders.
+    FakeUserInterface poolUi;
+    AppContext ctx(poolUi);
+    ASSERT_TRUE(LoadPoolFile(ctx, state.OutputPath));
+    EXPECT_TRUE(poolUi.Boxes().isEmpty()) << poolUi.BoxTexts().join('|').toStdString();
+    EXPECT_FALSE(ctx.pool.PoolChanged);
 }
 
 TEST_F(ConvertFileTest, VersionsThatCannotBeConvertedWriteNothing) {

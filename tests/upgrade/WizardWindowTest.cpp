@@ -45,14 +45,15 @@ protected:
     std::unique_ptr<frmWizard> wizard;
     int exits = 0;
 
-    void Open(const QString& commandLine = {}) {
+    // withDocuments: the documents folder is made; without it, it is not there.
+    void Open(const QString& commandLine = {}, bool withDocuments = true) {
         frmWizard::Options o;
         o.commandLine = commandLine;
         o.startFolder = folder.Path();
         o.documentsFolder = folder.Path("docs");
         o.programFolder = folder.Path("user");
         o.today = QDate(2027, 3, 1);
-        QDir().mkpath(o.documentsFolder);
+        if (withDocuments) QDir().mkpath(o.documentsFolder);
         wizard = std::make_unique<frmWizard>(ui, o);
         wizard->onExit = [this] { ++exits; };
         wizard->show();
@@ -216,6 +217,7 @@ TEST_F(WizardWindowTest, TournamentStepChecksTheYear) {
     EXPECT_EQ(Next(), QString());
     Click("cmdBack");
     Find<QRadioButton>("rbTourneyInfoNew")->click();
+    Box("txtTourneyName")->clear();
     const std::pair<const char*, const char*> cases[] = {
         {"", "You must specify a tournament year."},
         {"02", "You must specify a 4 digit numeric year."},
@@ -387,6 +389,63 @@ TEST_F(WizardWindowTest, BrowseStartsInTheInputsFolder) {
     ui.ExpectQueuesEmpty();
     // Without an input the documents folder, then the input's own folder.
     EXPECT_EQ(ui.folders, QStringList({folder.Path("docs"), folder.Path("pools"), folder.Path("pools")}));
+}
+
+// A new account may have no documents folder yet: the choosers then start in the folder above it,
+// with no name typed for the file.
+TEST_F(WizardWindowTest, WithoutADocumentsFolderTheChoosersStartAboveIt) {
+    Open({}, false);
+    GoTo(1);
+    ui.QueuePath("");
+    Click("cmdInput");
+    EXPECT_EQ(ui.folders, QStringList{QDir::cleanPath(folder.Path())});
+}
+
+// "Use Converted Information" shows the tournament and contact the file is written with, "Use New
+// Information" what was typed; each keeps its texts while the other is shown.
+TEST_F(WizardWindowTest, TheInformationStepsShowWhatTheFileIsWrittenWith) {
+    Open();
+    const auto oldFile = [this](const QString& name, const QByteArray& tourney) {
+        OldPoolFile f(5);
+        f.Text(368, 30, tourney);
+        f.Text(14, 4, "2004");
+        f.Text(18, 30, "Old Contact");
+        f.Text(872, 50, "old@example.org");
+        const QString path = folder.Path(name);
+        EXPECT_TRUE(f.Save(path));
+        return path;
+    };
+    Box("txtInput")->setText(oldFile("old.kv", "Office Pool"));
+    Box("txtOutput")->setText(folder.Path("new.kv"));
+    GoTo(3);
+    EXPECT_EQ(Box("txtTourneyName")->text(), "Office Pool");
+    EXPECT_EQ(Box("txtTourneyYear")->text(), "2004");
+    Find<QRadioButton>("rbTourneyInfoNew")->click();
+    EXPECT_EQ(Box("txtTourneyName")->text(), "2027 Tournament");
+    EXPECT_EQ(Box("txtTourneyYear")->text(), "2027");
+    Box("txtTourneyName")->setText("Typed Pool");
+    Find<QRadioButton>("rbTourneyInfoOld")->click();
+    EXPECT_EQ(Box("txtTourneyName")->text(), "Office Pool");
+    GoTo(4);
+    EXPECT_EQ(Box("txtContactName")->text(), "Old Contact");
+    EXPECT_EQ(Box("txtContactEmail")->text(), "old@example.org");
+
+    // Another input file: its information, and the typed texts still there for the other choice.
+    while (Step() > 1) Click("cmdBack");
+    Box("txtInput")->setText(oldFile("other.kv", "Other Pool"));
+    GoTo(3);
+    EXPECT_EQ(Box("txtTourneyName")->text(), "Other Pool");
+    Find<QRadioButton>("rbTourneyInfoNew")->click();
+    EXPECT_EQ(Box("txtTourneyName")->text(), "Typed Pool");
+    Find<QRadioButton>("rbTourneyInfoOld")->click();
+
+    GoTo(6);
+    Click("cmdFinish");
+    const QByteArray out = ReadAll(folder.Path("new.kv"));
+    EXPECT_EQ(TextAt(out, 368, 30), Padded("Other Pool", 30));
+    EXPECT_EQ(TextAt(out, 14, 4), "2004");
+    EXPECT_EQ(TextAt(out, 18, 30), Padded("Old Contact", 30));
+    EXPECT_EQ(TextAt(out, 872, 50), Padded("old@example.org", 50));
 }
 
 }  // namespace

@@ -16,7 +16,8 @@ frmResults::frmResults(QWidget* parent)
     // Typed characters are dropped; the text can still be selected and scrolled.
     txtResults->setReadOnly(true);
     txtResults->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    txtResults->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Lines that name folders run long: they wrap rather than hide behind a scroll bar.
+    txtResults->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     cmdClose = new QPushButton("Close", this);
     cmdClose->setObjectName("cmdClose");
     cmdClose->setDefault(true);
@@ -30,7 +31,7 @@ frmResults::frmResults(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(txtResults);
     layout->addLayout(buttons);
-    setFixedSize(520, 300);
+    setFixedSize(600, 360);
 }
 
 void frmResults::SetText(const QString& text) { txtResults->setPlainText(text); }

@@ -190,6 +190,12 @@ frmWizard::frmWizard(UserInterface& ui, const Options& options, QWidget* parent)
     connect(lstTypes, &QListWidget::currentRowChanged, this, [this] { TypeSelected(); });
     for (QRadioButton* option : {rbTourneyInfoOld, rbTourneyInfoNew, rbContactInfoOld, rbContactInfoNew})
         connect(option, &QRadioButton::toggled, this, [this] { EnableInfoBoxes(); });
+    tourneyTexts_.newOption = rbTourneyInfoNew;
+    tourneyTexts_.boxes = {txtTourneyName, txtTourneyYear};
+    contactTexts_.newOption = rbContactInfoNew;
+    contactTexts_.boxes = {txtContactName, txtContactEmail};
+    for (QRadioButton* option : {rbTourneyInfoNew, rbContactInfoNew})
+        connect(option, &QRadioButton::toggled, this, [this] { ShowInfoTexts(); });
 
     InitWizard(options);
     setFixedSize(560, 400);
@@ -257,6 +263,11 @@ void frmWizard::Next() {
             break;
         case 1:
             ValidateInput(state_, txtInput->text(), boxes_);
+            // The converted information of this file, where the boxes show it.
+            if (state_.StepValid) {
+                inputRead_ = true;
+                ShowInfoTexts();
+            }
             break;
         case 2:
             SetUpgradeType(state_, lstTypes->currentRow());
@@ -339,6 +350,22 @@ void frmWizard::TypeSelected() {
     const int row = lstTypes->currentRow();
     if (row < 0 || row >= static_cast<int>(UpgradeTypes().size())) return;
     txtDescription->setPlainText(UpgradeTypes()[static_cast<std::size_t>(row)].description);
+}
+
+// "Use Converted Information" shows what the file will be written with (once the input file is
+// read), "Use New Information" what was typed; each keeps its texts while the other is shown.
+void frmWizard::ShowInfoTexts(InfoTexts& info, const std::array<QString, 2>& converted) {
+    const bool typed = info.newOption->isChecked() || !inputRead_;
+    if (info.showsTyped) info.typed = {info.boxes[0]->text(), info.boxes[1]->text()};
+    const std::array<QString, 2>& texts = typed ? info.typed : converted;
+    for (std::size_t i = 0; i < info.boxes.size(); ++i) info.boxes[i]->setText(texts[i]);
+    info.showsTyped = typed;
+}
+
+void frmWizard::ShowInfoTexts() {
+    const ConvertedInformation& c = state_.Converted;
+    ShowInfoTexts(tourneyTexts_, {c.TourneyName, c.TourneyYear});
+    ShowInfoTexts(contactTexts_, {c.ContactName, c.ContactEmail});
 }
 
 void frmWizard::EnableInfoBoxes() {

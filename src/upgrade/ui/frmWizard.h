@@ -70,11 +70,24 @@ private:
     void TypeSelected();
     void TakeTypedTexts();
     void EnableInfoBoxes();
+    // The two boxes of the tournament or of the contact step.
+    struct InfoTexts {
+        QRadioButton* newOption = nullptr;
+        std::array<QLineEdit*, 2> boxes{};
+        std::array<QString, 2> typed;  // for "Use New Information", while the boxes show others
+        bool showsTyped = true;
+    };
+    void ShowInfoTexts(InfoTexts& info, const std::array<QString, 2>& converted);
+    void ShowInfoTexts();
 
     UserInterface& ui_;
     WizardBoxes boxes_;
     WizardState state_;
     bool exiting_ = false;
+    InfoTexts tourneyTexts_;
+    InfoTexts contactTexts_;
+    // The input file passed its check: the converted information is known.
+    bool inputRead_ = false;
 
     std::array<QFrame*, 7> fraStep{};
     QLineEdit* txtInput;
