@@ -303,19 +303,18 @@ TEST_F(ProcessTest, AnEntryWithASecondNameIsNeverLoaded) {
     ASSERT_EQ(::link(QFile::encodeName(linked).constData(), QFile::encodeName(elsewhere.Path("dee")).constData()), 0);
     const auto entries = List();
     const QString blank = QString(20, ' ') + " Invalid                       ";
-    EXPECT_EQ(Lines(entries), (QStringList{blank + "PICK0001.KVP  (a hard link)",
+    EXPECT_EQ(Lines(entries), (QStringList{blank + "PICK0001.KVP  (a hard link: its player submits again)",
                                            "Eve                  Pending   03-14-2026 02:05pm  PICK0002.KVP"}));
     EXPECT_EQ(ui.BoxTexts(), QStringList{"PICK0001.KVP is a file with more than one name (a hard link), so it may be "
-                                         "another file given an entry's name: it is not loaded.\n\nThis file will be "
-                                         "skipped."});
+                                         "another file given an entry's name: it is not loaded.  Its player can "
+                                         "submit the entry again.\n\nThis file will be skipped."});
     ASSERT_EQ(::link(QFile::encodeName(later).constData(), QFile::encodeName(elsewhere.Path("eve")).constData()), 0);
     std::vector<const PickListEntry*> all;
     for (const PickListEntry& e : entries) all.push_back(&e);
     EXPECT_EQ(ProcessPickFiles(ctx, run, all), 0);
     EXPECT_EQ(ui.LastBox().text,
-              "1 entry was skipped and not processed:\n\nError trying to read PICK0002.KVP.  "
-              "Error: 75/Path/File access error: a file with 2 names (hard links), so it may be "
-              "another file given this name");
+              "1 entry was skipped and not processed:\n\nPICK0002.KVP is a file with more than one name (a hard "
+              "link): its player can submit the entry again.");
     EXPECT_EQ(ctx.pool.Players.PlayerCount, 2);
     EXPECT_EQ(StatusByte(linked), 'I');
     EXPECT_EQ(StatusByte(later), 'I');
@@ -333,7 +332,8 @@ TEST_F(ProcessTest, AFolderThatNoLongerPassesIsUsedByNothing) {
                             QDir::cleanPath(folder.Path()) + " and it lacks the sticky bit (it belongs to " +
                             UserNameOf(::geteuid()) +
                             ").\n\nAnother user could put files of their own there, so nothing is read from it, "
-                            "written to it or deleted in it until you deploy again (Remote > Deploy via Network).";
+                            "written to it or deleted in it as long as this is so: every use of the folder checks it "
+                            "again.  To use another folder, deploy again (Remote > Deploy via Network).";
     EXPECT_EQ(ListPickFiles(ctx), std::nullopt);
     EXPECT_EQ(ui.BoxTexts(), QStringList{refusal});
     const std::vector<const PickListEntry*> all{&entries[0]};
