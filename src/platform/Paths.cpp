@@ -96,10 +96,14 @@ public:
         return *system_;
     }
 
-    // An account of a user other than the trusted ones in the group, as a member its entries list
-    // or through its primary group: its name; "" when there is none. A group the account lists
-    // do not know at all gives "?": nothing tells who may hold it.
-    QString OtherMember(uint gid) {
+    // An account in the group, as a member its entries list or through its primary group, of
+    // anyone but the superuser, the user and the folder's owner (who may change the folder's rights
+    // anyway): its name; "" when there is none. A group the account lists do not know at all gives
+    // "?": nothing tells who may hold it. The other trusted users do not count here: a folder
+    // another user put in the place of the pool's folder makes its owner trusted for links and
+    // owners, never for the groups of the folders above.
+    QString OtherMember(uint gid, uint folderOwner) {
+        const auto mayWrite = [&](uint uid) { return uid == 0 || uid == trust_.user || uid == folderOwner; };
         const AccountDatabase& db = Get();
         bool known = false;
         for (const GroupEntry& g : db.groups) {
@@ -110,7 +114,7 @@ public:
                 bool trusted = false;
                 for (const AccountEntry& a : db.accounts)
                     if (a.name == member) {
-                        trusted = TrustedOwner(trust_, a.uid);
+                        trusted = mayWrite(a.uid);
                         if (!trusted) break;
                     }
                 if (!trusted) return QString::fromLocal8Bit(member);
@@ -119,7 +123,7 @@ public:
         for (const AccountEntry& a : db.accounts) {
             if (a.gid != gid) continue;
             known = true;
-            if (!TrustedOwner(trust_, a.uid)) return QString::fromLocal8Bit(a.name);
+            if (!mayWrite(a.uid)) return QString::fromLocal8Bit(a.name);
         }
         return known ? QString() : QStringLiteral("?");
     }
@@ -172,16 +176,16 @@ ListRead ReadAccessList(const QByteArray& path, std::vector<AccessEntry>& entrie
     return ListRead::Read;
 }
 
-// Who besides the trusted users may write a folder, if anyone: the others' write right, its
-// group's when another user is in the group, or an entry of its access control list (each entry
-// bounded by the list's mask, which the group's bits show then).
+// Who besides the superuser, the user and the folder's owner may write a folder, if anyone: the
+// others' write right, its group's when another user is in the group, or an entry of its access
+// control list (each entry bounded by the list's mask, which the group's bits show then).
 std::optional<OtherWriters> OthersWrite(const FolderTrust& trust, Accounts& accounts, const QByteArray& path,
                                         const struct stat& st) {
     using Route = OtherWriters::Route;
     if (st.st_mode & S_IWOTH) return OtherWriters{Route::OthersRight, 0, {}, {}};
     if (!(st.st_mode & S_IWGRP)) return std::nullopt;
     const auto group = [&](Route route, uint gid) -> std::optional<OtherWriters> {
-        const QString member = accounts.OtherMember(gid);
+        const QString member = accounts.OtherMember(gid, st.st_uid);
         if (member.isEmpty()) return std::nullopt;
         return OtherWriters{route, gid, accounts.GroupName(gid), member == QLatin1String("?") ? QString() : member};
     };
@@ -199,7 +203,7 @@ std::optional<OtherWriters> OthersWrite(const FolderTrust& trust, Accounts& acco
         if (e.tag == kAclMask) mask = e.perm;
     for (const AccessEntry& e : list) {
         if (!(e.perm & mask & kAclWrite)) continue;
-        if (e.tag == kAclUser && !TrustedOwner(trust, e.id))
+        if (e.tag == kAclUser && e.id != 0 && e.id != trust.user && e.id != st.st_uid)
             return OtherWriters{Route::ListedUser, e.id, accounts.UserName(e.id), {}};
         if (e.tag == kAclGroupObj)
             if (auto writers = group(Route::Group, st.st_gid)) return writers;

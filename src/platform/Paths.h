@@ -49,10 +49,10 @@ struct AccountDatabase {
 // a trusted user and may let other users write only with the sticky bit (they may then add names
 // there, but not take the place of the next folder down); every symbolic link on the way counts
 // only when the superuser or a trusted user made it. A group lets other users write only when an
-// account other than the trusted ones belongs to it, as a member its entry lists or through its
-// primary group, or when the account lists do not know it; its name does not matter. An access
-// control list is read entry by entry: a user or group it names that may write counts as the
-// others above.
+// account belongs to it, as a member its entry lists or through its primary group, of anyone but
+// the superuser, the user and the folder's owner, or when the account lists do not know it; its
+// name does not matter. An access control list is read entry by entry: a user or group it names
+// that may write counts the same way.
 enum class FolderRule {
     AsAbove,       // as a folder above it: the place a new folder is about to be made in
     Private,       // the superuser's or a trusted user's, and no other user may write it

@@ -29,14 +29,16 @@ constexpr int kDataVersionWidth = 3;
 // The buffer the report folder setting is read through.
 constexpr int kIniBufferSize = 255;
 
-// What mends a copy or message the organiser wrote that was given a second name (a hard link):
-// the organiser's next save writes network.dat and the message again as files of one name, and a
-// pick disk is made again.
-QString SecondNameFix(const FileRead& read, const QString& mode) {
+// What mends a copy or message of the organiser's that was given a second name (a hard link): the
+// organiser's next use of the network folder writes network.dat and the message again as files of
+// one name (another file given the message's name is replaced by writing the message again), and
+// a pick disk is made again.
+QString SecondNameFix(const FileRead& read, const QString& what) {
     if (!read.hardLinked) return {};
-    return LF + LF +
-           (mode == kModePickDisk ? QStringLiteral("The pool's organiser can fix this by making the pick disk again.")
-                                  : QStringLiteral("The pool's organiser can fix this by saving the pool."));
+    QString fix = QStringLiteral("saving the pool");
+    if (what == QLatin1String("NETWORK.MSG")) fix += QStringLiteral(" or by writing the message again");
+    if (what == kModePickDisk) fix = QStringLiteral("making the pick disk again");
+    return LF + LF + "The pool's organiser can fix this by " + fix + ".";
 }
 
 QString FormatMessage() { return "Data file is not in " + QString::fromLatin1(kProgramNameRemote) + " format."; }
@@ -238,7 +240,7 @@ AdminMessageRead ReadAdminMessage(AppContext& ctx, RemoteState& state) {
     // link, a message of their own) is refused.
     const FileRead read = ReadFolderOwnersFile(path, kAdminMessageBytes, Excess::Cut);
     if (!read.Ok()) {
-        ctx.iface.ShowError("Error trying to read " + path + "." + FileErrorTail(read) + SecondNameFix(read, kModeNetwork));
+        ctx.iface.ShowError("Error trying to read " + path + "." + FileErrorTail(read) + SecondNameFix(read, QStringLiteral("NETWORK.MSG")));
         state.AdminMessage.clear();
         state.AdminMessagePresent = "N";
         return AdminMessageRead::Failed;

@@ -145,6 +145,7 @@ TEST(PathsTest, TheProbesTable) {
         int error = 0;          // Unreachable: the error
         bool sneak = false;     // the other user has the user's group as primary group
         bool asUser = false;    // looked at with the user's permissions
+        std::optional<uid_t> also = std::nullopt;  // one more user trusted (the pool folder's owner)
     };
     const QByteArray tooLong(300, 'n');
     const std::vector<Case> cases = {
@@ -333,6 +334,31 @@ TEST(PathsTest, TheProbesTable) {
          FolderRule::UsersPrivate,
          PathFault::None,
          ""},
+        // A user trusted besides (the owner of the pool's folder, for the players' program) owns
+        // and links as the user does, but in the group of a folder above it counts as another
+        // user, unless that folder is that user's own: a folder put in the place of the pool's
+        // makes its owner trusted, never the players' group above it.
+        {"the trusted owner of the pool's folder in the group of a folder above it",
+         {{"team", 0, 02775, "", kPlayers}, {"team/pool", kOther, 03775}},
+         "team/pool",
+         FolderRule::AsAbove,
+         PathFault::WritableByOthers,
+         "other users may write to @/team through its group players, which oth belongs to, and it lacks the sticky "
+         "bit",
+         0,
+         false,
+         false,
+         kOther},
+        {"the trusted owner's folder above, that only the owner's group may write",
+         {{"srv", kOther, 02775}, {"srv/pool", kOther, 03775}},
+         "srv/pool",
+         FolderRule::AsAbove,
+         PathFault::None,
+         "",
+         0,
+         false,
+         false,
+         kOther},
         // A group is another user only when an account of another user is in it.
         {"a group whose one member is the user, whatever its name",
          {{"reports", kUser, 0775, "", kTeam}},
@@ -371,7 +397,7 @@ TEST(PathsTest, TheProbesTable) {
             ADD_FAILURE() << "this file system keeps no access control lists";
             continue;
         }
-        const FolderTrust trust{kUser, std::nullopt, c.rule, Accounts(c.sneak)};
+        const FolderTrust trust{kUser, c.also, c.rule, Accounts(c.sneak)};
         std::optional<AsFileSystemUser> asUser;
         if (c.asUser) asUser.emplace(kUser, kUsersGroup);
         const PathCheck check = CheckFolderPath(QFile::decodeName(base + "/" + c.path), trust);
