@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstring>
 #include <ctime>
+#include <functional>
 
 #include "FakeUserInterface.h"
 #include "RemotePicksFixture.h"
@@ -165,6 +166,45 @@ TEST_F(PickFilesTest, RefusedFilesGiveOneMessagePerListing) {
 #if !defined(__SANITIZE_ADDRESS__)
     EXPECT_LT(ms, 1000) << "listing 9,999 entries took " << ms << " ms";
 #endif
+}
+
+// A network folder renamed away, or one that cannot be reached, is named with why when the entries
+// are listed: no security refusal, and the listing shows it again once it is back.
+TEST_F(PickFilesTest, AFolderGoneOrOutOfReachIsNamedWhenListed) {
+    const QString net = folder.Path("pool");
+    ASSERT_TRUE(QDir().mkpath(net));
+    ctx.pool.Setup.NetworkFolder.Set(net + "/");
+    const struct {
+        const char* name;
+        std::function<bool()> make;
+        QString why;
+    } cases[] = {
+        {"renamed away", [&] { return QDir().rename(net, net + "-aside"); }, net + "/ was not found."},
+        {"a file in its place", [&] { return QDir(net).removeRecursively() && test::WriteAll(net, "x"); },
+         net + "/ cannot be reached: " + net + " is not a folder."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(net);
+        QDir(net + "-aside").removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(net));
+        ASSERT_TRUE(c.make());
+        const qsizetype before = ui.Boxes().size();
+        const auto listed = ListPickFiles(ctx);
+        ASSERT_TRUE(listed);
+        EXPECT_TRUE(listed->empty());
+        EXPECT_EQ(ui.BoxTexts().mid(before),
+                  QStringList{"Error trying to locate networked files.\n\n" + c.why + "\n\nError: 76/Path not found"});
+        QFile::remove(net);
+        QDir().rename(net + "-aside", net);
+        ASSERT_TRUE(QDir().mkpath(net));
+        ASSERT_TRUE(test::WriteAll(net + "/PICK0001.KVP", test::RemotePicksBytes(ctx.pool, {"Dee"})));
+        const auto again = ListPickFiles(ctx);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(again->size(), 1u);
+        EXPECT_EQ(ui.Boxes().size(), before + 1);
+        QFile::remove(net + "/PICK0001.KVP");
+    }
 }
 
 TEST_F(PickFilesTest, PendingOnlyHidesCompleteEntries) {
