@@ -302,8 +302,8 @@ TEST(PathsTest, TheProbesTable) {
          PathFault::None,
          ""},
         // Access control lists count by their entries, each bounded by the mask.
-        {"a list that lets another user read only",
-         {{"reports", kUser, 0755, "", kAny, {{1, 7, kAny}, {2, 5, kOther}, {4, 5, kAny}, {0x10, 5, kAny}, {0x20, 5, kAny}}}},
+        {"a list that lets another user read only, beside the user's own group that may write",
+         {{"reports", kUser, 0775, "", kAny, {{1, 7, kAny}, {2, 5, kOther}, {4, 7, kAny}, {0x10, 7, kAny}, {0x20, 5, kAny}}}},
          "reports",
          FolderRule::UsersPrivate,
          PathFault::None,

@@ -395,8 +395,9 @@ TEST_F(PlayerReportFolderTest, AFolderAboveTheHomeThatFailsIsTheAdministratorsTo
             EXPECT_FALSE(QFileInfo::exists(Settings(kAnn)));
             continue;
         }
+        // Only the folder the program made is removed below.
         const QString chosen = Setting(kAnn);
-        EXPECT_TRUE(chosen.startsWith("/tmp/kvremote-reports-")) << chosen.toStdString();
+        ASSERT_TRUE(chosen.startsWith("/tmp/kvremote-reports-")) << chosen.toStdString();
         const QString page = PoolFolder(chosen) + "/currentstandings.html";
         EXPECT_EQ(Lines(out, "opened: "), QStringList{Opened(page)});
         EXPECT_EQ(Stat(chosen).st_uid, kAnn);
