@@ -387,7 +387,9 @@ TEST_F(PlayerReportFolderTest, AFolderAboveTheHomeThatFailsIsTheAdministratorsTo
         SCOPED_TRACE(c.name);
         QFile::remove(Settings(kAnn));
         temporaryFolder = c.temporary;
-        if (!c.temporary.isEmpty()) ASSERT_EQ(Shell(Player(kAnn), "mkdir -p " + Quoted(c.temporary)), 0);
+        if (!c.temporary.isEmpty()) {
+            ASSERT_EQ(Shell(Player(kAnn), "mkdir -p " + Quoted(c.temporary)), 0);
+        }
         const QStringList out = Report(Player(kAnn), "ST", c.answers);
         EXPECT_EQ(Lines(out, "box: "), c.boxes) << out.join('\n').toStdString();
         EXPECT_EQ(Lines(out, "chooser: "), c.choosers);

@@ -284,8 +284,7 @@ TEST_F(ProgramRemoteTest, AFileWithASecondNameIsWrittenAgainAtEveryUseOfTheFolde
         }
         EXPECT_EQ(test::ReadAll(share + "/network.dat"), copy);
         EXPECT_EQ(test::ReadAll(share + "/NETWORK.MSG"), message);
-        EXPECT_EQ(boxes.filter("second name").size(), 1) << boxes.join("\n---\n").toStdString();
-        if (!boxes.filter("second name").isEmpty()) EXPECT_EQ(boxes.filter("second name").first(), told);
+        EXPECT_EQ(boxes.filter("second name"), QStringList{told}) << boxes.join("\n---\n").toStdString();
     };
 
     // Opening the pool.
