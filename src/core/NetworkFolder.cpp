@@ -112,8 +112,8 @@ constexpr qint64 kMessageRecord = 5000;
 
 // The bytes a file of the folder is written again with; nothing when it is not to be written
 // again (with the reason when it could not be).
-std::optional<QByteArray> MendedBytes(AppContext& ctx, const QString& name, const QString& path,
-                                      const struct stat& st, QString* error) {
+std::optional<QByteArray> MendedBytes(AppContext& ctx, const QString& name, const QString& path, const struct stat& st,
+                                      QString* error) {
     if (name != QLatin1String("NETWORK.MSG")) {
         // A pool copy: the players' copy of the pool as last saved, never what stands under the
         // other name, which may be any file of the organiser's.

@@ -56,8 +56,8 @@ AccountDatabase AccountDatabase::OfSystem() {
             continue;
         }
         if (rc != 0 || !found) break;
-        db.accounts.push_back({QByteArray(found->pw_name), static_cast<uint>(found->pw_uid),
-                               static_cast<uint>(found->pw_gid)});
+        db.accounts.push_back(
+            {QByteArray(found->pw_name), static_cast<uint>(found->pw_uid), static_cast<uint>(found->pw_gid)});
     }
     ::endpwent();
     ::setgrent();
@@ -258,7 +258,6 @@ QByteArray ParentOf(const QByteArray& folder) {
     return slash <= 0 ? QByteArray("/") : folder.left(slash);
 }
 
-
 }  // namespace
 
 QString ParentFolderOf(const QString& folder) {
@@ -353,13 +352,11 @@ QString WritersText(const PathCheck& check) {
         case Route::OthersRight:
             return "other users may write to " + check.where;
         case Route::Group:
-            return "other users may write to " + check.where + " through its group " +
-                   inGroup(w.name) + ",";
+            return "other users may write to " + check.where + " through its group " + inGroup(w.name) + ",";
         case Route::ListedUser:
             return "an access control list lets " + w.name + " write to " + check.where;
         case Route::ListedGroup:
-            return "an access control list lets the group " + inGroup(w.name) + ", write to " +
-                   check.where;
+            return "an access control list lets the group " + inGroup(w.name) + ", write to " + check.where;
         case Route::UnreadableList:
             return "other users may write to " + check.where + " through an access control list that cannot be read";
     }

@@ -85,15 +85,15 @@ enum class PathFault {
 // Who else may write a folder that fails as WritableByOthers.
 struct OtherWriters {
     enum class Route {
-        OthersRight,      // the others' write right
-        Group,            // its group's write right
-        ListedUser,       // an access control list's entry for a user
-        ListedGroup,      // an access control list's entry for a group
-        UnreadableList,   // an access control list that cannot be read, behind the group's right
+        OthersRight,     // the others' write right
+        Group,           // its group's write right
+        ListedUser,      // an access control list's entry for a user
+        ListedGroup,     // an access control list's entry for a group
+        UnreadableList,  // an access control list that cannot be read, behind the group's right
     };
     Route route = Route::OthersRight;
-    uint id = 0;    // the user or group
-    QString name;   // its name as the account lists give it (else its number)
+    uint id = 0;     // the user or group
+    QString name;    // its name as the account lists give it (else its number)
     QString member;  // Group and ListedGroup: an account of another user in the group, "" when
                      // the account lists do not know the group
 };
@@ -107,7 +107,7 @@ struct PathCheck {
     // Unreachable: the system's error: EACCES (where cannot be looked into), ENAMETOOLONG,
     // ENOTDIR (where is no folder), ELOOP (links that lead on for ever) or another.
     int error = 0;
-    OtherWriters writers;        // WritableByOthers
+    OtherWriters writers;  // WritableByOthers
     bool Ok() const { return fault == PathFault::None; }
     // A fault that another user could have caused or use: not merely a path that is not there or
     // cannot be reached.

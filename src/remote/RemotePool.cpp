@@ -240,7 +240,8 @@ AdminMessageRead ReadAdminMessage(AppContext& ctx, RemoteState& state) {
     // link, a message of their own) is refused.
     const FileRead read = ReadFolderOwnersFile(path, kAdminMessageBytes, Excess::Cut);
     if (!read.Ok()) {
-        ctx.iface.ShowError("Error trying to read " + path + "." + FileErrorTail(read) + SecondNameFix(read, QStringLiteral("NETWORK.MSG")));
+        ctx.iface.ShowError("Error trying to read " + path + "." + FileErrorTail(read) +
+                            SecondNameFix(read, QStringLiteral("NETWORK.MSG")));
         state.AdminMessage.clear();
         state.AdminMessagePresent = "N";
         return AdminMessageRead::Failed;

@@ -39,7 +39,9 @@ PathCheck CheckPlayersFolder(const QString& folder) {
     return CheckFolderPath(folder, FolderTrust::Of(FolderRule::UsersPrivate));
 }
 
-QString Shown(const QString& folder) { return QDir::toNativeSeparators(QDir::cleanPath(folder)); }
+QString Shown(const QString& folder) {
+    return QDir::toNativeSeparators(QDir::cleanPath(folder));
+}
 
 QString FolderRefusedText(const QString& folder, const QString& why) {
     return "Your reports are not written to " + Shown(folder) + ": " + why + "." + LF + LF +
@@ -61,7 +63,8 @@ QString AboveHomeText(const QString& folder, const PathCheck& check) {
     const QString above = Shown(check.where);
     QString text = "Your reports are not written to " + Shown(folder) + ": " + PathFaultText(check) + "." + LF + LF +
                    "No folder in your home folder can take them while this is so, and only the administrator of this "
-                   "computer can change " + above;
+                   "computer can change " +
+                   above;
     if (check.fault == PathFault::WritableByOthers && check.stickyWouldDo)
         text += " (by giving it the sticky bit: chmod +t " + above + ")";
     return text + ".";

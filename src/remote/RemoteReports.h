@@ -4,7 +4,6 @@
 #include <optional>
 
 #include "platform/Paths.h"
-
 #include "remote/RemoteCommands.h"
 #include "remote/RemoteState.h"
 #include "reports/ReportEngine.h"

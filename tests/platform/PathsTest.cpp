@@ -130,9 +130,9 @@ TEST(PathsTest, TheProbesTable) {
     struct Name {
         QByteArray path;
         uid_t owner;
-        mode_t mode;                // 0: a link; 0644: a file
-        QByteArray target = "";     // where a link leads
-        gid_t group = kAny;         // kAny: the owner's own
+        mode_t mode;             // 0: a link; 0644: a file
+        QByteArray target = "";  // where a link leads
+        gid_t group = kAny;      // kAny: the owner's own
         std::vector<std::array<quint32, 3>> acl = {};
     };
     struct Case {
@@ -141,10 +141,10 @@ TEST(PathsTest, TheProbesTable) {
         QByteArray path;
         FolderRule rule;
         PathFault fault;
-        QString words;          // "@" the test's folder; "" when it passes
-        int error = 0;          // Unreachable: the error
-        bool sneak = false;     // the other user has the user's group as primary group
-        bool asUser = false;    // looked at with the user's permissions
+        QString words;                             // "@" the test's folder; "" when it passes
+        int error = 0;                             // Unreachable: the error
+        bool sneak = false;                        // the other user has the user's group as primary group
+        bool asUser = false;                       // looked at with the user's permissions
         std::optional<uid_t> also = std::nullopt;  // one more user trusted (the pool folder's owner)
     };
     const QByteArray tooLong(300, 'n');
@@ -303,19 +303,34 @@ TEST(PathsTest, TheProbesTable) {
          ""},
         // Access control lists count by their entries, each bounded by the mask.
         {"a list that lets another user read only, beside the user's own group that may write",
-         {{"reports", kUser, 0775, "", kAny, {{1, 7, kAny}, {2, 5, kOther}, {4, 7, kAny}, {0x10, 7, kAny}, {0x20, 5, kAny}}}},
+         {{"reports",
+           kUser,
+           0775,
+           "",
+           kAny,
+           {{1, 7, kAny}, {2, 5, kOther}, {4, 7, kAny}, {0x10, 7, kAny}, {0x20, 5, kAny}}}},
          "reports",
          FolderRule::UsersPrivate,
          PathFault::None,
          ""},
         {"a list that lets another user write",
-         {{"reports", kUser, 0775, "", kAny, {{1, 7, kAny}, {2, 7, kOther}, {4, 5, kAny}, {0x10, 7, kAny}, {0x20, 5, kAny}}}},
+         {{"reports",
+           kUser,
+           0775,
+           "",
+           kAny,
+           {{1, 7, kAny}, {2, 7, kOther}, {4, 5, kAny}, {0x10, 7, kAny}, {0x20, 5, kAny}}}},
          "reports",
          FolderRule::UsersPrivate,
          PathFault::WritableByOthers,
          "an access control list lets oth write to @/reports"},
         {"a list whose mask takes another user's write right away",
-         {{"reports", kUser, 0755, "", kAny, {{1, 7, kAny}, {2, 7, kOther}, {4, 5, kAny}, {0x10, 5, kAny}, {0x20, 5, kAny}}}},
+         {{"reports",
+           kUser,
+           0755,
+           "",
+           kAny,
+           {{1, 7, kAny}, {2, 7, kOther}, {4, 5, kAny}, {0x10, 5, kAny}, {0x20, 5, kAny}}}},
          "reports",
          FolderRule::UsersPrivate,
          PathFault::None,
@@ -329,7 +344,12 @@ TEST(PathsTest, TheProbesTable) {
          "an access control list lets the group players, which oth belongs to, write to @/srv and it lacks the "
          "sticky bit"},
         {"a list that lets the user's own group write",
-         {{"reports", kUser, 0775, "", kAny, {{1, 7, kAny}, {4, 7, kAny}, {8, 7, kTeam}, {0x10, 7, kAny}, {0x20, 5, kAny}}}},
+         {{"reports",
+           kUser,
+           0775,
+           "",
+           kAny,
+           {{1, 7, kAny}, {4, 7, kAny}, {8, 7, kTeam}, {0x10, 7, kAny}, {0x20, 5, kAny}}}},
          "reports",
          FolderRule::UsersPrivate,
          PathFault::None,
@@ -405,8 +425,8 @@ TEST(PathsTest, TheProbesTable) {
         EXPECT_EQ(check.fault, c.fault);
         EXPECT_EQ(PathFaultText(check), QString(c.words).replace("@", QFile::decodeName(base)));
         EXPECT_EQ(check.error, c.error);
-        EXPECT_EQ(check.Unsafe(), c.fault != PathFault::None && c.fault != PathFault::Missing &&
-                                      c.fault != PathFault::Unreachable);
+        EXPECT_EQ(check.Unsafe(),
+                  c.fault != PathFault::None && c.fault != PathFault::Missing && c.fault != PathFault::Unreachable);
         // Names that are no text are beyond the temporary folder's own clean-up.
         for (auto n = c.names.rbegin(); n != c.names.rend(); ++n) ::remove((base + "/" + n->path).constData());
     }
@@ -416,8 +436,8 @@ TEST(PathsTest, TheProbesTable) {
 // fails when another account has that group as primary group, and passes when none has.
 TEST(PathsTest, AGroupAnotherAccountHasAsPrimaryGroupIsAnotherUser) {
     if (::geteuid() != 0) GTEST_SKIP() << "Not run: giving a folder to another group needs the superuser";
-    for (const FolderRule rule : {FolderRule::UsersShared, FolderRule::AsAbove, FolderRule::UsersPrivate,
-                                  FolderRule::Private}) {
+    for (const FolderRule rule :
+         {FolderRule::UsersShared, FolderRule::AsAbove, FolderRule::UsersPrivate, FolderRule::Private}) {
         for (const bool sneak : {true, false}) {
             SCOPED_TRACE(::testing::Message() << "rule " << int(rule) << (sneak ? ", sneak" : ""));
             test::TempFolder folder;
@@ -455,10 +475,11 @@ TEST(PathsTest, TheGroupRuleReadsTheMachinesAccountLists) {
         SCOPED_TRACE(sneak ? "another account has the group" : "no other account has the group");
         test::TempFolder lists;
         ASSERT_EQ(::chmod(QFile::encodeName(lists.Path()).constData(), 0755), 0);
-        const std::optional<test::AccountLists> accounts = test::MakeAccountLists(
-            lists.Path(),
-            {"t76usr:x:61201:61201::/:/bin/false", QString("t76oth:x:61202:%1::/:/bin/false").arg(sneak ? 61201 : 61202)},
-            {"t76usr:x:61201:", "t76oth:x:61202:"});
+        const std::optional<test::AccountLists> accounts =
+            test::MakeAccountLists(lists.Path(),
+                                   {"t76usr:x:61201:61201::/:/bin/false",
+                                    QString("t76oth:x:61202:%1::/:/bin/false").arg(sneak ? 61201 : 61202)},
+                                   {"t76usr:x:61201:", "t76oth:x:61202:"});
         ASSERT_TRUE(accounts);
         // The child reports each check as a bit: set where the folder passed.
         const int passed = test::RunWithAccountLists(*accounts, test::TestUser{kUser, kUsersGroup, {kUsersGroup}}, [&] {

@@ -194,8 +194,12 @@ protected:
 // players.
 const QStringList kAccounts{"kvorganiser:x:61301:61301::/:/bin/false", "kvann:x:61302:61302::/:/bin/false",
                             "kvmal:x:61303:61303::/:/bin/false", "kvbob:x:61304:61304::/:/bin/false"};
-const QStringList kGroups{"kvorganiser:x:61301:", "kvann:x:61302:", "kvmal:x:61303:", "kvbob:x:61304:",
-                          "kvplayers:x:61300:kvann,kvmal,kvbob", "kvstaff:x:61307:kvann,kvbob"};
+const QStringList kGroups{"kvorganiser:x:61301:",
+                          "kvann:x:61302:",
+                          "kvmal:x:61303:",
+                          "kvbob:x:61304:",
+                          "kvplayers:x:61300:kvann,kvmal,kvbob",
+                          "kvstaff:x:61307:kvann,kvbob"};
 
 // Mal makes the pool's report folder in the shared folder before the others, open to all, with
 // a pick sheet of hers; Ann's setting names the shared folder (where the chooser used to start).
@@ -434,13 +438,14 @@ TEST_F(PlayerReportFolderTest, TheChooserNeverStartsInARefusedFolder) {
          documents + "/",
          documents + ": other users may write to " + documents + " through its group kvplayers, which kvmal belongs to",
          ann + "/"},
-        {"a folder of her own she may not write", "mkdir " + Quoted(ann + "/shut") + " && chmod 555 " +
-                                                       Quoted(ann + "/shut"),
-         ann + "/shut/", ann + "/shut: you may not write to it", documents + "/"},
+        {"a folder of her own she may not write",
+         "mkdir " + Quoted(ann + "/shut") + " && chmod 555 " + Quoted(ann + "/shut"), ann + "/shut/",
+         ann + "/shut: you may not write to it", documents + "/"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_EQ(Shell(Player(kAnn), "rm -rf " + Quoted(documents) + " " + Quoted(ann + "/shut") + " && " + c.make), 0);
+        ASSERT_EQ(Shell(Player(kAnn), "rm -rf " + Quoted(documents) + " " + Quoted(ann + "/shut") + " && " + c.make),
+                  0);
         SetSetting(kAnn, c.stored);
         const QStringList out = Report(Player(kAnn), "ST", {"-"});
         EXPECT_EQ(Lines(out, "box: "),

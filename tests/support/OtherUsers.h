@@ -68,12 +68,12 @@ inline std::optional<AccountLists> MakeAccountLists(const QString& folder, const
         QByteArray bytes = source.readAll();
         if (!bytes.isEmpty() && !bytes.endsWith('\n')) bytes += '\n';
         for (const QString& line : lines) bytes += line.toUtf8() + '\n';
-        return target.write(bytes) == bytes.size() && target.setPermissions(QFileDevice::ReadOwner |
-                                                                             QFileDevice::WriteOwner |
-                                                                             QFileDevice::ReadGroup |
-                                                                             QFileDevice::ReadOther);
+        return target.write(bytes) == bytes.size() &&
+               target.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                     QFileDevice::ReadOther);
     };
-    const bool written = write("/etc/passwd", lists.passwd, passwdLines) && write("/etc/group", lists.group, groupLines);
+    const bool written =
+        write("/etc/passwd", lists.passwd, passwdLines) && write("/etc/group", lists.group, groupLines);
     EXPECT_TRUE(written) << folder.toStdString();
     if (!written) return std::nullopt;
     return lists;

@@ -496,13 +496,13 @@ TEST_F(SharedFolderTest, DeployRefusesAFolderWhoseGroupIsAnotherAccountsPrimaryG
 
     lists = test::MakeAccountLists(accounts, Accounts(false), kGroups);
     ASSERT_TRUE(lists);
-    EXPECT_EQ(Run(kOrganiserUser, {"turn-on", Pool(), sneak + "/pool2"}),
-              (QStringList{"box: The directory does not exist.  Would you like to create it?",
-                           "ok: " + sneak + "/pool2/"}));
+    EXPECT_EQ(
+        Run(kOrganiserUser, {"turn-on", Pool(), sneak + "/pool2"}),
+        (QStringList{"box: The directory does not exist.  Would you like to create it?", "ok: " + sneak + "/pool2/"}));
     EXPECT_EQ(Run(kOrganiserUser, {"turn-on", Pool(), sneak}), QStringList{"ok: " + sneak + "/"});
-    EXPECT_EQ(Run(kOrganiserUser, {"turn-on", Pool(), team + "/pool"}),
-              (QStringList{"box: The directory does not exist.  Would you like to create it?",
-                           "ok: " + team + "/pool/"}));
+    EXPECT_EQ(
+        Run(kOrganiserUser, {"turn-on", Pool(), team + "/pool"}),
+        (QStringList{"box: The directory does not exist.  Would you like to create it?", "ok: " + team + "/pool/"}));
     ExpectOrganisersFilesUntouched();
 }
 
@@ -548,8 +548,10 @@ TEST_F(SharedFolderTest, ThePlayersProgramUsesNothingOfAPoolFolderAPlayerCouldRe
     expectNothingUsed("the parent lost its protection");
     // Ann puts her folder in the organiser's folder's place.
     ASSERT_EQ(Shell(ann, "mv '" + pool + "' '" + team2 + "/aside' && mkdir '" + pool + "' && chmod 755 '" + pool +
-                             "' && cp '" + hers + "' '" + pool + "/network.dat' && printf 'Send your fee to "
-                             "ann@example.org' > '" + pool + "/NETWORK.MSG'"),
+                             "' && cp '" + hers + "' '" + pool +
+                             "/network.dat' && printf 'Send your fee to "
+                             "ann@example.org' > '" +
+                             pool + "/NETWORK.MSG'"),
               0);
     expectNothingUsed("the folder swapped");
     EXPECT_EQ(test::FolderEntries(pool), (QStringList{"NETWORK.MSG", "network.dat"}));
@@ -773,12 +775,11 @@ TEST_F(SharedFolderTest, AFileWithASecondNameIsNotTheOrganisers) {
     secondName(Net("PICK0003.KVP"), dir.path() + "/srv/anns-entry");
     organiser->write("go\n");
     organiser->closeWriteChannel();
-    EXPECT_EQ(
-        Finish(*organiser, args),
-        (QStringList{"box: The entry for Ann has already been processed.\\n\\nDo you want to process it again?",
-                     "box: 1 entry was skipped and not processed:\\n\\nPICK0003.KVP is a file with more than one "
-                     "name (a hard link): its player can submit the entry again.",
-                     "ok: 0 of 3 listed; players Carl"}));
+    EXPECT_EQ(Finish(*organiser, args),
+              (QStringList{"box: The entry for Ann has already been processed.\\n\\nDo you want to process it again?",
+                           "box: 1 entry was skipped and not processed:\\n\\nPICK0003.KVP is a file with more than one "
+                           "name (a hard link): its player can submit the entry again.",
+                           "ok: 0 of 3 listed; players Carl"}));
     for (const char* name : {"PICK0002.KVP", "PICK0003.KVP"}) EXPECT_EQ(test::ReadAll(Net(name)).at(55), 'I') << name;
     ExpectOrganisersFilesUntouched();
 }
