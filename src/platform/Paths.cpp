@@ -42,38 +42,42 @@ FolderTrust FolderTrust::Of(FolderRule rule) {
     return FolderTrust{static_cast<uint>(::geteuid()), std::nullopt, rule, nullptr};
 }
 
+namespace {
+
+// Walks one of the system's databases through its name services from where set*ent left it: next
+// is getpwent_r or getgrent_r, and each entry goes to take; an entry too large for the buffer
+// grows it.
+template <typename Entry, typename Next, typename Take>
+void WalkDatabase(Next next, Take take) {
+    std::vector<char> buffer(16384);
+    for (;;) {
+        Entry entry{};
+        Entry* found = nullptr;
+        const int rc = next(&entry, buffer.data(), buffer.size(), &found);
+        if (rc == ERANGE && buffer.size() < (std::size_t(1) << 24)) {
+            buffer.resize(buffer.size() * 2);
+            continue;
+        }
+        if (rc != 0 || !found) return;
+        take(*found);
+    }
+}
+
+}  // namespace
+
 AccountDatabase AccountDatabase::OfSystem() {
     AccountDatabase db;
-    // The enumeration state is the process's own: walked through once, from the start.
-    std::vector<char> buffer(16384);
     ::setpwent();
-    for (;;) {
-        struct passwd entry {};
-        struct passwd* found = nullptr;
-        const int rc = ::getpwent_r(&entry, buffer.data(), buffer.size(), &found);
-        if (rc == ERANGE && buffer.size() < (std::size_t(1) << 24)) {
-            buffer.resize(buffer.size() * 2);
-            continue;
-        }
-        if (rc != 0 || !found) break;
-        db.accounts.push_back(
-            {QByteArray(found->pw_name), static_cast<uint>(found->pw_uid), static_cast<uint>(found->pw_gid)});
-    }
+    WalkDatabase<struct passwd>(::getpwent_r, [&db](const struct passwd& p) {
+        db.accounts.push_back({QByteArray(p.pw_name), static_cast<uint>(p.pw_uid), static_cast<uint>(p.pw_gid)});
+    });
     ::endpwent();
     ::setgrent();
-    for (;;) {
-        struct group entry {};
-        struct group* found = nullptr;
-        const int rc = ::getgrent_r(&entry, buffer.data(), buffer.size(), &found);
-        if (rc == ERANGE && buffer.size() < (std::size_t(1) << 24)) {
-            buffer.resize(buffer.size() * 2);
-            continue;
-        }
-        if (rc != 0 || !found) break;
-        GroupEntry g{QByteArray(found->gr_name), static_cast<uint>(found->gr_gid), {}};
-        for (char** member = found->gr_mem; member && *member; ++member) g.members << QByteArray(*member);
-        db.groups.push_back(std::move(g));
-    }
+    WalkDatabase<struct group>(::getgrent_r, [&db](const struct group& g) {
+        GroupEntry entry{QByteArray(g.gr_name), static_cast<uint>(g.gr_gid), {}};
+        for (char** member = g.gr_mem; member && *member; ++member) entry.members << QByteArray(*member);
+        db.groups.push_back(std::move(entry));
+    });
     ::endgrent();
     return db;
 }

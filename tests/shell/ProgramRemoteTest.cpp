@@ -15,6 +15,7 @@
 #include <QTest>
 #include <algorithm>
 #include <functional>
+#include <vector>
 
 #include "RemotePicksFixture.h"
 #include "ToolProgramFixture.h"
@@ -69,6 +70,29 @@ protected:
         return names;
     }
     static void RunQueued() { QCoreApplication::processEvents(); }
+    // The Network window's buttons that use the network folder, each pressed as the organiser
+    // would (Delete over every line, Yes to its question).
+    struct FolderUse {
+        const char* name;
+        std::function<void(Network*)> press;
+    };
+    std::vector<FolderUse> FolderUses() {
+        return {
+            {"Refresh", [](Network* w) { w->BUT_Refresh->click(); }},
+            {"Process",
+             [](Network* w) {
+                 w->BUT_All->click();
+                 w->BUT_Process->click();
+             }},
+            {"Delete",
+             [this](Network* w) {
+                 w->BUT_All->click();
+                 ui.QueueAnswer(MsgYes);
+                 w->BUT_Delete->click();
+             }},
+            {"Message", [](Network* w) { w->BUT_Message->click(); }},
+        };
+    }
     static char StatusOfEntry(const QString& path) { return test::ReadAll(path).at(55); }
 };
 
@@ -181,24 +205,7 @@ TEST_F(ProgramRemoteTest, ANetworkFolderThatNoLongerPassesIsUsedByNothing) {
                             "\n\nAnother user could put files of their own there, so nothing is read from it, "
                             "written to it or deleted in it as long as this is so: every use of the folder checks it "
                             "again.  To use another folder, deploy again (Remote > Deploy via Network).";
-    const struct {
-        const char* name;
-        std::function<void(Network*)> press;
-    } cases[] = {
-        {"Refresh", [](Network* w) { w->BUT_Refresh->click(); }},
-        {"Process",
-         [](Network* w) {
-             w->BUT_All->click();
-             w->BUT_Process->click();
-         }},
-        {"Delete",
-         [this](Network* w) {
-             w->BUT_All->click();
-             ui.QueueAnswer(MsgYes);
-             w->BUT_Delete->click();
-         }},
-        {"Message", [](Network* w) { w->BUT_Message->click(); }},
-    };
+    const std::vector<FolderUse> cases = FolderUses();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         othersMayWrite(false);
@@ -291,24 +298,7 @@ TEST_F(ProgramRemoteTest, AFileWithASecondNameIsWrittenAgainAtEveryUseOfTheFolde
     secondNames({"network.dat", "NETWORK.MSG"});
     Start(pool);
     expectMended(ui.BoxTexts());
-    const struct {
-        const char* name;
-        std::function<void(Network*)> press;
-    } cases[] = {
-        {"Refresh", [](Network* w) { w->BUT_Refresh->click(); }},
-        {"Process",
-         [](Network* w) {
-             w->BUT_All->click();
-             w->BUT_Process->click();
-         }},
-        {"Delete",
-         [this](Network* w) {
-             w->BUT_All->click();
-             ui.QueueAnswer(MsgYes);
-             w->BUT_Delete->click();
-         }},
-        {"Message", [](Network* w) { w->BUT_Message->click(); }},
-    };
+    const std::vector<FolderUse> cases = FolderUses();
     drive["Message"] = [&](QDialog* d) {
         EXPECT_EQ(d->findChild<QPlainTextEdit*>("MsgText")->toPlainText(), "Pay by Friday");
         d->findChild<QPushButton*>("BUT_Cancel")->click();

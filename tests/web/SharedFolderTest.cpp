@@ -130,6 +130,22 @@ protected:
         return m.hasMatch() ? static_cast<mode_t>(m.captured(3).toUInt(nullptr, 8)) : 0;
     }
 
+    // A team folder of root's with the organiser's shared folder "pool" in it, set up as the
+    // guide says; the pool's path. The deployment is still to be made.
+    QString TeamFolderWithPool(const QString& team) {
+        const QString pool = team + "/pool";
+        EXPECT_TRUE(QDir().mkpath(pool));
+        Chown(pool, kOrganiser, kPlayers);
+        Chmod(pool, 03775);
+        PlayersWrite(team, false);
+        return pool;
+    }
+    // The team folder given to the players' group without the sticky bit, or kept root's alone.
+    static void PlayersWrite(const QString& team, bool yes) {
+        ASSERT_EQ(::chown(QFile::encodeName(team).constData(), 0, yes ? kPlayers : 0), 0);
+        Chmod(team, yes ? 02775 : 0755);
+    }
+
     // Starts network_actor (or program) as user.
     std::unique_ptr<QProcess> StartAs(const User& user, const QStringList& args, const QString& program = {}) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -513,11 +529,7 @@ TEST_F(SharedFolderTest, DeployRefusesAFolderWhoseGroupIsAnotherAccountsPrimaryG
 // into it; it names the folder that fails and asks him to tell the organiser.
 TEST_F(SharedFolderTest, ThePlayersProgramUsesNothingOfAPoolFolderAPlayerCouldReplace) {
     const QString team2 = dir.path() + "/team2";
-    const QString pool = team2 + "/pool";
-    ASSERT_TRUE(QDir().mkpath(pool));
-    Chown(pool, kOrganiser, kPlayers);
-    Chmod(pool, 03775);
-    Chmod(team2, 0755);
+    const QString pool = TeamFolderWithPool(team2);
     const User ann = Player(kAnn);
     const User bob = Player(kBob);
     ASSERT_EQ(Run(kOrganiserUser, {"turn-on", Pool(), pool}).last(), "ok: " + pool + "/");
@@ -542,9 +554,7 @@ TEST_F(SharedFolderTest, ThePlayersProgramUsesNothingOfAPoolFolderAPlayerCouldRe
         EXPECT_EQ(Run(bob, {"submit", Pool(), pool, "Bob"}), (QStringList{refusal, "failed"}));
         EXPECT_FALSE(test::FolderEntries(pool).contains("PICK0001.KVP"));
     };
-    // The team folder given to the players' group without the sticky bit.
-    ASSERT_EQ(::chown(QFile::encodeName(team2).constData(), 0, kPlayers), 0);
-    Chmod(team2, 02775);
+    PlayersWrite(team2, true);
     expectNothingUsed("the parent lost its protection");
     // Ann puts her folder in the organiser's folder's place.
     ASSERT_EQ(Shell(ann, "mv '" + pool + "' '" + team2 + "/aside' && mkdir '" + pool + "' && chmod 755 '" + pool +
@@ -594,22 +604,14 @@ TEST_F(SharedFolderTest, DeleteRemovesEveryOtherNameAndNamesThePlayersFolders) {
 // or removed.
 TEST_F(SharedFolderTest, AFolderSwappedAfterDeploymentIsUsedByNothing) {
     const QString team2 = dir.path() + "/team2";
-    const QString pool = team2 + "/pool";
-    ASSERT_TRUE(QDir().mkpath(pool));
-    Chown(pool, kOrganiser, kPlayers);
-    Chmod(pool, 03775);
-    const auto teamFolder = [&](bool playersWrite) {
-        ASSERT_EQ(::chown(QFile::encodeName(team2).constData(), 0, playersWrite ? kPlayers : 0), 0);
-        Chmod(team2, playersWrite ? 02775 : 0755);
-    };
-    teamFolder(false);
+    const QString pool = TeamFolderWithPool(team2);
     const User ann = Player(kAnn);
     ASSERT_EQ(Run(kOrganiserUser, {"turn-on", Pool(), pool}).last(), "ok: " + pool + "/");
     ASSERT_EQ(Run(kOrganiserUser, {"message", pool, "Pay by Friday"}).last(), "ok");
     ASSERT_EQ(Run(ann, {"submit", Pool(), pool, "Ann"}).last(), "ok: " + pool + "/PICK0001.KVP");
     const QString aside = team2 + "/pool-aside";
     const auto swap = [&] {
-        teamFolder(true);
+        PlayersWrite(team2, true);
         ASSERT_EQ(
             Shell(ann, "mv '" + pool + "' '" + aside + "' && mkdir '" + pool + "' && cp '" + aside +
                            "/PICK0001.KVP' '" + pool + "/' && echo hers > '" + pool + "/kvremote' && echo hers > '" +
@@ -641,7 +643,7 @@ TEST_F(SharedFolderTest, AFolderSwappedAfterDeploymentIsUsedByNothing) {
         ASSERT_EQ(Shell(ann, "mv '" + pool + "' '" + team2 + "/used-" + QString::number(++round) + "' && mv '" + aside +
                                  "' '" + pool + "'"),
                   0);
-        teamFolder(false);
+        PlayersWrite(team2, false);
         EXPECT_EQ(test::ReadAll(pool + "/PICK0001.KVP").at(55), 'I');
     }
 
