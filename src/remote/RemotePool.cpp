@@ -29,15 +29,16 @@ constexpr int kDataVersionWidth = 3;
 // The buffer the report folder setting is read through.
 constexpr int kIniBufferSize = 255;
 
-// What mends a copy or message of the organiser's that was given a second name (a hard link): the
-// organiser's next use of the network folder writes network.dat and the message again as files of
-// one name (another file given the message's name is replaced by writing the message again), and
-// a pick disk is made again.
-QString SecondNameFix(const FileRead& read, const QString& what) {
+// What mends a pool copy or message of the organiser's that was given a second name (a hard
+// link), for the read of it: the organiser's next use of the network folder writes network.dat and
+// the message again as files of one name (another file given the message's name is replaced by
+// writing the message again), and a pick disk is made again. of: "NETWORK.MSG", or the mode of
+// the pool copy read.
+QString SecondNameFix(const FileRead& read, const QString& of) {
     if (!read.hardLinked) return {};
     QString fix = QStringLiteral("saving the pool");
-    if (what == QLatin1String("NETWORK.MSG")) fix += QStringLiteral(" or by writing the message again");
-    if (what == kModePickDisk) fix = QStringLiteral("making the pick disk again");
+    if (of == QLatin1String("NETWORK.MSG")) fix += QStringLiteral(" or by writing the message again");
+    if (of == kModePickDisk) fix = QStringLiteral("making the pick disk again");
     return LF + LF + "The pool's organiser can fix this by " + fix + ".";
 }
 
