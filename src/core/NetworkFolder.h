@@ -6,6 +6,7 @@
 
 namespace kv {
 
+struct AppContext;
 struct SetupRecord;
 
 // The pool's network folder is a place players add files to, under folders other users may
@@ -16,22 +17,29 @@ struct SetupRecord;
 // Where the pool's network folder stands now.
 struct NetworkFolderAccess {
     enum class State {
-        Usable,    // the whole path passes: folder may be used
-        NotSet,    // the pool keeps no folder
-        NotFound,  // the folder or a folder on its way does not exist (or cannot be reached)
-        Changed,   // a folder or link on the way, or the folder itself, is no longer safe to use
+        Usable,       // the whole path passes: folder may be used
+        NotSet,       // the pool keeps no folder
+        NotFound,     // the folder or a folder on its way does not exist
+        Unreachable,  // a name on the way cannot be reached (no permission to look into a folder,
+                      // a path too long, a file or a loop of links on the way)
+        Changed,      // a folder or link on the way, or the folder itself, is no longer safe to use
     };
     State state = State::NotSet;
     QString folder;  // as kept, trimmed and ending with "/"
     PathCheck check;
     bool Usable() const { return state == State::Usable; }
     // Why the folder cannot be used, as a message: for NotFound the usual "could not be made"
-    // message, for Changed which folder fails, whose it is now and that nothing of the folder is
-    // used until deployment again; "" when usable.
+    // message naming what does not exist, for Unreachable what cannot be reached, for Changed
+    // which folder fails, whose it is now and that nothing of the folder is used while it fails;
+    // "" when usable.
     QString Refusal() const;
     // Changed: the folder that fails, why and whose it is, as a sentence ("/srv/team/pool
-    // belongs to mallory."); "" otherwise.
+    // belongs to mallory."); Unreachable: what is out of reach; NotFound: the folder above it that
+    // does not exist; "" otherwise.
     QString Cause() const;
+    // NotSet, NotFound and Unreachable: a sentence that names the folder and why it cannot be
+    // reached ("/srv/pool/ was not found."); "" otherwise.
+    QString Unavailable() const;
 };
 
 // The one check of a network folder, existing or to be deployed to: every folder from the root
@@ -46,5 +54,14 @@ NetworkFolderAccess CheckPoolNetworkFolder(const SetupRecord& setup);
 // The pool's network folder as kept (trimmed, ending with "/"), to show it or to compare it:
 // never to reach the files in it, which goes through the checks above.
 QString ShownNetworkFolder(const SetupRecord& setup);
+
+// The organiser's own files of the folder that the players' program reads only with one name.
+// A second name (a hard link) elsewhere, from a backup made with hard links or from another user,
+// would keep every player from loading the pool: each such file of the organiser's own in a usable
+// folder is written again as a file of one name (network.dat and tourney.dat as the players' copy
+// of the pool as last saved; NETWORK.MSG with its own text where it is a message as the pool
+// manager writes it, which every user may read already), and the organiser is told why in one
+// message. Run at every use of the folder.
+void MendSecondNames(AppContext& ctx, const NetworkFolderAccess& access);
 
 }  // namespace kv

@@ -270,28 +270,35 @@ bool CopyToNetworkFolder(AppContext& ctx) {
         QString cause = access.Cause();
         cause[0] = cause[0].toUpper();
         error = LF + LF + cause + LF + LF +
-                "Nothing is written to that folder until you deploy again (Remote > Deploy via Network).  Your "
-                "pool itself was saved: only network.dat, the players' copy of it, was not brought up to date.";
+                "Nothing is written to that folder as long as this is so: every save checks it again.  Your pool "
+                "itself was saved: only network.dat, the players' copy of it, was not brought up to date.";
     } else if (!access.Usable()) {
-        error = FileErrorTail(FileFailure::PathNotFound);
+        error = (access.Cause().isEmpty() ? QString() : LF + LF + access.Cause()) +
+                FileErrorTail(FileFailure::PathNotFound);
     } else {
         // The players read it and run the pool from it: none of them may change it.
         ok = WriteAtomically(access.folder + "network.dat", PlayerCopyImage(ctx.pool), &error, kSharedFilePermissions);
     }
     if (!ok) ctx.iface.ShowMessage("Error trying to syncronize network files to:" + LF + LF + access.folder + error);
+    // The copy just written has one name; the message's or a pick disk copy's second name goes too.
+    MendSecondNames(ctx, access);
     return ok;
 }
 
 void CheckNetworkPath(AppContext& ctx) {
     if (!ctx.pool.Setup.NetworkEnabled.IsY()) return;
     const NetworkFolderAccess access = CheckPoolNetworkFolder(ctx.pool.Setup);
-    if (access.Usable()) return;
+    if (access.Usable()) {
+        MendSecondNames(ctx, access);
+        return;
+    }
     if (access.state == NetworkFolderAccess::State::Changed) {
         ctx.iface.ShowMessage(access.Refusal());
         return;
     }
     ctx.iface.ShowMessage("The connection to network path could not be made." + LF + LF +
                           (access.folder.size() > 1 ? access.folder.chopped(1) : access.folder) + LF + LF +
+                          (access.Cause().isEmpty() ? QString() : access.Cause() + LF + LF) +
                           "Any changes you make will not be reflected in network files.");
 }
 

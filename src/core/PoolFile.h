@@ -57,11 +57,13 @@ QString PoolFileName(const QString& path);
 // with the trimmed argument when there is one. A missing wizard gives its message.
 bool RunFileUpgradeWizard(AppContext& ctx, const QString& argument, const QString& programFolder = {});
 
-// Writes network.dat, the players' copy of the pool, into the pool's network folder. A failure
-// shows its message and returns false; it does not fail the save that called it.
+// Writes network.dat, the players' copy of the pool, into the pool's network folder, then mends
+// the folder's other files of the organiser's that have a second name (MendSecondNames). A
+// failure shows its message and returns false; it does not fail the save that called it.
 bool CopyToNetworkFolder(AppContext& ctx);
 
-// After loading: warns when network deployment is on and its folder cannot be reached.
+// After loading: warns when network deployment is on and its folder cannot be reached or used, and
+// mends the files of a usable folder that have a second name (MendSecondNames).
 void CheckNetworkPath(AppContext& ctx);
 
 // The file image of a copy of the pool that leaves the organiser's machine (the pool mailed as a

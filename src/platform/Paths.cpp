@@ -12,8 +12,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QtEndian>
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include "platform/SafeFile.h"
 
@@ -37,8 +39,47 @@ QString FileNameFromPath(const QString& path) {
 }
 
 FolderTrust FolderTrust::Of(FolderRule rule) {
-    FolderTrust trust{static_cast<uint>(::geteuid()), std::nullopt, rule};
-    return trust;
+    return FolderTrust{static_cast<uint>(::geteuid()), std::nullopt, rule, nullptr};
+}
+
+namespace {
+
+// Walks one of the system's databases through its name services from where set*ent left it: next
+// is getpwent_r or getgrent_r, and each entry goes to take; an entry too large for the buffer
+// grows it.
+template <typename Entry, typename Next, typename Take>
+void WalkDatabase(Next next, Take take) {
+    std::vector<char> buffer(16384);
+    for (;;) {
+        Entry entry{};
+        Entry* found = nullptr;
+        const int rc = next(&entry, buffer.data(), buffer.size(), &found);
+        if (rc == ERANGE && buffer.size() < (std::size_t(1) << 24)) {
+            buffer.resize(buffer.size() * 2);
+            continue;
+        }
+        if (rc != 0 || !found) return;
+        take(*found);
+    }
+}
+
+}  // namespace
+
+AccountDatabase AccountDatabase::OfSystem() {
+    AccountDatabase db;
+    ::setpwent();
+    WalkDatabase<struct passwd>(::getpwent_r, [&db](const struct passwd& p) {
+        db.accounts.push_back({QByteArray(p.pw_name), static_cast<uint>(p.pw_uid), static_cast<uint>(p.pw_gid)});
+    });
+    ::endpwent();
+    ::setgrent();
+    WalkDatabase<struct group>(::getgrent_r, [&db](const struct group& g) {
+        GroupEntry entry{QByteArray(g.gr_name), static_cast<uint>(g.gr_gid), {}};
+        for (char** member = g.gr_mem; member && *member; ++member) entry.members << QByteArray(*member);
+        db.groups.push_back(std::move(entry));
+    });
+    ::endgrent();
+    return db;
 }
 
 namespace {
@@ -49,59 +90,176 @@ bool TrustedOwner(const FolderTrust& trust, uint owner) {
     return owner == 0 || owner == trust.user || (trust.alsoTrusted && owner == *trust.alsoTrusted);
 }
 
-// Whether gid is the user's own group, as systems that give each user a group of their own make
-// it (same name as the user, the user's primary group, no other member named): write rights for
-// that group give no other user anything.
-bool UsersOwnGroup(uint user, gid_t gid) {
-    struct passwd entry {};
-    struct passwd* found = nullptr;
-    char buffer[4096];
-    if (::getpwuid_r(user, &entry, buffer, sizeof buffer, &found) != 0 || !found || found->pw_gid != gid) return false;
-    struct group g {};
-    struct group* groupFound = nullptr;
-    char groupBuffer[16384];
-    if (::getgrgid_r(gid, &g, groupBuffer, sizeof groupBuffer, &groupFound) != 0 || !groupFound) return false;
-    if (qstrcmp(g.gr_name, found->pw_name) != 0) return false;
-    for (char** member = g.gr_mem; member && *member; ++member)
-        if (qstrcmp(*member, found->pw_name) != 0) return false;
-    return true;
-}
-
-// Whether users other than the trusted ones may write a folder: the others' write right, or the
-// group's unless the group is the user's own. With an access control list the group right is the
-// list's mask, which bounds the users the list names: then the group right counts whatever group
-// it is.
-bool OthersWrite(const FolderTrust& trust, const QString& path, const struct stat& st) {
-    if (st.st_mode & S_IWOTH) return true;
-    if (!(st.st_mode & S_IWGRP)) return false;
-    const bool accessList =
-        ::lgetxattr(QFile::encodeName(path).constData(), "system.posix_acl_access", nullptr, 0) >= 0;
-    return accessList || !UsersOwnGroup(trust.user, st.st_gid);
-}
-
-// The fault of one folder on the way under the rule that holds for it.
-PathFault FolderFault(const FolderTrust& trust, FolderRule rule, const QString& path, const struct stat& st) {
-    const bool sticky = (st.st_mode & S_ISVTX) != 0;
-    const bool othersWrite = OthersWrite(trust, path, st);
-    switch (rule) {
-        case FolderRule::AsAbove:
-            if (!TrustedOwner(trust, st.st_uid)) return PathFault::OwnerOfOther;
-            return othersWrite && !sticky ? PathFault::WritableByOthers : PathFault::None;
-        case FolderRule::Private:
-            if (!TrustedOwner(trust, st.st_uid)) return PathFault::OwnerOfOther;
-            return othersWrite ? PathFault::WritableByOthers : PathFault::None;
-        case FolderRule::UsersPrivate:
-            if (st.st_uid != trust.user) return PathFault::OwnerOfOther;
-            return othersWrite ? PathFault::WritableByOthers : PathFault::None;
-        case FolderRule::UsersShared:
-            if (st.st_uid != trust.user) return PathFault::OwnerOfOther;
-            return othersWrite && !sticky ? PathFault::WritableByOthers : PathFault::None;
+// The accounts of a walk: the test's, or the machine's, read once when a group first matters.
+class Accounts {
+public:
+    explicit Accounts(const FolderTrust& trust) : trust_(trust) {}
+    const AccountDatabase& Get() {
+        if (trust_.accounts) return *trust_.accounts;
+        if (!system_) system_ = std::make_unique<AccountDatabase>(AccountDatabase::OfSystem());
+        return *system_;
     }
-    return PathFault::None;
+
+    // An account in the group, as a member its entries list or through its primary group, of
+    // anyone but the superuser, the user and the folder's owner (who may change the folder's rights
+    // anyway): its name; "" when there is none. A group the account lists do not know at all gives
+    // "?": nothing tells who may hold it. The other trusted users do not count here: a folder
+    // another user put in the place of the pool's folder makes its owner trusted for links and
+    // owners, never for the groups of the folders above.
+    QString OtherMember(uint gid, uint folderOwner) {
+        const auto mayWrite = [&](uint uid) { return uid == 0 || uid == trust_.user || uid == folderOwner; };
+        const AccountDatabase& db = Get();
+        bool known = false;
+        for (const GroupEntry& g : db.groups) {
+            if (g.gid != gid) continue;
+            known = true;
+            for (const QByteArray& member : g.members) {
+                // A name no account has is nobody trusted either.
+                bool trusted = false;
+                for (const AccountEntry& a : db.accounts)
+                    if (a.name == member) {
+                        trusted = mayWrite(a.uid);
+                        if (!trusted) break;
+                    }
+                if (!trusted) return QString::fromLocal8Bit(member);
+            }
+        }
+        for (const AccountEntry& a : db.accounts) {
+            if (a.gid != gid) continue;
+            known = true;
+            if (!mayWrite(a.uid)) return QString::fromLocal8Bit(a.name);
+        }
+        return known ? QString() : QStringLiteral("?");
+    }
+
+    // Names as the account lists give them, else the number.
+    QString GroupName(uint gid) {
+        for (const GroupEntry& g : Get().groups)
+            if (g.gid == gid) return QString::fromLocal8Bit(g.name);
+        return QString::number(gid);
+    }
+    QString UserName(uint uid) {
+        // The machine's answer for one user needs no walk through all of them.
+        if (!trust_.accounts) return UserNameOf(uid);
+        for (const AccountEntry& a : trust_.accounts->accounts)
+            if (a.uid == uid) return QString::fromLocal8Bit(a.name);
+        return "user " + QString::number(uid);
+    }
+
+private:
+    const FolderTrust& trust_;
+    std::unique_ptr<AccountDatabase> system_;
+};
+
+// The entries of a POSIX access control list, in the kernel's form of the extended attribute.
+struct AccessEntry {
+    quint16 tag;
+    quint16 perm;
+    quint32 id;
+};
+constexpr quint16 kAclUser = 0x02;
+constexpr quint16 kAclGroupObj = 0x04;
+constexpr quint16 kAclGroup = 0x08;
+constexpr quint16 kAclMask = 0x10;
+constexpr quint16 kAclWrite = 0x02;
+
+enum class ListRead { None, Read, Unreadable };
+
+ListRead ReadAccessList(const QByteArray& path, std::vector<AccessEntry>& entries) {
+    const char* name = "system.posix_acl_access";
+    const ssize_t size = ::lgetxattr(path.constData(), name, nullptr, 0);
+    if (size < 0) return errno == ENODATA || errno == ENOTSUP ? ListRead::None : ListRead::Unreadable;
+    QByteArray bytes(size, '\0');
+    const ssize_t got = ::lgetxattr(path.constData(), name, bytes.data(), bytes.size());
+    if (got < 4 || (got - 4) % 8 != 0 || qFromLittleEndian<quint32>(bytes.constData()) != 2)
+        return ListRead::Unreadable;
+    for (ssize_t at = 4; at < got; at += 8)
+        entries.push_back({qFromLittleEndian<quint16>(bytes.constData() + at),
+                           qFromLittleEndian<quint16>(bytes.constData() + at + 2),
+                           qFromLittleEndian<quint32>(bytes.constData() + at + 4)});
+    return ListRead::Read;
 }
 
-QString Joined(const QString& folder, const QString& name) {
-    return folder == QLatin1String("/") ? "/" + name : folder + "/" + name;
+// Who besides the superuser, the user and the folder's owner may write a folder, if anyone: the
+// others' write right, its group's when another user is in the group, or an entry of its access
+// control list (each entry bounded by the list's mask, which the group's bits show then).
+std::optional<OtherWriters> OthersWrite(const FolderTrust& trust, Accounts& accounts, const QByteArray& path,
+                                        const struct stat& st) {
+    using Route = OtherWriters::Route;
+    if (st.st_mode & S_IWOTH) return OtherWriters{Route::OthersRight, 0, {}, {}};
+    if (!(st.st_mode & S_IWGRP)) return std::nullopt;
+    const auto group = [&](Route route, uint gid) -> std::optional<OtherWriters> {
+        const QString member = accounts.OtherMember(gid, st.st_uid);
+        if (member.isEmpty()) return std::nullopt;
+        return OtherWriters{route, gid, accounts.GroupName(gid), member == QLatin1String("?") ? QString() : member};
+    };
+    std::vector<AccessEntry> list;
+    switch (ReadAccessList(path, list)) {
+        case ListRead::None:
+            return group(Route::Group, st.st_gid);
+        case ListRead::Unreadable:
+            return OtherWriters{Route::UnreadableList, 0, {}, {}};
+        case ListRead::Read:
+            break;
+    }
+    quint16 mask = 07;
+    for (const AccessEntry& e : list)
+        if (e.tag == kAclMask) mask = e.perm;
+    for (const AccessEntry& e : list) {
+        if (!(e.perm & mask & kAclWrite)) continue;
+        if (e.tag == kAclUser && e.id != 0 && e.id != trust.user && e.id != st.st_uid)
+            return OtherWriters{Route::ListedUser, e.id, accounts.UserName(e.id), {}};
+        if (e.tag == kAclGroupObj)
+            if (auto writers = group(Route::Group, st.st_gid)) return writers;
+        if (e.tag == kAclGroup)
+            if (auto writers = group(Route::ListedGroup, e.id)) return writers;
+    }
+    return std::nullopt;
+}
+
+PathCheck Fault(PathFault fault, const QByteArray& where, uint owner = 0) {
+    PathCheck check;
+    check.fault = fault;
+    check.where = QFile::decodeName(where);
+    check.owner = owner;
+    return check;
+}
+
+PathCheck Unreachable(const QByteArray& where, int error, uint owner = 0) {
+    PathCheck check = Fault(PathFault::Unreachable, where, owner);
+    check.error = error;
+    return check;
+}
+
+// The check of one folder on the way under the rule that holds for it.
+PathCheck FolderCheck(const FolderTrust& trust, Accounts& accounts, FolderRule rule, const QByteArray& path,
+                      const struct stat& st) {
+    PathCheck check = Fault(PathFault::None, path, st.st_uid);
+    const bool ownerTrusted = rule == FolderRule::AsAbove || rule == FolderRule::Private
+                                  ? TrustedOwner(trust, st.st_uid)
+                                  : st.st_uid == trust.user;
+    if (!ownerTrusted) {
+        check.fault = PathFault::OwnerOfOther;
+        check.ownerName = accounts.UserName(st.st_uid);
+        return check;
+    }
+    const bool stickyDoes = rule == FolderRule::AsAbove || rule == FolderRule::UsersShared;
+    if (stickyDoes && (st.st_mode & S_ISVTX)) return check;
+    if (const std::optional<OtherWriters> writers = OthersWrite(trust, accounts, path, st)) {
+        check.fault = PathFault::WritableByOthers;
+        check.writers = *writers;
+        check.stickyWouldDo = stickyDoes;
+    }
+    return check;
+}
+
+QByteArray Joined(const QByteArray& folder, const QByteArray& name) {
+    return folder == "/" ? "/" + name : folder + "/" + name;
+}
+
+QByteArray ParentOf(const QByteArray& folder) {
+    const qsizetype slash = folder.lastIndexOf('/');
+    return slash <= 0 ? QByteArray("/") : folder.left(slash);
 }
 
 }  // namespace
@@ -116,88 +274,135 @@ QString FolderWithoutSeparator(const QString& folder) {
 }
 
 PathCheck CheckFolderPath(const QString& folder, const FolderTrust& trust) {
-    if (folder.isEmpty()) return {PathFault::Missing, folder, 0};
+    if (folder.isEmpty()) return Fault(PathFault::Missing, {});
+    Accounts accounts(trust);
     // A relative path starts in the current folder, which is judged like any other.
-    QStringList todo = (folder.startsWith('/') ? folder : QDir::currentPath() + "/" + folder).split('/');
-    QString current = QStringLiteral("/");
+    const QByteArray given = QFile::encodeName(folder);
+    QList<QByteArray> todo =
+        (given.startsWith('/') ? given : QFile::encodeName(QDir::currentPath()) + "/" + given).split('/');
+    QByteArray current("/");
     int links = 0;
-    const auto look = [](const QString& path, struct stat& st) {
-        return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
-    };
-    const auto failed = [](const QString& path) {
-        return PathCheck{errno == ENOENT || errno == ENOTDIR ? PathFault::Missing : PathFault::Unreadable, path, 0};
-    };
     struct stat st {};
-    if (!look(current, st)) return failed(current);
+    // The name could not be looked at: missing, or out of reach (a folder before it that may not
+    // be looked into, a path too long).
+    const auto failed = [&current](const QByteArray& path) {
+        const int error = errno;
+        if (error == ENOENT) return Fault(PathFault::Missing, path);
+        return Unreachable(error == EACCES ? current : path, error);
+    };
+    const auto look = [&st](const QByteArray& path) { return ::lstat(path.constData(), &st) == 0; };
+    if (!look(current)) return failed(current);
     // Whether the names left lead nowhere further: the folder just reached ends the path.
     const auto lastName = [&todo] {
-        for (const QString& name : todo)
-            if (!name.isEmpty() && name != QLatin1String(".")) return false;
+        for (const QByteArray& name : todo)
+            if (!name.isEmpty() && name != ".") return false;
         return true;
     };
     // The check of one folder on the way; a failed one names the folder.
-    const auto judge = [&](const QString& path) {
-        const FolderRule rule = lastName() ? trust.rule : FolderRule::AsAbove;
-        PathCheck check{FolderFault(trust, rule, path, st), path, st.st_uid};
-        check.stickyWouldDo = rule == FolderRule::AsAbove || rule == FolderRule::UsersShared;
-        return check;
+    const auto judge = [&](const QByteArray& path) {
+        return FolderCheck(trust, accounts, lastName() ? trust.rule : FolderRule::AsAbove, path, st);
     };
     if (PathCheck check = judge(current); !check.Ok()) return check;
     while (!todo.isEmpty()) {
-        const QString name = todo.takeFirst();
-        if (name.isEmpty() || name == QLatin1String(".")) continue;
-        if (name == QLatin1String("..")) {
+        const QByteArray name = todo.takeFirst();
+        if (name.isEmpty() || name == ".") continue;
+        if (name == "..") {
             // The folder above was judged on the way down, unless a link jumped past it: judge it.
-            current = ParentFolderOf(current);
-            if (!look(current, st)) return failed(current);
+            current = ParentOf(current);
+            if (!look(current)) return failed(current);
             if (PathCheck check = judge(current); !check.Ok()) return check;
             continue;
         }
-        const QString next = Joined(current, name);
-        if (!look(next, st)) return failed(next);
+        const QByteArray next = Joined(current, name);
+        if (!look(next)) return failed(next);
         if (S_ISLNK(st.st_mode)) {
-            if (!TrustedOwner(trust, st.st_uid)) return {PathFault::LinkOfOther, next, st.st_uid};
-            if (++links > kMostLinksOnAPath) return {PathFault::TooManyLinks, next, st.st_uid};
+            if (!TrustedOwner(trust, st.st_uid)) {
+                PathCheck check = Fault(PathFault::LinkOfOther, next, st.st_uid);
+                check.ownerName = accounts.UserName(st.st_uid);
+                return check;
+            }
+            if (++links > kMostLinksOnAPath) return Unreachable(next, ELOOP, st.st_uid);
             QByteArray target(PATH_MAX, '\0');
-            const ssize_t size = ::readlink(QFile::encodeName(next).constData(), target.data(), target.size());
-            if (size <= 0 || size >= target.size()) return {PathFault::Unreadable, next, st.st_uid};
+            const ssize_t size = ::readlink(next.constData(), target.data(), target.size());
+            if (size <= 0 || size >= target.size())
+                return Unreachable(next, size < 0 ? errno : ENAMETOOLONG, st.st_uid);
             target.truncate(size);
-            const QString to = QFile::decodeName(target);
-            todo = to.split('/') + todo;
-            if (to.startsWith('/')) {
-                current = QStringLiteral("/");
-                if (!look(current, st)) return failed(current);
+            todo = target.split('/') + todo;
+            if (target.startsWith('/')) {
+                current = "/";
+                if (!look(current)) return failed(current);
                 if (PathCheck check = judge(current); !check.Ok()) return check;
             }
             continue;
         }
-        if (!S_ISDIR(st.st_mode)) return {PathFault::NotAFolder, next, st.st_uid};
+        if (!S_ISDIR(st.st_mode)) return Unreachable(next, ENOTDIR, st.st_uid);
         if (PathCheck check = judge(next); !check.Ok()) return check;
         current = next;
     }
     return {};
 }
 
+namespace {
+
+// Who the writers are, as words after "may write to <folder>".
+QString WritersText(const PathCheck& check) {
+    using Route = OtherWriters::Route;
+    const OtherWriters& w = check.writers;
+    const auto inGroup = [&](const QString& group) {
+        return w.member.isEmpty() ? group + ", which the computer's account lists do not name"
+                                  : group + ", which " + w.member + " belongs to";
+    };
+    switch (w.route) {
+        case Route::OthersRight:
+            return "other users may write to " + check.where;
+        case Route::Group:
+            return "other users may write to " + check.where + " through its group " + inGroup(w.name) + ",";
+        case Route::ListedUser:
+            return "an access control list lets " + w.name + " write to " + check.where;
+        case Route::ListedGroup:
+            return "an access control list lets the group " + inGroup(w.name) + ", write to " + check.where;
+        case Route::UnreadableList:
+            return "other users may write to " + check.where + " through an access control list that cannot be read";
+    }
+    return {};
+}
+
+QString UnreachableText(const PathCheck& check) {
+    switch (check.error) {
+        case EACCES:
+            return "you may not look into " + check.where;
+        case ENAMETOOLONG:
+            return "the path " + check.where + " is longer than the system allows";
+        case ENOTDIR:
+            return check.where + " is not a folder";
+        case ELOOP:
+            return check.where + " leads through too many symbolic links";
+        default:
+            break;
+    }
+    return check.where + " cannot be looked at (" + QString::fromLocal8Bit(std::strerror(check.error)) + ")";
+}
+
+}  // namespace
+
 QString PathFaultText(const PathCheck& check) {
-    const QString owner = UserNameOf(check.owner);
+    const QString owner = check.ownerName.isEmpty() ? UserNameOf(check.owner) : check.ownerName;
     switch (check.fault) {
         case PathFault::None:
             return {};
         case PathFault::Missing:
             return check.where + " does not exist";
-        case PathFault::NotAFolder:
-            return check.where + " is not a folder";
-        case PathFault::Unreadable:
-            return check.where + " cannot be looked at";
+        case PathFault::Unreachable:
+            return UnreachableText(check);
         case PathFault::LinkOfOther:
             return check.where + " is a symbolic link that " + owner + " made, who chose where it leads";
         case PathFault::OwnerOfOther:
             return check.where + " belongs to " + owner;
-        case PathFault::WritableByOthers:
-            return "other users may write to " + check.where +
-                   (check.stickyWouldDo ? QStringLiteral(" and it lacks the sticky bit") : QString());
-        case PathFault::TooManyLinks:
-            return check.where + " leads through too many symbolic links";
+        case PathFault::WritableByOthers: {
+            QString text = WritersText(check);
+            if (check.stickyWouldDo) return text + " and it lacks the sticky bit";
+            return text.endsWith(',') ? text.chopped(1) : text;
+        }
     }
     return {};
 }

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace kv {
 
@@ -20,13 +24,35 @@ QString ShippedDataDir();
 // beside it.
 bool IsTrustedDataFolder(const QString& folder);
 
+// One account of the password database and one group of the group database, as the system's
+// name services list them (getent passwd, getent group).
+struct AccountEntry {
+    QByteArray name;
+    uint uid = 0;
+    uint gid = 0;  // the account's primary group
+};
+struct GroupEntry {
+    QByteArray name;
+    uint gid = 0;
+    QList<QByteArray> members;  // the names the group lists
+};
+// Every account and group a trust decision may have to weigh.
+struct AccountDatabase {
+    std::vector<AccountEntry> accounts;
+    std::vector<GroupEntry> groups;
+    // The machine's, walked through its name services (setpwent/getpwent, setgrent/getgrent).
+    static AccountDatabase OfSystem();
+};
+
 // How CheckFolderPath judges the folder at the end of a path. Whatever the rule, every folder
 // above it, and every folder a symbolic link on the way lies in, must belong to the superuser or
 // a trusted user and may let other users write only with the sticky bit (they may then add names
 // there, but not take the place of the next folder down); every symbolic link on the way counts
-// only when the superuser or a trusted user made it. A group of the user's own (same name, the
-// user's primary group, no other member) is no other user; a folder with an access control list
-// that lets its group write counts as written by others, whatever the group.
+// only when the superuser or a trusted user made it. A group lets other users write only when an
+// account belongs to it, as a member its entry lists or through its primary group, of anyone but
+// the superuser, the user and the folder's owner, or when the account lists do not know it; its
+// name does not matter. An access control list is read entry by entry: a user or group it names
+// that may write counts the same way.
 enum class FolderRule {
     AsAbove,       // as a folder above it: the place a new folder is about to be made in
     Private,       // the superuser's or a trusted user's, and no other user may write it
@@ -38,34 +64,63 @@ struct FolderTrust {
     // The user whose folder it is: the one running the program unless a test says otherwise.
     uint user;
     // One more user trusted besides the superuser and the user (the owner of the program's own
-    // file, whose code the user runs already), or none.
+    // file, or of the pool's folder, whose files the user takes already), or none.
     std::optional<uint> alsoTrusted;
     FolderRule rule = FolderRule::UsersShared;
+    // The accounts that decide who is in a group: the machine's (read when a folder's group may
+    // write) unless a test gives its own.
+    std::shared_ptr<const AccountDatabase> accounts;
     static FolderTrust Of(FolderRule rule);  // for the user running the program
 };
 
 enum class PathFault {
     None,
     Missing,           // a name on the way does not exist
-    NotAFolder,        // a name on the way is neither a folder nor a link
-    Unreadable,        // a name on the way cannot be looked at
+    Unreachable,       // a name on the way cannot be reached: PathCheck::error says why
     LinkOfOther,       // a symbolic link that an untrusted user made
     OwnerOfOther,      // a folder of an untrusted user (for the end, of a user the rule refuses)
     WritableByOthers,  // a folder other users may write (without the sticky bit, where it counts)
-    TooManyLinks,      // links that lead on for ever
+};
+
+// Who else may write a folder that fails as WritableByOthers.
+struct OtherWriters {
+    enum class Route {
+        OthersRight,     // the others' write right
+        Group,           // its group's write right
+        ListedUser,      // an access control list's entry for a user
+        ListedGroup,     // an access control list's entry for a group
+        UnreadableList,  // an access control list that cannot be read, behind the group's right
+    };
+    Route route = Route::OthersRight;
+    uint id = 0;     // the user or group
+    QString name;    // its name as the account lists give it (else its number)
+    QString member;  // Group and ListedGroup: an account of another user in the group, "" when
+                     // the account lists do not know the group
 };
 
 struct PathCheck {
     PathFault fault = PathFault::None;
     QString where;               // the name that fails, as reached (links followed before it)
     uint owner = 0;              // its owner, where it has one
+    QString ownerName;           // LinkOfOther and OwnerOfOther: the owner's name, for the words
     bool stickyWouldDo = false;  // WritableByOthers: the sticky bit would have made it pass
+    // Unreachable: the system's error: EACCES (where cannot be looked into), ENAMETOOLONG,
+    // ENOTDIR (where is no folder), ELOOP (links that lead on for ever) or another.
+    int error = 0;
+    OtherWriters writers;  // WritableByOthers
     bool Ok() const { return fault == PathFault::None; }
+    // A fault that another user could have caused or use: not merely a path that is not there or
+    // cannot be reached.
+    bool Unsafe() const {
+        return fault == PathFault::LinkOfOther || fault == PathFault::OwnerOfOther ||
+               fault == PathFault::WritableByOthers;
+    }
 };
 
 // Walks the path from the root down, looking at each name with lstat and following each link by
 // hand, so that a name is judged where it really lies. The first name that fails is returned; the
-// path itself need not be canonical (".." is taken after the link before it is followed).
+// path itself need not be canonical (".." is taken after the link before it is followed). Names
+// are taken as the file system holds them, whatever their encoding.
 PathCheck CheckFolderPath(const QString& folder, const FolderTrust& trust);
 
 // Why the check failed, as a clause naming the name and its owner ("/srv/team belongs to mallory

@@ -5,6 +5,7 @@
 #include "core/FileErrors.h"
 #include "core/Interface.h"
 #include "core/LineEnds.h"
+#include "remote/RemotePool.h"
 #include "remote/RemoteState.h"
 
 namespace kv::remote {
@@ -31,6 +32,8 @@ QString LimitText() {
 
 std::optional<QString> SubmitNumbered(Interface& iface, const SavePicksRequest& request, PickFileIo& io) {
     const QString folder = request.programFolder.trimmed();
+    // An entry goes only into a folder nobody but the organiser, root or the player controls.
+    if (!PoolFolderUsable(iface, folder)) return std::nullopt;
     const std::optional<std::vector<FolderEntry>> entries =
         QFileInfo(folder).isDir() ? ListFolderEntries(folder) : std::nullopt;
     if (!entries) {

@@ -31,7 +31,8 @@ struct SavePicksRequest {
     QByteArray bytes;       // the whole file (RemotePicksFileBytes)
 };
 
-// Writes the entry. In network mode the entry gets the first free number: it is written whole
+// Writes the entry. In network mode the folder is checked first (PoolFolderUsable) and gets
+// nothing when it fails; the entry gets the first free number: it is written whole
 // to a temporary file first and only then takes its numbered name, which never replaces a file,
 // so players saving at the same moment get numbers of their own and the pool manager never
 // finds half an entry. In the other modes the chosen file is replaced by exactly 700 bytes

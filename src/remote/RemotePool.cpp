@@ -1,6 +1,9 @@
 #include "remote/RemotePool.h"
 
+#include <sys/stat.h>
+
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <memory>
@@ -26,6 +29,19 @@ constexpr int kDataVersionWidth = 3;
 // The buffer the report folder setting is read through.
 constexpr int kIniBufferSize = 255;
 
+// What mends a pool copy or message of the organiser's that was given a second name (a hard
+// link), for the read of it: the organiser's next use of the network folder writes network.dat and
+// the message again as files of one name (another file given the message's name is replaced by
+// writing the message again), and a pick disk is made again. of: "NETWORK.MSG", or the mode of
+// the pool copy read.
+QString SecondNameFix(const FileRead& read, const QString& of) {
+    if (!read.hardLinked) return {};
+    QString fix = QStringLiteral("saving the pool");
+    if (of == QLatin1String("NETWORK.MSG")) fix += QStringLiteral(" or by writing the message again");
+    if (of == kModePickDisk) fix = QStringLiteral("making the pick disk again");
+    return LF + LF + "The pool's organiser can fix this by " + fix + ".";
+}
+
 QString FormatMessage() { return "Data file is not in " + QString::fromLatin1(kProgramNameRemote) + " format."; }
 
 QString VersionMessage() {
@@ -43,6 +59,32 @@ void NormalizeGrid(std::array<int16_t, 64>& grid) {
 }
 
 }  // namespace
+
+PathCheck CheckPoolFolder(const QString& folder) {
+    FolderTrust trust = FolderTrust::Of(FolderRule::AsAbove);
+    // The folder's owner as it stands at the end of its path: a folder put in its place later
+    // belongs to someone else, whom the walk then finds untrusted.
+    struct stat st {};
+    if (::stat(QFile::encodeName(folder).constData(), &st) == 0) trust.alsoTrusted = st.st_uid;
+    return CheckFolderPath(folder, trust);
+}
+
+QString PoolFolderRefusal(const QString& folder, const PathCheck& check) {
+    const QString shown = FolderWithoutSeparator(QDir::cleanPath(folder));
+    if (!check.Unsafe())
+        return "The pool in " + shown + " cannot be reached: " + PathFaultText(check) + "." + LF + LF +
+               "Please tell the pool's organiser.";
+    return "The pool in " + shown + " is not used: " + PathFaultText(check) + "." + LF + LF +
+           "Another user could have put a pool, a message or a program of their own there, so nothing is read from "
+           "that folder and no entry is written to it.  Please tell the pool's organiser.";
+}
+
+bool PoolFolderUsable(Interface& iface, const QString& folder) {
+    const PathCheck check = CheckPoolFolder(folder);
+    if (check.Ok() || check.fault == PathFault::Missing) return true;
+    iface.ShowMessage(PoolFolderRefusal(folder, check));
+    return false;
+}
 
 QString RemoteIniPath() {
     QString base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
@@ -75,9 +117,20 @@ bool LoadRemotePool(AppContext& ctx, RemoteState& state) {
         return false;
     };
 
+    // Nothing is read from a folder another user could have put a pool of their own in: the
+    // copy's folder, and where a link there leads.
+    const QFileInfo info(path);
+    if (!path.trimmed().isEmpty()) {
+        const QString target = info.canonicalFilePath();
+        if (!PoolFolderUsable(ctx.iface, info.absolutePath()) ||
+            (!target.isEmpty() && QFileInfo(target).absolutePath() != info.absolutePath() &&
+             !PoolFolderUsable(ctx.iface, QFileInfo(target).absolutePath()))) {
+            ctx.pool.FileError = true;
+            return false;
+        }
+    }
     // A path whose existence cannot even be tested (a vanished network drive) counts as missing;
     // a link to nothing is refused below as a link.
-    const QFileInfo info(path);
     if (path.trimmed().isEmpty() || (!info.exists() && !info.isSymLink()))
         return fail(false, "The " + path + " file was not found.");
     const QString mode = ModeOfPoolPath(path);
@@ -94,7 +147,7 @@ bool LoadRemotePool(AppContext& ctx, RemoteState& state) {
             return fail(false, "The " + path + " file was not found.");
         case FileRead::Status::NotRegular:
         case FileRead::Status::OpenFailed:
-            return fail(true, "Error trying to open " + path + "." + FileErrorTail(read));
+            return fail(true, "Error trying to open " + path + "." + FileErrorTail(read) + SecondNameFix(read, mode));
         case FileRead::Status::TooLarge:
             return fail(true, "Error trying to read player data from " + path + "." +
                                   ErrorTail(kErrOverflow, "Overflow: more players than a pool can hold"));
@@ -171,6 +224,11 @@ bool SaveReportDirectory(AppContext& ctx, RemoteState& state) {
 }
 
 AdminMessageRead ReadAdminMessage(AppContext& ctx, RemoteState& state) {
+    if (!PoolFolderUsable(ctx.iface, state.ProgramFolder)) {
+        state.AdminMessage.clear();
+        state.AdminMessagePresent = "N";
+        return AdminMessageRead::Failed;
+    }
     QString path = FindFileNoCase(state.ProgramFolder, "NETWORK.MSG");
     const QFileInfo info(path.isEmpty() ? state.ProgramFolder + "NETWORK.MSG" : path);
     if (path.isEmpty() && !info.exists()) {
@@ -183,7 +241,8 @@ AdminMessageRead ReadAdminMessage(AppContext& ctx, RemoteState& state) {
     // link, a message of their own) is refused.
     const FileRead read = ReadFolderOwnersFile(path, kAdminMessageBytes, Excess::Cut);
     if (!read.Ok()) {
-        ctx.iface.ShowError("Error trying to read " + path + "." + FileErrorTail(read));
+        ctx.iface.ShowError("Error trying to read " + path + "." + FileErrorTail(read) +
+                            SecondNameFix(read, QStringLiteral("NETWORK.MSG")));
         state.AdminMessage.clear();
         state.AdminMessagePresent = "N";
         return AdminMessageRead::Failed;

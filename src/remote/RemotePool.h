@@ -2,10 +2,12 @@
 
 #include <QString>
 
+#include "platform/Paths.h"
 #include "remote/RemoteState.h"
 
 namespace kv {
 struct AppContext;
+class Interface;
 struct Pool;
 }  // namespace kv
 
@@ -25,8 +27,10 @@ QString ModeOfPoolPath(const QString& path);
 // semifinals and the final), in the results, the default picks and every player's picks.
 void NormalizeWinnerCodes(Pool& pool);
 
-// Loads state.PoolPath into ctx.pool. The copy is read into a fresh pool and takes the place of
-// the loaded one only when every check has passed, so a failed load leaves the old pool whole.
+// Loads state.PoolPath into ctx.pool. The folder holding the copy (and the folder a link there
+// leads to) is checked first (PoolFolderUsable): nothing is read from one that fails. The copy is
+// read into a fresh pool and takes the place of the loaded one only when every check has passed,
+// so a failed load leaves the old pool whole.
 // On success the mode, the report folder and the game codes are set and FileError is cleared;
 // on failure the step's message has been shown, FileError is set and the mode is empty.
 bool LoadRemotePool(AppContext& ctx, RemoteState& state);
@@ -37,11 +41,24 @@ bool LoadReportDirectory(AppContext& ctx, RemoteState& state);
 // Writes ReportDirectory into the settings file (atomically); false after the access message.
 bool SaveReportDirectory(AppContext& ctx, RemoteState& state);
 
+// The check of a folder the pool's files are read from or an entry is written to: every folder
+// from the root down belongs to the superuser, the folder's owner or the player, none that other
+// users may write lacks the sticky bit, and every symbolic link on the way was made by one of them
+// (CheckFolderPath with the rule AsAbove, trusting the folder's owner: the organiser, whose pool
+// and program the player takes already).
+PathCheck CheckPoolFolder(const QString& folder);
+// Why nothing of such a folder is used, as the player's message: which folder fails, why, and
+// that the pool's organiser is to be told.
+QString PoolFolderRefusal(const QString& folder, const PathCheck& check);
+// CheckPoolFolder with its message: false, after the message, when the folder fails (a folder
+// that does not exist passes here: what is missing is reported where it is looked for).
+bool PoolFolderUsable(Interface& iface, const QString& folder);
+
 // How reading NETWORK.MSG ended.
 enum class AdminMessageRead { Present, Absent, Failed };
-// Reads the organiser's message (the first 5000 bytes of NETWORK.MSG in the program's folder).
-// A failed read shows its message and clears the message, so an older one is never shown as
-// current.
+// Reads the organiser's message (the first 5000 bytes of NETWORK.MSG in the program's folder),
+// after the folder's check (PoolFolderUsable). A failed read shows its message and clears the
+// message, so an older one is never shown as current.
 AdminMessageRead ReadAdminMessage(AppContext& ctx, RemoteState& state);
 
 }  // namespace kv::remote

@@ -8,9 +8,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <cerrno>
+#include <cstdlib>
 
 #include "bracketreports/ReportWriters.h"
 #include "core/AppContext.h"
+#include "core/FileErrors.h"
 #include "core/FolderNames.h"
 #include "core/LineEnds.h"
 #include "platform/Paths.h"
@@ -36,9 +39,35 @@ PathCheck CheckPlayersFolder(const QString& folder) {
     return CheckFolderPath(folder, FolderTrust::Of(FolderRule::UsersPrivate));
 }
 
-QString FolderRefusedText(const QString& folder, const PathCheck& check) {
-    return "Your reports are not written to " + QDir::toNativeSeparators(QDir::cleanPath(folder)) + ": " +
-           PathFaultText(check) + "." + LF + LF + "Please choose a folder of your own that no other user may write to.";
+QString Shown(const QString& folder) {
+    return QDir::toNativeSeparators(QDir::cleanPath(folder));
+}
+
+QString FolderRefusedText(const QString& folder, const QString& why) {
+    return "Your reports are not written to " + Shown(folder) + ": " + why + "." + LF + LF +
+           "Please choose a folder of your own that no other user may write to.";
+}
+
+// Whether a folder that fails lies above the player's home folder: then no folder of that home
+// can pass, and only the administrator can change it.
+bool AboveHome(const PathCheck& check) {
+    if (!check.Unsafe()) return false;
+    const QString home = QFileInfo(QDir::homePath()).canonicalFilePath();
+    const QString where = FolderWithoutSeparator(check.where);
+    return !home.isEmpty() && where != home && (where == QLatin1String("/") || home.startsWith(where + "/"));
+}
+
+// The refusal of a folder below a folder above the player's home that fails: who can change that
+// folder, and a folder of the player's own elsewhere, where one passes.
+QString AboveHomeText(const QString& folder, const PathCheck& check) {
+    const QString above = Shown(check.where);
+    QString text = "Your reports are not written to " + Shown(folder) + ": " + PathFaultText(check) + "." + LF + LF +
+                   "No folder in your home folder can take them while this is so, and only the administrator of this "
+                   "computer can change " +
+                   above;
+    if (check.fault == PathFault::WritableByOthers && check.stickyWouldDo)
+        text += " (by giving it the sticky bit: chmod +t " + above + ")";
+    return text + ".";
 }
 
 // Why a page the player asked to see is not opened, or "" when it may be: only a regular file of
@@ -143,22 +172,79 @@ QString RemoteReports::CurrentReportFolder() const {
     return PoolReportFolder(state_.ReportDirectory, ctx_.pool.Setup.TourneyName.Text(), state_.PoolPath);
 }
 
+QString RemoteReports::ChooserStart(const QStringList& refused) const {
+    // Never in a folder refused so far, nor below one: the chooser would show the player that
+    // folder first.
+    const auto inside = [&refused](const QString& candidate) {
+        const QString path = QFileInfo(candidate).canonicalFilePath();
+        for (const QString& folder : refused)
+            if (path == folder || path.startsWith(folder + "/") || folder == QLatin1String("/")) return true;
+        return path.isEmpty();
+    };
+    const QStringList candidates = {DocumentsOrHome(state_), ProgramFolderPath(QDir::homePath())};
+    for (const QString& candidate : candidates)
+        if (!inside(candidate) && CheckPlayersFolder(candidate).Ok()) return candidate;
+    for (const QString& candidate : candidates)
+        if (!inside(candidate)) return candidate;
+    return QStringLiteral("/");
+}
+
+std::optional<QString> RemoteReports::OfferTemporaryFolder(const QString& folder, const PathCheck& check) {
+    const QString temporary = QDir::cleanPath(QDir::tempPath());
+    const PathCheck place = CheckFolderPath(temporary, FolderTrust::Of(FolderRule::AsAbove));
+    const QString refused = AboveHomeText(folder, check);
+    if (!place.Ok() || !IsWritableFolder(temporary)) {
+        ctx_.iface.ShowMessage(refused + LF + LF + "No other folder of your own can be offered: " +
+                               (place.Ok() ? "you may not make folders in " + Shown(temporary) : PathFaultText(place)) +
+                               ".");
+        return std::nullopt;
+    }
+    if (ctx_.iface.Ask(refused + LF + LF + "Would you like your reports written to a new folder of your own in " +
+                           Shown(temporary) + " instead?  That folder is emptied when the computer restarts.",
+                       BoxButtons::YesNo, BoxIcon::Question) != MsgYes)
+        return std::nullopt;
+    // A name nobody can have taken first: made here, the player's alone.
+    QByteArray name = QFile::encodeName(temporary + "/kvremote-reports-XXXXXX");
+    if (!::mkdtemp(name.data())) {
+        ctx_.iface.ShowMessage("Error trying to make a folder in " + Shown(temporary) + "." +
+                               FileErrorTail(FileFailureOfSystemError(errno)));
+        return std::nullopt;
+    }
+    return AsSetting(QFile::decodeName(name));
+}
+
 QString RemoteReports::PrepareReportFolder() {
     QString directory = state_.ReportDirectory;
     bool chosen = false;
+    // The folders refused so far, and the folders whose fault refused them, as they really lie.
+    QStringList refused;
+    const auto refuse = [&refused](const QString& folder, const PathCheck& check) {
+        for (const QString& path : {folder, check.where}) {
+            const QString real = QFileInfo(path).canonicalFilePath();
+            if (!real.isEmpty()) refused << real;
+        }
+    };
     for (;;) {
         QString refusal;
-        const PathCheck check = CheckPlayersFolder(directory.trimmed());
-        if (!directory.trimmed().isEmpty() && check.fault != PathFault::Missing) {
+        std::optional<PathCheck> aboveHome;
+        const QString folder = directory.trimmed();
+        const PathCheck check = CheckPlayersFolder(folder);
+        if (!folder.isEmpty() && check.fault != PathFault::Missing) {
             if (!check.Ok()) {
-                refusal = FolderRefusedText(directory.trimmed(), check);
-            } else if (IsWritableFolder(directory.trimmed())) {
+                refusal = FolderRefusedText(folder, PathFaultText(check));
+                refuse(folder, check);
+                if (AboveHome(check)) aboveHome = check;
+            } else if (!IsWritableFolder(folder)) {
+                refusal = FolderRefusedText(folder, QStringLiteral("you may not write to it"));
+                refuse(folder, check);
+            } else {
                 const QString pool = PoolReportFolder(directory, ctx_.pool.Setup.TourneyName.Text(), state_.PoolPath);
                 // Made the player's own; a folder already there must be. One that cannot be made
-                // is left to the report's own message.
+                // (a file in its place) is left to the report's own message.
                 const bool made = MakeOwnFolder(pool);
                 const PathCheck poolCheck = CheckPlayersFolder(pool);
-                if (!made || poolCheck.Ok() || poolCheck.fault == PathFault::NotAFolder) {
+                const bool aFile = poolCheck.fault == PathFault::Unreachable && poolCheck.error == ENOTDIR;
+                if (!made || poolCheck.Ok() || aFile) {
                     if (chosen) {
                         state_.ReportDirectory = directory;
                         // A failed write has shown its message; this run still has its folder.
@@ -166,15 +252,23 @@ QString RemoteReports::PrepareReportFolder() {
                     }
                     return pool;
                 }
-                refusal = FolderRefusedText(pool, poolCheck);
+                refusal = FolderRefusedText(pool, PathFaultText(poolCheck));
+                refuse(pool, poolCheck);
             }
         }
-        // The player is told why a folder is refused, then asked again. The chooser starts among
-        // the player's own files, never in the program's or the pool's folder.
-        if (!refusal.isEmpty()) ctx_.iface.ShowMessage(refusal);
+        // The player is told why a folder is refused, then asked again. Below a folder above the
+        // home folder that fails, nothing of the home can pass: a folder elsewhere is offered.
+        if (aboveHome) {
+            if (const std::optional<QString> temporary = OfferTemporaryFolder(folder, *aboveHome)) {
+                directory = *temporary;
+                chosen = true;
+                continue;
+            }
+        } else if (!refusal.isEmpty()) {
+            ctx_.iface.ShowMessage(refusal);
+        }
         const QString answer = ctx_.iface.BrowseForFolder(
-            owner, QStringLiteral("Select the default destination folder to put your reports:"),
-            DocumentsOrHome(state_));
+            owner, QStringLiteral("Select the default destination folder to put your reports:"), ChooserStart(refused));
         if (answer.trimmed().isEmpty()) return {};
         directory = AsSetting(answer);
         chosen = true;
@@ -203,10 +297,16 @@ void RemoteReports::ViewPickSheet() {
     const QString extension = engine.Files().Extension();
     const QRegularExpression page("^" + kPickSheetBase + ".*" + QRegularExpression::escape(extension) + "$",
                                   QRegularExpression::CaseInsensitiveOption);
+    // Only the pages it would open, each under a name the chooser can list exactly.
+    const QRegularExpression listable(QStringLiteral("^[^\\s;|*?\\[\\]]+$"));
     QStringList pages;
+    QStringList names;
     for (const QFileInfo& f : QDir(folder).entryInfoList(QDir::Files | QDir::NoSymLinks, QDir::Name))
-        if (page.match(f.fileName()).hasMatch() && PageFault(f.absoluteFilePath(), folder).isEmpty())
+        if (page.match(f.fileName()).hasMatch() && listable.match(f.fileName()).hasMatch() &&
+            PageFault(f.absoluteFilePath(), folder).isEmpty()) {
             pages << f.absoluteFilePath();
+            names << f.fileName();
+        }
     if (pages.isEmpty()) {
         iface.ShowMessage(none);
         return;
@@ -215,10 +315,11 @@ void RemoteReports::ViewPickSheet() {
         iface.OpenInBrowser(pages.first());
         return;
     }
+    // The chooser lists those pages by name: a page of another user's or with a second name is not
+    // shown to be picked and then refused.
     const QString pattern = kPickSheetBase + "*" + extension;
-    const QString chosen =
-        iface.ShowOpenDialog(owner, "Pick Sheet Reports (" + pattern + ")|" + pattern + "|All Files (*.*)|*",
-                             QStringLiteral("Open Pick Sheet"), folder);
+    const QString chosen = iface.ShowOpenDialog(owner, "Pick Sheet Reports (" + pattern + ")|" + names.join(';'),
+                                                QStringLiteral("Open Pick Sheet"), folder);
     if (chosen.trimmed().isEmpty() || !QFileInfo(chosen.trimmed()).isFile()) return;
     if (const QString fault = PageFault(chosen.trimmed(), folder); !fault.isEmpty()) {
         iface.ShowMessage(QDir::toNativeSeparators(chosen.trimmed()) + " is not opened: " + fault + ".");

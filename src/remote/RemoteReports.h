@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
+#include "platform/Paths.h"
 #include "remote/RemoteCommands.h"
 #include "remote/RemoteState.h"
 #include "reports/ReportEngine.h"
@@ -45,23 +47,35 @@ public:
     // Runs the report of a code ("PS", "ST", "PX", "BF", "PP"); standingsType for "ST". "PP"
     // prints every player of the program's table (after a saved entry, that entry alone).
     void Run(const QString& reportCode, const QString& standingsType);
-    // Opens the pick sheet saved last (or the one the player picks among several): only a regular
-    // file of the player's own with no other name, in the pool's report folder, which must pass
-    // as PrepareReportFolder's folders do.
+    // Opens the pick sheet saved last (or the one the player picks among several, from a chooser
+    // that lists only those pages by name): only a regular file of the player's own with no other
+    // name, in the pool's report folder, which must pass as PrepareReportFolder's folders do.
     void ViewPickSheet();
 
     // InitReportFile's folder: makes sure ReportDirectory names a folder of the player's own,
-    // which no other user may write, below folders nobody untrusted controls (the browser asks
-    // when it is empty, missing or cannot be written; a folder that fails, stored or chosen, is
-    // refused with a message that says why and the browser asks again; the choice goes to the
-    // settings file at once). The pool's report folder is made there for the player alone to
-    // write; one already there must pass as well. Answers the pool's report folder; empty when
-    // the browser was cancelled.
+    // which no other user may write and the player may, below folders nobody untrusted controls
+    // (the browser asks when it is empty or missing; a folder that fails or cannot be written,
+    // stored or chosen, is refused with a message that says why and the browser asks again; the
+    // choice goes to the settings file at once). A folder refused for a folder above the player's
+    // home says that only the administrator can change that one, and offers a new folder of the
+    // player's own in the system's temporary folder where one can be made there (or says that
+    // none can). The pool's report folder is made there for the player alone to write; one
+    // already there must pass as well. Answers the pool's report folder; empty when the browser
+    // was cancelled.
     QString PrepareReportFolder();
     // The pool's report folder from ReportDirectory as it stands; empty while it is empty.
     QString CurrentReportFolder() const;
 
 private:
+    // Where the folder browser starts: never in or below a folder refused (canonical paths), the
+    // documents folder, else the home folder, where it passes; else the first of them that is
+    // not refused; else the root.
+    QString ChooserStart(const QStringList& refused) const;
+    // The refusal of a folder below a failing folder above the home folder, with the offer of a
+    // new folder in the temporary folder: the new folder (as the setting keeps it) when the player
+    // took it.
+    std::optional<QString> OfferTemporaryFolder(const QString& folder, const PathCheck& check);
+
     AppContext& ctx_;
     RemoteState& state_;
 };

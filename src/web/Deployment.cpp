@@ -91,7 +91,9 @@ PathCheck CheckPlaceForFolder(const QString& folder) {
     return CheckFolderPath(folder, FolderTrust::Of(FolderRule::AsAbove));
 }
 
+// Why a folder cannot take the deployment: out of reach, or unsafe with the rule it breaks.
 QString RefusalText(const QString& folder, const PathCheck& check) {
+    if (!check.Unsafe()) return folder + " cannot be reached: " + PathFaultText(check) + ".";
     return folder + " cannot be used to deploy " + kProduct + " Remote: " + PathFaultText(check) + "." + LF + LF +
            "The folder must be yours and every folder above it yours or root's; one that other users may write "
            "to needs the sticky bit, and a symbolic link on the way must be yours or root's.  Otherwise another user "
@@ -173,12 +175,22 @@ std::optional<QString> EnsureNetworkFolder(AppContext& ctx, const QString& netwo
     }
 
     // Deploying there would hand the players' program to whoever controls the folder that fails.
-    const QString refused = RefusalText(path, missing ? place : access.check);
-    const QString fresh = place.Ok() ? FreshFolderBeside(path) : QString();
+    const PathCheck& fault = missing ? place : access.check;
+    const QString refused = RefusalText(path, fault);
+    // A new folder beside it only where it is safe and the organiser may make one.
+    QString fresh;
+    QString noFresh = QStringLiteral("No new folder can be offered beside it.  Please choose another folder.");
+    const QString parent = ParentFolderOf(path);
+    if (!fault.Unsafe())
+        noFresh = QStringLiteral("Please choose another folder.");
+    else if (place.Ok() && ::access(QFile::encodeName(parent).constData(), W_OK | X_OK) != 0)
+        noFresh = "No new folder can be offered beside it: you may not make folders in " + parent +
+                  ".  Please choose another folder.";
+    else if (place.Ok())
+        fresh = FreshFolderBeside(path);
     if (fresh.isEmpty()) {
         ctx.iface.SetMousePointer(PointerDefault);
-        ctx.iface.ShowMessage(refused + LF + LF +
-                              "No new folder can be offered beside it.  Please choose another folder.");
+        ctx.iface.ShowMessage(refused + LF + LF + noFresh);
         return std::nullopt;
     }
     if (AskDefaultPointer(ctx, refused + LF + LF + "Would you like to create a new folder, " + fresh +

@@ -77,6 +77,23 @@ QString KindReason(FileKind kind) {
     return QStringLiteral("a socket or special file");
 }
 
+// A second name of a file may have been given by anyone who can reach the file (or by a backup
+// made with hard links): it may be a file of the organiser's under an entry's name. The entry
+// written again by its player is a file of one name.
+PickRefusal HardLinkRefusal(const QString& name) {
+    return {name +
+                " is a file with more than one name (a hard link), so it may be another file given an entry's name: "
+                "it is not loaded.  Its player can submit the entry again." +
+                LF + LF + "This file will be skipped.",
+            false, QStringLiteral("a hard link: its player submits again"),
+            name + " is a file with more than one name (a hard link): its player can submit the entry again."};
+}
+
+bool HasSecondName(const QString& path) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink > 1;
+}
+
 PickRefusal NotAFileRefusal(const QString& name, FileKind kind) {
     return {NotAFileText(name, kind) + LF + LF + "This file will be skipped.", false, KindReason(kind), {}};
 }
@@ -208,6 +225,7 @@ std::optional<std::vector<PickListEntry>> ListPickFiles(AppContext& ctx) {
         ctx.iface.ShowMessage(access.Refusal());
         return std::nullopt;
     }
+    MendSecondNames(ctx, access);
     std::vector<PickListEntry> entries;
     const QString folder = access.folder;
     const QDir dir(folder);
@@ -218,7 +236,10 @@ std::optional<std::vector<PickListEntry>> ListPickFiles(AppContext& ctx) {
         return ListFolderEntries(folder);
     }();
     if (!located) {
-        ctx.iface.ShowMessage("Error trying to locate networked files." + FileErrorTail(FileFailure::PathNotFound));
+        // Named, and why: a folder renamed away, or one that cannot be reached.
+        const QString cause = access.Usable() ? "You may not read " + access.folder + "." : access.Unavailable();
+        ctx.iface.ShowMessage("Error trying to locate networked files." + LF + LF + cause +
+                              FileErrorTail(FileFailure::PathNotFound));
         return entries;
     }
     QByteArray nativeFolder = QFile::encodeName(dir.path());
@@ -244,15 +265,7 @@ std::optional<std::vector<PickListEntry>> ListPickFiles(AppContext& ctx) {
             // Never opened: a FIFO would wait for a writer, a link lead anywhere.
             refusal = NotAFileRefusal(name, found.kind);
         } else if (found.names > 1) {
-            // A second name of a file may have been given by anyone who can reach the file: it may
-            // be a file of the organiser's under an entry's name.
-            refusal = {name +
-                           " is a file with more than one name (a hard link), so it may be another file given an "
-                           "entry's name: it is not loaded." +
-                           LF + LF + "This file will be skipped.",
-                       false,
-                       QStringLiteral("a hard link"),
-                       {}};
+            refusal = HardLinkRefusal(name);
         } else if (QFile::encodeName(found.name) != found.nativeName) {
             refusal = {name + " has a name that is not valid text, so it cannot be loaded." + LF + LF +
                            "This file will be skipped.",
@@ -310,7 +323,7 @@ PickProcessResult ProcessPickFile(AppContext& ctx, PickProcessRun& run, const Pi
     QString error;
     const std::optional<QByteArray> bytes = ReadRemotePicksFile(entry.path, false, &error);
     if (!bytes) {
-        run.skipped.push_back(ReadRefusal(entry.name, error));
+        run.skipped.push_back(HasSecondName(entry.path) ? HardLinkRefusal(entry.name) : ReadRefusal(entry.name, error));
         return {};
     }
     PickRefusal refusal;
@@ -343,12 +356,14 @@ PickProcessResult ProcessPickFile(AppContext& ctx, PickProcessRun& run, const Pi
 
 int ProcessPickFiles(AppContext& ctx, PickProcessRun& run, const std::vector<const PickListEntry*>& entries) {
     // The entries were listed from the folder a while ago: it is checked again before any is read.
-    if (const NetworkFolderAccess access = CheckPoolNetworkFolder(ctx.pool.Setup); !access.Usable()) {
+    const NetworkFolderAccess access = CheckPoolNetworkFolder(ctx.pool.Setup);
+    if (!access.Usable()) {
         run.folderRefused = true;
         ctx.iface.SetMousePointer(PointerDefault);
         ctx.iface.ShowMessage(access.Refusal());
         return 0;
     }
+    MendSecondNames(ctx, access);
     int loaded = 0;
     for (const PickListEntry* entry : entries) {
         const PickProcessResult result = ProcessPickFile(ctx, run, *entry);
@@ -430,12 +445,14 @@ QString DeleteFailuresText(const std::vector<DeleteFailure>& failures, std::size
 
 PickDeleteResult DeletePickFiles(AppContext& ctx, const std::vector<const PickListEntry*>& entries) {
     PickDeleteResult result;
-    if (const NetworkFolderAccess access = CheckPoolNetworkFolder(ctx.pool.Setup); !access.Usable()) {
+    const NetworkFolderAccess access = CheckPoolNetworkFolder(ctx.pool.Setup);
+    if (!access.Usable()) {
         result.folderRefused = true;
         ctx.iface.SetMousePointer(PointerDefault);
         ctx.iface.ShowMessage(access.Refusal());
         return result;
     }
+    MendSecondNames(ctx, access);
     std::vector<DeleteFailure> failures;
     for (const PickListEntry* entry : entries) {
         if (std::optional<DeleteFailure> failure = DeleteOne(*entry))

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <memory>
 
 #include "FakeUserInterface.h"
@@ -277,16 +278,17 @@ TEST_F(PoolFileTest, ANetworkFolderThatNoLongerPassesIsNotWritten) {
     ASSERT_TRUE(LoadPoolFile(ctx, folder.Path("p.kv")));
     EXPECT_EQ(ui.BoxTexts(), QStringList{"The network folder " + net + "/ can no longer be used: o" + cause +
                                          "\n\nAnother user could put files of their own there, so nothing is read "
-                                         "from it, written to it or deleted in it until you deploy again (Remote > "
+                                         "from it, written to it or deleted in it as long as this is so: every use of "
+                                         "the folder checks it again.  To use another folder, deploy again (Remote > "
                                          "Deploy via Network)."});
 
     ctx.pool.Setup.TourneyName.Set("Renamed");
     EXPECT_TRUE(SavePoolFile(ctx));
     EXPECT_FALSE(ctx.pool.FileError);
     EXPECT_EQ(ui.LastBox().text, "Error trying to syncronize network files to:\n\n" + net + "/\n\nO" + cause +
-                                     "\n\nNothing is written to that folder until you deploy again (Remote > Deploy "
-                                     "via Network).  Your pool itself was saved: only network.dat, the players' copy "
-                                     "of it, was not brought up to date.");
+                                     "\n\nNothing is written to that folder as long as this is so: every save "
+                                     "checks it again.  Your pool itself was saved: only network.dat, the players' "
+                                     "copy of it, was not brought up to date.");
     auto saved = std::make_unique<Pool>();
     ASSERT_TRUE(ReadPoolImage(test::ReadAll(folder.Path("p.kv")), *saved).Ok());
     EXPECT_EQ(saved->Setup.TourneyName.Trimmed(), "Renamed");
@@ -391,16 +393,37 @@ TEST_F(PoolFileTest, PasswordsMoveFromTheFileIntoTheSecretStore) {
     EXPECT_TRUE(ui.Boxes().isEmpty());
 }
 
+// Opening a pool whose network folder is gone or out of reach says which folder and why: not a
+// security refusal, and the folder is used again once it is back.
 TEST_F(PoolFileTest, LoadingWarnsWhenTheNetworkFolderIsGone) {
-    ctx.pool.Setup.NetworkEnabled.Set("Y");
-    ctx.pool.Setup.NetworkFolder.Set(folder.Path("away") + "/");
-    ASSERT_TRUE(QDir().mkpath(folder.Path("away")));
-    SaveAt(folder.Path("net.kv"));
-    ASSERT_TRUE(QDir(folder.Path("away")).removeRecursively());
-    ASSERT_TRUE(LoadPoolFile(ctx, folder.Path("net.kv")));
-    ASSERT_EQ(ui.Boxes().size(), 1);
-    EXPECT_EQ(ui.LastBox().text, "The connection to network path could not be made.\n\n" + folder.Path("away") +
-                                     "\n\nAny changes you make will not be reflected in network files.");
+    const QString away = folder.Path("above/away");
+    const struct {
+        const char* name;
+        std::function<bool()> make;
+        QString why;  // "" the folder itself is named only
+    } cases[] = {
+        {"the folder renamed away", [&] { return QDir().rename(away, away + "-aside"); }, ""},
+        {"a folder above it gone", [&] { return QDir(folder.Path("above")).removeRecursively(); },
+         folder.Path("above") + " does not exist.\n\n"},
+        {"a file in the place of a folder above it",
+         [&] { return QDir(folder.Path("above")).removeRecursively() && test::WriteAll(folder.Path("above"), "x"); },
+         folder.Path("above") + " is not a folder.\n\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(folder.Path("above"));
+        ASSERT_TRUE(QDir().mkpath(away));
+        QDir(away + "-aside").removeRecursively();
+        ctx.pool.Setup.NetworkEnabled.Set("Y");
+        ctx.pool.Setup.NetworkFolder.Set(away + "/");
+        SaveAt(folder.Path("net.kv"));
+        ASSERT_TRUE(c.make());
+        const int before = ui.Boxes().size();
+        ASSERT_TRUE(LoadPoolFile(ctx, folder.Path("net.kv")));
+        ASSERT_EQ(ui.Boxes().size(), before + 1);
+        EXPECT_EQ(ui.LastBox().text, "The connection to network path could not be made.\n\n" + away + "\n\n" + c.why +
+                                         "Any changes you make will not be reflected in network files.");
+    }
 }
 
 // The open pool before a failed load, to compare with afterwards.

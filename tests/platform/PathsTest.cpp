@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/fsuid.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -6,8 +7,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <array>
 #include <vector>
 
+#include "OtherUsers.h"
 #include "TestSupport.h"
 #include "platform/Paths.h"
 
@@ -63,28 +66,88 @@ TEST(PathsTest, ADataFolderIsTrustedOnlyWhereNoOtherUserCanHavePutIt) {
     EXPECT_FALSE(IsTrustedDataFolder(folder.Path("file")));
 }
 
-// The whole path to a folder is judged, name by name, links where they lie: a player who owns a
-// folder, a link or a parent others may write without the sticky bit anywhere on the way could
-// put a folder of theirs in the place of the one the user chose.
-TEST(PathsTest, EveryNameOnThePathIsJudged) {
+// The probes' users and groups: the user, another user, the user's own group (which the other
+// user has as primary group too in the "sneak" lists), a team group that lists the user alone, a
+// players' group that lists both, and a group no list names.
+constexpr uid_t kUser = 61201;
+constexpr uid_t kOther = 61202;
+constexpr gid_t kUsersGroup = 61201;
+constexpr gid_t kOthersGroup = 61202;
+constexpr gid_t kTeam = 61203;
+constexpr gid_t kPlayers = 61100;
+constexpr gid_t kUnknownGroup = 61999;
+
+std::shared_ptr<const AccountDatabase> Accounts(bool sneak) {
+    auto db = std::make_shared<AccountDatabase>();
+    db->accounts = {{"root", 0, 0}, {"usr", kUser, kUsersGroup}, {"oth", kOther, sneak ? kUsersGroup : kOthersGroup}};
+    db->groups = {{"root", 0, {}},
+                  {"usr", kUsersGroup, {}},
+                  {"oth", kOthersGroup, {}},
+                  {"team", kTeam, {"usr"}},
+                  {"players", kPlayers, {"usr", "oth"}}};
+    return db;
+}
+
+// An access control list in the kernel's form: the owner's, the owning group's, a named user's or
+// group's entries (tag, permissions, id), the mask and the others'.
+bool SetAccessList(const QByteArray& path, std::vector<std::array<quint32, 3>> entries) {
+    QByteArray acl(4, '\0');
+    acl[0] = 2;  // the format's version
+    for (const auto& e : entries) {
+        const quint16 tag = static_cast<quint16>(e[0]);
+        const quint16 perm = static_cast<quint16>(e[1]);
+        acl.append(reinterpret_cast<const char*>(&tag), 2);
+        acl.append(reinterpret_cast<const char*>(&perm), 2);
+        acl.append(reinterpret_cast<const char*>(&e[2]), 4);
+    }
+    return ::setxattr(path.constData(), "system.posix_acl_access", acl.constData(), acl.size(), 0) == 0;
+}
+constexpr quint32 kAny = 0xFFFFFFFF;
+
+// Looks at the file system as the user: permission checks of this thread as the user's, without
+// the superuser's overrides, until it goes.
+class AsFileSystemUser {
+public:
+    AsFileSystemUser(uid_t uid, gid_t gid) {
+        ::setfsgid(gid);
+        ::setfsuid(uid);
+    }
+    ~AsFileSystemUser() {
+        ::setfsuid(0);
+        ::setfsgid(0);
+    }
+};
+
+// The whole path to a folder is judged, name by name, links where they lie, and what fails is said
+// as it is: a player who owns a folder, a link or a parent others may write without the sticky bit
+// anywhere on the way could put a folder of theirs in the place of the one the user chose; a group
+// lets others write only when an account other than the user's is in it; an access control list
+// counts by what its entries let write; a name that cannot be reached is no security refusal.
+TEST(PathsTest, TheProbesTable) {
     if (::geteuid() != 0) GTEST_SKIP() << "Not run: giving folders and links to other users needs the superuser";
-    constexpr uid_t kUser = 61201;
-    constexpr uid_t kOther = 61202;
-    // What a case builds below the test's folder: folders with owner and mode, links with owner.
+    // What a case builds below the test's folder: folders with owner, mode and group, links with
+    // owner, files. "@" in a link's target stands for the test's folder.
     struct Name {
-        const char* path;
+        QByteArray path;
         uid_t owner;
-        mode_t mode;              // 0: a link
-        const char* target = "";  // where a link leads ("@" stands for the test's folder)
+        mode_t mode;             // 0: a link; 0644: a file
+        QByteArray target = "";  // where a link leads
+        gid_t group = kAny;      // kAny: the owner's own
+        std::vector<std::array<quint32, 3>> acl = {};
     };
     struct Case {
         const char* name;
         std::vector<Name> names;
-        const char* path;
+        QByteArray path;
         FolderRule rule;
         PathFault fault;
-        const char* where;  // the failing name below the test's folder
+        QString words;                             // "@" the test's folder; "" when it passes
+        int error = 0;                             // Unreachable: the error
+        bool sneak = false;                        // the other user has the user's group as primary group
+        bool asUser = false;                       // looked at with the user's permissions
+        std::optional<uid_t> also = std::nullopt;  // one more user trusted (the pool folder's owner)
     };
+    const QByteArray tooLong(300, 'n');
     const std::vector<Case> cases = {
         {"the user's folder below folders of root's",
          {{"srv", 0, 0755}, {"srv/net", kUser, 03775}},
@@ -92,13 +155,14 @@ TEST(PathsTest, EveryNameOnThePathIsJudged) {
          FolderRule::UsersShared,
          PathFault::None,
          ""},
-        {"a parent others write without the sticky bit",
-         {{"team", 0, 02775}, {"team/net", kUser, 03775}},
+        {"a parent the players write without the sticky bit",
+         {{"team", 0, 02775, "", kPlayers}, {"team/net", kUser, 03775}},
          "team/net",
          FolderRule::UsersShared,
          PathFault::WritableByOthers,
-         "team"},
-        {"a parent others write with the sticky bit",
+         "other users may write to @/team through its group players, which oth belongs to, and it lacks the sticky "
+         "bit"},
+        {"a parent all may write with the sticky bit",
          {{"team", 0, 01777}, {"team/net", kUser, 03775}},
          "team/net",
          FolderRule::UsersShared,
@@ -109,7 +173,7 @@ TEST(PathsTest, EveryNameOnThePathIsJudged) {
          "team/net",
          FolderRule::UsersShared,
          PathFault::OwnerOfOther,
-         "team"},
+         "@/team belongs to oth"},
         {"a link of another user's on the way",
          {{"team", 0, 01777},
           {"team/maldir", kOther, 0755},
@@ -118,7 +182,7 @@ TEST(PathsTest, EveryNameOnThePathIsJudged) {
          "team/malparent/pool",
          FolderRule::UsersShared,
          PathFault::LinkOfOther,
-         "team/malparent"},
+         "@/team/malparent is a symbolic link that oth made, who chose where it leads"},
         {"the user's link into another user's folder",
          {{"team", 0, 0755},
           {"team/other", kOther, 0755},
@@ -127,13 +191,13 @@ TEST(PathsTest, EveryNameOnThePathIsJudged) {
          "mine/net",
          FolderRule::UsersShared,
          PathFault::OwnerOfOther,
-         "team/other"},
+         "@/team/other belongs to oth"},
         {"the user's link in a folder all may write without the sticky bit",
          {{"open", 0, 0777}, {"safe", kUser, 0755}, {"safe/net", kUser, 03775}, {"open/link", kUser, 0, "@/safe"}},
          "open/link/net",
          FolderRule::UsersShared,
          PathFault::WritableByOthers,
-         "open"},
+         "other users may write to @/open and it lacks the sticky bit"},
         {"the user's link to a folder of the user's",
          {{"safe", kUser, 0755}, {"safe/net", kUser, 03775}, {"link", kUser, 0, "safe"}},
          "link/net",
@@ -149,53 +213,42 @@ TEST(PathsTest, EveryNameOnThePathIsJudged) {
          "a/b/up/net",
          FolderRule::UsersShared,
          PathFault::OwnerOfOther,
-         "c"},
+         "@/c belongs to oth"},
         {"\"..\" after a link is taken where the link leads",
          {{"x", 0, 0755}, {"x/y", kUser, 0755}, {"safe", kUser, 0755}, {"safe/in", kUser, 0, "@/x/y"}},
          "safe/in/..",
          FolderRule::UsersPrivate,
          PathFault::OwnerOfOther,
-         "x"},
+         "@/x belongs to root"},
         {"another user's folder at the end",
          {{"net", kOther, 03775}},
          "net",
          FolderRule::UsersShared,
          PathFault::OwnerOfOther,
-         "net"},
+         "@/net belongs to oth"},
         {"a shared folder at the end without the sticky bit",
-         {{"net", kUser, 02775}},
+         {{"net", kUser, 02775, "", kPlayers}},
          "net",
          FolderRule::UsersShared,
          PathFault::WritableByOthers,
-         "net"},
+         "other users may write to @/net through its group players, which oth belongs to, and it lacks the sticky "
+         "bit"},
         {"a private folder others may write, sticky or not",
-         {{"reports", kUser, 03775}},
+         {{"reports", kUser, 03775, "", kPlayers}},
          "reports",
          FolderRule::UsersPrivate,
          PathFault::WritableByOthers,
-         "reports"},
+         "other users may write to @/reports through its group players, which oth belongs to"},
         {"a private folder of the user's",
          {{"reports", kUser, 0700}},
          "reports/",
          FolderRule::UsersPrivate,
          PathFault::None,
          ""},
-        {"a private folder of root's for a rule that wants the user's own",
-         {{"reports", 0, 0755}},
-         "reports",
-         FolderRule::UsersPrivate,
-         PathFault::OwnerOfOther,
-         "reports"},
         {"a folder of root's where any trusted owner will do",
          {{"data", 0, 0755}},
          "./data/.",
          FolderRule::Private,
-         PathFault::None,
-         ""},
-        {"a place for a new folder: sticky and root's",
-         {{"tmp", 0, 01777}},
-         "tmp",
-         FolderRule::AsAbove,
          PathFault::None,
          ""},
         {"a place for a new folder: another user's",
@@ -203,112 +256,274 @@ TEST(PathsTest, EveryNameOnThePathIsJudged) {
          "tmp",
          FolderRule::AsAbove,
          PathFault::OwnerOfOther,
-         "tmp"},
+         "@/tmp belongs to oth"},
         {"a name that does not exist",
          {{"srv", 0, 0755}},
          "srv/none/net",
          FolderRule::UsersShared,
          PathFault::Missing,
-         "srv/none"},
+         "@/srv/none does not exist"},
+        // Out of reach: said as such, no security refusal.
+        {"a folder the user may not look into",
+         {{"srv", 0, 0700}, {"srv/net", kUser, 03775}},
+         "srv/net",
+         FolderRule::UsersShared,
+         PathFault::Unreachable,
+         "you may not look into @/srv",
+         EACCES,
+         false,
+         true},
+        {"a name longer than the system allows",
+         {{"srv", 0, 0755}},
+         "srv/" + tooLong,
+         FolderRule::UsersShared,
+         PathFault::Unreachable,
+         "the path @/srv/" + QString::fromLatin1(tooLong) + " is longer than the system allows",
+         ENAMETOOLONG},
         {"a file on the way",
          {{"srv", 0, 0755}, {"srv/file", 0, 0644}},
          "srv/file/net",
          FolderRule::UsersShared,
-         PathFault::NotAFolder,
-         "srv/file"},
+         PathFault::Unreachable,
+         "@/srv/file is not a folder",
+         ENOTDIR},
         {"links that lead on for ever",
          {{"loop", kUser, 0, "loop"}},
          "loop/net",
          FolderRule::UsersShared,
-         PathFault::TooManyLinks,
-         "loop"},
+         PathFault::Unreachable,
+         "@/loop leads through too many symbolic links",
+         ELOOP},
+        // A link's target is taken as the file system holds it, whatever its encoding.
+        {"a link whose target name is not UTF-8",
+         {{"caf\xe9", kUser, 0755}, {"caf\xe9/net", kUser, 03775}, {"link", kUser, 0, "caf\xe9"}},
+         "link/net",
+         FolderRule::UsersShared,
+         PathFault::None,
+         ""},
+        // Access control lists count by their entries, each bounded by the mask.
+        {"a list that lets another user read only, beside the user's own group that may write",
+         {{"reports",
+           kUser,
+           0775,
+           "",
+           kAny,
+           {{1, 7, kAny}, {2, 5, kOther}, {4, 7, kAny}, {0x10, 7, kAny}, {0x20, 5, kAny}}}},
+         "reports",
+         FolderRule::UsersPrivate,
+         PathFault::None,
+         ""},
+        {"a list that lets another user write",
+         {{"reports",
+           kUser,
+           0775,
+           "",
+           kAny,
+           {{1, 7, kAny}, {2, 7, kOther}, {4, 5, kAny}, {0x10, 7, kAny}, {0x20, 5, kAny}}}},
+         "reports",
+         FolderRule::UsersPrivate,
+         PathFault::WritableByOthers,
+         "an access control list lets oth write to @/reports"},
+        {"a list whose mask takes another user's write right away",
+         {{"reports",
+           kUser,
+           0755,
+           "",
+           kAny,
+           {{1, 7, kAny}, {2, 7, kOther}, {4, 5, kAny}, {0x10, 5, kAny}, {0x20, 5, kAny}}}},
+         "reports",
+         FolderRule::UsersPrivate,
+         PathFault::None,
+         ""},
+        {"a list that lets the players' group write, above the folder",
+         {{"srv", 0, 0775, "", kAny, {{1, 7, kAny}, {4, 5, kAny}, {8, 7, kPlayers}, {0x10, 7, kAny}, {0x20, 5, kAny}}},
+          {"srv/net", kUser, 03775}},
+         "srv/net",
+         FolderRule::UsersShared,
+         PathFault::WritableByOthers,
+         "an access control list lets the group players, which oth belongs to, write to @/srv and it lacks the "
+         "sticky bit"},
+        {"a list that lets the user's own group write",
+         {{"reports",
+           kUser,
+           0775,
+           "",
+           kAny,
+           {{1, 7, kAny}, {4, 7, kAny}, {8, 7, kTeam}, {0x10, 7, kAny}, {0x20, 5, kAny}}}},
+         "reports",
+         FolderRule::UsersPrivate,
+         PathFault::None,
+         ""},
+        // A user trusted besides (the owner of the pool's folder, for the players' program) owns
+        // and links as the user does, but in the group of a folder above it counts as another
+        // user, unless that folder is that user's own: a folder put in the place of the pool's
+        // makes its owner trusted, never the players' group above it.
+        {"the trusted owner of the pool's folder in the group of a folder above it",
+         {{"team", 0, 02775, "", kPlayers}, {"team/pool", kOther, 03775}},
+         "team/pool",
+         FolderRule::AsAbove,
+         PathFault::WritableByOthers,
+         "other users may write to @/team through its group players, which oth belongs to, and it lacks the sticky "
+         "bit",
+         0,
+         false,
+         false,
+         kOther},
+        {"the trusted owner's folder above, that only the owner's group may write",
+         {{"srv", kOther, 02775}, {"srv/pool", kOther, 03775}},
+         "srv/pool",
+         FolderRule::AsAbove,
+         PathFault::None,
+         "",
+         0,
+         false,
+         false,
+         kOther},
+        // A group is another user only when an account of another user is in it.
+        {"a group whose one member is the user, whatever its name",
+         {{"reports", kUser, 0775, "", kTeam}},
+         "reports",
+         FolderRule::UsersPrivate,
+         PathFault::None,
+         ""},
+        {"a group the account lists do not name",
+         {{"reports", kUser, 0775, "", kUnknownGroup}},
+         "reports",
+         FolderRule::UsersPrivate,
+         PathFault::WritableByOthers,
+         "other users may write to @/reports through its group 61999, which the computer's account lists do not "
+         "name"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         test::TempFolder folder;
-        const QString base = QFileInfo(folder.Path()).canonicalFilePath();
+        const QByteArray base = QFile::encodeName(QFileInfo(folder.Path()).canonicalFilePath());
+        ASSERT_EQ(::chmod(base.constData(), 0755), 0);
+        bool listsKept = true;
         for (const Name& n : c.names) {
-            const QString path = base + "/" + n.path;
-            const QByteArray name = QFile::encodeName(path);
+            const QByteArray path = base + "/" + n.path;
             if (n.mode == 0) {
-                ASSERT_TRUE(QFile::link(QString::fromUtf8(n.target).replace("@", base), path));
+                ASSERT_EQ(::symlink(QByteArray(n.target).replace("@", base).constData(), path.constData()), 0);
             } else if (n.mode == 0644) {
-                ASSERT_TRUE(test::WriteAll(path, "x"));
+                ASSERT_TRUE(test::WriteAll(QFile::decodeName(path), "x"));
             } else {
-                ASSERT_TRUE(QDir().mkpath(path));
-                ASSERT_EQ(::chmod(name.constData(), n.mode), 0);
+                ASSERT_EQ(::mkdir(path.constData(), 0700), 0) << path.constData();
+                ASSERT_EQ(::chmod(path.constData(), n.mode), 0);
             }
-            ASSERT_EQ(::lchown(name.constData(), n.owner, n.owner), 0);
+            ASSERT_EQ(::lchown(path.constData(), n.owner, n.group == kAny ? n.owner : n.group), 0);
+            if (!n.acl.empty()) listsKept = listsKept && SetAccessList(path, n.acl);
         }
-        const PathCheck check = CheckFolderPath(base + "/" + c.path, FolderTrust{kUser, std::nullopt, c.rule});
+        if (!listsKept) {
+            ADD_FAILURE() << "this file system keeps no access control lists";
+            continue;
+        }
+        const FolderTrust trust{kUser, c.also, c.rule, Accounts(c.sneak)};
+        std::optional<AsFileSystemUser> asUser;
+        if (c.asUser) asUser.emplace(kUser, kUsersGroup);
+        const PathCheck check = CheckFolderPath(QFile::decodeName(base + "/" + c.path), trust);
+        asUser.reset();
         EXPECT_EQ(check.fault, c.fault);
-        if (c.fault != PathFault::None) {
-            EXPECT_EQ(check.where, base + "/" + c.where);
+        EXPECT_EQ(PathFaultText(check), QString(c.words).replace("@", QFile::decodeName(base)));
+        EXPECT_EQ(check.error, c.error);
+        EXPECT_EQ(check.Unsafe(),
+                  c.fault != PathFault::None && c.fault != PathFault::Missing && c.fault != PathFault::Unreachable);
+        // Names that are no text are beyond the temporary folder's own clean-up.
+        for (auto n = c.names.rbegin(); n != c.names.rend(); ++n) ::remove((base + "/" + n->path).constData());
+    }
+}
+
+// The rule of the user's own group, for every rule of a folder: a 0775 folder of the user's group
+// fails when another account has that group as primary group, and passes when none has.
+TEST(PathsTest, AGroupAnotherAccountHasAsPrimaryGroupIsAnotherUser) {
+    if (::geteuid() != 0) GTEST_SKIP() << "Not run: giving a folder to another group needs the superuser";
+    for (const FolderRule rule :
+         {FolderRule::UsersShared, FolderRule::AsAbove, FolderRule::UsersPrivate, FolderRule::Private}) {
+        for (const bool sneak : {true, false}) {
+            SCOPED_TRACE(::testing::Message() << "rule " << int(rule) << (sneak ? ", sneak" : ""));
+            test::TempFolder folder;
+            const QString sneaky = QFileInfo(folder.Path()).canonicalFilePath() + "/sneak";
+            ASSERT_TRUE(QDir().mkpath(sneaky));
+            ASSERT_EQ(::chown(QFile::encodeName(sneaky).constData(), kUser, kUsersGroup), 0);
+            ASSERT_EQ(::chmod(QFile::encodeName(sneaky).constData(), 0775), 0);
+            // The folder itself, and the folder above a folder in it.
+            for (const QString& path : {sneaky, sneaky + "/pool2/.."}) {
+                ASSERT_TRUE(QDir().mkpath(sneaky + "/pool2"));
+                ASSERT_EQ(::chown(QFile::encodeName(sneaky + "/pool2").constData(), kUser, kUsersGroup), 0);
+                const PathCheck check = CheckFolderPath(path, FolderTrust{kUser, std::nullopt, rule, Accounts(sneak)});
+                EXPECT_EQ(check.fault, sneak ? PathFault::WritableByOthers : PathFault::None) << path.toStdString();
+                if (sneak) {
+                    EXPECT_EQ(check.writers.member, "oth");
+                }
+            }
         }
     }
 }
 
-// Write rights for a group only the user is in give nobody else anything (systems that give
-// each user a group of their own make the user's folders so under umask 002); any other group,
-// or an access control list behind the group's bits, is other users.
-TEST(PathsTest, AGroupOfTheUsersOwnIsNoOtherUser) {
-    if (::geteuid() != 0) GTEST_SKIP() << "Not run: giving a folder to another group needs the superuser";
-    // The superuser's group on Debian holds no other member: its own, as a user's private group.
-    const auto aclWithNamedUser = [](const QByteArray& path) {
-        // user::rwx user:61202:rwx group::rwx mask::rwx other::r-x, in the kernel's own form.
-        struct Entry {
-            quint16 tag, perm;
-            quint32 id;
-        };
-        const Entry entries[] = {{0x01, 7, 0xFFFFFFFF},
-                                 {0x02, 7, 61202},
-                                 {0x04, 7, 0xFFFFFFFF},
-                                 {0x10, 7, 0xFFFFFFFF},
-                                 {0x20, 5, 0xFFFFFFFF}};
-        QByteArray acl(4, '\0');
-        acl[0] = 2;  // the format's version
-        acl.append(reinterpret_cast<const char*>(entries), sizeof entries);
-        return ::setxattr(path.constData(), "system.posix_acl_access", acl.constData(), acl.size(), 0) == 0;
-    };
-    struct Case {
-        const char* name;
-        gid_t group;
-        bool accessList;
-        PathFault fault;
-    };
-    const Case cases[] = {
-        {"the user's own group may write", 0, false, PathFault::None},
-        {"another group may write", 61100, false, PathFault::WritableByOthers},
-        {"the user's own group, with a list that names another user", 0, true, PathFault::WritableByOthers},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        test::TempFolder folder;
-        const QString reports = QFileInfo(folder.Path()).canonicalFilePath() + "/reports";
-        const QByteArray name = QFile::encodeName(reports);
-        ASSERT_TRUE(QDir().mkpath(reports));
-        ASSERT_EQ(::chown(name.constData(), 0, c.group), 0);
-        ASSERT_EQ(::chmod(name.constData(), 0775), 0);
-        if (c.accessList && !aclWithNamedUser(name)) GTEST_SKIP() << "Not run: this file system keeps no access lists";
-        EXPECT_EQ(CheckFolderPath(reports, FolderTrust{0, std::nullopt, FolderRule::UsersPrivate}).fault, c.fault);
+// What the machine's name services say is what the rule reads: in a child that sees lists
+// naming the test's accounts, the data folder and a folder of each rule fail while another account
+// has the user's group as primary group, and pass without it.
+TEST(PathsTest, TheGroupRuleReadsTheMachinesAccountLists) {
+    if (::geteuid() != 0) GTEST_SKIP() << "Not run: a mount namespace of the test's own needs the superuser";
+    test::TempFolder folder;
+    const QString base = QFileInfo(folder.Path()).canonicalFilePath();
+    ASSERT_EQ(::chmod(QFile::encodeName(base).constData(), 0755), 0);
+    const QString data = base + "/share";
+    ASSERT_TRUE(QDir().mkpath(data));
+    ASSERT_EQ(::chown(QFile::encodeName(data).constData(), kUser, kUsersGroup), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(data).constData(), 0775), 0);
+    for (const bool sneak : {true, false}) {
+        SCOPED_TRACE(sneak ? "another account has the group" : "no other account has the group");
+        test::TempFolder lists;
+        ASSERT_EQ(::chmod(QFile::encodeName(lists.Path()).constData(), 0755), 0);
+        const std::optional<test::AccountLists> accounts =
+            test::MakeAccountLists(lists.Path(),
+                                   {"t76usr:x:61201:61201::/:/bin/false",
+                                    QString("t76oth:x:61202:%1::/:/bin/false").arg(sneak ? 61201 : 61202)},
+                                   {"t76usr:x:61201:", "t76oth:x:61202:"});
+        ASSERT_TRUE(accounts);
+        // The child reports each check as a bit: set where the folder passed.
+        const int passed = test::RunWithAccountLists(*accounts, test::TestUser{kUser, kUsersGroup, {kUsersGroup}}, [&] {
+            int bits = 0;
+            int bit = 1;
+            for (const FolderRule rule : {FolderRule::UsersShared, FolderRule::AsAbove, FolderRule::UsersPrivate}) {
+                if (CheckFolderPath(data, FolderTrust::Of(rule)).Ok()) bits |= bit;
+                bit <<= 1;
+            }
+            if (IsTrustedDataFolder(data)) bits |= bit;
+            // The words name the other account as the machine's lists do.
+            const PathCheck check = CheckFolderPath(data, FolderTrust::Of(FolderRule::UsersPrivate));
+            if (check.writers.member == QLatin1String("t76oth") && check.writers.name == QLatin1String("t76usr"))
+                bits |= bit << 1;
+            return bits;
+        });
+        ASSERT_GE(passed, 0) << "the child could not see the test's account lists";
+        EXPECT_EQ(passed, sneak ? 0b10000 : 0b01111);
     }
 }
 
-// The reason names the name and its owner, and says what the sticky bit would have changed.
+// The words of a fault the walk cannot make here: a list that cannot be read.
 TEST(PathsTest, AFaultSaysWhichNameAndWhose) {
+    const auto check = [](PathFault fault, const char* where, bool sticky, OtherWriters writers) {
+        PathCheck c;
+        c.fault = fault;
+        c.where = where;
+        c.stickyWouldDo = sticky;
+        c.writers = writers;
+        return c;
+    };
+    using Route = OtherWriters::Route;
     struct Case {
         PathCheck check;
         const char* text;
     };
     const Case cases[] = {
-        {{PathFault::LinkOfOther, "/team/malparent", 61202},
-         "/team/malparent is a symbolic link that user 61202 made, who chose where it leads"},
-        {{PathFault::OwnerOfOther, "/team", 61202}, "/team belongs to user 61202"},
-        {{PathFault::WritableByOthers, "/team2", 0, true},
+        {check(PathFault::WritableByOthers, "/team2", true, {Route::OthersRight, 0, {}, {}}),
          "other users may write to /team2 and it lacks the sticky bit"},
-        {{PathFault::WritableByOthers, "/r", 0, false}, "other users may write to /r"},
-        {{PathFault::Missing, "/srv/none", 0}, "/srv/none does not exist"},
-        {{PathFault::None, "", 0}, ""},
+        {check(PathFault::WritableByOthers, "/r", false, {Route::OthersRight, 0, {}, {}}),
+         "other users may write to /r"},
+        {check(PathFault::WritableByOthers, "/r", false, {Route::UnreadableList, 0, {}, {}}),
+         "other users may write to /r through an access control list that cannot be read"},
+        {check(PathFault::None, "", false, {}), ""},
     };
     for (const Case& c : cases) EXPECT_EQ(PathFaultText(c.check), c.text);
 }

@@ -11,6 +11,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -116,7 +117,9 @@ protected:
         return m.hasMatch() ? static_cast<mode_t>(m.captured(3).toUInt(nullptr, 8)) : 0;
     }
 
-    QString Home(uid_t uid) const { return dir.path() + "/home-" + QString::number(uid); }
+    QString Home(uid_t uid) const {
+        return homes.contains(uid) ? homes[uid] : dir.path() + "/home-" + QString::number(uid);
+    }
     QString Settings(uid_t uid) const { return Home(uid) + "/.config/Korvalt/kvremote.ini"; }
     // The pool's report folder under a report folder.
     QString PoolFolder(const QString& under) const { return QDir::cleanPath(under) + "/" + poolFolderName; }
@@ -142,7 +145,9 @@ protected:
     // The player's program, started from the shared folder as the deployment guide says; its
     // output lines.
     QStringList Run(const TestUser& user, const QStringList& args) {
-        const std::unique_ptr<QProcess> p = StartAsUser(user, actor, args, Environment(user.uid), net);
+        QProcessEnvironment env = Environment(user.uid);
+        if (!temporaryFolder.isEmpty()) env.insert("TMPDIR", temporaryFolder);
+        const std::unique_ptr<QProcess> p = StartAsUser(user, actor, args, env, net, lists);
         EXPECT_TRUE(p->waitForFinished(60000)) << args.join(' ').toStdString();
         EXPECT_EQ(p->exitCode(), 0) << args.join(' ').toStdString() << ": " << p->readAllStandardError().toStdString();
         return QString::fromLocal8Bit(p->readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
@@ -153,7 +158,7 @@ protected:
     // A shell command as a user, in the test's folder; its exit status.
     int Shell(const TestUser& user, const QString& command) {
         const std::unique_ptr<QProcess> p =
-            StartAsUser(user, "/bin/sh", {"-c", command}, Environment(user.uid), dir.path());
+            StartAsUser(user, "/bin/sh", {"-c", command}, Environment(user.uid), dir.path(), lists);
         EXPECT_TRUE(p->waitForFinished(60000)) << command.toStdString();
         return p->exitStatus() == QProcess::NormalExit ? p->exitCode() : -1;
     }
@@ -166,11 +171,35 @@ protected:
         return lines;
     }
 
+    // The account lists the players' programs see, where a test gives its own (else the
+    // machine's, which do not know the test's ids).
+    void NameAccounts(const QStringList& passwd, const QStringList& group) {
+        const QString folder = dir.path() + "/accounts";
+        ASSERT_TRUE(QDir().mkpath(folder));
+        Chmod(folder, 0755);
+        lists = kv::test::MakeAccountLists(folder, passwd, group);
+        ASSERT_TRUE(lists);
+    }
+
     QTemporaryDir dir{kv::test::TemporaryParentForOtherUsers() + "/kv-reports-XXXXXX"};
     QString actor;
     QString net;
     QString poolFolderName;
+    std::optional<kv::test::AccountLists> lists;
+    QMap<uid_t, QString> homes;  // a home elsewhere than the test's folder
+    QString temporaryFolder;     // the players' TMPDIR, where one is given
 };
+
+// The test's accounts: each user with a group of their own, the players' group of the three
+// players.
+const QStringList kAccounts{"kvorganiser:x:61301:61301::/:/bin/false", "kvann:x:61302:61302::/:/bin/false",
+                            "kvmal:x:61303:61303::/:/bin/false", "kvbob:x:61304:61304::/:/bin/false"};
+const QStringList kGroups{"kvorganiser:x:61301:",
+                          "kvann:x:61302:",
+                          "kvmal:x:61303:",
+                          "kvbob:x:61304:",
+                          "kvplayers:x:61300:kvann,kvmal,kvbob",
+                          "kvstaff:x:61307:kvann,kvbob"};
 
 // Mal makes the pool's report folder in the shared folder before the others, open to all, with
 // a pick sheet of hers; Ann's setting names the shared folder (where the chooser used to start).
@@ -231,6 +260,8 @@ TEST_F(PlayerReportFolderTest, AFolderOthersControlIsRefusedAndThePlayerAskedAga
                                       " && chmod 775 " + Quoted(PoolFolder(ann + "/old"))),
               0);
     const QString malsName = "user " + QString::number(kMal);
+    // The machine's lists do not name the players' group: nothing tells who is in it.
+    const QString unknownGroup = " through its group 61300, which the computer's account lists do not name";
     const QString organisers = dir.path() + "/srv belongs to user " + QString::number(kOrganiser);
     const struct {
         const char* name;
@@ -245,10 +276,10 @@ TEST_F(PlayerReportFolderTest, AFolderOthersControlIsRefusedAndThePlayerAskedAga
         {"Ann's folder through Mal's link", team + "/link/", team + "/link",
          team + "/link is a symbolic link that " + malsName + " made, who chose where it leads", false},
         {"the shared folder", net + "/", net, organisers, false},
-        {"Ann's folder her group may write", ann + "/team/", ann + "/team", "other users may write to " + ann + "/team",
-         false},
+        {"Ann's folder her group may write", ann + "/team/", ann + "/team",
+         "other users may write to " + ann + "/team" + unknownGroup, false},
         {"a pool folder her group may write", ann + "/old/", PoolFolder(ann + "/old"),
-         "other users may write to " + PoolFolder(ann + "/old"), false},
+         "other users may write to " + PoolFolder(ann + "/old") + unknownGroup, false},
         {"chosen", "", team + "/open", team + "/open belongs to " + malsName, false},
         {"chosen, then cancelled", "", team + "/open", team + "/open belongs to " + malsName, true},
     };
@@ -281,6 +312,149 @@ TEST_F(PlayerReportFolderTest, AFolderOthersControlIsRefusedAndThePlayerAskedAga
         EXPECT_EQ(Stat(page).st_uid, kAnn) << c.name;
         EXPECT_EQ(Lines(out, "opened: "), QStringList{Opened(page)}) << c.name;
         EXPECT_EQ(Setting(kAnn), good + "/") << c.name;
+    }
+}
+
+// Ann's documents folder is hers with her own group (0775, as under umask 002). While another
+// account has her group as its primary group, that account may write there: the folder is refused
+// as her report folder, saying who, and the chooser starts in her home, not in the folder refused.
+// With no other account in her group, it is hers alone and takes the pages.
+TEST_F(PlayerReportFolderTest, AFolderOfThePlayersGroupThatAnotherAccountHasIsNotHers) {
+    const QString documents = Home(kAnn) + "/Documents";
+    ASSERT_EQ(Shell(Player(kAnn), "mkdir " + Quoted(documents) + " && chmod 775 " + Quoted(documents)), 0);
+    const QString page = PoolFolder(documents) + "/currentstandings.html";
+    for (const bool sneak : {true, false}) {
+        SCOPED_TRACE(sneak ? "another account has her group" : "no other account has her group");
+        NameAccounts(kAccounts + (sneak ? QStringList{"kvsneak:x:61306:61302::/:/bin/false"} : QStringList{}), kGroups);
+        QFile::remove(Settings(kAnn));
+        SetSetting(kAnn, documents + "/");
+        const QStringList out = Report(Player(kAnn), "ST", {"-"});
+        if (sneak) {
+            EXPECT_EQ(Lines(out, "box: "),
+                      (QStringList{"Your reports are not written to " + documents + ": other users may write to " +
+                                       documents + " through its group kvann, which kvsneak belongs to." +
+                                       "\\n\\nPlease choose a folder of your own that no other user may write to.",
+                                   "The report was not printed."}))
+                << out.join('\n').toStdString();
+            EXPECT_EQ(Lines(out, "chooser: "), QStringList{Home(kAnn) + "/"});
+            EXPECT_FALSE(QFileInfo::exists(page));
+        } else {
+            EXPECT_TRUE(Lines(out, "box: ").isEmpty()) << out.join('\n').toStdString();
+            EXPECT_EQ(Lines(out, "opened: "), QStringList{Opened(page)});
+            EXPECT_EQ(Stat(page).st_uid, kAnn);
+        }
+    }
+}
+
+// Ann's home lies in a folder of homes that the staff group, Ann and Bob in it, may write
+// without the sticky bit: no folder of her home can ever pass. The refusal says that only the
+// administrator can change that folder, and how; it offers a new folder of her own in the
+// temporary folder, saying that it is emptied at restart (Yes: the pages go there and the setting
+// names it; No: the chooser, which starts in no folder refused); where the temporary folder fails
+// too, it says that no other folder can be offered.
+TEST_F(PlayerReportFolderTest, AFolderAboveTheHomeThatFailsIsTheAdministratorsToChange) {
+    NameAccounts(kAccounts, kGroups);
+    const QString above = dir.path() + "/homes";
+    ASSERT_TRUE(QDir().mkpath(above + "/ann"));
+    ASSERT_EQ(::chown(QFile::encodeName(above).constData(), 0, 61307), 0);
+    Chmod(above, 02775);
+    Chown(above + "/ann", kAnn, kAnn);
+    Chmod(above + "/ann", 0755);
+    homes[kAnn] = above + "/ann";
+    const QString documents = Home(kAnn) + "/Documents";
+    const QString refused = "Your reports are not written to " + documents + ": other users may write to " + above +
+                            " through its group kvstaff, which kvbob belongs to, and it lacks the sticky bit.\\n\\nNo "
+                            "folder in your home folder can take them while this is so, and only the administrator "
+                            "of this computer can change " +
+                            above + " (by giving it the sticky bit: chmod +t " + above + ").";
+    const QString offer = refused +
+                          "\\n\\nWould you like your reports written to a new folder of your own in /tmp instead?  "
+                          "That folder is emptied when the computer restarts.";
+    const struct {
+        const char* name;
+        QStringList answers;
+        QString temporary;  // TMPDIR
+        QStringList boxes;
+        QStringList choosers;
+    } cases[] = {
+        {"Yes", {documents, "yes"}, "", {offer}, {documents + "/"}},
+        {"No, then Cancel", {documents, "no", "-"}, "", {offer, "The report was not printed."}, {documents + "/", "/"}},
+        {"no folder can be offered",
+         {documents, "-"},
+         Home(kAnn) + "/tmp",
+         {refused + "\\n\\nNo other folder of your own can be offered: other users may write to " + above +
+              " through its group kvstaff, which kvbob belongs to, and it lacks the sticky bit.",
+          "The report was not printed."},
+         {documents + "/", "/"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(Settings(kAnn));
+        temporaryFolder = c.temporary;
+        if (!c.temporary.isEmpty()) {
+            ASSERT_EQ(Shell(Player(kAnn), "mkdir -p " + Quoted(c.temporary)), 0);
+        }
+        const QStringList out = Report(Player(kAnn), "ST", c.answers);
+        EXPECT_EQ(Lines(out, "box: "), c.boxes) << out.join('\n').toStdString();
+        EXPECT_EQ(Lines(out, "chooser: "), c.choosers);
+        if (c.boxes.size() != 1) {
+            EXPECT_FALSE(QFileInfo::exists(Settings(kAnn)));
+            continue;
+        }
+        // Only the folder the program made is removed below.
+        const QString chosen = Setting(kAnn);
+        ASSERT_TRUE(chosen.startsWith("/tmp/kvremote-reports-")) << chosen.toStdString();
+        const QString page = PoolFolder(chosen) + "/currentstandings.html";
+        EXPECT_EQ(Lines(out, "opened: "), QStringList{Opened(page)});
+        EXPECT_EQ(Stat(chosen).st_uid, kAnn);
+        EXPECT_EQ(Stat(chosen).st_mode & 077, 0u);
+        EXPECT_EQ(Stat(page).st_uid, kAnn);
+        QDir(chosen).removeRecursively();
+    }
+}
+
+// After a stored report folder is refused, the chooser starts in no folder refused: not in a
+// documents folder that is a link into another player's folder, nor in one her group may write;
+// a folder of her own that she may not write is refused with a message too.
+TEST_F(PlayerReportFolderTest, TheChooserNeverStartsInARefusedFolder) {
+    NameAccounts(kAccounts, kGroups);
+    const QString open = dir.path() + "/open";
+    ASSERT_TRUE(QDir().mkpath(open));
+    Chown(open, kMal, kMal);
+    Chmod(open, 0777);
+    const QString ann = Home(kAnn);
+    const QString documents = ann + "/Documents";
+    const struct {
+        const char* name;
+        QString make;  // Ann's shell command
+        QString stored;
+        QString why;
+        QString start;
+    } cases[] = {
+        {"her documents folder a link into Mal's folder", "ln -s " + Quoted(open) + " " + Quoted(documents),
+         documents + "/", documents + ": " + open + " belongs to kvmal", ann + "/"},
+        {"her documents folder her players' group may write",
+         "mkdir " + Quoted(documents) + " && chgrp 61300 " + Quoted(documents) + " && chmod 775 " + Quoted(documents),
+         documents + "/",
+         documents + ": other users may write to " + documents + " through its group kvplayers, which kvmal belongs to",
+         ann + "/"},
+        {"a folder of her own she may not write",
+         "mkdir " + Quoted(ann + "/shut") + " && chmod 555 " + Quoted(ann + "/shut"), ann + "/shut/",
+         ann + "/shut: you may not write to it", documents + "/"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(Shell(Player(kAnn), "rm -rf " + Quoted(documents) + " " + Quoted(ann + "/shut") + " && " + c.make),
+                  0);
+        SetSetting(kAnn, c.stored);
+        const QStringList out = Report(Player(kAnn), "ST", {"-"});
+        EXPECT_EQ(Lines(out, "box: "),
+                  (QStringList{"Your reports are not written to " + c.why +
+                                   ".\\n\\nPlease choose a folder of your own that no other user may write to.",
+                               "The report was not printed."}))
+            << out.join('\n').toStdString();
+        EXPECT_EQ(Lines(out, "chooser: "), QStringList{c.start});
+        EXPECT_TRUE(FolderEntries(open).isEmpty());
     }
 }
 
@@ -386,8 +560,8 @@ TEST(PlayersPickSheetTest, OnlyThePlayersOwnPagesAreOpened) {
          "There are no pick sheets found."},
         {"chosen: the player's page",
          {"playerpicks.html", "playerpicks1.html"},
-         {},
-         {},
+         {"playerpicks2.html"},
+         {"playerpicks3.html"},
          "playerpicks1.html",
          "playerpicks1.html",
          nullptr},
@@ -435,18 +609,26 @@ TEST(PlayersPickSheetTest, OnlyThePlayersOwnPagesAreOpened) {
         reports.ViewPickSheet();
         EXPECT_EQ(remote.ui.openedTargets, c.opened ? QStringList{Opened(folder + "/" + c.opened)} : QStringList())
             << c.name;
+        // The chooser lists the player's own pages alone, by name.
+        if (c.chooser) {
+            EXPECT_EQ(remote.ui.lastFilters,
+                      (QList<FileFilter>{{"Pick Sheet Reports (playerpicks*.html)", c.own.join(';')}}))
+                << c.name;
+        }
         const QString box = QString(c.box).replace("@", folder).replace("~", elsewhere);
         EXPECT_EQ(remote.ui.BoxTexts(), c.box ? QStringList{box} : QStringList()) << c.name;
         remote.ui.ExpectQueuesEmpty();
     }
 }
 
-// A mailed copy in a folder others may write puts its pages in the player's documents folder,
-// not beside the copy, where another user could make the pool's folder first.
+// A mailed copy in a folder others may add to (with the sticky bit, as /tmp) puts its pages in
+// the player's documents folder, not beside the copy, where another user could make the pool's
+// folder first. One in a folder others may write without the sticky bit, where another user could
+// put a pool of their own in its place, is not loaded at all.
 TEST(PlayersPickSheetTest, AMailedCopyInAFolderOthersWriteReportsToTheDocumentsFolder) {
     RemoteFixture remote;
     ASSERT_TRUE(QDir().mkpath(remote.Path("shared")));
-    Chmod(remote.Path("shared"), 0777);
+    Chmod(remote.Path("shared"), 01777);
     TestPool source(16);
     FillReportPool(source.pool());
     remote.state.PoolPath = source.Write(remote.Path("shared/office.kvr"));
@@ -459,6 +641,15 @@ TEST(PlayersPickSheetTest, AMailedCopyInAFolderOthersWriteReportsToTheDocumentsF
     EXPECT_EQ(remote.ui.openedTargets, QStringList{Opened(pages + "/currentstandings.html")});
     EXPECT_EQ(FolderEntries(remote.Path("shared")), QStringList{"office.kvr"});
     EXPECT_TRUE(remote.ui.Boxes().isEmpty());
+
+    Chmod(remote.Path("shared"), 0777);
+    EXPECT_FALSE(LoadRemotePool(remote.ctx, remote.state));
+    EXPECT_EQ(remote.ui.BoxTexts(),
+              QStringList{"The pool in " + remote.Path("shared") + " is not used: other users may write to " +
+                          remote.Path("shared") +
+                          " and it lacks the sticky bit.\n\nAnother user could have put a pool, a message or a "
+                          "program of their own there, so nothing is read from that folder and no entry is written to "
+                          "it.  Please tell the pool's organiser."});
 }
 
 }  // namespace

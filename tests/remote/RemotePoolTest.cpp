@@ -128,6 +128,12 @@ TEST(RemotePoolTest, MissingOrUnreachableCopiesAreReportedWithTheirPath) {
     f.state.PoolPath = f.Path("program");  // a folder
     EXPECT_FALSE(LoadRemotePool(f.ctx, f.state));
     EXPECT_TRUE(f.ui.LastBox().text.startsWith("Error trying to open " + f.Path("program") + "."));
+    // A folder on the way that cannot be reached is said as such, with the folder.
+    ASSERT_TRUE(WriteAll(f.Path("file"), "x"));
+    f.state.PoolPath = f.Path("file/network.dat");
+    EXPECT_FALSE(LoadRemotePool(f.ctx, f.state));
+    EXPECT_EQ(f.ui.LastBox().text, "The pool in " + f.Path("file") + " cannot be reached: " + f.Path("file") +
+                                       " is not a folder.\n\nPlease tell the pool's organiser.");
 }
 
 // network.dat and tourney.dat lie in a folder players may add to: only a regular file of the

@@ -15,6 +15,7 @@
 #include <QTest>
 #include <algorithm>
 #include <functional>
+#include <vector>
 
 #include "RemotePicksFixture.h"
 #include "ToolProgramFixture.h"
@@ -69,6 +70,29 @@ protected:
         return names;
     }
     static void RunQueued() { QCoreApplication::processEvents(); }
+    // The Network window's buttons that use the network folder, each pressed as the organiser
+    // would (Delete over every line, Yes to its question).
+    struct FolderUse {
+        const char* name;
+        std::function<void(Network*)> press;
+    };
+    std::vector<FolderUse> FolderUses() {
+        return {
+            {"Refresh", [](Network* w) { w->BUT_Refresh->click(); }},
+            {"Process",
+             [](Network* w) {
+                 w->BUT_All->click();
+                 w->BUT_Process->click();
+             }},
+            {"Delete",
+             [this](Network* w) {
+                 w->BUT_All->click();
+                 ui.QueueAnswer(MsgYes);
+                 w->BUT_Delete->click();
+             }},
+            {"Message", [](Network* w) { w->BUT_Message->click(); }},
+        };
+    }
     static char StatusOfEntry(const QString& path) { return test::ReadAll(path).at(55); }
 };
 
@@ -179,25 +203,9 @@ TEST_F(ProgramRemoteTest, ANetworkFolderThatNoLongerPassesIsUsedByNothing) {
                           " and it lacks the sticky bit (it belongs to " + UserNameOf(::geteuid()) + ").";
     const QString refusal = "The network folder " + share + "/ can no longer be used: o" + cause +
                             "\n\nAnother user could put files of their own there, so nothing is read from it, "
-                            "written to it or deleted in it until you deploy again (Remote > Deploy via Network).";
-    const struct {
-        const char* name;
-        std::function<void(Network*)> press;
-    } cases[] = {
-        {"Refresh", [](Network* w) { w->BUT_Refresh->click(); }},
-        {"Process",
-         [](Network* w) {
-             w->BUT_All->click();
-             w->BUT_Process->click();
-         }},
-        {"Delete",
-         [this](Network* w) {
-             w->BUT_All->click();
-             ui.QueueAnswer(MsgYes);
-             w->BUT_Delete->click();
-         }},
-        {"Message", [](Network* w) { w->BUT_Message->click(); }},
-    };
+                            "written to it or deleted in it as long as this is so: every use of the folder checks it "
+                            "again.  To use another folder, deploy again (Remote > Deploy via Network).";
+    const std::vector<FolderUse> cases = FolderUses();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         othersMayWrite(false);
@@ -239,13 +247,114 @@ TEST_F(ProgramRemoteTest, ANetworkFolderThatNoLongerPassesIsUsedByNothing) {
     Ctx().pool.PoolChanged = true;
     Trigger("MNU_Game_Save");
     EXPECT_EQ(ui.LastBox().text, "Error trying to syncronize network files to:\n\n" + share + "/\n\nO" + cause +
-                                     "\n\nNothing is written to that folder until you deploy again (Remote > Deploy "
-                                     "via Network).  Your pool itself was saved: only network.dat, the players' copy "
-                                     "of it, was not brought up to date.");
+                                     "\n\nNothing is written to that folder as long as this is so: every save "
+                                     "checks it again.  Your pool itself was saved: only network.dat, the players' "
+                                     "copy of it, was not brought up to date.");
     EXPECT_FALSE(Ctx().pool.PoolChanged);
     EXPECT_EQ(test::ReadAll(share + "/network.dat"), copy);
     EXPECT_TRUE(QFileInfo::exists(entry));
     ui.ExpectQueuesEmpty();
+}
+
+// A second name (a hard link) of the organiser's network.dat or NETWORK.MSG elsewhere, from a
+// backup made with hard links or another user, keeps every player from loading the pool: every
+// use of the folder (the pool's opening, Refresh, Process, Delete, Message..., Save) writes each
+// again as a file of one name, network.dat from the pool as saved, and says why. Another file
+// given the message's name is not published as the message.
+TEST_F(ProgramRemoteTest, AFileWithASecondNameIsWrittenAgainAtEveryUseOfTheFolder) {
+    const QString share = folder.Path("share");
+    const QString pool = WritePool(share);
+    ASSERT_TRUE(WriteAdminMessage(share, "Pay by Friday", nullptr));
+    const QByteArray message = test::ReadAll(share + "/NETWORK.MSG");
+    QByteArray copy = test::ReadAll(share + "/network.dat");
+    const QString backup = folder.Path("backup");
+    ASSERT_TRUE(QDir().mkpath(backup));
+    const auto secondNames = [&](const QStringList& names) {
+        for (const QString& name : names) {
+            QFile::remove(backup + "/" + name);
+            ASSERT_EQ(::link(QFile::encodeName(share + "/" + name).constData(),
+                             QFile::encodeName(backup + "/" + name).constData()),
+                      0);
+        }
+    };
+    const QString told = "network.dat and NETWORK.MSG in the network folder " + share +
+                         "/ each had a second name elsewhere on the disk (a hard link, which a backup made with hard "
+                         "links or another user may have given it).  The players' program does not read a file with "
+                         "more than one name, since it may be another file given that name.\n\nnetwork.dat and "
+                         "NETWORK.MSG were written again as files of one name; the players read them again now.";
+    const auto expectMended = [&](const QStringList& boxes) {
+        for (const char* name : {"network.dat", "NETWORK.MSG"}) {
+            struct stat st {};
+            ASSERT_EQ(::lstat(QFile::encodeName(share + "/" + name).constData(), &st), 0);
+            EXPECT_EQ(st.st_nlink, 1u) << name;
+            EXPECT_EQ(st.st_mode & 07777, 0644u) << name;
+        }
+        EXPECT_EQ(test::ReadAll(share + "/network.dat"), copy);
+        EXPECT_EQ(test::ReadAll(share + "/NETWORK.MSG"), message);
+        EXPECT_EQ(boxes.filter("second name"), QStringList{told}) << boxes.join("\n---\n").toStdString();
+    };
+
+    // Opening the pool.
+    secondNames({"network.dat", "NETWORK.MSG"});
+    Start(pool);
+    expectMended(ui.BoxTexts());
+    const std::vector<FolderUse> cases = FolderUses();
+    drive["Message"] = [&](QDialog* d) {
+        EXPECT_EQ(d->findChild<QPlainTextEdit*>("MsgText")->toPlainText(), "Pay by Friday");
+        d->findChild<QPushButton*>("BUT_Cancel")->click();
+        return d->result();
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WritePicks(share + "/PICK0001.KVP", {"Dee"});
+        const qsizetype before = ui.Boxes().size();
+        drive["Network"] = [&](QDialog* d) {
+            auto* w = qobject_cast<Network*>(d);
+            RunQueued();
+            secondNames({"network.dat", "NETWORK.MSG"});
+            c.press(w);
+            w->BUT_Close->click();
+            return d->result();
+        };
+        Trigger("MNU_DeployNetworker");
+        expectMended(ui.BoxTexts().mid(before));
+        ui.ExpectQueuesEmpty();
+    }
+
+    // The save writes network.dat anew and mends the message.
+    secondNames({"network.dat", "NETWORK.MSG"});
+    const qsizetype before = ui.Boxes().size();
+    Ctx().pool.PoolChanged = true;
+    Trigger("MNU_Game_Save");
+    copy = test::ReadAll(share + "/network.dat");
+    for (const char* name : {"network.dat", "NETWORK.MSG"}) {
+        struct stat st {};
+        ASSERT_EQ(::lstat(QFile::encodeName(share + "/" + name).constData(), &st), 0);
+        EXPECT_EQ(st.st_nlink, 1u) << name;
+    }
+    EXPECT_EQ(ui.BoxTexts().mid(before),
+              QStringList{"NETWORK.MSG in the network folder " + share +
+                          "/ had a second name elsewhere on the disk (a hard link, which a backup made with hard links "
+                          "or another user may have given it).  The players' program does not read a file with more "
+                          "than one name, since it may be another file given that name.\n\nNETWORK.MSG was written "
+                          "again as a file of one name; the players read it again now."});
+
+    // An entry given the message's name is no message: it is left as it is.
+    ASSERT_TRUE(QFile::remove(share + "/NETWORK.MSG"));
+    const QString entry = WritePicks(share + "/PICK0001.KVP", {"Dee"});
+    ASSERT_EQ(::link(QFile::encodeName(entry).constData(), QFile::encodeName(share + "/NETWORK.MSG").constData()), 0);
+    drive["Network"] = [&](QDialog* d) {
+        RunQueued();
+        qobject_cast<Network*>(d)->BUT_Close->click();
+        return d->result();
+    };
+    const qsizetype listed = ui.Boxes().size();
+    Trigger("MNU_DeployNetworker");
+    EXPECT_EQ(ui.BoxTexts().mid(listed).filter("second name"), QStringList());
+    EXPECT_EQ(test::ReadAll(share + "/NETWORK.MSG"), test::ReadAll(entry));
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(share + "/NETWORK.MSG").constData(), &st), 0);
+    EXPECT_EQ(st.st_nlink, 2u);
 }
 
 // The Message button reads NETWORK.MSG: a player's link there to a file of the organiser's is

@@ -5,7 +5,10 @@
 // ids, groups and umask. The ids are the test's own, unknown to the machine.
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -13,7 +16,9 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStringList>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace kv::test {
@@ -43,14 +48,78 @@ inline QString TemporaryParentForOtherUsers() {
     return CannotPlayOtherUsers(tmp + "/x").isEmpty() || ::geteuid() != 0 ? tmp : QStringLiteral("/tmp");
 }
 
+// The machine's account lists with the test's users and groups added: copies of /etc/passwd and
+// /etc/group that a child of the test sees in their place (EnterAccountLists), so that what the
+// system's name services say of the test's ids, which the programs ask, is what the test chose.
+struct AccountLists {
+    QByteArray passwd;  // the copies, readable by every user
+    QByteArray group;
+};
+
+// Writes the copies into folder, with the lines given added ("name:x:uid:gid::/:/bin/false",
+// "name:x:gid:member,member"); nothing when they could not be written (the test is failed).
+inline std::optional<AccountLists> MakeAccountLists(const QString& folder, const QStringList& passwdLines,
+                                                    const QStringList& groupLines) {
+    AccountLists lists{QFile::encodeName(folder + "/passwd"), QFile::encodeName(folder + "/group")};
+    const auto write = [](const char* system, const QByteArray& copy, const QStringList& lines) {
+        QFile source(QString::fromLatin1(system));
+        QFile target(QFile::decodeName(copy));
+        if (!source.open(QIODevice::ReadOnly) || !target.open(QIODevice::WriteOnly)) return false;
+        QByteArray bytes = source.readAll();
+        if (!bytes.isEmpty() && !bytes.endsWith('\n')) bytes += '\n';
+        for (const QString& line : lines) bytes += line.toUtf8() + '\n';
+        return target.write(bytes) == bytes.size() &&
+               target.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                     QFileDevice::ReadOther);
+    };
+    const bool written =
+        write("/etc/passwd", lists.passwd, passwdLines) && write("/etc/group", lists.group, groupLines);
+    EXPECT_TRUE(written) << folder.toStdString();
+    if (!written) return std::nullopt;
+    return lists;
+}
+
+// In a child of the test: a mount namespace of its own in which the copies stand in place of the
+// machine's lists. System calls only, as a child of a test with threads may make. False when the
+// namespace cannot be made (which needs the superuser).
+inline bool EnterAccountLists(const AccountLists& lists) {
+    return ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+           ::mount(lists.passwd.constData(), "/etc/passwd", nullptr, MS_BIND, nullptr) == 0 &&
+           ::mount(lists.group.constData(), "/etc/group", nullptr, MS_BIND, nullptr) == 0;
+}
+
+// Runs check in a forked child that sees the lists (as user, when given: its ids, groups and
+// umask); the child's exit status, or -1 when it could not get that far.
+inline int RunWithAccountLists(const AccountLists& lists, const std::optional<TestUser>& user,
+                               const std::function<int()>& check) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (!EnterAccountLists(lists)) ::_exit(125);
+        if (user) {
+            std::vector<gid_t> groups(user->groups.begin(), user->groups.end());
+            if (::setgroups(groups.size(), groups.data()) != 0 || ::setresgid(user->gid, user->gid, user->gid) != 0 ||
+                ::setresuid(user->uid, user->uid, user->uid) != 0)
+                ::_exit(126);
+            ::umask(user->umask);
+        }
+        ::_exit(check());
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    const int code = WEXITSTATUS(status);
+    return code == 125 || code == 126 ? -1 : code;
+}
+
 // Starts program as user, in workingFolder, with environment (the caller's own choice; nothing
-// of the test's is passed on).
+// of the test's is passed on); with lists, in a namespace where they stand for the machine's.
 inline std::unique_ptr<QProcess> StartAsUser(const TestUser& user, const QString& program, const QStringList& args,
-                                             const QProcessEnvironment& environment, const QString& workingFolder) {
+                                             const QProcessEnvironment& environment, const QString& workingFolder,
+                                             const std::optional<AccountLists>& lists = std::nullopt) {
     auto p = std::make_unique<QProcess>();
     p->setProcessEnvironment(environment);
     p->setWorkingDirectory(workingFolder);
-    p->setChildProcessModifier([user] {
+    p->setChildProcessModifier([user, lists] {
+        if (lists && !EnterAccountLists(*lists)) ::_exit(125);
         std::vector<gid_t> groups(user.groups.begin(), user.groups.end());
         if (::setgroups(groups.size(), groups.data()) != 0 || ::setresgid(user.gid, user.gid, user.gid) != 0 ||
             ::setresuid(user.uid, user.uid, user.uid) != 0)

@@ -228,6 +228,9 @@ TEST_F(DeploymentTest, AFolderOthersCouldTakeOverIsRefusedForANewOne) {
         "needs the sticky bit, and a symbolic link on the way must be yours or root's.  Otherwise another user could "
         "put a program or a pool copy of their own in the players' way.\n\n";
     const QString unsticky = "other users may write to %1 and it lacks the sticky bit.";
+    const QString groupUnsticky =
+        "other users may write to %1 through its group 61100, which the computer's account lists do not name, and it "
+        "lacks the sticky bit.";
     struct Case {
         const char* name;
         std::function<bool(const QString&)> make;  // none: the path is given as it stands
@@ -259,7 +262,7 @@ TEST_F(DeploymentTest, AFolderOthersCouldTakeOverIsRefusedForANewOne) {
                              return withMode(0775)(path) &&
                                     ::chown(QFile::encodeName(path).constData(), -1, 61100) == 0;
                          },
-                         unsticky});
+                         groupUnsticky});
         cases.push_back({"another user's folder",
                          [&](const QString& path) {
                              return withMode(0755)(path) &&

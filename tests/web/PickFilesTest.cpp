@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstring>
 #include <ctime>
+#include <functional>
 
 #include "FakeUserInterface.h"
 #include "RemotePicksFixture.h"
@@ -167,6 +168,45 @@ TEST_F(PickFilesTest, RefusedFilesGiveOneMessagePerListing) {
 #endif
 }
 
+// A network folder renamed away, or one that cannot be reached, is named with why when the entries
+// are listed: no security refusal, and the listing shows it again once it is back.
+TEST_F(PickFilesTest, AFolderGoneOrOutOfReachIsNamedWhenListed) {
+    const QString net = folder.Path("pool");
+    ASSERT_TRUE(QDir().mkpath(net));
+    ctx.pool.Setup.NetworkFolder.Set(net + "/");
+    const struct {
+        const char* name;
+        std::function<bool()> make;
+        QString why;
+    } cases[] = {
+        {"renamed away", [&] { return QDir().rename(net, net + "-aside"); }, net + "/ was not found."},
+        {"a file in its place", [&] { return QDir(net).removeRecursively() && test::WriteAll(net, "x"); },
+         net + "/ cannot be reached: " + net + " is not a folder."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(net);
+        QDir(net + "-aside").removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(net));
+        ASSERT_TRUE(c.make());
+        const qsizetype before = ui.Boxes().size();
+        const auto listed = ListPickFiles(ctx);
+        ASSERT_TRUE(listed);
+        EXPECT_TRUE(listed->empty());
+        EXPECT_EQ(ui.BoxTexts().mid(before),
+                  QStringList{"Error trying to locate networked files.\n\n" + c.why + "\n\nError: 76/Path not found"});
+        QFile::remove(net);
+        QDir().rename(net + "-aside", net);
+        ASSERT_TRUE(QDir().mkpath(net));
+        ASSERT_TRUE(test::WriteAll(net + "/PICK0001.KVP", test::RemotePicksBytes(ctx.pool, {"Dee"})));
+        const auto again = ListPickFiles(ctx);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(again->size(), 1u);
+        EXPECT_EQ(ui.Boxes().size(), before + 1);
+        QFile::remove(net + "/PICK0001.KVP");
+    }
+}
+
 TEST_F(PickFilesTest, PendingOnlyHidesCompleteEntries) {
     Write("PICK0001.KVP", {"Dee", "C"});
     Write("PICK0002.KVP", {"Eve", "I"});
@@ -303,19 +343,18 @@ TEST_F(ProcessTest, AnEntryWithASecondNameIsNeverLoaded) {
     ASSERT_EQ(::link(QFile::encodeName(linked).constData(), QFile::encodeName(elsewhere.Path("dee")).constData()), 0);
     const auto entries = List();
     const QString blank = QString(20, ' ') + " Invalid                       ";
-    EXPECT_EQ(Lines(entries), (QStringList{blank + "PICK0001.KVP  (a hard link)",
+    EXPECT_EQ(Lines(entries), (QStringList{blank + "PICK0001.KVP  (a hard link: its player submits again)",
                                            "Eve                  Pending   03-14-2026 02:05pm  PICK0002.KVP"}));
     EXPECT_EQ(ui.BoxTexts(), QStringList{"PICK0001.KVP is a file with more than one name (a hard link), so it may be "
-                                         "another file given an entry's name: it is not loaded.\n\nThis file will be "
-                                         "skipped."});
+                                         "another file given an entry's name: it is not loaded.  Its player can "
+                                         "submit the entry again.\n\nThis file will be skipped."});
     ASSERT_EQ(::link(QFile::encodeName(later).constData(), QFile::encodeName(elsewhere.Path("eve")).constData()), 0);
     std::vector<const PickListEntry*> all;
     for (const PickListEntry& e : entries) all.push_back(&e);
     EXPECT_EQ(ProcessPickFiles(ctx, run, all), 0);
     EXPECT_EQ(ui.LastBox().text,
-              "1 entry was skipped and not processed:\n\nError trying to read PICK0002.KVP.  "
-              "Error: 75/Path/File access error: a file with 2 names (hard links), so it may be "
-              "another file given this name");
+              "1 entry was skipped and not processed:\n\nPICK0002.KVP is a file with more than one name (a hard "
+              "link): its player can submit the entry again.");
     EXPECT_EQ(ctx.pool.Players.PlayerCount, 2);
     EXPECT_EQ(StatusByte(linked), 'I');
     EXPECT_EQ(StatusByte(later), 'I');
@@ -333,7 +372,8 @@ TEST_F(ProcessTest, AFolderThatNoLongerPassesIsUsedByNothing) {
                             QDir::cleanPath(folder.Path()) + " and it lacks the sticky bit (it belongs to " +
                             UserNameOf(::geteuid()) +
                             ").\n\nAnother user could put files of their own there, so nothing is read from it, "
-                            "written to it or deleted in it until you deploy again (Remote > Deploy via Network).";
+                            "written to it or deleted in it as long as this is so: every use of the folder checks it "
+                            "again.  To use another folder, deploy again (Remote > Deploy via Network).";
     EXPECT_EQ(ListPickFiles(ctx), std::nullopt);
     EXPECT_EQ(ui.BoxTexts(), QStringList{refusal});
     const std::vector<const PickListEntry*> all{&entries[0]};

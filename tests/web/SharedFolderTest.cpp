@@ -44,6 +44,18 @@ User Player(uid_t uid, mode_t umask = 022) {
     return {uid, uid, {uid, kPlayers}, umask};
 }
 
+// The test's users as the machine's account lists name them for the programs it runs: each with
+// a group of their own, and the players' group holding the two players. sneak: one more account
+// whose primary group is the organiser's own.
+QStringList Accounts(bool sneak) {
+    QStringList lines{"kvorganiser:x:61101:61101::/:/bin/false", "kvann:x:61102:61102::/:/bin/false",
+                      "kvbob:x:61103:61103::/:/bin/false"};
+    if (sneak) lines << "kvsneak:x:61104:61101::/:/bin/false";
+    return lines;
+}
+const QStringList kGroups{"kvorganiser:x:61101:", "kvann:x:61102:", "kvbob:x:61103:", "kvplayers:x:61100:kvann,kvbob",
+                          "kvteam:x:61105:kvorganiser"};
+
 class SharedFolderTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -82,6 +94,11 @@ protected:
             ASSERT_TRUE(QDir().mkpath(h));
             Chown(h, uid, uid);
         }
+        accounts = dir.path() + "/accounts";
+        ASSERT_TRUE(QDir().mkpath(accounts));
+        Chmod(accounts, 0755);
+        lists = test::MakeAccountLists(accounts, Accounts(false), kGroups);
+        ASSERT_TRUE(lists);
         // The shared folder is made in a folder of the organiser's, as on a file server.
         ASSERT_TRUE(QDir().mkpath(dir.path() + "/srv"));
         Chown(dir.path() + "/srv", kOrganiser, kOrganiser);
@@ -113,6 +130,22 @@ protected:
         return m.hasMatch() ? static_cast<mode_t>(m.captured(3).toUInt(nullptr, 8)) : 0;
     }
 
+    // A team folder of root's with the organiser's shared folder "pool" in it, set up as the
+    // guide says; the pool's path. The deployment is still to be made.
+    QString TeamFolderWithPool(const QString& team) {
+        const QString pool = team + "/pool";
+        EXPECT_TRUE(QDir().mkpath(pool));
+        Chown(pool, kOrganiser, kPlayers);
+        Chmod(pool, 03775);
+        PlayersWrite(team, false);
+        return pool;
+    }
+    // The team folder given to the players' group without the sticky bit, or kept root's alone.
+    static void PlayersWrite(const QString& team, bool yes) {
+        ASSERT_EQ(::chown(QFile::encodeName(team).constData(), 0, yes ? kPlayers : 0), 0);
+        Chmod(team, yes ? 02775 : 0755);
+    }
+
     // Starts network_actor (or program) as user.
     std::unique_ptr<QProcess> StartAs(const User& user, const QStringList& args, const QString& program = {}) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -120,7 +153,7 @@ protected:
         env.insert("KV_REMOTE_DIR", tools);
         env.insert("QT_QPA_PLATFORM", "offscreen");
         env.remove("XDG_RUNTIME_DIR");
-        return test::StartAsUser(user, program.isEmpty() ? actor : program, args, env, "/");
+        return test::StartAsUser(user, program.isEmpty() ? actor : program, args, env, "/", lists);
     }
     // Waits for a started actor; its output lines (the last is the outcome).
     static QStringList Finish(QProcess& p, const QStringList& args) {
@@ -153,7 +186,9 @@ protected:
     QTemporaryDir dir{test::TemporaryParentForOtherUsers() + "/kv-shared-XXXXXX"};
     test::FakeUserInterface ui;
     AppContext ctx{ui};
-    QString actor, home, tools, net;
+    QString actor, home, tools, net, accounts;
+    // What the programs the test runs see as the machine's account lists.
+    std::optional<test::AccountLists> lists;
     QByteArray poolBytes;
 };
 
@@ -208,7 +243,9 @@ TEST_F(SharedFolderTest, AFolderWithoutTheStickyBitIsNotWritten) {
     ASSERT_EQ(Run(Player(kAnn), {"swap", home + "/other.kv", Net("network.dat")}).last(), "ok");
     const QStringList sync = Run(kOrganiserUser, {"sync", Pool(), net});
     EXPECT_EQ(sync.last(), "failed");
-    EXPECT_TRUE(sync.first().contains("Other users may write to " + net + " and it lacks the sticky bit"))
+    EXPECT_TRUE(sync.first().contains("Other users may write to " + net +
+                                      " through its group kvplayers, which kvann belongs to, and it lacks the sticky "
+                                      "bit"))
         << sync.first().toStdString();
     EXPECT_EQ(test::FolderEntries(net), QStringList{"network.dat"});
     ExpectOrganisersFilesUntouched();
@@ -339,7 +376,7 @@ TEST_F(SharedFolderTest, NamesLikeEntriesAreListedAndTheOrganiserDeletesThem) {
               "other special file, not a file.\\nPICK0005.KVP is a folder, not a file.");
     EXPECT_EQ(deleted[1], "box: An error occurred trying to delete " + Net("PICK0005.KVP") +
                               ".\\n\\nError: 75/Path/File access error\\n\\nPICK0005.KVP is a folder that belongs to "
-                              "user 61102: only its owner or the system administrator may remove the files in it.  "
+                              "kvann: only its owner or the system administrator may remove the files in it.  "
                               "Renaming it within the network folder frees its name at once.\\n\\nThe other 4 "
                               "selected names were deleted.");
     EXPECT_EQ(deleted[2], "ok: 4 of 6 listed; players Carl");
@@ -385,16 +422,18 @@ TEST_F(SharedFolderTest, DeployRefusesAPathAPlayerCouldTakeOver) {
     ASSERT_EQ(Run(ann, {"link", team + "/maldir", team + "/malparent"}).last(), "ok");
     const QString open = dir.path() + "/srv/open";
     ASSERT_EQ(Run(kOrganiserUser, {"mkdir", open}).last(), "ok");
+    Chown(open, kOrganiser, kPlayers);
     Chmod(open, 0775);
     const QString refused = " cannot be used to deploy Korvalt Pro Remote: ";
-    const QString theirLink = " is a symbolic link that user 61102 made, who chose where it leads.";
-    const QString unsticky = "other users may write to %1 and it lacks the sticky bit.";
+    const QString theirLink = " is a symbolic link that kvann made, who chose where it leads.";
+    const QString unsticky =
+        "other users may write to %1 through its group kvplayers, which kvann belongs to, and it lacks the sticky bit.";
     const struct {
         QString folder;
         QString why;
         bool offered;  // a new folder beside it
     } cases[] = {
-        {team + "/kvremote", team + "/kvremote belongs to user 61102.", true},
+        {team + "/kvremote", team + "/kvremote belongs to kvann.", true},
         {team + "/pool", team + "/pool" + theirLink, true},
         {open, unsticky.arg(open), true},
         {team + "/malparent/pool", team + "/malparent" + theirLink, false},
@@ -438,6 +477,97 @@ TEST_F(SharedFolderTest, DeployRefusesAPathAPlayerCouldTakeOver) {
     ExpectOrganisersFilesUntouched();
 }
 
+// A group is another user whenever an account other than the organiser's is in it, by the
+// group's list or by its primary group: the organiser's folder of their own group (0775, as under
+// umask 002) with another account that has that group as primary group could be renamed aside by
+// that account, which could then put its own program there. Deploy via Network refuses a new
+// folder in it and the folder itself, naming the group's other account, and offers no new folder
+// in it; with no other account in the group, and for a group whose one member is the organiser,
+// both are taken.
+TEST_F(SharedFolderTest, DeployRefusesAFolderWhoseGroupIsAnotherAccountsPrimaryGroup) {
+    const QString sneak = dir.path() + "/srv/sneak";
+    ASSERT_TRUE(QDir().mkpath(sneak));
+    Chown(sneak, kOrganiser, kOrganiser);
+    Chmod(sneak, 0775);
+    const QString team = dir.path() + "/srv/team1";
+    ASSERT_TRUE(QDir().mkpath(team));
+    Chown(team, kOrganiser, 61105);
+    Chmod(team, 0775);
+    const QString refused = " cannot be used to deploy Korvalt Pro Remote: other users may write to " + sneak +
+                            " through its group kvorganiser, which kvsneak belongs to, and it lacks the sticky bit." +
+                            kDeployRule + "\\n\\n";
+    lists = test::MakeAccountLists(accounts, Accounts(true), kGroups);
+    ASSERT_TRUE(lists);
+    EXPECT_EQ(Run(kOrganiserUser, {"turn-on", Pool(), sneak + "/pool2", "yes"}),
+              (QStringList{"box: " + sneak + "/pool2" + refused +
+                               "No new folder can be offered beside it.  Please choose another folder.",
+                           "failed"}));
+    // The folder itself: a new folder beside it, in the organiser's own folder, may be offered.
+    EXPECT_EQ(Run(kOrganiserUser, {"turn-on", Pool(), sneak}),
+              (QStringList{"box: " + sneak + refused + "Would you like to create a new folder, " + sneak +
+                               "-2, and deploy there instead?",
+                           "box: Unable to deploy Korvalt Pro Remote.", "failed"}));
+    EXPECT_EQ(test::FolderEntries(sneak), QStringList{});
+    EXPECT_FALSE(QFileInfo::exists(sneak + "-2"));
+
+    lists = test::MakeAccountLists(accounts, Accounts(false), kGroups);
+    ASSERT_TRUE(lists);
+    EXPECT_EQ(
+        Run(kOrganiserUser, {"turn-on", Pool(), sneak + "/pool2"}),
+        (QStringList{"box: The directory does not exist.  Would you like to create it?", "ok: " + sneak + "/pool2/"}));
+    EXPECT_EQ(Run(kOrganiserUser, {"turn-on", Pool(), sneak}), QStringList{"ok: " + sneak + "/"});
+    EXPECT_EQ(
+        Run(kOrganiserUser, {"turn-on", Pool(), team + "/pool"}),
+        (QStringList{"box: The directory does not exist.  Would you like to create it?", "ok: " + team + "/pool/"}));
+    ExpectOrganisersFilesUntouched();
+}
+
+// The players' program checks the path to the pool's folder as the organiser's does, trusting the
+// folder's owner: once the team folder above it lets the players' group write without the sticky
+// bit, and once Ann has renamed the organiser's folder aside and put her own pool and message in
+// its place, Bob's program loads no pool from it, shows no message from it and writes no entry
+// into it; it names the folder that fails and asks him to tell the organiser.
+TEST_F(SharedFolderTest, ThePlayersProgramUsesNothingOfAPoolFolderAPlayerCouldReplace) {
+    const QString team2 = dir.path() + "/team2";
+    const QString pool = TeamFolderWithPool(team2);
+    const User ann = Player(kAnn);
+    const User bob = Player(kBob);
+    ASSERT_EQ(Run(kOrganiserUser, {"turn-on", Pool(), pool}).last(), "ok: " + pool + "/");
+    ASSERT_EQ(Run(kOrganiserUser, {"message", pool, "Pay by Friday"}).last(), "ok");
+    EXPECT_EQ(Run(bob, {"load-pool", pool}), QStringList{"ok: " + pool + "/network.dat"});
+    EXPECT_EQ(Run(bob, {"remote-message", pool}).last(), "ok: Pay by Friday");
+    // Ann's own pool, as she would make it with a pool manager of her own.
+    const QString hers = dir.path() + "/home-" + QString::number(kAnn) + "/hers.kv";
+    ctx.pool.Setup.TourneyName.Set("Ann's Pool");
+    ASSERT_TRUE(WritePoolFile(ctx, ctx.pool, hers, SaveMode::Normal, false));
+    Chown(hers, kAnn, kAnn);
+
+    const QString refusal = "box: The pool in " + pool + " is not used: other users may write to " + team2 +
+                            " through its group kvplayers, which kvann belongs to, and it lacks the sticky bit."
+                            "\\n\\nAnother user could have put a pool, a message or a program of their own there, "
+                            "so nothing is read from that folder and no entry is written to it.  Please tell the "
+                            "pool's organiser.";
+    const auto expectNothingUsed = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(Run(bob, {"load-pool", pool}), (QStringList{refusal, "failed"}));
+        EXPECT_EQ(Run(bob, {"remote-message", pool}), (QStringList{refusal, "failed"}));
+        EXPECT_EQ(Run(bob, {"submit", Pool(), pool, "Bob"}), (QStringList{refusal, "failed"}));
+        EXPECT_FALSE(test::FolderEntries(pool).contains("PICK0001.KVP"));
+    };
+    PlayersWrite(team2, true);
+    expectNothingUsed("the parent lost its protection");
+    // Ann puts her folder in the organiser's folder's place.
+    ASSERT_EQ(Shell(ann, "mv '" + pool + "' '" + team2 + "/aside' && mkdir '" + pool + "' && chmod 755 '" + pool +
+                             "' && cp '" + hers + "' '" + pool +
+                             "/network.dat' && printf 'Send your fee to "
+                             "ann@example.org' > '" +
+                             pool + "/NETWORK.MSG'"),
+              0);
+    expectNothingUsed("the folder swapped");
+    EXPECT_EQ(test::FolderEntries(pool), (QStringList{"NETWORK.MSG", "network.dat"}));
+    EXPECT_EQ(test::FolderEntries(team2 + "/aside"), (QStringList{"NETWORK.MSG", "kvremote", "network.dat"}));
+}
+
 // Delete goes on past the names it cannot remove: over 9,999 selected names, a player's folders
 // among them (first in the list), every other name goes, and one message names the folders left
 // (ten of them, then how many more) and the rename that frees a name.
@@ -453,7 +583,7 @@ TEST_F(SharedFolderTest, DeleteRemovesEveryOtherNameAndNamesThePlayersFolders) {
         << deleted[0].toStdString();
     QString named;
     for (int n = 1; n <= 10; ++n)
-        named += "\\n" + PickFileName(n) + ":  Error: 75/Path/File access error  (a folder that belongs to user 61102)";
+        named += "\\n" + PickFileName(n) + ":  Error: 75/Path/File access error  (a folder that belongs to kvann)";
     EXPECT_EQ(deleted[1], "box: 12 of the 9999 selected names could not be deleted:\\n" + named +
                               "\\n... and 2 more.\\n\\nA folder that belongs to another user holds files that only its "
                               "owner or the system administrator may remove.  Renaming it within the network folder "
@@ -474,33 +604,27 @@ TEST_F(SharedFolderTest, DeleteRemovesEveryOtherNameAndNamesThePlayersFolders) {
 // or removed.
 TEST_F(SharedFolderTest, AFolderSwappedAfterDeploymentIsUsedByNothing) {
     const QString team2 = dir.path() + "/team2";
-    const QString pool = team2 + "/pool";
-    ASSERT_TRUE(QDir().mkpath(pool));
-    Chown(pool, kOrganiser, kPlayers);
-    Chmod(pool, 03775);
-    const auto teamFolder = [&](bool playersWrite) {
-        ASSERT_EQ(::chown(QFile::encodeName(team2).constData(), 0, playersWrite ? kPlayers : 0), 0);
-        Chmod(team2, playersWrite ? 02775 : 0755);
-    };
-    teamFolder(false);
+    const QString pool = TeamFolderWithPool(team2);
     const User ann = Player(kAnn);
     ASSERT_EQ(Run(kOrganiserUser, {"turn-on", Pool(), pool}).last(), "ok: " + pool + "/");
     ASSERT_EQ(Run(kOrganiserUser, {"message", pool, "Pay by Friday"}).last(), "ok");
     ASSERT_EQ(Run(ann, {"submit", Pool(), pool, "Ann"}).last(), "ok: " + pool + "/PICK0001.KVP");
     const QString aside = team2 + "/pool-aside";
     const auto swap = [&] {
-        teamFolder(true);
+        PlayersWrite(team2, true);
         ASSERT_EQ(
             Shell(ann, "mv '" + pool + "' '" + aside + "' && mkdir '" + pool + "' && cp '" + aside +
                            "/PICK0001.KVP' '" + pool + "/' && echo hers > '" + pool + "/kvremote' && echo hers > '" +
                            pool + "/network.dat' && echo hers > '" + pool + "/NETWORK.MSG'"),
             0);
     };
+    const QString unsticky = " through its group kvplayers, which kvann belongs to, and it lacks the sticky bit";
     const QString changed =
-        "The network folder " + pool + "/ can no longer be used: other users may write to " + team2 +
-        " and it lacks the sticky bit (it belongs to root); " + pool +
-        " belongs to user 61102 now.\\n\\nAnother user could put files of their own there, so nothing is read from "
-        "it, written to it or deleted in it until you deploy again (Remote > Deploy via Network).";
+        "The network folder " + pool + "/ can no longer be used: other users may write to " + team2 + unsticky +
+        " (it belongs to root); " + pool +
+        " belongs to kvann now.\\n\\nAnother user could put files of their own there, so nothing is read from it, "
+        "written to it or deleted in it as long as this is so: every use of the folder checks it again.  To use "
+        "another folder, deploy again (Remote > Deploy via Network).";
     const QStringList refused{"box: " + changed, "failed: the folder was refused"};
 
     // Listed while the folder passed; the swap comes before Process or Delete is pressed.
@@ -519,7 +643,7 @@ TEST_F(SharedFolderTest, AFolderSwappedAfterDeploymentIsUsedByNothing) {
         ASSERT_EQ(Shell(ann, "mv '" + pool + "' '" + team2 + "/used-" + QString::number(++round) + "' && mv '" + aside +
                                  "' '" + pool + "'"),
                   0);
-        teamFolder(false);
+        PlayersWrite(team2, false);
         EXPECT_EQ(test::ReadAll(pool + "/PICK0001.KVP").at(55), 'I');
     }
 
@@ -535,15 +659,15 @@ TEST_F(SharedFolderTest, AFolderSwappedAfterDeploymentIsUsedByNothing) {
         {{"message", pool, "Pay by Monday"}, {"failed: " + changed}},
         {{"sync", Pool(), pool},
          {"box: Error trying to syncronize network files to:\\n\\n" + pool + "/\\n\\nOther users may write to " +
-              team2 + " and it lacks the sticky bit (it belongs to root); " + pool +
-              " belongs to user 61102 now.\\n\\nNothing is written to that folder until you deploy again (Remote > "
-              "Deploy via Network).  Your pool itself was saved: only network.dat, the players' copy of it, was not "
-              "brought up to date.",
+              team2 + unsticky + " (it belongs to root); " + pool +
+              " belongs to kvann now.\\n\\nNothing is written to that folder as long as this is so: every save checks "
+              "it again.  Your pool itself was saved: only network.dat, the players' copy of it, was not brought up "
+              "to date.",
           "failed"}},
         {{"open", Pool(), pool, home + "/opened.kv"}, {"box: " + changed, "ok"}},
         {{"turn-on", Pool(), pool, "yes"},
          {"box: " + pool + " cannot be used to deploy Korvalt Pro Remote: other users may write to " + team2 +
-              " and it lacks the sticky bit." + kDeployRule +
+              unsticky + "." + kDeployRule +
               "\\n\\nNo new folder can be offered beside it.  Please choose another folder.",
           "failed"}},
     };
@@ -594,7 +718,10 @@ TEST_F(SharedFolderTest, AFileWithASecondNameIsNotTheOrganisers) {
     // The organiser's processed entry as the message.
     secondName(Net("PICK0001.KVP"), Net("NETWORK.MSG"));
     EXPECT_EQ(Run(bob, {"remote-message", net}),
-              (QStringList{"box: Error trying to read " + Net("NETWORK.MSG") + ".\\n\\n" + twoNames, "failed"}));
+              (QStringList{"box: Error trying to read " + Net("NETWORK.MSG") + ".\\n\\n" + twoNames +
+                               "\\n\\nThe pool's organiser can fix this by saving the pool or by writing the message "
+                               "again.",
+                           "failed"}));
     EXPECT_EQ(Run(kOrganiserUser, {"read-message", net}).last(),
               "failed: not theirs: " + Net("NETWORK.MSG") +
                   " has more than one name (a hard link), so it may be another file given the message's name: it is "
@@ -610,10 +737,29 @@ TEST_F(SharedFolderTest, AFileWithASecondNameIsNotTheOrganisers) {
         SCOPED_TRACE(name);
         QFile::remove(Net(name));
         secondName(home + "/other.kv", Net(name));
+        const QString fix = name == QStringLiteral("network.dat") ? "saving the pool" : "making the pick disk again";
         EXPECT_EQ(Run(bob, {"load-pool", net}),
-                  (QStringList{"box: Error trying to open " + Net(name) + ".\\n\\n" + twoNames, "failed"}));
+                  (QStringList{"box: Error trying to open " + Net(name) + ".\\n\\n" + twoNames +
+                                   "\\n\\nThe pool's organiser can fix this by " + fix + ".",
+                               "failed"}));
         ASSERT_TRUE(QFile::remove(Net(name)));
     }
+
+    // The organiser's own network.dat given a second name in a player's home (where the system lets
+    // players link files they do not own) or by a backup with hard links: the players cannot load
+    // the pool until the organiser's next use of the folder, which writes it again as a file of one
+    // name and says why.
+    ASSERT_EQ(Run(kOrganiserUser, {"sync", Pool(), net}).last(), "ok");
+    secondName(Net("network.dat"), dir.path() + "/home-" + QString::number(kAnn) + "/copy.dat");
+    EXPECT_EQ(Run(bob, {"load-pool", net}).last(), "failed");
+    const QStringList listed = Run(kOrganiserUser, {"delete-invalid", Pool(), net});
+    ASSERT_EQ(listed.size(), 2) << listed.join('\n').toStdString();
+    EXPECT_TRUE(listed.first().startsWith("box: network.dat in the network folder " + net +
+                                          "/ had a second name elsewhere on the disk (a hard link"))
+        << listed.first().toStdString();
+    EXPECT_EQ(Stat(Net("network.dat")).st_nlink, 1u);
+    EXPECT_EQ(Stat(Net("network.dat")).st_uid, kOrganiser);
+    EXPECT_EQ(Run(bob, {"load-pool", net}), QStringList{"ok: " + Net("network.dat")});
 
     // An entry with a second name is listed as Invalid and never processed; one that gets a second
     // name after the listing is passed over when processed.
@@ -625,16 +771,17 @@ TEST_F(SharedFolderTest, AFileWithASecondNameIsNotTheOrganisers) {
     ASSERT_TRUE(organiser->waitForReadyRead(60000));
     EXPECT_EQ(organiser->readLine().trimmed(),
               "box: PICK0002.KVP is a file with more than one name (a hard link), so it may be another file given an "
-              "entry's name: it is not loaded.\\n\\nThis file will be skipped.");
+              "entry's name: it is not loaded.  Its player can submit the entry again.\\n\\nThis file will be "
+              "skipped.");
     EXPECT_EQ(organiser->readLine().trimmed(), "listed");
     secondName(Net("PICK0003.KVP"), dir.path() + "/srv/anns-entry");
     organiser->write("go\n");
     organiser->closeWriteChannel();
-    EXPECT_EQ(
-        Finish(*organiser, args),
-        (QStringList{"box: The entry for Ann has already been processed.\\n\\nDo you want to process it again?",
-                     "box: 1 entry was skipped and not processed:\\n\\nError trying to read PICK0003.KVP.  " + twoNames,
-                     "ok: 0 of 3 listed; players Carl"}));
+    EXPECT_EQ(Finish(*organiser, args),
+              (QStringList{"box: The entry for Ann has already been processed.\\n\\nDo you want to process it again?",
+                           "box: 1 entry was skipped and not processed:\\n\\nPICK0003.KVP is a file with more than one "
+                           "name (a hard link): its player can submit the entry again.",
+                           "ok: 0 of 3 listed; players Carl"}));
     for (const char* name : {"PICK0002.KVP", "PICK0003.KVP"}) EXPECT_EQ(test::ReadAll(Net(name)).at(55), 'I') << name;
     ExpectOrganisersFilesUntouched();
 }
@@ -824,11 +971,11 @@ TEST_F(SharedFolderTest, ThePlayersProgramLoadsOnlyTheOrganisersPoolCopy) {
          refused.arg(Net("network.dat"), "not a file but a symbolic link that is not followed")},
         {"a copy of the player's",
          {"copy", mine, Net("network.dat")},
-         refused.arg(Net("network.dat"), "owned by user 61102, not by the owner of the folder")},
+         refused.arg(Net("network.dat"), "owned by kvann, not by the owner of the folder")},
         {"a folder", {"mkdir", Net("network.dat")}, refused.arg(Net("network.dat"), "not a file but a folder")},
         {"a copy of the player's as tourney.dat",
          {"copy", mine, Net("tourney.dat")},
-         refused.arg(Net("tourney.dat"), "owned by user 61102, not by the owner of the folder")},
+         refused.arg(Net("tourney.dat"), "owned by kvann, not by the owner of the folder")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -854,7 +1001,7 @@ TEST_F(SharedFolderTest, APlayersMessageIsNotTakenForTheOrganisers) {
     ASSERT_EQ(Run(Player(kAnn), {"write", Net("NETWORK.MSG"), "Send your picks to ann@example.org"}).last(), "ok");
     EXPECT_EQ(Run(kOrganiserUser, {"read-message", net}).last(),
               "failed: not theirs: " + Net("NETWORK.MSG") +
-                  " was not written by you: it belongs to user 61102.\\n\\nDo you want to replace it with a "
+                  " was not written by you: it belongs to kvann.\\n\\nDo you want to replace it with a "
                   "message of your own?");
     EXPECT_EQ(Run(kOrganiserUser, {"message", net, "Pay by Friday"}).last(), "ok");
     EXPECT_EQ(Stat(Net("NETWORK.MSG")).st_uid, kOrganiser);

@@ -303,6 +303,7 @@ void Network::ShowMessageWindow() {
         DisableNetworkControls();
         return;
     }
+    MendSecondNames(ctx_, access);
     if (hooks_.openMessage) hooks_.openMessage(access.folder);
     ctx_.iface.SetMousePointer(PointerDefault);
 }

@@ -8,7 +8,8 @@
 //   report <folder> <code>   a report: "ST" the current standings, "PP" every player's pick sheet
 //   view <folder>            View Your Pick Sheet
 //
-// Each chooser takes the next answer ("-" cancels; with none left it cancels too).
+// Each chooser takes the next answer ("-" cancels; with none left it cancels too); so does each
+// question ("yes" is Yes, anything else No).
 #include <QCoreApplication>
 #include <QStringList>
 #include <cstdio>
@@ -27,9 +28,12 @@ namespace {
 class ScriptedUserInterface : public kv::bench::SilentUserInterface {
 public:
     explicit ScriptedUserInterface(const QStringList& answers) : answers_(answers.begin(), answers.end()) {}
-    int MessageBox(kv::BoxIcon, const QString&, const QString& text, kv::BoxButtons, int) override {
+    int MessageBox(kv::BoxIcon, const QString&, const QString& text, kv::BoxButtons buttons, int) override {
         std::printf("box: %s\n", qPrintable(QString(text).replace('\n', "\\n")));
-        return kv::MsgOk;
+        if (buttons == kv::BoxButtons::Ok) return kv::MsgOk;
+        const bool yes = !answers_.empty() && answers_.front() == "yes";
+        if (!answers_.empty()) answers_.pop_front();
+        return yes ? kv::MsgYes : kv::MsgNo;
     }
     QString FolderDialog(QObject*, const QString&, const QString& startFolder) override { return Answer(startFolder); }
     QString OpenFileDialog(QObject*, const QList<kv::FileFilter>&, const QString&, const QString& folder) override {
