@@ -121,7 +121,7 @@ bool GridClipboard::PasteGrid() {
 
 QString GridClipboard::PasteMenuCaption() const {
     if (!board_.PasteBufferFull) return QStringLiteral("Paste");
-    return "Paste (" + RightTrimmed(PasteSourceName) + ")";
+    return "Paste (" + ShownInMenu(RightTrimmed(PasteSourceName)) + ")";
 }
 
 }  // namespace kv

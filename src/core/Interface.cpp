@@ -332,6 +332,8 @@ QString WithoutTrailingWhiteSpace(const QString& text) {
     return text.left(end);
 }
 
+QString ShownInMenu(const QString& text) { return QString(text).replace(QLatin1Char('&'), QLatin1String("&&")); }
+
 QString EscapeAmpersands(const QString& text) {
     const QString trimmedRight = RightTrimmed(text);
     QString out;

@@ -126,6 +126,9 @@ private:
 QList<FileFilter> ParseFileFilter(const QString& filter);
 
 QString EscapeAmpersands(const QString& text);
+// text as a menu or button caption shows it: each "&" doubled, so none is taken for the mark of a
+// shortcut letter; nothing else changes.
+QString ShownInMenu(const QString& text);
 // The text without its trailing blanks (only blanks: other white space stays).
 QString RightTrimmed(const QString& text);
 // The text without any trailing white space (blanks, tabs, line ends).

@@ -33,7 +33,8 @@ void SetFolder(FixedText<N>& field, const QString& folder) {
 
 bool IsWindowsPath(const QString& path) {
     const QString p = path.trimmed();
-    return HasDriveLetter(p) || p.contains(QLatin1Char('\\'));
+    // A folder of this machine may hold a backslash in a name; only a path from the root says so.
+    return HasDriveLetter(p) || (p.contains(QLatin1Char('\\')) && !p.startsWith(QLatin1Char('/')));
 }
 
 QStringList BringWindowsPathsHome(SetupRecord& setup, ReportRecord& report, AbsentHtmlFiles absent) {

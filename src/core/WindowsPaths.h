@@ -9,8 +9,8 @@ struct ReportRecord;
 struct SetupRecord;
 
 // True for a path as Windows writes it, which names no place on this machine: one with a drive
-// letter ("C:\Pools", "C:/Pools", "C:"), a network share ("\\server\share") or any other
-// backslash.
+// letter ("C:\Pools", "C:/Pools", "C:"), a network share ("\\server\share") or another
+// backslash, unless it starts at this machine's root.
 bool IsWindowsPath(const QString& path);
 
 // What becomes of a custom HTML header or footer file that is no Windows path but is not here

@@ -19,7 +19,7 @@ const QString kPoolFilter = QStringLiteral("Pool Files (*.kv)|*.kv|All Files (*.
 
 QString RecentFileCaption(int number, const QString& path) {
     // A menu takes "&" as the mark of its shortcut letter: the path's own show as they are.
-    return "&" + QString::number(number) + " " + QString(path).replace(QLatin1Char('&'), QLatin1String("&&"));
+    return "&" + QString::number(number) + " " + ShownInMenu(path);
 }
 
 PoolCommands::PoolCommands(AppContext& ctx, PoolSession& session) : ctx_(ctx), session_(session) {}

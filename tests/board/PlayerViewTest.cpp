@@ -299,6 +299,21 @@ TEST_F(SiteTree, SiteNodesSetTheWebMenu) {
     tree.PopupMenu()->hide();
 }
 
+// A menu takes "&" as the mark of a shortcut letter: a player's or a site's own "&" shows as it is.
+TEST_F(SiteTree, MenuCaptionsShowAnAmpersandOfTheNames) {
+    sites.Add("Tom & Jerry", "https://example.org/tj");
+    tree.LoadPlayerView();
+    QAction site("");
+    site.setText(commands.Caption("MNU_Web_Custom(1)"));
+    EXPECT_EQ(site.iconText(), "Tom & Jerry");
+
+    board.PasteBufferFull = true;
+    tree.pasteGridName = [] { return QStringLiteral("Smith & Sons  "); };
+    ClickNode(Player(1), Qt::RightButton);
+    EXPECT_EQ(tree.PopupMenu()->findChild<QAction*>("TreeMenu_Paste")->iconText(), "Paste (Smith & Sons)");
+    tree.PopupMenu()->hide();
+}
+
 TEST_F(SiteTree, DoubleClickOnACustomSiteOpensIt) {
     AddSites(2);
     QTreeWidgetItem* node = tree.NodeWithKey("W2");

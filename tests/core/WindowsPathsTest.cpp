@@ -21,6 +21,7 @@ TEST(WindowsPaths, WhatCountsAsAWindowsPath) {
         {"\\\\server\\share\\pool", true},
         {"Reports\\2006", true},
         {"/home/ann/Documents/Office Pool", false},
+        {"/srv/pools/back\\slash", false},
         {"reports/2006", false},
         {"http://example.org/a:b", false},
         {"", false},

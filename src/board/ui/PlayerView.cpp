@@ -356,7 +356,7 @@ void PlayerView::ShowPopup() {
     if (commands_.IsWanted("TreeMenu_Paste")) {
         if (board_.PasteBufferFull) {
             const QString name = pasteGridName ? WithoutTrailingWhiteSpace(pasteGridName()) : QString();
-            commands_.SetCaption("TreeMenu_Paste", "Paste (" + name + ")");
+            commands_.SetCaption("TreeMenu_Paste", "Paste (" + ShownInMenu(name) + ")");
         } else {
             commands_.SetEnabled("TreeMenu_Paste", false);
             commands_.SetCaption("TreeMenu_Paste", "Paste");
@@ -407,6 +407,8 @@ int PlayerView::GetSelectedSiteIndex() const {
 void PlayerView::UpdateSiteNode(const QString& action, const QString& name, const QString& url, int n) {
     Q_UNUSED(url);
     const QString caption = WithoutTrailingWhiteSpace(name);
+    // A menu takes "&" as the mark of its shortcut letter; the site's own show as they are.
+    const QString menuCaption = ShownInMenu(caption);
     const QString link = QString("MNU_Web_Custom(%1)").arg(n);
     if (n < 1 || n > kMaxCustomSites || !tournamentNode_) {
         ctx_.iface.ShowMessage("An error occurred trying to add/update/delete a custom web site." +
@@ -418,9 +420,9 @@ void PlayerView::UpdateSiteNode(const QString& action, const QString& name, cons
         AddNode(tournamentNode_, "W" + QString::number(n), caption, 8);
         commands_.SetVisible("MNU_Web_Custom_Dash", true);
         commands_.SetVisible(link, true);
-        commands_.SetCaption(link, caption);
+        commands_.SetCaption(link, menuCaption);
     } else if (action == "U") {
-        commands_.SetCaption(link, caption);
+        commands_.SetCaption(link, menuCaption);
         if (QTreeWidgetItem* node = currentItem()) node->setText(0, caption);
     } else if (action == "D") {
         QTreeWidgetItem* node = currentItem();
@@ -436,7 +438,7 @@ void PlayerView::UpdateSiteNode(const QString& action, const QString& name, cons
             if (QTreeWidgetItem* later = NodeWithKey("W" + QString::number(m))) {
                 later->setData(0, kKeyRole, "W" + QString::number(m - 1));
             }
-            commands_.SetCaption(QString("MNU_Web_Custom(%1)").arg(m - 1), sites_.CustomSiteName(m));
+            commands_.SetCaption(QString("MNU_Web_Custom(%1)").arg(m - 1), ShownInMenu(sites_.CustomSiteName(m)));
         }
         sites_.Remove(n);
         const QString last = QString("MNU_Web_Custom(%1)").arg(count);
