@@ -239,7 +239,8 @@ TEST_F(PlayerTree, RenameRefusesLettersThePoolCannotStore) {
     EXPECT_EQ(editor->text(), QString::fromUtf8("Zo\u00eb "));
     ASSERT_EQ(ui.Boxes().size(), 5);
     EXPECT_TRUE(ui.BoxTexts()[0].startsWith(QString::fromUtf8("The character '\u041f' cannot be stored in this pool")));
-    EXPECT_TRUE(ui.LastBox().text.startsWith("The text \"" + cyrillic + "\" was not entered"))
+    // The text quoted as it was pasted, its blank too.
+    EXPECT_TRUE(ui.LastBox().text.startsWith("The text \" " + cyrillic + "\" was not entered"))
         << ui.LastBox().text.toStdString();
     QTest::keyClick(editor, Qt::Key_Return);
     QCoreApplication::processEvents();

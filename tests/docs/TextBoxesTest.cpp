@@ -125,7 +125,13 @@ void PasteLetter(QWidget* box) {
         rich->insertPlainText(kLetter);
         return;
     }
-    PasteInto(box, kLetter);
+    if (box->isEnabled()) {
+        PasteInto(box, kLetter);
+        return;
+    }
+    // A box the user cannot reach yet takes text as a paste puts it in, once it is enabled.
+    if (auto* line = qobject_cast<QLineEdit*>(box)) line->insert(kLetter);
+    if (auto* lines = qobject_cast<QPlainTextEdit*>(box)) lines->insertPlainText(kLetter);
 }
 
 class BoxWalk {
