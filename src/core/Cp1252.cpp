@@ -1,6 +1,7 @@
 #include "core/Cp1252.h"
 
 #include <QLoggingCategory>
+#include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
 #include <array>
@@ -250,6 +251,24 @@ QString ControlRefusalMessage(const QString& refusedText, bool multiLine) {
                QStringLiteral(" not entered.\n\n") + note;
     return QStringLiteral("The text \"") + QuotedText(refusedText) + QStringLiteral("\" was not entered, because ") +
            characters + QStringLiteral(".\n\n") + note;
+}
+
+QString FromCharacterReferences(const QString& text) {
+    static const QRegularExpression reference(QStringLiteral("&#(?:([0-9]{1,7})|[xX]([0-9A-Fa-f]{1,6}));"));
+    QString out;
+    qsizetype at = 0;
+    for (QRegularExpressionMatchIterator it = reference.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        bool ok = false;
+        const uint code = m.captured(1).isEmpty() ? m.captured(2).toUInt(&ok, 16) : m.captured(1).toUInt(&ok, 10);
+        // Only a character there can be: no surrogate half, nothing beyond U+10FFFF, no NUL.
+        if (!ok || code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) continue;
+        out += QStringView(text).sliced(at, m.capturedStart() - at);
+        const char32_t c = code;
+        out += QString::fromUcs4(&c, 1);
+        at = m.capturedEnd();
+    }
+    return out + text.mid(at);
 }
 
 bool HoldsCharacterReference(QByteArrayView bytes) {

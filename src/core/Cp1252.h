@@ -76,6 +76,10 @@ QString ShownText(const QString& text);
 // readers of entries find and refuse it instead of taking a "?".
 QByteArray ToCp1252WithReferences(const QString& text);
 
+// The text with each HTML numeric character reference ("&#1055;", "&#x41F;") as the character it
+// stands for, for showing: a player's comment shows its letters.
+QString FromCharacterReferences(const QString& text);
+
 // Whether bytes of record text hold an HTML numeric character reference ("&#1048;", "&#x418;"):
 // what a browser sends for a character outside the code page from a form of that code page.
 bool HoldsCharacterReference(QByteArrayView bytes);
