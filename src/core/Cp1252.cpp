@@ -165,7 +165,11 @@ QString NamedCharacter(char32_t c) {
 
 QString ShownText(const QString& text) {
     QString shown;
-    for (const char32_t c : text.toUcs4()) {
+    const QList<uint> codes = text.toUcs4();
+    for (qsizetype i = 0; i < codes.size(); ++i) {
+        const char32_t c = codes[i];
+        // CR LF is one line break.
+        if (c == '\r' && i + 1 < codes.size() && codes[i + 1] == '\n') continue;
         if (c == ' ' || InvisibleName(c).isEmpty()) {
             shown += QString::fromUcs4(&c, 1);
             continue;

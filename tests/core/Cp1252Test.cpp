@@ -105,8 +105,8 @@ TEST(Cp1252, TheRefusalOfControlCharactersNamesEach) {
          "The text \"A[tab]B[U+0001]C[line break]D\" was not entered, because a tab, a control character (U+0001) "
          "and a line break cannot be entered in this box." + oneLine},
         {"555-0101\r\n", false, "\r\n",
-         "The text \"555-0101[line break][line break]\" was not entered, because a line break cannot be entered "
-         "in this box." + oneLine},
+         "The text \"555-0101[line break]\" was not entered, because a line break cannot be entered in this box." +
+             oneLine},
         {"\t", false, "\t", "A tab cannot be entered in this box and was not entered." + oneLine},
         {"Line\u2028two", false, "\u2028",
          "The text \"Line[line break]two\" was not entered, because a line break cannot be entered in this box." +

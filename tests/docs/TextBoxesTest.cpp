@@ -7,6 +7,8 @@
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -148,10 +150,12 @@ public:
         for (QTextEdit* b : window->findChildren<QTextEdit*>()) boxes << b;
         for (QWidget* box : boxes) {
             // A spin box's own line holds its number.
-            if (ReadOnly(box) || qobject_cast<QAbstractSpinBox*>(box->parentWidget()) ||
-                BoxesOutsideThePool().contains(box->objectName()))
-                continue;
+            if (ReadOnly(box) || qobject_cast<QAbstractSpinBox*>(box->parentWidget())) continue;
             const std::string where = (window->objectName() + " " + box->objectName()).toStdString();
+            // Every box the user can paste into, whatever it holds, refuses a tab, a line break or
+            // another control character aloud, and takes nothing from an empty clipboard.
+            if (box->isEnabled()) ExpectControlsRefused(box, where);
+            if (BoxesOutsideThePool().contains(box->objectName())) continue;
             ExpectRefused(
                 box, [box] { PasteLetter(box); }, "pasted into " + where);
             // Only a box that can take the focus takes keys.
@@ -222,6 +226,24 @@ private:
         EXPECT_TRUE(box->hasFocus()) << where;
         EXPECT_EQ(StateOf(box), before) << where;
         if (held.isEmpty()) SetTextOf(box, held);
+    }
+
+    void ExpectControlsRefused(QWidget* box, const std::string& where) {
+        const bool multiLine = !qobject_cast<QLineEdit*>(box);
+        const QString pasted = multiLine ? QStringLiteral("A\tB\x01" "C\nD") : QStringLiteral("A\tB\x01" "C\r\nD");
+        const QString before = TextOf(box);
+        const qsizetype shown = ui_.boxTexts.size();
+        PasteInto(box, pasted);
+        EXPECT_EQ(TextOf(box), before) << where;
+        auto* line = qobject_cast<QLineEdit*>(box);
+        const QString refusal = line && line->echoMode() != QLineEdit::Normal
+                                    ? PasswordRefusalMessage(true)
+                                    : ControlRefusalMessage(pasted, multiLine);
+        EXPECT_EQ(ui_.boxTexts.mid(shown), QStringList{refusal}) << where;
+        QApplication::clipboard()->setMimeData(nullptr);
+        PressPaste(box);
+        EXPECT_EQ(TextOf(box), before) << where;
+        EXPECT_EQ(ui_.boxTexts.size(), shown + 1) << where;
     }
 
     void ExpectRefused(QWidget* box, const std::function<void()>& enter, const std::string& where) {
