@@ -85,6 +85,15 @@ const QMap<QString, int>& MultiLineLimits() {
     return limits;
 }
 
+// The multi-line boxes that take a few lines only, and how many.
+const QMap<QString, int>& MultiLineLines() {
+    static const QMap<QString, int> lines = {
+        {"TXT_CommentsBefore", 3}, {"TXT_CommentsAfter", 3},  // the entry page shows three lines of each
+        {"TXT_Comments", 3},                                  // the report's header prints three
+    };
+    return lines;
+}
+
 const QString kLetter = QString::fromUtf8("\u0416");
 
 QString TextOf(QWidget* box) {
@@ -198,6 +207,16 @@ private:
         TypeKeys(lines, "y");
         EXPECT_EQ(StateOf(lines).text, "a" + QString(limit - 4, 'x') + "\nb") << where;
         EXPECT_EQ(ui_.boxTexts.size(), shown + 1) << where;
+        // A box of a few lines refuses a paste of more whole, as it refuses a longer one.
+        const int most = MultiLineLines().value(box->objectName(), -1);
+        EXPECT_EQ(lines->MaxLines(), most) << where;
+        if (most > 0) {
+            lines->setPlainText("ab");
+            PutCaret(lines, 1);
+            PasteInto(lines, QString("x\n").repeated(most));
+            EXPECT_EQ(StateOf(lines), (BoxState{"ab", 1, false})) << where;
+            EXPECT_EQ(ui_.boxTexts.mid(shown + 1), QStringList{TooManyLinesRefusalMessage(most)}) << where;
+        }
         lines->setPlainText(held);
     }
 
