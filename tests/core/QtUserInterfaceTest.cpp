@@ -174,6 +174,7 @@ TEST(QtUserInterface, ALongNameWrapsWithinTheScreenAsItIs) {
             // Wrapped to the view's width, and every line of it shown.
             EXPECT_LE(view->document()->size().width(), view->width());
             EXPECT_GE(view->height(), view->document()->size().height());
+            EXPECT_LE(view->height(), view->document()->size().height() + 1);  // and no more
             EXPECT_GT(view->document()->size().height(), 3 * QFontMetrics(view->font()).height());
             view->selectAll();
             view->copy();

@@ -22,6 +22,7 @@
 #include <QStandardPaths>
 #include <QTextBrowser>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
 #include <QTreeView>
@@ -137,8 +138,14 @@ void ShowWrappedAnywhere(QMessageBox& box, QGridLayout& grid, QLabel& label, con
     const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
                                                           : QRect(0, 0, 800, 600);
     const int width = std::min(500, screen.width() / 2);
-    view->document()->setTextWidth(width);
-    view->setFixedSize(width, static_cast<int>(std::ceil(view->document()->size().height())));
+    // Measured apart: the view lays its text out to its own width, which it has only once shown.
+    QTextDocument measure;
+    measure.setDefaultFont(view->font());
+    measure.setDocumentMargin(view->document()->documentMargin());
+    measure.setDefaultTextOption(view->document()->defaultTextOption());
+    measure.setPlainText(text);
+    measure.setTextWidth(width);
+    view->setFixedSize(width, static_cast<int>(std::ceil(measure.size().height())));
     grid.removeWidget(&label);
     label.hide();
     grid.addWidget(view, row, column, rows, columns);
