@@ -269,7 +269,7 @@ void Cp1252TextEdit::keyPressEvent(QKeyEvent* event) {
     const QString text = KeyText(event);
     // A full box takes no more keys, as a one-line box at its width does, without a word; a line
     // break past the box's lines is refused with a beep.
-    if (Refused(event->text()) || TooLong(text)) {
+    if (Refused(text) || TooLong(text)) {
         event->accept();
         return;
     }

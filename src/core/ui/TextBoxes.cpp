@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <utility>
 
 #include "core/Cp1252.h"
 #include "core/Interface.h"
@@ -123,7 +124,7 @@ public:
 
     bool eventFilter(QObject* receiver, QEvent* event) override {
         // The events this watch sends on itself are the box's to handle.
-        if (forwarding_) return false;
+        if (event == forwarded_) return false;
         switch (event->type()) {
             case QEvent::KeyPress:
                 return KeyPress(receiver, static_cast<QKeyEvent*>(event));
@@ -173,6 +174,9 @@ private:
     bool ContextMenu(QObject* receiver, QContextMenuEvent* event) {
         QWidget* box = BoxOf(receiver);
         if (!Editable(box)) return false;
+        // Only in place of the toolkit's own menu: a window may give a box a menu of its own.
+        const QWidget* owner = IsTextEdit(box) ? box : static_cast<QWidget*>(receiver);
+        if (owner->contextMenuPolicy() != Qt::DefaultContextMenu) return false;
         QMenu* menu = TextBoxMenu(box).release();
         menu->setAttribute(Qt::WA_DeleteOnClose);
         menu->popup(event->globalPos());
@@ -212,12 +216,12 @@ private:
     }
 
     void Forward(QObject* receiver, QEvent* event) {
-        forwarding_ = true;
+        const QEvent* before = std::exchange(forwarded_, event);
         QCoreApplication::sendEvent(receiver, event);
-        forwarding_ = false;
+        forwarded_ = before;
     }
 
-    bool forwarding_ = false;
+    const QEvent* forwarded_ = nullptr;
 };
 
 QAction* AddAction(QMenu& menu, const QString& text, const char* name, QKeySequence::StandardKey key, bool enabled,
