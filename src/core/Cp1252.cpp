@@ -243,10 +243,12 @@ QString Cp1252RefusalMessage(const QString& refusedText) {
 QString ControlRefusalMessage(const QString& refusedText, bool multiLine) {
     const QString refused = RefusedInBox(refusedText, multiLine);
     const QString characters = CharacterList(refused) + QStringLiteral(" cannot be entered in this box");
-    const QString note = multiLine ? QStringLiteral("A box of several lines takes line breaks, but no tab or other "
-                                                    "control character.")
-                                   : QStringLiteral("A box of one line takes no tab, line break or other control "
-                                                    "character.");
+    const QString note = multiLine ? QStringLiteral(
+                                         "A box of several lines takes line breaks, but no tab or other "
+                                         "control character.")
+                                   : QStringLiteral(
+                                         "A box of one line takes no tab, line break or other control "
+                                         "character.");
     bool onlyThose = true;
     for (const char32_t c : refusedText.toUcs4()) onlyThose = onlyThose && refused.toUcs4().contains(c);
     if (onlyThose)

@@ -170,7 +170,8 @@ QString ContradictedEntry(QByteArrayView line, int lineNumber, const WebRecordOp
     QHash<QString, QString> labels{{QStringLiteral("PLAYERCOMMENT"), QStringLiteral("Comment")}};
     for (int n = 0; n <= 3; ++n) {
         const QString label = options.labels[static_cast<std::size_t>(n)];
-        if (!label.isEmpty()) labels.insert(n == 0 ? QStringLiteral("PLAYERID") : "PLAYERINFO" + QString::number(n), label);
+        if (!label.isEmpty())
+            labels.insert(n == 0 ? QStringLiteral("PLAYERID") : "PLAYERINFO" + QString::number(n), label);
     }
     const QList<WebOpenLine::Field> fields = OpenFieldsOf(line, labels);
     const WebOpenLine::Field field = fields.isEmpty() ? WebOpenLine::Field{} : fields.first();
@@ -249,11 +250,20 @@ WebCharsetFinding FindWebCharset(QByteArrayView bytes) {
             if (!label.isEmpty()) labels.insert(QString::fromLatin1(key), label);
         }
         switch (says) {
-            case WebLineSays::Nothing: return WebLineAction::Next;
-            case WebLineSays::CodePage: ++codePage; return WebLineAction::Next;
-            case WebLineSays::Utf8: ++utf8; return WebLineAction::Next;
-            case WebLineSays::EitherKept: ++leanUtf8; break;
-            case WebLineSays::EitherNotKept: ++leanCodePage; break;
+            case WebLineSays::Nothing:
+                return WebLineAction::Next;
+            case WebLineSays::CodePage:
+                ++codePage;
+                return WebLineAction::Next;
+            case WebLineSays::Utf8:
+                ++utf8;
+                return WebLineAction::Next;
+            case WebLineSays::EitherKept:
+                ++leanUtf8;
+                break;
+            case WebLineSays::EitherNotKept:
+                ++leanCodePage;
+                break;
         }
         ++found.openLines;
         if (found.shown.size() < kShownOpenLines) found.shown.append({number, OpenFieldsOf(line, labels)});
@@ -336,9 +346,10 @@ bool WebPicksSession::Answer(const WebCharsetFinding& found) {
     const int more = found.openLines - static_cast<int>(found.shown.size());
     if (more > 0) entries += "... and " + QString::number(more) + (more == 1 ? " more line." : " more lines.") + LF;
     const QString others =
-        found.disagree ? LF + "The file's other entries show by their letters how they were written, and are read so.  "
-                              "An entry whose letters say otherwise than you answer is not loaded: it is listed with "
-                              "the errors and written to the errors file." +
+        found.disagree ? LF +
+                             "The file's other entries show by their letters how they were written, and are read so.  "
+                             "An entry whose letters say otherwise than you answer is not loaded: it is listed with "
+                             "the errors and written to the errors file." +
                              LF
                        : QString();
     const int answer = ctx_.iface.Ask(
@@ -655,7 +666,9 @@ bool WebPicksSession::Import(const ImportHooks& hooks) {
     bool full = false;
     WebRecordOptions options{includeTies, pool.Setup.LoadEntryComments.IsY()};
     options.labels[0] = idLabel_;
-    for (int n = 1; n <= 3; ++n) options.labels[static_cast<std::size_t>(n)] = labels.value("LAB_PlayerInfo" + QString::number(n)).text.trimmed();
+    for (int n = 1; n <= 3; ++n)
+        options.labels[static_cast<std::size_t>(n)] =
+            labels.value("LAB_PlayerInfo" + QString::number(n)).text.trimmed();
     DuplicateDecision decision;
     const SettleDuplicate settleDuplicate = [&](PlayerRecord& record) {
         pool.Players.LoadedPlayer.PlayerID = record.PlayerID;
@@ -695,7 +708,8 @@ bool WebPicksSession::Import(const ImportHooks& hooks) {
         if (entry.status == WebRecord::Status::Warned) badPlayers << entry.message;
         if (options.showComments && !entry.comment.trimmed().isEmpty())
             ctx_.iface.ShowMessage(RightTrimmed(pool.Players.LoadedPlayer.PlayerID.Text()) +
-                                   " had the following comment:" + CRLF + CRLF + FromCharacterReferences(entry.comment));
+                                   " had the following comment:" + CRLF + CRLF +
+                                   FromCharacterReferences(entry.comment));
         const int countBefore = pool.Players.PlayerCount;
         const int row = StoreDecidedPlayer(pool, index, decision);
         if (row == 0) {

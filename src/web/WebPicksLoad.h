@@ -68,8 +68,8 @@ struct WebCharsetFinding {
     // Without a sign or mark: how the lines that read both ways are read when the lines that say
     // something agree on it; nothing when the organiser must be asked.
     std::optional<WebCharset> agreed;
-    bool disagree = false;  // some lines say the code page and others UTF-8
-    int openLines = 0;      // the lines that read both ways
+    bool disagree = false;     // some lines say the code page and others UTF-8
+    int openLines = 0;         // the lines that read both ways
     QList<WebOpenLine> shown;  // the first of them
     bool NeedsAnswer() const { return !charset && openLines > 0 && !agreed; }
 };

@@ -218,7 +218,8 @@ TEST_F(PlayerTree, RenameChecksTheNewID) {
     EXPECT_EQ(editor->maxLength(), 50);
     QTest::keyClick(editor, Qt::Key_Escape);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(CheckPlayerRename(ctx.pool, 2, QString(51, 'x')), QString(51, 'x') + " contains too many characters. (limit=50)");
+    EXPECT_EQ(CheckPlayerRename(ctx.pool, 2, QString(51, 'x')),
+              QString(51, 'x') + " contains too many characters. (limit=50)");
     EXPECT_FALSE(ctx.pool.PoolChanged);
 
     // Its own name in other letter case is fine; the branch is sorted again.

@@ -98,12 +98,15 @@ TEST(Cp1252, TheRefusalOfControlCharactersNamesEach) {
         const char* refused;
         bool multiLine;
         const char* characters;  // what the box refuses of it
-        QString message;  // "": the box takes it
+        QString message;         // "": the box takes it
     };
     const Case cases[] = {
-        {"A\tB\x01" "C\nD", false, "\t\x01\n",
+        {"A\tB\x01"
+         "C\nD",
+         false, "\t\x01\n",
          "The text \"A[tab]B[U+0001]C[line break]D\" was not entered, because a tab, a control character (U+0001) "
-         "and a line break cannot be entered in this box." + oneLine},
+         "and a line break cannot be entered in this box." +
+             oneLine},
         {"555-0101\r\n", false, "\r\n",
          "The text \"555-0101[line break]\" was not entered, because a line break cannot be entered in this box." +
              oneLine},
@@ -114,7 +117,8 @@ TEST(Cp1252, TheRefusalOfControlCharactersNamesEach) {
         {"Line one\r\nLine two", true, "", ""},
         {"Line one\n\tLine two\u0085", true, "\t\u0085",
          "The text \"Line one[line break][tab]Line two[U+0085]\" was not entered, because a tab and a control "
-         "character (U+0085) cannot be entered in this box." + lines},
+         "character (U+0085) cannot be entered in this box." +
+             lines},
         {"Zo\u00eb\u00a0Smith", false, "", ""},
     };
     for (const Case& c : cases) {

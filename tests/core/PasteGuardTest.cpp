@@ -42,8 +42,8 @@ public:
 protected:
     QVariant retrieveData(const QString& type, QMetaType) const override {
         ++readsOfVanishingData;
-        const QVariant text = type.startsWith(QLatin1String("text/plain")) ? QVariant(QStringLiteral("late"))
-                                                                          : QVariant();
+        const QVariant text =
+            type.startsWith(QLatin1String("text/plain")) ? QVariant(QStringLiteral("late")) : QVariant();
         if (onClipboard_) QGuiApplication::clipboard()->setMimeData(new QMimeData);
         return text;
     }
@@ -132,8 +132,8 @@ TEST(PasteGuard, APasteFromAnEmptyOrVanishingClipboardDoesNothingInEveryBox) {
     const struct {
         const char* name;
         QWidget* box;
-    } boxes[] = {{"one line", kinds.line},     {"password", kinds.password}, {"editable combo", kinds.combo},
-                 {"spin box", kinds.spin},     {"several lines", kinds.lines}, {"edit in place", kinds.inPlace}};
+    } boxes[] = {{"one line", kinds.line}, {"password", kinds.password},   {"editable combo", kinds.combo},
+                 {"spin box", kinds.spin}, {"several lines", kinds.lines}, {"edit in place", kinds.inPlace}};
     const struct {
         const char* name;
         std::function<void(QWidget*)> paste;
@@ -204,7 +204,9 @@ TEST(PasteGuard, ControlCharactersArePastedIntoNoBox) {
     AppContext ctx(ui);
     Kinds kinds(ctx.iface);
     const QString cell = QStringLiteral("555-0101\r\n");
-    const QString mixed = QStringLiteral("A\tB\x01" "C\nD");
+    const QString mixed = QStringLiteral(
+        "A\tB\x01"
+        "C\nD");
     const QString oneLine = ControlRefusalMessage(mixed, false);
     struct Case {
         const char* name;

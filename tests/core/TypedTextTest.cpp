@@ -78,8 +78,7 @@ TEST(Cp1252Validator, RefusesCharactersOutsideTheCodePageAndBeyondTheWidth) {
     idBox.setText("Ann");
     idBox.setCursorPosition(3);
     const qsizetype before = ui.Boxes().size();
-    test::PasteInto(&idBox,
-                    QString::fromUtf8(" Ivanov \u0418\u0432\u0430\u043d\u043e\u0432 \u041f\u0451\u0442\u0440"));
+    test::PasteInto(&idBox, QString::fromUtf8(" Ivanov \u0418\u0432\u0430\u043d\u043e\u0432 \u041f\u0451\u0442\u0440"));
     EXPECT_EQ(idBox.text(), "Ann");
     ASSERT_EQ(ui.Boxes().size(), before + 1);
     EXPECT_TRUE(ui.LastBox().text.startsWith(QString::fromUtf8(
@@ -277,7 +276,8 @@ TEST(Cp1252TextEdit, RefusesWhatThePoolCannotStoreHoweverItComes) {
         {"put in by the program",
          put,
          "Line\n",
-         {QString::fromUtf8("The text \"Line[line break]\u041d\u043e\u0432\u043e\u0441\u0442\u0438 Zo\u00eb\" was not entered")}},
+         {QString::fromUtf8(
+             "The text \"Line[line break]\u041d\u043e\u0432\u043e\u0441\u0442\u0438 Zo\u00eb\" was not entered")}},
     };
     for (const auto& c : cases) {
         box.setPlainText("Line\n");

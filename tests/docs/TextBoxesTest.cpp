@@ -88,8 +88,9 @@ const QMap<QString, int>& MultiLineLimits() {
 // The multi-line boxes that take a few lines only, and how many.
 const QMap<QString, int>& MultiLineLines() {
     static const QMap<QString, int> lines = {
-        {"TXT_CommentsBefore", 3}, {"TXT_CommentsAfter", 3},  // the entry page shows three lines of each
-        {"TXT_Comments", 3},                                  // the report's header prints three
+        {"TXT_CommentsBefore", 3},
+        {"TXT_CommentsAfter", 3},  // the entry page shows three lines of each
+        {"TXT_Comments", 3},       // the report's header prints three
     };
     return lines;
 }
@@ -249,7 +250,12 @@ private:
 
     void ExpectControlsRefused(QWidget* box, const std::string& where) {
         const bool multiLine = !qobject_cast<QLineEdit*>(box);
-        const QString pasted = multiLine ? QStringLiteral("A\tB\x01" "C\nD") : QStringLiteral("A\tB\x01" "C\r\nD");
+        const QString pasted = multiLine ? QStringLiteral(
+                                               "A\tB\x01"
+                                               "C\nD")
+                                         : QStringLiteral(
+                                               "A\tB\x01"
+                                               "C\r\nD");
         const QString before = TextOf(box);
         const qsizetype shown = ui_.boxTexts.size();
         PasteInto(box, pasted);

@@ -181,7 +181,9 @@ TEST_F(TournamentTextProgramTest, ANoBreakSpaceIsKept) {
             return d->result();
         };
         Trigger("MNU_Tournament_News");
-        EXPECT_EQ(Ctx().pool.Setup.TournamentTexts.NewsText.TrimmedBytes(), "Paid\xa0" "5 by Friday\r\nNo\xa0refunds");
+        EXPECT_EQ(Ctx().pool.Setup.TournamentTexts.NewsText.TrimmedBytes(),
+                  "Paid\xa0"
+                  "5 by Friday\r\nNo\xa0refunds");
     }
 }
 

@@ -106,7 +106,8 @@ TEST_F(EntryScriptServerTest, PerlScriptRunsUnderLighttpdAndKeepsItsDataOutsideT
     const auto [status, page] = Post("/cgi-bin/entry.pl", p.Body(), "multipart/form-data; boundary=x");
     EXPECT_TRUE(page.contains("<H1>This is an invalid content-type</H1>")) << status;
     p.Set("PLAYERINFO2", "x\r\nSECTION=HEADER");
-    EXPECT_TRUE(Post("/cgi-bin/entry.pl", p.Body()).second.contains("Phone holds a line break, which cannot be accepted."));
+    EXPECT_TRUE(
+        Post("/cgi-bin/entry.pl", p.Body()).second.contains("Phone holds a line break, which cannot be accepted."));
     EXPECT_EQ(ReadFile(v.dataFile), data);
 }
 
@@ -308,7 +309,10 @@ TEST_F(EntryScriptServerTest, EachRefusalNamesItsFieldByItsLabelOnThePage) {
          {{"PLAYERINFO2", "555\r\nSECTION=HEADER"}},
          FormSent::PageCodePage,
          notAccepted("Phone", "a line break")},
-        {"tie breaker with a tab", {{"TIEBREAKER", "14\t1"}}, FormSent::PageCodePage, notAccepted("Tie Breaker", "a tab")},
+        {"tie breaker with a tab",
+         {{"TIEBREAKER", "14\t1"}},
+         FormSent::PageCodePage,
+         notAccepted("Tie Breaker", "a tab")},
         {"name holding a record key",
          {{"PLAYERID", "Pat,TIMESTAMP=x"}},
          FormSent::PageCodePage,
@@ -337,10 +341,11 @@ TEST_F(EntryScriptServerTest, EachRefusalNamesItsFieldByItsLabelOnThePage) {
     };
     // Every byte the code page leaves undefined, NUL and a line break in the comment.
     for (const char* cut : {"\x81", "\x8d", "\x8f", "\x90", "\x9d"})
-        cases.push_back({"comment with " + QByteArray(cut).toHex().toStdString(),
-                         {{"PLAYERCOMMENT", "Paid" + QByteArray(cut) + "5"}},
-                         FormSent::PageCodePage,
-                         notAccepted("The comment", "a control character (U+00" + QByteArray(cut).toHex().toUpper() + ")")});
+        cases.push_back(
+            {"comment with " + QByteArray(cut).toHex().toStdString(),
+             {{"PLAYERCOMMENT", "Paid" + QByteArray(cut) + "5"}},
+             FormSent::PageCodePage,
+             notAccepted("The comment", "a control character (U+00" + QByteArray(cut).toHex().toUpper() + ")")});
     cases.push_back({"comment with a line break",
                      {{"PLAYERCOMMENT", "Paid\r\n5"}},
                      FormSent::PageCodePage,
@@ -541,8 +546,9 @@ TEST_F(EntryPageRoundTripTest, BrowserPostThroughLighttpdLoadsAsEntered) {
 // The region names down the bracket's region columns of a page: each column's letters in order,
 // their character references read (a line with no letter is a blank).
 QStringList RegionColumns(const QByteArray& page) {
-    static const QRegularExpression column(QStringLiteral("align=\"[Cc]enter\" rowspan=\"[0-9]+\" nowrap>(.*?)</[Tt][Dd]>"),
-                                           QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression column(
+        QStringLiteral("align=\"[Cc]enter\" rowspan=\"[0-9]+\" nowrap>(.*?)</[Tt][Dd]>"),
+        QRegularExpression::DotMatchesEverythingOption);
     QStringList columns;
     for (QRegularExpressionMatchIterator it = column.globalMatch(QString::fromLatin1(page)); it.hasNext();) {
         QString letters;

@@ -442,8 +442,8 @@ std::vector<Hostile> HostileTable() {
                      BadValue(f, "a line break")});
         t.push_back({f,
                      [f](EntryPost& p, QByteArray& body, QByteArray&) {
-                         body = p.Body().replace("&" + QByteArray(f) + "=", "&" + QByteArray(f) +
-                                                                                 "=x\r\nSECTION=HEADER\r\n");
+                         body = p.Body().replace("&" + QByteArray(f) + "=",
+                                                 "&" + QByteArray(f) + "=x\r\nSECTION=HEADER\r\n");
                      },
                      BadValue(f, "a line break")});
     }
@@ -460,21 +460,28 @@ std::vector<Hostile> HostileTable() {
                          BadValue(f, named)});
     // A record key inside a value: every key in the ID, one in each other text field; the refusal
     // quotes it.
-    const QPair<const char*, QByteArray> keys[] = {
-        {"a,TIMESTAMP=b", "TIMESTAMP="}, {"x PLAYERINFO2 y", "PLAYERINFO"},   {"G5=3", "G5="},
-        {"PLAYERIDx", "PLAYERID"},       {"x,TIEBREAKER=1", "TIEBREAKER="},   {"c,PLAYERCOMMENT=d", "PLAYERCOMMENT="},
-        {"end -->", "--&gt;"},           {"end --!>", "--!&gt;"}};
+    const QPair<const char*, QByteArray> keys[] = {{"a,TIMESTAMP=b", "TIMESTAMP="},
+                                                   {"x PLAYERINFO2 y", "PLAYERINFO"},
+                                                   {"G5=3", "G5="},
+                                                   {"PLAYERIDx", "PLAYERID"},
+                                                   {"x,TIEBREAKER=1", "TIEBREAKER="},
+                                                   {"c,PLAYERCOMMENT=d", "PLAYERCOMMENT="},
+                                                   {"end -->", "--&gt;"},
+                                                   {"end --!>", "--!&gt;"}};
     for (const auto& [key, quoted] : keys)
         t.push_back({"PLAYERID", field("PLAYERID", key), BadValue("PLAYERID", "&quot;" + quoted + "&quot;")});
-    t.push_back({"PLAYERINFO1", field("PLAYERINFO1", "x,PLAYERINFO2=y"), BadValue("PLAYERINFO1", "&quot;PLAYERINFO&quot;")});
+    t.push_back(
+        {"PLAYERINFO1", field("PLAYERINFO1", "x,PLAYERINFO2=y"), BadValue("PLAYERINFO1", "&quot;PLAYERINFO&quot;")});
     t.push_back({"PLAYERINFO2", field("PLAYERINFO2", "G12=5"), BadValue("PLAYERINFO2", "&quot;G12=&quot;")});
     t.push_back({"PLAYERINFO3", field("PLAYERINFO3", "-->"), BadValue("PLAYERINFO3", "&quot;--&gt;&quot;")});
     t.push_back({"PLAYERCOMMENT", field("PLAYERCOMMENT", "ok,TIMESTAMP=forged"),
                  BadValue("PLAYERCOMMENT", "&quot;TIMESTAMP=&quot;")});
     t.push_back({"forged processed line", field("PLAYERCOMMENT", "\r\nPROCESSED=Y\r\n"),
                  BadValue("PLAYERCOMMENT", "a line break")});
-    t.push_back({"style breaking out", field("TITLESTYLE", "</style><script>alert(1)</script>"), BadShape("TITLESTYLE")});
-    t.push_back({"style expression", field("FOOTERSTYLE", ".footer {width: expression(alert(1))}"), BadShape("FOOTERSTYLE")});
+    t.push_back(
+        {"style breaking out", field("TITLESTYLE", "</style><script>alert(1)</script>"), BadShape("TITLESTYLE")});
+    t.push_back(
+        {"style expression", field("FOOTERSTYLE", ".footer {width: expression(alert(1))}"), BadShape("FOOTERSTYLE")});
     t.push_back({"colour attribute", field("BACKGROUNDCOLOR", "red\" onload=\"alert(1)"), BadShape("BACKGROUNDCOLOR")});
     t.push_back({"size attribute", field("BORDERSIZE", "1 onmouseover=x"), BadShape("BORDERSIZE")});
     t.push_back({"line colour", field("HORIZLINECOLOR", "#12345g"), BadShape("HORIZLINECOLOR")});
@@ -821,8 +828,9 @@ TEST(EntryScriptAsp, PagesAreWellFormedAndHostedOnlyOnTheSwitchWord) {
                 text.contains("        Refuse \"<H4>\" & FieldName(fault) & \" holds characters this pool "
                               "cannot store.</H4>\""));
             // A refused value is named with what in it cannot be accepted.
-            EXPECT_TRUE(text.contains("            Refuse \"<H4>\" & ValueField(fault) & \" holds \" & refusedPart & "
-                                      "\", which cannot be accepted.</H4>\""));
+            EXPECT_TRUE(
+                text.contains("            Refuse \"<H4>\" & ValueField(fault) & \" holds \" & refusedPart & "
+                              "\", which cannot be accepted.</H4>\""));
             EXPECT_TRUE(
                 text.contains("            Refuse \"<H4>\" & ValueField(fault) & \" holds a value that cannot be "
                               "accepted.</H4>\""));

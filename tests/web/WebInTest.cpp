@@ -92,7 +92,8 @@ TEST_F(WebInTest, AnalyzeMovesTheProgressBarOverTheFile) {
 TEST_F(WebInTest, CancelOnTheCharacterSetQuestionLeavesTheWindowAsItWas) {
     test::WebEntry cafe;
     cafe.id = "CAF\xc9\x92S POOL";
-    const QString path = Write(test::WebDataFile(ctx.pool, {test::WebRecordLine(64, {}), test::WebRecordLine(64, cafe)}));
+    const QString path =
+        Write(test::WebDataFile(ctx.pool, {test::WebRecordLine(64, {}), test::WebRecordLine(64, cafe)}));
     WebIn w(ctx, {}, "W", path);
     ui.QueueAnswer(MsgYes);
     w.BUT_Analyze->click();

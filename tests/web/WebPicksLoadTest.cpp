@@ -742,11 +742,14 @@ TEST(WebPicksCharset, WhatAFileSaysOfItsCharacterSet) {
     const auto utf8 = std::optional<WebCharset>(WebCharset::Utf8);
     const QByteArray cafe = "CAF\xc9\x92S POOL";  // the code page's, and UTF-8 of a letter the pool lacks
     const QByteArray zoe = "Zo\xc3\xab Smith";    // UTF-8 of letters the pool keeps
-    const QByteArray nunez = "N\xfa\xf1" "ez";     // the code page's only
-    const QByteArray alvaro = "\xc3\x81lvaro";    // UTF-8 only: 81 is no letter of the code page
+    const QByteArray nunez =
+        "N\xfa\xf1"
+        "ez";                                   // the code page's only
+    const QByteArray alvaro = "\xc3\x81lvaro";  // UTF-8 only: 81 is no letter of the code page
     const WebOpenLine::Field cafeField{"Name", QString::fromUtf8("CAF\u00c9\u2019S POOL"),
                                        QString::fromUtf8("CAF\u0252S POOL")};
-    const WebOpenLine::Field zoeField{"Name", QString::fromUtf8("Zo\u00c3\u00ab Smith"), QString::fromUtf8("Zo\u00eb Smith")};
+    const WebOpenLine::Field zoeField{"Name", QString::fromUtf8("Zo\u00c3\u00ab Smith"),
+                                      QString::fromUtf8("Zo\u00eb Smith")};
     WebEntry longComment;
     longComment.comment =
         "Thanks for running the pool again this year, see you at the office party Paid \xc2\xa3"
@@ -773,10 +776,20 @@ TEST(WebPicksCharset, WhatAFileSaysOfItsCharacterSet) {
         {"UTF-8 sign", file({cafe}, {sign + "\xc3\xa9"}), utf8, {}, false, false, {}},
         {"sign with a trailing blank", file({cafe}, {sign + "\xe9 "}), codePage, {}, false, false, {}},
         {"byte order mark", "\xef\xbb\xbf" + file({cafe}), utf8, {}, false, false, {}},
-        {"a mark and the code page's sign", "\xef\xbb\xbf" + file({cafe}, {sign + "\xe9"}), codePage, {}, false, false,
+        {"a mark and the code page's sign",
+         "\xef\xbb\xbf" + file({cafe}, {sign + "\xe9"}),
+         codePage,
+         {},
+         false,
+         false,
          {}},
         {"UTF-8 the code page cannot be", file({alvaro}), {}, {}, false, false, {}},
-        {"the code page's lines decide for the others", file({nunez, cafe}), {}, codePage, false, false,
+        {"the code page's lines decide for the others",
+         file({nunez, cafe}),
+         {},
+         codePage,
+         false,
+         false,
          {{30, {cafeField}}}},
         {"UTF-8 lines decide for the others", file({alvaro, zoe}), {}, utf8, false, false, {{30, {zoeField}}}},
         {"lines that disagree", file({cafe, zoe}), {}, {}, true, true, {{29, {cafeField}}, {30, {zoeField}}}},
@@ -839,16 +852,15 @@ TEST_F(WebPicksLoadTest, AFileWhoseEntriesDisagreeGarblesNoEntry) {
     const QByteArray zoe = Entry("Zo\xc3\xab Smith");
     const QString cafeStored = QString::fromUtf8("CAF\u00c9\u2019S POOL");
     const QString zoeStored = QString::fromUtf8("Zo\u00eb Smith");
-    const QString question =
-        QString::fromUtf8(
-            "This file does not say in which character set its text was written, and these entries read "
-            "differently in the two:\n\nLine 29, Name:\n      Western European (Windows-1252):  CAF\u00c9\u2019S POOL\n"
-            "      Unicode (UTF-8):  CAF\u0252S POOL\nLine 30, Name:\n      Western European (Windows-1252):  "
-            "Zo\u00c3\u00ab Smith\n      Unicode (UTF-8):  Zo\u00eb Smith\n\nThe file's other entries show by "
-            "their letters how they were written, and are read so.  An entry whose letters say otherwise than you "
-            "answer is not loaded: it is listed with the errors and written to the errors file.\n\nRead them as "
-            "Western European (Windows-1252)?\n\nYes reads them as Windows-1252, No as UTF-8.  Cancel loads "
-            "nothing.");
+    const QString question = QString::fromUtf8(
+        "This file does not say in which character set its text was written, and these entries read "
+        "differently in the two:\n\nLine 29, Name:\n      Western European (Windows-1252):  CAF\u00c9\u2019S POOL\n"
+        "      Unicode (UTF-8):  CAF\u0252S POOL\nLine 30, Name:\n      Western European (Windows-1252):  "
+        "Zo\u00c3\u00ab Smith\n      Unicode (UTF-8):  Zo\u00eb Smith\n\nThe file's other entries show by "
+        "their letters how they were written, and are read so.  An entry whose letters say otherwise than you "
+        "answer is not loaded: it is listed with the errors and written to the errors file.\n\nRead them as "
+        "Western European (Windows-1252)?\n\nYes reads them as Windows-1252, No as UTF-8.  Cancel loads "
+        "nothing.");
     const struct {
         const char* answer;
         int button;
@@ -915,9 +927,9 @@ TEST_F(WebPicksLoadTest, AFileWhoseEntriesDisagreeGarblesNoEntry) {
 // as the sign says, and the organiser is told.
 TEST_F(WebPicksLoadTest, AMarkThatContradictsTheSignIsSaidAndTheSignWins) {
     const QByteArray cafe = "CAF\xc9\x92S POOL";
-    const QList<QByteArray> header =
-        test::WebHeaderLines(ctx.pool) << QByteArray(kEntryCharsetSignField) + "=\xe9";
-    const QString path = Write("marked.kvw", "\xef\xbb\xbf" + test::WebDataFile(ctx.pool, {Entry(cafe)}, "\r\n", header));
+    const QList<QByteArray> header = test::WebHeaderLines(ctx.pool) << QByteArray(kEntryCharsetSignField) + "=\xe9";
+    const QString path =
+        Write("marked.kvw", "\xef\xbb\xbf" + test::WebDataFile(ctx.pool, {Entry(cafe)}, "\r\n", header));
     WebPicksSession s = Session(path);
     ASSERT_TRUE(s.Analyze());
     EXPECT_EQ(ui.BoxTexts(),

@@ -210,7 +210,9 @@ qsizetype Cp1252TextEdit::LineBreaks(const QString& text) {
     return breaks;
 }
 
-void Cp1252TextEdit::Say(const QString& text) { SayForBox(this, text); }
+void Cp1252TextEdit::Say(const QString& text) {
+    SayForBox(this, text);
+}
 
 bool Cp1252TextEdit::Refused(const QString& text) {
     if (!RefusedInBox(text, true).isEmpty()) {
@@ -310,7 +312,9 @@ void Cp1252TextEdit::inputMethodEvent(QInputMethodEvent* event) {
     event->accept();
 }
 
-bool Cp1252TextEdit::canInsertFromMimeData(const QMimeData* source) const { return source && source->hasText(); }
+bool Cp1252TextEdit::canInsertFromMimeData(const QMimeData* source) const {
+    return source && source->hasText();
+}
 
 void Cp1252TextEdit::insertFromMimeData(const QMimeData* source) {
     // A paste or drop is taken whole or not at all, as a one-line box takes it, and its data is read

@@ -41,8 +41,8 @@ public:
 };
 
 BoxVoice* VoiceOf(const QWidget* box) {
-    return box ? dynamic_cast<BoxVoice*>(box->findChild<QObject*>(QString::fromLatin1(kVoiceName),
-                                                                   Qt::FindDirectChildrenOnly))
+    return box ? dynamic_cast<BoxVoice*>(
+                     box->findChild<QObject*>(QString::fromLatin1(kVoiceName), Qt::FindDirectChildrenOnly))
                : nullptr;
 }
 
@@ -61,7 +61,9 @@ public:
     }
 };
 
-bool IsTextEdit(const QWidget* w) { return qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QTextEdit*>(w); }
+bool IsTextEdit(const QWidget* w) {
+    return qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QTextEdit*>(w);
+}
 
 // The text box an event's receiver stands for: the box itself, an editable combo's or a spin
 // box's line (which get the keys for it), or a box of several lines whose viewport gets the mouse.
@@ -87,7 +89,9 @@ bool Editable(const QWidget* box) {
     return false;
 }
 
-bool MultiLine(const QWidget* box) { return IsTextEdit(box); }
+bool MultiLine(const QWidget* box) {
+    return IsTextEdit(box);
+}
 
 bool IsPassword(const QWidget* box) {
     const auto* line = qobject_cast<const QLineEdit*>(box);
@@ -316,7 +320,9 @@ bool EnterIntoBox(QWidget* box, const QString& text) {
     return true;
 }
 
-bool IsPasting(const QWidget* box) { return box && box->property(kPasting).toBool(); }
+bool IsPasting(const QWidget* box) {
+    return box && box->property(kPasting).toBool();
+}
 
 std::unique_ptr<QMenu> TextBoxMenu(QWidget* box) {
     auto menu = std::make_unique<QMenu>(box);

@@ -37,7 +37,9 @@ frmResults::frmResults(QWidget* parent)
 
 void frmResults::SetText(const QString& text) { txtResults->setPlainText(text); }
 
-QString frmResults::Text() const { return BoxText(txtResults); }
+QString frmResults::Text() const {
+    return BoxText(txtResults);
+}
 
 void frmResults::Closed() {
     if (closed_) return;

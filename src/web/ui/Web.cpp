@@ -1027,6 +1027,8 @@ void Web::CopyAddress() {
         "The URL has been copied to your clipboard so you can now paste it into an email message."));
 }
 
-void Web::ViewPage() { ctx_.iface.OpenInBrowser(BoxText(TXT_SimpleURL).trimmed()); }
+void Web::ViewPage() {
+    ctx_.iface.OpenInBrowser(BoxText(TXT_SimpleURL).trimmed());
+}
 
 }  // namespace kv
