@@ -222,8 +222,9 @@ for line in 'const QString t = QGuiApplication::clipboard()->text();' \
     'bool canInsertFromMimeData(const QMimeData* s) const override { return true; }' \
     'const QString news = txtText->toPlainText();'; do
     caught board/ui/Planted.cpp "$line"
-    caught core/Planted.cpp "$line"
 done
+# Outside core/ui, core is no exception.
+caught core/Planted.cpp 'box->paste();'
 echo 'std::optional<QString> ClipboardText(QClipboard::Mode m) { const QMimeData* d = QGuiApplication::clipboard()->mimeData(m); } void g() { box->paste(); }' \
     > "$tree/src/core/ui/TextBoxes.cpp"
 echo 'void Cp1252TextEdit::insertFromMimeData(const QMimeData* s) {} QString t = box->toPlainText();' > "$tree/src/core/ui/Cp1252Validator.cpp"
