@@ -16,6 +16,7 @@
 #include "core/Cp1252.h"
 #include "core/NumericText.h"
 #include "core/ui/Cp1252Validator.h"
+#include "core/ui/TextBoxes.h"
 
 namespace kv {
 namespace {
@@ -364,6 +365,19 @@ TEST(Cp1252TextEdit, TextLongerThanTheBoxTakesIsRefusedWhole) {
     EXPECT_EQ(box.toPlainText(), "Paid by\nFri");
     box.setPlainText("Paid by Fri\nday");
     EXPECT_EQ(box.toPlainText(), "Paid by Fri");
+}
+
+// Shift+Enter breaks the line as Enter does (the toolkit would put a line separator into the line),
+// and a no-break space typed stays one in the text the box gives.
+TEST(Cp1252TextEdit, ShiftEnterBreaksTheLineAndANoBreakSpaceStays) {
+    test::FakeUserInterface ui;
+    AppContext ctx(ui);
+    Cp1252TextEdit box(ctx.iface);
+    test::TypeKeys(&box, QString::fromUtf8("Paid\u00a05"));
+    QTest::keyClick(&box, Qt::Key_Return, Qt::ShiftModifier);
+    test::TypeKeys(&box, "Friday");
+    EXPECT_EQ(BoxText(&box), QString::fromUtf8("Paid\u00a05\nFriday"));
+    EXPECT_EQ(box.document()->blockCount(), 2);
 }
 
 // Text outside the code page written as a form of that code page sends it: character
