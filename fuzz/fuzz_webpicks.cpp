@@ -71,11 +71,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ctx.pool.Setup.PoolSize = pool.Setup.PoolSize;
     ctx.pool.Setup.TourneySize = pool.Setup.TourneySize;
     ctx.pool.Pairings.GameResults = pool.Pairings.GameResults;
-    // A file that does not tell its character set by itself is asked about with a value that reads
-    // differently both ways.
+    // A file that does not tell its character set by itself is asked about with the lines that read
+    // differently both ways, each value shown both ways; a byte order mark gives way to the sign only.
     const kv::WebCharsetFinding found = kv::FindWebCharset(bytes);
-    if (!found.charset && (found.asCodePage.isEmpty() || found.asCodePage == found.asUtf8)) std::abort();
-    if (found.byteOrderMark && found.charset != kv::WebCharset::Utf8) std::abort();
+    if (found.NeedsAnswer() && found.shown.isEmpty()) std::abort();
+    if (found.shown.size() > found.openLines || found.shown.size() > 4) std::abort();
+    for (const kv::WebOpenLine& line : found.shown) {
+        if (line.fields.isEmpty()) std::abort();
+        for (const kv::WebOpenLine::Field& field : line.fields)
+            if (field.asCodePage.isEmpty() || field.asCodePage == field.asUtf8) std::abort();
+    }
+    if (found.byteOrderMark && !found.charset) std::abort();
+    if (found.byteOrderMark && found.charset != kv::WebCharset::Utf8 && !found.markContradicted) std::abort();
 
     kv::WebPicksSession session(ctx, "W", QStringLiteral("fuzz.kvw"));
     const bool ok = session.AnalyzeBytes(bytes);

@@ -1,6 +1,7 @@
 #include "core/Cp1252.h"
 
 #include <QLoggingCategory>
+#include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
 #include <array>
@@ -77,8 +78,10 @@ QString CodePoint(char32_t c) {
     return QStringLiteral("U+%1").arg(static_cast<uint>(c), 4, 16, QLatin1Char('0')).toUpper();
 }
 
+// A line break as a box takes it: LF, CR, and the line and paragraph separators of other programs'
+// text. (NEL, U+0085, is one of the C1 control characters, and named so.)
 bool LineBreak(char32_t c) {
-    return c == '\n' || c == '\r' || c == 0x85 || c == 0x2028 || c == 0x2029;
+    return c == '\n' || c == '\r' || c == 0x2028 || c == 0x2029;
 }
 
 // The name of a character that cannot be seen (a blank included), or nothing for one that can.
@@ -115,7 +118,7 @@ QString CharacterList(const QString& characters) {
         const QString name = InvisibleName(c);
         if (name.isEmpty())
             quoted << "'" + QString::fromUcs4(&c, 1) + "'";
-        else
+        else if (!named.contains(name))  // CR and LF are both a line break
             named << name;
     }
     QStringList parts;
@@ -138,6 +141,16 @@ bool OnlyOne(const QString& characters) {
 const char* const kCharacterSetNote =
     "A pool keeps its names and texts in the Western European character set (Windows-1252) only.";
 
+// A text a refusal quotes: cut when long (never inside a character), each character that cannot be
+// seen shown by its name, so that the message says exactly what was left out.
+QString QuotedText(const QString& text) {
+    constexpr qsizetype kShown = 40;
+    if (text.size() <= kShown) return ShownText(text);
+    qsizetype cut = kShown;
+    if (text.at(cut - 1).isHighSurrogate()) --cut;
+    return ShownText(text.left(cut)) + QStringLiteral("...");
+}
+
 }  // namespace
 
 QString OutsideCp1252Text(const QString& text) {
@@ -152,7 +165,11 @@ QString NamedCharacter(char32_t c) {
 
 QString ShownText(const QString& text) {
     QString shown;
-    for (const char32_t c : text.toUcs4()) {
+    const QList<uint> codes = text.toUcs4();
+    for (qsizetype i = 0; i < codes.size(); ++i) {
+        const char32_t c = codes[i];
+        // CR LF is one line break.
+        if (c == '\r' && i + 1 < codes.size() && codes[i + 1] == '\n') continue;
         if (c == ' ' || InvisibleName(c).isEmpty()) {
             shown += QString::fromUcs4(&c, 1);
             continue;
@@ -166,16 +183,43 @@ QString ShownText(const QString& text) {
     return shown;
 }
 
-QString PasswordRefusalMessage() {
+QString PasswordRefusalMessage(bool controlCharacter) {
     return QStringLiteral(
-        "What was typed or pasted was not entered: it holds a character that a password here cannot hold.\n\n"
-        "A password here may hold only the characters of the Western European character set (Windows-1252).");
+               "What was typed or pasted was not entered: it holds a character that a password here cannot "
+               "hold.\n\n") +
+           (controlCharacter
+                ? QStringLiteral("A password here is one line: it may hold no tab, line break or other control "
+                                 "character.")
+                : QStringLiteral("A password here may hold only the characters of the Western European character "
+                                 "set (Windows-1252)."));
+}
+
+bool IsControlCharacter(char32_t c) {
+    return QChar::category(c) == QChar::Other_Control;
+}
+
+QString RefusedInBox(const QString& text, bool multiLine) {
+    QString out;
+    QSet<char32_t> seen;
+    for (const char32_t c : text.toUcs4()) {
+        const bool lineBreak = c == '\n' || c == '\r' || c == 0x2028 || c == 0x2029;
+        const bool refused = multiLine ? IsControlCharacter(c) && !lineBreak : IsControlCharacter(c) || lineBreak;
+        if (!refused || seen.contains(c)) continue;
+        seen.insert(c);
+        out += QString::fromUcs4(&c, 1);
+    }
+    return out;
 }
 
 QString TooLongRefusalMessage(int maxChars, bool multiLine) {
     return QStringLiteral("The text was not entered, because this box takes at most ") + QString::number(maxChars) +
            QStringLiteral(" characters") + (multiLine ? QStringLiteral(" (a line break counts as two)") : QString()) +
            QStringLiteral(" and the text would make it longer.");
+}
+
+QString TooManyLinesRefusalMessage(int maxLines) {
+    return QStringLiteral("The text was not entered, because this box takes at most ") + QString::number(maxLines) +
+           QStringLiteral(" lines and the text would make more.");
 }
 
 QString Cp1252RefusalMessage(const QString& refusedText) {
@@ -190,17 +234,47 @@ QString Cp1252RefusalMessage(const QString& refusedText) {
                (one ? QStringLiteral("was") : QStringLiteral("were")) + QStringLiteral(" not entered.\n\n") +
                kCharacterSetNote;
     }
-    // A text with other characters too was not entered either, none of it: it is named, shortened
-    // when long, so that the message says what was left out; what cannot be seen in it is named.
-    constexpr qsizetype kShown = 40;
-    QString shown = refusedText.simplified();
-    if (shown.size() > kShown) {
-        qsizetype cut = kShown;
-        if (shown.at(cut - 1).isHighSurrogate()) --cut;
-        shown = shown.left(cut).trimmed() + QStringLiteral("...");
-    }
-    return QStringLiteral("The text \"") + ShownText(shown) + QStringLiteral("\" was not entered, because ") +
+    // A text with other characters too was not entered either, none of it: it is quoted, shortened
+    // when long, so that the message says what was left out.
+    return QStringLiteral("The text \"") + QuotedText(refusedText) + QStringLiteral("\" was not entered, because ") +
            characters + QStringLiteral(".\n\n") + kCharacterSetNote;
+}
+
+QString ControlRefusalMessage(const QString& refusedText, bool multiLine) {
+    const QString refused = RefusedInBox(refusedText, multiLine);
+    const QString characters = CharacterList(refused) + QStringLiteral(" cannot be entered in this box");
+    const QString note = multiLine ? QStringLiteral(
+                                         "A box of several lines takes line breaks, but no tab or other "
+                                         "control character.")
+                                   : QStringLiteral(
+                                         "A box of one line takes no tab, line break or other control "
+                                         "character.");
+    bool onlyThose = true;
+    for (const char32_t c : refusedText.toUcs4()) onlyThose = onlyThose && refused.toUcs4().contains(c);
+    if (onlyThose)
+        return Capitalised(characters) + QStringLiteral(" and ") +
+               (OnlyOne(refused) ? QStringLiteral("was") : QStringLiteral("were")) +
+               QStringLiteral(" not entered.\n\n") + note;
+    return QStringLiteral("The text \"") + QuotedText(refusedText) + QStringLiteral("\" was not entered, because ") +
+           characters + QStringLiteral(".\n\n") + note;
+}
+
+QString FromCharacterReferences(const QString& text) {
+    static const QRegularExpression reference(QStringLiteral("&#(?:([0-9]{1,7})|[xX]([0-9A-Fa-f]{1,6}));"));
+    QString out;
+    qsizetype at = 0;
+    for (QRegularExpressionMatchIterator it = reference.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        bool ok = false;
+        const uint code = m.captured(1).isEmpty() ? m.captured(2).toUInt(&ok, 16) : m.captured(1).toUInt(&ok, 10);
+        // Only a character there can be: no surrogate half, nothing beyond U+10FFFF, no NUL.
+        if (!ok || code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) continue;
+        out += QStringView(text).sliced(at, m.capturedStart() - at);
+        const char32_t c = code;
+        out += QString::fromUcs4(&c, 1);
+        at = m.capturedEnd();
+    }
+    return out + text.mid(at);
 }
 
 bool HoldsCharacterReference(QByteArrayView bytes) {

@@ -37,13 +37,30 @@ QString OutsideCp1252Text(const QString& text);
 // holds such characters: nothing of that text was entered, and the message says so.
 QString Cp1252RefusalMessage(const QString& refusedText);
 
-// What a password box says when it refuses such text: it repeats none of it, and names no pool
-// (a password is kept in the password store).
-QString PasswordRefusalMessage();
+// What a password box says when it refuses such text, or a control character: it repeats none of
+// it, and names no pool (a password is kept in the password store).
+QString PasswordRefusalMessage(bool controlCharacter = false);
+
+// Whether a character is one of the control characters (C0, DEL and C1: a tab, CR, LF, U+0085...).
+bool IsControlCharacter(char32_t c);
+
+// The characters of a text that a box refuses whatever character set it keeps, each once, in
+// order: a one-line box every control character and line break (LF, CR, U+2028, U+2029); a box of
+// several lines the control characters that are no line break.
+QString RefusedInBox(const QString& text, bool multiLine);
+
+// What a box says when it refuses a typed, pasted, dropped or composed text for such characters:
+// nothing of it was entered; the text is quoted with what cannot be seen shown, and each refused
+// character is named.
+QString ControlRefusalMessage(const QString& refusedText, bool multiLine);
 
 // What a text box says when a paste (or a drop) would make its text longer than it takes: nothing
 // of it was entered. A multi-line box counts a line break as the two characters it is stored as.
 QString TooLongRefusalMessage(int maxChars, bool multiLine = false);
+
+// What a box of several lines says when a paste (or a drop) would give it more lines than it
+// takes: nothing of it was entered.
+QString TooManyLinesRefusalMessage(int maxLines);
 
 // A character as a message names it: "the character 'ż'", or, for one that cannot be seen, "a
 // tab", "a line break", "a blank", "a control character (U+0007)", "an invisible character
@@ -51,13 +68,17 @@ QString TooLongRefusalMessage(int maxChars, bool multiLine = false);
 QString NamedCharacter(char32_t c);
 
 // A text as a message quotes it: each character that cannot be seen but a plain blank is shown by
-// its name in brackets ("[tab]", "[line break]", "[U+200B]").
+// its name in brackets ("[tab]", "[line break]", "[U+0085]", "[U+200B]").
 QString ShownText(const QString& text);
 
 // The text as the code page's bytes, a character outside it as an HTML numeric character
 // reference ("&#1048;"), as a browser sends such a character in a form of this code page: the
 // readers of entries find and refuse it instead of taking a "?".
 QByteArray ToCp1252WithReferences(const QString& text);
+
+// The text with each HTML numeric character reference ("&#1055;", "&#x41F;") as the character it
+// stands for, for showing: a player's comment shows its letters.
+QString FromCharacterReferences(const QString& text);
 
 // Whether bytes of record text hold an HTML numeric character reference ("&#1048;", "&#x418;"):
 // what a browser sends for a character outside the code page from a form of that code page.

@@ -205,7 +205,7 @@ void ReportSelection::SetComments(const QString& text) {
 }
 
 bool ReportSelection::CommentsAcceptEnter(const QString& text) const {
-    return text.count('\n') < 2;
+    return text.count('\n') < kCommentsMaxLines - 1;
 }
 
 void ReportSelection::Output(const QString& button) {

@@ -72,6 +72,8 @@ public:
     bool Closed() const { return closed_; }
 
     static constexpr int kCommentsMaxLength = 199;
+    // The page header prints three lines of comments.
+    static constexpr int kCommentsMaxLines = 3;
     static constexpr int kTitleMaxLength = 25;
 
 private:

@@ -94,9 +94,12 @@ public:
 
 private:
     bool Failed() const { return out_.status == WebRecord::Status::Failed; }
-    WebRecord FailOutsideCodePage(const char* key) {
+    WebRecord FailOutsideCodePage(std::size_t field) {
+        static const char* const kTextKeys[] = {"PLAYERID", "PLAYERINFO1", "PLAYERINFO2", "PLAYERINFO3"};
+        const QString label = options_.labels[field].trimmed();
         Fail("Text this pool cannot store found at Line# " + QString::number(lineNumber_) + " in " +
-             QString::fromLatin1(key) + ": the pool keeps Western European (Windows-1252) text only.");
+             (label.isEmpty() ? QString::fromLatin1(kTextKeys[field]) : label) +
+             ": the pool keeps Western European (Windows-1252) text only.");
         return out_;
     }
     void Fail(const QString& message) {
@@ -156,7 +159,7 @@ WebRecord RecordDecoder::Decode() {
     texts[0] = Field("PLAYERID=");
     // The ID is settled before anything else is read: a duplicate that is skipped is reported as
     // skipped whatever the rest of its record holds, and the question comes first.
-    if (HoldsCharacterReference(texts[0])) return FailOutsideCodePage("PLAYERID");
+    if (HoldsCharacterReference(texts[0])) return FailOutsideCodePage(0);
     r.PlayerID.SetBytes(texts[0]);
     if (r.PlayerID.IsBlank()) {
         Fail(QStringLiteral("Invalid Player ID found."));
@@ -175,9 +178,8 @@ WebRecord RecordDecoder::Decode() {
     // Text from outside the pool's code page is refused rather than stored as the references a
     // browser sends for it from a page of that code page (a file read as UTF-8 holds them for the
     // characters the code page lacks too). The ID was looked at above, and may have been renamed.
-    static const char* const kTextKeys[] = {"PLAYERID", "PLAYERINFO1", "PLAYERINFO2", "PLAYERINFO3"};
     for (std::size_t k = 1; k < std::size(texts); ++k)
-        if (HoldsCharacterReference(texts[k])) return FailOutsideCodePage(kTextKeys[k]);
+        if (HoldsCharacterReference(texts[k])) return FailOutsideCodePage(k);
     r.PlayerInfo1.SetBytes(texts[1]);
     r.PlayerInfo2.SetBytes(texts[2]);
     r.PlayerInfo3.SetBytes(texts[3]);

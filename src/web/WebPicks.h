@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <array>
 #include <functional>
 #include <optional>
 
@@ -48,6 +49,10 @@ bool IsProcessedMarker(QByteArrayView line, WebFileKind kind);
 struct WebRecordOptions {
     bool includeTies = false;   // the header's INCLUDETIES was "Y": a bad tie breaker is warned about
     bool showComments = false;  // the pool's ShowWebComments: the record must hold "TIMESTAMP="
+    // The entry page's labels of PLAYERID and PLAYERINFO1 to PLAYERINFO3 (the header's
+    // PLAYERIDLAB and PLAYERINFOnLAB), which name a refused field; a field without one is named
+    // by its key.
+    std::array<QString, 4> labels = {};
 };
 
 // Settles an entry's ID as soon as it is read, before the rest of its record: false skips the

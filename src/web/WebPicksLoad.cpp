@@ -68,11 +68,7 @@ QByteArray CodePageLine(QByteArrayView line, WebCharset charset) {
     return charset == WebCharset::Utf8 ? ToCp1252WithReferences(QString::fromUtf8(line)) : line.toByteArray();
 }
 
-// Where the line that holds the byte at `at` starts and ends: a CR or an LF ends a line.
-qsizetype LineStart(QByteArrayView bytes, qsizetype at) {
-    while (at > 0 && bytes[at - 1] != '\n' && bytes[at - 1] != '\r') --at;
-    return at;
-}
+// Where the line that holds the byte at `at` ends: a CR or an LF ends a line.
 qsizetype LineEnd(QByteArrayView bytes, qsizetype at) {
     while (at < bytes.size() && bytes[at] != '\n' && bytes[at] != '\r') ++at;
     return at;
@@ -113,53 +109,74 @@ qsizetype KeyAt(QByteArrayView line, qsizetype at) {
     return e > at && e < line.size() && line[e] == '=' ? e + 1 - at : 0;
 }
 
-// The start of the last key before `at` that stands at the line's start or after a ","; -1 when
-// there is none.
-qsizetype KeyBefore(QByteArrayView line, qsizetype at) {
-    qsizetype found = -1;
-    for (qsizetype k = 0; k < at; ++k) {
-        if (k > 0 && line[k - 1] != ',') continue;
-        const qsizetype length = KeyAt(line, k);
-        if (length > 0 && k + length <= at) found = k;
-    }
-    return found;
-}
-
-// The first value of a file whose bytes read differently in the code page and in UTF-8: the field
-// of a line of keys, or the line itself when it has none (the rest of a receipt page), cut to some
-// forty characters around the first such byte.
-void FindDifferingValue(QByteArrayView bytes, WebCharsetFinding& found) {
-    qsizetype high = 0;
-    while (high < bytes.size() && static_cast<unsigned char>(bytes[high]) < 0x80) ++high;
-    if (high == bytes.size()) return;
-    const qsizetype lineStart = LineStart(bytes, high);
-    const QByteArrayView line = bytes.sliced(lineStart, LineEnd(bytes, high) - lineStart);
-    const qsizetype at = high - lineStart;
-    qsizetype start = 0;
-    qsizetype end = line.size();
-    if (const qsizetype key = KeyBefore(line, at); key >= 0) {
-        start = line.indexOf('=', key) + 1;
-        found.key = QString::fromLatin1(line.sliced(key, start - 1 - key));
-        // The value ends where the next key starts.
-        for (qsizetype k = at; k + 1 < line.size(); ++k) {
-            if (line[k] != ',' || KeyAt(line, k + 1) == 0) continue;
-            end = k;
-            break;
-        }
-    } else {
-        while (start < at && line[start] == ' ') ++start;
-        while (end > at + 1 && line[end - 1] == ' ') --end;
-    }
+// A value as the question shows it, both ways: cut to some forty characters around its first byte
+// above ASCII, what cannot be seen in it written out.
+WebOpenLine::Field ShownBothWays(const QString& label, QByteArrayView value) {
+    qsizetype at = 0;
+    while (at < value.size() && static_cast<unsigned char>(value[at]) < 0x80) ++at;
     // Bytes before the first high one are ASCII, so cuts there split no UTF-8 sequence; the cut
     // after it is moved past continuation bytes.
-    const qsizetype from = std::max(start, at - 16);
-    qsizetype to = std::min(end, at + 32);
-    while (to < end && (static_cast<unsigned char>(line[to]) & 0xC0) == 0x80) ++to;
-    const QByteArrayView shown = line.sliced(from, to - from);
-    const QString before = from > start ? QStringLiteral("\u2026") : QString();
-    const QString after = to < end ? QStringLiteral("\u2026") : QString();
-    found.asCodePage = before + Visible(FromCp1252(shown)) + after;
-    found.asUtf8 = before + Visible(QString::fromUtf8(shown)) + after;
+    const qsizetype from = std::max<qsizetype>(0, at - 16);
+    qsizetype to = std::min(value.size(), at + 32);
+    while (to < value.size() && (static_cast<unsigned char>(value[to]) & 0xC0) == 0x80) ++to;
+    const QByteArrayView shown = value.sliced(from, to - from);
+    const QString before = from > 0 ? QStringLiteral("\u2026") : QString();
+    const QString after = to < value.size() ? QStringLiteral("\u2026") : QString();
+    return {label, before + Visible(FromCp1252(shown)) + after, before + Visible(QString::fromUtf8(shown)) + after};
+}
+
+bool HoldsHighByte(QByteArrayView bytes) {
+    for (const char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80) return true;
+    return false;
+}
+
+// The fields of a line that read differently both ways: each value of a line of keys (a record's
+// values end where the next key starts), or the line itself when it has none.
+QList<WebOpenLine::Field> OpenFieldsOf(QByteArrayView line, const QHash<QString, QString>& labels) {
+    QList<WebOpenLine::Field> fields;
+    if (KeyAt(line, 0) == 0) {
+        qsizetype start = 0, end = line.size();
+        while (start < end && line[start] == ' ') ++start;
+        while (end > start && line[end - 1] == ' ') --end;
+        fields << ShownBothWays({}, line.sliced(start, end - start));
+        return fields;
+    }
+    const bool record = line.startsWith("PLAYERID=");
+    for (qsizetype key = 0; key < line.size();) {
+        const qsizetype valueStart = key + KeyAt(line, key);
+        qsizetype next = line.size();
+        // A header line is one value; a record's next key follows a ",".
+        for (qsizetype k = valueStart; record && k + 1 < line.size(); ++k) {
+            if (line[k] != ',' || KeyAt(line, k + 1) == 0) continue;
+            next = k;
+            break;
+        }
+        const QByteArrayView value = line.sliced(valueStart, next - valueStart);
+        if (HoldsHighByte(value)) {
+            const QString name = QString::fromLatin1(line.sliced(key, valueStart - 1 - key));
+            fields << ShownBothWays(labels.value(name, name), value);
+        }
+        key = next + 1;
+    }
+    return fields;
+}
+
+// The lines the question shows, at most.
+constexpr int kShownOpenLines = 4;
+
+// What the list says of an entry that the organiser's answer would garble.
+QString ContradictedEntry(QByteArrayView line, int lineNumber, const WebRecordOptions& options) {
+    QHash<QString, QString> labels{{QStringLiteral("PLAYERCOMMENT"), QStringLiteral("Comment")}};
+    for (int n = 0; n <= 3; ++n) {
+        const QString label = options.labels[static_cast<std::size_t>(n)];
+        if (!label.isEmpty())
+            labels.insert(n == 0 ? QStringLiteral("PLAYERID") : "PLAYERINFO" + QString::number(n), label);
+    }
+    const QList<WebOpenLine::Field> fields = OpenFieldsOf(line, labels);
+    const WebOpenLine::Field field = fields.isEmpty() ? WebOpenLine::Field{} : fields.first();
+    return "Not loaded from Line# " + QString::number(lineNumber) + ": " + field.label + " reads \"" + field.asUtf8 +
+           "\" in Unicode (UTF-8), not \"" + field.asCodePage + "\" as answered (Windows-1252).";
 }
 
 // The required keys in the order their absence is reported, with the label shown on No.
@@ -191,21 +208,84 @@ QList<RequiredKey> AskedKeys() {
 
 }  // namespace
 
+WebLineSays WhatLineSays(QByteArrayView line) {
+    if (!HoldsHighByte(line)) return WebLineSays::Nothing;
+    if (!IsUtf8File(line)) return WebLineSays::CodePage;
+    if (HoldsUndefinedCodePageByte(line)) return WebLineSays::Utf8;
+    return FitsCp1252(QString::fromUtf8(line)) ? WebLineSays::EitherKept : WebLineSays::EitherNotKept;
+}
+
 WebCharsetFinding FindWebCharset(QByteArrayView bytes) {
     WebCharsetFinding found;
-    if (bytes.startsWith(kByteOrderMark)) {
-        found.byteOrderMark = true;
+    found.byteOrderMark = bytes.startsWith(kByteOrderMark);
+    const QByteArrayView text = ReadableText(bytes, found);
+    if (const std::optional<WebCharset> sign = SignedCharset(text)) {
+        found.charset = sign;
+        found.markContradicted = found.byteOrderMark && *sign == WebCharset::CodePage;
+        return found;
+    }
+    if (found.byteOrderMark) {
         found.charset = WebCharset::Utf8;
-    } else if (const std::optional<WebCharset> signed_ = SignedCharset(bytes)) {
-        found.charset = signed_;
-    } else if (!IsUtf8File(bytes)) {
-        found.charset = WebCharset::CodePage;
-    } else if (HoldsUndefinedCodePageByte(bytes)) {
-        found.charset = WebCharset::Utf8;
-    } else {
-        FindDifferingValue(bytes, found);
+        return found;
+    }
+    // Line by line, numbered as the reading passes number them: a file whose first line is not
+    // recognised there is read again with LF ends.
+    int codePage = 0, utf8 = 0, leanCodePage = 0, leanUtf8 = 0;
+    // The entry page's label of each record key; the comment has none in the header.
+    QHash<QString, QString> labels{{QStringLiteral("PLAYERCOMMENT"), QStringLiteral("Comment")}};
+    WebLineEnds ends = WebLineEnds::CrLf;
+    ReadWebLines(text, ends, [&](QByteArrayView line, int number, qint64) {
+        if (number == 1) {
+            if (ends == WebLineEnds::CrLf && line != "SECTION=HEADER" && line.toByteArray().toUpper() != "<HTML>")
+                return WebLineAction::ReadAsLf;
+            found = WebCharsetFinding{};
+            codePage = utf8 = leanCodePage = leanUtf8 = 0;
+        }
+        const WebLineSays says = WhatLineSays(line);
+        for (int n = 0; n <= 5; ++n) {
+            const QByteArray key = n == 0 ? QByteArray("PLAYERID") : "PLAYERINFO" + QByteArray::number(n);
+            if (!line.startsWith(key + "LAB=")) continue;
+            const QByteArrayView value = line.sliced(key.size() + 4);
+            const QString label = (says == WebLineSays::Utf8 ? QString::fromUtf8(value) : FromCp1252(value)).trimmed();
+            if (!label.isEmpty()) labels.insert(QString::fromLatin1(key), label);
+        }
+        switch (says) {
+            case WebLineSays::Nothing:
+                return WebLineAction::Next;
+            case WebLineSays::CodePage:
+                ++codePage;
+                return WebLineAction::Next;
+            case WebLineSays::Utf8:
+                ++utf8;
+                return WebLineAction::Next;
+            case WebLineSays::EitherKept:
+                ++leanUtf8;
+                break;
+            case WebLineSays::EitherNotKept:
+                ++leanCodePage;
+                break;
+        }
+        ++found.openLines;
+        if (found.shown.size() < kShownOpenLines) found.shown.append({number, OpenFieldsOf(line, labels)});
+        return WebLineAction::Next;
+    });
+    found.disagree = (codePage + leanCodePage > 0) && (utf8 + leanUtf8 > 0);
+    if (found.openLines > 0 && !found.disagree) {
+        if (codePage > 0) found.agreed = WebCharset::CodePage;
+        if (utf8 > 0) found.agreed = WebCharset::Utf8;
     }
     return found;
+}
+
+WebLineReading ReadingOfLine(const WebCharsetFinding& found, std::optional<WebCharset> answer, QByteArrayView line) {
+    const WebLineSays says = WhatLineSays(line);
+    // Bytes that are no UTF-8 are the code page's, whatever else says otherwise.
+    if (says == WebLineSays::CodePage) return {WebCharset::CodePage, false};
+    if (found.charset) return {*found.charset, false};
+    if (says == WebLineSays::Utf8) return {WebCharset::Utf8, false};
+    if (says == WebLineSays::Nothing) return {WebCharset::CodePage, false};
+    const WebCharset charset = found.agreed ? *found.agreed : answer.value_or(WebCharset::CodePage);
+    return {charset, found.disagree && charset == WebCharset::CodePage && says == WebLineSays::EitherKept};
 }
 
 QString WebInTitle(const QString& mode) {
@@ -242,7 +322,7 @@ void WebPicksSession::ClearHeaderLabels() {
     alreadyProcessed = false;
     seen_.clear();
     answered_.reset();
-    charsetCancelled_ = false;
+    idLabel_.clear();
     includeTies = false;
     lineEnds = WebLineEnds::CrLf;
     fileKind = WebFileKind::Data;
@@ -252,23 +332,37 @@ bool WebPicksSession::Ask(const QString& text) {
     return ctx_.iface.Ask(text, BoxButtons::YesNo, BoxIcon::Question, Title(), MsgNo) == MsgYes;
 }
 
-std::optional<WebCharset> WebPicksSession::ReadingOf(const WebCharsetFinding& found) {
-    if (found.charset) return found.charset;
-    if (answered_) return answered_;
-    const QString key = found.key.isEmpty() ? QString() : " (" + found.key + ")";
+bool WebPicksSession::Answer(const WebCharsetFinding& found) {
+    if (!found.NeedsAnswer() || answered_) return true;
+    QString entries;
+    for (const WebOpenLine& line : found.shown) {
+        for (const WebOpenLine::Field& field : line.fields) {
+            entries += "Line " + QString::number(line.lineNumber) +
+                       (field.label.isEmpty() ? QString() : ", " + field.label) + ":" + LF +
+                       "      Western European (Windows-1252):  " + field.asCodePage + LF +
+                       "      Unicode (UTF-8):  " + field.asUtf8 + LF;
+        }
+    }
+    const int more = found.openLines - static_cast<int>(found.shown.size());
+    if (more > 0) entries += "... and " + QString::number(more) + (more == 1 ? " more line." : " more lines.") + LF;
+    const QString others =
+        found.disagree ? LF +
+                             "The file's other entries show by their letters how they were written, and are read so.  "
+                             "An entry whose letters say otherwise than you answer is not loaded: it is listed with "
+                             "the errors and written to the errors file." +
+                             LF
+                       : QString();
     const int answer = ctx_.iface.Ask(
-        "This file does not say in which character set its text was written, and its letters read differently in "
-        "the two." +
-            LF + LF + "The first such text" + key + " reads in Western European (Windows-1252):" + LF + "      " +
-            found.asCodePage + LF + LF + "and in Unicode (UTF-8):" + LF + "      " + found.asUtf8 + LF + LF +
-            "Read the whole file as Western European (Windows-1252)?" + LF + LF +
-            "Yes reads it as Windows-1252, No as UTF-8.  Cancel loads nothing.",
+        "This file does not say in which character set its text was written, and these entries read differently in "
+        "the two:" +
+            LF + LF + entries + others + LF + "Read them as Western European (Windows-1252)?" + LF + LF +
+            "Yes reads them as Windows-1252, No as UTF-8.  Cancel loads nothing.",
         BoxButtons::YesNoCancel, BoxIcon::Question, Title(), MsgCancel);
     if (answer == MsgYes)
         answered_ = WebCharset::CodePage;
     else if (answer == MsgNo)
         answered_ = WebCharset::Utf8;
-    return answered_;
+    return answered_.has_value();
 }
 
 std::optional<QByteArray> WebPicksSession::ReadInput() {
@@ -291,31 +385,54 @@ QByteArrayView WebPicksSession::ValueOf(QByteArrayView line, qsizetype keyLength
 bool WebPicksSession::Analyze(const Progress& progress) {
     ctx_.iface.SetMousePointer(PointerHourglass);
     ctx_.iface.SetStatusText(1, "Analyzing file...");
-    ClearHeaderLabels();
+    const auto done = [this](bool ok) {
+        ctx_.iface.SetStatusReady();
+        ctx_.iface.SetMousePointer(PointerDefault);
+        return ok;
+    };
+    cancelled_ = false;
+    const std::optional<QByteArray> bytes = ReadInput();
+    // Asked before anything of the window changes: Cancel leaves it as it was.
+    const WebCharsetFinding found = bytes ? FindWebCharset(*bytes) : WebCharsetFinding{};
+    if (bytes && found.NeedsAnswer()) {
+        std::optional<WebCharset> kept = answered_;
+        answered_.reset();
+        if (!Answer(found)) {
+            answered_ = kept;
+            cancelled_ = true;
+            return done(false);
+        }
+        kept = answered_;
+        ClearHeaderLabels();
+        answered_ = kept;
+    } else {
+        ClearHeaderLabels();
+    }
     for (int n = 1; n <= 4; ++n)
         SetLabel("LAB_YourRegion" + QString::number(n),
                  "Yours: " + ctx_.pool.Setup.RegionNames[static_cast<std::size_t>(n - 1)].Trimmed());
-    fileError = false;
-    if (const std::optional<QByteArray> bytes = ReadInput()) AnalyzeBytes(*bytes, progress);
-    // Cancel on the character set question read nothing: there is no error to show.
-    if (fileError && !charsetCancelled_) SetLabel("LAB_DataSource", "** ERROR FOUND IN INPUT FILE **", true);
-    ctx_.iface.SetStatusReady();
-    ctx_.iface.SetMousePointer(PointerDefault);
-    return !fileError;
+    fileError = !bytes;
+    if (bytes) AnalyzeBytes(*bytes, progress);
+    if (fileError) SetLabel("LAB_DataSource", "** ERROR FOUND IN INPUT FILE **", true);
+    return done(!fileError);
 }
 
 bool WebPicksSession::AnalyzeBytes(QByteArrayView bytes, const Progress& progress) {
     const qint64 size = bytes.size();
-    // The file is read in one character set as a whole; Cancel on the question reads nothing.
     const WebCharsetFinding found = FindWebCharset(bytes);
-    const std::optional<WebCharset> charset = ReadingOf(found);
-    if (!charset) {
+    if (!Answer(found)) {
         fileError = true;
-        charsetCancelled_ = true;
         return false;
     }
+    if (found.markContradicted)
+        ctx_.iface.ShowMessage(
+            "This file starts with the mark of a Unicode (UTF-8) file, but its header's character set line (" +
+            QString::fromLatin1(kEntryCharsetSignField) +
+            ") says Western European (Windows-1252).  It is read as Western European (Windows-1252), as that line "
+            "says.");
     ReadWebLines(ReadableText(bytes, found), lineEnds, [&](QByteArrayView line, int n, qint64 chars) {
-        const WebLineAction action = AnalyzeWebLine(CodePageLine(line, *charset), n);
+        const WebLineReading reading = ReadingOfLine(found, answered_, line);
+        const WebLineAction action = AnalyzeWebLine(CodePageLine(line, reading.charset), n);
         if (progress && action == WebLineAction::Next) progress(chars + line.size(), size);
         return action;
     });
@@ -475,6 +592,8 @@ WebLineAction WebPicksSession::AnalyzeWebLine(QByteArrayView line, int lineNumbe
             SetLabel(label, value);
         }
     }
+    // Not required, and not shown: it names the entries' first field in the lists.
+    if (line.startsWith("PLAYERIDLAB")) idLabel_ = FromCp1252(ValueOf(line, 11)).trimmed();
     if (line.startsWith("PLAYERID=")) ++total;
     return WebLineAction::Next;
 }
@@ -545,7 +664,11 @@ bool WebPicksSession::Import(const ImportHooks& hooks) {
     QByteArray errors;
     QList<QPair<QString, int>> added;
     bool full = false;
-    const WebRecordOptions options{includeTies, pool.Setup.LoadEntryComments.IsY()};
+    WebRecordOptions options{includeTies, pool.Setup.LoadEntryComments.IsY()};
+    options.labels[0] = idLabel_;
+    for (int n = 1; n <= 3; ++n)
+        options.labels[static_cast<std::size_t>(n)] =
+            labels.value("LAB_PlayerInfo" + QString::number(n)).text.trimmed();
     DuplicateDecision decision;
     const SettleDuplicate settleDuplicate = [&](PlayerRecord& record) {
         pool.Players.LoadedPlayer.PlayerID = record.PlayerID;
@@ -555,12 +678,11 @@ bool WebPicksSession::Import(const ImportHooks& hooks) {
     };
     const qint64 size = bytes->size();
     WebLineEnds ends = lineEnds;
-    // Decided again, as in the analysis (whose answer holds): the file is read in one character set
-    // as a whole. Lines that are no entry, and failed entries, go to the errors file as they stand
-    // in the input, after the input's byte order mark.
+    // Decided again, as in the analysis (whose answer holds), line by line. Lines that are no entry,
+    // and failed entries, go to the errors file as they stand in the input, after the input's byte
+    // order mark.
     const WebCharsetFinding found = FindWebCharset(*bytes);
-    const std::optional<WebCharset> charset = ReadingOf(found);
-    if (!charset) return finish(false);
+    if (!Answer(found)) return finish(false);
     if (found.byteOrderMark) errors += kByteOrderMark;
     ReadWebLines(ReadableText(*bytes, found), ends, [&](QByteArrayView line, int lineNumber, qint64 chars) {
         if (hooks.progress) hooks.progress(chars, size);
@@ -577,14 +699,17 @@ bool WebPicksSession::Import(const ImportHooks& hooks) {
             errors += eol;
             return WebLineAction::Next;
         }
+        const WebLineReading reading = ReadingOfLine(found, answered_, line);
+        if (reading.contradicted) return failed(ContradictedEntry(line, lineNumber, options));
         const WebRecord entry =
-            DecodeWebRecord(pool, CodePageLine(line, *charset), lineNumber, options, settleDuplicate);
+            DecodeWebRecord(pool, CodePageLine(line, reading.charset), lineNumber, options, settleDuplicate);
         if (entry.status == WebRecord::Status::Failed) return failed(entry.message);
         pool.Players.LoadedPlayer = entry.record;
         if (entry.status == WebRecord::Status::Warned) badPlayers << entry.message;
         if (options.showComments && !entry.comment.trimmed().isEmpty())
             ctx_.iface.ShowMessage(RightTrimmed(pool.Players.LoadedPlayer.PlayerID.Text()) +
-                                   " had the following comment:" + CRLF + CRLF + entry.comment);
+                                   " had the following comment:" + CRLF + CRLF +
+                                   FromCharacterReferences(entry.comment));
         const int countBefore = pool.Players.PlayerCount;
         const int row = StoreDecidedPlayer(pool, index, decision);
         if (row == 0) {

@@ -27,24 +27,64 @@ struct WebHeaderLabel {
 QString WebInTitle(const QString& importMode);
 help::Topic WebInHelpContext(const QString& importMode);
 
-// The character set a web-picks file is read in: the whole file alike, never field by field.
+// The character set a line of a web-picks file is read in.
 enum class WebCharset { CodePage, Utf8 };
 
-// What a web-picks file's bytes say of their character set. A file says it by a UTF-8 byte order
-// mark, or by the charset sign line of its header (the entry page's sign field, "=" and the letter
-// e-acute: the byte E9 in the code page, C3 A9 in UTF-8), which the entry scripts write. A file
-// that says nothing is read in the code page when its bytes are no UTF-8 (a file of plain ASCII
-// reads alike both ways), and in UTF-8 when they are UTF-8 and hold a byte the code page leaves
-// undefined; otherwise both readings are text and differ, and only the organiser can tell which
-// was written: the finding then holds the first value that reads differently, both ways.
+// What a line's own bytes say of its character set: nothing (plain ASCII reads alike both ways);
+// the code page (the bytes are no UTF-8); UTF-8 (the bytes hold one the code page leaves
+// undefined); or either, both readings being text that differs. Of such a line, whether its UTF-8
+// reading holds only letters the pool keeps (the code page reading then shows the pairs, such as
+// "Ã«", that UTF-8 letters become when read as the code page), or a letter it lacks.
+enum class WebLineSays { Nothing, CodePage, Utf8, EitherKept, EitherNotKept };
+WebLineSays WhatLineSays(QByteArrayView line);
+
+// A line that reads differently both ways, as the organiser's question shows it: each field that
+// does, named by its label on the entry page (the header's PLAYERIDLAB and PLAYERINFOnLAB), a
+// header line by its key; each value both ways, cut to some forty characters around its first
+// such letter.
+struct WebOpenLine {
+    struct Field {
+        QString label;  // "" for a line of no keys (the rest of a receipt page)
+        QString asCodePage;
+        QString asUtf8;
+        bool operator==(const Field&) const = default;
+    };
+    int lineNumber = 0;  // as the reading passes number it
+    QList<Field> fields;
+    bool operator==(const WebOpenLine&) const = default;
+};
+
+// What a web-picks file's bytes say of their character set. A file says it by the charset sign
+// line of its header (the entry page's sign field, "=" and the letter e-acute: the byte E9 in the
+// code page, C3 A9 in UTF-8), which the entry scripts write, or else by a UTF-8 byte order mark;
+// when both are there and differ, the sign wins. A file that says nothing is read line by line as
+// each line's bytes say: the lines that read both ways follow the lines that say something when
+// those agree; otherwise (no line says anything, or the lines disagree, as in a file to which
+// older entry scripts appended whatever each browser sent) the organiser is asked about them.
 struct WebCharsetFinding {
-    std::optional<WebCharset> charset;  // nothing: the organiser must be asked
+    std::optional<WebCharset> charset;  // the whole file's, as it says
     bool byteOrderMark = false;         // the file starts with one (its lines are read after it)
-    QString key;                        // the key of the differing value ("PLAYERID"); "" when none
-    QString asCodePage;                 // that value read in the code page
-    QString asUtf8;                     // and read as UTF-8
+    bool markContradicted = false;      // a UTF-8 byte order mark on a file whose sign says the code page
+    // Without a sign or mark: how the lines that read both ways are read when the lines that say
+    // something agree on it; nothing when the organiser must be asked.
+    std::optional<WebCharset> agreed;
+    bool disagree = false;     // some lines say the code page and others UTF-8
+    int openLines = 0;         // the lines that read both ways
+    QList<WebOpenLine> shown;  // the first of them
+    bool NeedsAnswer() const { return !charset && openLines > 0 && !agreed; }
 };
 WebCharsetFinding FindWebCharset(QByteArrayView bytes);
+
+// How one line of a file is read, given what the file says and the organiser's answer (asked when
+// the finding needed one). A line whose bytes are no UTF-8 is always the code page's. Where the
+// lines disagree, a line that reads both ways, read as the code page although its UTF-8 reading
+// holds only letters the pool keeps, is contradicted by its own bytes: its entry is listed with
+// the errors rather than stored.
+struct WebLineReading {
+    WebCharset charset = WebCharset::CodePage;
+    bool contradicted = false;
+};
+WebLineReading ReadingOfLine(const WebCharsetFinding& found, std::optional<WebCharset> answer, QByteArrayView line);
 
 // The longest web-picks file read (larger ones are refused as the file system would refuse them).
 inline constexpr qint64 kWebPicksMaxBytes = 64LL * 1024 * 1024;
@@ -68,7 +108,9 @@ public:
     // Analyze Header: reads the whole file, shows and checks each header value (asking or
     // refusing where it differs from the pool), counts the entries, then reports required keys
     // that were not seen. True when the import may start.
+    // Cancel on the character set question reads nothing and leaves the window as it was.
     bool Analyze(const Progress& progress = {});
+    bool Cancelled() const { return cancelled_; }
     // The analysis pass and the key checks over bytes already read (the session's state is that of
     // a fresh window).
     bool AnalyzeBytes(QByteArrayView bytes, const Progress& progress = {});
@@ -108,9 +150,9 @@ private:
     void ClearHeaderLabels();
     void SetLabel(const QString& name, const QString& text, bool red = false) { labels[name] = {text, red}; }
     bool Ask(const QString& text);
-    // The character set the file is read in: as it says, else as the organiser answered for this
-    // analysis, else asked. Nothing when the organiser cancelled.
-    std::optional<WebCharset> ReadingOf(const WebCharsetFinding& found);
+    // The organiser's answer for the lines of a file that read both ways, asked when the file
+    // needs one and this analysis has none. False when the organiser cancelled.
+    bool Answer(const WebCharsetFinding& found);
     std::optional<QByteArray> ReadInput();
     WebLineAction AnalyzeWebLine(QByteArrayView line, int lineNumber);
     void CheckHeaderKeys();
@@ -121,8 +163,9 @@ private:
     QString importMode_;
     QString path_;
     QHash<QString, bool> seen_;           // the header keys the analysis met
+    bool cancelled_ = false;              // the last analysis ended at Cancel on the question
     std::optional<WebCharset> answered_;  // the organiser's answer for the file analysed
-    bool charsetCancelled_ = false;       // the analysis ended at Cancel on the question
+    QString idLabel_;                     // the header's PLAYERIDLAB
 };
 
 // The pairings warning of the web-picks commands: shown when not every team is entered.

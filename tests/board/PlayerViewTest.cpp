@@ -17,9 +17,11 @@
 #include "board/Board.h"
 #include "board/CustomSites.h"
 #include "board/PlayerCommands.h"
+#include "board/PlayerTreeRules.h"
 #include "board/ui/PlayerView.h"
 #include "board/ui/frmSite.h"
 #include "core/AppContext.h"
+#include "core/Cp1252.h"
 
 namespace kv {
 namespace {
@@ -209,15 +211,20 @@ TEST_F(PlayerTree, RenameChecksTheNewID) {
     EXPECT_EQ(ui.LastBox().text, "The Name Last,First cannot be blank.\nPlease change the Name Last,First and try again.");
     EXPECT_EQ(Player(2)->text(0), "Amy");
 
-    Rename(QString(51, 'x'));
-    ASSERT_EQ(ui.Boxes().size(), 3);
-    EXPECT_EQ(ui.LastBox().text, QString(51, 'x') + " contains too many characters. (limit=50)\nPlease change the "
-                                                    "Name Last,First and try again.");
+    // The box takes no more than a player ID holds; a longer name is refused all the same.
+    ASSERT_TRUE(tree.BeginRename());
+    auto* editor = tree.viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->maxLength(), 50);
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(CheckPlayerRename(ctx.pool, 2, QString(51, 'x')),
+              QString(51, 'x') + " contains too many characters. (limit=50)");
     EXPECT_FALSE(ctx.pool.PoolChanged);
 
     // Its own name in other letter case is fine; the branch is sorted again.
     Rename("AMY");
-    EXPECT_EQ(ui.Boxes().size(), 3);
+    EXPECT_EQ(ui.Boxes().size(), 2);
     EXPECT_EQ(ctx.pool.Players.PlayerID[2].Trimmed(), "AMY");
     EXPECT_TRUE(ctx.pool.PoolChanged);
     Rename("Zack ");
@@ -239,13 +246,35 @@ TEST_F(PlayerTree, RenameRefusesLettersThePoolCannotStore) {
     EXPECT_EQ(editor->text(), QString::fromUtf8("Zo\u00eb "));
     ASSERT_EQ(ui.Boxes().size(), 5);
     EXPECT_TRUE(ui.BoxTexts()[0].startsWith(QString::fromUtf8("The character '\u041f' cannot be stored in this pool")));
-    EXPECT_TRUE(ui.LastBox().text.startsWith("The text \"" + cyrillic + "\" was not entered"))
+    // The text quoted as it was pasted, its blank too.
+    EXPECT_TRUE(ui.LastBox().text.startsWith("The text \" " + cyrillic + "\" was not entered"))
         << ui.LastBox().text.toStdString();
     QTest::keyClick(editor, Qt::Key_Return);
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(ctx.pool.Players.PlayerID[2].Trimmed(), QString::fromUtf8("Zo\u00eb"));
     EXPECT_EQ(Player(2)->text(0), QString::fromUtf8("Zo\u00eb"));
+}
+
+// A paste longer than a player ID into the name edited in place is refused whole, saying how much
+// the name takes, and the edit goes on: Enter then renames the player to what was typed.
+TEST_F(PlayerTree, ARenamePasteLongerThanTheNameIsRefusedWhole) {
+    ClickNode(Player(2));
+    ASSERT_TRUE(tree.BeginRename());
+    auto* editor = tree.viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    test::TypeKeys(editor, "Zoe ");
+    test::PasteInto(editor, QString(60, 'x'));
+    EXPECT_EQ(ui.BoxTexts(), QStringList{TooLongRefusalMessage(50)});
+    ASSERT_TRUE(tree.viewport()->findChild<QLineEdit*>());
+    EXPECT_EQ(editor->text(), "Zoe ");
+    test::TypeKeys(editor, "Ray");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(ctx.pool.Players.PlayerID[2].Trimmed(), "Zoe Ray");
+    EXPECT_EQ(ui.Boxes().size(), 1);
 }
 
 TEST_F(PlayerTree, OnlyTheShownPlayerCanBeRenamed) {

@@ -62,25 +62,73 @@ TEST(Cp1252, TheRefusalSaysWhatWasNotEntered) {
         {"Za\u017c\u00f3\u0142\u0107 \u20ac5",
          "The text \"Za\u017c\u00f3\u0142\u0107 \u20ac5\" was not entered, because the characters '\u017c', '\u0142', "
          "'\u0107' cannot be stored in this pool."},
-        // A long text is shown by its start, its line breaks as blanks; a character beyond the
-        // first plane is not cut in two.
+        // A long text is shown by its start, what cannot be seen in it by name; a character beyond
+        // the first plane is not cut in two.
         {"Line one\nline two, and a third line that is long \u0416",
-         "The text \"Line one line two, and a third line that...\" was not entered, because the character '\u0416' "
-         "cannot be stored in this pool."},
+         "The text \"Line one[line break]line two, and a third line that...\" was not entered, because the "
+         "character '\u0416' cannot be stored in this pool."},
         {"123456789012345678901234567890123456789\U0001F600 \u0416",
          "The text \"123456789012345678901234567890123456789...\" was not entered, because the characters "
          "'\U0001F600', '\u0416' cannot be stored in this pool."},
         // A character that cannot be seen is named, in the list and in the text quoted.
         {"\u200b", "An invisible character (U+200B) cannot be stored in this pool and was not entered."},
         {"Zo\u200b\u00eb \u0416\u0080\u2028x",
-         "The text \"Zo[U+200B]\u00eb \u0416[U+0080] x\" was not entered, because the character '\u0416', an invisible "
-         "character (U+200B), a control character (U+0080) and a line break cannot be stored in this pool."},
+         "The text \"Zo[U+200B]\u00eb \u0416[U+0080][line break]x\" was not entered, because the character '\u0416', "
+         "an invisible character (U+200B), a control character (U+0080) and a line break cannot be stored in this "
+         "pool."},
+        // NEL is a control character, named by its code; a tab shows as one.
+        {"\t\u0416\u0085",
+         "The text \"[tab]\u0416[U+0085]\" was not entered, because the character '\u0416' and a control character "
+         "(U+0085) cannot be stored in this pool."},
         {"\u0301\u3000",
          "An accent on its own (U+0301) and a blank (U+3000) cannot be stored in this pool and were "
          "not entered."},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Cp1252RefusalMessage(QString::fromUtf8(c.refused)), QString::fromUtf8(c.message) + note) << c.refused;
+}
+
+// What a box says when it refuses a text for characters it takes from no one: a one-line box every
+// control character and line break, a box of several lines the control characters but line breaks;
+// each is named, and the text quoted with them shown.
+TEST(Cp1252, TheRefusalOfControlCharactersNamesEach) {
+    const QString oneLine = "\n\nA box of one line takes no tab, line break or other control character.";
+    const QString lines = "\n\nA box of several lines takes line breaks, but no tab or other control character.";
+    struct Case {
+        const char* refused;
+        bool multiLine;
+        const char* characters;  // what the box refuses of it
+        QString message;         // "": the box takes it
+    };
+    const Case cases[] = {
+        {"A\tB\x01"
+         "C\nD",
+         false, "\t\x01\n",
+         "The text \"A[tab]B[U+0001]C[line break]D\" was not entered, because a tab, a control character (U+0001) "
+         "and a line break cannot be entered in this box." +
+             oneLine},
+        {"555-0101\r\n", false, "\r\n",
+         "The text \"555-0101[line break]\" was not entered, because a line break cannot be entered in this box." +
+             oneLine},
+        {"\t", false, "\t", "A tab cannot be entered in this box and was not entered." + oneLine},
+        {"Line\u2028two", false, "\u2028",
+         "The text \"Line[line break]two\" was not entered, because a line break cannot be entered in this box." +
+             oneLine},
+        {"Line one\r\nLine two", true, "", ""},
+        {"Line one\n\tLine two\u0085", true, "\t\u0085",
+         "The text \"Line one[line break][tab]Line two[U+0085]\" was not entered, because a tab and a control "
+         "character (U+0085) cannot be entered in this box." +
+             lines},
+        {"Zo\u00eb\u00a0Smith", false, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.refused);
+        const QString text = QString::fromUtf8(c.refused);
+        EXPECT_EQ(RefusedInBox(text, c.multiLine), QString::fromUtf8(c.characters));
+        if (!c.message.isEmpty()) {
+            EXPECT_EQ(ControlRefusalMessage(text, c.multiLine), c.message);
+        }
+    }
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <QTimer>
 #include <QTreeView>
 
@@ -147,8 +148,9 @@ TEST(QtUserInterface, ALongTextIsShownInABoxThatScrolls) {
 }
 
 // A long name without a blank (a file name of 245 characters in a refusal) wraps within the
-// screen; what the box shows is the text itself with breaks of no width, and its copy is the text.
-TEST(QtUserInterface, ALongNameWrapsWithinTheScreen) {
+// screen, and what the box shows, and so what the user selects or copies of it, is the text itself
+// with nothing added; another program's text on the clipboard is left as it is.
+TEST(QtUserInterface, ALongNameWrapsWithinTheScreenAsItIs) {
     QtUserInterface ui;
     AppContext ctx(ui);
     const QString name = "/srv/pool/" + QString(245, 'N') + "/NETWORK.MSG";
@@ -157,51 +159,53 @@ TEST(QtUserInterface, ALongNameWrapsWithinTheScreen) {
     WhenBoxShows(
         [&](QMessageBox* box) {
             checked = true;
-            auto* label = box->findChild<QLabel*>("qt_msgbox_label");
-            ASSERT_NE(label, nullptr);
-            EXPECT_TRUE(label->isVisible());
-            EXPECT_EQ(QString(box->text()).remove(QChar(0x200B)), text);
+            EXPECT_EQ(box->text(), text);
+            QStringList shown;
+            for (QLabel* label : box->findChildren<QLabel*>())
+                if (label->isVisible() && !label->text().isEmpty()) shown << label->text();
+            for (QTextEdit* view : box->findChildren<QTextEdit*>())
+                if (view->isVisible()) shown << view->toPlainText();
+            EXPECT_EQ(shown, QStringList{text});
+            auto* view = box->findChild<QTextEdit*>("TXT_MessageText");
+            ASSERT_NE(view, nullptr);
             const QRect screen = box->screen()->availableGeometry();
             EXPECT_LE(box->width(), screen.width());
-            EXPECT_LE(label->mapTo(box, QPoint(label->width(), 0)).x(), box->width());
-            // The label's text fits its width: no line is cut.
-            EXPECT_LE(label->sizeHint().width(), label->width());
-            // A copy of the box's text (a selection of its label) takes the text without the breaks.
-            QApplication::clipboard()->setText(label->text());
+            EXPECT_LE(view->mapTo(box, QPoint(view->width(), 0)).x(), box->width());
+            // Wrapped to the view's width, and every line of it shown.
+            EXPECT_LE(view->document()->size().width(), view->width());
+            EXPECT_GE(view->height(), view->document()->size().height());
+            EXPECT_LE(view->height(), view->document()->size().height() + 1);  // and no more
+            EXPECT_GT(view->document()->size().height(), 3 * QFontMetrics(view->font()).height());
+            view->selectAll();
+            view->copy();
             EXPECT_EQ(QApplication::clipboard()->text(), text);
+            const QString other = QString::fromUtf8("/srv/\u200bpool");
+            QApplication::clipboard()->setText(other);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(QApplication::clipboard()->text(), other);
         },
         QMessageBox::Ok);
     ctx.iface.ShowMessage(text);
     EXPECT_TRUE(checked);
 }
 
-// Runs of more than 40 characters without a blank get breaks of no width after each "/" and at
-// least every 40 characters, never inside a character of two code units or before a mark; other
-// text is shown as it is.
-TEST(QtUserInterface, OnlyLongRunsGetBreaks) {
-    const QString zw(QChar(0x200B));
-    const QString emoji = QString::fromUcs4(U"\U0001F600");
+// Only a run of more than 40 characters without a blank is wrapped anywhere; other text stays the
+// box's plain label.
+TEST(QtUserInterface, OnlyLongRunsWrapAnywhere) {
     struct Case {
         const char* name;
         QString text;
-        QString shown;
+        bool longRun;
     };
     const Case cases[] = {
-        {"short words", "The directory does not exist.  Would you like to create it?",
-         "The directory does not exist.  Would you like to create it?"},
-        {"a short path", "/srv/pool/network.dat was not found.", "/srv/pool/network.dat was not found."},
-        {"a run of 41", QString(41, 'x') + " end", QString(40, 'x') + zw + "x end"},
-        {"a long path", "/srv/" + QString(39, 'a') + "/b", "/" + zw + "srv/" + zw + QString(39, 'a') + "/" + zw + "b"},
-        {"a long run of 100", QString(100, 'y'), QString(40, 'y') + zw + QString(40, 'y') + zw + QString(20, 'y')},
-        {"two code units at the break", QString(39, 'z') + emoji + "z", QString(39, 'z') + emoji + zw + "z"},
-        {"a mark at the break", QString(40, 'e') + QChar(0x0301) + "e", QString(40, 'e') + QChar(0x0301) + zw + "e"},
-        {"line breaks kept", "a\n" + QString(45, 'q') + "\nb", "a\n" + QString(40, 'q') + zw + QString(5, 'q') + "\nb"},
+        {"short words", "The directory does not exist.  Would you like to create it?", false},
+        {"a short path", "/srv/pool/network.dat was not found.", false},
+        {"a run of 40", QString(40, 'x') + " end", false},
+        {"a run of 41", QString(41, 'x') + " end", true},
+        {"runs between line breaks", "a\n" + QString(40, 'q') + "\nb", false},
+        {"a long run between line breaks", "a\n" + QString(45, 'q') + "\nb", true},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(BreakableForDisplay(c.text), c.shown);
-        EXPECT_EQ(BreakableForDisplay(c.text).remove(QChar(0x200B)), c.text);
-    }
+    for (const Case& c : cases) EXPECT_EQ(HasLongRun(c.text), c.longRun) << c.name;
 }
 
 TEST(QtUserInterface, QuestionButtonsMapToTheirCodes) {

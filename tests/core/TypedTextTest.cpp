@@ -16,6 +16,7 @@
 #include "core/Cp1252.h"
 #include "core/NumericText.h"
 #include "core/ui/Cp1252Validator.h"
+#include "core/ui/TextBoxes.h"
 
 namespace kv {
 namespace {
@@ -77,21 +78,18 @@ TEST(Cp1252Validator, RefusesCharactersOutsideTheCodePageAndBeyondTheWidth) {
     RestrictToField(&idBox, 50, ctx.iface);
     idBox.setText("Ann");
     idBox.setCursorPosition(3);
-    QApplication::clipboard()->setText(
-        QString::fromUtf8(" Ivanov \u0418\u0432\u0430\u043d\u043e\u0432 \u041f\u0451\u0442\u0440"));
     const qsizetype before = ui.Boxes().size();
-    idBox.paste();
+    test::PasteInto(&idBox, QString::fromUtf8(" Ivanov \u0418\u0432\u0430\u043d\u043e\u0432 \u041f\u0451\u0442\u0440"));
     EXPECT_EQ(idBox.text(), "Ann");
     ASSERT_EQ(ui.Boxes().size(), before + 1);
     EXPECT_TRUE(ui.LastBox().text.startsWith(QString::fromUtf8(
-        "The text \"Ivanov \u0418\u0432\u0430\u043d\u043e\u0432 \u041f\u0451\u0442\u0440\" was not entered, because "
+        "The text \" Ivanov \u0418\u0432\u0430\u043d\u043e\u0432 \u041f\u0451\u0442\u0440\" was not entered, because "
         "the characters '\u0418', '\u0432', '\u0430', '\u043d', '\u043e', '\u041f', '\u0451', '\u0442', '\u0440' "
         "cannot be stored in this pool.")))
         << ui.LastBox().text.toStdString();
     // Pasted over the whole name: the name stays.
     idBox.selectAll();
-    QApplication::clipboard()->setText(QString::fromUtf8("\u0418\u0432\u0430\u043d\u043e\u0432"));
-    idBox.paste();
+    test::PasteInto(&idBox, QString::fromUtf8("\u0418\u0432\u0430\u043d\u043e\u0432"));
     EXPECT_EQ(idBox.text(), "Ann");
     EXPECT_TRUE(
         ui.LastBox().text.startsWith(QString::fromUtf8("The characters '\u0418', '\u0432', '\u0430', "
@@ -251,10 +249,7 @@ TEST(Cp1252TextEdit, RefusesWhatThePoolCannotStoreHoweverItComes) {
     AppContext ctx(ui);
     Cp1252TextEdit box(ctx.iface);
     box.resize(300, 200);
-    const auto paste = [&box](const QString& text) {
-        QApplication::clipboard()->setText(text);
-        box.paste();
-    };
+    const auto paste = [&box](const QString& text) { test::PasteInto(&box, text); };
     const auto drop = [&box](const QString& text) { DropAtCaret(box, text); };
     const auto compose = [&box](const QString& text) { Compose(box, text); };
     const auto put = [&box](const QString& text) { box.setPlainText(box.toPlainText() + text); };
@@ -282,7 +277,8 @@ TEST(Cp1252TextEdit, RefusesWhatThePoolCannotStoreHoweverItComes) {
         {"put in by the program",
          put,
          "Line\n",
-         {QString::fromUtf8("The text \"Line \u041d\u043e\u0432\u043e\u0441\u0442\u0438 Zo\u00eb\" was not entered")}},
+         {QString::fromUtf8(
+             "The text \"Line[line break]\u041d\u043e\u0432\u043e\u0441\u0442\u0438 Zo\u00eb\" was not entered")}},
     };
     for (const auto& c : cases) {
         box.setPlainText("Line\n");
@@ -369,6 +365,19 @@ TEST(Cp1252TextEdit, TextLongerThanTheBoxTakesIsRefusedWhole) {
     EXPECT_EQ(box.toPlainText(), "Paid by\nFri");
     box.setPlainText("Paid by Fri\nday");
     EXPECT_EQ(box.toPlainText(), "Paid by Fri");
+}
+
+// Shift+Enter breaks the line as Enter does (the toolkit would put a line separator into the line),
+// and a no-break space typed stays one in the text the box gives.
+TEST(Cp1252TextEdit, ShiftEnterBreaksTheLineAndANoBreakSpaceStays) {
+    test::FakeUserInterface ui;
+    AppContext ctx(ui);
+    Cp1252TextEdit box(ctx.iface);
+    test::TypeKeys(&box, QString::fromUtf8("Paid\u00a05"));
+    QTest::keyClick(&box, Qt::Key_Return, Qt::ShiftModifier);
+    test::TypeKeys(&box, "Friday");
+    EXPECT_EQ(BoxText(&box), QString::fromUtf8("Paid\u00a05\nFriday"));
+    EXPECT_EQ(box.document()->blockCount(), 2);
 }
 
 // Text outside the code page written as a form of that code page sends it: character

@@ -7,6 +7,8 @@
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -83,6 +85,16 @@ const QMap<QString, int>& MultiLineLimits() {
     return limits;
 }
 
+// The multi-line boxes that take a few lines only, and how many.
+const QMap<QString, int>& MultiLineLines() {
+    static const QMap<QString, int> lines = {
+        {"TXT_CommentsBefore", 3},
+        {"TXT_CommentsAfter", 3},  // the entry page shows three lines of each
+        {"TXT_Comments", 3},       // the report's header prints three
+    };
+    return lines;
+}
+
 const QString kLetter = QString::fromUtf8("\u0416");
 
 QString TextOf(QWidget* box) {
@@ -125,7 +137,13 @@ void PasteLetter(QWidget* box) {
         rich->insertPlainText(kLetter);
         return;
     }
-    PasteInto(box, kLetter);
+    if (box->isEnabled()) {
+        PasteInto(box, kLetter);
+        return;
+    }
+    // A box the user cannot reach yet takes text as a paste puts it in, once it is enabled.
+    if (auto* line = qobject_cast<QLineEdit*>(box)) line->insert(kLetter);
+    if (auto* lines = qobject_cast<QPlainTextEdit*>(box)) lines->insertPlainText(kLetter);
 }
 
 class BoxWalk {
@@ -142,10 +160,12 @@ public:
         for (QTextEdit* b : window->findChildren<QTextEdit*>()) boxes << b;
         for (QWidget* box : boxes) {
             // A spin box's own line holds its number.
-            if (ReadOnly(box) || qobject_cast<QAbstractSpinBox*>(box->parentWidget()) ||
-                BoxesOutsideThePool().contains(box->objectName()))
-                continue;
+            if (ReadOnly(box) || qobject_cast<QAbstractSpinBox*>(box->parentWidget())) continue;
             const std::string where = (window->objectName() + " " + box->objectName()).toStdString();
+            // Every box the user can paste into, whatever it holds, refuses a tab, a line break or
+            // another control character aloud, and takes nothing from an empty clipboard.
+            if (box->isEnabled()) ExpectControlsRefused(box, where);
+            if (BoxesOutsideThePool().contains(box->objectName())) continue;
             ExpectRefused(
                 box, [box] { PasteLetter(box); }, "pasted into " + where);
             // Only a box that can take the focus takes keys.
@@ -188,6 +208,16 @@ private:
         TypeKeys(lines, "y");
         EXPECT_EQ(StateOf(lines).text, "a" + QString(limit - 4, 'x') + "\nb") << where;
         EXPECT_EQ(ui_.boxTexts.size(), shown + 1) << where;
+        // A box of a few lines refuses a paste of more whole, as it refuses a longer one.
+        const int most = MultiLineLines().value(box->objectName(), -1);
+        EXPECT_EQ(lines->MaxLines(), most) << where;
+        if (most > 0) {
+            lines->setPlainText("ab");
+            PutCaret(lines, 1);
+            PasteInto(lines, QString("x\n").repeated(most));
+            EXPECT_EQ(StateOf(lines), (BoxState{"ab", 1, false})) << where;
+            EXPECT_EQ(ui_.boxTexts.mid(shown + 1), QStringList{TooManyLinesRefusalMessage(most)}) << where;
+        }
         lines->setPlainText(held);
     }
 
@@ -216,6 +246,29 @@ private:
         EXPECT_TRUE(box->hasFocus()) << where;
         EXPECT_EQ(StateOf(box), before) << where;
         if (held.isEmpty()) SetTextOf(box, held);
+    }
+
+    void ExpectControlsRefused(QWidget* box, const std::string& where) {
+        const bool multiLine = !qobject_cast<QLineEdit*>(box);
+        const QString pasted = multiLine ? QStringLiteral(
+                                               "A\tB\x01"
+                                               "C\nD")
+                                         : QStringLiteral(
+                                               "A\tB\x01"
+                                               "C\r\nD");
+        const QString before = TextOf(box);
+        const qsizetype shown = ui_.boxTexts.size();
+        PasteInto(box, pasted);
+        EXPECT_EQ(TextOf(box), before) << where;
+        auto* line = qobject_cast<QLineEdit*>(box);
+        const QString refusal = line && line->echoMode() != QLineEdit::Normal
+                                    ? PasswordRefusalMessage(true)
+                                    : ControlRefusalMessage(pasted, multiLine);
+        EXPECT_EQ(ui_.boxTexts.mid(shown), QStringList{refusal}) << where;
+        QApplication::clipboard()->setMimeData(nullptr);
+        PressPaste(box);
+        EXPECT_EQ(TextOf(box), before) << where;
+        EXPECT_EQ(ui_.boxTexts.size(), shown + 1) << where;
     }
 
     void ExpectRefused(QWidget* box, const std::function<void()>& enter, const std::string& where) {

@@ -165,6 +165,28 @@ TEST_F(TournamentTextProgramTest, BothSourcesAreKeptAndStored) {
     EXPECT_TRUE(boxes[1].startsWith("You have not defined any Tournament Rules yet"));
 }
 
+// The text is stored as it stands in the box: a no-break space stays one, also when the window
+// shows it again and is closed with Ok.
+TEST_F(TournamentTextProgramTest, ANoBreakSpaceIsKept) {
+    const QString paid = QString::fromUtf8("Paid\u00a05 by Friday\nNo\u00a0refunds");
+    for (const bool again : {false, true}) {
+        SCOPED_TRACE(again ? "shown again" : "pasted");
+        drive["frmText"] = [&](QDialog* d) {
+            auto* w = static_cast<frmText*>(d);
+            if (!again) {
+                w->txtText->clear();
+                test::PasteInto(w->txtText, paid);
+            }
+            w->BUT_Ok->click();
+            return d->result();
+        };
+        Trigger("MNU_Tournament_News");
+        EXPECT_EQ(Ctx().pool.Setup.TournamentTexts.NewsText.TrimmedBytes(),
+                  "Paid\xa0"
+                  "5 by Friday\r\nNo\xa0refunds");
+    }
+}
+
 // The typed text takes no more than the pool stores: 1000 characters, a line end counting two.
 TEST_F(TournamentTextProgramTest, TypedTextStopsAtTheStoredLength) {
     drive["frmText"] = [](QDialog* d) {

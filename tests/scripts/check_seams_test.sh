@@ -173,7 +173,7 @@ passes "the shared helper may select on focus-in"
 # A program's main: its application object only after UseSystemToolkitOnly().
 rm -f "$tree/src/board/Near.cpp"
 mkdir -p "$tree/src/apps/tool"
-guarded='int main(int argc, char** argv) { kv::UseSystemToolkitOnly(); QApplication app(argc, argv); kv::UseSuiteIconForEveryWindow(); return app.exec(); }'
+guarded='int main(int argc, char** argv) { kv::UseSystemToolkitOnly(); QApplication app(argc, argv); kv::UseSuiteIconForEveryWindow(); kv::GuardEveryTextBox(); return app.exec(); }'
 echo "$guarded" > "$tree/src/apps/tool/main.cpp"
 passes "a guarded main refused"
 unguarded=(
@@ -191,19 +191,48 @@ for line in "${unguarded[@]}"; do
     fi
 done
 printf '%s\n' 'int main(int argc, char** argv) {' '    kv::UseSystemToolkitOnly();' '    QApplication app(argc, argv);' \
-    '    kv::UseSuiteIconForEveryWindow();' '}' > "$tree/src/apps/tool/main.cpp"
+    '    kv::UseSuiteIconForEveryWindow();' '    kv::GuardEveryTextBox();' '}' > "$tree/src/apps/tool/main.cpp"
 passes "a main guarded on the line before refused"
 # Its windows get the suite's icon once the application object exists.
 for line in \
     'int main(int argc, char** argv) { kv::UseSystemToolkitOnly(); QApplication app(argc, argv); return app.exec(); }' \
-    'int main(int argc, char** argv) { kv::UseSystemToolkitOnly(); kv::UseSuiteIconForEveryWindow(); QApplication app(argc, argv); }'; do
+    'int main(int argc, char** argv) { kv::UseSystemToolkitOnly(); kv::UseSuiteIconForEveryWindow(); QApplication app(argc, argv); kv::GuardEveryTextBox(); }'; do
     printf '%s\n' "$line" > "$tree/src/apps/tool/main.cpp"
     if ! "$script" "$tree" 2>&1 | grep -q "not given the suite's icon"; then
         echo "FAIL: a main without the suite's icon not caught: '$line'"
         exit 1
     fi
 done
+# And its text boxes are put under the paste guard once the application object exists.
+for line in \
+    'int main(int argc, char** argv) { kv::UseSystemToolkitOnly(); QApplication app(argc, argv); kv::UseSuiteIconForEveryWindow(); }' \
+    'int main(int argc, char** argv) { kv::UseSystemToolkitOnly(); kv::GuardEveryTextBox(); QApplication app(argc, argv); kv::UseSuiteIconForEveryWindow(); }'; do
+    printf '%s\n' "$line" > "$tree/src/apps/tool/main.cpp"
+    if ! "$script" "$tree" 2>&1 | grep -q "not put under the paste guard"; then
+        echo "FAIL: a main without the paste guard not caught: '$line'"
+        exit 1
+    fi
+done
 printf '%s\n' "$guarded" > "$tree/src/apps/tool/main.cpp"
+# The clipboard is read, and a box pasted into, through the paste guard alone; a box of several
+# lines is read through BoxText.
+mkdir -p "$tree/src/board/ui"
+for line in 'const QString t = QGuiApplication::clipboard()->text();' \
+    'const QMimeData* d = QApplication::clipboard()->mimeData(QClipboard::Selection);' 'box->paste();' \
+    'line.paste();' 'void insertFromMimeData(const QMimeData* source) override;' \
+    'bool canInsertFromMimeData(const QMimeData* s) const override { return true; }' \
+    'const QString news = txtText->toPlainText();'; do
+    caught board/ui/Planted.cpp "$line"
+done
+# Outside core/ui, core is no exception.
+caught core/Planted.cpp 'box->paste();'
+echo 'std::optional<QString> ClipboardText(QClipboard::Mode m) { const QMimeData* d = QGuiApplication::clipboard()->mimeData(m); } void g() { box->paste(); }' \
+    > "$tree/src/core/ui/TextBoxes.cpp"
+echo 'void Cp1252TextEdit::insertFromMimeData(const QMimeData* s) {} QString t = box->toPlainText();' > "$tree/src/core/ui/Cp1252Validator.cpp"
+echo 'void f() { QGuiApplication::clipboard()->setText(address); QString s = ClipboardText().value_or(QString()); }' \
+    > "$tree/src/web/ui/Copy.cpp"
+passes "the paste guard itself, the code-page box of several lines, or a copy to the clipboard refused"
+rm "$tree/src/web/ui/Copy.cpp"
 # Pictures are asked for through ThemeIcon, which builds each one in.
 mkdir -p "$tree/src/board/ui"
 caught board/ui/Planted.cpp 'auto icon = QIcon::fromTheme("document-new");'

@@ -6,6 +6,7 @@
 
 #include "core/Cp1252.h"
 #include "core/ui/Icons.h"
+#include "core/ui/TextBoxes.h"
 
 namespace {
 
@@ -42,6 +43,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setOrganizationName("Korvalt");
     QApplication::setApplicationName("kvpool-tests");
+    // As every program does.
+    kv::GuardEveryTextBox();
     ::testing::InitGoogleTest(&argc, argv);
     previousHandler = qInstallMessageHandler(FailOnRefusedRecordText);
     return RUN_ALL_TESTS();

@@ -110,8 +110,14 @@ void TypeKeys(QWidget* box, const QString& text) {
 
 void PasteInto(QWidget* box, const QString& text) {
     QApplication::clipboard()->setText(text);
-    if (auto* line = qobject_cast<QLineEdit*>(box)) line->paste();
-    if (auto* lines = qobject_cast<QPlainTextEdit*>(box)) lines->paste();
+    PressPaste(box);
+}
+
+void PressPaste(QWidget* box) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier, QString(QChar(0x16)));
+    QCoreApplication::sendEvent(box, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_V, Qt::ControlModifier, QString(QChar(0x16)));
+    QCoreApplication::sendEvent(box, &release);
 }
 
 void PrintTo(const BoxState& state, std::ostream* out) {

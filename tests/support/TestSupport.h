@@ -102,8 +102,10 @@ QString SelectorOf(const QString& dom);
 // Types text into a box a key at a time, as a keyboard with those letters sends it (QTest's own
 // typing takes ASCII only).
 void TypeKeys(QWidget* box, const QString& text);
-// Pastes text from the clipboard into a one-line or multi-line box, at its cursor.
+// Pastes text from the clipboard into a box, at its cursor, with the paste key as a user does.
 void PasteInto(QWidget* box, const QString& text);
+// Presses the paste key in a box, whatever the clipboard holds.
+void PressPaste(QWidget* box);
 
 // What a one-line or multi-line box holds and where its caret stands.
 struct BoxState {

@@ -9,6 +9,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 
 #include "EntryScriptTestSupport.h"
 #include "FakeUserInterface.h"
@@ -17,6 +18,7 @@
 #include "TestSupport.h"
 #include "bracketreports/PickSheetReport.h"
 #include "core/AppContext.h"
+#include "core/Cp1252.h"
 #include "core/EntryPage.h"
 #include "core/PoolFile.h"
 #include "reports/ReportEngine.h"
@@ -104,7 +106,8 @@ TEST_F(EntryScriptServerTest, PerlScriptRunsUnderLighttpdAndKeepsItsDataOutsideT
     const auto [status, page] = Post("/cgi-bin/entry.pl", p.Body(), "multipart/form-data; boundary=x");
     EXPECT_TRUE(page.contains("<H1>This is an invalid content-type</H1>")) << status;
     p.Set("PLAYERINFO2", "x\r\nSECTION=HEADER");
-    EXPECT_TRUE(Post("/cgi-bin/entry.pl", p.Body()).second.contains("Phone holds a value that cannot be accepted."));
+    EXPECT_TRUE(
+        Post("/cgi-bin/entry.pl", p.Body()).second.contains("Phone holds a line break, which cannot be accepted."));
     EXPECT_EQ(ReadFile(v.dataFile), data);
 }
 
@@ -279,8 +282,10 @@ TEST_F(EntryScriptServerTest, EachRefusalNamesItsFieldByItsLabelOnThePage) {
     const auto cannotStore = [](const QByteArray& what) {
         return "<H4>" + what + " holds characters this pool cannot store.</H4>";
     };
-    const auto notAccepted = [](const QByteArray& what) {
-        return "<H4>" + what + " holds a value that cannot be accepted.</H4>";
+    // What in a value cannot be accepted is named: a character, a record key, the end of the
+    // receipt's comment block.
+    const auto notAccepted = [](const QByteArray& what, const QByteArray& part) {
+        return "<H4>" + what + " holds " + part + ", which cannot be accepted.</H4>";
     };
     const QByteArray privet = QString::fromUtf8("\u041f\u0440\u0438\u0432\u0435\u0442").toUtf8();
     const QByteArray privetReferences = "&#1055;&#1088;&#1080;&#1074;&#1077;&#1090;";
@@ -303,29 +308,60 @@ TEST_F(EntryScriptServerTest, EachRefusalNamesItsFieldByItsLabelOnThePage) {
         {"phone with a line break",
          {{"PLAYERINFO2", "555\r\nSECTION=HEADER"}},
          FormSent::PageCodePage,
-         notAccepted("Phone")},
-        {"tie breaker with a tab", {{"TIEBREAKER", "14\t1"}}, FormSent::PageCodePage, notAccepted("Tie Breaker")},
-        {"name holding a record key", {{"PLAYERID", "Pat,TIMESTAMP=x"}}, FormSent::PageCodePage, notAccepted("Name")},
-        {"field 4, not on the page", {{"PLAYERINFO4", "Y\n"}}, FormSent::PageCodePage, notAccepted("The entry")},
-        {"the page's title", {{"TITLE", "Entry\n"}}, FormSent::PageCodePage, notAccepted("The entry")},
+         notAccepted("Phone", "a line break")},
+        {"tie breaker with a tab",
+         {{"TIEBREAKER", "14\t1"}},
+         FormSent::PageCodePage,
+         notAccepted("Tie Breaker", "a tab")},
+        {"name holding a record key",
+         {{"PLAYERID", "Pat,TIMESTAMP=x"}},
+         FormSent::PageCodePage,
+         notAccepted("Name", "&quot;TIMESTAMP=&quot;")},
+        {"comment ending the data block",
+         {{"PLAYERCOMMENT", "Good luck -->"}},
+         FormSent::PageCodePage,
+         notAccepted("The comment", "&quot;--&gt;&quot;")},
+        {"comment holding a pick's key",
+         {{"PLAYERCOMMENT", "see G12=5"}},
+         FormSent::PageCodePage,
+         notAccepted("The comment", "&quot;G12=&quot;")},
+        {"field 4, not on the page",
+         {{"PLAYERINFO4", "Y\n"}},
+         FormSent::PageCodePage,
+         notAccepted("The entry's field PLAYERINFO4", "a line break")},
+        {"the page's title",
+         {{"TITLE", "Entry\n"}},
+         FormSent::PageCodePage,
+         notAccepted("The entry's field TITLE", "a line break")},
         {"name and comment", {{"PLAYERCOMMENT", privet}, {"PLAYERID", privet}}, FormSent::Utf8, cannotStore("Name")},
         {"title and comment",
          {{"TITLE", "Entry\x01"}, {"PLAYERCOMMENT", "Hi\x01"}},
          FormSent::PageCodePage,
-         notAccepted("The comment")},
+         notAccepted("The comment", "a control character (U+0001)")},
     };
     // Every byte the code page leaves undefined, NUL and a line break in the comment.
-    for (const char* cut : {"\x81", "\x8d", "\x8f", "\x90", "\x9d", "\r\n"})
-        cases.push_back({"comment with " + QByteArray(cut).toHex().toStdString(),
-                         {{"PLAYERCOMMENT", "Paid" + QByteArray(cut) + "5"}},
-                         FormSent::PageCodePage,
-                         notAccepted("The comment")});
+    for (const char* cut : {"\x81", "\x8d", "\x8f", "\x90", "\x9d"})
+        cases.push_back(
+            {"comment with " + QByteArray(cut).toHex().toStdString(),
+             {{"PLAYERCOMMENT", "Paid" + QByteArray(cut) + "5"}},
+             FormSent::PageCodePage,
+             notAccepted("The comment", "a control character (U+00" + QByteArray(cut).toHex().toUpper() + ")")});
+    cases.push_back({"comment with a line break",
+                     {{"PLAYERCOMMENT", "Paid\r\n5"}},
+                     FormSent::PageCodePage,
+                     notAccepted("The comment", "a line break")});
     cases.push_back({"comment with NUL",
                      {{"PLAYERCOMMENT", QByteArray("Paid\0"
                                                    "5",
                                                    6)}},
                      FormSent::PageCodePage,
-                     notAccepted("The comment")});
+                     notAccepted("The comment", "a control character (U+0000)")});
+    // A page published before the check number changed: it is out of date.
+    cases.push_back({"an out-of-date page",
+                     {{"VALID", "12345"}},
+                     FormSent::PageCodePage,
+                     "<H4>The entry page you used is out of date.</H4>\r\nPlease reload the entry page, then make "
+                     "your picks and send them again."});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EntryPost p = ValidPost(v, bracket);
@@ -505,6 +541,55 @@ TEST_F(EntryPageRoundTripTest, BrowserPostThroughLighttpdLoadsAsEntered) {
     const auto [badStatus, refusal] = Post(badAction, badBody);
     EXPECT_TRUE(refusal.contains("Invalid Game 15 pick found.")) << badStatus << refusal.left(400).toStdString();
     EXPECT_EQ(ReadFile(values.dataFile), data);
+}
+
+// The region names down the bracket's region columns of a page: each column's letters in order,
+// their character references read (a line with no letter is a blank).
+QStringList RegionColumns(const QByteArray& page) {
+    static const QRegularExpression column(
+        QStringLiteral("align=\"[Cc]enter\" rowspan=\"[0-9]+\" nowrap>(.*?)</[Tt][Dd]>"),
+        QRegularExpression::DotMatchesEverythingOption);
+    QStringList columns;
+    for (QRegularExpressionMatchIterator it = column.globalMatch(QString::fromLatin1(page)); it.hasNext();) {
+        QString letters;
+        for (const QString& line : it.next().captured(1).split(QRegularExpression("<[Bb][Rr]>")))
+            letters += FromCharacterReferences(line.trimmed()).isEmpty() ? QStringLiteral(" ")
+                                                                         : FromCharacterReferences(line.trimmed());
+        columns << letters.trimmed();
+    }
+    return columns;
+}
+
+// A region's name on the receipt is in capitals letter for letter as the entry page shows it:
+// "côte" reads "CÔTE" on both, and so does every other lowercase letter of the code page.
+TEST_F(EntryPageRoundTripTest, TheReceiptShowsTheRegionsAsThePageDoes) {
+    ASSERT_TRUE(StartServer()) << server.ErrorLog().toStdString();
+    const char* regions[] = {"c\u00f4te", "\u00e0\u00e9\u00ee\u00f5\u00fc\u00fe\u00ff",
+                             "\u0161\u0153\u017e\u0192\u00b5", "Nord-Est"};
+    for (std::size_t r = 0; r < 4; ++r) ctx.pool.Setup.RegionNames[r].Set(QString::fromUtf8(regions[r]));
+    ctx.pool.Report.IncludeRegionNames.Set("Y");
+    values = EntryScriptValuesOf(ctx.pool);
+    values.perlLine = "#!/usr/bin/perl";
+    values.dataFile = folder.Path("private/") + "picks.kvw";
+    values.validNumber = engine.entryService.CheckNumber;
+    values.sendTo = engine.entryPage.SendTo;
+    values.allowComments = true;
+    values.infoIncluded = {true, true, false, false, false};
+    values.infoRequired = {true, false, false, false, false};
+    ASSERT_TRUE(GenerateEntryPage(engine));
+    const QString page = folder.Path("www/") + engine.Run().CurrentPageFile;
+    ASSERT_TRUE(WritePerlEntryScript(folder.Path("www/entry.pl"), values));
+    std::mt19937 rng(7);
+    const EntryBracket bracket = RandomBracket(values, rng);
+    QStringList typed = {"PLAYERID=Doe, Pat", "PLAYERINFO1=pat@example.test", "TIEBREAKER=141"};
+    for (int g = 49; g <= 63; ++g) typed << QStringLiteral("PICK%1=%2").arg(g).arg(bracket.pick[g]);
+    const auto [action, body] = FilledForm(page, typed);
+    const auto [status, receipt] = Post(action, body);
+    ASSERT_EQ(status, 200) << receipt.toStdString();
+    const QStringList shown = RegionColumns(ReadFile(page));
+    ASSERT_EQ(shown.size(), 4) << ReadFile(page).toStdString();
+    EXPECT_EQ(shown[0], QString::fromUtf8("C\u00d4TE"));
+    EXPECT_EQ(RegionColumns(receipt), shown) << receipt.toStdString();
 }
 
 // Players in chromium on the pool's entry page, posting to the pool's Perl script: a name in

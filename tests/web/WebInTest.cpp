@@ -9,6 +9,7 @@
 #include "FakeUserInterface.h"
 #include "WebPicksFixture.h"
 #include "core/AppContext.h"
+#include "core/Interface.h"
 #include "web/ui/WebIn.h"
 
 namespace kv {
@@ -84,6 +85,35 @@ TEST_F(WebInTest, AnalyzeMovesTheProgressBarOverTheFile) {
     ASSERT_GE(shown.size(), 2);
     EXPECT_EQ(shown[shown.size() - 2], file.size());
     EXPECT_EQ(bar->value(), 1);
+}
+
+// Cancel on the character set question reads nothing and changes nothing in the window: its
+// header, its counts and its Start Import stay as the analysis before left them.
+TEST_F(WebInTest, CancelOnTheCharacterSetQuestionLeavesTheWindowAsItWas) {
+    test::WebEntry cafe;
+    cafe.id = "CAF\xc9\x92S POOL";
+    const QString path =
+        Write(test::WebDataFile(ctx.pool, {test::WebRecordLine(64, {}), test::WebRecordLine(64, cafe)}));
+    WebIn w(ctx, {}, "W", path);
+    ui.QueueAnswer(MsgYes);
+    w.BUT_Analyze->click();
+    ASSERT_TRUE(w.BUT_Import->isEnabled()) << ui.BoxTexts().join(" | ").toStdString();
+    QStringList shown;
+    for (const char* name : {"LAB_DataSource", "LAB_Region1", "LAB_YourRegion1", "LAB_PlayerInfo1"})
+        shown << w.Label(name)->text();
+    // The pool's own region names change meanwhile; the window goes on showing what it read.
+    ctx.pool.Setup.RegionNames[0].Set("North");
+    ui.QueueAnswer(MsgCancel);
+    w.BUT_Analyze->click();
+    QStringList after;
+    for (const char* name : {"LAB_DataSource", "LAB_Region1", "LAB_YourRegion1", "LAB_PlayerInfo1"})
+        after << w.Label(name)->text();
+    EXPECT_EQ(after, shown);
+    EXPECT_EQ(shown, (QStringList{"Office Pool Entries", "East", "Yours: East", "Field 1"}));
+    EXPECT_EQ(w.TotalCount->text(), "2");
+    EXPECT_TRUE(w.BUT_Import->isEnabled());
+    EXPECT_TRUE(w.isEnabled());
+    EXPECT_EQ(ui.Boxes().size(), 2);  // the question, each time
 }
 
 TEST_F(WebInTest, ImportShowsTheCountsAndTheFailedEntries) {

@@ -555,7 +555,7 @@ TEST_F(WebPicksLoadTest, PastedEmailsAreRebuiltIntoEmailDatAndLoad) {
     ASSERT_TRUE(again.Analyze());
     ASSERT_TRUE(Import(again));
     EXPECT_EQ(again.bad, 1);
-    EXPECT_EQ(again.badPlayers, QStringList{"Text this pool cannot store found at Line# 29 in PLAYERID: the pool keeps "
+    EXPECT_EQ(again.badPlayers, QStringList{"Text this pool cannot store found at Line# 29 in Name: the pool keeps "
                                             "Western European (Windows-1252) text only."});
     EXPECT_EQ(ctx.pool.Players.PlayerCount, players);
     const QString cafe = QString::fromUtf8("CAF\u00c9\u2019S POOL");
@@ -567,13 +567,13 @@ TEST_F(WebPicksLoadTest, PastedEmailsAreRebuiltIntoEmailDatAndLoad) {
     EXPECT_EQ(ctx.pool.Players.PlayerID[ctx.pool.Players.PlayerCount].TrimmedBytes(), "CAF\xc9\x92S POOL");
 }
 
-// A file is read in one character set as a whole, never entry by entry: a data file in the pool's
-// code page and the same file saved in UTF-8 (with or without the mark some editors put first)
-// store the same bytes, also for names whose letters in the code page happen to form UTF-8; a
+// A data file in the pool's code page and the same file saved in UTF-8 (with or without the mark
+// some editors put first) store the same bytes, also for names whose letters in the code page
+// happen to form UTF-8: the code page's lines that can only be its own decide for the others; a
 // one-entry file as the entry scripts write it, whose header carries the page's e-acute, is read
 // in the code page. In a UTF-8 file only an entry with a character the pool cannot keep is
-// refused, with its line, and it goes to the errors file as it stood.
-TEST_F(WebPicksLoadTest, AFileIsReadInOneCharacterSetAsAWhole) {
+// refused, with its line and its field's label, and it goes to the errors file as it stood.
+TEST_F(WebPicksLoadTest, AFileIsReadAsItsLinesSay) {
     const QStringList names = {QString::fromUtf8("CAF\u00c9\u2019S POOL"), QString::fromUtf8("ANDR\u00c9\u00a0SMITH"),
                                QString::fromUtf8("caf\u00e9\u00a1\u00bf ok"),
                                QString::fromUtf8("N\u00fa\u00f1ez, In\u00e9s"), QString::fromUtf8("Zo\u00eb \u20ac5")};
@@ -625,14 +625,14 @@ TEST_F(WebPicksLoadTest, AFileIsReadInOneCharacterSetAsAWhole) {
     EXPECT_EQ(ui.Boxes().size(), boxes + 1);
     ASSERT_TRUE(Import(s));
     EXPECT_EQ(Ids(), (QStringList{"Ann", "Bob", names[0], names[1]}));
-    EXPECT_EQ(s.badPlayers, QStringList{"Text this pool cannot store found at Line# 30 in PLAYERID: the pool keeps "
+    EXPECT_EQ(s.badPlayers, QStringList{"Text this pool cannot store found at Line# 30 in Name: the pool keeps "
                                         "Western European (Windows-1252) text only."});
     EXPECT_EQ(test::ReadAll(path + ".errors"), test::WebDataFile(ctx.pool, {cyrillic}));
 }
 
 // A file that does not say its character set, whose bytes are UTF-8 and text of the code page
-// alike, is read as the organiser answers, the whole file so: the question shows the first value
-// that reads differently both ways, and Cancel loads nothing and leaves the file as it was.
+// alike, is read as the organiser answers: the question shows each entry that reads differently
+// both ways, with its field's label, and Cancel loads nothing and leaves the file as it was.
 TEST_F(WebPicksLoadTest, AnUnsignedFileThatReadsTwoWaysIsReadAsTheOrganiserSays) {
     // Both are the code page's bytes that happen to form UTF-8: C9 92 and C2 A3.
     const QByteArray cafe = "CAF\xc9\x92S POOL";
@@ -642,17 +642,16 @@ TEST_F(WebPicksLoadTest, AnUnsignedFileThatReadsTwoWaysIsReadAsTheOrganiserSays)
         "Paid \xc2\xa3"
         "5";
     const QString question =
-        "This file does not say in which character set its text was written, and its letters "
-        "read differently in the two.\n\nThe first such text (%1) reads in Western European "
-        "(Windows-1252):\n      %2\n\nand in Unicode (UTF-8):\n      %3\n\nRead the whole file as "
-        "Western European (Windows-1252)?\n\nYes reads it as Windows-1252, No as UTF-8.  Cancel loads "
-        "nothing.";
+        "This file does not say in which character set its text was written, and these entries read differently "
+        "in the two:\n\nLine 29, %1:\n      Western European (Windows-1252):  %2\n      Unicode (UTF-8):  %3\n\n"
+        "Read them as Western European (Windows-1252)?\n\nYes reads them as Windows-1252, No as UTF-8.  Cancel "
+        "loads nothing.";
     const QString cafeAsked =
-        question.arg("PLAYERID", QString::fromUtf8("CAF\u00c9\u2019S POOL"), QString::fromUtf8("CAF\u0252S POOL"));
+        question.arg("Name", QString::fromUtf8("CAF\u00c9\u2019S POOL"), QString::fromUtf8("CAF\u0252S POOL"));
     const QString paidAsked =
-        question.arg("PLAYERCOMMENT", QString::fromUtf8("Paid \u00c2\u00a35"), QString::fromUtf8("Paid \u00a35"));
+        question.arg("Comment", QString::fromUtf8("Paid \u00c2\u00a35"), QString::fromUtf8("Paid \u00a35"));
     const QString cafeRefused =
-        "Text this pool cannot store found at Line# 29 in PLAYERID: the pool keeps Western "
+        "Text this pool cannot store found at Line# 29 in Name: the pool keeps Western "
         "European (Windows-1252) text only.";
     const struct {
         const char* name;
@@ -725,88 +724,236 @@ TEST_F(WebPicksLoadTest, AnUnsignedFileThatReadsTwoWaysIsReadAsTheOrganiserSays)
     }
 }
 
-// Files that say their character set, or that can be read only one way, are read without a
-// question; a file whose value reads differently only in a header line, a long comment or the rest
-// of a receipt page shows the value around its first such letter.
+// Files that say their character set are read so, the sign before the mark; a file that does not
+// is read as its lines say: lines that read both ways follow the others when those agree, and are
+// left to the organiser when nothing decides or the lines disagree. The question shows the first
+// such lines, each field that differs with its label (a header line by its key), and the value
+// around its first such letter.
 TEST(WebPicksCharset, WhatAFileSaysOfItsCharacterSet) {
     Pool pool;
     test::SetUpWebPool(pool, 64, {"Ann"});
-    const auto file = [&](const QByteArray& id, const QList<QByteArray>& extraHeader = {}) {
-        return test::WebDataFile(pool, {Entry(id)}, "\r\n", test::WebHeaderLines(pool) + extraHeader);
+    const auto file = [&](const QList<QByteArray>& ids, const QList<QByteArray>& extraHeader = {}) {
+        QList<QByteArray> entries;
+        for (const QByteArray& id : ids) entries << Entry(id);
+        return test::WebDataFile(pool, entries, "\r\n", test::WebHeaderLines(pool) + extraHeader);
     };
     const QByteArray sign = QByteArray(kEntryCharsetSignField) + "=";
     const auto codePage = std::optional<WebCharset>(WebCharset::CodePage);
     const auto utf8 = std::optional<WebCharset>(WebCharset::Utf8);
+    const QByteArray cafe = "CAF\xc9\x92S POOL";  // the code page's, and UTF-8 of a letter the pool lacks
+    const QByteArray zoe = "Zo\xc3\xab Smith";    // UTF-8 of letters the pool keeps
+    const QByteArray nunez =
+        "N\xfa\xf1"
+        "ez";                                   // the code page's only
+    const QByteArray alvaro = "\xc3\x81lvaro";  // UTF-8 only: 81 is no letter of the code page
+    const WebOpenLine::Field cafeField{"Name", QString::fromUtf8("CAF\u00c9\u2019S POOL"),
+                                       QString::fromUtf8("CAF\u0252S POOL")};
+    const WebOpenLine::Field zoeField{"Name", QString::fromUtf8("Zo\u00c3\u00ab Smith"),
+                                      QString::fromUtf8("Zo\u00eb Smith")};
     WebEntry longComment;
     longComment.comment =
         "Thanks for running the pool again this year, see you at the office party Paid \xc2\xa3"
         "5 "
         "in cash to Pat";
+    const QByteArray receipt = test::WebReceipt(pool, Entry("Pat")).replace("Thank you", "Merci \xc2\xbb\tbien");
+    int receiptLine = 0;
+    for (const QByteArray& line : receipt.split('\n')) {
+        ++receiptLine;
+        if (line.contains("Merci")) break;
+    }
     const struct {
         const char* name;
         QByteArray bytes;
-        std::optional<WebCharset> charset;
-        QString key, asCodePage, asUtf8;
+        std::optional<WebCharset> charset;  // the whole file's
+        std::optional<WebCharset> agreed;
+        bool disagree;
+        bool asks;
+        QList<WebOpenLine> shown;
     } cases[] = {
-        {"plain ASCII", file("Pat Doe"), codePage, {}, {}, {}},
-        {"no UTF-8",
-         file("N\xfa\xf1"
-              "ez"),
+        {"plain ASCII", file({"Pat Doe"}), {}, {}, false, false, {}},
+        {"no UTF-8", file({nunez}), {}, {}, false, false, {}},
+        {"code page sign", file({cafe}, {sign + "\xe9"}), codePage, {}, false, false, {}},
+        {"UTF-8 sign", file({cafe}, {sign + "\xc3\xa9"}), utf8, {}, false, false, {}},
+        {"sign with a trailing blank", file({cafe}, {sign + "\xe9 "}), codePage, {}, false, false, {}},
+        {"byte order mark", "\xef\xbb\xbf" + file({cafe}), utf8, {}, false, false, {}},
+        {"a mark and the code page's sign",
+         "\xef\xbb\xbf" + file({cafe}, {sign + "\xe9"}),
          codePage,
          {},
-         {},
+         false,
+         false,
          {}},
-        {"code page sign", file("CAF\xc9\x92S POOL", {sign + "\xe9"}), codePage, {}, {}, {}},
-        {"UTF-8 sign", file("CAF\xc9\x92S POOL", {sign + "\xc3\xa9"}), utf8, {}, {}, {}},
-        {"sign with a trailing blank", file("CAF\xc9\x92S POOL", {sign + "\xe9 "}), codePage, {}, {}, {}},
-        {"byte order mark", "\xef\xbb\xbf" + file("CAF\xc9\x92S POOL"), utf8, {}, {}, {}},
-        {"UTF-8 the code page cannot be", file("\xc3\x81lvaro"), utf8, {}, {}, {}},
-        {"a sign the file does not carry",
-         file("CAF\xc9\x92S POOL", {sign + "?"}),
+        {"UTF-8 the code page cannot be", file({alvaro}), {}, {}, false, false, {}},
+        {"the code page's lines decide for the others",
+         file({nunez, cafe}),
          {},
-         "PLAYERID",
-         QString::fromUtf8("CAF\u00c9\u2019S POOL"),
-         QString::fromUtf8("CAF\u0252S POOL")},
+         codePage,
+         false,
+         false,
+         {{30, {cafeField}}}},
+        {"UTF-8 lines decide for the others", file({alvaro, zoe}), {}, utf8, false, false, {{30, {zoeField}}}},
+        {"lines that disagree", file({cafe, zoe}), {}, {}, true, true, {{29, {cafeField}}, {30, {zoeField}}}},
+        {"the code page's line and a UTF-8 name", file({nunez, zoe}), {}, {}, true, true, {{30, {zoeField}}}},
+        {"a sign the file does not carry", file({cafe}, {sign + "?"}), {}, {}, false, true, {{30, {cafeField}}}},
+        // Not the header's: a line like any other, whose letter is UTF-8 of one the pool keeps.
         {"a sign among the entries",
-         file("CAF\xc9\x92S POOL") + sign + "\xc3\xa9\r\n",
+         file({cafe}) + sign + "\xc3\xa9\r\n",
          {},
-         "PLAYERID",
-         QString::fromUtf8("CAF\u00c9\u2019S POOL"),
-         QString::fromUtf8("CAF\u0252S POOL")},
+         {},
+         true,
+         true,
+         {{29, {cafeField}}, {30, {{"CHARSETSIGN", QString::fromUtf8("\u00c3\u00a9"), QString::fromUtf8("\u00e9")}}}}},
         {"header value",
          test::WebDataFile(pool, {Entry("Pat")}, "\r\n",
                            test::WebHeaderLines(pool, {}, {{"TITLE", "TITLE=Caf\xc3\xa9 entries"}})),
          {},
-         "TITLE",
-         QString::fromUtf8("Caf\u00c3\u00a9 entries"),
-         QString::fromUtf8("Caf\u00e9 entries")},
+         {},
+         false,
+         true,
+         {{2, {{"TITLE", QString::fromUtf8("Caf\u00c3\u00a9 entries"), QString::fromUtf8("Caf\u00e9 entries")}}}}},
         {"long comment",
          test::WebDataFile(pool, {WebRecordLine(64, longComment)}),
          {},
-         "PLAYERCOMMENT",
-         QString::fromUtf8("\u2026fice party Paid \u00c2\u00a35 in cash to Pat"),
-         QString::fromUtf8("\u2026fice party Paid \u00a35 in cash to Pat")},
+         {},
+         false,
+         true,
+         {{29,
+           {{"Comment", QString::fromUtf8("\u2026fice party Paid \u00c2\u00a35 in cash to Pat"),
+             QString::fromUtf8("\u2026fice party Paid \u00a35 in cash to Pat")}}}}},
         {"receipt page",
-         test::WebReceipt(pool, Entry("Pat")).replace("Thank you", "Merci \xc2\xbb\tbien"),
+         receipt,
          {},
          {},
-         QString::fromUtf8("<body>Merci \u00c2\u00bb\\tbien</body></html>"),
-         QString::fromUtf8("<body>Merci \u00bb\\tbien</body></html>")},
-        {"lines ended by CR alone",
-         file("CAF\xc9\x92S POOL").replace("\r\n", "\r"),
-         {},
-         "PLAYERID",
-         QString::fromUtf8("CAF\u00c9\u2019S POOL"),
-         QString::fromUtf8("CAF\u0252S POOL")},
+         false,
+         true,
+         {{receiptLine,
+           {{"", QString::fromUtf8("<body>Merci \u00c2\u00bb\\tbien</body></html>"),
+             QString::fromUtf8("<body>Merci \u00bb\\tbien</body></html>")}}}}},
+        {"lines ended by CR alone", file({cafe}).replace("\r\n", "\r"), {}, {}, false, true, {{29, {cafeField}}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const WebCharsetFinding found = FindWebCharset(c.bytes);
         EXPECT_EQ(found.charset, c.charset);
-        EXPECT_EQ(found.key, c.key);
-        EXPECT_EQ(found.asCodePage, c.asCodePage);
-        EXPECT_EQ(found.asUtf8, c.asUtf8);
+        EXPECT_EQ(found.agreed, c.agreed);
+        EXPECT_EQ(found.disagree, c.disagree);
+        EXPECT_EQ(found.NeedsAnswer(), c.asks);
+        EXPECT_EQ(found.shown, c.shown);
     }
+}
+
+// A file without the sign to which older entry scripts appended whatever each browser sent: an
+// entry of the code page whose bytes happen to be UTF-8 ("CAFÉ’S POOL", C9 92) and a UTF-8 one
+// ("Zoë Smith"). The question shows both with their labels; each answer stores the entry it fits
+// exactly and lists the other with the errors (in the errors file and the statistics) instead of
+// garbling it; Cancel changes nothing, neither the pool nor the file nor the window.
+TEST_F(WebPicksLoadTest, AFileWhoseEntriesDisagreeGarblesNoEntry) {
+    const QByteArray cafe = Entry("CAF\xc9\x92S POOL");
+    const QByteArray zoe = Entry("Zo\xc3\xab Smith");
+    const QString cafeStored = QString::fromUtf8("CAF\u00c9\u2019S POOL");
+    const QString zoeStored = QString::fromUtf8("Zo\u00eb Smith");
+    const QString question = QString::fromUtf8(
+        "This file does not say in which character set its text was written, and these entries read "
+        "differently in the two:\n\nLine 29, Name:\n      Western European (Windows-1252):  CAF\u00c9\u2019S POOL\n"
+        "      Unicode (UTF-8):  CAF\u0252S POOL\nLine 30, Name:\n      Western European (Windows-1252):  "
+        "Zo\u00c3\u00ab Smith\n      Unicode (UTF-8):  Zo\u00eb Smith\n\nThe file's other entries show by "
+        "their letters how they were written, and are read so.  An entry whose letters say otherwise than you "
+        "answer is not loaded: it is listed with the errors and written to the errors file.\n\nRead them as "
+        "Western European (Windows-1252)?\n\nYes reads them as Windows-1252, No as UTF-8.  Cancel loads "
+        "nothing.");
+    const struct {
+        const char* answer;
+        int button;
+        QString stored;
+        QByteArray listedLine;
+        QString listed;
+    } cases[] = {
+        {"Windows-1252", MsgYes, cafeStored, zoe,
+         QString::fromUtf8("Not loaded from Line# 30: Name reads \"Zo\u00eb Smith\" in Unicode (UTF-8), not "
+                           "\"Zo\u00c3\u00ab Smith\" as answered (Windows-1252).")},
+        {"UTF-8", MsgNo, zoeStored, cafe,
+         "Text this pool cannot store found at Line# 29 in Name: the pool keeps Western European (Windows-1252) text "
+         "only."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        test::SetUpWebPool(ctx.pool, 64, {"Ann", "Bob"});
+        ctx.settings.ImportStatsWarning = "Y";
+        const QString path = Write("mixed.kvw", test::WebDataFile(ctx.pool, {cafe, zoe}));
+        WebPicksSession s = Session(path);
+        const qsizetype before = ui.Boxes().size();
+        ui.QueueAnswer(c.button);
+        ASSERT_TRUE(s.Analyze());
+        ASSERT_EQ(ui.Boxes().size(), before + 1);
+        EXPECT_EQ(ui.Boxes()[before].text, question);
+        EXPECT_EQ(ui.Boxes()[before].buttons, BoxButtons::YesNoCancel);
+        EXPECT_EQ(s.total, 2);
+        ASSERT_TRUE(Import(s));
+        EXPECT_EQ(Ids(), (QStringList{"Ann", "Bob", c.stored}));
+        EXPECT_EQ(ctx.pool.Players.PlayerID[3].TrimmedBytes(), ToCp1252(c.stored).value());
+        EXPECT_EQ(s.good, 1);
+        EXPECT_EQ(s.bad, 1);
+        EXPECT_EQ(s.badPlayers, QStringList{c.listed});
+        EXPECT_TRUE(s.statisticsText.contains("Imported:  1      Errors:      1")) << s.statisticsText.toStdString();
+        EXPECT_EQ(test::ReadAll(path + ".errors"), test::WebDataFile(ctx.pool, {c.listedLine}));
+    }
+
+    // Cancel after an analysis that went through: the window shows what it showed, the pool and
+    // the file are as they were, and the import still reads the file as first answered.
+    test::SetUpWebPool(ctx.pool, 64, {"Ann", "Bob"});
+    ctx.settings.ImportStatsWarning = "N";
+    const QByteArray input = test::WebDataFile(ctx.pool, {cafe, zoe});
+    const QString path = Write("mixed.kvw", input);
+    WebPicksSession s = Session(path);
+    ui.QueueAnswer(MsgNo);
+    ASSERT_TRUE(s.Analyze());
+    const QHash<QString, WebHeaderLabel> shown = s.labels;
+    ctx.pool.Setup.RegionNames[0].Set("North");
+    ctx.pool.PoolChanged = false;
+    const qsizetype before = ui.Boxes().size();
+    ui.QueueAnswer(MsgCancel);
+    EXPECT_FALSE(s.Analyze());
+    EXPECT_TRUE(s.Cancelled());
+    EXPECT_EQ(ui.Boxes().size(), before + 1);
+    EXPECT_EQ(s.labels, shown);
+    EXPECT_EQ(s.total, 2);
+    EXPECT_FALSE(ctx.pool.PoolChanged);
+    EXPECT_EQ(test::ReadAll(path), input);
+    ASSERT_TRUE(Import(s));
+    EXPECT_EQ(Ids(), (QStringList{"Ann", "Bob", zoeStored}));
+}
+
+// A file whose byte order mark says UTF-8 while its header's sign line says the code page is read
+// as the sign says, and the organiser is told.
+TEST_F(WebPicksLoadTest, AMarkThatContradictsTheSignIsSaidAndTheSignWins) {
+    const QByteArray cafe = "CAF\xc9\x92S POOL";
+    const QList<QByteArray> header = test::WebHeaderLines(ctx.pool) << QByteArray(kEntryCharsetSignField) + "=\xe9";
+    const QString path =
+        Write("marked.kvw", "\xef\xbb\xbf" + test::WebDataFile(ctx.pool, {Entry(cafe)}, "\r\n", header));
+    WebPicksSession s = Session(path);
+    ASSERT_TRUE(s.Analyze());
+    EXPECT_EQ(ui.BoxTexts(),
+              QStringList{"This file starts with the mark of a Unicode (UTF-8) file, but its header's character set "
+                          "line (CHARSETSIGN) says Western European (Windows-1252).  It is read as Western European "
+                          "(Windows-1252), as that line says."});
+    ASSERT_TRUE(Import(s));
+    EXPECT_EQ(s.bad, 0) << s.badPlayers.join(" | ").toStdString();
+    EXPECT_EQ(ctx.pool.Players.PlayerID[3].TrimmedBytes(), cafe);
+}
+
+// A comment with letters outside the code page is shown with its letters, not as the references
+// a browser sent for them.
+TEST_F(WebPicksLoadTest, ACommentShowsItsLetters) {
+    ctx.pool.Setup.LoadEntryComments.Set("Y");
+    WebEntry e;
+    e.id = "Cy";
+    e.comment = "&#1055;&#1088;&#1080;&#x432;&#1077;&#1090; &amp; 5";
+    const QString path = Write("comment.kvw", test::WebDataFile(ctx.pool, {WebRecordLine(64, e)}));
+    WebPicksSession s = Session(path);
+    ASSERT_TRUE(s.Analyze());
+    ASSERT_TRUE(Import(s));
+    EXPECT_EQ(ui.BoxTexts(), QStringList{QString::fromUtf8("Cy had the following comment:\r\n\r\n"
+                                                           "\u041f\u0440\u0438\u0432\u0435\u0442 &amp; 5")});
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "core/ui/Icons.h"
 #include "core/ui/QtUserInterface.h"
+#include "core/ui/TextBoxes.h"
 #include "platform/Paths.h"
 #include "platform/ToolkitPaths.h"
 #include "upgrade/ui/frmWizard.h"
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
     kv::UseSystemToolkitOnly();
     QApplication app(argc, argv);
     kv::UseSuiteIconForEveryWindow();
+    kv::GuardEveryTextBox();
     QApplication::setOrganizationName("Korvalt");
     QApplication::setApplicationName("kvfileup");
     // Closing the results window ends the program; the wizard hides itself before that.

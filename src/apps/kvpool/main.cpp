@@ -3,6 +3,7 @@
 
 #include "core/ui/Icons.h"
 #include "core/ui/QtUserInterface.h"
+#include "core/ui/TextBoxes.h"
 #include "platform/ToolkitPaths.h"
 #include "shell/ui/Program.h"
 
@@ -10,6 +11,7 @@ int main(int argc, char** argv) {
     kv::UseSystemToolkitOnly();
     QApplication app(argc, argv);
     kv::UseSuiteIconForEveryWindow();
+    kv::GuardEveryTextBox();
     QApplication::setOrganizationName("Korvalt");
     QApplication::setApplicationName("kvpool");
     kv::QtUserInterface ui;

@@ -6,12 +6,14 @@
 #include "core/AppContext.h"
 #include "core/ui/Icons.h"
 #include "core/ui/QtUserInterface.h"
+#include "core/ui/TextBoxes.h"
 #include "platform/ToolkitPaths.h"
 
 int main(int argc, char** argv) {
     kv::UseSystemToolkitOnly();
     QApplication app(argc, argv);
     kv::UseSuiteIconForEveryWindow();
+    kv::GuardEveryTextBox();
     if (app.arguments().size() != 2) {
         std::fprintf(stderr, "usage: kvremote-demo <folder>\n");
         return 2;

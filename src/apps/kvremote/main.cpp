@@ -2,6 +2,7 @@
 #include <QApplication>
 
 #include "core/ui/Icons.h"
+#include "core/ui/TextBoxes.h"
 #include "platform/ToolkitPaths.h"
 #include "remote/ui/RemoteProgram.h"
 #include "remote/ui/RemoteUserInterface.h"
@@ -10,6 +11,7 @@ int main(int argc, char** argv) {
     kv::UseSystemToolkitOnly();
     QApplication app(argc, argv);
     kv::UseSuiteIconForEveryWindow();
+    kv::GuardEveryTextBox();
     QApplication::setOrganizationName("Korvalt");
     QApplication::setApplicationName("kvremote");
     kv::remote::RemoteUserInterface ui;

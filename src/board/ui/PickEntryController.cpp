@@ -10,6 +10,7 @@
 #include "board/ui/BoardWidget.h"
 #include "core/AppContext.h"
 #include "core/ui/SelectOnFocus.h"
+#include "core/ui/TextBoxes.h"
 
 namespace kv {
 
@@ -46,7 +47,10 @@ PickEntryController::PickEntryController(BoardWidget& widget, Board& board, Pick
     connect(&widget_, &BoardWidget::MouseMovedOver, this,
             [this](std::optional<BoardHit> hit, Qt::MouseButtons, QPoint) { MovedOver(hit); });
     connect(&widget_, &BoardWidget::TieBreakerEdited, this, &PickEntryController::TieBreakerEdited);
-    if (QLineEdit* box = widget_.TieBreakerBox()) box->installEventFilter(this);
+    if (QLineEdit* box = widget_.TieBreakerBox()) {
+        box->installEventFilter(this);
+        GiveBoxVoice(box, ctx_.iface);
+    }
 }
 
 void PickEntryController::Repaint() {

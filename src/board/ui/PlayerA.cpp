@@ -13,6 +13,7 @@
 #include "core/ui/HelpKey.h"
 #include "core/ui/QtUserInterface.h"
 #include "core/ui/SelectOnFocus.h"
+#include "core/ui/TextBoxes.h"
 
 namespace kv {
 
@@ -80,6 +81,7 @@ PlayerA::PlayerA(AppContext& ctx, bool addMode, int row, QWidget* parent)
     standard_ = MakeBox(adjust, "txt_StandardPointAdjust", 5);
     seed_ = MakeBox(adjust, "txt_SeedPointAdjust", 5);
     underdog_ = MakeBox(adjust, "txt_UnderdogPointAdjust", 5);
+    for (QLineEdit* box : {standard_, seed_, underdog_}) GiveBoxVoice(box, ctx.iface);
     adjustForm->addRow("Standard Points:", standard_);
     adjustForm->addRow("Seed Points:", seed_);
     adjustForm->addRow("Underdog Points:", underdog_);

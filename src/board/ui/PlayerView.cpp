@@ -30,15 +30,17 @@ public:
     }
 };
 
-// A player's name edited in place refuses what the pool cannot store, as the player window's box
-// does; its length is checked when the edit ends.
+// A player's name edited in place refuses what the pool cannot store and what is longer than the
+// player ID holds, as the player window's box does: a paste too long is refused whole, and the
+// edit goes on.
 class NameEditing : public QStyledItemDelegate {
 public:
     NameEditing(Interface& iface, QObject* parent) : QStyledItemDelegate(parent), iface_(iface) {}
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override {
         QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
-        if (auto* box = qobject_cast<QLineEdit*>(editor)) RestrictToField(box, -1, iface_, {.limitLength = false});
+        if (auto* box = qobject_cast<QLineEdit*>(editor))
+            RestrictToField(box, static_cast<int>(decltype(PlayerRecord::PlayerID)::Width), iface_);
         return editor;
     }
 

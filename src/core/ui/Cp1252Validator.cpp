@@ -1,5 +1,6 @@
 #include "core/ui/Cp1252Validator.h"
 
+#include <QApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -11,6 +12,7 @@
 #include "core/Cp1252.h"
 #include "core/Interface.h"
 #include "core/ui/SelectOnFocus.h"
+#include "core/ui/TextBoxes.h"
 
 namespace kv {
 
@@ -58,31 +60,6 @@ public:
     }
 };
 
-// The focus a refusal's message takes comes back to the box when it closes: the user has not left
-// the box. So the box's focus-out is kept from the box and from whatever watches it: an item
-// view would end an edit in place (and delete its editor under the key still being handled), a
-// window would act as if the user had moved on. Only whether the focus left with the window is
-// kept, for the selection on entering.
-class KeepBox : public QObject {
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::FocusOut) return false;
-        CountFocusOut(static_cast<QWidget*>(watched), event);
-        return true;
-    }
-};
-
-void Say(QWidget* box, const std::function<void(const QString&)>& showMessage, const QString& text) {
-    if (!showMessage) return;
-    // Put on last, so that it sees the focus-out first.
-    KeepBox keep;
-    const QPointer<QWidget> kept(box);
-    box->installEventFilter(&keep);
-    showMessage(text);
-    if (kept) kept->removeEventFilter(&keep);
-}
-
 std::function<void(const QString&)> MessageBoxOf(Interface& iface) {
     return [&iface](const QString& text) { iface.ShowMessage(text); };
 }
@@ -117,6 +94,7 @@ QString Cp1252Validator::TakeTooLong() const {
 }
 
 void RestrictToField(QLineEdit* box, int maxBytes, std::function<void(const QString&)> showMessage, FieldRules rules) {
+    GiveBoxVoice(box, std::move(showMessage));
     if (rules.limitLength) box->setMaxLength(maxBytes);
     auto* validator = new Cp1252Validator(maxBytes, box);
     box->setValidator(validator);
@@ -131,7 +109,7 @@ void RestrictToField(QLineEdit* box, int maxBytes, std::function<void(const QStr
         return box->echoMode() == QLineEdit::Normal ? Cp1252RefusalMessage(text) : PasswordRefusalMessage();
     };
     QObject::connect(box, &QLineEdit::textChanged, validator,
-                     [box, validator, held, showMessage, rules, refusal](const QString& text) {
+                     [box, validator, held, rules, refusal](const QString& text) {
                          // A text set by the program is no typing the box refused.
                          validator->TakeRefused();
                          validator->TakeTooLong();
@@ -141,15 +119,15 @@ void RestrictToField(QLineEdit* box, int maxBytes, std::function<void(const QStr
                          }
                          // The program's text is refused whole.
                          box->setText(*held);
-                         Say(box, showMessage, refusal(text));
+                         SayForBox(box, refusal(text));
                      });
     // A box that refused a full field's extra letter says nothing; one that refused a character it
     // cannot store says so, and names what was left out when more than that was typed or pasted;
     // one that refused a paste or drop for its length says how much it takes. (A text the program
     // puts in is refused too, but is told of above: the box's edit history, which the program's
     // text clears, tells the two apart.)
-    QObject::connect(box, &QLineEdit::inputRejected, box, [box, validator, held, showMessage, keys, refusal, maxBytes] {
-        const auto say = [box, &showMessage](const QString& text) { Say(box, showMessage, text); };
+    QObject::connect(box, &QLineEdit::inputRejected, box, [box, validator, held, keys, refusal, maxBytes] {
+        const auto say = [box](const QString& text) { SayForBox(box, text); };
         const bool cut = std::exchange(keys->cut, false);
         if (!validator->TakeRefused().isEmpty()) {
             if (!box->isUndoAvailable()) return;
@@ -164,7 +142,7 @@ void RestrictToField(QLineEdit* box, int maxBytes, std::function<void(const QStr
             // is refused here, whatever was left of it).
             // (A box that shows a longer value as it was stored takes changes to it.)
             if (box->isUndoAvailable() && held->size() <= maxBytes &&
-                (cut || InsertedText(*held, tooLong).toUcs4().size() > 1))
+                (cut || IsPasting(box) || InsertedText(*held, tooLong).toUcs4().size() > 1))
                 say(TooLongRefusalMessage(maxBytes));
             return;
         }
@@ -175,7 +153,7 @@ void RestrictToField(QLineEdit* box, int maxBytes, std::function<void(const QStr
             return;
         }
         // Nothing went in, the box being full: a key typed says nothing, a paste says why.
-        if (!keys->typing) say(TooLongRefusalMessage(maxBytes));
+        if (!keys->typing || IsPasting(box)) say(TooLongRefusalMessage(maxBytes));
     });
 }
 
@@ -184,15 +162,25 @@ void RestrictToField(QLineEdit* box, int maxBytes, Interface& iface, FieldRules 
 }
 
 Cp1252TextEdit::Cp1252TextEdit(std::function<void(const QString&)> showMessage, QWidget* parent)
-    : QPlainTextEdit(parent), showMessage_(std::move(showMessage)) {
+    : QPlainTextEdit(parent), beep_([] { QApplication::beep(); }) {
+    GiveBoxVoice(this, std::move(showMessage));
+    // Tab moves on to the next control: a tab is no character these texts hold.
+    setTabChangesFocus(true);
     // First of the box's handlers, so that the window's own see only text that fits.
     connect(this, &QPlainTextEdit::textChanged, this, &Cp1252TextEdit::TextChanged);
 }
 
-Cp1252TextEdit::Cp1252TextEdit(Interface& iface, QWidget* parent) : Cp1252TextEdit(MessageBoxOf(iface), parent) {}
+Cp1252TextEdit::Cp1252TextEdit(Interface& iface, QWidget* parent) : Cp1252TextEdit(MessageBoxOf(iface), parent) {
+    beep_ = [&iface] { iface.Ui().Beep(); };
+}
 
 void Cp1252TextEdit::SetMaxLength(int characters) {
     maxLength_ = characters;
+    TextChanged();
+}
+
+void Cp1252TextEdit::SetMaxLines(int lines) {
+    maxLines_ = lines;
     TextChanged();
 }
 
@@ -203,22 +191,65 @@ qsizetype Cp1252TextEdit::StoredLength(const QString& text) {
         // CR LF is one line break in the box, as a lone CR or LF is, and as the box's own
         // paragraph and line separators are.
         if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n')) ++i;
-        const bool lineBreak = c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::ParagraphSeparator ||
-                               c == QChar::LineSeparator;
-        length += lineBreak ? 2 : 1;
+        length += IsLineBreak(c) ? 2 : 1;
     }
     return length;
 }
 
+bool Cp1252TextEdit::IsLineBreak(QChar c) {
+    return c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::ParagraphSeparator ||
+           c == QChar::LineSeparator;
+}
+
+qsizetype Cp1252TextEdit::LineBreaks(const QString& text) {
+    qsizetype breaks = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n')) ++i;
+        if (IsLineBreak(text.at(i))) ++breaks;
+    }
+    return breaks;
+}
+
+void Cp1252TextEdit::Say(const QString& text) {
+    SayForBox(this, text);
+}
+
 bool Cp1252TextEdit::Refused(const QString& text) {
+    if (!RefusedInBox(text, true).isEmpty()) {
+        Say(ControlRefusalMessage(text, true));
+        return true;
+    }
     if (FitsCp1252(text)) return false;
-    Say(this, showMessage_, Cp1252RefusalMessage(text));
+    Say(Cp1252RefusalMessage(text));
     return true;
 }
 
 bool Cp1252TextEdit::TooLong(const QString& text) const {
     if (maxLength_ < 0) return false;
-    return StoredLength(toPlainText()) - StoredLength(textCursor().selectedText()) + StoredLength(text) > maxLength_;
+    return StoredLength(BoxText(this)) - StoredLength(textCursor().selectedText()) + StoredLength(text) > maxLength_;
+}
+
+bool Cp1252TextEdit::TooManyLines(const QString& text) const {
+    if (maxLines_ < 0) return false;
+    return LineBreaks(BoxText(this)) - LineBreaks(textCursor().selectedText()) + LineBreaks(text) + 1 > maxLines_;
+}
+
+bool Cp1252TextEdit::EnterText(const QString& given) {
+    if (isReadOnly()) return false;
+    // Another program's line and paragraph separators are line breaks here.
+    QString text = given;
+    text.replace(QChar::LineSeparator, QLatin1Char('\n')).replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    if (Refused(text)) return false;
+    if (TooLong(text)) {
+        Say(TooLongRefusalMessage(maxLength_, true));
+        return false;
+    }
+    if (TooManyLines(text)) {
+        Say(TooManyLinesRefusalMessage(maxLines_));
+        return false;
+    }
+    insertPlainText(text);
+    return true;
 }
 
 QString Cp1252TextEdit::KeyText(const QKeyEvent* event) const {
@@ -233,9 +264,29 @@ QString Cp1252TextEdit::KeyText(const QKeyEvent* event) const {
 }
 
 void Cp1252TextEdit::keyPressEvent(QKeyEvent* event) {
-    // A full box takes no more keys, as a one-line box at its width does, without a word.
-    if (!isReadOnly() && (Refused(event->text()) || TooLong(KeyText(event)))) {
+    if (isReadOnly()) {
+        QPlainTextEdit::keyPressEvent(event);
+        return;
+    }
+    const QString text = KeyText(event);
+    // A full box takes no more keys, as a one-line box at its width does, without a word; a line
+    // break past the box's lines is refused with a beep.
+    if (Refused(text) || TooLong(text)) {
         event->accept();
+        return;
+    }
+    const bool lineBreak = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (lineBreak && TooManyLines(text)) {
+        beep_();
+        event->accept();
+        return;
+    }
+    if (lineBreak && event->modifiers().testFlag(Qt::ShiftModifier)) {
+        // Shift+Enter would put a line separator in the line; a line break is what the text holds.
+        QKeyEvent plain(event->type(), event->key(), event->modifiers() & ~Qt::ShiftModifier, event->text(),
+                        event->isAutoRepeat(), static_cast<ushort>(event->count()));
+        QPlainTextEdit::keyPressEvent(&plain);
+        event->setAccepted(plain.isAccepted());
         return;
     }
     QPlainTextEdit::keyPressEvent(event);
@@ -243,36 +294,38 @@ void Cp1252TextEdit::keyPressEvent(QKeyEvent* event) {
 
 void Cp1252TextEdit::inputMethodEvent(QInputMethodEvent* event) {
     const QString commit = event->commitString();
-    if (isReadOnly() || commit.isEmpty() || (!Refused(commit) && !TooLong(commit))) {
+    if (isReadOnly() || commit.isEmpty() || (!Refused(commit) && !TooLong(commit) && !TooManyLines(commit))) {
         QPlainTextEdit::inputMethodEvent(event);
         return;
     }
     // Composed text too long for the box: a single character is refused as a typed key is, more
     // as a paste.
-    if (FitsCp1252(commit) && commit.toUcs4().size() > 1)
-        Say(this, showMessage_, TooLongRefusalMessage(maxLength_, true));
+    if (FitsCp1252(commit) && RefusedInBox(commit, true).isEmpty()) {
+        if (TooManyLines(commit))
+            Say(TooManyLinesRefusalMessage(maxLines_));
+        else if (commit.toUcs4().size() > 1)
+            Say(TooLongRefusalMessage(maxLength_, true));
+    }
     // The composition goes on; only the refused text is not committed.
     QInputMethodEvent kept(event->preeditString(), event->attributes());
     QPlainTextEdit::inputMethodEvent(&kept);
     event->accept();
 }
 
+bool Cp1252TextEdit::canInsertFromMimeData(const QMimeData* source) const {
+    return source && source->hasText();
+}
+
 void Cp1252TextEdit::insertFromMimeData(const QMimeData* source) {
-    // A paste or drop is taken whole or not at all, as a one-line box takes it.
-    if (source && source->hasText()) {
-        const QString text = source->text();
-        if (Refused(text)) return;
-        if (TooLong(text)) {
-            Say(this, showMessage_, TooLongRefusalMessage(maxLength_, true));
-            return;
-        }
-    }
-    QPlainTextEdit::insertFromMimeData(source);
+    // A paste or drop is taken whole or not at all, as a one-line box takes it, and its data is read
+    // once: what the toolkit would read again may be gone by then.
+    const QString text = source ? source->text() : QString();
+    if (!text.isEmpty()) EnterText(text);
 }
 
 void Cp1252TextEdit::TextChanged() {
     if (restoring_) return;
-    QString text = toPlainText();
+    QString text = BoxText(this);
     if (!FitsCp1252(text)) {
         // Put in by the program (typing, pasting and dropping are refused before they change it),
         // and refused whole.
@@ -280,12 +333,15 @@ void Cp1252TextEdit::TextChanged() {
         setPlainText(kept_);
         moveCursor(QTextCursor::End);
         restoring_ = false;
-        Say(this, showMessage_, Cp1252RefusalMessage(text));
+        Say(Cp1252RefusalMessage(text));
         return;
     }
-    if (maxLength_ >= 0 && StoredLength(text) > maxLength_) {
-        // The program's text (a stored one, or the limit set after it) is cut to what the box takes.
-        while (!text.isEmpty() && StoredLength(text) > maxLength_) text.chop(1);
+    const auto fits = [this](const QString& t) {
+        return (maxLength_ < 0 || StoredLength(t) <= maxLength_) && (maxLines_ < 0 || LineBreaks(t) < maxLines_);
+    };
+    if (!fits(text)) {
+        // The program's text (a stored one, or a limit set after it) is cut to what the box takes.
+        while (!text.isEmpty() && !fits(text)) text.chop(1);
         restoring_ = true;
         setPlainText(text);
         moveCursor(QTextCursor::End);

@@ -58,7 +58,8 @@ void RestrictToField(QLineEdit* box, int maxBytes, Interface& iface, FieldRules 
 
 // The multi-line text box for text that goes into the pool or a written file (news, messages,
 // comments): the same rules and messages as RestrictToField's boxes, for text typed, pasted,
-// dropped, entered through an input method or put in by the program.
+// dropped, entered through an input method or put in by the program. It keeps line breaks and
+// refuses tabs and the other control characters (Tab moves on to the next control).
 class Cp1252TextEdit : public QPlainTextEdit {
     Q_OBJECT
 public:
@@ -72,26 +73,42 @@ public:
     // program puts in is cut to it. No limit (-1) unless set.
     void SetMaxLength(int characters);
     int MaxLength() const { return maxLength_; }
+    // The most lines the box holds: a paste, drop or composed text that would make more is refused
+    // whole with a message that says so; Enter on the last line beeps; text the program puts in
+    // is cut to them. No limit (-1) unless set.
+    void SetMaxLines(int lines);
+    int MaxLines() const { return maxLines_; }
     // The length of a text as it is stored, a line break counting two.
     static qsizetype StoredLength(const QString& text);
+
+    // Text put in where the caret is, as a paste puts it: refused whole, with the message that
+    // says why, when it holds a character the box refuses or does not fit. False then.
+    bool EnterText(const QString& text);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
+    bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
 
 private:
-    // True (and the message shown) when the text is refused.
+    static bool IsLineBreak(QChar c);
+    static qsizetype LineBreaks(const QString& text);
+    void Say(const QString& text);
+    // True (and the message shown) when the text holds a character the box refuses.
     bool Refused(const QString& text);
-    // Whether putting text in place of the selection would make the box's text longer than it takes.
+    // Whether putting text in place of the selection would make the box's text longer, or of more
+    // lines, than it takes.
     bool TooLong(const QString& text) const;
+    bool TooManyLines(const QString& text) const;
     // The text a key puts into the box: its character, a line break for Enter, nothing for a key
     // that moves, deletes or is a shortcut.
     QString KeyText(const QKeyEvent* event) const;
     void TextChanged();
 
-    std::function<void(const QString&)> showMessage_;
+    std::function<void()> beep_;
     int maxLength_ = -1;
+    int maxLines_ = -1;
     QString kept_;  // the text as it last fitted
     bool restoring_ = false;
 };

@@ -1,7 +1,6 @@
 #include "core/ui/QtUserInterface.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QColorDialog>
 #include <QDialog>
 #include <QFileDialog>
@@ -23,12 +22,14 @@
 #include <QStandardPaths>
 #include <QTextBrowser>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
 #include <QTreeView>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 
 #include "core/ui/HelpKey.h"
 #include "platform/Launcher.h"
@@ -104,45 +105,53 @@ bool IsLongMessage(const QString& text) {
     return text.size() > kLongMessageCharacters || text.count(QLatin1Char('\n')) >= kLongMessageLines;
 }
 
+bool HasLongRun(const QString& text) {
+    qsizetype run = 0;
+    for (const QChar c : text) {
+        run = c.isSpace() ? 0 : run + 1;
+        if (run > kLongestUnbrokenRun) return true;
+    }
+    return false;
+}
+
 namespace {
 
-constexpr QChar kZeroWidthSpace(0x200B);
+// The message of a box in a view that wraps anywhere, in the label's place and at most as wide as
+// a box's label grows: a long name without a blank wraps within the screen, and what the user
+// selects or copies of it is the message itself, to the letter.
+void ShowWrappedAnywhere(QMessageBox& box, QGridLayout& grid, QLabel& label, const QString& text) {
+    int row = 0, column = 0, rows = 0, columns = 0;
+    grid.getItemPosition(grid.indexOf(&label), &row, &column, &rows, &columns);
+    auto* view = new QTextEdit(&box);
+    view->setObjectName(QStringLiteral("TXT_MessageText"));
+    view->setReadOnly(true);
+    view->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    view->setFrameShape(QFrame::NoFrame);
+    view->setFont(label.font());
+    QPalette palette = view->palette();
+    palette.setColor(QPalette::Base, Qt::transparent);
+    view->setPalette(palette);
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    view->setPlainText(text);
+    const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
+                                                          : QRect(0, 0, 800, 600);
+    const int width = std::min(500, screen.width() / 2);
+    // Measured apart: the view lays its text out to its own width, which it has only once shown.
+    QTextDocument measure;
+    measure.setDefaultFont(view->font());
+    measure.setDocumentMargin(view->document()->documentMargin());
+    measure.setDefaultTextOption(view->document()->defaultTextOption());
+    measure.setPlainText(text);
+    measure.setTextWidth(width);
+    view->setFixedSize(width, static_cast<int>(std::ceil(measure.size().height())));
+    grid.removeWidget(&label);
+    label.hide();
+    grid.addWidget(view, row, column, rows, columns);
+}
 
 }  // namespace
-
-QString BreakableForDisplay(const QString& text) {
-    QString shown;
-    shown.reserve(text.size() + text.size() / kLongestUnbrokenRun + 8);
-    qsizetype start = 0;
-    while (start < text.size()) {
-        qsizetype end = start;
-        while (end < text.size() && !text.at(end).isSpace()) ++end;
-        const QStringView run = QStringView(text).sliced(start, end - start);
-        if (run.size() <= kLongestUnbrokenRun) {
-            shown += run;
-        } else {
-            int sinceBreak = 0;
-            for (qsizetype i = 0; i < run.size(); ++i) {
-                const QChar c = run.at(i);
-                // Never inside a character of two code units, nor before a combining mark.
-                const bool between = !c.isLowSurrogate() && !c.isMark();
-                if (sinceBreak >= kLongestUnbrokenRun && between) {
-                    shown += kZeroWidthSpace;
-                    sinceBreak = 0;
-                }
-                shown += c;
-                ++sinceBreak;
-                if ((c == QLatin1Char('/') || c == QLatin1Char('\\')) && i + 1 < run.size()) {
-                    shown += kZeroWidthSpace;
-                    sinceBreak = 0;
-                }
-            }
-        }
-        while (end < text.size() && text.at(end).isSpace()) shown += text.at(end++);
-        start = end;
-    }
-    return shown;
-}
 
 QtUserInterface::QtUserInterface() = default;
 
@@ -156,16 +165,9 @@ int QtUserInterface::MessageBox(BoxIcon icon, const QString& title, const QStrin
                                 int defaultButton) {
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(title);
-    // Texts can carry what a file or a server sent: never read as markup. A long name without a
-    // blank may break anywhere, or it would take the box past the screen's edge.
+    // Texts can carry what a file or a server sent: never read as markup.
     box.setTextFormat(Qt::PlainText);
-    box.setText(IsLongMessage(text) ? text : BreakableForDisplay(text));
-    // What the box puts on the clipboard (its copy key) is the text itself, without those breaks.
-    QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, &box, [] {
-        QClipboard* clipboard = QGuiApplication::clipboard();
-        const QString copied = clipboard->text();
-        if (copied.contains(kZeroWidthSpace)) clipboard->setText(QString(copied).remove(kZeroWidthSpace));
-    });
+    box.setText(text);
     switch (icon) {
         case BoxIcon::None: box.setIcon(QMessageBox::NoIcon); break;
         case BoxIcon::Information: box.setIcon(QMessageBox::Information); break;
@@ -214,6 +216,9 @@ int QtUserInterface::MessageBox(BoxIcon icon, const QString& title, const QStrin
         grid->removeWidget(label);
         label->hide();
         grid->addWidget(view, row, column, rows, columns);
+    } else if (HasLongRun(text) && grid && label && grid->indexOf(label) >= 0) {
+        // A long name without a blank would take the label past the screen's edge.
+        ShowWrappedAnywhere(box, *grid, *label, text);
     }
     // A box sized to a short text is narrower than its title, which the window manager then cuts:
     // the box is made as wide as the title with room for the title bar's icon and buttons.

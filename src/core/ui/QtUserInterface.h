@@ -82,12 +82,10 @@ inline constexpr int kLongMessageCharacters = 1500;
 inline constexpr int kLongMessageLines = 25;
 bool IsLongMessage(const QString& text);
 
-// The text as a box shows it: every run of more than kLongestUnbrokenRun characters without a blank
-// (a long file name or path) gets zero-width spaces after its "/" and at least every
-// kLongestUnbrokenRun characters, where the line may then break, so that the box stays within the
-// screen. Only for showing: what was asked to be shown stays as it is.
+// Whether a text holds a run of more than kLongestUnbrokenRun characters without a blank (a long
+// file name or path): a box shows such a text in a view that may wrap it anywhere.
 inline constexpr int kLongestUnbrokenRun = 40;
-QString BreakableForDisplay(const QString& text);
+bool HasLongRun(const QString& text);
 
 // Qt's file chooser filter list ("Pool Files (*.kv)") for the given pairs.
 QStringList QtFilterList(const QList<FileFilter>& filters);

@@ -22,6 +22,7 @@
 #include "core/ui/HelpKey.h"
 #include "core/ui/Icons.h"
 #include "core/ui/SelectOnFocus.h"
+#include "core/ui/TextBoxes.h"
 
 namespace kv {
 
@@ -117,6 +118,7 @@ void PrintIt::Build() {
     auto* commentsBox = new Cp1252TextEdit(ctx_.iface, Comments_Frame);
     // A line break counts two, as the pool keeps it (CR LF).
     commentsBox->SetMaxLength(ReportSelection::kCommentsMaxLength);
+    commentsBox->SetMaxLines(ReportSelection::kCommentsMaxLines);
     TXT_Comments = commentsBox;
     TXT_Comments->setObjectName("TXT_Comments");
     TXT_Comments->setTabChangesFocus(true);
@@ -238,14 +240,14 @@ void PrintIt::ShowSortKeys() {
 
 void PrintIt::CommentsEdited() {
     if (showing_) return;
-    selection_.SetComments(ToPool(TXT_Comments->toPlainText()));
+    selection_.SetComments(ToPool(BoxText(TXT_Comments)));
 }
 
 bool PrintIt::eventFilter(QObject* watched, QEvent* event) {
     if (watched == TXT_Comments && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
-            !selection_.CommentsAcceptEnter(TXT_Comments->toPlainText())) {
+            !selection_.CommentsAcceptEnter(BoxText(TXT_Comments))) {
             ctx_.ui.Beep();
             return true;
         }

@@ -11,6 +11,7 @@
 #include "core/AppContext.h"
 #include "core/ui/HelpKey.h"
 #include "core/ui/SelectOnFocus.h"
+#include "core/ui/TextBoxes.h"
 
 namespace kv {
 
@@ -28,6 +29,7 @@ PrtPicks::PrtPicks(AppContext& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx
     SearchFor = new QLineEdit(this);
     SearchFor->setObjectName("SearchFor");
     SearchFor->setMaxLength(50);
+    GiveBoxVoice(SearchFor, ctx.iface);
     SelectTextOnFocus(SearchFor);
     label->setBuddy(SearchFor);
     search->addWidget(label);

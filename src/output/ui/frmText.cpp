@@ -17,6 +17,7 @@
 #include "core/ui/Cp1252Validator.h"
 #include "core/ui/HelpKey.h"
 #include "core/ui/SelectOnFocus.h"
+#include "core/ui/TextBoxes.h"
 
 namespace kv {
 
@@ -173,7 +174,7 @@ void frmText::Ok() {
     const KindFields f = FieldsOf(ctx_.pool.Setup.TournamentTexts, kind_);
     if (f.text) {
         const TournamentTextsFields before = ctx_.pool.Setup.TournamentTexts;
-        f.text->Set(Stored(txtText->toPlainText()).trimmed());
+        f.text->Set(Stored(BoxText(txtText)).trimmed());
         f.source->Set(TextSource);
         f.file->Set(txtTextFile->text().trimmed());
         // Only a stored value that changed makes the pool unsaved.

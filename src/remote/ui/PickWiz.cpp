@@ -21,6 +21,7 @@
 #include "core/ui/Cp1252Validator.h"
 #include "core/ui/QtUserInterface.h"
 #include "core/ui/SelectOnFocus.h"
+#include "core/ui/TextBoxes.h"
 #include "remote/RemotePicksFile.h"
 #include "remote/RemoteState.h"
 #include "remote/ui/InfoWindows.h"
@@ -237,6 +238,7 @@ QWidget* PickWiz::BuildTieBreaker() {
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel("Total points in the championship game:", w));
     TotalPoints = new QLineEdit(w);
+    GiveBoxVoice(TotalPoints, ctx_.iface);
     TotalPoints->setObjectName("TotalPoints");
     TotalPoints->setMaxLength(kGuessCharacters);
     row->addWidget(TotalPoints);
@@ -272,6 +274,7 @@ QWidget* PickWiz::BuildSave() {
                       w));
     auto* row = new QHBoxLayout;
     TXT_SaveFile = new QLineEdit(w);
+    GiveBoxVoice(TXT_SaveFile, ctx_.iface);
     TXT_SaveFile->setObjectName("TXT_SaveFile");
     SelectTextOnFocus(TXT_SaveFile);
     auto* browse = new QPushButton("...", w);

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 
+#include "core/ui/TextBoxes.h"
 #include "reportoptions/ReportsTab.h"
 
 namespace kv {
@@ -101,7 +102,11 @@ void FieldGridModel::Refresh() {
 
 QWidget* AlignmentDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                                          const QModelIndex& index) const {
-    if (index.column() != ColAlign) return QStyledItemDelegate::createEditor(parent, option, index);
+    if (index.column() != ColAlign) {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        GiveBoxVoice(editor, iface_);
+        return editor;
+    }
     auto* list = new QComboBox(parent);
     list->setObjectName("AlignList");
     list->addItems(AlignmentChoices());

@@ -5,6 +5,7 @@
 
 namespace kv {
 
+class Interface;
 class ReportsTab;
 
 // A report's field grid as a table: Field, the Include check box and, on position grids, Align
@@ -33,10 +34,14 @@ private:
 class AlignmentDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    // A cell's editor refuses aloud what it cannot take, through iface's message box.
+    AlignmentDelegate(Interface& iface, QObject* parent) : QStyledItemDelegate(parent), iface_(iface) {}
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+
+private:
+    Interface& iface_;
 };
 
 }  // namespace kv

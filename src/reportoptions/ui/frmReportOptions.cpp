@@ -373,7 +373,7 @@ void frmReportOptions::BindReportsTab(QWidget* frame) {
         auto* model = new FieldGridModel(*tab, k, view);
         gridModels_.push_back(model);
         view->setModel(model);
-        view->setItemDelegate(new AlignmentDelegate(view));
+        view->setItemDelegate(new AlignmentDelegate(editor_.Context().iface, view));
         view->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
                               QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
         // Column widths from the layout in twips (15 to a pixel), widened where the heading needs

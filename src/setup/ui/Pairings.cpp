@@ -24,6 +24,7 @@
 #include "core/ui/HelpKey.h"
 #include "core/ui/QtUserInterface.h"
 #include "core/ui/SelectOnFocus.h"
+#include "core/ui/TextBoxes.h"
 #include "setup/ByeSlots.h"
 #include "setup/PairingsRules.h"
 #include "setup/PlayInControls.h"
@@ -45,6 +46,7 @@ QLineEdit* TextBox(QWidget* parent, const QString& name, int maxBytes, bool digi
     if (digitsOnly) {
         box->setMaxLength(maxBytes);
         box->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), box));
+        GiveBoxVoice(box, iface);
     } else {
         RestrictToField(box, maxBytes, iface);
     }

@@ -26,6 +26,7 @@
 #include "core/ui/HelpKey.h"
 #include "core/ui/NamedButton.h"
 #include "core/ui/SelectOnFocus.h"
+#include "core/ui/TextBoxes.h"
 #include "web/Internet.h"
 
 namespace kv {
@@ -69,7 +70,10 @@ QLineEdit* MakeBox(QWidget* parent, const char* name, int width, Interface& ifac
     box->setObjectName(name);
     // Preferences are kept in the settings file, which holds any character: a file or program
     // chosen there is shown as it is.
-    if (width > 0) RestrictToField(box, width, iface, {.refuseProgramText = false});
+    if (width > 0)
+        RestrictToField(box, width, iface, {.refuseProgramText = false});
+    else
+        GiveBoxVoice(box, iface);
     SelectTextOnFocus(box);
     return box;
 }

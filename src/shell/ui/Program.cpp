@@ -3,13 +3,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QBuffer>
-#include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
-#include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -30,6 +28,7 @@
 #include "core/EntryPage.h"
 #include "core/FileErrors.h"
 #include "core/ui/QtUserInterface.h"
+#include "core/ui/TextBoxes.h"
 #include "output/PageSetupPreferences.h"
 #include "output/ReportDocuments.h"
 #include "output/ui/ReportPreview.h"
@@ -404,11 +403,7 @@ void Program::ShowWebIn(const QString& importMode, const QString& importFilePath
     WebInHooks hooks;
     hooks.duplicateDialog = MakeDuplicateDialog(ctx_, &w, options_.showModal);
     hooks.tree = PlayerTreeLoading(ctx_, *pane_->Tree());
-    hooks.clipboardText = []() -> std::optional<QString> {
-        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-        if (!data || !data->hasText()) return std::nullopt;
-        return data->text();
-    };
+    hooks.clipboardText = [] { return ClipboardText(); };
     hooks.setWarningText = [this](const QString& text) { importStatistics_ = text; };
     WebIn window(ctx_, std::move(hooks), importMode, importFilePath, &w);
     RunModal(&window);

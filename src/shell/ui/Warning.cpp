@@ -15,6 +15,7 @@
 #include "core/ui/Cp1252Validator.h"
 #include "core/ui/HelpKey.h"
 #include "core/ui/SelectOnFocus.h"
+#include "core/ui/TextBoxes.h"
 
 namespace kv {
 
@@ -97,7 +98,7 @@ Message::Message(AppContext& ctx, const QString& networkFolder, const QString& a
 void Message::OkClicked() {
     ctx_.iface.SetMousePointer(PointerHourglass);
     QString error;
-    const QString text = MsgText->toPlainText();
+    const QString text = BoxText(MsgText);
     if (!WriteAdminMessage(networkFolder_, text, &error)) {
         ctx_.iface.SetMousePointer(PointerDefault);
         ctx_.iface.ShowError(error);

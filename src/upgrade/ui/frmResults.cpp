@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/ui/TextBoxes.h"
+
 namespace kv::upgrade {
 
 frmResults::frmResults(QWidget* parent)
@@ -36,7 +38,9 @@ frmResults::frmResults(QWidget* parent)
 
 void frmResults::SetText(const QString& text) { txtResults->setPlainText(text); }
 
-QString frmResults::Text() const { return txtResults->toPlainText(); }
+QString frmResults::Text() const {
+    return BoxText(txtResults);
+}
 
 void frmResults::Closed() {
     if (closed_) return;

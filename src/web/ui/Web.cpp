@@ -28,6 +28,7 @@
 #include "core/ui/PathBox.h"
 #include "core/ui/QtUserInterface.h"
 #include "core/ui/SelectOnFocus.h"
+#include "core/ui/TextBoxes.h"
 #include "platform/SafeFile.h"
 #include "web/Deployment.h"
 #include "web/EntryScripts.h"
@@ -281,6 +282,8 @@ void Web::BuildPanels() {
         const auto comments = [this](const QString& name) {
             auto* box = Named(new Cp1252TextEdit(ctx_.iface), name);
             box->SetMaxLength(static_cast<int>(decltype(SetupRecord::EntryCommentsBefore)::Width));
+            // The page shows three lines of each.
+            box->SetMaxLines(3);
             return box;
         };
         TXT_CommentsBefore = comments(QStringLiteral("TXT_CommentsBefore"));
@@ -293,12 +296,7 @@ void Web::BuildPanels() {
         l->addWidget(new QLabel(QStringLiteral("After Entering Picks:")), 2, 0);
         l->addWidget(BUT_AfterSample, 2, 1);
         l->addWidget(TXT_CommentsAfter, 3, 0, 1, 2);
-        for (QPlainTextEdit* box : {TXT_CommentsBefore, TXT_CommentsAfter}) {
-            box->installEventFilter(this);
-            // Tab goes on to the next control, as in every other box; the text takes no tab characters.
-            box->setTabChangesFocus(true);
-            SelectTextOnFocus(box);
-        }
+        for (QPlainTextEdit* box : {TXT_CommentsBefore, TXT_CommentsAfter}) SelectTextOnFocus(box);
         connect(BUT_BeforeSample, &QPushButton::clicked, this, [this] {
             TXT_CommentsBefore->setPlainText(
                 QStringLiteral("Please fill out the pick sheet by making your selections below.\n\nWhen finished, "
@@ -414,20 +412,6 @@ void Web::BuildPanels() {
     }
     // Every text box selects its text when it takes the focus.
     for (QLineEdit* box : findChildren<QLineEdit*>()) SelectTextOnFocus(box);
-}
-
-bool Web::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && (watched == TXT_CommentsBefore || watched == TXT_CommentsAfter)) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            // A comment has at most three lines.
-            if (static_cast<QPlainTextEdit*>(watched)->toPlainText().count(QLatin1Char('\n')) >= 2) {
-                ctx_.iface.Ui().Beep();
-                return true;
-            }
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 QString Web::Method() const {
@@ -774,8 +758,8 @@ WebChoices Web::Choices() const {
         c.requireInfo[n] = Include[n]->isChecked() && Required[n]->isChecked();
     }
     c.allowComments = AllowComments->isChecked();
-    c.commentsBefore = TXT_CommentsBefore->toPlainText().trimmed().replace(QLatin1Char('\n'), CRLF);
-    c.commentsAfter = TXT_CommentsAfter->toPlainText().trimmed().replace(QLatin1Char('\n'), CRLF);
+    c.commentsBefore = BoxText(TXT_CommentsBefore).trimmed().replace(QLatin1Char('\n'), CRLF);
+    c.commentsAfter = BoxText(TXT_CommentsAfter).trimmed().replace(QLatin1Char('\n'), CRLF);
     c.sendTo = TXT_SendTo->text().trimmed();
     QString poolId = TXT_PoolID->text().trimmed();
     c.poolId = poolId.isEmpty() ? 0 : static_cast<int>(poolId.toDouble());
@@ -1038,11 +1022,13 @@ void Web::BrowseWebFolder() {
 void Web::CopyAddress() {
     QClipboard* clipboard = QApplication::clipboard();
     clipboard->clear();
-    clipboard->setText(TXT_SimpleURL->toPlainText().trimmed());
+    clipboard->setText(BoxText(TXT_SimpleURL).trimmed());
     ctx_.iface.ShowMessage(QStringLiteral(
         "The URL has been copied to your clipboard so you can now paste it into an email message."));
 }
 
-void Web::ViewPage() { ctx_.iface.OpenInBrowser(TXT_SimpleURL->toPlainText().trimmed()); }
+void Web::ViewPage() {
+    ctx_.iface.OpenInBrowser(BoxText(TXT_SimpleURL).trimmed());
+}
 
 }  // namespace kv

@@ -182,16 +182,18 @@ void WebIn::Analyze() {
         session_.SetImportFilePath(*path);
     }
     setEnabled(false);
+    const bool ok = session_.Analyze(PassProgress());
+    setEnabled(true);
+    // Cancel on the character set question read nothing: the window stays as it was.
+    if (session_.Cancelled()) return;
     GoodCount->clear();
     BadCount->clear();
     ProcessedCount->clear();
     BadPlayers->clear();
-    const bool ok = session_.Analyze(PassProgress());
     ShowLabels();
     TotalCount->setText(QString::number(session_.total));
     BUT_Import->setEnabled(ok);
     PB_WebInProgress->setValue(PB_WebInProgress->minimum());
-    setEnabled(true);
 }
 
 WebPicksSession::Progress WebIn::PassProgress() {

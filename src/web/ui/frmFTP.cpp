@@ -15,6 +15,7 @@
 #include "core/ui/Cp1252Validator.h"
 #include "core/ui/HelpKey.h"
 #include "core/ui/SelectOnFocus.h"
+#include "core/ui/TextBoxes.h"
 #include "platform/SecretStore.h"
 
 namespace kv {
@@ -78,6 +79,7 @@ frmFTP::frmFTP(AppContext& ctx, SecretStore& secrets, QWidget* parent) : QDialog
     rbInChunks = new QRadioButton("Upload Files In Chunks", mode);
     rbInChunks->setObjectName("rbInChunks");
     txtChunkSize = Edit("txtChunkSize", 5, mode);
+    GiveBoxVoice(txtChunkSize, ctx.iface);
     BUT_Ok = new QPushButton("&Ok", this);
     BUT_Ok->setObjectName("BUT_Ok");
     BUT_Ok->setDefault(true);

@@ -13,6 +13,7 @@
 #include "core/NumericText.h"
 #include "core/ui/HelpKey.h"
 #include "core/ui/SelectOnFocus.h"
+#include "core/ui/TextBoxes.h"
 #include "web/WebSite.h"
 
 namespace kv {
@@ -34,6 +35,7 @@ frmWebSite::frmWebSite(AppContext& ctx, QWidget* parent) : QDialog(parent), ctx_
     lstWebSiteHome = new QComboBox(this);
     lstWebSiteHome->setObjectName("lstWebSiteHome");
     TXT_WebSiteUsage = new QLineEdit(this);
+    GiveBoxVoice(TXT_WebSiteUsage, ctx.iface);
     TXT_WebSiteUsage->setObjectName("TXT_WebSiteUsage");
     TXT_WebSiteUsage->setMaxLength(3);
     SelectTextOnFocus(TXT_WebSiteUsage);

@@ -26,7 +26,7 @@ HIGH = Array(8364, 129, 8218, 402, 8222, 8230, 8224, 8225, 710, 8240, 352, 8249,
 STYLES = Array("TITLESTYLE", "SUBTITLESTYLE", "HEADINGSTYLE", "DATAODDSTYLE", "DATAEVENSTYLE", "INSTRUCTIONSSTYLE", "TIEBREAKSTYLE", "SCORINGSTYLE", "COMMENTSSTYLE", "PLAYERHEADINGSTYLE", "PLAYERDATASTYLE", "FOOTERSTYLE")
 RECORDFIELDS = Array("PLAYERID", "PLAYERINFO1", "PLAYERINFO2", "PLAYERINFO3", "PLAYERINFO4", "PLAYERINFO5", "TIEBREAKER", "PLAYERCOMMENT")
 
-Dim f, pick(63), names(64), regionhead
+Dim f, pick(63), names(64), regionhead, refusedPart
 
 Sub Out(t)
     Response.Write t & vbCrLf
@@ -177,6 +177,57 @@ Function FieldName(name)
     If Trim(label) = "" Then FieldName = "The entry" Else FieldName = H(label)
 End Function
 
+' A field as a refusal of its value names it: a field the player does not see by its name.
+Function ValueField(name)
+    ValueField = FieldName(name)
+    If ValueField = "The entry" Then ValueField = "The entry's field " & name
+End Function
+
+' A character as a refusal names it.
+Function Named(c)
+    Dim w
+    w = AscW(c)
+    If w < 0 Then w = w + 65536
+    If w = 9 Then
+        Named = "a tab"
+    ElseIf w = 10 Or w = 13 Then
+        Named = "a line break"
+    Else
+        Named = "a control character (U+" & Right("000" & Hex(w), 4) & ")"
+    End If
+End Function
+
+' The first part of a text that a pattern matches; "" when none does.
+Function FirstMatch(pattern, text)
+    Dim re, found
+    Set re = New RegExp
+    re.Pattern = pattern
+    Set found = re.Execute(text)
+    FirstMatch = ""
+    If found.Count > 0 Then FirstMatch = found(0).Value
+End Function
+
+' A letter of a region's name as the entry page shows it, in capitals: the page's capitals are the
+' pool manager's, of every letter of the code page.
+Function Capital(c)
+    Dim w
+    w = AscW(c)
+    If w < 0 Then w = w + 65536
+    If (w >= 97 And w <= 122) Or (w >= 224 And w <= 254 And w <> 247) Then
+        Capital = ChrW(w - 32)
+    ElseIf w = 255 Then
+        Capital = ChrW(376)
+    ElseIf w = 339 Or w = 353 Or w = 382 Or w = 402 Then
+        Capital = ChrW(w - 1)
+    ElseIf w = 181 Then
+        Capital = ChrW(924)
+    ElseIf w = 223 Then
+        Capital = "SS"
+    Else
+        Capital = c
+    End If
+End Function
+
 ' The page background image is the organiser's and never costs an entry: the receipt carries it as
 ' an attribute value, and leaves out one with a control character or a scheme other than http,
 ' https or file.
@@ -257,13 +308,20 @@ End Sub
 ' undefined (the background image is only left out of the receipt then); a record value may hold
 ' no key of the record (the loader ends a value where the next key starts) and nothing that ends
 ' the receipt's comment block; style, colour and size values must have their shapes. Returns the
-' first field whose value is refused; "" when every value is accepted.
+' first field whose value is refused, with what in it is refused (refusedPart; "" for a value of the
+' wrong shape); "" when every value is accepted.
 Function RefusedValue()
     Dim name, n
+    refusedPart = ""
     For Each name In f.Keys
         RefusedValue = name
-        If name <> "BACKGROUNDIMAGE" And Matches("[\x00-\x1F\x7F\x81\x8D\x8F\x90\x9D]", f(name)) Then Exit Function
+        refusedPart = FirstMatch("[\x00-\x1F\x7F\x81\x8D\x8F\x90\x9D]", f(name))
+        If name <> "BACKGROUNDIMAGE" And refusedPart <> "" Then
+            refusedPart = Named(refusedPart)
+            Exit Function
+        End If
     Next
+    refusedPart = ""
     If Not COMMENTSALLOWED Then f("PLAYERCOMMENT") = ""
     For n = 1 To 5
         If Not PageIncludes(n) Then
@@ -277,7 +335,11 @@ Function RefusedValue()
     f("PLAYERINFO5") = Left(f("PLAYERINFO5"), 1)
     For Each name In RECORDFIELDS
         RefusedValue = name
-        If Matches("PLAYERID|PLAYERINFO|TIEBREAKER=|PLAYERCOMMENT=|TIMESTAMP=|G[0-9]+=|--!?>", f(name)) Then Exit Function
+        refusedPart = FirstMatch("PLAYERID|PLAYERINFO|TIEBREAKER=|PLAYERCOMMENT=|TIMESTAMP=|G[0-9]+=|--!?>", f(name))
+        If refusedPart <> "" Then
+            refusedPart = "&quot;" & H(refusedPart) & "&quot;"
+            Exit Function
+        End If
     Next
     For Each name In STYLES
         RefusedValue = name
@@ -385,12 +447,17 @@ Function gm(g)
 End Function
 
 Function region(q, cls, span)
-    Dim text, i
+    Dim text, i, capitals
     region = ""
     If f("PRINTREGIONS") <> "Y" Then Exit Function
-    text = f("QUADRANT" & q & "CENTER")
+    text = RTrim(f("QUADRANT" & q & "CENTER"))
+    capitals = ""
     For i = 1 To Len(text)
-        region = region & H(UCase(Mid(text, i, 1))) & "<BR>"
+        capitals = capitals & Capital(Mid(text, i, 1))
+    Next
+    capitals = Left(capitals & Space(Len(f("QUADRANT" & q & "CENTER"))), Len(f("QUADRANT" & q & "CENTER")))
+    For i = 1 To Len(capitals)
+        region = region & H(Mid(capitals, i, 1)) & "<BR>"
     Next
     region = "<TD class=""" & cls & """ align=""center"" rowspan=""" & span & """ nowrap>" & region & "</TD>"
 End Function
@@ -439,7 +506,12 @@ Function ProcessPick()
     End If
     ReadForm
     If f("VALID") <> VALIDNUMBER Then
-        Refuse "<H4>You can only execute this script from a web page generated by Korvalt</H4>", ""
+        ' A page of the pool manager's carries a check number: one that carries another is out of date.
+        If Matches("^[0-9]{5}$", f("VALID")) Then
+            Refuse "<H4>The entry page you used is out of date.</H4>", "Please reload the entry page, then make your picks and send them again."
+        Else
+            Refuse "<H4>You can only execute this script from a web page generated by Korvalt</H4>", ""
+        End If
         Exit Function
     End If
     If f("VERSION") <> "2002" Then
@@ -461,7 +533,11 @@ Function ProcessPick()
     End If
     fault = RefusedValue()
     If fault <> "" Then
-        Refuse "<H4>" & FieldName(fault) & " holds a value that cannot be accepted.</H4>", "Please go back to the previous page and check your entry."
+        If refusedPart <> "" Then
+            Refuse "<H4>" & ValueField(fault) & " holds " & refusedPart & ", which cannot be accepted.</H4>", "Please go back to the previous page and check your entry."
+        Else
+            Refuse "<H4>" & ValueField(fault) & " holds a value that cannot be accepted.</H4>", "Please go back to the previous page and check your entry."
+        End If
         Exit Function
     End If
     For n = 1 To 64

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QClipboard>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QMenu;
+class QPlainTextEdit;
+class QWidget;
+
+namespace kv {
+
+class Interface;
+
+// The text of the clipboard (or of the X primary selection), taken from it once: nothing when it
+// holds no data or no text, or when its owner dropped it meanwhile. The one place a text box reads
+// the clipboard: Qt 6.4 reads a clipboard's data again and again while it pastes, and crashes when
+// another program takes or drops the clipboard in between.
+std::optional<QString> ClipboardText(QClipboard::Mode mode = QClipboard::Clipboard);
+
+// Every paste into every text box of the program (Ctrl+V, Shift+Insert, Ctrl+Shift+Insert, the
+// middle button's X primary selection, the box's context menu), every drop and every text an
+// input method commits passes here: the text is taken once, nothing happens when there is none,
+// and text with a character the box takes from no one (a one-line box: a tab, a line break or
+// another control character; a box of several lines: a tab or a control character) is refused
+// whole, aloud, and the box keeps what it held. The rest goes to the box, whose own rules (the
+// code page, its width) then apply. Each program calls this once its application object exists.
+void GuardEveryTextBox();
+
+// What a box says when it refuses text: its window's program's message box. A box without one
+// (a chooser of the desktop's) beeps.
+void GiveBoxVoice(QWidget* box, std::function<void(const QString&)> say);
+void GiveBoxVoice(QWidget* box, Interface& iface);
+
+// Says a refusal for a box. While the message is up the box is not left: an edit in place goes on
+// after it, and nothing that watches the box for the user leaving it is told.
+void SayForBox(QWidget* box, const QString& text);
+
+// A paste of the clipboard's (or the primary selection's) text into a box, as the user's paste.
+void PasteIntoBox(QWidget* box, QClipboard::Mode mode = QClipboard::Clipboard);
+
+// Text put into a box as a paste puts it (checked as above). False when it was refused.
+bool EnterIntoBox(QWidget* box, const QString& text);
+
+// Whether a one-line box is taking a paste's text now (else a typed key's, or the program's).
+bool IsPasting(const QWidget* box);
+
+// The box's context menu (Undo, Redo, Cut, Copy, Paste, Delete, Select All; a spin box's steps):
+// the same as the toolkit's, but its Paste goes through the one paste above and building it reads
+// nothing of the clipboard.
+std::unique_ptr<QMenu> TextBoxMenu(QWidget* box);
+
+// The text of a box of several lines exactly as it holds it, its lines joined by LF: unlike
+// toPlainText(), a no-break space stays one.
+QString BoxText(const QPlainTextEdit* box);
+
+}  // namespace kv

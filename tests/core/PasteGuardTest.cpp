@@ -1,0 +1,255 @@
+// A paste takes the clipboard's text once and does nothing when there is none, in every kind of
+// box and by every way of pasting: the toolkit reads a clipboard's data again and again while it
+// pastes, and crashes when the data is gone in between (another program took or dropped the
+// clipboard meanwhile).
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDropEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMimeData>
+#include <QPointer>
+#include <QSpinBox>
+#include <QTest>
+#include <functional>
+#include <memory>
+
+#include "FakeUserInterface.h"
+#include "TestSupport.h"
+#include "core/AppContext.h"
+#include "core/ui/Cp1252Validator.h"
+#include "core/ui/TextBoxes.h"
+
+namespace kv {
+namespace {
+
+// How often the data that vanishes was read.
+int readsOfVanishingData = 0;
+
+// The clipboard's data of a program that drops the clipboard as soon as its data is read: the
+// clipboard then holds other data and this object is deleted, as the X clipboard's data of a
+// program that gave up the clipboard is.
+class VanishingData : public QMimeData {
+public:
+    explicit VanishingData(bool onClipboard) : onClipboard_(onClipboard) {}
+    QStringList formats() const override { return {QStringLiteral("text/plain")}; }
+    bool hasFormat(const QString& type) const override { return type == QLatin1String("text/plain"); }
+
+protected:
+    QVariant retrieveData(const QString& type, QMetaType) const override {
+        ++readsOfVanishingData;
+        const QVariant text =
+            type.startsWith(QLatin1String("text/plain")) ? QVariant(QStringLiteral("late")) : QVariant();
+        if (onClipboard_) QGuiApplication::clipboard()->setMimeData(new QMimeData);
+        return text;
+    }
+
+private:
+    bool onClipboard_;
+};
+
+// One box of each kind, in a shown window.
+struct Kinds {
+    explicit Kinds(Interface& iface) {
+        window.resize(400, 400);
+        line = new QLineEdit(&window);
+        RestrictToField(line, 50, iface);
+        password = new QLineEdit(&window);
+        RestrictToField(password, 50, iface);
+        password->setEchoMode(QLineEdit::Password);
+        combo = new QComboBox(&window);
+        combo->setEditable(true);
+        RestrictToField(combo->lineEdit(), 50, iface);
+        spin = new QSpinBox(&window);
+        GiveBoxVoice(spin, iface);
+        lines = new Cp1252TextEdit(iface, &window);
+        list = new QListWidget(&window);
+        auto* item = new QListWidgetItem(QStringLiteral("Ann"), list);
+        item->setFlags(item->flags() | Qt::ItemIsEditable);
+        window.show();
+        list->editItem(item);
+        inPlace = list->findChild<QLineEdit*>();
+        if (inPlace) GiveBoxVoice(inPlace, iface);
+    }
+    QWidget window;
+    QLineEdit* line;
+    QLineEdit* password;
+    QComboBox* combo;
+    QSpinBox* spin;
+    Cp1252TextEdit* lines;
+    QListWidget* list;
+    QLineEdit* inPlace = nullptr;
+};
+
+QString TextOf(QWidget* box) {
+    if (auto* l = qobject_cast<QLineEdit*>(box)) return l->text();
+    if (auto* c = qobject_cast<QComboBox*>(box)) return c->currentText();
+    if (auto* s = qobject_cast<QSpinBox*>(box)) return s->text();
+    if (auto* p = qobject_cast<QPlainTextEdit*>(box)) return BoxText(p);
+    return {};
+}
+
+// The box whose text a way of pasting goes to: a combo's and a spin box's own line.
+QWidget* TextBox(QWidget* box) {
+    if (auto* c = qobject_cast<QComboBox*>(box)) return c->lineEdit();
+    if (auto* s = qobject_cast<QSpinBox*>(box)) return s->findChild<QLineEdit*>();
+    return box;
+}
+
+void PressKeys(QWidget* box, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    QKeyEvent press(QEvent::KeyPress, key, modifiers);
+    QCoreApplication::sendEvent(box, &press);
+}
+
+void PasteFromMenu(QWidget* box) {
+    const std::unique_ptr<QMenu> menu = TextBoxMenu(TextBox(box));
+    for (QAction* action : menu->actions())
+        if (action->objectName() == QLatin1String("edit-paste")) action->trigger();
+}
+
+// A drop whose data vanishes (or holds nothing) once it is read.
+void DropInto(QWidget* box, QMimeData* data) {
+    QWidget* target = TextBox(box);
+    if (auto* p = qobject_cast<QPlainTextEdit*>(target)) target = p->viewport();
+    const QPoint at(5, 5);
+    QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &move);
+    QDropEvent drop(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &drop);
+}
+
+TEST(PasteGuard, APasteFromAnEmptyOrVanishingClipboardDoesNothingInEveryBox) {
+    test::FakeUserInterface ui;
+    AppContext ctx(ui);
+    Kinds kinds(ctx.iface);
+    ASSERT_NE(kinds.inPlace, nullptr);
+    const struct {
+        const char* name;
+        QWidget* box;
+    } boxes[] = {{"one line", kinds.line}, {"password", kinds.password},   {"editable combo", kinds.combo},
+                 {"spin box", kinds.spin}, {"several lines", kinds.lines}, {"edit in place", kinds.inPlace}};
+    const struct {
+        const char* name;
+        std::function<void(QWidget*)> paste;
+    } ways[] = {
+        {"Ctrl+V", [](QWidget* b) { PressKeys(b, Qt::Key_V, Qt::ControlModifier); }},
+        {"Shift+Insert", [](QWidget* b) { PressKeys(b, Qt::Key_Insert, Qt::ShiftModifier); }},
+        {"the menu's Paste", PasteFromMenu},
+    };
+    for (const auto& b : boxes) {
+        for (const auto& w : ways) {
+            SCOPED_TRACE(std::string(b.name) + ", " + w.name);
+            const QString before = TextOf(b.box);
+            QGuiApplication::clipboard()->setMimeData(nullptr);
+            w.paste(b.box);
+            EXPECT_EQ(TextOf(b.box), before);
+            QGuiApplication::clipboard()->setMimeData(new QMimeData);
+            w.paste(b.box);
+            EXPECT_EQ(TextOf(b.box), before);
+            readsOfVanishingData = 0;
+            QGuiApplication::clipboard()->setMimeData(new VanishingData(true));
+            w.paste(b.box);
+            // Read once: what was read goes in (a spin box takes no letters), and nothing is read
+            // of the data after it is gone.
+            EXPECT_LE(readsOfVanishingData, 1);
+        }
+        SCOPED_TRACE(std::string(b.name) + ", a drop");
+        readsOfVanishingData = 0;
+        auto data = std::make_unique<VanishingData>(false);
+        DropInto(b.box, data.get());
+        // (A spin box takes no drops.)
+        EXPECT_EQ(readsOfVanishingData, b.box == kinds.spin ? 0 : 1);
+        QMimeData empty;
+        const QString before = TextOf(b.box);
+        DropInto(b.box, &empty);
+        EXPECT_EQ(TextOf(b.box), before);
+    }
+    ui.Boxes();
+}
+
+// A box's menu is built without reading the clipboard: its Paste is there for a box that can be
+// written, and reads the clipboard only when it is chosen.
+TEST(PasteGuard, TheBoxMenuReadsNothingOfTheClipboard) {
+    test::FakeUserInterface ui;
+    AppContext ctx(ui);
+    Kinds kinds(ctx.iface);
+    readsOfVanishingData = 0;
+    QGuiApplication::clipboard()->setMimeData(new VanishingData(true));
+    for (QWidget* box : std::initializer_list<QWidget*>{kinds.line, kinds.lines, kinds.combo->lineEdit()}) {
+        const std::unique_ptr<QMenu> menu = TextBoxMenu(box);
+        QStringList names;
+        for (QAction* action : menu->actions())
+            if (!action->isSeparator()) names << action->objectName();
+        EXPECT_EQ(names, (QStringList{"edit-undo", "edit-redo", "edit-cut", "edit-copy", "edit-paste", "edit-delete",
+                                      "select-all"}));
+    }
+    EXPECT_EQ(readsOfVanishingData, 0);
+    kinds.line->setReadOnly(true);
+    const std::unique_ptr<QMenu> menu = TextBoxMenu(kinds.line);
+    for (QAction* action : menu->actions())
+        if (action->objectName() == QLatin1String("edit-paste")) EXPECT_FALSE(action->isEnabled());
+}
+
+// A spreadsheet's cell copied ends with a line break: pasted into a one-line box it is refused
+// whole, aloud, however it is pasted, and the box keeps its text; a tab or another control
+// character likewise. A box of several lines keeps line breaks and refuses the rest.
+TEST(PasteGuard, ControlCharactersArePastedIntoNoBox) {
+    test::FakeUserInterface ui;
+    AppContext ctx(ui);
+    Kinds kinds(ctx.iface);
+    const QString cell = QStringLiteral("555-0101\r\n");
+    const QString mixed = QStringLiteral(
+        "A\tB\x01"
+        "C\nD");
+    const QString oneLine = ControlRefusalMessage(mixed, false);
+    struct Case {
+        const char* name;
+        QWidget* box;
+        QString pasted;
+        QString message;  // "": taken
+        QString after;
+    };
+    const Case cases[] = {
+        {"one line, a cell", kinds.line, cell, ControlRefusalMessage(cell, false), "Pat"},
+        {"one line", kinds.line, mixed, oneLine, "Pat"},
+        {"password", kinds.password, mixed, PasswordRefusalMessage(true), "Pat"},
+        {"editable combo", kinds.combo, mixed, oneLine, "Pat"},
+        {"edit in place", kinds.inPlace, mixed, oneLine, "Pat"},
+        {"several lines, a tab", kinds.lines, mixed, ControlRefusalMessage(mixed, true), "Pat"},
+        {"several lines, a cell", kinds.lines, cell, {}, "Pat555-0101\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (auto* l = qobject_cast<QLineEdit*>(TextBox(c.box))) {
+            l->setText("Pat");
+            l->setCursorPosition(3);
+        } else if (auto* p = qobject_cast<QPlainTextEdit*>(c.box)) {
+            p->setPlainText("Pat");
+            p->moveCursor(QTextCursor::End);
+        }
+        const qsizetype shown = ui.Boxes().size();
+        test::PasteInto(c.box, c.pasted);
+        EXPECT_EQ(TextOf(c.box), c.after);
+        EXPECT_EQ(ui.BoxTexts().mid(shown), c.message.isEmpty() ? QStringList() : QStringList{c.message});
+    }
+    // Dropped and composed alike.
+    kinds.line->setText("Pat");
+    QMimeData dropped;
+    dropped.setText(mixed);
+    const qsizetype shown = ui.Boxes().size();
+    DropInto(kinds.line, &dropped);
+    QInputMethodEvent composed;
+    composed.setCommitString(QStringLiteral("\t"));
+    QCoreApplication::sendEvent(kinds.line, &composed);
+    EXPECT_EQ(kinds.line->text(), "Pat");
+    EXPECT_EQ(ui.BoxTexts().mid(shown), (QStringList{oneLine, ControlRefusalMessage("\t", false)}));
+}
+
+}  // namespace
+}  // namespace kv
