@@ -192,8 +192,11 @@ TEST(PasteGuard, TheBoxMenuReadsNothingOfTheClipboard) {
     EXPECT_EQ(readsOfVanishingData, 0);
     kinds.line->setReadOnly(true);
     const std::unique_ptr<QMenu> menu = TextBoxMenu(kinds.line);
-    for (QAction* action : menu->actions())
-        if (action->objectName() == QLatin1String("edit-paste")) EXPECT_FALSE(action->isEnabled());
+    for (QAction* action : menu->actions()) {
+        if (action->objectName() == QLatin1String("edit-paste")) {
+            EXPECT_FALSE(action->isEnabled());
+        }
+    }
 }
 
 // A spreadsheet's cell copied ends with a line break: pasted into a one-line box it is refused
