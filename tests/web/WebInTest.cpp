@@ -56,6 +56,16 @@ TEST_F(WebInTest, OpensByModeAndKeepsTheCommentsSetting) {
     EXPECT_TRUE(ctx.pool.PoolChanged);
 }
 
+// A file deep in folders loses the middle of its path, not the window its buttons.
+TEST_F(WebInTest, ALongPathKeepsTheWindowOnTheScreen) {
+    const QString path = "/home/ann/" + QString("Very Long Folder Name/").repeated(20) + "entries.kvw";
+    WebIn w(ctx, {}, "W", path);
+    EXPECT_LT(w.sizeHint().width(), 1000);
+    EXPECT_TRUE(w.LAB_Filename->text().startsWith("/home/ann/"));
+    EXPECT_TRUE(w.LAB_Filename->text().endsWith("entries.kvw"));
+    EXPECT_EQ(w.LAB_Filename->toolTip(), path);
+}
+
 TEST_F(WebInTest, ARefusedHeaderShowsInRedAndKeepsImportOff) {
     const QString path = Write(test::WebDataFile(ctx.pool, {}, "\r\n",
                                                  test::WebHeaderLines(ctx.pool, {}, {{"POOLSIZE", "POOLSIZE=16"}})));

@@ -26,6 +26,9 @@ namespace {
 
 // The progress bar is drawn at most this often while a pass runs.
 constexpr qint64 kProgressIntervalMs = 50;
+// The widest the file's name stands in the window; a longer one loses its middle, so that the
+// window and its buttons stay on the screen, and shows whole as the label's tooltip.
+constexpr int kFileLabelWidth = 560;
 
 }  // namespace
 
@@ -39,7 +42,10 @@ WebIn::WebIn(AppContext& ctx, WebInHooks hooks, const QString& importMode, const
 
     auto* top = new QHBoxLayout;
     LAB_Filename = NamedLabel("LAB_Filename", this);
-    LAB_Filename->setText(importMode == "E" ? QStringLiteral("From E-Mail") : importFilePath.trimmed());
+    const QString file = importMode == "E" ? QStringLiteral("From E-Mail") : importFilePath.trimmed();
+    const QString shown = LAB_Filename->fontMetrics().elidedText(file, Qt::ElideMiddle, kFileLabelWidth);
+    LAB_Filename->setText(shown);
+    if (shown != file) LAB_Filename->setToolTip(file);
     top->addWidget(new QLabel("File:", this));
     top->addWidget(LAB_Filename, 1);
     layout->addLayout(top);
