@@ -137,16 +137,32 @@ unpack() {
     done < <(brings "$1")
     set_state "$1" unpacked
 }
-# The maintainer scripts: deb-systemd-helper enable (a mask does not stop it), update-rc.d
-# defaults (which leaves a script with links of any kind as it is), then the start; a unit is
-# started only by a running systemd.
+# The maintainer scripts: deb-systemd-helper enable, update-rc.d defaults (which leaves a script
+# with links of any kind as it is), then the start; a unit is started only by a running systemd.
+# deb-systemd-helper records the links it makes for a unit: on an upgrade it makes them again
+# only when every recorded one is there; on the first install it makes and records them, by
+# `systemctl preset` where systemctl is, which does nothing to a masked unit and records nothing.
 configure() {
-    local kind name wanted also l
+    local kind name wanted also l dsh link was
     while read -r kind name wanted also; do
         case "$kind" in
             unit | sysunit)
-                [ -d "$R/etc/systemd/system/$wanted.wants" ] || mkdir "$R/etc/systemd/system/$wanted.wants"
-                ln -sfn "/lib/systemd/system/$name" "$R/etc/systemd/system/$wanted.wants/$name"
+                dsh="$R/var/lib/systemd/deb-systemd-helper-enabled/$name.dsh-also"
+                link="/etc/systemd/system/$wanted.wants/$name"
+                if [ -e "$dsh" ]; then
+                    was=1
+                    while read -r l; do [ -L "$R$l" ] || was=0; done <"$dsh"
+                elif command -v systemctl >/dev/null && masked "$name"; then
+                    was=0
+                    log "preset $name failed: masked"
+                else
+                    was=1
+                    echo "$link" >"$dsh"
+                fi
+                if [ "$was" = 1 ]; then
+                    [ -d "$R/etc/systemd/system/$wanted.wants" ] || mkdir "$R/etc/systemd/system/$wanted.wants"
+                    ln -sfn "/lib/systemd/system/$name" "$R$link"
+                fi
                 if [ "$kind" = unit ] && booted && [ "${name%.service}" != "$name" ]; then start_service "$name" "$name"; fi
                 ;;
             initd)
@@ -324,6 +340,18 @@ case "${args[0]:-}" in
 esac
 EOF
 
+# update-state records the links of a unit without making them; only a package's own script may
+# call it.
+cat >"$bin/deb-systemd-helper" <<'EOF'
+#!/bin/bash
+. "$STUBS/common.sh"
+log "deb-systemd-helper $* (${DPKG_MAINTSCRIPT_PACKAGE:-})"
+if [ -z "${DPKG_MAINTSCRIPT_PACKAGE:-}" ]; then echo "$0 was not called from dpkg. Exiting."; exit 0; fi
+[ "$1" = update-state ] || exit 0
+wanted="$(sed -n 's/^WantedBy=//p' "$R/lib/systemd/system/$2")"
+echo "/etc/systemd/system/$wanted.wants/$2" >"$R/var/lib/systemd/deb-systemd-helper-enabled/$2.dsh-also"
+EOF
+
 cat >"$bin/sudo" <<'EOF'
 #!/bin/bash
 exec "$@"
@@ -361,7 +389,8 @@ make_root() {
     local r="$1" p
     rm -rf "$r"
     mkdir -p "$r"/usr/sbin "$r"/lib/systemd/system "$r"/etc/systemd/system/multi-user.target.wants "$r"/etc/init.d \
-        "$r"/run/started "$r"/var/lib/dpkg/info "$r"/var/lib/dpkg/updates "$r"/etc/rc{0,1,2,3,4,5,6,S}.d
+        "$r"/run/started "$r"/var/lib/dpkg/info "$r"/var/lib/dpkg/updates "$r"/etc/rc{0,1,2,3,4,5,6,S}.d \
+        "$r"/var/lib/systemd/deb-systemd-helper-enabled
     : >"$r/var/lib/dpkg/installed"
     for p in $all_packages mine-tools; do
         case " $to_install " in *" $p "*) ;; *) echo "$p" >>"$r/var/lib/dpkg/installed" ;; esac
@@ -665,6 +694,16 @@ grep -q "waiting for another run of install-deps to end" "$work/out1" "$work/out
 [ "$(grep -c ' install ' "$work/calls")" -eq 1 ] || fail "installed more than once: $(grep ' install ' "$work/calls")"
 [ ! -e "$root/var/lib/kvsuite" ] && [ ! -e "$root/usr/sbin/policy-rc.d" ] && [ -z "$(masks "$root")" ] ||
     fail "the runs left the state, the policy or masks"
+
+# The services stay disabled through their packages' next upgrade, also where their enabling
+# found them masked (systemctl there) and recorded nothing.
+case_name="an upgrade after the run"
+make_root "$root"
+reset_stubs
+out="$(env KV_INSTALL_DEPS_ROOT="$root" STUBS="$work" PATH="$sysbin:$bin:$tools" bash "$script" --test 2>&1)" ||
+    fail "the run exited non-zero: $out"
+env KV_INSTALL_DEPS_ROOT="$root" STUBS="$work" PATH="$sysbin:$bin:$tools" apt-get install lighttpd cups-daemon
+[ -z "$(boot_enabled "$root")" ] || fail "enabled for the next boot by the upgrade: $(boot_enabled "$root")"
 
 # Nothing to install, what an interrupted run left, and no way to become root: the run says what is
 # left and goes on, changing nothing.
