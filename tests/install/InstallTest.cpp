@@ -381,7 +381,9 @@ TEST(InstallAndUninstall, LeaveThePrefixAsTheyFoundIt) {
         const QString prefix = c.staged ? "/" + c.prefix : folder.Path(c.prefix);
         const QString destDir = c.staged ? folder.Path("stage") : QString();
         const QString root = destDir + prefix;
-        if (c.there) ASSERT_TRUE(QDir().mkpath(root));
+        if (c.there) {
+            ASSERT_TRUE(QDir().mkpath(root));
+        }
         const ProgramRun install = Install(prefix, destDir);
         ASSERT_EQ(install.exitCode, 0) << install.output.toStdString();
 
