@@ -6,6 +6,7 @@
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -271,6 +272,44 @@ TEST_F(PrintingTest, APaperChosenInTheDialogIsPrintedOnTheReportLaidOutAgain) {
     const PdfFacts asLaidOut = ReadPdfFacts(cups.WaitForPrintedFile());
     EXPECT_EQ(asLaidOut.sheet, Portrait(QPageSize::Letter));
     EXPECT_FALSE(asLaidOut.turned);
+}
+
+// Margins the page setup took upright (55 mm top and bottom on A4) leave a report turned across in
+// the print dialog too little room: it is refused as it is laid out again, once, naming the margins
+// and the orientation, and nothing prints.
+TEST_F(PrintingTest, AReportTurnedInThePrintDialogWhereTheMarginsLeaveTooLittleRoomIsNotPrinted) {
+    KV_START_PRIVATE_PRINT_SYSTEM(cups);
+    const QLocale locale;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::Ireland));  // millimetres
+    ctx.paper.Setup() = PageSetup{QPageSize::A4, 0, 1440, 3120, 1440, 3120};
+    listing.LayOut(2);
+    PaperRun& run = ctx.paperRun;
+    run.ReportStatus = "W";
+    ui.printOrientationAnswer = 1;
+    int layouts = 0;
+    // As the report engine lays a report out again.
+    listing.paper.layOutAgain = [&] {
+        ++layouts;
+        listing.paper.StartPaperReport();
+        if (run.ReportStatus != "Y") {
+            listing.paper.WritePaperHeader("PL");
+            run.ReportStatus = "W";
+        }
+        listing.paper.InitPaperReport("CLOSE");
+        return run.ReportStatus == "W";
+    };
+    const qsizetype boxes = ui.Boxes().size();
+    ui.QueueAnswer(MsgOk);
+    listing.paper.PrintPaperReport();
+    EXPECT_EQ(layouts, 1);
+    ASSERT_EQ(ui.Boxes().size(), boxes + 1);
+    EXPECT_TRUE(ui.LastBox().text.startsWith(
+        "The margins of the page setup leave too little room for this report, which is printed landscape: the top "
+        "and bottom margins, 55.03 mm and 55.03 mm, leave only 99.84 mm of the paper's height there"))
+        << ui.LastBox().text.toStdString();
+    EXPECT_EQ(cups.WaitForPrintedFile(), "");
+    EXPECT_EQ(ctx.paper.Orientation(), 0);
+    QLocale::setDefault(locale);
 }
 
 // The desktop's own dialogs, with the program's windows as the user meets them.
