@@ -265,11 +265,13 @@ void PaperReport::PrintPaperReport() {
     RestoreOrientation();
     switch (result.outcome) {
         case PaperDocument::PrintOutcome::Printed:
-            if (result.toFile)
+            if (result.toFile) {
                 ctx_.iface.SetStatusWritten(title, result.destination);
-            else
+            } else {
                 ctx_.iface.SetStatusText(1, (title.isEmpty() ? QStringLiteral("Report") : title) +
                                                 " sent to the printer " + result.destination);
+                FollowPrintJob(result.job, title, result.destination);
+            }
             // The job waits in a stopped printer's queue: the user learns why nothing comes out.
             if (!result.held.isEmpty()) {
                 ctx_.iface.SetMousePointer(PointerDefault);
@@ -291,6 +293,21 @@ void PaperReport::PrintPaperReport() {
                 LF + LF + result.reason);
             break;
     }
+}
+
+void PaperReport::FollowPrintJob(int job, const QString& title, const QString& printer) {
+    if (job <= 0) return;
+    // The print system may fail the job long after it took it (a filter or a printer that fails
+    // it, a job waiting behind others): whenever that is, the user is told, and of which report.
+    Interface& iface = ctx_.iface;
+    const QString report = title.isEmpty() ? QStringLiteral("The report") : "The report \"" + title + "\"";
+    ctx_.printJobs.Follow(job, [&iface, report, printer](const QString& failure) {
+        if (failure.isEmpty()) return;
+        const int pointer = iface.MousePointer();
+        iface.SetMousePointer(PointerDefault);
+        iface.ShowError(report + " could not be printed on the printer \"" + printer + "\"." + LF + LF + failure);
+        iface.SetMousePointer(pointer);
+    });
 }
 
 void PaperReport::OfferPdfWithoutPrinter() {

@@ -317,12 +317,16 @@ public:
         QString reason;
         // Printed to a printer that holds its jobs for now: why it does not print them.
         QString held;
+        // The id the print system gave the job (PrintJobs follows it to its end); 0 for a print
+        // to a file.
+        int job = 0;
     };
     // Prints the document, or the pages the dialog chose (a range the print system selects
     // itself, as CUPS does for the dialog's Pages field, comes in whole). Each page keeps its own
-    // paper and orientation. A printer or print system that does not take the job, or fails it
-    // once it took it, is no error of the document: onError stays quiet and the result says why,
-    // for the caller to report.
+    // paper and orientation. Printed means the print system took the job: what becomes of it
+    // later is learned by following the job's id. A printer or print system that does not take
+    // the job is no error of the document: onError stays quiet and the result says why, for the
+    // caller to report.
     PrintResult Print(const PrintRequest& request);
     // Writes every page into a PDF file (fonts embedded, text searchable, the name as title);
     // the file is replaced only when the whole PDF was written.
@@ -383,6 +387,9 @@ private:
     const ResolvedFont& Resolved(int font) const;
     void RenderPageWith(QPainter& painter, int pageIndex, const std::vector<QFont>* fonts) const;
     QByteArray PdfOfPages(int first, int end, bool ownFonts) const;  // empty when it could not be drawn
+    // The pages given (0-based), each drawn from the origin given for it (twips; the paper's corner
+    // where none is given).
+    QByteArray PdfOf(const std::vector<int>& pages, const std::vector<QPointF>& origins, bool ownFonts) const;
     int PdfPartCount() const;
     double MeasureWidth(int font, const QString& text);
     std::vector<PaperTextLine> BreakLines(int font, const QString& text, double width, bool wrap);
