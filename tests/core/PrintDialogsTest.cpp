@@ -405,7 +405,7 @@ TEST(PrintDialogs, ThePagesChosenAreThoseOfTheReportOnThePaperChosen) {
             return pagesOnPaper.at(paper);
         };
         WhenModal([&](QDialog* print) {
-            auto choosePages = [&, print] {
+            auto setPages = [&, print] {
                 if (c.pages) {
                     print->findChild<QRadioButton*>("pagesRadioButton")->setChecked(true);
                     print->findChild<QLineEdit*>("pagesLineEdit")->setText(c.pages);
@@ -414,31 +414,22 @@ TEST(PrintDialogs, ThePagesChosenAreThoseOfTheReportOnThePaperChosen) {
                     print->findChild<QSpinBox*>("from")->setValue(c.from);
                     print->findChild<QSpinBox*>("to")->setValue(c.to);
                 }
-                // A refusal is a box over the dialog, which stays open.
+            };
+            // A refusal is a box over the dialog, which stays open.
+            auto press = [&, print, setPages] {
+                if (!c.pagesFirst) setPages();
                 test::PressPrint(print, refusal);
             };
             if (!c.choose) {
-                choosePages();
+                press();
                 return;
             }
-            if (c.pagesFirst) {
-                if (c.pages) {
-                    print->findChild<QRadioButton*>("pagesRadioButton")->setChecked(true);
-                    print->findChild<QLineEdit*>("pagesLineEdit")->setText(c.pages);
-                } else {
-                    print->findChild<QRadioButton*>("printRange")->setChecked(true);
-                    print->findChild<QSpinBox*>("from")->setValue(c.from);
-                    print->findChild<QSpinBox*>("to")->setValue(c.to);
-                }
-            }
-            WhenModal([&, print, choosePages](QDialog* properties) {
+            if (c.pagesFirst) setPages();
+            WhenModal([&, print, press](QDialog* properties) {
                 ChoosePaper(properties, *c.choose);
                 ChooseLandscape(properties, false);
                 properties->accept();
-                if (c.pagesFirst)
-                    QTimer::singleShot(0, print, [&refusal, print] { test::PressPrint(print, refusal); });
-                else
-                    QTimer::singleShot(0, print, choosePages);
+                QTimer::singleShot(0, print, press);
             });
             print->findChild<QPushButton*>("properties")->click();
         });

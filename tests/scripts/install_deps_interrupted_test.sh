@@ -432,6 +432,17 @@ stop_run() {
     esac
 }
 reset_stubs() { rm -f "$work/calls" "$work/paused" "$work/go" "$work/apt-done" "$work/pause"; }
+# A first run in the test's world, stopped as said once it reached its pause, and let go.
+stopped_first_run() {
+    reset_stubs
+    echo "$1" >"$work/pause"
+    run_cmd "$bin:$tools"
+    "${run[@]}" >"$work/out1" 2>&1 &
+    pid=$!
+    wait_for "$work/paused" || fail "the first run never reached its pause"
+    stop_run "$2"
+    touch "$work/go"
+}
 
 # name | where the run pauses | how it is stopped | systemctl there | systemd running | the user's own
 # policy-rc.d | the next run: while the package run goes on, or after it ended | what the
@@ -623,14 +634,7 @@ done
 # for the run after, which ends the job.
 case_name="SIGTERM to the whole run while it finishes an interrupted one"
 make_root "$root"
-reset_stubs
-echo cups-daemon >"$work/pause"
-run_cmd "$bin:$tools"
-"${run[@]}" >"$work/out1" 2>&1 &
-pid=$!
-wait_for "$work/paused" || fail "the first run never reached its pause"
-stop_run GROUP-TERM
-touch "$work/go"
+stopped_first_run cups-daemon GROUP-TERM
 wait "$pid"
 reset_stubs
 echo configure >"$work/pause"
@@ -709,14 +713,7 @@ env KV_INSTALL_DEPS_ROOT="$root" STUBS="$work" PATH="$sysbin:$bin:$tools" apt-ge
 # left and goes on, changing nothing.
 case_name="nothing missing, a leftover and no root"
 make_root "$root"
-reset_stubs
-echo cups-daemon >"$work/pause"
-run_cmd "$bin:$tools"
-"${run[@]}" >"$work/out1" 2>&1 &
-pid=$!
-wait_for "$work/paused" || fail "the first run never reached its pause"
-stop_run KILL
-touch "$work/go"
+stopped_first_run cups-daemon KILL
 wait_for "$work/apt-done" || fail "the orphaned package run did not end"
 nobody="$work/nobody"
 mkdir -p "$nobody"
