@@ -49,6 +49,7 @@ install: build
 # PREFIX, from the prefix the build was configured with (CMake's default without a build). It
 # installs and builds nothing.
 uninstall:
+	@command -v cmake >/dev/null 2>&1 || { echo "make uninstall needs CMake, which is not installed here: apt-get install cmake, then make uninstall again." >&2; exit 1; }
 	@cmake -DKV_PREFIX="$(or $(PREFIX),$(shell sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' $(BUILD_DIR)/CMakeCache.txt 2>/dev/null),/usr/local)" -P cmake/KvUninstall.cmake
 
 run: build

@@ -29,15 +29,21 @@ function(kv_install_is_staged out)
     endif()
 endfunction()
 
-# The entries of a manifest ("file <path>" and "folder <path>", relative to the prefix); an entry
+# The entries of a manifest ("file <path>" and "folder <path>", relative to the prefix, and
+# "prefix-made <n>": the install made the prefix folder and the n - 1 folders above it); an entry
 # that could reach outside the prefix is dropped with a warning.
-function(kv_read_install_manifest path files_out folders_out)
+function(kv_read_install_manifest path files_out folders_out made_out)
     set(files "")
     set(folders "")
+    set(made 0)
     if(EXISTS "${path}")
         file(STRINGS "${path}" lines)
         foreach(line IN LISTS lines)
             if(line MATCHES "^#" OR line STREQUAL "")
+                continue()
+            endif()
+            if(line MATCHES "^prefix-made ([0-9]+)$")
+                set(made "${CMAKE_MATCH_1}")
                 continue()
             endif()
             if(NOT line MATCHES "^(file|folder) (.+)$")
@@ -59,6 +65,7 @@ function(kv_read_install_manifest path files_out folders_out)
     endif()
     set(${files_out} "${files}" PARENT_SCOPE)
     set(${folders_out} "${folders}" PARENT_SCOPE)
+    set(${made_out} "${made}" PARENT_SCOPE)
 endfunction()
 
 # The program's path as a desktop entry's Exec key holds it: quoted when it has a character the
@@ -228,8 +235,9 @@ function(kv_tell_unsearched_data_folder prefix)
                    "  export XDG_DATA_DIRS=\"${quoted}:\${XDG_DATA_DIRS:-/usr/local/share:/usr/share}\"")
 endfunction()
 
-# First step of an install: which of the shared folders are there already, and what an earlier
-# install into the same prefix wrote (an upgrade keeps the record of both).
+# First step of an install: which of the shared folders are there already, how many folders of
+# the prefix's path the install makes, and what an earlier install into the same prefix wrote (an
+# upgrade keeps the record of all three).
 macro(kv_install_begin)
     kv_install_root(_kv_root "${CMAKE_INSTALL_PREFIX}")
     set(KV_INSTALL_NEW_FOLDERS "")
@@ -238,7 +246,13 @@ macro(kv_install_begin)
             list(APPEND KV_INSTALL_NEW_FOLDERS "${_kv_folder}")
         endif()
     endforeach()
-    kv_read_install_manifest("${_kv_root}/${KV_INSTALL_MANIFEST}" KV_INSTALL_EARLIER_FILES KV_INSTALL_EARLIER_FOLDERS)
+    kv_read_install_manifest("${_kv_root}/${KV_INSTALL_MANIFEST}" KV_INSTALL_EARLIER_FILES KV_INSTALL_EARLIER_FOLDERS
+                             KV_INSTALL_PREFIX_MADE)
+    set(_kv_path "${_kv_root}")
+    while(NOT _kv_path STREQUAL "" AND NOT EXISTS "${_kv_path}" AND NOT IS_SYMLINK "${_kv_path}")
+        math(EXPR KV_INSTALL_PREFIX_MADE "${KV_INSTALL_PREFIX_MADE} + 1")
+        get_filename_component(_kv_path "${_kv_path}" DIRECTORY)
+    endwhile()
 endmacro()
 
 # Last step of an install: the manifest of every file and suite folder it wrote, then the
@@ -291,6 +305,9 @@ function(kv_install_finish)
     foreach(folder IN LISTS folders)
         string(APPEND text "folder ${folder}\n")
     endforeach()
+    if(KV_INSTALL_PREFIX_MADE GREATER 0)
+        string(APPEND text "prefix-made ${KV_INSTALL_PREFIX_MADE}\n")
+    endif()
     message(STATUS "Installing: ${root}/${KV_INSTALL_MANIFEST}")
     file(WRITE "${root}/${KV_INSTALL_MANIFEST}" "${text}")
     kv_update_desktop_databases("${root}")

@@ -89,8 +89,7 @@ BracketBoard::BracketBoard() {
     tieBreaker = BoardControl{QRect(5040, 5640, 495, 285), "0", true, kWindowBackground, false};
     tieBreak1 = BoardControl{QRect(4080, 5700, 1005, 225), "Tie Breaker:", true, kCaptionBack, false};
     tieBreak2 = BoardControl{QRect(4320, 6000, 1785, 225), "(Total Points in", true, kCaptionBack, false};
-    // The note's second line, under its first as one box (a box shifted by 60 twips reads as two).
-    tieBreak3 = BoardControl{QRect(4320, 6225, 1785, 225), "Final Game)", true, kCaptionBack, false};
+    tieBreak3 = BoardControl{QRect(4380, 6225, 1785, 225), "Final Game)", true, kCaptionBack, false};
     updateButton = BoardControl{QRect(4542, 2160, 800, 615), "Update...", false, kButtonFace, true};
     banner = BoardControl{QRect(3960, 120, 660, 615), QString(), true, QColor(), false};
 }

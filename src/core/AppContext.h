@@ -13,6 +13,7 @@
 #include "core/ProgramSettings.h"
 #include "core/UserInterface.h"
 #include "platform/PaperDocument.h"
+#include "platform/PrintSystem.h"
 
 namespace kv {
 
@@ -66,6 +67,9 @@ struct AppContext {
     QString programFolder;
     // The advice against ampersands in team names comes once a program run.
     bool AmpersandAdviceShown = false;
+    // The print jobs of the reports, followed to their end for as long as the program runs (last:
+    // it goes first, before what it tells through).
+    PrintJobs printJobs;
 };
 
 }  // namespace kv

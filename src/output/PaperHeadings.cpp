@@ -430,7 +430,7 @@ void PaperReport::VerifyBracketFits() {
     ctx_.iface.ShowMessage(
         "It appears that the Pick Sheet is too tall to print its team names at a readable size based on your page "
         "settings: they are printed at " +
-        QString::number(size) + " points, smaller than the smallest data font size of " +
+        QString::number(size) + (size == 1 ? " point" : " points") + ", smaller than the smallest data font size of " +
         QString::number(kSmallestFontSize) + " points." + LF + LF +
         "Here are some suggestions to make the Pick Sheet readable:" + LF + LF +
         "1)  Try reducing your top and bottom page margins.  Select File...Page Setup to modify your margin "

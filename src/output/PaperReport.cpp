@@ -1,6 +1,9 @@
 #include "output/PaperReport.h"
 
+#include <QLocale>
 #include <cmath>
+#include <memory>
+#include <optional>
 
 #include "core/AppContext.h"
 #include "core/ColorTable.h"
@@ -87,6 +90,8 @@ bool PaperReport::FitQuestionsAllowed() const {
 
 void PaperReport::StartPaperReport() {
     run_.SavedOrientation = Document().Orientation() == 1 ? "L" : "P";
+    // A layout for the print dialog's paper starts turned as the dialog asks.
+    if (!layingOutAgain_) setupOrientation_ = Document().Orientation();
     InitPaperReport("START");
 }
 
@@ -123,8 +128,13 @@ void PaperReport::InitPaperReport(const QString& action) {
         drawingDefaults();
         doc.StartDoc();
         if (doc.ErrorNumber() == 0) CalculateFooterHeight();
+        if (doc.ErrorNumber() == 0 && !MarginsLeaveRoom()) run_.ReportStatus = "Y";
     } else if (what == "NEW") {
         orientation();
+        if (!MarginsLeaveRoom()) {
+            run_.ReportStatus = "Y";
+            return;
+        }
         drawingDefaults();
         doc.NewPage();
     } else if (what == "CLOSE") {
@@ -137,6 +147,33 @@ void PaperReport::InitPaperReport(const QString& action) {
         RestoreOrientation();
     }
     if (doc.ErrorNumber() != 0) run_.ReportStatus = "Y";
+}
+
+bool PaperReport::MarginsLeaveRoom() {
+    // An export lays its pages out unseen.
+    if (run_.OutputChoice == 2) return true;
+    const PaperDocument& doc = Document();
+    const PageSetup& setup = doc.Setup();
+    const int orientation = doc.Orientation();
+    const std::optional<MarginsShortfall> shortfall =
+        MarginsShortOfRoom(QSizeF(PaperSizeTwips(setup.paper)), setup.marginLeft, setup.marginRight, setup.marginTop,
+                           setup.marginBottom, orientation, kMarginSlackTwips);
+    if (!shortfall) return true;
+    // The page setup judged its margins in its own orientation; this report is turned from it.
+    const bool turned = orientation != setupOrientation_;
+    const bool metric = QLocale().measurementSystem() == QLocale::MetricSystem;
+    const auto shown = [metric](double twips) {
+        return QLocale().toString(metric ? twips / 1440 * 25.4 : twips / 1440, 'f', 2) + (metric ? " mm" : " in");
+    };
+    ctx_.iface.SetMousePointer(PointerDefault);
+    ctx_.iface.ShowMessage("The margins of the page setup leave too little room for this report, which is printed " +
+                           QString(orientation == 1 ? "landscape" : "portrait") + ": " +
+                           MarginsShortfallText(*shortfall, turned, shown) + LF + LF +
+                           "Make the margins smaller in File > Page Setup" +
+                           (turned ? ", or print the report " + QString(orientation == 1 ? "portrait" : "landscape")
+                                   : QString()) +
+                           ".");
+    return false;
 }
 
 void PaperReport::CalculateFooterHeight() {
@@ -165,7 +202,11 @@ void PaperReport::PrintPaperReport() {
     // The orientation the report was laid out in (its first page's), which a layout for another
     // paper keeps unless the dialog turned it.
     const int laidOutOrientation = doc.PageCount() > 0 ? doc.Pages().front().orientation : doc.Orientation();
-    request.relayout = [this, &doc, laidOutOrientation](QPageSize::PageSizeId paper, int orientation) {
+    // A layout that could not be made (it said why) is not tried again for the same choice: the
+    // print dialog asks once when its page settings close and again at its OK.
+    auto refused = std::make_shared<QList<QPair<QPageSize::PageSizeId, int>>>();
+    request.relayout = [this, &doc, laidOutOrientation, refused](QPageSize::PageSizeId paper, int orientation) {
+        if (refused->contains(qMakePair(paper, orientation))) return false;
         if (!layOutAgain) {
             ctx_.iface.ShowMessage(
                 "This report cannot be laid out again for the paper or orientation chosen in the "
@@ -189,6 +230,7 @@ void PaperReport::PrintPaperReport() {
         run_.PrintOrientation.clear();
         doc.Setup() = setup;
         run_.SavedOrientation = savedOrientation;
+        if (!laidOut) refused->append(qMakePair(paper, orientation));
         return laidOut;
     };
     if (ctx_.settings.DisplayPrinterSetup == "Y") {
@@ -223,11 +265,13 @@ void PaperReport::PrintPaperReport() {
     RestoreOrientation();
     switch (result.outcome) {
         case PaperDocument::PrintOutcome::Printed:
-            if (result.toFile)
+            if (result.toFile) {
                 ctx_.iface.SetStatusWritten(title, result.destination);
-            else
+            } else {
                 ctx_.iface.SetStatusText(1, (title.isEmpty() ? QStringLiteral("Report") : title) +
                                                 " sent to the printer " + result.destination);
+                FollowPrintJob(result.job, title, result.destination);
+            }
             // The job waits in a stopped printer's queue: the user learns why nothing comes out.
             if (!result.held.isEmpty()) {
                 ctx_.iface.SetMousePointer(PointerDefault);
@@ -249,6 +293,21 @@ void PaperReport::PrintPaperReport() {
                 LF + LF + result.reason);
             break;
     }
+}
+
+void PaperReport::FollowPrintJob(int job, const QString& title, const QString& printer) {
+    if (job <= 0) return;
+    // The print system may fail the job long after it took it (a filter or a printer that fails
+    // it, a job waiting behind others): whenever that is, the user is told, and of which report.
+    Interface& iface = ctx_.iface;
+    const QString report = title.isEmpty() ? QStringLiteral("The report") : "The report \"" + title + "\"";
+    ctx_.printJobs.Follow(job, [&iface, report, printer](const QString& failure) {
+        if (failure.isEmpty()) return;
+        const int pointer = iface.MousePointer();
+        iface.SetMousePointer(PointerDefault);
+        iface.ShowError(report + " could not be printed on the printer \"" + printer + "\"." + LF + LF + failure);
+        iface.SetMousePointer(pointer);
+    });
 }
 
 void PaperReport::OfferPdfWithoutPrinter() {

@@ -161,6 +161,12 @@ public:
 
 private:
     void OfferPdfWithoutPrinter();
+    // Follows the print system's job of a printed report; a failure, whenever it comes, is told.
+    void FollowPrintJob(int job, const QString& title, const QString& printer);
+    // Whether the page setup's margins leave the report room on the page it is laid out on now
+    // (the setup's own orientation, or the report's, or the print dialog's); when they do not it
+    // says so, naming the margins and the orientation, and the report is not laid out.
+    bool MarginsLeaveRoom();
     void ApplyStyle(const ReportFontStyle& style, int colorIndex, int customEntry);
     void ApplyFont(const ReportFontStyle& style);
     qint32 Color(int colorIndex, int customEntry) const;
@@ -192,6 +198,8 @@ private:
     int titleFitAnswer_ = 0;
     int bracketFitAnswer_ = 0;
     bool layingOutAgain_ = false;
+    // The page setup's own orientation (0 portrait, 1 landscape), taken when the run starts.
+    int setupOrientation_ = 0;
     // A stored font size no font can have was met since the last step's check.
     bool badValue_ = false;
     // The share of its percent a column gets (below 1 for a layout wider than the table).

@@ -46,36 +46,25 @@ QSize PaperSizeTwips(QPageSize::PageSizeId paper) {
                  static_cast<int>(std::lround(points.height() * 20)));
 }
 
-QString MarginsRefusal(const QSizeF& portraitPaper, double left, double right, double top, double bottom,
-                       int orientation, const std::function<QString(double)>& shown) {
-    const int own = orientation == 1 ? 1 : 0;
-    for (const int turned : {own, 1 - own}) {
-        const QSizeF paper = turned == 1 ? portraitPaper.transposed() : portraitPaper;
-        const struct {
-            const char* sides;
-            double first, second, size;
-            const char* across;
-        } axes[] = {{"left and right", left, right, paper.width(), "width"},
-                    {"top and bottom", top, bottom, paper.height(), "height"}};
-        for (const auto& a : axes) {
-            const double room = a.size - a.first - a.second;
-            // A hundredth of the unit: the margins are typed with two decimals.
-            if (2 * room >= a.size - 0.01) continue;
-            const QString there = turned == own ? QString() : QStringLiteral(" there");
-            QString text = turned == own ? QStringLiteral("The margins leave too little room on the page: ")
-                                         : QStringLiteral("The margins leave too little room on the page turned to ") +
-                                               (turned == 1 ? "landscape" : "portrait") +
-                                               QStringLiteral(", as some reports are printed: ");
-            text += "the " + QLatin1String(a.sides) + " margins, " + shown(a.first) + " and " + shown(a.second) + ", ";
-            if (room <= 0)
-                text += "take up the whole " + QLatin1String(a.across) + " of the paper" + there + ", " + shown(a.size);
-            else
-                text += "leave only " + shown(room) + " of the paper's " + QLatin1String(a.across) + there + ", " +
-                        shown(a.size);
-            return text + "; a report needs at least half of it.\n\nMake them smaller, or choose a larger paper.";
-        }
-    }
-    return {};
+std::optional<MarginsShortfall> MarginsShortOfRoom(const QSizeF& portraitPaper, double left, double right, double top,
+                                                   double bottom, int orientation, double slack) {
+    const QSizeF paper = orientation == 1 ? portraitPaper.transposed() : portraitPaper;
+    const MarginsShortfall sides[] = {{true, left, right, paper.width()}, {false, top, bottom, paper.height()}};
+    for (const MarginsShortfall& side : sides)
+        if (side.Room() < side.size / 2 - slack) return side;
+    return std::nullopt;
+}
+
+QString MarginsShortfallText(const MarginsShortfall& s, bool there, const std::function<QString(double)>& shown) {
+    const QString across = s.across ? QStringLiteral("width") : QStringLiteral("height");
+    const QString where = there ? QStringLiteral(" there") : QString();
+    QString text = (s.across ? QStringLiteral("the left and right margins, ") : QStringLiteral("the top and bottom margins, ")) +
+                   shown(s.first) + " and " + shown(s.second) + ", ";
+    if (s.Room() <= 0)
+        text += "take up the whole " + across + " of the paper" + where + ", " + shown(s.size);
+    else
+        text += "leave only " + shown(s.Room()) + " of the paper's " + across + where + ", " + shown(s.size);
+    return text + "; a report needs at least half of it.";
 }
 
 PaperDocument::PaperDocument() = default;

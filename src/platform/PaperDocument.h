@@ -51,14 +51,31 @@ struct PageSetup {
 // Width and height of the setup's paper in twips, portrait.
 QSize PaperSizeTwips(QPageSize::PageSizeId paper);
 
-// Why margins leave the reports too little room on a paper, "" when they leave enough. A report is
-// printed upright or across whatever the page setup's orientation (its own orientation, or the
-// print dialog's), and each margin stays on its side of the page: in both orientations the left
-// and right margins must leave at least half of the paper's width, and the top and bottom ones
-// half of its height. Sizes in one unit, the paper's portrait; `shown` writes a size as the user
-// reads it.
-QString MarginsRefusal(const QSizeF& portraitPaper, double left, double right, double top, double bottom,
-                       int orientation, const std::function<QString(double)>& shown);
+// The margins that leave a report too little room on a page: the left and right ones must leave
+// at least half of the page's width, the top and bottom ones half of its height. Sizes in one
+// unit; first and second are the left and right margins, or the top and bottom ones.
+struct MarginsShortfall {
+    bool across = true;  // the left and right margins; else the top and bottom ones
+    double first = 0;
+    double second = 0;
+    double size = 0;  // the page's width, or its height
+    double Room() const { return size - first - second; }
+};
+// How much less than half of the page a room may be and still count as half, in twips: the page
+// setup keeps each margin in whole points, so a margin typed at the limit is kept up to half a
+// point over it.
+inline constexpr double kMarginSlackTwips = 20;
+// The margins that leave too little room on the paper turned `orientation` (each margin stays on
+// its side of the page however the paper is turned), nothing when they leave enough. Margins are
+// kept in whole points, so a room less than half of the page by at most `slack` still counts as
+// half. Sizes in one unit, the paper's portrait.
+std::optional<MarginsShortfall> MarginsShortOfRoom(const QSizeF& portraitPaper, double left, double right, double top,
+                                                   double bottom, int orientation, double slack);
+// "the left and right margins, <first> and <second>, leave only <room> of the paper's width, <size>;
+// a report needs at least half of it." (or "take up the whole width"), each size written by
+// `shown`; `there` adds " there" after the paper's side, for a page turned from the one the user
+// set up.
+QString MarginsShortfallText(const MarginsShortfall& s, bool there, const std::function<QString(double)>& shown);
 
 // Text alignment inside a text box (each vertically centred in the box).
 enum PaperAlign : int { AlignLeftMiddle = 6, AlignCenterMiddle = 7, AlignRightMiddle = 8 };
@@ -300,12 +317,16 @@ public:
         QString reason;
         // Printed to a printer that holds its jobs for now: why it does not print them.
         QString held;
+        // The id the print system gave the job (PrintJobs follows it to its end); 0 for a print
+        // to a file.
+        int job = 0;
     };
     // Prints the document, or the pages the dialog chose (a range the print system selects
     // itself, as CUPS does for the dialog's Pages field, comes in whole). Each page keeps its own
-    // paper and orientation. A printer or print system that does not take the job, or fails it
-    // once it took it, is no error of the document: onError stays quiet and the result says why,
-    // for the caller to report.
+    // paper and orientation. Printed means the print system took the job: what becomes of it
+    // later is learned by following the job's id. A printer or print system that does not take
+    // the job is no error of the document: onError stays quiet and the result says why, for the
+    // caller to report.
     PrintResult Print(const PrintRequest& request);
     // Writes every page into a PDF file (fonts embedded, text searchable, the name as title);
     // the file is replaced only when the whole PDF was written.
@@ -366,6 +387,9 @@ private:
     const ResolvedFont& Resolved(int font) const;
     void RenderPageWith(QPainter& painter, int pageIndex, const std::vector<QFont>* fonts) const;
     QByteArray PdfOfPages(int first, int end, bool ownFonts) const;  // empty when it could not be drawn
+    // The pages given (0-based), each drawn from the origin given for it (twips; the paper's corner
+    // where none is given).
+    QByteArray PdfOf(const std::vector<int>& pages, const std::vector<QPointF>& origins, bool ownFonts) const;
     int PdfPartCount() const;
     double MeasureWidth(int font, const QString& text);
     std::vector<PaperTextLine> BreakLines(int font, const QString& text, double width, bool wrap);

@@ -4,6 +4,7 @@
 #include <QPageRanges>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPrintEngine>
 #include <QPrinter>
 #include <thread>
 
@@ -50,9 +51,43 @@ void SetPrinterPage(QPrinter& printer, const PaperPage& page) {
     printer.setPageOrientation(page.orientation == 1 ? QPageLayout::Landscape : QPageLayout::Portrait);
 }
 
-// How long a job handed to the print system is followed before it counts as sent: a filter that
-// cannot convert it fails it in a moment; a job still on its way after this is being printed.
-constexpr int kJobWatchMs = 5000;
+// The options Qt's own print engine gives the print system with a job for this printer, as the
+// print dialog left them: the paper, copies, sides, orientation and colour, and the dialog's own
+// (page ranges, pages per sheet, the job's and the printer's settings), which Qt keeps as name and
+// value pairs under a key of its print system support.
+QList<QPair<QByteArray, QByteArray>> JobOptions(QPrinter& printer) {
+    constexpr auto kPrintSystemOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+    QList<QPair<QByteArray, QByteArray>> options;
+    const auto add = [&options](const QByteArray& name, const QByteArray& value) { options.append({name, value}); };
+    const QPageLayout layout = printer.pageLayout();
+    const bool across = layout.orientation() == QPageLayout::Landscape;
+    add("media", layout.pageSize().key().toLocal8Bit());
+    if (printer.copyCount() > 1) {
+        add("copies", QByteArray::number(printer.copyCount()));
+        if (printer.collateCopies()) add("Collate", "True");
+    }
+    switch (printer.duplex()) {
+        case QPrinter::DuplexNone:
+            add("sides", "one-sided");
+            break;
+        case QPrinter::DuplexAuto:
+            add("sides", across ? "two-sided-short-edge" : "two-sided-long-edge");
+            break;
+        case QPrinter::DuplexLongSide:
+            add("sides", "two-sided-long-edge");
+            break;
+        case QPrinter::DuplexShortSide:
+            add("sides", "two-sided-short-edge");
+            break;
+    }
+    if (across) add("landscape", "");
+    // Qt draws a grey job in grey; the program's pages are drawn as they are, and the printer is
+    // asked for grey.
+    if (printer.colorMode() == QPrinter::GrayScale) add("print-color-mode", "monochrome");
+    const QStringList own = printer.printEngine()->property(kPrintSystemOptions).toStringList();
+    for (qsizetype i = 0; i + 1 < own.size(); i += 2) add(own[i].toLocal8Bit(), own[i + 1].toLocal8Bit());
+    return options;
+}
 
 }  // namespace
 
@@ -165,7 +200,7 @@ PaperDocument::PrintResult PaperDocument::Print(const PrintRequest& request) {
     }
 
     if (!toFile) {
-        const QString refusal = PrintSystem::PrinterRefusal(printer.printerName());
+        QString refusal = PrintSystem::PrinterRefusal(printer.printerName());
         if (!refusal.isEmpty()) return notPrinted(refusal);
         const QPageSize paper = PageSizeOf(pages_[static_cast<std::size_t>(numbers.front())]);
         if (request.paperMissing && !PrintSystem::HasPaper(printer.printerName(), paper) &&
@@ -174,16 +209,32 @@ PaperDocument::PrintResult PaperDocument::Print(const PrintRequest& request) {
             result.outcome = PrintOutcome::Cancelled;
             return result;
         }
+        // To a printer the pages go as laid out, as one PDF job of the program's own, so that the
+        // job is known by the id the print system gives it. Coordinates start where the printer
+        // can print, unless the physical page is asked for.
+        printer.setFullPage(true);
+        std::vector<QPointF> origins;
+        for (const int i : numbers) {
+            SetPrinterPage(printer, pages_[static_cast<std::size_t>(i)]);
+            QPageLayout layout = printer.pageLayout();
+            layout.setUnits(QPageLayout::Point);
+            const QMarginsF m = PhysicalPage ? QMarginsF() : layout.minimumMargins();
+            origins.emplace_back(m.left() * 20, m.top() * 20);
+        }
+        SetPrinterPage(printer, pages_[static_cast<std::size_t>(numbers.front())]);
+        const QByteArray pdf = PdfOf(numbers, origins, false);
+        if (pdf.isEmpty()) return notPrinted(QStringLiteral("The print job could not be started."));
+        result.job = PrintSystem::SubmitPdf(printer.printerName(), DocName, pdf, JobOptions(printer), &refusal);
+        if (result.job == 0) return notPrinted(refusal);
+        result.held = PrintSystem::PrinterStopped(printer.printerName());
+        result.outcome = PrintOutcome::Printed;
+        return result;
     }
-    // The jobs before this one, so that this one is known once it was handed over.
-    const int jobsBefore = toFile ? 0 : PrintSystem::NewestJob(printer.printerName());
-    // The pages are printed as they were laid out.
+    // To a file the pages are drawn, as laid out, through Qt's own PDF printer.
     printer.setFullPage(true);
     SetPrinterPage(printer, pages_[static_cast<std::size_t>(numbers.front())]);
     QPainter painter;
-    if (!painter.begin(&printer))
-        return notPrinted(toFile ? QStringLiteral("The file could not be written.")
-                                 : QStringLiteral("The print job could not be started."));
+    if (!painter.begin(&printer)) return notPrinted(QStringLiteral("The file could not be written."));
     const double scale = printer.resolution() / 1440.0;
     for (std::size_t k = 0; k < numbers.size(); ++k) {
         const int i = numbers[k];
@@ -212,18 +263,19 @@ PaperDocument::PrintResult PaperDocument::Print(const PrintRequest& request) {
         return result;
     }
     if (printer.printerState() == QPrinter::Error) return notPrinted(QStringLiteral("The printer reported an error."));
-    if (!toFile) {
-        const QString refusal = PrintSystem::JobRefusal(printer.printerName());
-        if (!refusal.isEmpty()) return notPrinted(refusal);
-        const QString failure = PrintSystem::JobFailure(printer.printerName(), jobsBefore, kJobWatchMs);
-        if (!failure.isEmpty()) return notPrinted(failure);
-        result.held = PrintSystem::PrinterStopped(printer.printerName());
-    }
     result.outcome = PrintOutcome::Printed;
     return result;
 }
 
 QByteArray PaperDocument::PdfOfPages(int first, int end, bool ownFonts) const {
+    std::vector<int> pages;
+    for (int i = first; i < end; ++i) pages.push_back(i);
+    return PdfOf(pages, {}, ownFonts);
+}
+
+QByteArray PaperDocument::PdfOf(const std::vector<int>& pages, const std::vector<QPointF>& origins,
+                                bool ownFonts) const {
+    if (pages.empty()) return {};
     // A part drawn on another thread draws with fonts of its own: a font is not shared between
     // threads that draw at once.
     std::vector<QFont> fonts;
@@ -238,15 +290,19 @@ QByteArray PaperDocument::PdfOfPages(int first, int end, bool ownFonts) const {
         writer.setResolution(1440);
         writer.setTitle(DocName);
         writer.setCreator(QCoreApplication::applicationName());
-        writer.setPageLayout(LayoutOf(pages_[static_cast<std::size_t>(first)]));
+        writer.setPageLayout(LayoutOf(pages_[static_cast<std::size_t>(pages.front())]));
         QPainter painter;
         if (!painter.begin(&writer)) return {};
-        for (int i = first; i < end; ++i) {
-            if (i > first) {
+        for (std::size_t k = 0; k < pages.size(); ++k) {
+            const int i = pages[k];
+            if (k > 0) {
                 writer.setPageLayout(LayoutOf(pages_[static_cast<std::size_t>(i)]));
                 writer.newPage();
             }
+            painter.save();
+            if (k < origins.size()) painter.translate(origins[k]);
             RenderPageWith(painter, i, ownFonts ? &fonts : nullptr);
+            painter.restore();
         }
         painter.end();
     }

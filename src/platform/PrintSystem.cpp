@@ -5,11 +5,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <QDeadlineTimer>
 #include <QLocale>
 #include <QPrinterInfo>
-#include <QThread>
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cstring>
 
@@ -98,34 +97,20 @@ PrinterState AskPrinter(const QString& printer) {
     return answer;
 }
 
-// This user's jobs on the printer, as the print system keeps them (its finished ones too).
-struct JobList {
-    explicit JobList(const QString& printer)
-        : count(cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, QueueName(printer).constData(), 1, CUPS_WHICHJOBS_ALL)) {}
-    ~JobList() { cupsFreeJobs(count, jobs); }
-    JobList(const JobList&) = delete;
-    JobList& operator=(const JobList&) = delete;
-    cups_job_t* jobs = nullptr;
-    int count = 0;
-};
-
-// What the print system says of a job that went wrong (a filter's or the printer's words).
-QString JobMessage(int id) {
-    char uri[HTTP_MAX_URI];
-    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, "/jobs/%d", id);
-    ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
-                 "job-printer-state-message");
-    ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
-    QString message;
-    if (response) {
-        if (ipp_attribute_t* m = ippFindAttribute(response, "job-printer-state-message", IPP_TAG_TEXT))
-            message = QString::fromUtf8(ippGetString(m, 0, nullptr)).trimmed();
-        ippDelete(response);
+// A connection of its own to the print system, for a thread that follows a job: it gives up on a
+// print system that does not answer within a few seconds, so that the program can always end.
+struct Connection {
+    Connection()
+        : http(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 5000, nullptr)) {
+        if (http) httpSetTimeout(http, 5.0, nullptr, nullptr);
     }
-    return message;
-}
+    ~Connection() {
+        if (http) httpClose(http);
+    }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+    http_t* http;
+};
 
 }  // namespace
 
@@ -210,49 +195,142 @@ QString PrintSystem::JobRefusal(const QString& printer) {
     return refusal;
 }
 
-int PrintSystem::NewestJob(const QString& printer) {
-    const JobList list(printer);
-    int newest = 0;
-    for (int i = 0; i < list.count; ++i) newest = std::max(newest, list.jobs[i].id);
-    return newest;
+int PrintSystem::SubmitPdf(const QString& printer, const QString& title, const QByteArray& pdf,
+                           const QList<QPair<QByteArray, QByteArray>>& options, QString* refusal) {
+    const QByteArray name = QueueName(printer);
+    const QByteArray jobName = title.toUtf8();
+    cups_option_t* given = nullptr;
+    int count = 0;
+    for (const auto& [option, value] : options) count = cupsAddOption(option.constData(), value.constData(), count, &given);
+    const int job = cupsCreateJob(CUPS_HTTP_DEFAULT, name.constData(), jobName.constData(), count, given);
+    cupsFreeOptions(count, given);
+    const auto refused = [&] {
+        if (refusal) *refusal = JobRefusal(printer);
+        if (refusal && refusal->isEmpty()) *refusal = QStringLiteral("The print system did not take the job.");
+        return 0;
+    };
+    if (job <= 0) return refused();
+    const bool sent =
+        cupsStartDocument(CUPS_HTTP_DEFAULT, name.constData(), job, jobName.constData(), CUPS_FORMAT_PDF, 1) ==
+            HTTP_STATUS_CONTINUE &&
+        cupsWriteRequestData(CUPS_HTTP_DEFAULT, pdf.constData(), static_cast<size_t>(pdf.size())) ==
+            HTTP_STATUS_CONTINUE;
+    if (cupsFinishDocument(CUPS_HTTP_DEFAULT, name.constData()) > IPP_STATUS_OK_EVENTS_COMPLETE || !sent) {
+        const int zero = refused();
+        // A job that was made and got no document would wait for one.
+        cupsCancelJob2(CUPS_HTTP_DEFAULT, name.constData(), job, 0);
+        return zero;
+    }
+    return job;
 }
 
-QString PrintSystem::JobFailure(const QString& printer, int after, int waitMs) {
-    const QDeadlineTimer deadline(waitMs);
-    for (;;) {
-        int id = 0;
-        ipp_jstate_t state = IPP_JSTATE_PENDING;
-        {
-            const JobList list(printer);
-            for (int i = 0; i < list.count; ++i) {
-                if (list.jobs[i].id > after && (id == 0 || list.jobs[i].id < id)) {
-                    id = list.jobs[i].id;
-                    state = list.jobs[i].state;
-                }
-            }
-        }
-        // A print system that keeps no finished jobs has printed it, or cannot tell.
-        if (id == 0) return {};
-        switch (state) {
+PrintSystem::JobEnd PrintSystem::AskJob(int job) {
+    const Connection connection;
+    if (!connection.http) return {};
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, "/jobs/%d", job);
+    ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    static const char* const kWanted[] = {"job-state", "job-printer-state-message"};
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr, kWanted);
+    ipp_t* response = cupsDoRequest(connection.http, request, "/");
+    if (!response) return {};
+    JobEnd end;
+    const ipp_status_t status = ippGetStatusCode(response);
+    if (status == IPP_STATUS_ERROR_NOT_FOUND) {
+        // The print system keeps no history of its jobs: this one has gone its way.
+        end.ended = true;
+    } else if (status <= IPP_STATUS_OK_EVENTS_COMPLETE) {
+        ipp_attribute_t* state = ippFindAttribute(response, "job-state", IPP_TAG_ENUM);
+        QString message;
+        if (ipp_attribute_t* m = ippFindAttribute(response, "job-printer-state-message", IPP_TAG_TEXT))
+            message = QString::fromUtf8(ippGetString(m, 0, nullptr)).trimmed();
+        switch (state ? ippGetInteger(state, 0) : IPP_JSTATE_PENDING) {
             case IPP_JSTATE_COMPLETED:
-            case IPP_JSTATE_HELD:
-                return {};
+                end.ended = true;
+                break;
             case IPP_JSTATE_CANCELED:
-                return QStringLiteral("The job was cancelled in the print system.");
+                end = {true, QStringLiteral("The job was cancelled in the print system.")};
+                break;
             case IPP_JSTATE_STOPPED:
-            case IPP_JSTATE_ABORTED: {
-                QString message = JobMessage(id);
-                if (message.isEmpty()) return QStringLiteral("The print system could not print the job.");
-                if (!message.endsWith(QLatin1Char('.'))) message += QLatin1Char('.');
-                return "The print system could not print the job: " + message;
-            }
-            default:
+            case IPP_JSTATE_ABORTED:
+                if (message.isEmpty()) {
+                    end = {true, QStringLiteral("The print system could not print the job.")};
+                } else {
+                    if (!message.endsWith(QLatin1Char('.'))) message += QLatin1Char('.');
+                    end = {true, "The print system could not print the job: " + message};
+                }
+                break;
+            default:  // waiting, held or being printed
                 break;
         }
-        // Pending or being printed: a stopped printer keeps it waiting, which PrinterStopped tells.
-        if (deadline.hasExpired() || AskPrinter(printer).state == IPP_PSTATE_STOPPED) return {};
-        QThread::msleep(100);
     }
+    ippDelete(response);
+    return end;
+}
+
+struct PrintJobs::Follower {
+    int job = 0;
+    std::function<void(const QString&)> ended;
+    std::thread thread;
+    bool done = false;
+};
+
+PrintJobs::PrintJobs() : receiver_(std::make_unique<QObject>()) {}
+
+PrintJobs::~PrintJobs() {
+    {
+        const std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    for (Follower& f : followers_)
+        if (f.thread.joinable()) f.thread.join();
+}
+
+void PrintJobs::Follow(int job, std::function<void(const QString& failure)> ended) {
+    const std::lock_guard lock(mutex_);
+    // The threads of jobs that have ended are done with.
+    for (auto it = followers_.begin(); it != followers_.end();) {
+        if (it->done) {
+            it->thread.join();
+            it = followers_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    Follower& follower = followers_.emplace_back();
+    follower.job = job;
+    follower.ended = std::move(ended);
+    follower.thread = std::thread([this, &follower] { Run(follower); });
+}
+
+int PrintJobs::Following() const {
+    const std::lock_guard lock(mutex_);
+    return static_cast<int>(std::count_if(followers_.begin(), followers_.end(), [](const Follower& f) { return !f.done; }));
+}
+
+void PrintJobs::Run(Follower& follower) {
+    // Asked often while a failing filter would fail the job, then now and then.
+    const auto started = std::chrono::steady_clock::now();
+    for (;;) {
+        const PrintSystem::JobEnd end = PrintSystem::AskJob(follower.job);
+        std::unique_lock lock(mutex_);
+        if (stopping_) break;
+        if (end.ended) {
+            QMetaObject::invokeMethod(
+                receiver_.get(), [ended = follower.ended, failure = end.failure] { ended(failure); },
+                Qt::QueuedConnection);
+            break;
+        }
+        const auto pause = std::chrono::steady_clock::now() - started < std::chrono::seconds(10)
+                               ? std::chrono::milliseconds(200)
+                               : std::chrono::milliseconds(1000);
+        if (wake_.wait_for(lock, pause, [this] { return stopping_; })) break;
+    }
+    const std::lock_guard lock(mutex_);
+    follower.done = true;
 }
 
 }  // namespace kv

@@ -1,17 +1,28 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
+#include <QObject>
 #include <QPageSize>
+#include <QPair>
 #include <QString>
 #include <QStringList>
+#include <condition_variable>
+#include <functional>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <thread>
 
 namespace kv {
 
 // The desktop's print system as the program meets it: the printers Qt's printer support finds
 // (CUPS on this desktop, reached as its client settings and CUPS_SERVER say), the paper the
-// reports take until the user chooses one, and whether the print system took a job.
+// reports take until the user chooses one, and whether the print system took a job and printed it.
 //
-// Qt hands a finished job to CUPS and keeps quiet about the answer; the print system's own
-// answer is read here instead, so that a job it refused is reported rather than lost.
+// Qt hands a finished job to CUPS and keeps quiet about the answer and the job's id; jobs go to the
+// print system here instead, so that a job it refused is reported rather than lost, and the job
+// is followed by the id it was given.
 class PrintSystem {
 public:
     // Every printer, none when there is no print system or it has no printer set up.
@@ -34,24 +45,54 @@ public:
     // print system knows the printer). Also clears the print system's last answer, so that
     // JobRefusal tells of the job that follows.
     static QString PrinterRefusal(const QString& printer);
-    // Asked once the job for printer was handed over (the painter ended) on this thread: why the
-    // print system did not take it, "" when it did. A printer set to refuse jobs adds the reason
-    // it was given.
+    // Asked once a job for printer was handed over on this thread: why the print system did not
+    // take it, "" when it did. A printer set to refuse jobs adds the reason it was given.
     static QString JobRefusal(const QString& printer);
     // Why a printer that takes jobs does not print them now (it was stopped, as cupsdisable
     // does: the reason given then, else that it is stopped); "" when it prints.
     static QString PrinterStopped(const QString& printer);
 
-    // The newest job of this user on the printer, 0 when there is none: asked before a job is
-    // handed over, so that JobFailure knows the job that follows from the ones before.
-    static int NewestJob(const QString& printer);
-    // Asked once the job for printer was taken: what became of it. The job (this user's first on
-    // the printer after job `after`) is followed until the print system has printed it, stopped
-    // it, cancelled it or given it up, for waitMs at most: a filter that cannot convert a job
-    // fails it within a moment of its start. "" when it printed, is still on its way after that
-    // time, or waits in a stopped printer's queue (PrinterStopped tells why); else why it was not
-    // printed, in the print system's own words where it gives any.
-    static QString JobFailure(const QString& printer, int after, int waitMs);
+    // Hands a PDF document to the print system as one job for the printer, named title, with the
+    // options given (name and value, as `lp -o` takes them). The id the print system gave the job,
+    // or 0 and, in `refusal`, why it did not take it (as JobRefusal tells it).
+    static int SubmitPdf(const QString& printer, const QString& title, const QByteArray& pdf,
+                         const QList<QPair<QByteArray, QByteArray>>& options, QString* refusal);
+
+    // What the print system says of a job now: whether it has ended, and when it ended unprinted,
+    // why (in the print system's own words where it gives any). A job it keeps no word of any more
+    // has ended, printed as far as anyone can tell; one it cannot be asked about now has not.
+    struct JobEnd {
+        bool ended = false;
+        QString failure;
+    };
+    static JobEnd AskJob(int job);
+};
+
+// Follows print jobs to their end, each on a thread of its own, so that whoever printed never
+// waits: a job may wait behind others, or in a printer's queue, for as long as it takes. How each
+// job ended is told on the thread that asked to follow it, through its event loop: "" when it was
+// printed, else why not. Following ends with the object (the program); what ends afterwards is not
+// told.
+class PrintJobs {
+public:
+    PrintJobs();
+    ~PrintJobs();
+    PrintJobs(const PrintJobs&) = delete;
+    PrintJobs& operator=(const PrintJobs&) = delete;
+
+    void Follow(int job, std::function<void(const QString& failure)> ended);
+    // The jobs still followed.
+    int Following() const;
+
+private:
+    struct Follower;
+    void Run(Follower& follower);
+
+    std::unique_ptr<QObject> receiver_;
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    bool stopping_ = false;
+    std::list<Follower> followers_;
 };
 
 }  // namespace kv

@@ -260,7 +260,9 @@ bool ReportEngine::LayOutAgain() {
     Interface& iface = ctx_.iface;
     std::exception_ptr failure;
     Paper().StartPaperReport();
-    RunJobInWorkingWindow(run.ReportCode == "RP" ? "Building Report Package" : "Building Report", failure);
+    // A start that failed (margins that leave the paper turned too little room) said why.
+    if (run.ReportStatus != "Y")
+        RunJobInWorkingWindow(run.ReportCode == "RP" ? "Building Report Package" : "Building Report", failure);
     Paper().InitPaperReport("CLOSE");
     if (failure) {
         run.ReportStatus = "Y";

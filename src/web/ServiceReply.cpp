@@ -50,11 +50,11 @@ int ParseReplyCode(QByteArrayView reply, bool missingTagAllowed) {
     // A reply that starts with the tag, after any blanks and line breaks a server put before it:
     // a refusal or failure with its message after it, or a tag before the records.
     if (const qsizetype at = LeadingTagAt(reply); at >= 0) return TagCodeAt(reply, at, nullptr).value_or(kReplyNoTag);
-    // Otherwise the first tag anywhere in the reply, but never one inside the records: they carry
-    // what players typed, and the service writes its tag after the last of them.
+    // Otherwise the service's tag after all of the data: the last tag of the reply, after the last
+    // record. Records, and an entries file sent whole, carry what players typed, tags included.
     const qsizetype lastRecordEnd = reply.lastIndexOf(kRecordEnd);
     const qsizetype from = lastRecordEnd < 0 ? 0 : lastRecordEnd + kRecordEnd.size();
-    for (qsizetype at = from; at + kTagStart.size() <= reply.size(); ++at) {
+    for (qsizetype at = reply.size() - kTagStart.size(); at >= from; --at) {
         if (IsTagStartAt(reply, at)) return TagCodeAt(reply, at, nullptr).value_or(kReplyNoTag);
     }
     return none;

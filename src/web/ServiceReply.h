@@ -24,11 +24,11 @@ qsizetype LeadingTagAt(QByteArrayView reply);
 
 // The reply's code without showing anything. A tag counts in two places: at the reply's start,
 // after any blanks and line breaks (a refusal or failure whose message follows it, or a tag
-// before the records), and anywhere after the last record's "^^^^" (anywhere at all in a reply
-// without records). A tag inside a record is data: the records carry what players typed. The
-// first tag that counts gives the code; one that is not "<KVRC=" + 1 to 9 digits + ">" gives
-// 9999. A reply with no tag that counts, or of 7 bytes or fewer, gives 0 when missingTagAllowed,
-// else 9999.
+// before the records), and else as the reply's last tag, after the last record's "^^^^" (where
+// the service writes it after all of the data, also after an entries file that holds no records).
+// A tag inside the data is the players': the records and the entries carry what they typed. A tag
+// that is not "<KVRC=" + 1 to 9 digits + ">" gives 9999. A reply with no tag that counts, or of 7
+// bytes or fewer, gives 0 when missingTagAllowed, else 9999.
 int ParseReplyCode(QByteArrayView reply, bool missingTagAllowed);
 
 // The records of a service reply, each ended by "^^^^" (text after the last one belongs to no

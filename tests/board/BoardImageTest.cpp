@@ -131,9 +131,10 @@ TEST(BoardPicture, PaintedColoursFollowTheModel) {
     EXPECT_EQ(small.pixel(TwipsToPixels(300), TwipsToPixels(100)), background.colour.rgb());
 }
 
-// The tie-breaker note "(Total Points in" / "Final Game)" is painted as one box over its two
-// lines: every pixel row of it starts and ends at the same columns, where the board shows again.
-TEST(BoardPicture, TheTieBreakerNoteIsOneBox) {
+// The tie-breaker note "(Total Points in" / "Final Game)" is painted in its two caption boxes as the
+// board places them, the second line's box set in from the first's: every pixel row of each box
+// starts and ends at that box's own columns, where the board shows again.
+TEST(BoardPicture, TheTieBreakerNoteLinesStandInTheirOwnBoxes) {
     BracketBoard board;
     board.InitBracketLabels();
     board.SetupGrid(64);
@@ -142,22 +143,27 @@ TEST(BoardPicture, TheTieBreakerNoteIsOneBox) {
     BoardBackground background;
     background.style = "C";
     const QImage image = RenderBoardImage(board, background);
-    const QRect note = board.tieBreak2.rect.united(board.tieBreak3.rect);
-    const int top = TwipsToPixels(note.top());
-    const int bottom = TwipsToPixels(note.bottom());
-    std::set<std::pair<int, int>> edges;
-    for (int y = top + 1; y < bottom; ++y) {
-        int first = -1;
-        int last = -1;
-        for (int x = TwipsToPixels(note.left()) - 10; x <= TwipsToPixels(note.right()) + 10; ++x) {
-            if (image.pixel(x, y) == background.colour.rgb()) continue;
-            if (first < 0) first = x;
-            last = x;
+    const auto edges = [&](const QRect& caption) {
+        std::set<std::pair<int, int>> found;
+        for (int y = TwipsToPixels(caption.top()) + 1; y < TwipsToPixels(caption.bottom()); ++y) {
+            int first = -1;
+            int last = -1;
+            for (int x = TwipsToPixels(caption.left()) - 10; x <= TwipsToPixels(caption.right()) + 10; ++x) {
+                if (image.pixel(x, y) == background.colour.rgb()) continue;
+                if (first < 0) first = x;
+                last = x;
+            }
+            found.insert({first, last});
         }
-        ASSERT_GE(first, 0) << "row " << y;
-        edges.insert({first, last});
-    }
-    EXPECT_EQ(edges.size(), 1u) << "the rows start at " << edges.begin()->first << " and at " << edges.rbegin()->first;
+        return found;
+    };
+    const auto first = edges(board.tieBreak2.rect);
+    const auto second = edges(board.tieBreak3.rect);
+    ASSERT_EQ(first.size(), 1u);
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_NEAR(first.begin()->first, TwipsToPixels(4320), 1);
+    EXPECT_NEAR(second.begin()->first, TwipsToPixels(4380), 1);
+    EXPECT_GT(second.begin()->second, first.begin()->second);
 }
 
 TEST(BoardBackground, PreferencesChooseColourGraphicOrPicture) {

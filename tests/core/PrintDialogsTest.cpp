@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTimer>
+#include <array>
 #include <map>
 #include <optional>
 
@@ -104,10 +105,47 @@ TEST(PrintDialogs, PageSetupOpensOnTheSetupAndGivesBackWhatItShows) {
     }
 }
 
-// Margins that leave a report less than half of the paper across or down, upright or turned (a
-// report prints in its own orientation, or the print dialog's), are refused with a box over the page
-// setup, which stays open for them to be put right; margins that leave that room are taken.
-TEST(PrintDialogs, PageSetupRefusesMarginsThatLeaveTooLittleRoomInEitherOrientation) {
+// Opens the page setup on `start` and, while it is up, chooses the unit, the orientation and the
+// margins given (none: left as shown) and presses OK. A box the setup shows over itself is closed,
+// its text kept in `refusal`, and the setup cancelled. Returns whether the setup was taken.
+struct MarginsChoice {
+    QPageLayout::Unit unit;
+    bool landscape;
+    std::optional<std::array<double, 4>> margins;  // left, right, top, bottom in the unit
+};
+bool PageSetupOk(QtUserInterface& ui, PageSetup& setup, const MarginsChoice& choice, QString& refusal,
+                 bool* stayedOpen = nullptr) {
+    WhenModal([&](QDialog* dialog) {
+        // The unit chosen as the user chooses it.
+        auto* units = dialog->findChild<QComboBox*>("unitCombo");
+        const int unit = units->findData(QVariant::fromValue(choice.unit));
+        units->setCurrentIndex(unit);
+        emit units->activated(unit);
+        ChooseLandscape(dialog, choice.landscape);
+        if (choice.margins) {
+            const char* names[] = {"leftMargin", "rightMargin", "topMargin", "bottomMargin"};
+            for (std::size_t i = 0; i < 4; ++i) dialog->findChild<QDoubleSpinBox*>(names[i])->setValue((*choice.margins)[i]);
+        }
+        QTimer::singleShot(0, [&, dialog] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                refusal = box->text();
+                box->accept();
+                QTimer::singleShot(0, [&, dialog] {
+                    if (stayedOpen) *stayedOpen = dialog->isVisible();
+                    dialog->reject();
+                });
+            }
+        });
+        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    return ui.PageSetupDialog(nullptr, setup);
+}
+
+// Margins that leave a report less than half of the paper across or down, as the page setup shows
+// the paper, are refused with a box over the page setup, which stays open for them to be put
+// right; margins that leave that room are taken, also where they would leave too little room on
+// the paper turned (a report printed turned is refused then, as it is laid out).
+TEST(PrintDialogs, PageSetupRefusesMarginsThatLeaveTooLittleRoomOnThePageItShows) {
     KV_START_PRIVATE_PRINT_SYSTEM(cups);
     QtUserInterface ui;
     const QString fix = "; a report needs at least half of it.\n\nMake them smaller, or choose a larger paper.";
@@ -120,7 +158,6 @@ TEST(PrintDialogs, PageSetupRefusesMarginsThatLeaveTooLittleRoomInEitherOrientat
         QString refusal;                  // "": taken
     } const cases[] = {
         {"A4 upright, inch margins", QPageSize::A4, QPageLayout::Millimeter, false, 25.4, 25.4, 25.4, 25.4, ""},
-        // 297 mm high upright, but 210 mm turned: the landscape reports would have no room at all.
         {"A4 upright, 130 mm top and bottom", QPageSize::A4, QPageLayout::Millimeter, false, 20, 20, 130, 130,
          "The margins leave too little room on the page: the top and bottom margins, 130.00 mm and 130.00 mm, "
          "leave only 37.00 mm of the paper's height, 297.00 mm" +
@@ -129,17 +166,14 @@ TEST(PrintDialogs, PageSetupRefusesMarginsThatLeaveTooLittleRoomInEitherOrientat
          "The margins leave too little room on the page: the left and right margins, 100.00 mm and 100.00 mm, "
          "leave only 97.00 mm of the paper's width, 297.00 mm" +
              fix},
-        // Room across the page, too little when it is turned upright (210 mm wide).
-        {"A4 across, 60 mm left and right", QPageSize::A4, QPageLayout::Millimeter, true, 60, 60, 20, 20,
-         "The margins leave too little room on the page turned to portrait, as some reports are printed: the left "
-         "and right margins, 60.00 mm and 60.00 mm, leave only 90.00 mm of the paper's width there, 210.00 mm" +
-             fix},
+        // Room as the page is shown, too little turned.
+        {"A4 across, 60 mm left and right", QPageSize::A4, QPageLayout::Millimeter, true, 60, 60, 20, 20, ""},
+        {"A4 upright, 55 mm top and bottom", QPageSize::A4, QPageLayout::Millimeter, false, 20, 20, 55, 55, ""},
+        {"A4 upright, a letterhead's 60 and 50 mm", QPageSize::A4, QPageLayout::Millimeter, false, 20, 20, 60, 50, ""},
+        {"Letter across, 2.2 in sides", QPageSize::Letter, QPageLayout::Inch, true, 2.2, 2.2, 1, 1, ""},
+        {"Letter upright, 3 and 2 in top and bottom", QPageSize::Letter, QPageLayout::Inch, false, 1, 1, 3, 2, ""},
         {"A4 upright, half the short side each way", QPageSize::A4, QPageLayout::Millimeter, false, 52.5, 52.5, 52.5,
          52.5, ""},
-        {"Letter upright, room when not turned", QPageSize::Letter, QPageLayout::Inch, false, 1, 1, 3, 2,
-         "The margins leave too little room on the page turned to landscape, as some reports are printed: the top "
-         "and bottom margins, 3.00 in and 2.00 in, leave only 3.50 in of the paper's height there, 8.50 in" +
-             fix},
         {"Letter upright, wider than the paper", QPageSize::Letter, QPageLayout::Inch, false, 5, 4, 1, 1,
          "The margins leave too little room on the page: the left and right margins, 5.00 in and 4.00 in, take up "
          "the whole width of the paper, 8.50 in" +
@@ -154,32 +188,8 @@ TEST(PrintDialogs, PageSetupRefusesMarginsThatLeaveTooLittleRoomInEitherOrientat
         PageSetup setup = start;
         QString shownText;
         bool stayedOpen = false;
-        WhenModal([&](QDialog* dialog) {
-            // The unit chosen as the user chooses it.
-            auto* units = dialog->findChild<QComboBox*>("unitCombo");
-            const int unit = units->findData(QVariant::fromValue(c.unit));
-            units->setCurrentIndex(unit);
-            emit units->activated(unit);
-            ChooseLandscape(dialog, c.landscape);
-            const struct {
-                const char* name;
-                double value;
-            } margins[] = {
-                {"leftMargin", c.left}, {"rightMargin", c.right}, {"topMargin", c.top}, {"bottomMargin", c.bottom}};
-            for (const auto& m : margins) dialog->findChild<QDoubleSpinBox*>(m.name)->setValue(m.value);
-            QTimer::singleShot(0, [&, dialog] {
-                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                    shownText = box->text();
-                    box->accept();
-                    QTimer::singleShot(0, [&, dialog] {
-                        stayedOpen = dialog->isVisible();
-                        dialog->reject();
-                    });
-                }
-            });
-            dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
-        });
-        const bool taken = ui.PageSetupDialog(nullptr, setup);
+        const bool taken = PageSetupOk(ui, setup, {c.unit, c.landscape, std::array{c.left, c.right, c.top, c.bottom}},
+                                       shownText, &stayedOpen);
         EXPECT_EQ(taken, c.refusal.isEmpty()) << c.name;
         EXPECT_EQ(shownText, c.refusal) << c.name;
         if (taken) {
@@ -192,6 +202,34 @@ TEST(PrintDialogs, PageSetupRefusesMarginsThatLeaveTooLittleRoomInEitherOrientat
             EXPECT_TRUE(stayedOpen) << c.name;
             EXPECT_EQ(setup, start) << c.name;
         }
+    }
+}
+
+// Margins typed at the limit (half of the paper across, or a hair inside it) are kept in whole
+// points, a little over what was typed: the setup kept is judged as kept, so OK on it unchanged is
+// taken again, and it stays as it was.
+TEST(PrintDialogs, MarginsAtTheLimitAreTakenAgainByAnUnchangedOk) {
+    KV_START_PRIVATE_PRINT_SYSTEM(cups);
+    QtUserInterface ui;
+    const struct {
+        const char* name;
+        QPageSize::PageSizeId paper;
+        QPageLayout::Unit unit;
+        double side;
+        double topAndBottom;
+    } cases[] = {
+        {"A4, 52.5 mm sides", QPageSize::A4, QPageLayout::Millimeter, 52.5, 25},
+        {"Letter, 2.12 in sides", QPageSize::Letter, QPageLayout::Inch, 2.12, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PageSetup setup{c.paper, 0, 1440, 1440, 1440, 1440};
+        QString refusal;
+        ASSERT_TRUE(PageSetupOk(ui, setup, {c.unit, false, std::array{c.side, c.side, c.topAndBottom, c.topAndBottom}}, refusal))
+            << refusal.toStdString();
+        const PageSetup kept = setup;
+        EXPECT_TRUE(PageSetupOk(ui, setup, {c.unit, false, std::nullopt}, refusal)) << refusal.toStdString();
+        EXPECT_EQ(setup, kept);
     }
 }
 
@@ -324,7 +362,8 @@ TEST(PrintDialogs, ThePageRangesKnowTheDocumentAndThePagesFieldIsTaken) {
 
 // The pages chosen are checked against the report as it is laid out on the paper chosen in the
 // page settings, not as it was laid out before: a document of 13 pages on US Legal takes 8 on A4
-// and 28 on US Letter.
+// and 28 on US Letter. Pages chosen before the paper are checked the same way, the From and To
+// boxes as the Pages field (a To box at the end stays at the end).
 TEST(PrintDialogs, ThePagesChosenAreThoseOfTheReportOnThePaperChosen) {
     KV_START_PRIVATE_PRINT_SYSTEM(cups);
     QtUserInterface ui;
@@ -334,6 +373,8 @@ TEST(PrintDialogs, ThePagesChosenAreThoseOfTheReportOnThePaperChosen) {
         const char* pages;                            // the Pages field, or nullptr for From and To
         int from, to;
         QString refusal;  // "": printed
+        bool pagesFirst = false;  // the pages are chosen before the paper
+        int printedTo = 0;        // the To page printed, when it is not `to`
     } const cases[] = {
         {"A4, Pages 12", QPageSize::A4, "12", 0, 0,
          "There is no page 12: laid out on A4 paper, portrait, the report has pages 1 to 8."},
@@ -343,6 +384,13 @@ TEST(PrintDialogs, ThePagesChosenAreThoseOfTheReportOnThePaperChosen) {
         {"Letter, Pages 20-30", QPageSize::Letter, "20-30", 0, 0,
          "There is no page 29: laid out on US Letter paper, portrait, the report has pages 1 to 28."},
         {"unchanged, Pages 14", std::nullopt, "14", 0, 0, "There is no page 14: the report has pages 1 to 13."},
+        {"From 10 to 13, then A4", QPageSize::A4, nullptr, 10, 13,
+         "There is no page 10: laid out on A4 paper, portrait, the report has pages 1 to 8.", true},
+        {"From 9 to 12, then A4", QPageSize::A4, nullptr, 9, 12,
+         "There is no page 9: laid out on A4 paper, portrait, the report has pages 1 to 8.", true},
+        {"From 3 to 13, then A4", QPageSize::A4, nullptr, 3, 13, "", true, 8},
+        {"Pages 10-13, then A4", QPageSize::A4, "10-13", 0, 0,
+         "There is no page 10: laid out on A4 paper, portrait, the report has pages 1 to 8.", true},
     };
     const std::map<QPageSize::PageSizeId, int> pagesOnPaper = {
         {QPageSize::Legal, 13}, {QPageSize::A4, 8}, {QPageSize::Letter, 28}};
@@ -357,7 +405,7 @@ TEST(PrintDialogs, ThePagesChosenAreThoseOfTheReportOnThePaperChosen) {
             return pagesOnPaper.at(paper);
         };
         WhenModal([&](QDialog* print) {
-            auto choosePages = [&, print] {
+            auto setPages = [&, print] {
                 if (c.pages) {
                     print->findChild<QRadioButton*>("pagesRadioButton")->setChecked(true);
                     print->findChild<QLineEdit*>("pagesLineEdit")->setText(c.pages);
@@ -366,18 +414,22 @@ TEST(PrintDialogs, ThePagesChosenAreThoseOfTheReportOnThePaperChosen) {
                     print->findChild<QSpinBox*>("from")->setValue(c.from);
                     print->findChild<QSpinBox*>("to")->setValue(c.to);
                 }
-                // A refusal is a box over the dialog, which stays open.
+            };
+            // A refusal is a box over the dialog, which stays open.
+            auto press = [&, print, setPages] {
+                if (!c.pagesFirst) setPages();
                 test::PressPrint(print, refusal);
             };
             if (!c.choose) {
-                choosePages();
+                press();
                 return;
             }
-            WhenModal([&, print, choosePages](QDialog* properties) {
+            if (c.pagesFirst) setPages();
+            WhenModal([&, print, press](QDialog* properties) {
                 ChoosePaper(properties, *c.choose);
                 ChooseLandscape(properties, false);
                 properties->accept();
-                QTimer::singleShot(0, print, choosePages);
+                QTimer::singleShot(0, print, press);
             });
             print->findChild<QPushButton*>("properties")->click();
         });
@@ -393,7 +445,7 @@ TEST(PrintDialogs, ThePagesChosenAreThoseOfTheReportOnThePaperChosen) {
         if (!c.pages) {
             EXPECT_EQ(printer.printRange(), QPrinter::PageRange) << c.name;
             EXPECT_EQ(printer.fromPage(), c.from) << c.name;
-            EXPECT_EQ(printer.toPage(), c.to) << c.name;
+            EXPECT_EQ(printer.toPage(), c.printedTo ? c.printedTo : c.to) << c.name;
         }
     }
 }

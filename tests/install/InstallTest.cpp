@@ -357,19 +357,23 @@ TEST_F(InstallTest, InstalledKvpoolStartsWithItsInstalledData) {
 }
 
 // An install and its uninstall leave the prefix as they found it, and the desktop with it: into
-// a fresh prefix, into one whose name the desktop entries must quote, and into a package's
-// staging folder, where the desktop databases are left to the package.
+// a fresh prefix, into one whose name the desktop entries must quote, into a package's staging
+// folder, where the desktop databases are left to the package, and into an empty folder that was
+// there before. The folders of the prefix's path that the install made go with the uninstall.
 TEST(InstallAndUninstall, LeaveThePrefixAsTheyFoundIt) {
     struct Case {
         const char* name;
         QString prefix;  // under the temporary folder
         bool staged;
         bool askDesktop;  // xdg-utils read data folders with blanks in their names wrongly
+        bool there;       // the prefix folder is there before the install
     };
     const Case cases[] = {
-        {"a fresh prefix", "prefix", false, true},
-        {"blanks and shell characters", "my $pools (kv's)", false, false},
-        {"staged for a package", "usr", true, false},
+        {"a fresh prefix", "prefix", false, true, false},
+        {"a fresh prefix two folders deep", "opt/prefix", false, false, false},
+        {"blanks and shell characters", "my $pools (kv's)", false, false, false},
+        {"staged for a package", "usr", true, false, false},
+        {"an empty folder that was there", "prefix", false, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -377,6 +381,9 @@ TEST(InstallAndUninstall, LeaveThePrefixAsTheyFoundIt) {
         const QString prefix = c.staged ? "/" + c.prefix : folder.Path(c.prefix);
         const QString destDir = c.staged ? folder.Path("stage") : QString();
         const QString root = destDir + prefix;
+        if (c.there) {
+            ASSERT_TRUE(QDir().mkpath(root));
+        }
         const ProgramRun install = Install(prefix, destDir);
         ASSERT_EQ(install.exitCode, 0) << install.output.toStdString();
 
@@ -397,8 +404,11 @@ TEST(InstallAndUninstall, LeaveThePrefixAsTheyFoundIt) {
 
         const ProgramRun uninstall = Uninstall(prefix, destDir);
         EXPECT_EQ(uninstall.exitCode, 0) << uninstall.output.toStdString();
-        EXPECT_TRUE(QFileInfo(root).isDir());
+        EXPECT_EQ(QFileInfo(root).isDir(), c.there);
         EXPECT_EQ(Tree(root), QStringList());
+        // The uppermost folder the install made, or the prefix that was there.
+        const QString top = c.staged ? destDir : folder.Path(c.prefix.section('/', 0, 0));
+        EXPECT_EQ(QFileInfo::exists(top), c.there);
         if (c.askDesktop) {
             const QStringList after = DesktopAnswers(folder, session);
             ASSERT_EQ(after.size(), 4);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QLocale>
+
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -130,6 +132,65 @@ TEST_F(PaperReportTest, APackageSwitchesOrientationReportByReportAndShowsNoGuide
     report.ShowGuides.Set("N");
     Start("ST", "Current Standings");
     EXPECT_FALSE(doc.ShowGuides);
+}
+
+// Margins the page setup took upright, 55 mm top and bottom on A4 (they leave 187 mm of its 297),
+// leave a report turned across less than half of the paper's 210 mm: such a report is refused as
+// it is laid out, printed, previewed, as PDF or in a package, naming the margins and the
+// orientation, and nothing of it is drawn. Upright, and for an export (which nobody sees), it is
+// laid out as ever.
+TEST_F(PaperReportTest, MarginsThatLeaveTooLittleRoomTurnedRefuseATurnedReport) {
+    const QLocale locale;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::Ireland));  // millimetres
+    doc.Setup() = PageSetup{QPageSize::A4, 0, 1440, 3120, 1440, 3120};  // 55 mm: kept as 156 points
+    report.PageOrientationsMode.Set("R");
+    const QString refusal =
+        "The margins of the page setup leave too little room for this report, which is printed landscape: the top "
+        "and bottom margins, 55.03 mm and 55.03 mm, leave only 99.84 mm of the paper's height there, 209.90 mm; a "
+        "report needs at least half of it.\n\nMake the margins smaller in File > Page Setup, or print the report "
+        "portrait.";
+    const struct {
+        const char* name;
+        const char* orientation;
+        int output;
+        bool refused;
+    } cases[] = {
+        {"upright, previewed", "P", 6, false}, {"across, previewed", "L", 6, true}, {"across, printed", "L", 5, true},
+        {"across, as PDF", "L", 7, true},     {"across, mailed", "L", 3, true},    {"across, exported", "L", 2, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        run.ReportOrientation = c.orientation;
+        run.OutputChoice = c.output;
+        run.ReportStatus = "N";
+        const qsizetype boxes = ui.Boxes().size();
+        paper.StartPaperReport();
+        EXPECT_EQ(run.ReportStatus, c.refused ? "Y" : "N");
+        if (c.refused) {
+            ASSERT_EQ(ui.Boxes().size(), boxes + 1);
+            EXPECT_EQ(ui.LastBox().text, refusal);
+        } else {
+            EXPECT_EQ(ui.Boxes().size(), boxes);
+            paper.WritePaperHeader("PL");
+        }
+        paper.InitPaperReport("CLOSE");
+        EXPECT_EQ(doc.HasDocument(), !c.refused);
+        EXPECT_EQ(doc.Orientation(), 0);
+    }
+
+    // A package turns report by report: the one across stops it at its new page, drawing nothing.
+    run.OutputChoice = 6;
+    run.ReportStatus = "N";
+    run.ReportOrientation = "P";
+    Start("RP", "Report Package");
+    run.ReportOrientation = "L";
+    paper.InitPaperReport("NEW");
+    EXPECT_EQ(run.ReportStatus, "Y");
+    EXPECT_EQ(ui.LastBox().text, refusal);
+    EXPECT_EQ(doc.LaidOutPages(), 1);
+    paper.InitPaperReport("CLOSE");
+    EXPECT_FALSE(doc.HasDocument());
+    QLocale::setDefault(locale);
 }
 
 TEST_F(PaperReportTest, AFailedRunDiscardsTheDocumentAndTheOneBefore) {

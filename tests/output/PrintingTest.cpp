@@ -6,11 +6,14 @@
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
 #include <QUrl>
+#include <QTest>
 #include <map>
+#include <thread>
 
 #include "FakeUserInterface.h"
 #include "PrivatePrintSystem.h"
@@ -91,6 +94,7 @@ TEST_F(PrintingTest, EveryPrintThatDoesNotReachThePrintSystemSaysWhyAndASuccessN
         QString status;
         int printedPages;
         BoxIcon icon = BoxIcon::Critical;
+        bool later = false;  // the box comes when the print system ends the job
     } const cases[] = {
         {"taken", {}, {}, "", " Player Listing sent to the printer kvtest", 1},
         {"refused",
@@ -121,14 +125,16 @@ TEST_F(PrintingTest, EveryPrintThatDoesNotReachThePrintSystemSaysWhyAndASuccessN
          "",
          " Player Listing sent to the printer kvtest",
          1},
-        // The print system takes the job and then fails it: not printed, never "sent".
+        // The print system takes the job, sent, and then fails it: the user is told of which report.
         {"job failed by the print system",
          [&] { ASSERT_TRUE(cups.FailJobs("Filter failed")); },
          {},
-         "The report could not be printed on the printer \"kvtest\".\n\nThe print system could not print the job: "
-         "Filter failed.",
-         "",
-         0},
+         "The report \"Player Listing\" could not be printed on the printer \"kvtest\".\n\nThe print system could "
+         "not print the job: Filter failed.",
+         " Player Listing sent to the printer kvtest",
+         0,
+         BoxIcon::Critical,
+         true},
         {"print system stopped while the dialog was open",
          {},
          [&] { cups.Stop(); },
@@ -143,6 +149,10 @@ TEST_F(PrintingTest, EveryPrintThatDoesNotReachThePrintSystemSaysWhyAndASuccessN
         ui.whilePrintDialogOpen = c.whileDialogOpen;
         ui.QueueAnswer(MsgOk);
         listing.paper.PrintPaperReport();
+        if (c.later) {
+            EXPECT_EQ(ui.Boxes().size(), boxes) << c.name;
+            QTRY_COMPARE_WITH_TIMEOUT(ui.Boxes().size(), boxes + 1, 30000);
+        }
         if (c.box.isEmpty()) {
             EXPECT_EQ(ui.Boxes().size(), boxes) << c.name;
         } else {
@@ -154,6 +164,61 @@ TEST_F(PrintingTest, EveryPrintThatDoesNotReachThePrintSystemSaysWhyAndASuccessN
         if (c.printedPages > 0) {
             EXPECT_EQ(ReadPdfFacts(cups.WaitForPrintedFile()).pages, c.printedPages) << c.name;
         }
+    }
+}
+
+// A print is followed by the id the print system gave its job, in the background: the print is
+// over for the window (its event loop goes on) while the print system still works on the job, and
+// how that job ended is told when it ends, whatever another job of the same user, queued at the
+// same moment, does. The queue takes a second over every job.
+TEST_F(PrintingTest, APrintIsFollowedByItsOwnJobWhileTheWindowGoesOn) {
+    KV_START_PRIVATE_PRINT_SYSTEM(cups);
+    listing.LayOut(1);
+    const QString other = folder.Path("other.pdf");
+    {
+        PaperDocument doc;
+        doc.StartDoc();
+        doc.PrintText("Another job");
+        doc.EndDoc();
+        ASSERT_TRUE(doc.WritePdf(other));
+    }
+    const QString failed =
+        "The report \"Player Listing\" could not be printed on the printer \"kvtest\".\n\nThe print system could "
+        "not print the job: Filter failed.";
+    const struct {
+        const char* name;
+        QString failing;  // the title of the job the queue fails
+        bool told;
+    } cases[] = {
+        {"the report's job fails, the other one prints", "Player Listing", true},
+        {"the other job fails, the report's prints", "Other", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(cups.SlowJobs(1000, c.failing, "Filter failed"));
+        ui.statusTexts.clear();
+        const qsizetype boxes = ui.Boxes().size();
+        std::thread otherJob([&] { EXPECT_TRUE(cups.Submit(other, "Other")); });
+        ui.QueueAnswer(MsgOk);
+        listing.paper.PrintPaperReport();
+        otherJob.join();
+        // Back before the print system is through with the job: sent, nothing told yet.
+        EXPECT_GE(cups.PendingJobs(), 1);
+        EXPECT_EQ(LastStatus(), " Player Listing sent to the printer kvtest");
+        EXPECT_EQ(ui.Boxes().size(), boxes);
+        EXPECT_EQ(ctx.printJobs.Following(), 1);
+        // The window's events meanwhile; the job's end comes through them.
+        QTRY_COMPARE_WITH_TIMEOUT(ctx.printJobs.Following(), 0, 30000);
+        QCoreApplication::processEvents();
+        if (c.told) {
+            ASSERT_EQ(ui.Boxes().size(), boxes + 1);
+            EXPECT_EQ(ui.LastBox().text, failed);
+            EXPECT_EQ(ui.LastBox().icon, BoxIcon::Critical);
+        } else {
+            EXPECT_EQ(ui.Boxes().size(), boxes);
+        }
+        EXPECT_EQ(LastStatus(), " Player Listing sent to the printer kvtest");
+        ASSERT_TRUE(cups.ClearQueue());
     }
 }
 
@@ -271,6 +336,44 @@ TEST_F(PrintingTest, APaperChosenInTheDialogIsPrintedOnTheReportLaidOutAgain) {
     const PdfFacts asLaidOut = ReadPdfFacts(cups.WaitForPrintedFile());
     EXPECT_EQ(asLaidOut.sheet, Portrait(QPageSize::Letter));
     EXPECT_FALSE(asLaidOut.turned);
+}
+
+// Margins the page setup took upright (55 mm top and bottom on A4) leave a report turned across in
+// the print dialog too little room: it is refused as it is laid out again, once, naming the margins
+// and the orientation, and nothing prints.
+TEST_F(PrintingTest, AReportTurnedInThePrintDialogWhereTheMarginsLeaveTooLittleRoomIsNotPrinted) {
+    KV_START_PRIVATE_PRINT_SYSTEM(cups);
+    const QLocale locale;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::Ireland));  // millimetres
+    ctx.paper.Setup() = PageSetup{QPageSize::A4, 0, 1440, 3120, 1440, 3120};
+    listing.LayOut(2);
+    PaperRun& run = ctx.paperRun;
+    run.ReportStatus = "W";
+    ui.printOrientationAnswer = 1;
+    int layouts = 0;
+    // As the report engine lays a report out again.
+    listing.paper.layOutAgain = [&] {
+        ++layouts;
+        listing.paper.StartPaperReport();
+        if (run.ReportStatus != "Y") {
+            listing.paper.WritePaperHeader("PL");
+            run.ReportStatus = "W";
+        }
+        listing.paper.InitPaperReport("CLOSE");
+        return run.ReportStatus == "W";
+    };
+    const qsizetype boxes = ui.Boxes().size();
+    ui.QueueAnswer(MsgOk);
+    listing.paper.PrintPaperReport();
+    EXPECT_EQ(layouts, 1);
+    ASSERT_EQ(ui.Boxes().size(), boxes + 1);
+    EXPECT_TRUE(ui.LastBox().text.startsWith(
+        "The margins of the page setup leave too little room for this report, which is printed landscape: the top "
+        "and bottom margins, 55.03 mm and 55.03 mm, leave only 99.84 mm of the paper's height there"))
+        << ui.LastBox().text.toStdString();
+    EXPECT_EQ(cups.WaitForPrintedFile(), "");
+    EXPECT_EQ(ctx.paper.Orientation(), 0);
+    QLocale::setDefault(locale);
 }
 
 // The desktop's own dialogs, with the program's windows as the user meets them.

@@ -6,9 +6,12 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLocale>
 #include <QPageRanges>
 #include <QPrinter>
+#include <QTest>
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -186,6 +189,39 @@ TEST(PrintSystemTest, AJobThePrintSystemDoesNotTakeIsAFailureWithItsReason) {
         << result.reason.toStdString();
     // The document did nothing wrong: its error event stays quiet.
     EXPECT_FALSE(errorEvent);
+}
+
+// A job is followed by the id the print system gave it, and told once it ends; one still waiting
+// (in a stopped printer's queue) when the follower goes, as the program ends, is told nothing and
+// not waited for.
+TEST(PrintSystemTest, AJobIsFollowedByItsIdToItsEnd) {
+    KV_START_PRIVATE_PRINT_SYSTEM(cups);
+    PaperDocument doc;
+    DrawPages(doc, 1, QPageSize::Letter, 0);
+    ASSERT_TRUE(cups.StopPrinter("Paused for paper"));
+    const PaperDocument::PrintResult printed = doc.Print({});
+    ASSERT_EQ(printed.outcome, PaperDocument::PrintOutcome::Printed) << printed.reason.toStdString();
+    ASSERT_GT(printed.job, 0);
+    EXPECT_EQ(printed.held, "Paused for paper");
+    QStringList told;
+    QElapsedTimer ending;
+    {
+        PrintJobs jobs;
+        jobs.Follow(printed.job, [&told](const QString& failure) { told << failure; });
+        QTest::qWait(600);
+        EXPECT_EQ(jobs.Following(), 1);
+        ending.start();
+    }
+    EXPECT_LT(ending.elapsed(), 2000);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(told.isEmpty());
+
+    PrintJobs jobs;
+    jobs.Follow(printed.job, [&told](const QString& failure) { told << failure; });
+    ASSERT_TRUE(cups.StartPrinter());
+    QTRY_COMPARE_WITH_TIMEOUT(told, QStringList{QString()}, 30000);
+    EXPECT_EQ(jobs.Following(), 0);
+    EXPECT_EQ(ReadPdfFacts(cups.WaitForPrintedFile()).pages, 1);
 }
 
 // The print system's address for the scope of the object, as CUPS_SERVER names it.

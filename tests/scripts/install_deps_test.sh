@@ -72,4 +72,15 @@ for prefix in "" "PREFIX=$stubs/prefix"; do
     if grep -q "install-deps" <<<"$plan"; then echo "FAIL: make uninstall $prefix runs install-deps: $plan"; exit 1; fi
     if ! grep -q "KvUninstall.cmake" <<<"$plan"; then echo "FAIL: make uninstall $prefix does not uninstall: $plan"; exit 1; fi
 done
+# Without CMake, make uninstall says what it needs, and fails.
+nocmake="$stubs/nocmake"
+mkdir -p "$nocmake"
+for tool in make sh sed; do ln -s "$(command -v "$tool")" "$nocmake/$tool"; done
+out="$(PATH="$nocmake" make -C "$source_dir" --no-print-directory uninstall BUILD_DIR="$stubs/build" \
+    PREFIX="$stubs/prefix" 2>&1)"
+status=$?
+if [ "$status" -eq 0 ] || ! grep -q "^make uninstall needs CMake, which is not installed here" <<<"$out"; then
+    echo "FAIL: make uninstall without cmake exited with $status and said: $out"
+    exit 1
+fi
 echo "install-deps test passed"

@@ -198,18 +198,43 @@ bool PrivatePrintSystem::StartPrinter() {
     return Succeeds("cupsenable", {kPrinter});
 }
 
-bool PrivatePrintSystem::FailJobs(const QString& reason) {
+bool PrivatePrintSystem::UseFilter(const QString& script) {
     // A filter of the queue's own, in a folder only its owner writes: the scheduler runs no
-    // filter from a folder others may write.
-    const QString filter = folder_.Path("root/filter/kvfail");
-    const QString ppd = folder_.Path("root/failing.ppd");
+    // filter from a folder others may write. A new name each time, so that no job in hand runs
+    // the one before.
+    static int made = 0;
+    const QString filter = folder_.Path(QString("root/filter/kvfilter%1").arg(++made));
+    const QString ppd = folder_.Path("root/filtered.ppd");
     QString queue = QString::fromLatin1(kPpd);
     queue.replace("application/pdf 0 -\"", "application/pdf 0 " + filter + "\"");
-    if (!QDir().mkpath(folder_.Path("root/filter")) ||
-        !WriteText(filter, "#!/bin/sh\necho 'ERROR: " + reason + "' >&2\nexit 1\n") || !WriteText(ppd, queue) ||
-        chmod(filter.toLocal8Bit().constData(), 0755) != 0)
+    if (!QDir().mkpath(folder_.Path("root/filter")) || !WriteText(filter, "#!/bin/sh\n" + script) ||
+        !WriteText(ppd, queue) || chmod(filter.toLocal8Bit().constData(), 0755) != 0)
         return false;
     return Succeeds("lpadmin", {"-p", kPrinter, "-P", ppd});
+}
+
+bool PrivatePrintSystem::FailJobs(const QString& reason) {
+    return UseFilter("echo 'ERROR: " + reason + "' >&2\nexit 1\n");
+}
+
+bool PrivatePrintSystem::SlowJobs(int milliseconds, const QString& failing, const QString& reason) {
+    // A filter's arguments: job, user, title, copies, options and, first in the chain, the file.
+    return UseFilter(QString("sleep %1\ncase \"$3\" in *'%2'*) echo 'ERROR: %3' >&2; exit 1 ;; esac\n"
+                             "if [ -n \"$6\" ]; then exec cat \"$6\"; fi\nexec cat\n")
+                         .arg(milliseconds / 1000.0)
+                         .arg(failing, reason));
+}
+
+bool PrivatePrintSystem::Submit(const QString& file, const QString& title) {
+    return Succeeds("lp", {"-d", kPrinter, "-t", title, file});
+}
+
+bool PrivatePrintSystem::ClearQueue() {
+    return Succeeds("cancel", {"-a", kPrinter}) && StartPrinter();
+}
+
+int PrivatePrintSystem::PendingJobs() {
+    return Client("lpstat", {"-o", kPrinter}).split('\n', Qt::SkipEmptyParts).size();
 }
 
 void PrivatePrintSystem::Stop() {

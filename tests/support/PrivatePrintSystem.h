@@ -41,6 +41,15 @@ public:
     // The printer's filter fails every job it takes from now on, saying reason (as a driver that
     // cannot convert a job does: the print system stops the job with the filter's words).
     bool FailJobs(const QString& reason);
+    // The printer's filter takes `milliseconds` over every job from now on, then fails the jobs
+    // whose title holds `failing`, saying reason, and prints the others.
+    bool SlowJobs(int milliseconds, const QString& failing, const QString& reason);
+    // A job of this user, as `lp` sends it: the file under the title given.
+    bool Submit(const QString& file, const QString& title);
+    // The jobs of the queue that have not ended.
+    int PendingJobs();
+    // Every job of the queue cancelled, and the printer printing again (a failed job stops it).
+    bool ClearQueue();
     // The scheduler ends, as when the print system is stopped.
     void Stop();
 
@@ -54,6 +63,8 @@ private:
     QString Client(const QString& program, const QStringList& arguments, int* exitCode = nullptr);
     // Whether the client program ran and succeeded.
     bool Succeeds(const QString& program, const QStringList& arguments);
+    // The queue's filter becomes a shell script of the text given.
+    bool UseFilter(const QString& script);
 
     TempFolder folder_;
     QString socket_;

@@ -9,6 +9,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QTreeWidget>
 #include <QTest>
 #include <functional>
 
@@ -193,6 +195,44 @@ TEST(DeployWindowsTest, DeployViaWebKeepsItsSizeOnEveryPage) {
                          },
                          {});
     }
+}
+
+// The Confirm Settings list has a horizontal bar only when a line is wider than its box (a long
+// comment line), and that bar ends where the longest line does, never in blank space beyond it.
+TEST(DeployWindowsTest, TheConfirmSettingsListScrollsToItsLongestLineAndNoFurther) {
+    bool seen = false;
+    WalkTheWebWizard("Advanced",
+                     [&](Web& web, QSize) {
+                         if (web.Heading->text() != "Confirm Settings") return;
+                         seen = true;
+                         for (const QString& comment : {QString("Good luck."), QString(190, 'w') + "."}) {
+                             SCOPED_TRACE(comment.toStdString());
+                             web.TXT_CommentsBefore->setPlainText(comment);
+                             web.BUT_Back->click();
+                             web.BUT_Next->click();
+                             QApplication::processEvents();
+                             ASSERT_EQ(web.Heading->text(), "Confirm Settings");
+                             QTreeWidget* list = web.LB_Summary;
+                             QScrollBar* bar = list->horizontalScrollBar();
+                             if (comment.size() < 20) {
+                                 EXPECT_EQ(bar->maximum(), 0);
+                                 continue;
+                             }
+                             ASSERT_GT(bar->maximum(), 0);
+                             bar->setValue(bar->maximum());
+                             QApplication::processEvents();
+                             // The rightmost ink of the lines, scrolled to the end: at the view's right edge.
+                             const QImage shown = list->viewport()->grab().toImage();
+                             const QRgb blank = shown.pixel(shown.width() - 1, shown.height() - 1);
+                             int right = -1;
+                             for (int x = 0; x < shown.width(); ++x)
+                                 for (int y = 0; y < shown.height(); ++y)
+                                     if (shown.pixel(x, y) != blank) right = std::max(right, x);
+                             EXPECT_GE(right, shown.width() - 12);
+                         }
+                     },
+                     {});
+    EXPECT_TRUE(seen);
 }
 
 // At the wizard's own size the last page shows its reminder whole, from its first line to the

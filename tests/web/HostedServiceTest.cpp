@@ -26,11 +26,13 @@ namespace {
 
 using test::WebEntry;
 
+// The second player's comment holds what the service's reply tag looks like.
 QByteArray Entries(const Pool& pool, int n) {
     QList<QByteArray> records;
     for (int i = 0; i < n; ++i) {
         WebEntry e;
         e.id = "Player " + QByteArray::number(i + 1);
+        if (i == 1) e.comment = "Good luck <KVRC=5> all";
         records << test::WebRecordLine(64, e);
     }
     return test::WebDataFile(pool, records);

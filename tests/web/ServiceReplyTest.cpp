@@ -28,7 +28,13 @@ TEST(ServiceReplyTest, ReplyCodes) {
         {"prefix text <KVRC=12>Bad pool password", false, 12},  // the tag anywhere after the records
         {"prefix text <KVRC=12>Bad pool password", true, 12},
         {"records^^^^ trailing <KVRC=0> text", false, 0},
-        {"first <KVRC=3>then <KVRC=4>", false, 3},  // the first tag counts
+        {"first <KVRC=3>then <KVRC=4>", false, 4},  // the last tag counts: the service writes its own after all
+        // An entries file sent whole holds no records: a player's tag in it is data, the service's own
+        // comes after it.
+        {"SECTION=HEADER\r\nTITLE=Pool\r\nSECTION=DATA\r\nPLAYERID=Ann,PLAYERCOMMENT=<KVRC=5>,TIMESTAMP=x\r\n<KVRC=0>",
+         false, 0},
+        {"PLAYERID=Ann,PLAYERCOMMENT=<kvrc=5> and ^^^^ <KVRC=7>,TIMESTAMP=x\r\n<KVRC=0>", false, 0},
+        {"PLAYERID=Ann,PLAYERCOMMENT=<KVRC=5>,TIMESTAMP=x\r\n<KVRC=12>Bad pool password", false, 12},
         {"<html><body>no tag here</body></html>", true, 0},
         {"<KVRC=>message", false, 9999},  // malformed tags count as no tag
         {"<KVRC=1x>message", true, 9999},

@@ -20,8 +20,8 @@
 // whatever paper the printer was given ("pageSizeCombo"), and the Pages field is refused before
 // Qt reads it ("pagesRadioButton", "pagesLineEdit"). Two checks are the program's own: a page
 // past the end of the report, as it is laid out on the paper finally chosen, is named as such
-// ("from", "to"), and the page setup refuses margins that leave a report too little room
-// ("pageWidth", "leftMargin" ...).
+// ("from", "to"), and the page setup refuses margins that leave a report too little room on the
+// page it shows ("pageWidth", "leftMargin" ...).
 
 namespace kv {
 
@@ -45,13 +45,25 @@ int PageBeyond(const QString& text, int pageCount) {
     return 0;
 }
 
-// The page setup dialog, refusing margins that leave a report too little room on the paper, in
-// either orientation: Qt takes each margin up to the paper's whole width or height, and a report
-// would squash its columns, or its rows, into what is left.
+// A margin as the page setup keeps it, in twips: Qt keeps a page layout's margins in whole points
+// once they are turned into points.
+int StoredMarginTwips(double value, QPageLayout::Unit unit) {
+    QPageLayout layout(QPageSize(QPageSize::A0), QPageLayout::Portrait, QMarginsF(), unit);
+    layout.setMode(QPageLayout::FullPageMode);
+    layout.setLeftMargin(value);
+    layout.setUnits(QPageLayout::Point);
+    return qRound(layout.margins().left() * 20);
+}
+
+// The page setup dialog, refusing margins that leave a report too little room on the paper as the
+// dialog shows it (a report that is printed turned is checked when it is laid out): Qt takes each
+// margin up to the paper's whole width or height, and a report would squash its columns, or its
+// rows, into what is left. The margins are judged as they will be kept, so that OK on the setup
+// kept is never refused.
 class RoomyPageSetupDialog : public QPageSetupDialog {
 public:
-    RoomyPageSetupDialog(QPrinter* printer, QWidget* parent, UserInterface& ui)
-        : QPageSetupDialog(printer, parent), ui_(ui) {}
+    RoomyPageSetupDialog(QPrinter* printer, QWidget* parent, UserInterface& ui, QPageSize::PageSizeId keptPaper)
+        : QPageSetupDialog(printer, parent), ui_(ui), keptPaper_(keptPaper) {}
 
     void accept() override {
         const QString problem = TooLittleRoom();
@@ -63,8 +75,9 @@ public:
     }
 
 private:
-    // Why the margins leave too little room, "" when they leave enough; the fields show the
-    // paper's size in the orientation chosen and the margins, all in one unit.
+    // Why the margins leave too little room, "" when they leave enough. The fields show the paper's
+    // size in the orientation chosen and the margins, all in the unit chosen; the message names
+    // them as shown.
     QString TooLittleRoom() const {
         auto field = [this](const char* name) { return findChild<QDoubleSpinBox*>(name); };
         QDoubleSpinBox* width = field("pageWidth");
@@ -73,19 +86,37 @@ private:
         QDoubleSpinBox* right = field("rightMargin");
         QDoubleSpinBox* top = field("topMargin");
         QDoubleSpinBox* bottom = field("bottomMargin");
+        const auto* units = findChild<QComboBox*>("unitCombo");
+        const auto* sizes = findChild<QComboBox*>("pageSizeCombo");
         const auto* across = findChild<QRadioButton*>("landscape");
         const auto* reverseAcross = findChild<QRadioButton*>("reverseLandscape");
-        if (!width || !height || !left || !right || !top || !bottom) return {};
+        if (!width || !height || !left || !right || !top || !bottom || !units || !sizes) return {};
         const int orientation =
             (across && across->isChecked()) || (reverseAcross && reverseAcross->isChecked()) ? 1 : 0;
-        const QSizeF shownPaper(width->value(), height->value());
-        const QSizeF portrait = orientation == 1 ? shownPaper.transposed() : shownPaper;
-        return MarginsRefusal(
-            portrait, left->value(), right->value(), top->value(), bottom->value(), orientation,
-            [left](double value) { return left->textFromValue(value) + QLatin1Char(' ') + left->suffix().trimmed(); });
+        const auto unit = units->currentData().value<QPageLayout::Unit>();
+        // The paper kept: the one chosen, or the one kept before when the size chosen has no name.
+        const QPageSize chosen = sizes->currentData().value<QPageSize>();
+        const QPageSize::PageSizeId paper =
+            chosen.isValid() && chosen.id() != QPageSize::Custom ? chosen.id() : keptPaper_;
+        const std::optional<MarginsShortfall> kept = MarginsShortOfRoom(
+            QSizeF(PaperSizeTwips(paper)), StoredMarginTwips(left->value(), unit),
+            StoredMarginTwips(right->value(), unit), StoredMarginTwips(top->value(), unit),
+            StoredMarginTwips(bottom->value(), unit), orientation, kMarginSlackTwips);
+        if (!kept) return {};
+        MarginsShortfall shown = *kept;
+        shown.first = kept->across ? left->value() : top->value();
+        shown.second = kept->across ? right->value() : bottom->value();
+        shown.size = kept->across ? width->value() : height->value();
+        return "The margins leave too little room on the page: " +
+               MarginsShortfallText(shown, false,
+                                    [left](double value) {
+                                        return left->textFromValue(value) + QLatin1Char(' ') + left->suffix().trimmed();
+                                    }) +
+               "\n\nMake them smaller, or choose a larger paper.";
     }
 
     UserInterface& ui_;
+    QPageSize::PageSizeId keptPaper_;
 };
 
 // The page settings of one print dialog: each time they are shown they are turned to the paper
@@ -223,14 +254,15 @@ private:
     }
 
     // The range boxes reach the last page of the report as now laid out; a To box at the end
-    // stays at the end.
+    // stays at the end. A page chosen past the new end stays as it was chosen (a smaller maximum
+    // would quietly put another page in its place): OK then names it, as for the Pages field.
     void ShowPageCount(int count) {
         auto* from = findChild<QSpinBox*>("from");
         auto* to = findChild<QSpinBox*>("to");
         if (!from || !to) return;
         const bool toEnd = to->value() == to->maximum();
-        from->setMaximum(count);
-        to->setMaximum(count);
+        from->setMaximum(std::max(count, from->value()));
+        to->setMaximum(toEnd ? count : std::max(count, to->value()));
         if (toEnd) to->setValue(count);
     }
 
@@ -298,17 +330,16 @@ bool QtUserInterface::PageSetupDialog(QObject* owner, PageSetup& setup) {
                                       setup.orientation == 1 ? QPageLayout::Landscape : QPageLayout::Portrait, margins,
                                       QPageLayout::Point));
     auto* parent = qobject_cast<QWidget*>(owner);
-    RoomyPageSetupDialog dialog(&printer, parent ? parent : QApplication::activeWindow(), *this);
+    RoomyPageSetupDialog dialog(&printer, parent ? parent : QApplication::activeWindow(), *this, setup.paper);
     if (dialog.exec() != QDialog::Accepted) return false;
-    QPageLayout layout = printer.pageLayout();
-    layout.setUnits(QPageLayout::Point);
+    const QPageLayout layout = printer.pageLayout();
     if (layout.pageSize().id() != QPageSize::Custom) setup.paper = layout.pageSize().id();
     setup.orientation = layout.orientation() == QPageLayout::Landscape ? 1 : 0;
     const QMarginsF m = layout.margins();
-    setup.marginLeft = qRound(m.left() * 20);
-    setup.marginTop = qRound(m.top() * 20);
-    setup.marginRight = qRound(m.right() * 20);
-    setup.marginBottom = qRound(m.bottom() * 20);
+    setup.marginLeft = StoredMarginTwips(m.left(), layout.units());
+    setup.marginTop = StoredMarginTwips(m.top(), layout.units());
+    setup.marginRight = StoredMarginTwips(m.right(), layout.units());
+    setup.marginBottom = StoredMarginTwips(m.bottom(), layout.units());
     return true;
 }
 

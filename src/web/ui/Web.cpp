@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -367,6 +368,10 @@ void Web::BuildPanels() {
         auto* l = new QVBoxLayout(F_Pub[8]);
         LB_Summary = Named(new QTreeWidget, QStringLiteral("LB_Summary"));
         LB_Summary->setRootIsDecorated(false);
+        // The column takes the box's width, or its longest line's where that is wider: a
+        // horizontal bar then ends with that line, never in blank space beyond it.
+        LB_Summary->header()->setStretchLastSection(false);
+        connect(LB_Summary->horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this] { FitSummaryColumn(); });
         l->addWidget(LB_Summary);
     }
     // 9: generate.
@@ -779,12 +784,20 @@ WebChoices Web::Choices() const {
 void Web::SetSummary() {
     LB_Summary->clear();
     LB_Summary->setHeaderLabels({QStringLiteral("Summary")});
-    LB_Summary->header()->resizeSection(0, 667);  // 10000 twips
     const SetupRecord& s = ctx_.pool.Setup;
     std::array<QString, 5> captions;
     for (std::size_t n = 0; n < 5; ++n) captions[n] = s.PlayerInfoCaptions[n].Trimmed();
     for (const QString& line : WebSummaryLines(Choices(), s.PlayerIDCaption.Trimmed(), captions))
         LB_Summary->addTopLevelItem(new QTreeWidgetItem(QStringList{line}));
+    LB_Summary->resizeColumnToContents(0);
+    summaryWidth_ = LB_Summary->columnWidth(0);
+    FitSummaryColumn();
+}
+
+void Web::FitSummaryColumn() {
+    // Called again when the list's width changes (its scroll range does): the bar follows.
+    const int wanted = std::max(summaryWidth_, LB_Summary->viewport()->width());
+    if (LB_Summary->columnWidth(0) != wanted) LB_Summary->setColumnWidth(0, wanted);
 }
 
 QString Web::ReminderText(const QString& method) const {

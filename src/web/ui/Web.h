@@ -181,6 +181,8 @@ private:
     // The last page's reminder of a method ("S", "B" or "A"), and the height it takes on the page.
     QString ReminderText(const QString& method) const;
     int ReminderHeight(const QString& text) const;
+    // The Summary list's column: as wide as its longest line, and at least as wide as the list.
+    void FitSummaryColumn();
     // The check number the components get: the preferences' one, or, when the entry page (else the
     // script) already in the web folder carries another and the organiser keeps it, that one.
     QString CheckNumberToWrite(const WebChoices& choices);
@@ -194,6 +196,8 @@ private:
     // The reminder's least height (3585 twips), and the room kept for it once the wizard is shown.
     static constexpr int kReminderLeast = 239;
     int reminderRoom_ = 0;
+    // The width of the Summary list's longest line.
+    int summaryWidth_ = 0;
 };
 
 // The Summary list's lines for the wizard's choices (Basic or Advanced).
