@@ -78,16 +78,10 @@ QString CodePoint(char32_t c) {
     return QStringLiteral("U+%1").arg(static_cast<uint>(c), 4, 16, QLatin1Char('0')).toUpper();
 }
 
-// A line break as a box takes it: LF, CR, and the line and paragraph separators of other programs'
-// text. (NEL, U+0085, is one of the C1 control characters, and named so.)
-bool LineBreak(char32_t c) {
-    return c == '\n' || c == '\r' || c == 0x2028 || c == 0x2029;
-}
-
 // The name of a character that cannot be seen (a blank included), or nothing for one that can.
 QString InvisibleName(char32_t c) {
     if (c == '\t') return QStringLiteral("a tab");
-    if (LineBreak(c)) return QStringLiteral("a line break");
+    if (IsLineBreak(c)) return QStringLiteral("a line break");
     if (c == ' ') return QStringLiteral("a blank");
     if (c == 0xA0) return QStringLiteral("a no-break space");
     switch (QChar::category(c)) {
@@ -175,9 +169,9 @@ QString ShownText(const QString& text) {
             continue;
         }
         shown += QStringLiteral("[") +
-                 (c == '\t'      ? QStringLiteral("tab")
-                  : LineBreak(c) ? QStringLiteral("line break")
-                                 : CodePoint(c)) +
+                 (c == '\t'        ? QStringLiteral("tab")
+                  : IsLineBreak(c) ? QStringLiteral("line break")
+                                   : CodePoint(c)) +
                  QStringLiteral("]");
     }
     return shown;
@@ -194,6 +188,10 @@ QString PasswordRefusalMessage(bool controlCharacter) {
                                  "set (Windows-1252)."));
 }
 
+bool IsLineBreak(char32_t c) {
+    return c == '\n' || c == '\r' || c == 0x2028 || c == 0x2029;
+}
+
 bool IsControlCharacter(char32_t c) {
     return QChar::category(c) == QChar::Other_Control;
 }
@@ -202,8 +200,8 @@ QString RefusedInBox(const QString& text, bool multiLine) {
     QString out;
     QSet<char32_t> seen;
     for (const char32_t c : text.toUcs4()) {
-        const bool lineBreak = c == '\n' || c == '\r' || c == 0x2028 || c == 0x2029;
-        const bool refused = multiLine ? IsControlCharacter(c) && !lineBreak : IsControlCharacter(c) || lineBreak;
+        const bool refused =
+            multiLine ? IsControlCharacter(c) && !IsLineBreak(c) : IsControlCharacter(c) || IsLineBreak(c);
         if (!refused || seen.contains(c)) continue;
         seen.insert(c);
         out += QString::fromUcs4(&c, 1);
@@ -249,8 +247,9 @@ QString ControlRefusalMessage(const QString& refusedText, bool multiLine) {
                                    : QStringLiteral(
                                          "A box of one line takes no tab, line break or other control "
                                          "character.");
+    const QList<uint> refusedCodes = refused.toUcs4();
     bool onlyThose = true;
-    for (const char32_t c : refusedText.toUcs4()) onlyThose = onlyThose && refused.toUcs4().contains(c);
+    for (const char32_t c : refusedText.toUcs4()) onlyThose = onlyThose && refusedCodes.contains(c);
     if (onlyThose)
         return Capitalised(characters) + QStringLiteral(" and ") +
                (OnlyOne(refused) ? QStringLiteral("was") : QStringLiteral("were")) +

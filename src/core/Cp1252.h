@@ -41,6 +41,11 @@ QString Cp1252RefusalMessage(const QString& refusedText);
 // it, and names no pool (a password is kept in the password store).
 QString PasswordRefusalMessage(bool controlCharacter = false);
 
+// Whether a character is a line break as a box takes it: LF, CR, and the line and paragraph
+// separators of other programs' text. (NEL, U+0085, is one of the C1 control characters, and
+// named so.)
+bool IsLineBreak(char32_t c);
+
 // Whether a character is one of the control characters (C0, DEL and C1: a tab, CR, LF, U+0085...).
 bool IsControlCharacter(char32_t c);
 

@@ -43,9 +43,12 @@ QString Shown(const QString& folder) {
     return QDir::toNativeSeparators(QDir::cleanPath(folder));
 }
 
+QString NotWrittenTo(const QString& folder, const QString& why) {
+    return "Your reports are not written to " + Shown(folder) + ": " + why + ".";
+}
+
 QString FolderRefusedText(const QString& folder, const QString& why) {
-    return "Your reports are not written to " + Shown(folder) + ": " + why + "." + LF + LF +
-           "Please choose a folder of your own that no other user may write to.";
+    return NotWrittenTo(folder, why) + LF + LF + "Please choose a folder of your own that no other user may write to.";
 }
 
 // Whether a folder that fails lies above the player's home folder: then no folder of that home
@@ -61,7 +64,7 @@ bool AboveHome(const PathCheck& check) {
 // folder, and a folder of the player's own elsewhere, where one passes.
 QString AboveHomeText(const QString& folder, const PathCheck& check) {
     const QString above = Shown(check.where);
-    QString text = "Your reports are not written to " + Shown(folder) + ": " + PathFaultText(check) + "." + LF + LF +
+    QString text = NotWrittenTo(folder, PathFaultText(check)) + LF + LF +
                    "No folder in your home folder can take them while this is so, and only the administrator of this "
                    "computer can change " +
                    above;

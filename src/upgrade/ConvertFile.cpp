@@ -149,6 +149,17 @@ VersionCheck ParseDataVersion(QByteArrayView trimmedVersion) {
     return {VersionCheck::Convertible, whole};
 }
 
+namespace {
+
+// The input's settings record, converted to the current version.
+SetupRecord ConvertedSetup(QByteArrayView input, int version, const InputLayout& layout, const QString& programFolder) {
+    const int setupBytes = layout.pairingsAt - 1;
+    return ConvertSetupRecord(Section(input, 1, setupBytes, std::max(setupBytes, SetupRecord::kSize)), version,
+                              programFolder);
+}
+
+}  // namespace
+
 std::optional<QByteArray> ConvertImage(QByteArrayView input, const WizardState& state, WizardBoxes& boxes,
                                        int* playersConverted, QStringList* folderChanges,
                                        const ConvertFileHooks& hooks) {
@@ -169,11 +180,8 @@ std::optional<QByteArray> ConvertImage(QByteArrayView input, const WizardState& 
     auto pool = std::make_unique<Pool>();
     SetupRecord& setup = pool->Setup;
     PairingsRecord& pairings = pool->Pairings;
-    const int setupBytes = layout.pairingsAt - 1;
-    if (!RunConverter("ConvertSetupRecord", boxes, hooks, [&] {
-            setup = ConvertSetupRecord(Section(input, 1, setupBytes, std::max(setupBytes, SetupRecord::kSize)), version,
-                                       state.ProgramFolder);
-        }))
+    if (!RunConverter("ConvertSetupRecord", boxes, hooks,
+                      [&] { setup = ConvertedSetup(input, version, layout, state.ProgramFolder); }))
         return std::nullopt;
 
     if (state.TourneyInfoNew) {
@@ -313,9 +321,7 @@ QString ResultsText(const WizardState& state, const UpgradeResult& result) {
 ConvertedInformation ConvertedInformationOf(QByteArrayView input, int version, const QString& programFolder) {
     const auto layout = InputLayoutOf(version);
     if (!layout) return {};
-    const int setupBytes = layout->pairingsAt - 1;
-    const SetupRecord setup = ConvertSetupRecord(
-        Section(input, 1, setupBytes, std::max(setupBytes, SetupRecord::kSize)), version, programFolder);
+    const SetupRecord setup = ConvertedSetup(input, version, *layout, programFolder);
     // Shown as a box shows a field: without the blanks around it, and without the zero bytes of a
     // field an old version never wrote.
     const auto shown = [](const QString& field) { return QString(field).remove(QChar(0)).trimmed(); };

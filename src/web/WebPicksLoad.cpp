@@ -334,6 +334,11 @@ bool WebPicksSession::Ask(const QString& text) {
 
 bool WebPicksSession::Answer(const WebCharsetFinding& found) {
     if (!found.NeedsAnswer() || answered_) return true;
+    answered_ = AskCharset(found);
+    return answered_.has_value();
+}
+
+std::optional<WebCharset> WebPicksSession::AskCharset(const WebCharsetFinding& found) {
     QString entries;
     for (const WebOpenLine& line : found.shown) {
         for (const WebOpenLine::Field& field : line.fields) {
@@ -358,11 +363,9 @@ bool WebPicksSession::Answer(const WebCharsetFinding& found) {
             LF + LF + entries + others + LF + "Read them as Western European (Windows-1252)?" + LF + LF +
             "Yes reads them as Windows-1252, No as UTF-8.  Cancel loads nothing.",
         BoxButtons::YesNoCancel, BoxIcon::Question, Title(), MsgCancel);
-    if (answer == MsgYes)
-        answered_ = WebCharset::CodePage;
-    else if (answer == MsgNo)
-        answered_ = WebCharset::Utf8;
-    return answered_.has_value();
+    if (answer == MsgYes) return WebCharset::CodePage;
+    if (answer == MsgNo) return WebCharset::Utf8;
+    return std::nullopt;
 }
 
 std::optional<QByteArray> WebPicksSession::ReadInput() {
@@ -394,36 +397,28 @@ bool WebPicksSession::Analyze(const Progress& progress) {
     const std::optional<QByteArray> bytes = ReadInput();
     // Asked before anything of the window changes: Cancel leaves it as it was.
     const WebCharsetFinding found = bytes ? FindWebCharset(*bytes) : WebCharsetFinding{};
+    // Each analysis asks again; the answer of the one before holds until this one has its own.
+    std::optional<WebCharset> answer;
     if (bytes && found.NeedsAnswer()) {
-        std::optional<WebCharset> kept = answered_;
-        answered_.reset();
-        if (!Answer(found)) {
-            answered_ = kept;
+        answer = AskCharset(found);
+        if (!answer) {
             cancelled_ = true;
             return done(false);
         }
-        kept = answered_;
-        ClearHeaderLabels();
-        answered_ = kept;
-    } else {
-        ClearHeaderLabels();
     }
+    ClearHeaderLabels();
+    answered_ = answer;
     for (int n = 1; n <= 4; ++n)
         SetLabel("LAB_YourRegion" + QString::number(n),
                  "Yours: " + ctx_.pool.Setup.RegionNames[static_cast<std::size_t>(n - 1)].Trimmed());
     fileError = !bytes;
-    if (bytes) AnalyzeBytes(*bytes, progress);
+    if (bytes) AnalyzeBytes(*bytes, found, progress);
     if (fileError) SetLabel("LAB_DataSource", "** ERROR FOUND IN INPUT FILE **", true);
     return done(!fileError);
 }
 
-bool WebPicksSession::AnalyzeBytes(QByteArrayView bytes, const Progress& progress) {
+bool WebPicksSession::AnalyzeBytes(QByteArrayView bytes, const WebCharsetFinding& found, const Progress& progress) {
     const qint64 size = bytes.size();
-    const WebCharsetFinding found = FindWebCharset(bytes);
-    if (!Answer(found)) {
-        fileError = true;
-        return false;
-    }
     if (found.markContradicted)
         ctx_.iface.ShowMessage(
             "This file starts with the mark of a Unicode (UTF-8) file, but its header's character set line (" +

@@ -111,9 +111,10 @@ public:
     // Cancel on the character set question reads nothing and leaves the window as it was.
     bool Analyze(const Progress& progress = {});
     bool Cancelled() const { return cancelled_; }
-    // The analysis pass and the key checks over bytes already read (the session's state is that of
-    // a fresh window).
-    bool AnalyzeBytes(QByteArrayView bytes, const Progress& progress = {});
+    // The analysis pass and the key checks over bytes already read, whose character set was found
+    // (and, where the file needed one, answered) before (the session's state is that of a fresh
+    // window).
+    bool AnalyzeBytes(QByteArrayView bytes, const WebCharsetFinding& found, const Progress& progress = {});
 
     // Start Import: reads the file again and loads every record. Failed records are listed and
     // copied, with every other line that is not a record or marker, into the errors file (kept
@@ -153,6 +154,9 @@ private:
     // The organiser's answer for the lines of a file that read both ways, asked when the file
     // needs one and this analysis has none. False when the organiser cancelled.
     bool Answer(const WebCharsetFinding& found);
+    // The organiser's answer to the question over the file's lines that read both ways; nothing
+    // when the organiser cancelled.
+    std::optional<WebCharset> AskCharset(const WebCharsetFinding& found);
     std::optional<QByteArray> ReadInput();
     WebLineAction AnalyzeWebLine(QByteArrayView line, int lineNumber);
     void CheckHeaderKeys();

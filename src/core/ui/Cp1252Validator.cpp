@@ -191,21 +191,16 @@ qsizetype Cp1252TextEdit::StoredLength(const QString& text) {
         // CR LF is one line break in the box, as a lone CR or LF is, and as the box's own
         // paragraph and line separators are.
         if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n')) ++i;
-        length += IsLineBreak(c) ? 2 : 1;
+        length += IsLineBreak(c.unicode()) ? 2 : 1;
     }
     return length;
-}
-
-bool Cp1252TextEdit::IsLineBreak(QChar c) {
-    return c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::ParagraphSeparator ||
-           c == QChar::LineSeparator;
 }
 
 qsizetype Cp1252TextEdit::LineBreaks(const QString& text) {
     qsizetype breaks = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (text.at(i) == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n')) ++i;
-        if (IsLineBreak(text.at(i))) ++breaks;
+        if (IsLineBreak(text.at(i).unicode())) ++breaks;
     }
     return breaks;
 }

@@ -92,7 +92,6 @@ protected:
     void insertFromMimeData(const QMimeData* source) override;
 
 private:
-    static bool IsLineBreak(QChar c);
     static qsizetype LineBreaks(const QString& text);
     void Say(const QString& text);
     // True (and the message shown) when the text holds a character the box refuses.

@@ -116,12 +116,30 @@ bool HasLongRun(const QString& text) {
 
 namespace {
 
-// The message of a box in a view that wraps anywhere, in the label's place and at most as wide as
-// a box's label grows: a long name without a blank wraps within the screen, and what the user
-// selects or copies of it is the message itself, to the letter.
-void ShowWrappedAnywhere(QMessageBox& box, QGridLayout& grid, QLabel& label, const QString& text) {
-    int row = 0, column = 0, rows = 0, columns = 0;
-    grid.getItemPosition(grid.indexOf(&label), &row, &column, &rows, &columns);
+// The room a box may take on the screen.
+QRect ScreenRoom() {
+    return QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
+                                            : QRect(0, 0, 800, 600);
+}
+
+// A long text (a player's comment, a server's answer) in a read-only view that wraps and scrolls:
+// in a label it would make the box wider or taller than the screen.
+QWidget* LongMessageView(QMessageBox& box, const QString& text) {
+    auto* view = new QPlainTextEdit(&box);
+    view->setObjectName(QStringLiteral("TXT_LongMessage"));
+    view->setReadOnly(true);
+    view->setPlainText(text);
+    view->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    const QRect screen = ScreenRoom();
+    view->setMinimumSize(std::min(560, screen.width() * 2 / 3), std::min(320, screen.height() / 2));
+    view->setMaximumHeight(screen.height() / 2);
+    return view;
+}
+
+// The message in a view that wraps anywhere, at most as wide as a box's label grows: a long name
+// without a blank wraps within the screen, and what the user selects or copies of it is the
+// message itself, to the letter.
+QWidget* WrappedAnywhereView(QMessageBox& box, const QLabel& label, const QString& text) {
     auto* view = new QTextEdit(&box);
     view->setObjectName(QStringLiteral("TXT_MessageText"));
     view->setReadOnly(true);
@@ -135,9 +153,7 @@ void ShowWrappedAnywhere(QMessageBox& box, QGridLayout& grid, QLabel& label, con
     view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     view->setPlainText(text);
-    const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
-                                                          : QRect(0, 0, 800, 600);
-    const int width = std::min(500, screen.width() / 2);
+    const int width = std::min(500, ScreenRoom().width() / 2);
     // Measured apart: the view lays its text out to its own width, which it has only once shown.
     QTextDocument measure;
     measure.setDefaultFont(view->font());
@@ -146,6 +162,13 @@ void ShowWrappedAnywhere(QMessageBox& box, QGridLayout& grid, QLabel& label, con
     measure.setPlainText(text);
     measure.setTextWidth(width);
     view->setFixedSize(width, static_cast<int>(std::ceil(measure.size().height())));
+    return view;
+}
+
+// A view put in the place of the box's label.
+void InLabelsPlace(QGridLayout& grid, QLabel& label, QWidget* view) {
+    int row = 0, column = 0, rows = 0, columns = 0;
+    grid.getItemPosition(grid.indexOf(&label), &row, &column, &rows, &columns);
     grid.removeWidget(&label);
     label.hide();
     grid.addWidget(view, row, column, rows, columns);
@@ -197,28 +220,13 @@ int QtUserInterface::MessageBox(BoxIcon icon, const QString& title, const QStrin
     box.setStandardButtons(set);
     for (const auto& c : choices)
         if (c.code == defaultButton) box.setDefaultButton(c.button);
-    // A long text (a player's comment, a server's answer) would make the box wider or taller than
-    // the screen: it goes into a read-only view that wraps and scrolls, in the label's place.
     auto* grid = qobject_cast<QGridLayout*>(box.layout());
     auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-    if (IsLongMessage(text) && grid && label && grid->indexOf(label) >= 0) {
-        int row = 0, column = 0, rows = 0, columns = 0;
-        grid->getItemPosition(grid->indexOf(label), &row, &column, &rows, &columns);
-        auto* view = new QPlainTextEdit(&box);
-        view->setObjectName(QStringLiteral("TXT_LongMessage"));
-        view->setReadOnly(true);
-        view->setPlainText(text);
-        view->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
-                                                              : QRect(0, 0, 800, 600);
-        view->setMinimumSize(std::min(560, screen.width() * 2 / 3), std::min(320, screen.height() / 2));
-        view->setMaximumHeight(screen.height() / 2);
-        grid->removeWidget(label);
-        label->hide();
-        grid->addWidget(view, row, column, rows, columns);
-    } else if (HasLongRun(text) && grid && label && grid->indexOf(label) >= 0) {
-        // A long name without a blank would take the label past the screen's edge.
-        ShowWrappedAnywhere(box, *grid, *label, text);
+    if (grid && label && grid->indexOf(label) >= 0) {
+        if (IsLongMessage(text))
+            InLabelsPlace(*grid, *label, LongMessageView(box, text));
+        else if (HasLongRun(text))
+            InLabelsPlace(*grid, *label, WrappedAnywhereView(box, *label, text));
     }
     // A box sized to a short text is narrower than its title, which the window manager then cuts:
     // the box is made as wide as the title with room for the title bar's icon and buttons.
