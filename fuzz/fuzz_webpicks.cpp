@@ -85,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (found.byteOrderMark && found.charset != kv::WebCharset::Utf8 && !found.markContradicted) std::abort();
 
     kv::WebPicksSession session(ctx, "W", QStringLiteral("fuzz.kvw"));
-    const bool ok = session.AnalyzeBytes(bytes);
+    const bool ok = session.AnalyzeBytes(bytes, found);
     if (ok == session.fileError) std::abort();
     if (session.total < 0) std::abort();
     return 0;

@@ -419,6 +419,11 @@ bool WebPicksSession::Analyze(const Progress& progress) {
 
 bool WebPicksSession::AnalyzeBytes(QByteArrayView bytes, const WebCharsetFinding& found, const Progress& progress) {
     const qint64 size = bytes.size();
+    // Asked here only when the caller has not asked already.
+    if (!Answer(found)) {
+        fileError = true;
+        return false;
+    }
     if (found.markContradicted)
         ctx_.iface.ShowMessage(
             "This file starts with the mark of a Unicode (UTF-8) file, but its header's character set line (" +

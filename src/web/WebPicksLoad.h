@@ -112,8 +112,8 @@ public:
     bool Analyze(const Progress& progress = {});
     bool Cancelled() const { return cancelled_; }
     // The analysis pass and the key checks over bytes already read, whose character set was found
-    // (and, where the file needed one, answered) before (the session's state is that of a fresh
-    // window).
+    // before (the organiser is asked here where the file needs an answer and none was given; the
+    // session's state is that of a fresh window).
     bool AnalyzeBytes(QByteArrayView bytes, const WebCharsetFinding& found, const Progress& progress = {});
 
     // Start Import: reads the file again and loads every record. Failed records are listed and
