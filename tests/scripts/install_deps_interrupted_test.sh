@@ -451,12 +451,14 @@ cases=(
     "killed outright in a tree without systemd|cups-daemon|KILL|no|no||during|"
     "killed outright in a tree without systemd, lighttpd masked again by hand after|cups-daemon|KILL|no|no||after|remask"
     "killed outright on a running systemd, the user's policy lets services start, lighttpd enabled after|cups-daemon|KILL|yes|yes|exit 0|after|enable"
+    "killed outright, cups.socket unmasked by hand after|cups-daemon|KILL|yes|no||after|unmask"
     "SIGTERM, systemctl there but systemd not running|cups-daemon|TERM|yes|no|||"
     "SIGTERM without systemd, the user's policy lets services start|cups-daemon|TERM|no|no|exit 0||"
     "Ctrl-C to the whole run on a running systemd|cups-daemon|INT|yes|yes|||"
     "Ctrl-C to the whole run during apt-get update|update|INT|no|no|||"
     "SIGTERM to the whole run, which stops the package run too|cups-daemon|GROUP-TERM|yes|no|||"
     "SIGKILL to the whole run while dpkg unpacks, which leaves a package half-installed|cups-daemon unpacking|GROUP-KILL|yes|no|||"
+    "SIGKILL to the whole run while dpkg unpacks, cups.socket unmasked by hand after|cups-daemon unpacking|GROUP-KILL|yes|no|||unmask"
 )
 for entry in "${cases[@]}"; do
     IFS='|' read -r case_name pause how has_systemctl is_booted user_policy next_run admin <<<"$entry"
@@ -533,6 +535,9 @@ for entry in "${cases[@]}"; do
                         enabled_expected="$(printf '%s\n' "$enabled_expected" \
                             /etc/systemd/system/multi-user.target.wants/lighttpd.service /etc/rc{2,3,4,5}.d/S01lighttpd | sort)"
                         ;;
+                    unmask)
+                        env KV_INSTALL_DEPS_ROOT="$root" STUBS="$work" PATH="$path" systemctl unmask cups.socket
+                        ;;
                     remask)
                         rm "$root/etc/systemd/system/lighttpd.service"
                         ln -s /dev/null "$root/etc/systemd/system/lighttpd.service"
@@ -543,7 +548,9 @@ for entry in "${cases[@]}"; do
                 esac
                 "${run[@]}" >"$work/out2" 2>&1
                 status=$?
-                grep -q "lighttpd.service.*: unmasked, enabled or masked again by someone else" "$work/out2" ||
+                changed_unit=lighttpd.service
+                [ "$admin" != unmask ] || changed_unit=cups.socket
+                grep -q "$changed_unit.*: unmasked, enabled or masked again by someone else" "$work/out2" ||
                     fail "the administrator's change was not told: $(cat "$work/out2")"
             fi
             [ "$status" -eq 0 ] || fail "the next run exited with $status: $(cat "$work/out2")"
@@ -555,9 +562,18 @@ for entry in "${cases[@]}"; do
             touch "$work/go"
             on="$(boot_enabled "$root")"
             [ -z "$on" ] || fail "enabled for the next boot after the kill: $on"
+            # Unmasked and left disabled by the administrator: the set-up of its package that the
+            # next run finishes would enable it, and the next run keeps it as they left it.
+            if [ "$admin" = unmask ]; then
+                env KV_INSTALL_DEPS_ROOT="$root" STUBS="$work" PATH="$path" systemctl unmask cups.socket
+            fi
             # The package left half-installed is installed again by the first run after.
             out="$(env KV_INSTALL_DEPS_ROOT="$root" STUBS="$work" PATH="$path" bash "$script" --test 2>&1)" ||
                 fail "the first run after the kill failed: $out"
+            if [ "$admin" = unmask ]; then
+                grep -q "cups.socket.*: unmasked, enabled or masked again by someone else" <<<"$out" ||
+                    fail "the administrator's change was not told: $out"
+            fi
             ;;
         *)
             touch "$work/go"
@@ -626,6 +642,11 @@ for entry in "${cases[@]}"; do
         grep -q "an earlier run was interrupted" <<<"$out" || fail "the run after did not finish the stopped one: $out"
     elif [ "$how" != INT ] && [ -n "$out" ]; then
         fail "the run after printed: $out"
+    fi
+    # A unit the administrator unmasked and left disabled stays so through its package's upgrade.
+    if [ "$admin" = unmask ] && [ "$has_systemctl" = yes ]; then
+        env KV_INSTALL_DEPS_ROOT="$root" STUBS="$work" PATH="$path" apt-get install lighttpd cups-daemon
+        [ -z "$(boot_enabled "$root")" ] || fail "enabled for the next boot by an upgrade: $(boot_enabled "$root")"
     fi
 done
 
