@@ -12,9 +12,11 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QSpinBox>
 #include <QTest>
+#include <QWindow>
 #include <functional>
 #include <memory>
 
@@ -199,9 +201,9 @@ TEST(PasteGuard, TheBoxMenuReadsNothingOfTheClipboard) {
     }
 }
 
-// A spreadsheet's cell copied ends with a line break: pasted into a one-line box it is refused
-// whole, aloud, however it is pasted, and the box keeps its text; a tab or another control
-// character likewise. A box of several lines keeps line breaks and refuses the rest.
+// A line break inside a paste into a one-line box is refused whole, aloud, however it is pasted,
+// and the box keeps its text; a tab or another control character likewise. A box of several lines
+// keeps line breaks and refuses the rest.
 TEST(PasteGuard, ControlCharactersArePastedIntoNoBox) {
     test::FakeUserInterface ui;
     AppContext ctx(ui);
@@ -219,7 +221,6 @@ TEST(PasteGuard, ControlCharactersArePastedIntoNoBox) {
         QString after;
     };
     const Case cases[] = {
-        {"one line, a cell", kinds.line, cell, ControlRefusalMessage(cell, false), "Pat"},
         {"one line", kinds.line, mixed, oneLine, "Pat"},
         {"password", kinds.password, mixed, PasswordRefusalMessage(true), "Pat"},
         {"editable combo", kinds.combo, mixed, oneLine, "Pat"},
@@ -252,6 +253,116 @@ TEST(PasteGuard, ControlCharactersArePastedIntoNoBox) {
     QCoreApplication::sendEvent(kinds.line, &composed);
     EXPECT_EQ(kinds.line->text(), "Pat");
     EXPECT_EQ(ui.BoxTexts().mid(shown), (QStringList{oneLine, ControlRefusalMessage("\t", false)}));
+}
+
+// A copied spreadsheet cell, or a line copied from a terminal or an editor, ends with a line
+// break: a one-line box takes it without that one break (LF or CR LF), pasted or dropped. Any
+// other line break is refused whole, aloud, as before; a box of several lines keeps it.
+TEST(PasteGuard, AOneLineBoxTakesACopiedLineWithoutItsLineBreak) {
+    test::FakeUserInterface ui;
+    AppContext ctx(ui);
+    Kinds kinds(ctx.iface);
+    ASSERT_NE(kinds.inPlace, nullptr);
+    const struct {
+        const char* name;
+        QWidget* box;
+        QString pasted;
+        QString after;  // empty: refused
+    } cases[] = {
+        {"LF", kinds.line, "Smith, Ann\n", "Smith, Ann"},
+        {"CR LF", kinds.line, "Smith, Ann\r\n", "Smith, Ann"},
+        {"editable combo", kinds.combo, "Smith, Ann\r\n", "Smith, Ann"},
+        {"edit in place", kinds.inPlace, "Smith, Ann\n", "Smith, Ann"},
+        {"password", kinds.password, "s3cret\n", "s3cret"},
+        {"a break inside", kinds.line, "A\nB", {}},
+        {"two breaks at the end", kinds.line, "Smith\n\n", {}},
+        {"a CR alone at the end", kinds.line, "Smith\r", {}},
+        {"a break alone", kinds.line, "\n", {}},
+        {"a tab before the break", kinds.line, "Smith\t\n", {}},
+        {"several lines", kinds.lines, "Smith, Ann\n", "Smith, Ann\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (auto* l = qobject_cast<QLineEdit*>(TextBox(c.box))) l->clear();
+        if (auto* p = qobject_cast<QPlainTextEdit*>(c.box)) p->clear();
+        const qsizetype shown = ui.Boxes().size();
+        test::PasteInto(c.box, c.pasted);
+        EXPECT_EQ(TextOf(c.box), c.after);
+        const QString refusal =
+            c.box == kinds.password ? PasswordRefusalMessage(true) : ControlRefusalMessage(c.pasted, false);
+        EXPECT_EQ(ui.BoxTexts().mid(shown), c.after.isEmpty() ? QStringList{refusal} : QStringList{});
+    }
+    // Dropped alike.
+    kinds.line->clear();
+    QMimeData dropped;
+    dropped.setText("Smith, Ann\r\n");
+    DropInto(kinds.line, &dropped);
+    EXPECT_EQ(kinds.line->text(), "Smith, Ann");
+}
+
+// A text dragged from a box of another window (as from another program) onto a box that refuses
+// it: the box says why and keeps its text, and what the drag is answered lets the box it came from
+// keep its text too. The box a text is dragged from deletes it when the answer to the drag over
+// the target was a move (the X drag protocol gives another program no other answer in time), or
+// when the drop was taken as one; a text the box takes is moved as the toolkit moves it.
+TEST(PasteGuard, ARefusedDropLeavesTheDraggedTextWhereItWas) {
+    test::FakeUserInterface ui;
+    AppContext ctx(ui);
+    QPlainTextEdit news;
+    news.resize(300, 200);
+    news.show();
+    QWidget window;
+    window.resize(300, 100);
+    auto* name = new QLineEdit(&window);
+    name->setGeometry(10, 10, 200, 30);
+    RestrictToField(name, 10, ctx.iface);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QString twoLines = QStringLiteral("Keep this news\nsecond line");
+    const QString letters = QString::fromUtf8("Wa\u0142\u0119sa");
+    const struct {
+        const char* name;
+        QString dragged;
+        QString refusal;  // empty: taken
+    } cases[] = {
+        {"two lines", twoLines, ControlRefusalMessage(twoLines, false)},
+        {"longer than the box takes", "Keep this news", TooLongRefusalMessage(10)},
+        {"letters outside the code page", letters, Cp1252RefusalMessage(letters)},
+        {"a text that fits", "Keep", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        news.setPlainText(c.dragged);
+        news.selectAll();
+        name->clear();
+        QMimeData data;
+        data.setText(c.dragged);
+        // As the window system delivers a drag to a window. The dragging box proposes a move (the
+        // toolkit proposes one for Shift where no drag of this program is under way).
+        QWindow* target = window.windowHandle();
+        const QPoint at = name->geometry().center();
+        const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction;
+        const qsizetype shown = ui.Boxes().size();
+        QDragEnterEvent enter(at, offered, &data, Qt::LeftButton, Qt::ShiftModifier);
+        QCoreApplication::sendEvent(target, &enter);
+        QDragMoveEvent move(at, offered, &data, Qt::LeftButton, Qt::ShiftModifier);
+        QCoreApplication::sendEvent(target, &move);
+        const Qt::DropAction answer = move.isAccepted() ? move.dropAction() : Qt::IgnoreAction;
+        QDropEvent drop(at, offered, &data, Qt::LeftButton, Qt::ShiftModifier);
+        QCoreApplication::sendEvent(target, &drop);
+        if (answer == Qt::MoveAction || (drop.isAccepted() && drop.dropAction() == Qt::MoveAction))
+            news.textCursor().removeSelectedText();
+        if (c.refusal.isEmpty()) {
+            EXPECT_EQ(name->text(), c.dragged);
+            EXPECT_EQ(BoxText(&news), "");
+            EXPECT_EQ(ui.Boxes().size(), shown);
+            continue;
+        }
+        EXPECT_EQ(BoxText(&news), c.dragged);
+        EXPECT_EQ(name->text(), "");
+        EXPECT_FALSE(drop.isAccepted());
+        EXPECT_EQ(ui.BoxTexts().mid(shown), QStringList{c.refusal});
+    }
 }
 
 }  // namespace

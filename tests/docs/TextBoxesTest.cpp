@@ -12,6 +12,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFrame>
 #include <QLineEdit>
 #include <QMap>
 #include <QMenuBar>
@@ -95,6 +96,21 @@ const QMap<QString, int>& MultiLineLines() {
     return lines;
 }
 
+// One-line boxes with a cap that once cut a paste in silence, and the cap each has.
+const QMap<QString, int>& CappedBoxes() {
+    static const QMap<QString, int> caps = {
+        {"TotalPoints", 3},              // the players' program's tie-breaker guess
+        {"txt_StandardPointAdjust", 5},  // New Player's Standard Points
+        {"SearchFor", 50},               // Player Picks' search
+        {"txtInput", 255},               // the upgrade wizard's paths
+        {"txtOutput", 255},
+        {"Round1_Seed(0)", 2},    // a Pairings number box
+        {"txtHostName", 100},     // an FTP field
+        {"TXT_WebSiteUsage", 3},  // Build Web Site's
+    };
+    return caps;
+}
+
 const QString kLetter = QString::fromUtf8("\u0416");
 
 QString TextOf(QWidget* box) {
@@ -150,7 +166,8 @@ class BoxWalk {
 public:
     explicit BoxWalk(CancellingUserInterface& ui) : ui_(ui) {}
     QSet<QString> walked;
-    QSet<QString> limited;  // the multi-line boxes whose limit was tried
+    QSet<QString> limited;      // the multi-line boxes whose limit was tried
+    QMap<QString, int> capped;  // the one-line boxes with a cap whose room was tried, and the cap
 
     void operator()(QWidget* window) {
         walked.insert(window->objectName());
@@ -165,6 +182,8 @@ public:
             // Every box the user can paste into, whatever it holds, refuses a tab, a line break or
             // another control character aloud, and takes nothing from an empty clipboard.
             if (box->isEnabled()) ExpectControlsRefused(box, where);
+            auto* line = qobject_cast<QLineEdit*>(box);
+            if (line && line->isEnabled() && line->maxLength() < QLineEdit().maxLength()) ExpectRoomKept(line, where);
             if (BoxesOutsideThePool().contains(box->objectName())) continue;
             ExpectRefused(
                 box, [box] { PasteLetter(box); }, "pasted into " + where);
@@ -219,6 +238,27 @@ private:
             EXPECT_EQ(ui_.boxTexts.mid(shown + 1), QStringList{TooManyLinesRefusalMessage(most)}) << where;
         }
         lines->setPlainText(held);
+    }
+
+    // A one-line box with a cap refuses a paste that would make its text longer than the cap whole,
+    // aloud, with the message that names the cap, and keeps its text; a paste that fits in place
+    // of the selection comes in whole.
+    void ExpectRoomKept(QLineEdit* box, const std::string& where) {
+        const int most = box->maxLength();
+        capped.insert(box->objectName(), most);
+        const QString held = box->text();
+        const qsizetype shown = ui_.boxTexts.size();
+        // Digits, which every box takes.
+        box->setText("1");
+        box->setCursorPosition(1);
+        PasteInto(box, QString(most, '2'));
+        EXPECT_EQ(box->text(), "1") << where;
+        EXPECT_EQ(ui_.boxTexts.mid(shown), QStringList{TooLongRefusalMessage(most)}) << where;
+        box->selectAll();
+        PasteInto(box, QString(most, '2'));
+        EXPECT_EQ(box->text(), QString(most, '2')) << where;
+        EXPECT_EQ(ui_.boxTexts.size(), shown + 1) << where;
+        box->setText(held);
     }
 
     // A box that has the focus refuses a letter with its message, which takes the focus; when the
@@ -304,6 +344,7 @@ TEST(TextBoxesTest, EveryBoxThePoolKeepsRefusesALetterItsCodePageLacks) {
     const auto walkShown = [&walk](QDialog* d) { (*walk)(d); };
     QSet<QString> walked;
     QSet<QString> limited;
+    QMap<QString, int> capped;
     for (const WindowRow& row : WindowTable()) {
         if (!Openable(row)) continue;
         SCOPED_TRACE((row.className + " from " + row.openedBy).toStdString());
@@ -313,10 +354,14 @@ TEST(TextBoxesTest, EveryBoxThePoolKeepsRefusesALetterItsCodePageLacks) {
             upgrade::frmWizard::Options options;
             options.startFolder = options.documentsFolder = options.programFolder = folder.Path("");
             upgrade::frmWizard wizard(ui, options);
+            // The boxes of every step, as each is when its step shows.
+            for (QFrame* step : wizard.findChildren<QFrame*>())
+                if (step->objectName().startsWith("fraStep(")) step->setEnabled(true);
             BoxWalk w(ui);
             w(&wizard);
             walked += w.walked;
             limited += w.limited;
+            capped.insert(w.capped);
         } else if (row.openedBy.startsWith("kvremote")) {
             PlayersProgram players;
             BoxWalk w(players.ui);
@@ -331,6 +376,7 @@ TEST(TextBoxesTest, EveryBoxThePoolKeepsRefusesALetterItsCodePageLacks) {
             }
             walked += w.walked;
             limited += w.limited;
+            capped.insert(w.capped);
         } else {
             PoolManager manager;
             BoxWalk w(manager.ui);
@@ -348,6 +394,7 @@ TEST(TextBoxesTest, EveryBoxThePoolKeepsRefusesALetterItsCodePageLacks) {
             }
             walked += w.walked;
             limited += w.limited;
+            capped.insert(w.capped);
         }
         walk = nullptr;
     }
@@ -390,6 +437,7 @@ TEST(TextBoxesTest, EveryBoxThePoolKeepsRefusesALetterItsCodePageLacks) {
             w(window.get());
             walked += w.walked;
             limited += w.limited;
+            capped.insert(w.capped);
         }
     }
     {
@@ -399,10 +447,14 @@ TEST(TextBoxesTest, EveryBoxThePoolKeepsRefusesALetterItsCodePageLacks) {
         w(&message);
         walked += w.walked;
         limited += w.limited;
+        capped.insert(w.capped);
     }
 
     // Every multi-line box of the table of limits was tried.
     for (const QString& box : MultiLineLimits().keys()) EXPECT_TRUE(limited.contains(box)) << box.toStdString();
+    // And the one-line boxes named, each with its cap.
+    for (auto it = CappedBoxes().begin(); it != CappedBoxes().end(); ++it)
+        EXPECT_EQ(capped.value(it.key(), -1), it.value()) << it.key().toStdString();
 
     // A window of the table that was not walked makes no text box: its source has none.
     const QRegularExpression makesABox(

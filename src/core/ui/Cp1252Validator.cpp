@@ -32,34 +32,6 @@ QString InsertedText(const QString& before, const QString& after) {
     return after.mid(start, after.size() - start - end);
 }
 
-// Whether the box is taking a typed key now, which a full box refuses without a word, unlike a
-// paste; and whether the box cut a paste to its width.
-class TypedKeys : public QObject {
-public:
-    using QObject::QObject;
-    bool typing = false;
-    bool cut = false;
-    bool eventFilter(QObject*, QEvent* event) override {
-        switch (event->type()) {
-            case QEvent::KeyPress: {
-                const QString text = static_cast<QKeyEvent*>(event)->text();
-                typing = !text.isEmpty() && text.at(0).isPrint();
-                break;
-            }
-            case QEvent::KeyRelease:
-            case QEvent::FocusOut:
-            case QEvent::MouseButtonPress:
-            case QEvent::ContextMenu:
-            case QEvent::Drop:
-                typing = false;
-                break;
-            default:
-                break;
-        }
-        return false;
-    }
-};
-
 std::function<void(const QString&)> MessageBoxOf(Interface& iface) {
     return [&iface](const QString& text) { iface.ShowMessage(text); };
 }
@@ -73,24 +45,15 @@ QValidator::State Cp1252Validator::validate(QString& input, int&) const {
     // refused the change.
     const QString outside = OutsideCp1252(input);
     if (!outside.isEmpty()) {
-        refuseNext_ = false;
         refused_ = outside;
         refusedText_ = input;
         return Invalid;
     }
-    if (std::exchange(refuseNext_, false) || (maxBytes_ >= 0 && input.size() > maxBytes_)) {
-        tooLong_ = input;
-        return Invalid;
-    }
-    return Acceptable;
+    return maxBytes_ >= 0 && input.size() > maxBytes_ ? Invalid : Acceptable;
 }
 
 QString Cp1252Validator::TakeRefused() const {
     return std::exchange(refused_, QString());
-}
-
-QString Cp1252Validator::TakeTooLong() const {
-    return std::exchange(tooLong_, QString());
 }
 
 void RestrictToField(QLineEdit* box, int maxBytes, std::function<void(const QString&)> showMessage, FieldRules rules) {
@@ -98,8 +61,6 @@ void RestrictToField(QLineEdit* box, int maxBytes, std::function<void(const QStr
     if (rules.limitLength) box->setMaxLength(maxBytes);
     auto* validator = new Cp1252Validator(maxBytes, box);
     box->setValidator(validator);
-    auto* keys = new TypedKeys(box);
-    box->installEventFilter(keys);
     // The box's text before a change: what a refused change gives way to. It always fits unless
     // the box shows a preference as it was given.
     auto held = std::make_shared<QString>(box->text());
@@ -112,7 +73,6 @@ void RestrictToField(QLineEdit* box, int maxBytes, std::function<void(const QStr
                      [box, validator, held, rules, refusal](const QString& text) {
                          // A text set by the program is no typing the box refused.
                          validator->TakeRefused();
-                         validator->TakeTooLong();
                          if (FitsCp1252(text) || !rules.refuseProgramText) {
                              *held = text;
                              return;
@@ -121,39 +81,16 @@ void RestrictToField(QLineEdit* box, int maxBytes, std::function<void(const QStr
                          box->setText(*held);
                          SayForBox(box, refusal(text));
                      });
-    // A box that refused a full field's extra letter says nothing; one that refused a character it
-    // cannot store says so, and names what was left out when more than that was typed or pasted;
-    // one that refused a paste or drop for its length says how much it takes. (A text the program
+    // A box that refused a full field's extra letter says nothing (a paste or drop that does not
+    // fit was refused aloud before it came); one that refused a character it cannot store says
+    // so, and names what was left out when more than that was typed or pasted. (A text the program
     // puts in is refused too, but is told of above: the box's edit history, which the program's
     // text clears, tells the two apart.)
-    QObject::connect(box, &QLineEdit::inputRejected, box, [box, validator, held, keys, refusal, maxBytes] {
-        const auto say = [box](const QString& text) { SayForBox(box, text); };
-        const bool cut = std::exchange(keys->cut, false);
-        if (!validator->TakeRefused().isEmpty()) {
-            if (!box->isUndoAvailable()) return;
-            const QString put = InsertedText(*held, validator->RefusedText());
-            // A box that already held such text (a preference) refuses any change to it.
-            say(refusal(FitsCp1252(put) ? validator->RefusedText() : put));
-            return;
-        }
-        const QString tooLong = validator->TakeTooLong();
-        if (!tooLong.isEmpty()) {
-            // More than one character at once: a paste, a drop (a paste the box cut to its width
-            // is refused here, whatever was left of it).
-            // (A box that shows a longer value as it was stored takes changes to it.)
-            if (box->isUndoAvailable() && held->size() <= maxBytes &&
-                (cut || IsPasting(box) || InsertedText(*held, tooLong).toUcs4().size() > 1))
-                say(TooLongRefusalMessage(maxBytes));
-            return;
-        }
-        // The box cut what was put in to its width, before it asks the validator: refused whole.
-        if (!InsertedText(*held, box->text()).isEmpty()) {
-            keys->cut = true;
-            validator->RefuseNextAsTooLong();
-            return;
-        }
-        // Nothing went in, the box being full: a key typed says nothing, a paste says why.
-        if (!keys->typing || IsPasting(box)) say(TooLongRefusalMessage(maxBytes));
+    QObject::connect(box, &QLineEdit::inputRejected, box, [box, validator, held, refusal] {
+        if (validator->TakeRefused().isEmpty() || !box->isUndoAvailable()) return;
+        const QString put = InsertedText(*held, validator->RefusedText());
+        // A box that already held such text (a preference) refuses any change to it.
+        SayForBox(box, refusal(FitsCp1252(put) ? validator->RefusedText() : put));
     });
 }
 
@@ -219,14 +156,14 @@ bool Cp1252TextEdit::Refused(const QString& text) {
     return true;
 }
 
-bool Cp1252TextEdit::TooLong(const QString& text) const {
+bool Cp1252TextEdit::TooLong(const QString& text, const QString& replaced) const {
     if (maxLength_ < 0) return false;
-    return StoredLength(BoxText(this)) - StoredLength(textCursor().selectedText()) + StoredLength(text) > maxLength_;
+    return StoredLength(BoxText(this)) - StoredLength(replaced) + StoredLength(text) > maxLength_;
 }
 
-bool Cp1252TextEdit::TooManyLines(const QString& text) const {
+bool Cp1252TextEdit::TooManyLines(const QString& text, const QString& replaced) const {
     if (maxLines_ < 0) return false;
-    return LineBreaks(BoxText(this)) - LineBreaks(textCursor().selectedText()) + LineBreaks(text) + 1 > maxLines_;
+    return LineBreaks(BoxText(this)) - LineBreaks(replaced) + LineBreaks(text) + 1 > maxLines_;
 }
 
 bool Cp1252TextEdit::EnterText(const QString& given) {
@@ -235,12 +172,8 @@ bool Cp1252TextEdit::EnterText(const QString& given) {
     QString text = given;
     text.replace(QChar::LineSeparator, QLatin1Char('\n')).replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
     if (Refused(text)) return false;
-    if (TooLong(text)) {
-        Say(TooLongRefusalMessage(maxLength_, true));
-        return false;
-    }
-    if (TooManyLines(text)) {
-        Say(TooManyLinesRefusalMessage(maxLines_));
+    if (const QString noRoom = NoRoomFor(this, text, textCursor().selectedText()); !noRoom.isEmpty()) {
+        Say(noRoom);
         return false;
     }
     insertPlainText(text);
@@ -264,14 +197,15 @@ void Cp1252TextEdit::keyPressEvent(QKeyEvent* event) {
         return;
     }
     const QString text = KeyText(event);
+    const QString replaced = textCursor().selectedText();
     // A full box takes no more keys, as a one-line box at its width does, without a word; a line
     // break past the box's lines is refused with a beep.
-    if (Refused(text) || TooLong(text)) {
+    if (Refused(text) || TooLong(text, replaced)) {
         event->accept();
         return;
     }
     const bool lineBreak = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (lineBreak && TooManyLines(text)) {
+    if (lineBreak && TooManyLines(text, replaced)) {
         beep_();
         event->accept();
         return;
@@ -289,17 +223,13 @@ void Cp1252TextEdit::keyPressEvent(QKeyEvent* event) {
 
 void Cp1252TextEdit::inputMethodEvent(QInputMethodEvent* event) {
     const QString commit = event->commitString();
-    if (isReadOnly() || commit.isEmpty() || (!Refused(commit) && !TooLong(commit) && !TooManyLines(commit))) {
+    const QString replaced = textCursor().selectedText();
+    // (Composed text of more than one character that does not fit was refused aloud by the paste
+    // guard; a single character is refused as a typed key is.)
+    if (isReadOnly() || commit.isEmpty() ||
+        (!Refused(commit) && !TooLong(commit, replaced) && !TooManyLines(commit, replaced))) {
         QPlainTextEdit::inputMethodEvent(event);
         return;
-    }
-    // Composed text too long for the box: a single character is refused as a typed key is, more
-    // as a paste.
-    if (FitsCp1252(commit) && RefusedInBox(commit, true).isEmpty()) {
-        if (TooManyLines(commit))
-            Say(TooManyLinesRefusalMessage(maxLines_));
-        else if (commit.toUcs4().size() > 1)
-            Say(TooLongRefusalMessage(maxLength_, true));
     }
     // The composition goes on; only the refused text is not committed.
     QInputMethodEvent kept(event->preeditString(), event->attributes());

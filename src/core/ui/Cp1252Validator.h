@@ -22,17 +22,11 @@ public:
     QString TakeRefused() const;
     // The whole text last refused for such characters, as the box would have held it.
     QString RefusedText() const { return refusedText_; }
-    // The text last refused for its length, as the box would have held it, once; empty when none.
-    QString TakeTooLong() const;
-    // The next text is refused for its length whatever it is: the box cut a paste to its width.
-    void RefuseNextAsTooLong() { refuseNext_ = true; }
 
 private:
     int maxBytes_;
     mutable QString refused_;
     mutable QString refusedText_;
-    mutable QString tooLong_;
-    mutable bool refuseNext_ = false;
 };
 
 // How a code-page box treats what it is given.
@@ -48,8 +42,9 @@ struct FieldRules {
 // with a character outside the code page, typed, pasted, dropped or put in by the program, is
 // refused whole with a message that says so and names it (through showMessage, or the program's
 // message box), and the box keeps what it held; a password box names nothing of what it refused.
-// A paste or drop longer than the box has room for is refused whole too, with a message that says
-// how many characters the box takes; a key typed into a full box is refused without a word.
+// A paste or drop longer than the box has room for is refused whole too, by the paste guard
+// (NoRoomFor, which reads the width from here); a key typed into a full box is refused without a
+// word.
 // While a refusal's message is up the box is not left: an edit in place goes on after it, and
 // nothing that watches the box for the user leaving it is told.
 void RestrictToField(QLineEdit* box, int maxBytes, std::function<void(const QString&)> showMessage,
@@ -68,9 +63,9 @@ public:
 
     // The most characters the box holds, counted as the text is stored: a line break as the two
     // characters (CR LF) it is written as. A paste, drop or composed text that would make the
-    // text longer is refused whole with a message that says how much the box takes, and the box
-    // keeps its text and caret; a key typed into a full box is refused without a word; text the
-    // program puts in is cut to it. No limit (-1) unless set.
+    // text longer is refused whole with a message that says how much the box takes (NoRoomFor),
+    // and the box keeps its text and caret; a key typed into a full box is refused without a word;
+    // text the program puts in is cut to it. No limit (-1) unless set.
     void SetMaxLength(int characters);
     int MaxLength() const { return maxLength_; }
     // The most lines the box holds: a paste, drop or composed text that would make more is refused
@@ -80,6 +75,10 @@ public:
     int MaxLines() const { return maxLines_; }
     // The length of a text as it is stored, a line break counting two.
     static qsizetype StoredLength(const QString& text);
+    // Whether putting text in place of `replaced` would make the box's text longer, or of more
+    // lines, than it takes.
+    bool TooLong(const QString& text, const QString& replaced) const;
+    bool TooManyLines(const QString& text, const QString& replaced) const;
 
     // Text put in where the caret is, as a paste puts it: refused whole, with the message that
     // says why, when it holds a character the box refuses or does not fit. False then.
@@ -96,10 +95,6 @@ private:
     void Say(const QString& text);
     // True (and the message shown) when the text holds a character the box refuses.
     bool Refused(const QString& text);
-    // Whether putting text in place of the selection would make the box's text longer, or of more
-    // lines, than it takes.
-    bool TooLong(const QString& text) const;
-    bool TooManyLines(const QString& text) const;
     // The text a key puts into the box: its character, a line break for Enter, nothing for a key
     // that moves, deletes or is a shortcut.
     QString KeyText(const QKeyEvent* event) const;

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
@@ -16,6 +17,7 @@
 #include <QPointer>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <algorithm>
 #include <utility>
 
 #include "core/Cp1252.h"
@@ -26,9 +28,6 @@
 namespace kv {
 
 namespace {
-
-// Set on a one-line box while a paste puts its text in: the box tells a paste from a typed key.
-constexpr const char* kPasting = "kvPasting";
 
 constexpr const char* kVoiceName = "kvBoxVoice";
 
@@ -103,11 +102,59 @@ QString RefusalOf(const QWidget* box, const QString& text) {
     return IsPassword(box) ? PasswordRefusalMessage(true) : ControlRefusalMessage(text, MultiLine(box));
 }
 
-// Refused aloud when the text holds such characters.
-bool Refused(QWidget* box, const QString& text) {
-    if (RefusedInBox(text, MultiLine(box)).isEmpty()) return false;
-    SayForBox(box, RefusalOf(box, text));
+QString TextOf(const QWidget* box) {
+    if (const auto* line = qobject_cast<const QLineEdit*>(box)) return line->text();
+    if (const auto* lines = qobject_cast<const QPlainTextEdit*>(box)) return BoxText(lines);
+    if (const auto* rich = qobject_cast<const QTextEdit*>(box)) return rich->toPlainText();
+    return {};
+}
+
+QString SelectedText(const QWidget* box) {
+    if (const auto* line = qobject_cast<const QLineEdit*>(box)) return line->selectedText();
+    if (const auto* lines = qobject_cast<const QPlainTextEdit*>(box)) return lines->textCursor().selectedText();
+    if (const auto* rich = qobject_cast<const QTextEdit*>(box)) return rich->textCursor().selectedText();
+    return {};
+}
+
+// A one-line box takes a paste's or a drop's text without the one line break at its end that a
+// copied spreadsheet cell, or a line copied from a terminal or an editor, ends with. A line break
+// alone is no such line: it is refused as any other.
+QString AsPasted(const QWidget* box, const QString& text) {
+    if (MultiLine(box)) return text;
+    const qsizetype end = text.endsWith(QLatin1String("\r\n")) ? 2 : text.endsWith(QLatin1Char('\n')) ? 1 : 0;
+    return end == 0 || end == text.size() ? text : text.chopped(end);
+}
+
+// What a box says when it refuses a pasted or dropped text: `given` as it came, `text` as the box
+// would take it in place of `replaced`. Nothing when it takes it (its code page judges it then).
+QString RefusalFor(const QWidget* box, const QString& given, const QString& text, const QString& replaced) {
+    if (!RefusedInBox(text, MultiLine(box)).isEmpty()) return RefusalOf(box, given);
+    return NoRoomFor(box, text, replaced);
+}
+
+// Refused aloud when the box takes the text from no one, or has no room for it.
+bool Refused(QWidget* box, const QString& given, const QString& text, const QString& replaced) {
+    const QString refusal = RefusalFor(box, given, text, replaced);
+    if (refusal.isEmpty()) return false;
+    SayForBox(box, refusal);
     return true;
+}
+
+// Whether a box that keeps the pool's code page will refuse the text for a character outside it
+// (the box says so itself when the text comes).
+bool OutsideItsCodePage(const QWidget* box, const QString& text) {
+    const auto* line = qobject_cast<const QLineEdit*>(box);
+    const bool keepsCodePage =
+        qobject_cast<const Cp1252TextEdit*>(box) || (line && qobject_cast<const Cp1252Validator*>(line->validator()));
+    return keepsCodePage && !FitsCp1252(text);
+}
+
+// What a drop puts its text in place of: nothing but where it is dropped, unless it moves the
+// box's own selection.
+QString ReplacedByDrop(const QWidget* box, const QDropEvent* drop) {
+    QObject* source = drop->source();
+    const bool ownMove = source && BoxOf(source) == box && drop->dropAction() == Qt::MoveAction;
+    return ownMove ? SelectedText(box) : QString();
 }
 
 // Whether a key is a paste, and of what: Ctrl+Shift+Insert pastes the X primary selection.
@@ -136,6 +183,12 @@ public:
                 return MiddleButton(receiver, static_cast<QMouseEvent*>(event));
             case QEvent::ContextMenu:
                 return ContextMenu(receiver, static_cast<QContextMenuEvent*>(event));
+            case QEvent::DragEnter:
+            case QEvent::DragMove:
+                return DragOver(receiver, static_cast<QDragMoveEvent*>(event));
+            case QEvent::DragLeave:
+                dragged_ = {};
+                return false;
             case QEvent::Drop:
                 return Drop(receiver, static_cast<QDropEvent*>(event));
             case QEvent::InputMethod:
@@ -188,31 +241,72 @@ private:
         return true;
     }
 
-    // A drop's text is taken once; what the box takes from no one is refused, the rest goes on to
-    // the box as a copy of its own, which the dragging program cannot take away meanwhile.
+    // The text dragged over a box, taken once, as the drag enters it.
+    QString DraggedText(QWidget* box, const QDropEvent* event) {
+        const QMimeData* data = event->mimeData();
+        if (event->type() == QEvent::DragEnter || dragged_.box != box || dragged_.data != data)
+            dragged_ = {box, data, data ? data->text() : QString()};
+        return dragged_.text;
+    }
+
+    // A drag over a box gets the box's own answer, but a text the box will refuse is offered to be
+    // copied, not moved (or is not taken at all when the dragging program offers no copy): the
+    // program it is dragged from takes the answer given here, not the drop's, to delete its text.
+    bool DragOver(QObject* receiver, QDragMoveEvent* drag) {
+        QWidget* box = BoxOf(receiver);
+        if (!Editable(box)) return false;
+        const QString given = DraggedText(box, drag);
+        Forward(receiver, drag);
+        if (!drag->isAccepted() || drag->dropAction() != Qt::MoveAction) return true;
+        const QString text = AsPasted(box, given);
+        if (text.isEmpty() || !RefusalFor(box, given, text, ReplacedByDrop(box, drag)).isEmpty() ||
+            OutsideItsCodePage(box, text)) {
+            if (drag->possibleActions().testFlag(Qt::CopyAction))
+                drag->setDropAction(Qt::CopyAction);
+            else
+                drag->ignore();
+        }
+        return true;
+    }
+
+    // A drop's text is taken once; what the box refuses is refused aloud and the drop not taken,
+    // the rest goes on to the box as a copy of its own, which the dragging program cannot take
+    // away meanwhile.
     bool Drop(QObject* receiver, QDropEvent* drop) {
         QWidget* box = BoxOf(receiver);
         if (!Editable(box)) return false;
-        const QMimeData* data = drop->mimeData();
-        const QString text = data ? data->text() : QString();
-        if (text.isEmpty() || Refused(box, text)) {
+        const QString given = DraggedText(box, drop);
+        dragged_ = {};
+        const QString text = AsPasted(box, given);
+        if (text.isEmpty() || Refused(box, given, text, ReplacedByDrop(box, drop))) {
             drop->setDropAction(Qt::IgnoreAction);
-            drop->accept();
+            drop->ignore();
             return true;
         }
+        const QString before = TextOf(box);
         QMimeData copy;
         copy.setText(text);
         QDropEvent again(drop->position(), drop->possibleActions(), &copy, drop->buttons(), drop->modifiers());
         Forward(receiver, &again);
-        drop->setDropAction(again.dropAction());
-        drop->setAccepted(again.isAccepted());
+        // A box that refused the text itself (for its code page) did not take the drop either.
+        const bool taken = again.isAccepted() && TextOf(box) != before;
+        drop->setDropAction(taken ? again.dropAction() : Qt::IgnoreAction);
+        drop->setAccepted(taken);
         return true;
     }
 
-    // A composition goes on; only text it commits that the box takes from no one is refused.
+    // A composition goes on; only text it commits that the box takes from no one, or more than
+    // one character that does not fit, is refused (a single one is typed: a full box refuses it
+    // without a word, as it refuses a key).
     bool Composed(QObject* receiver, QInputMethodEvent* event) {
         QWidget* box = BoxOf(receiver);
-        if (!Editable(box) || event->commitString().isEmpty() || !Refused(box, event->commitString())) return false;
+        const QString commit = event->commitString();
+        if (!Editable(box) || commit.isEmpty()) return false;
+        const QString refusal = !RefusedInBox(commit, MultiLine(box)).isEmpty() ? RefusalOf(box, commit)
+                                : commit.toUcs4().size() > 1 ? NoRoomFor(box, commit, SelectedText(box))
+                                                             : QString();
+        if (refusal.isEmpty()) return false;
+        SayForBox(box, refusal);
         QInputMethodEvent kept(event->preeditString(), event->attributes());
         Forward(receiver, &kept);
         event->accept();
@@ -226,6 +320,12 @@ private:
     }
 
     const QEvent* forwarded_ = nullptr;
+    struct Dragged {
+        QPointer<QWidget> box;
+        const QMimeData* data = nullptr;  // which drag's, never read
+        QString text;
+    };
+    Dragged dragged_;
 };
 
 QAction* AddAction(QMenu& menu, const QString& text, const char* name, QKeySequence::StandardKey key, bool enabled,
@@ -305,23 +405,33 @@ void PasteIntoBox(QWidget* box, QClipboard::Mode mode) {
     EnterIntoBox(box, *text);
 }
 
-bool EnterIntoBox(QWidget* box, const QString& text) {
-    if (!Editable(box) || Refused(box, text)) return false;
+QString NoRoomFor(const QWidget* box, const QString& text, const QString& replaced) {
+    if (const auto* line = qobject_cast<const QLineEdit*>(box)) {
+        int most = line->maxLength();
+        if (const auto* field = qobject_cast<const Cp1252Validator*>(line->validator());
+            field && field->MaxBytes() >= 0)
+            most = std::min(most, field->MaxBytes());
+        return line->text().size() - replaced.size() + text.size() > most ? TooLongRefusalMessage(most) : QString();
+    }
+    if (const auto* edit = qobject_cast<const Cp1252TextEdit*>(box)) {
+        if (edit->TooLong(text, replaced)) return TooLongRefusalMessage(edit->MaxLength(), true);
+        if (edit->TooManyLines(text, replaced)) return TooManyLinesRefusalMessage(edit->MaxLines());
+    }
+    return {};
+}
+
+bool EnterIntoBox(QWidget* box, const QString& given) {
+    if (!Editable(box)) return false;
+    const QString text = AsPasted(box, given);
+    if (Refused(box, given, text, SelectedText(box))) return false;
     if (auto* line = qobject_cast<QLineEdit*>(box)) {
-        const QPointer<QLineEdit> kept(line);
-        line->setProperty(kPasting, true);
         line->insert(text);
-        if (kept) kept->setProperty(kPasting, false);
         return true;
     }
     if (auto* edit = qobject_cast<Cp1252TextEdit*>(box)) return edit->EnterText(text);
     if (auto* lines = qobject_cast<QPlainTextEdit*>(box)) lines->insertPlainText(text);
     if (auto* rich = qobject_cast<QTextEdit*>(box)) rich->insertPlainText(text);
     return true;
-}
-
-bool IsPasting(const QWidget* box) {
-    return box && box->property(kPasting).toBool();
 }
 
 std::unique_ptr<QMenu> TextBoxMenu(QWidget* box) {

@@ -25,9 +25,20 @@ std::optional<QString> ClipboardText(QClipboard::Mode mode = QClipboard::Clipboa
 // input method commits passes here: the text is taken once, nothing happens when there is none,
 // and text with a character the box takes from no one (a one-line box: a tab, a line break or
 // another control character; a box of several lines: a tab or a control character) is refused
-// whole, aloud, and the box keeps what it held. The rest goes to the box, whose own rules (the
-// code page, its width) then apply. Each program calls this once its application object exists.
+// whole, aloud, and the box keeps what it held; so is a paste, a drop or composed text of more
+// than one character that does not fit the room the box's cap leaves (NoRoomFor). A paste or drop
+// into a one-line box loses one line break at its end, as a copied spreadsheet cell or line of
+// text ends. A refused drop is not taken: the program it was dragged from keeps its text. The
+// rest goes to the box, whose own rules (the code page) then apply. Each program calls this once
+// its application object exists.
 void GuardEveryTextBox();
+
+// What a box says when text put in place of `replaced` (a paste's: the box's selection) would not
+// fit the room the box's cap leaves: a one-line box's maximum length (or its code-page field's
+// width, when that is less), a code-page box of several lines' most characters and most lines.
+// Nothing when it fits. The one rule for every box, so that a box with a cap needs no code of its
+// own to refuse a paste that does not fit rather than cut it.
+QString NoRoomFor(const QWidget* box, const QString& text, const QString& replaced);
 
 // What a box says when it refuses text: its window's program's message box. A box without one
 // (a chooser of the desktop's) beeps.
@@ -43,9 +54,6 @@ void PasteIntoBox(QWidget* box, QClipboard::Mode mode = QClipboard::Clipboard);
 
 // Text put into a box as a paste puts it (checked as above). False when it was refused.
 bool EnterIntoBox(QWidget* box, const QString& text);
-
-// Whether a one-line box is taking a paste's text now (else a typed key's, or the program's).
-bool IsPasting(const QWidget* box);
 
 // The box's context menu (Undo, Redo, Cut, Copy, Paste, Delete, Select All; a spin box's steps):
 // the same as the toolkit's, but its Paste goes through the one paste above and building it reads

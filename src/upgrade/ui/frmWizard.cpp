@@ -18,6 +18,7 @@
 #include "core/UserInterface.h"
 #include "core/ui/Cp1252Validator.h"
 #include "core/ui/SelectOnFocus.h"
+#include "core/ui/TextBoxes.h"
 #include "upgrade/ConvertFile.h"
 #include "upgrade/ReportConversion.h"
 #include "upgrade/UpgradeWizard.h"
@@ -132,6 +133,8 @@ frmWizard::frmWizard(UserInterface& ui, const Options& options, QWidget* parent)
         into->addWidget(frame);
     };
     const auto say = [this](const QString& text) { boxes_.ShowWizardMessage(text); };
+    // The path boxes say why they refuse a paste, as the field boxes do.
+    GiveBoxVoice(txtInput, say);
     txtTourneyName = TextBox(fraStep[3], "txtTourneyName");
     RestrictToField(txtTourneyName, kTourneyNameChars, say);
     txtTourneyYear = TextBox(fraStep[3], "txtTourneyYear");
@@ -148,6 +151,7 @@ frmWizard::frmWizard(UserInterface& ui, const Options& options, QWidget* parent)
     // Step 5: the output file.
     txtOutput = TextBox(fraStep[5], "txtOutput");
     txtOutput->setMaxLength(kPathChars);
+    GiveBoxVoice(txtOutput, say);
     cmdOutput = Button(fraStep[5], "cmdOutput", "Bro&wse...");
     {
         auto* row = new QHBoxLayout;
@@ -305,7 +309,9 @@ void frmWizard::Cancel() {
     if (onExit) onExit();
 }
 
-void frmWizard::reject() { Cancel(); }
+void frmWizard::reject() {
+    Cancel();
+}
 
 void frmWizard::closeEvent(QCloseEvent* event) {
     if (exiting_) return;
@@ -333,9 +339,8 @@ void frmWizard::Finish() {
 
 void frmWizard::Browse(bool input) {
     const QString folder = state_.StartFolder();
-    const QString chosen =
-        input ? ui_.OpenFileDialog(this, PoolFilters(), "Input File", folder)
-              : ui_.SaveFileDialog(this, PoolFilters(), "Output File", folder, false);
+    const QString chosen = input ? ui_.OpenFileDialog(this, PoolFilters(), "Input File", folder)
+                                 : ui_.SaveFileDialog(this, PoolFilters(), "Output File", folder, false);
     boxes_.SetWizardPointer(PointerHourglass);
     if (!chosen.isEmpty()) {
         QString path = chosen;
