@@ -14,11 +14,13 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QRegularExpressionValidator>
 #include <QSpinBox>
 #include <QTest>
 #include <QWindow>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "FakeUserInterface.h"
 #include "TestSupport.h"
@@ -316,31 +318,39 @@ TEST(PasteGuard, ARefusedDropLeavesTheDraggedTextWhereItWas) {
     auto* name = new QLineEdit(&window);
     name->setGeometry(10, 10, 200, 30);
     RestrictToField(name, 10, ctx.iface);
+    // A box of digits refuses by its validator, in silence, as it refuses a key.
+    auto* guess = new QLineEdit(&window);
+    guess->setGeometry(10, 50, 200, 30);
+    guess->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]{0,3}"), guess));
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     const QString twoLines = QStringLiteral("Keep this news\nsecond line");
     const QString letters = QString::fromUtf8("Wa\u0142\u0119sa");
     const struct {
         const char* name;
+        QLineEdit* box;
         QString dragged;
-        QString refusal;  // empty: taken
+        std::optional<QString> refusal;  // none: taken; empty: refused in silence
     } cases[] = {
-        {"two lines", twoLines, ControlRefusalMessage(twoLines, false)},
-        {"longer than the box takes", "Keep this news", TooLongRefusalMessage(10)},
-        {"letters outside the code page", letters, Cp1252RefusalMessage(letters)},
-        {"a text that fits", "Keep", {}},
+        {"two lines", name, twoLines, ControlRefusalMessage(twoLines, false)},
+        {"longer than the box takes", name, "Keep this news", TooLongRefusalMessage(10)},
+        {"letters outside the code page", name, letters, Cp1252RefusalMessage(letters)},
+        {"a text that fits", name, "Keep", {}},
+        {"letters in a box of digits", guess, "Keep", QString()},
+        {"digits in a box of digits", guess, "123", {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         news.setPlainText(c.dragged);
         news.selectAll();
         name->clear();
+        guess->clear();
         QMimeData data;
         data.setText(c.dragged);
         // As the window system delivers a drag to a window. The dragging box proposes a move (the
         // toolkit proposes one for Shift where no drag of this program is under way).
         QWindow* target = window.windowHandle();
-        const QPoint at = name->geometry().center();
+        const QPoint at = c.box->geometry().center();
         const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction;
         const qsizetype shown = ui.Boxes().size();
         QDragEnterEvent enter(at, offered, &data, Qt::LeftButton, Qt::ShiftModifier);
@@ -352,16 +362,16 @@ TEST(PasteGuard, ARefusedDropLeavesTheDraggedTextWhereItWas) {
         QCoreApplication::sendEvent(target, &drop);
         if (answer == Qt::MoveAction || (drop.isAccepted() && drop.dropAction() == Qt::MoveAction))
             news.textCursor().removeSelectedText();
-        if (c.refusal.isEmpty()) {
-            EXPECT_EQ(name->text(), c.dragged);
+        if (!c.refusal) {
+            EXPECT_EQ(c.box->text(), c.dragged);
             EXPECT_EQ(BoxText(&news), "");
             EXPECT_EQ(ui.Boxes().size(), shown);
             continue;
         }
         EXPECT_EQ(BoxText(&news), c.dragged);
-        EXPECT_EQ(name->text(), "");
+        EXPECT_EQ(c.box->text(), "");
         EXPECT_FALSE(drop.isAccepted());
-        EXPECT_EQ(ui.BoxTexts().mid(shown), QStringList{c.refusal});
+        EXPECT_EQ(ui.BoxTexts().mid(shown), c.refusal->isEmpty() ? QStringList() : QStringList{*c.refusal});
     }
 }
 

@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <QValidator>
 #include <algorithm>
 #include <utility>
 
@@ -140,13 +141,20 @@ bool Refused(QWidget* box, const QString& given, const QString& text, const QStr
     return true;
 }
 
-// Whether a box that keeps the pool's code page will refuse the text for a character outside it
-// (the box says so itself when the text comes).
-bool OutsideItsCodePage(const QWidget* box, const QString& text) {
-    const auto* line = qobject_cast<const QLineEdit*>(box);
-    const bool keepsCodePage =
-        qobject_cast<const Cp1252TextEdit*>(box) || (line && qobject_cast<const Cp1252Validator*>(line->validator()));
-    return keepsCodePage && !FitsCp1252(text);
+// Whether a box will refuse the text by a rule of its own when it comes where it is dropped: a
+// box that keeps the pool's code page refuses a character outside it (aloud, when the text
+// comes), and a box of digits or of a range what its validator rejects (in silence, as it refuses
+// a key).
+bool ItsOwnRuleRefuses(QWidget* box, const QString& text, const QPoint& at) {
+    if (qobject_cast<const Cp1252TextEdit*>(box)) return !FitsCp1252(text);
+    auto* line = qobject_cast<QLineEdit*>(box);
+    const QValidator* rule = line ? line->validator() : nullptr;
+    if (!rule) return false;
+    if (qobject_cast<const Cp1252Validator*>(rule) && !FitsCp1252(text)) return true;
+    QString after = line->text();
+    int position = line->cursorPositionAt(at);
+    after.insert(position, text);
+    return rule->validate(after, position) == QValidator::Invalid;
 }
 
 // What a drop puts its text in place of: nothing but where it is dropped, unless it moves the
@@ -259,8 +267,9 @@ private:
         Forward(receiver, drag);
         if (!drag->isAccepted() || drag->dropAction() != Qt::MoveAction) return true;
         const QString text = AsPasted(box, given);
+        const QPoint at = box->mapFromGlobal(static_cast<QWidget*>(receiver)->mapToGlobal(drag->position().toPoint()));
         if (text.isEmpty() || !RefusalFor(box, given, text, ReplacedByDrop(box, drag)).isEmpty() ||
-            OutsideItsCodePage(box, text)) {
+            ItsOwnRuleRefuses(box, text, at)) {
             if (drag->possibleActions().testFlag(Qt::CopyAction))
                 drag->setDropAction(Qt::CopyAction);
             else
