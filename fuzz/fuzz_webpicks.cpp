@@ -11,8 +11,9 @@
 #include "web/WebPicksLoad.h"
 
 // Any bytes as a web-picks file from outside: the analysis runs to its end whatever it meets (every
-// question answered Yes, the character set one too), and every record line the decoder accepts, in either line-end reading,
-// passes the loaded-player check and holds only codes the pool can store.
+// question answered Yes, the character set one too), and every record line the decoder accepts, in either line-end
+// reading, passes the loaded-player check and holds only codes the pool can store. A line whose bytes are UTF-8 is
+// never read as the code page against its own bytes.
 namespace {
 
 // Every question answered Yes, so the analysis goes as far as a file lets it.
@@ -82,6 +83,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (field.asCodePage.isEmpty() || field.asCodePage == field.asUtf8) std::abort();
     }
     if (found.byteOrderMark && !found.charset) std::abort();
+    // Without a sign or mark, a line whose bytes are UTF-8 is read as the code page only where the
+    // organiser answered so, and only when it reads both ways in letters the pool keeps.
+    if (!found.charset) {
+        kv::WebLineEnds ends = kv::WebLineEnds::CrLf;
+        kv::ReadWebLines(bytes, ends, [&](QByteArrayView line, int, qint64) {
+            const kv::WebLineSays says = kv::WhatLineSays(line);
+            if (says == kv::WebLineSays::Nothing || says == kv::WebLineSays::CodePage) return kv::WebLineAction::Next;
+            if (kv::ReadingOfLine(found, std::nullopt, line) != kv::WebCharset::Utf8) std::abort();
+            const bool answerable = says == kv::WebLineSays::EitherKept;
+            if ((kv::ReadingOfLine(found, kv::WebCharset::CodePage, line) == kv::WebCharset::CodePage) != answerable)
+                std::abort();
+            return kv::WebLineAction::Next;
+        });
+    }
     if (found.byteOrderMark && found.charset != kv::WebCharset::Utf8 && !found.markContradicted) std::abort();
 
     kv::WebPicksSession session(ctx, "W", QStringLiteral("fuzz.kvw"));

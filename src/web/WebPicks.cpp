@@ -94,12 +94,18 @@ public:
 
 private:
     bool Failed() const { return out_.status == WebRecord::Status::Failed; }
-    WebRecord FailOutsideCodePage(std::size_t field) {
+    WebRecord FailOutsideCodePage(std::size_t field, QByteArrayView text) {
         static const char* const kTextKeys[] = {"PLAYERID", "PLAYERINFO1", "PLAYERINFO2", "PLAYERINFO3"};
-        const QString label = options_.labels[field].trimmed();
-        Fail("Text this pool cannot store found at Line# " + QString::number(lineNumber_) + " in " +
-             (label.isEmpty() ? QString::fromLatin1(kTextKeys[field]) : label) +
-             ": the pool keeps Western European (Windows-1252) text only.");
+        QString label = options_.labels[field].trimmed();
+        if (label.isEmpty()) label = QString::fromLatin1(kTextKeys[field]);
+        const QString line = QString::number(lineNumber_);
+        if (options_.readAsUtf8)
+            Fail("Not loaded from Line# " + line + ": " + label + " reads \"" +
+                 FromCharacterReferences(FromCp1252(text)) +
+                 "\" in Unicode (UTF-8) and holds letters this pool cannot store.");
+        else
+            Fail("Text this pool cannot store found at Line# " + line + " in " + label +
+                 ": the pool keeps Western European (Windows-1252) text only.");
         return out_;
     }
     void Fail(const QString& message) {
@@ -159,7 +165,7 @@ WebRecord RecordDecoder::Decode() {
     texts[0] = Field("PLAYERID=");
     // The ID is settled before anything else is read: a duplicate that is skipped is reported as
     // skipped whatever the rest of its record holds, and the question comes first.
-    if (HoldsCharacterReference(texts[0])) return FailOutsideCodePage(0);
+    if (HoldsCharacterReference(texts[0])) return FailOutsideCodePage(0, texts[0]);
     r.PlayerID.SetBytes(texts[0]);
     if (r.PlayerID.IsBlank()) {
         Fail(QStringLiteral("Invalid Player ID found."));
@@ -179,7 +185,7 @@ WebRecord RecordDecoder::Decode() {
     // browser sends for it from a page of that code page (a file read as UTF-8 holds them for the
     // characters the code page lacks too). The ID was looked at above, and may have been renamed.
     for (std::size_t k = 1; k < std::size(texts); ++k)
-        if (HoldsCharacterReference(texts[k])) return FailOutsideCodePage(k);
+        if (HoldsCharacterReference(texts[k])) return FailOutsideCodePage(k, texts[k]);
     r.PlayerInfo1.SetBytes(texts[1]);
     r.PlayerInfo2.SetBytes(texts[2]);
     r.PlayerInfo3.SetBytes(texts[3]);

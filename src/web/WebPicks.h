@@ -53,6 +53,9 @@ struct WebRecordOptions {
     // PLAYERIDLAB and PLAYERINFOnLAB), which name a refused field; a field without one is named
     // by its key.
     std::array<QString, 4> labels = {};
+    // The line was read as UTF-8 (and turned into the code page, a letter it lacks as a reference):
+    // a field holding such a letter is named with its letters as read.
+    bool readAsUtf8 = false;
 };
 
 // Settles an entry's ID as soon as it is read, before the rest of its record: false skips the

@@ -165,20 +165,6 @@ QList<WebOpenLine::Field> OpenFieldsOf(QByteArrayView line, const QHash<QString,
 // The lines the question shows, at most.
 constexpr int kShownOpenLines = 4;
 
-// What the list says of an entry that the organiser's answer would garble.
-QString ContradictedEntry(QByteArrayView line, int lineNumber, const WebRecordOptions& options) {
-    QHash<QString, QString> labels{{QStringLiteral("PLAYERCOMMENT"), QStringLiteral("Comment")}};
-    for (int n = 0; n <= 3; ++n) {
-        const QString label = options.labels[static_cast<std::size_t>(n)];
-        if (!label.isEmpty())
-            labels.insert(n == 0 ? QStringLiteral("PLAYERID") : "PLAYERINFO" + QString::number(n), label);
-    }
-    const QList<WebOpenLine::Field> fields = OpenFieldsOf(line, labels);
-    const WebOpenLine::Field field = fields.isEmpty() ? WebOpenLine::Field{} : fields.first();
-    return "Not loaded from Line# " + QString::number(lineNumber) + ": " + field.label + " reads \"" + field.asUtf8 +
-           "\" in Unicode (UTF-8), not \"" + field.asCodePage + "\" as answered (Windows-1252).";
-}
-
 // The required keys in the order their absence is reported, with the label shown on No.
 struct RequiredKey {
     QString key;
@@ -230,7 +216,6 @@ WebCharsetFinding FindWebCharset(QByteArrayView bytes) {
     }
     // Line by line, numbered as the reading passes number them: a file whose first line is not
     // recognised there is read again with LF ends.
-    int codePage = 0, utf8 = 0, leanCodePage = 0, leanUtf8 = 0;
     // The entry page's label of each record key; the comment has none in the header.
     QHash<QString, QString> labels{{QStringLiteral("PLAYERCOMMENT"), QStringLiteral("Comment")}};
     WebLineEnds ends = WebLineEnds::CrLf;
@@ -239,53 +224,36 @@ WebCharsetFinding FindWebCharset(QByteArrayView bytes) {
             if (ends == WebLineEnds::CrLf && line != "SECTION=HEADER" && line.toByteArray().toUpper() != "<HTML>")
                 return WebLineAction::ReadAsLf;
             found = WebCharsetFinding{};
-            codePage = utf8 = leanCodePage = leanUtf8 = 0;
         }
-        const WebLineSays says = WhatLineSays(line);
         for (int n = 0; n <= 5; ++n) {
             const QByteArray key = n == 0 ? QByteArray("PLAYERID") : "PLAYERINFO" + QByteArray::number(n);
             if (!line.startsWith(key + "LAB=")) continue;
             const QByteArrayView value = line.sliced(key.size() + 4);
-            const QString label = (says == WebLineSays::Utf8 ? QString::fromUtf8(value) : FromCp1252(value)).trimmed();
+            const QString label =
+                (ReadingOfLine(found, std::nullopt, line) == WebCharset::Utf8 ? QString::fromUtf8(value)
+                                                                              : FromCp1252(value))
+                    .trimmed();
             if (!label.isEmpty()) labels.insert(QString::fromLatin1(key), label);
         }
-        switch (says) {
-            case WebLineSays::Nothing:
-                return WebLineAction::Next;
-            case WebLineSays::CodePage:
-                ++codePage;
-                return WebLineAction::Next;
-            case WebLineSays::Utf8:
-                ++utf8;
-                return WebLineAction::Next;
-            case WebLineSays::EitherKept:
-                ++leanUtf8;
-                break;
-            case WebLineSays::EitherNotKept:
-                ++leanCodePage;
-                break;
-        }
+        // Only a line's own bytes decide whether it is asked about: a line of the code page, or one
+        // whose UTF-8 the pool cannot keep, says nothing of the others.
+        if (WhatLineSays(line) != WebLineSays::EitherKept) return WebLineAction::Next;
         ++found.openLines;
         if (found.shown.size() < kShownOpenLines) found.shown.append({number, OpenFieldsOf(line, labels)});
         return WebLineAction::Next;
     });
-    found.disagree = (codePage + leanCodePage > 0) && (utf8 + leanUtf8 > 0);
-    if (found.openLines > 0 && !found.disagree) {
-        if (codePage > 0) found.agreed = WebCharset::CodePage;
-        if (utf8 > 0) found.agreed = WebCharset::Utf8;
-    }
     return found;
 }
 
-WebLineReading ReadingOfLine(const WebCharsetFinding& found, std::optional<WebCharset> answer, QByteArrayView line) {
+WebCharset ReadingOfLine(const WebCharsetFinding& found, std::optional<WebCharset> answer, QByteArrayView line) {
     const WebLineSays says = WhatLineSays(line);
     // Bytes that are no UTF-8 are the code page's, whatever else says otherwise.
-    if (says == WebLineSays::CodePage) return {WebCharset::CodePage, false};
-    if (found.charset) return {*found.charset, false};
-    if (says == WebLineSays::Utf8) return {WebCharset::Utf8, false};
-    if (says == WebLineSays::Nothing) return {WebCharset::CodePage, false};
-    const WebCharset charset = found.agreed ? *found.agreed : answer.value_or(WebCharset::CodePage);
-    return {charset, found.disagree && charset == WebCharset::CodePage && says == WebLineSays::EitherKept};
+    if (says == WebLineSays::CodePage || says == WebLineSays::Nothing) return WebCharset::CodePage;
+    if (found.charset) return *found.charset;
+    // Read as the code page, a UTF-8 line with letters the pool lacks would be stored as the pairs
+    // those letters become ("Å‚" for "ł"): it is read as what it is and refused.
+    if (says != WebLineSays::EitherKept) return WebCharset::Utf8;
+    return answer.value_or(WebCharset::Utf8);
 }
 
 QString WebInTitle(const QString& mode) {
@@ -350,17 +318,10 @@ std::optional<WebCharset> WebPicksSession::AskCharset(const WebCharsetFinding& f
     }
     const int more = found.openLines - static_cast<int>(found.shown.size());
     if (more > 0) entries += "... and " + QString::number(more) + (more == 1 ? " more line." : " more lines.") + LF;
-    const QString others =
-        found.disagree ? LF +
-                             "The file's other entries show by their letters how they were written, and are read so.  "
-                             "An entry whose letters say otherwise than you answer is not loaded: it is listed with "
-                             "the errors and written to the errors file." +
-                             LF
-                       : QString();
     const int answer = ctx_.iface.Ask(
         "This file does not say in which character set its text was written, and these entries read differently in "
         "the two:" +
-            LF + LF + entries + others + LF + "Read them as Western European (Windows-1252)?" + LF + LF +
+            LF + LF + entries + LF + "Read them as Western European (Windows-1252)?" + LF + LF +
             "Yes reads them as Windows-1252, No as UTF-8.  Cancel loads nothing.",
         BoxButtons::YesNoCancel, BoxIcon::Question, Title(), MsgCancel);
     if (answer == MsgYes) return WebCharset::CodePage;
@@ -431,8 +392,7 @@ bool WebPicksSession::AnalyzeBytes(QByteArrayView bytes, const WebCharsetFinding
             ") says Western European (Windows-1252).  It is read as Western European (Windows-1252), as that line "
             "says.");
     ReadWebLines(ReadableText(bytes, found), lineEnds, [&](QByteArrayView line, int n, qint64 chars) {
-        const WebLineReading reading = ReadingOfLine(found, answered_, line);
-        const WebLineAction action = AnalyzeWebLine(CodePageLine(line, reading.charset), n);
+        const WebLineAction action = AnalyzeWebLine(CodePageLine(line, ReadingOfLine(found, answered_, line)), n);
         if (progress && action == WebLineAction::Next) progress(chars + line.size(), size);
         return action;
     });
@@ -699,10 +659,11 @@ bool WebPicksSession::Import(const ImportHooks& hooks) {
             errors += eol;
             return WebLineAction::Next;
         }
-        const WebLineReading reading = ReadingOfLine(found, answered_, line);
-        if (reading.contradicted) return failed(ContradictedEntry(line, lineNumber, options));
+        WebRecordOptions lineOptions = options;
+        const WebCharset charset = ReadingOfLine(found, answered_, line);
+        lineOptions.readAsUtf8 = charset == WebCharset::Utf8;
         const WebRecord entry =
-            DecodeWebRecord(pool, CodePageLine(line, reading.charset), lineNumber, options, settleDuplicate);
+            DecodeWebRecord(pool, CodePageLine(line, charset), lineNumber, lineOptions, settleDuplicate);
         if (entry.status == WebRecord::Status::Failed) return failed(entry.message);
         pool.Players.LoadedPlayer = entry.record;
         if (entry.status == WebRecord::Status::Warned) badPlayers << entry.message;

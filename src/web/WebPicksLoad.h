@@ -58,33 +58,24 @@ struct WebOpenLine {
 // line of its header (the entry page's sign field, "=" and the letter e-acute: the byte E9 in the
 // code page, C3 A9 in UTF-8), which the entry scripts write, or else by a UTF-8 byte order mark;
 // when both are there and differ, the sign wins. A file that says nothing is read line by line as
-// each line's bytes say: the lines that read both ways follow the lines that say something when
-// those agree; otherwise (no line says anything, or the lines disagree, as in a file to which
-// older entry scripts appended whatever each browser sent) the organiser is asked about them.
+// each line's own bytes say, never as another line's: the lines that read both ways in letters the
+// pool keeps are left to the organiser, who sees the first of them both ways.
 struct WebCharsetFinding {
     std::optional<WebCharset> charset;  // the whole file's, as it says
     bool byteOrderMark = false;         // the file starts with one (its lines are read after it)
     bool markContradicted = false;      // a UTF-8 byte order mark on a file whose sign says the code page
-    // Without a sign or mark: how the lines that read both ways are read when the lines that say
-    // something agree on it; nothing when the organiser must be asked.
-    std::optional<WebCharset> agreed;
-    bool disagree = false;     // some lines say the code page and others UTF-8
-    int openLines = 0;         // the lines that read both ways
-    QList<WebOpenLine> shown;  // the first of them
-    bool NeedsAnswer() const { return !charset && openLines > 0 && !agreed; }
+    int openLines = 0;                  // without a sign or mark: the lines that read both ways
+    QList<WebOpenLine> shown;           // the first of them
+    bool NeedsAnswer() const { return !charset && openLines > 0; }
 };
 WebCharsetFinding FindWebCharset(QByteArrayView bytes);
 
-// How one line of a file is read, given what the file says and the organiser's answer (asked when
-// the finding needed one). A line whose bytes are no UTF-8 is always the code page's. Where the
-// lines disagree, a line that reads both ways, read as the code page although its UTF-8 reading
-// holds only letters the pool keeps, is contradicted by its own bytes: its entry is listed with
-// the errors rather than stored.
-struct WebLineReading {
-    WebCharset charset = WebCharset::CodePage;
-    bool contradicted = false;
-};
-WebLineReading ReadingOfLine(const WebCharsetFinding& found, std::optional<WebCharset> answer, QByteArrayView line);
+// The character set one line of a file is read in, given what the file says and the organiser's
+// answer (asked when the finding needed one). Bytes that are no UTF-8 are always the code page's.
+// Without a sign or mark, UTF-8 bytes are read as UTF-8 unless the answer for the lines that read
+// both ways says the code page: a line whose UTF-8 reading holds a letter the pool lacks is never
+// read as the code page, whatever the answer (its entry is refused as one holding such letters).
+WebCharset ReadingOfLine(const WebCharsetFinding& found, std::optional<WebCharset> answer, QByteArrayView line);
 
 // The longest web-picks file read (larger ones are refused as the file system would refuse them).
 inline constexpr qint64 kWebPicksMaxBytes = 64LL * 1024 * 1024;

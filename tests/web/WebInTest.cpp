@@ -100,10 +100,10 @@ TEST_F(WebInTest, AnalyzeMovesTheProgressBarOverTheFile) {
 // Cancel on the character set question reads nothing and changes nothing in the window: its
 // header, its counts and its Start Import stay as the analysis before left them.
 TEST_F(WebInTest, CancelOnTheCharacterSetQuestionLeavesTheWindowAsItWas) {
-    test::WebEntry cafe;
-    cafe.id = "CAF\xc9\x92S POOL";
+    test::WebEntry zoe;
+    zoe.id = "Zo\xc3\xab Smith";  // UTF-8 of letters the pool keeps, or the code page's "ZoÃ«"
     const QString path =
-        Write(test::WebDataFile(ctx.pool, {test::WebRecordLine(64, {}), test::WebRecordLine(64, cafe)}));
+        Write(test::WebDataFile(ctx.pool, {test::WebRecordLine(64, {}), test::WebRecordLine(64, zoe)}));
     WebIn w(ctx, {}, "W", path);
     ui.QueueAnswer(MsgYes);
     w.BUT_Analyze->click();

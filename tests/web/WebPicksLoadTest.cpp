@@ -555,8 +555,8 @@ TEST_F(WebPicksLoadTest, PastedEmailsAreRebuiltIntoEmailDatAndLoad) {
     ASSERT_TRUE(again.Analyze());
     ASSERT_TRUE(Import(again));
     EXPECT_EQ(again.bad, 1);
-    EXPECT_EQ(again.badPlayers, QStringList{"Text this pool cannot store found at Line# 29 in Name: the pool keeps "
-                                            "Western European (Windows-1252) text only."});
+    EXPECT_EQ(again.badPlayers, QStringList{"Not loaded from Line# 29: Name reads \"" + cyrillic +
+                                            "\" in Unicode (UTF-8) and holds letters this pool cannot store."});
     EXPECT_EQ(ctx.pool.Players.PlayerCount, players);
     const QString cafe = QString::fromUtf8("CAF\u00c9\u2019S POOL");
     ASSERT_TRUE(PasteEmailPicks(ctx, QString(mail).replace("PLAYERID=Cy", "PLAYERID=" + cafe)));
@@ -567,12 +567,12 @@ TEST_F(WebPicksLoadTest, PastedEmailsAreRebuiltIntoEmailDatAndLoad) {
     EXPECT_EQ(ctx.pool.Players.PlayerID[ctx.pool.Players.PlayerCount].TrimmedBytes(), "CAF\xc9\x92S POOL");
 }
 
-// A data file in the pool's code page and the same file saved in UTF-8 (with or without the mark
-// some editors put first) store the same bytes, also for names whose letters in the code page
-// happen to form UTF-8: the code page's lines that can only be its own decide for the others; a
-// one-entry file as the entry scripts write it, whose header carries the page's e-acute, is read
-// in the code page. In a UTF-8 file only an entry with a character the pool cannot keep is
-// refused, with its line and its field's label, and it goes to the errors file as it stood.
+// A data file saved in UTF-8 (with or without the mark some editors put first, with or without the
+// sign) stores the same bytes as the entry scripts' file in the code page, whose header carries the
+// page's e-acute. In a code page file without the sign, the names whose bytes happen to form UTF-8
+// of letters the pool lacks are listed, never taken for what another line is. In a UTF-8 file only
+// an entry with a character the pool cannot keep is refused, with its line and its field's label,
+// and it goes to the errors file as it stood.
 TEST_F(WebPicksLoadTest, AFileIsReadAsItsLinesSay) {
     const QStringList names = {QString::fromUtf8("CAF\u00c9\u2019S POOL"), QString::fromUtf8("ANDR\u00c9\u00a0SMITH"),
                                QString::fromUtf8("caf\u00e9\u00a1\u00bf ok"),
@@ -592,8 +592,9 @@ TEST_F(WebPicksLoadTest, AFileIsReadAsItsLinesSay) {
         QByteArray bytes;
         QStringList stored;
         bool asked;
+        int listed = 0;
     } cases[] = {
-        {"codepage.kvw", test::WebDataFile(ctx.pool, inCodePage), names, false},
+        {"codepage.kvw", test::WebDataFile(ctx.pool, inCodePage), {names[3], names[4]}, false, 3},
         {"utf8.kvw", test::WebDataFile(ctx.pool, inUtf8), names, true},
         {"utf8-mark.kvw", "\xef\xbb\xbf" + test::WebDataFile(ctx.pool, inUtf8), names, false},
         {"utf8-signed.kvw", test::WebDataFile(ctx.pool, inUtf8, "\r\n", signedHeader("\xc3\xa9")), names, false},
@@ -609,7 +610,7 @@ TEST_F(WebPicksLoadTest, AFileIsReadAsItsLinesSay) {
         EXPECT_EQ(ui.Boxes().size() - boxes, c.asked ? 1 : 0);
         EXPECT_EQ(s.labels["LAB_Region1"].text, "East");
         ASSERT_TRUE(Import(s));
-        EXPECT_EQ(s.bad, 0) << s.badPlayers.join(" | ").toStdString();
+        EXPECT_EQ(s.bad, c.listed) << s.badPlayers.join(" | ").toStdString();
         ASSERT_EQ(ctx.pool.Players.PlayerCount, 2 + c.stored.size());
         for (qsizetype i = 0; i < c.stored.size(); ++i)
             EXPECT_EQ(ctx.pool.Players.PlayerID[static_cast<int>(i) + 3].TrimmedBytes(), ToCp1252(c.stored[i])) << i;
@@ -625,8 +626,9 @@ TEST_F(WebPicksLoadTest, AFileIsReadAsItsLinesSay) {
     EXPECT_EQ(ui.Boxes().size(), boxes + 1);
     ASSERT_TRUE(Import(s));
     EXPECT_EQ(Ids(), (QStringList{"Ann", "Bob", names[0], names[1]}));
-    EXPECT_EQ(s.badPlayers, QStringList{"Text this pool cannot store found at Line# 30 in Name: the pool keeps "
-                                        "Western European (Windows-1252) text only."});
+    EXPECT_EQ(s.badPlayers, QStringList{QString::fromUtf8("Not loaded from Line# 30: Name reads "
+                                                          "\"\u0418\u0432\u0430\u043d\u043e\u0432\" in Unicode "
+                                                          "(UTF-8) and holds letters this pool cannot store.")});
     EXPECT_EQ(test::ReadAll(path + ".errors"), test::WebDataFile(ctx.pool, {cyrillic}));
 }
 
@@ -634,8 +636,9 @@ TEST_F(WebPicksLoadTest, AFileIsReadAsItsLinesSay) {
 // alike, is read as the organiser answers: the question shows each entry that reads differently
 // both ways, with its field's label, and Cancel loads nothing and leaves the file as it was.
 TEST_F(WebPicksLoadTest, AnUnsignedFileThatReadsTwoWaysIsReadAsTheOrganiserSays) {
-    // Both are the code page's bytes that happen to form UTF-8: C9 92 and C2 A3.
-    const QByteArray cafe = "CAF\xc9\x92S POOL";
+    // Both are the code page's bytes that happen to form UTF-8 of letters the pool keeps: C3 AB and
+    // C2 A3.
+    const QByteArray zoe = "Zo\xc3\xab Smith";
     WebEntry paid;
     paid.id = "Cy";
     paid.comment =
@@ -646,13 +649,10 @@ TEST_F(WebPicksLoadTest, AnUnsignedFileThatReadsTwoWaysIsReadAsTheOrganiserSays)
         "in the two:\n\nLine 29, %1:\n      Western European (Windows-1252):  %2\n      Unicode (UTF-8):  %3\n\n"
         "Read them as Western European (Windows-1252)?\n\nYes reads them as Windows-1252, No as UTF-8.  Cancel "
         "loads nothing.";
-    const QString cafeAsked =
-        question.arg("Name", QString::fromUtf8("CAF\u00c9\u2019S POOL"), QString::fromUtf8("CAF\u0252S POOL"));
+    const QString zoeAsked =
+        question.arg("Name", QString::fromUtf8("Zo\u00c3\u00ab Smith"), QString::fromUtf8("Zo\u00eb Smith"));
     const QString paidAsked =
         question.arg("Comment", QString::fromUtf8("Paid \u00c2\u00a35"), QString::fromUtf8("Paid \u00a35"));
-    const QString cafeRefused =
-        "Text this pool cannot store found at Line# 29 in Name: the pool keeps Western "
-        "European (Windows-1252) text only.";
     const struct {
         const char* name;
         QByteArray record;
@@ -663,9 +663,9 @@ TEST_F(WebPicksLoadTest, AnUnsignedFileThatReadsTwoWaysIsReadAsTheOrganiserSays)
         QString comment;      // the comment shown ("": none)
         QStringList failed;   // the failed entries
     } cases[] = {
-        {"CAFE as Windows-1252", Entry(cafe), cafeAsked, MsgYes, {"Ann", "Bob", FromCp1252(cafe)}, cafe, {}, {}},
-        {"CAFE as UTF-8", Entry(cafe), cafeAsked, MsgNo, {"Ann", "Bob"}, "Bob", {}, {cafeRefused}},
-        {"CAFE cancelled", Entry(cafe), cafeAsked, MsgCancel, {"Ann", "Bob"}, "Bob", {}, {}},
+        {"Zoe as Windows-1252", Entry(zoe), zoeAsked, MsgYes, {"Ann", "Bob", FromCp1252(zoe)}, zoe, {}, {}},
+        {"Zoe as UTF-8", Entry(zoe), zoeAsked, MsgNo, {"Ann", "Bob", QString::fromUtf8(zoe)}, "Zo\xeb Smith", {}, {}},
+        {"Zoe cancelled", Entry(zoe), zoeAsked, MsgCancel, {"Ann", "Bob"}, "Bob", {}, {}},
         {"Paid as Windows-1252",
          WebRecordLine(64, paid),
          paidAsked,
@@ -725,10 +725,10 @@ TEST_F(WebPicksLoadTest, AnUnsignedFileThatReadsTwoWaysIsReadAsTheOrganiserSays)
 }
 
 // Files that say their character set are read so, the sign before the mark; a file that does not
-// is read as its lines say: lines that read both ways follow the others when those agree, and are
-// left to the organiser when nothing decides or the lines disagree. The question shows the first
-// such lines, each field that differs with its label (a header line by its key), and the value
-// around its first such letter.
+// is read as each line says: the lines that read both ways in letters the pool keeps are left to
+// the organiser whatever the other lines are, and only they. The question shows the first such
+// lines, each field that differs with its label (a header line by its key), and the value around
+// its first such letter.
 TEST(WebPicksCharset, WhatAFileSaysOfItsCharacterSet) {
     Pool pool;
     test::SetUpWebPool(pool, 64, {"Ann"});
@@ -746,8 +746,6 @@ TEST(WebPicksCharset, WhatAFileSaysOfItsCharacterSet) {
         "N\xfa\xf1"
         "ez";                                   // the code page's only
     const QByteArray alvaro = "\xc3\x81lvaro";  // UTF-8 only: 81 is no letter of the code page
-    const WebOpenLine::Field cafeField{"Name", QString::fromUtf8("CAF\u00c9\u2019S POOL"),
-                                       QString::fromUtf8("CAF\u0252S POOL")};
     const WebOpenLine::Field zoeField{"Name", QString::fromUtf8("Zo\u00c3\u00ab Smith"),
                                       QString::fromUtf8("Zo\u00eb Smith")};
     WebEntry longComment;
@@ -765,57 +763,40 @@ TEST(WebPicksCharset, WhatAFileSaysOfItsCharacterSet) {
         const char* name;
         QByteArray bytes;
         std::optional<WebCharset> charset;  // the whole file's
-        std::optional<WebCharset> agreed;
-        bool disagree;
         bool asks;
         QList<WebOpenLine> shown;
     } cases[] = {
-        {"plain ASCII", file({"Pat Doe"}), {}, {}, false, false, {}},
-        {"no UTF-8", file({nunez}), {}, {}, false, false, {}},
-        {"code page sign", file({cafe}, {sign + "\xe9"}), codePage, {}, false, false, {}},
-        {"UTF-8 sign", file({cafe}, {sign + "\xc3\xa9"}), utf8, {}, false, false, {}},
-        {"sign with a trailing blank", file({cafe}, {sign + "\xe9 "}), codePage, {}, false, false, {}},
-        {"byte order mark", "\xef\xbb\xbf" + file({cafe}), utf8, {}, false, false, {}},
-        {"a mark and the code page's sign",
-         "\xef\xbb\xbf" + file({cafe}, {sign + "\xe9"}),
-         codePage,
-         {},
-         false,
-         false,
-         {}},
-        {"UTF-8 the code page cannot be", file({alvaro}), {}, {}, false, false, {}},
-        {"the code page's lines decide for the others",
-         file({nunez, cafe}),
-         {},
-         codePage,
-         false,
-         false,
-         {{30, {cafeField}}}},
-        {"UTF-8 lines decide for the others", file({alvaro, zoe}), {}, utf8, false, false, {{30, {zoeField}}}},
-        {"lines that disagree", file({cafe, zoe}), {}, {}, true, true, {{29, {cafeField}}, {30, {zoeField}}}},
-        {"the code page's line and a UTF-8 name", file({nunez, zoe}), {}, {}, true, true, {{30, {zoeField}}}},
-        {"a sign the file does not carry", file({cafe}, {sign + "?"}), {}, {}, false, true, {{30, {cafeField}}}},
+        {"plain ASCII", file({"Pat Doe"}), {}, false, {}},
+        {"no UTF-8", file({nunez}), {}, false, {}},
+        {"code page sign", file({zoe}, {sign + "\xe9"}), codePage, false, {}},
+        {"UTF-8 sign", file({zoe}, {sign + "\xc3\xa9"}), utf8, false, {}},
+        {"sign with a trailing blank", file({zoe}, {sign + "\xe9 "}), codePage, false, {}},
+        {"byte order mark", "\xef\xbb\xbf" + file({zoe}), utf8, false, {}},
+        {"a mark and the code page's sign", "\xef\xbb\xbf" + file({zoe}, {sign + "\xe9"}), codePage, false, {}},
+        {"UTF-8 the code page cannot be", file({alvaro}), {}, false, {}},
+        {"UTF-8 of letters the pool lacks", file({cafe}), {}, false, {}},
+        // The other lines decide nothing for a line that reads both ways, nor for one whose letters
+        // the pool lacks.
+        {"the code page's line and UTF-8 the pool cannot keep", file({nunez, cafe}), {}, false, {}},
+        {"UTF-8 the code page cannot be and a name", file({alvaro, zoe}), {}, true, {{30, {zoeField}}}},
+        {"the code page's line and a name", file({nunez, zoe}), {}, true, {{30, {zoeField}}}},
+        {"UTF-8 the pool cannot keep and a name", file({cafe, zoe}), {}, true, {{30, {zoeField}}}},
+        {"a sign the file does not carry", file({zoe}, {sign + "?"}), {}, true, {{30, {zoeField}}}},
         // Not the header's: a line like any other, whose letter is UTF-8 of one the pool keeps.
         {"a sign among the entries",
          file({cafe}) + sign + "\xc3\xa9\r\n",
          {},
-         {},
          true,
-         true,
-         {{29, {cafeField}}, {30, {{"CHARSETSIGN", QString::fromUtf8("\u00c3\u00a9"), QString::fromUtf8("\u00e9")}}}}},
+         {{30, {{"CHARSETSIGN", QString::fromUtf8("\u00c3\u00a9"), QString::fromUtf8("\u00e9")}}}}},
         {"header value",
          test::WebDataFile(pool, {Entry("Pat")}, "\r\n",
                            test::WebHeaderLines(pool, {}, {{"TITLE", "TITLE=Caf\xc3\xa9 entries"}})),
          {},
-         {},
-         false,
          true,
          {{2, {{"TITLE", QString::fromUtf8("Caf\u00c3\u00a9 entries"), QString::fromUtf8("Caf\u00e9 entries")}}}}},
         {"long comment",
          test::WebDataFile(pool, {WebRecordLine(64, longComment)}),
          {},
-         {},
-         false,
          true,
          {{29,
            {{"Comment", QString::fromUtf8("\u2026fice party Paid \u00c2\u00a35 in cash to Pat"),
@@ -823,57 +804,46 @@ TEST(WebPicksCharset, WhatAFileSaysOfItsCharacterSet) {
         {"receipt page",
          receipt,
          {},
-         {},
-         false,
          true,
          {{receiptLine,
            {{"", QString::fromUtf8("<body>Merci \u00c2\u00bb\\tbien</body></html>"),
              QString::fromUtf8("<body>Merci \u00bb\\tbien</body></html>")}}}}},
-        {"lines ended by CR alone", file({cafe}).replace("\r\n", "\r"), {}, {}, false, true, {{29, {cafeField}}}},
+        {"lines ended by CR alone", file({zoe}).replace("\r\n", "\r"), {}, true, {{29, {zoeField}}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const WebCharsetFinding found = FindWebCharset(c.bytes);
         EXPECT_EQ(found.charset, c.charset);
-        EXPECT_EQ(found.agreed, c.agreed);
-        EXPECT_EQ(found.disagree, c.disagree);
         EXPECT_EQ(found.NeedsAnswer(), c.asks);
         EXPECT_EQ(found.shown, c.shown);
     }
 }
 
 // A file without the sign to which older entry scripts appended whatever each browser sent: an
-// entry of the code page whose bytes happen to be UTF-8 ("CAFÉ’S POOL", C9 92) and a UTF-8 one
-// ("Zoë Smith"). The question shows both with their labels; each answer stores the entry it fits
-// exactly and lists the other with the errors (in the errors file and the statistics) instead of
-// garbling it; Cancel changes nothing, neither the pool nor the file nor the window.
+// entry of the code page whose bytes happen to be UTF-8 of a letter the pool lacks ("CAFÉ’S POOL",
+// C9 92) and a UTF-8 one of letters it keeps ("Zoë Smith"). The question shows only the second,
+// with its label, and each answer reads it so; the first is listed with the errors (in the errors
+// file and the statistics) whatever the answer, never stored in a reading it might garble; Cancel
+// changes nothing, neither the pool nor the file nor the window.
 TEST_F(WebPicksLoadTest, AFileWhoseEntriesDisagreeGarblesNoEntry) {
     const QByteArray cafe = Entry("CAF\xc9\x92S POOL");
     const QByteArray zoe = Entry("Zo\xc3\xab Smith");
-    const QString cafeStored = QString::fromUtf8("CAF\u00c9\u2019S POOL");
     const QString zoeStored = QString::fromUtf8("Zo\u00eb Smith");
     const QString question = QString::fromUtf8(
         "This file does not say in which character set its text was written, and these entries read "
-        "differently in the two:\n\nLine 29, Name:\n      Western European (Windows-1252):  CAF\u00c9\u2019S POOL\n"
-        "      Unicode (UTF-8):  CAF\u0252S POOL\nLine 30, Name:\n      Western European (Windows-1252):  "
-        "Zo\u00c3\u00ab Smith\n      Unicode (UTF-8):  Zo\u00eb Smith\n\nThe file's other entries show by "
-        "their letters how they were written, and are read so.  An entry whose letters say otherwise than you "
-        "answer is not loaded: it is listed with the errors and written to the errors file.\n\nRead them as "
-        "Western European (Windows-1252)?\n\nYes reads them as Windows-1252, No as UTF-8.  Cancel loads "
-        "nothing.");
+        "differently in the two:\n\nLine 30, Name:\n      Western European (Windows-1252):  Zo\u00c3\u00ab Smith\n"
+        "      Unicode (UTF-8):  Zo\u00eb Smith\n\nRead them as Western European (Windows-1252)?\n\nYes reads them "
+        "as Windows-1252, No as UTF-8.  Cancel loads nothing.");
+    const QString cafeListed = QString::fromUtf8(
+        "Not loaded from Line# 29: Name reads \"CAF\u0252S POOL\" in Unicode (UTF-8) and holds letters this pool "
+        "cannot store.");
     const struct {
         const char* answer;
         int button;
-        QString stored;
-        QByteArray listedLine;
-        QString listed;
+        QByteArray stored;
     } cases[] = {
-        {"Windows-1252", MsgYes, cafeStored, zoe,
-         QString::fromUtf8("Not loaded from Line# 30: Name reads \"Zo\u00eb Smith\" in Unicode (UTF-8), not "
-                           "\"Zo\u00c3\u00ab Smith\" as answered (Windows-1252).")},
-        {"UTF-8", MsgNo, zoeStored, cafe,
-         "Text this pool cannot store found at Line# 29 in Name: the pool keeps Western European (Windows-1252) text "
-         "only."},
+        {"Windows-1252", MsgYes, "Zo\xc3\xab Smith"},
+        {"UTF-8", MsgNo, "Zo\xeb Smith"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.answer);
@@ -889,13 +859,13 @@ TEST_F(WebPicksLoadTest, AFileWhoseEntriesDisagreeGarblesNoEntry) {
         EXPECT_EQ(ui.Boxes()[before].buttons, BoxButtons::YesNoCancel);
         EXPECT_EQ(s.total, 2);
         ASSERT_TRUE(Import(s));
-        EXPECT_EQ(Ids(), (QStringList{"Ann", "Bob", c.stored}));
-        EXPECT_EQ(ctx.pool.Players.PlayerID[3].TrimmedBytes(), ToCp1252(c.stored).value());
+        ASSERT_EQ(ctx.pool.Players.PlayerCount, 3);
+        EXPECT_EQ(ctx.pool.Players.PlayerID[3].TrimmedBytes(), c.stored);
         EXPECT_EQ(s.good, 1);
         EXPECT_EQ(s.bad, 1);
-        EXPECT_EQ(s.badPlayers, QStringList{c.listed});
+        EXPECT_EQ(s.badPlayers, QStringList{cafeListed});
         EXPECT_TRUE(s.statisticsText.contains("Imported:  1      Errors:      1")) << s.statisticsText.toStdString();
-        EXPECT_EQ(test::ReadAll(path + ".errors"), test::WebDataFile(ctx.pool, {c.listedLine}));
+        EXPECT_EQ(test::ReadAll(path + ".errors"), test::WebDataFile(ctx.pool, {cafe}));
     }
 
     // Cancel after an analysis that went through: the window shows what it showed, the pool and
@@ -921,6 +891,142 @@ TEST_F(WebPicksLoadTest, AFileWhoseEntriesDisagreeGarblesNoEntry) {
     EXPECT_EQ(test::ReadAll(path), input);
     ASSERT_TRUE(Import(s));
     EXPECT_EQ(Ids(), (QStringList{"Ann", "Bob", zoeStored}));
+}
+
+// UTF-8 entries whose letters the pool lacks ("Wałęsa, Lech", "Иван Петров") in a file that does
+// not say its character set, beside a Windows-1252 entry or a Windows-1252 region in the header:
+// neither is stored in its Windows-1252 reading, whatever the answer; each is listed, counted and
+// written to the errors file as it stood. The question comes only for an entry that reads two ways
+// in letters the pool keeps ("Zoë Smith"), and shows only it.
+TEST_F(WebPicksLoadTest, UnstorableUtf8EntriesAreListedWhateverTheFileHoldsBesideThem) {
+    const QByteArray nunez = Entry(
+        "N\xfa\xf1"
+        "ez, In\xe9s");  // the code page's only
+    const QByteArray walesa = Entry("Wa\xc5\x82\xc4\x99sa, Lech");
+    const QByteArray ivan =
+        Entry(QString::fromUtf8("\u0418\u0432\u0430\u043d \u041f\u0435\u0442\u0440\u043e\u0432").toUtf8());
+    const QByteArray zoe = Entry("Zo\xc3\xab Smith");
+    const QByteArray pat = Entry("Pat Doe");
+    const QString walesaListed = QString::fromUtf8(
+        "Not loaded from Line# %1: Name reads \"Wa\u0142\u0119sa, Lech\" in Unicode (UTF-8) and holds letters this "
+        "pool cannot store.");
+    const QString ivanListed = QString::fromUtf8(
+        "Not loaded from Line# %1: Name reads \"\u0418\u0432\u0430\u043d \u041f\u0435\u0442\u0440\u043e\u0432\" in "
+        "Unicode (UTF-8) and holds letters this pool cannot store.");
+    const QString zoeAsked = QString::fromUtf8(
+        "This file does not say in which character set its text was written, and these entries read differently in "
+        "the two:\n\nLine %1, Name:\n      Western European (Windows-1252):  Zo\u00c3\u00ab Smith\n      Unicode "
+        "(UTF-8):  Zo\u00eb Smith\n\nRead them as Western European (Windows-1252)?\n\nYes reads them as "
+        "Windows-1252, No as UTF-8.  Cancel loads nothing.");
+    const QList<QByteArray> regionHeader =
+        test::WebHeaderLines(ctx.pool, {}, {{"QUADRANT1", "QUADRANT1=c\xf4te"}});  // as the entry script writes it
+    const QList<QByteArray> utf8Header = test::WebHeaderLines(ctx.pool)
+                                         << QByteArray(kEntryCharsetSignField) + "=\xc3\xa9";
+    const int noQuestion = 0;
+    const struct {
+        const char* name;
+        QList<QByteArray> header;  // none: the usual one
+        QList<QByteArray> records;
+        int answer;                // noQuestion: none is asked
+        QList<QByteArray> stored;  // the new players' IDs as stored, in order
+        QList<QByteArray> listed;  // the records listed with the errors, in order
+        QStringList messages;
+    } cases[] = {
+        {"a Windows-1252 entry",
+         {},
+         {nunez, walesa, ivan},
+         noQuestion,
+         {"N\xfa\xf1"
+          "ez, In\xe9s"},
+         {walesa, ivan},
+         {walesaListed.arg(30), ivanListed.arg(31)}},
+        {"a Windows-1252 region",
+         regionHeader,
+         {walesa, ivan, pat},
+         noQuestion,
+         {"Pat Doe"},
+         {walesa, ivan},
+         {walesaListed.arg(29), ivanListed.arg(30)}},
+        {"Yes",
+         {},
+         {nunez, walesa, ivan, zoe},
+         MsgYes,
+         {"N\xfa\xf1"
+          "ez, In\xe9s",
+          "Zo\xc3\xab Smith"},
+         {walesa, ivan},
+         {walesaListed.arg(30), ivanListed.arg(31)}},
+        {"No",
+         {},
+         {nunez, walesa, ivan, zoe},
+         MsgNo,
+         {"N\xfa\xf1"
+          "ez, In\xe9s",
+          "Zo\xeb Smith"},
+         {walesa, ivan},
+         {walesaListed.arg(30), ivanListed.arg(31)}},
+        {"Cancel", {}, {nunez, walesa, ivan, zoe}, MsgCancel, {}, {}, {}},
+        {"a Windows-1252 region, Yes",
+         regionHeader,
+         {walesa, zoe, ivan},
+         MsgYes,
+         {"Zo\xc3\xab Smith"},
+         {walesa, ivan},
+         {walesaListed.arg(29), ivanListed.arg(31)}},
+        {"the UTF-8 sign",
+         utf8Header,
+         {nunez, walesa, ivan, zoe},
+         noQuestion,
+         {"N\xfa\xf1"
+          "ez, In\xe9s",
+          "Zo\xeb Smith"},
+         {walesa, ivan},
+         {walesaListed.arg(31), ivanListed.arg(32)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::SetUpWebPool(ctx.pool, 64, {"Ann", "Bob"});
+        const QList<QByteArray> header = c.header.isEmpty() ? test::WebHeaderLines(ctx.pool) : c.header;
+        if (header == regionHeader) ctx.pool.Setup.RegionNames[0].Set(QString::fromUtf8("C\u00f4te"));
+        ctx.pool.PoolChanged = false;
+        ctx.settings.ImportStatsWarning = "Y";
+        const QByteArray input = test::WebDataFile(ctx.pool, c.records, "\r\n", header);
+        const QString path = Write("mixed.kvw", input);
+        QFile::remove(path + ".errors");
+        const qsizetype before = ui.Boxes().size();
+        if (c.answer != noQuestion) ui.QueueAnswer(c.answer);
+        WebPicksSession s = Session(path);
+        const bool analysed = s.Analyze();
+        if (c.answer == noQuestion) {
+            EXPECT_EQ(ui.BoxTexts().mid(before), QStringList());
+        } else {
+            const int zoeLine = 29 + (header.size() - 26) + static_cast<int>(c.records.indexOf(zoe));
+            EXPECT_EQ(ui.BoxTexts().mid(before), QStringList{zoeAsked.arg(zoeLine)});
+        }
+        if (c.answer == MsgCancel) {
+            EXPECT_FALSE(analysed);
+            EXPECT_EQ(Ids(), (QStringList{"Ann", "Bob"}));
+            EXPECT_FALSE(ctx.pool.PoolChanged);
+            EXPECT_EQ(test::ReadAll(path), input);
+            EXPECT_FALSE(QFile::exists(path + ".errors"));
+            continue;
+        }
+        ASSERT_TRUE(analysed) << ui.BoxTexts().join(" | ").toStdString();
+        ASSERT_TRUE(Import(s));
+        // Every entry is stored exactly or listed and counted; none in a reading that garbles it.
+        QList<QByteArray> stored;
+        for (int row = 3; row <= ctx.pool.Players.PlayerCount; ++row)
+            stored << ctx.pool.Players.PlayerID[row].TrimmedBytes().toByteArray();
+        EXPECT_EQ(stored, c.stored);
+        EXPECT_EQ(s.badPlayers, c.messages);
+        EXPECT_EQ(s.good, c.stored.size());
+        EXPECT_EQ(s.bad, c.listed.size());
+        EXPECT_TRUE(s.statisticsText.contains(QString("Imported:  %1      Errors:      %2      Not Processed:      0")
+                                                  .arg(c.stored.size())
+                                                  .arg(c.listed.size())))
+            << s.statisticsText.toStdString();
+        EXPECT_EQ(test::ReadAll(path + ".errors"), test::WebDataFile(ctx.pool, c.listed, "\r\n", header));
+    }
 }
 
 // A file whose byte order mark says UTF-8 while its header's sign line says the code page is read
