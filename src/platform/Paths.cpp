@@ -103,10 +103,17 @@ public:
     struct Member {
         QString name;
         bool noAccount = false;
+        bool sharesWithUser = false;  // the one trusted besides, in a group with the user
     };
     Member OtherMember(uint gid) {
         const AccountDatabase& db = Get();
         bool known = false;
+        bool holdsUser = false;
+        bool holdsAlso = false;
+        const auto in = [&](uint uid) {
+            holdsUser = holdsUser || uid == trust_.user;
+            holdsAlso = holdsAlso || (trust_.alsoTrusted && uid == *trust_.alsoTrusted);
+        };
         for (const GroupEntry& g : db.groups) {
             if (g.gid != gid) continue;
             known = true;
@@ -117,6 +124,7 @@ public:
                     if (a.name == member) {
                         account = true;
                         trusted = trusted && trust_.Trusts(a.uid);
+                        in(a.uid);
                     }
                 if (!account || !trusted) return {QString::fromLocal8Bit(member), !account};
             }
@@ -125,8 +133,16 @@ public:
             if (a.gid != gid) continue;
             known = true;
             if (!trust_.Trusts(a.uid)) return {QString::fromLocal8Bit(a.name)};
+            in(a.uid);
         }
-        return {known ? QString() : QStringLiteral("?")};
+        if (!known) return {QStringLiteral("?")};
+        // Where the one trusted besides is only whoever owns the folder at the end now, a group of
+        // the user's and theirs is one the user cannot tell from a group of the user's and another
+        // user's who has put a folder of their own in that place.
+        const uint also = trust_.alsoTrusted.value_or(0);
+        if (!trust_.alsoTrustedCertain && holdsUser && holdsAlso && also != 0 && also != trust_.user)
+            return {UserName(also), false, true};
+        return {};
     }
 
     // Names as the account lists give them, else the number.
@@ -188,8 +204,12 @@ std::optional<OtherWriters> OthersWrite(const FolderTrust& trust, Accounts& acco
     const auto group = [&](Route route, uint gid) -> std::optional<OtherWriters> {
         const Accounts::Member member = accounts.OtherMember(gid);
         if (member.name.isEmpty()) return std::nullopt;
-        return OtherWriters{route, gid, accounts.GroupName(gid),
-                            member.name == QLatin1String("?") ? QString() : member.name, member.noAccount};
+        return OtherWriters{route,
+                            gid,
+                            accounts.GroupName(gid),
+                            member.name == QLatin1String("?") ? QString() : member.name,
+                            member.noAccount,
+                            member.sharesWithUser};
     };
     std::vector<AccessEntry> list;
     switch (ReadAccessList(path, list)) {
@@ -349,6 +369,8 @@ QString WritersText(const PathCheck& check) {
     const auto inGroup = [&](const QString& group) {
         if (w.member.isEmpty()) return group + ", which the computer's account lists do not name";
         if (w.memberIsNoAccount) return group + ", which lists " + w.member + ", no account on this computer";
+        if (w.memberSharesWithUser)
+            return group + ", which you and " + w.member + ", the owner of the pool's folder, belong to";
         return group + ", which " + w.member + " belongs to";
     };
     switch (w.route) {
@@ -406,14 +428,39 @@ QString PathFaultText(const PathCheck& check) {
     return {};
 }
 
+namespace {
+
+// The owner of the program running, when its file lies in the folder given (the players' program
+// started from the copy deployed in the pool's folder); none otherwise.
+std::optional<uint> OwnerOfProgramIn(const struct stat& folder) {
+    struct stat program {};
+    if (::stat("/proc/self/exe", &program) != 0) return std::nullopt;
+    QByteArray path(PATH_MAX, '\0');
+    const ssize_t size = ::readlink("/proc/self/exe", path.data(), path.size());
+    if (size <= 0 || size >= path.size()) return std::nullopt;
+    path.truncate(size);
+    const qsizetype slash = path.lastIndexOf('/');
+    if (slash < 0) return std::nullopt;
+    struct stat where {};
+    if (::stat(slash == 0 ? "/" : path.left(slash).constData(), &where) != 0) return std::nullopt;
+    if (where.st_dev != folder.st_dev || where.st_ino != folder.st_ino) return std::nullopt;
+    return program.st_uid;
+}
+
+}  // namespace
+
 PathCheck CheckPoolFolderPath(const QString& folder, std::optional<uint> organiser) {
     FolderTrust trust = FolderTrust::Of(FolderRule::PoolFolder);
     if (!organiser) {
         // The owner as the folder stands at the end of its path: a folder put in its place later is
         // its maker's, whom the walk then trusts only where every folder above lets nobody else
-        // write.
+        // write. Only the program's own file in the folder, the organiser's copy the player
+        // started, vouches that its owner is the organiser.
         struct stat st {};
-        if (::stat(QFile::encodeName(folder).constData(), &st) == 0) organiser = st.st_uid;
+        if (::stat(QFile::encodeName(folder).constData(), &st) == 0) {
+            organiser = st.st_uid;
+            trust.alsoTrustedCertain = OwnerOfProgramIn(st) == st.st_uid;
+        }
     }
     trust.alsoTrusted = organiser;
     return CheckFolderPath(folder, trust);

@@ -71,6 +71,9 @@ struct FolderTrust {
     // The accounts that decide who is in a group: the machine's (read when a folder's group may
     // write) unless a test gives its own.
     std::shared_ptr<const AccountDatabase> accounts;
+    // False where alsoTrusted is only whoever owns the folder at the end of the path now: a group
+    // of the user's and theirs on the way then counts as one that lets another user write.
+    bool alsoTrustedCertain = true;
     static FolderTrust Of(FolderRule rule);  // for the user running the program
     // Whether uid is one of the trusted: the superuser, the user or the one trusted besides. The
     // one test of an owner, of a link's maker, of a group's members and of a list's entries.
@@ -101,6 +104,9 @@ struct OtherWriters {
     QString member;                  // Group and ListedGroup: an account of another user in the group, "" when
                                      // the account lists do not know the group
     bool memberIsNoAccount = false;  // member is a name the group lists that no account has
+    // member is the owner of the pool's folder, in the group with the user, who cannot tell them
+    // from another user who put a folder in its place (FolderTrust::alsoTrustedCertain)
+    bool memberSharesWithUser = false;
 };
 
 struct PathCheck {
@@ -135,7 +141,10 @@ PathCheck CheckFolderPath(const QString& folder, const FolderTrust& trust);
 // PoolFolder). organiser: given by the organiser's own programs (the user running them); none for
 // the players' program, which takes the owner of the folder as it stands at the end of its path,
 // whose pool and program the player takes already. So what the organiser's check accepts, every
-// player's accepts, as long as it stays as it was.
+// player's accepts, as long as it stays as it was. Only where the players' program runs from its
+// copy in that folder, a file of the folder's owner, is the owner sure to be the organiser; else a
+// folder on the way whose group holds the player and the folder's owner is refused, as another
+// player in it could have put a folder of their own in the pool's place.
 PathCheck CheckPoolFolderPath(const QString& folder, std::optional<uint> organiser);
 
 // Why the check failed, as a clause naming the name and its owner ("/srv/team belongs to mallory

@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "FakeUserInterface.h"
@@ -51,7 +52,7 @@ User Player(uid_t uid, mode_t umask = 022) {
 // whose primary group is the organiser's own.
 QStringList Accounts(bool sneak) {
     QStringList lines{"kvorganiser:x:61101:61101::/:/bin/false", "kvann:x:61102:61102::/:/bin/false",
-                      "kvbob:x:61103:61103::/:/bin/false", "kvcarl:x:61108:61108::/:/bin/false"};
+                      "kvbob:x:61103:61103::/:/bin/false"};
     if (sneak) lines << "kvsneak:x:61104:61101::/:/bin/false";
     return lines;
 }
@@ -59,7 +60,7 @@ QStringList Accounts(bool sneak) {
 const QStringList kGroups{"kvorganiser:x:61101:",
                           "kvann:x:61102:",
                           "kvbob:x:61103:",
-                          "kvplayers:x:61100:kvann,kvbob,kvcarl",
+                          "kvplayers:x:61100:kvann,kvbob",
                           "kvteam:x:61105:kvorganiser",
                           "kvduo:x:61106:kvorganiser,kvann",
                           "kvstale:x:61107:kvorganiser,kvnobody"};
@@ -537,9 +538,8 @@ TEST_F(SharedFolderTest, DeployRefusesAFolderWhoseGroupIsAnotherAccountsPrimaryG
 // without the sticky bit, and once Ann has renamed the organiser's folder aside and put her own
 // pool and message in its place, Bob's program loads no pool from it, shows no message from it and
 // writes no entry into it; it names the folder that fails and the player who may write there, and
-// asks him to tell the organiser. (With a players' group of Ann and Bob alone, Ann's folder would
-// be to Bob what the organiser's own place shared with him is: a folder of hers in a place only
-// the two of them may write, which he takes as her pool.)
+// asks him to tell the organiser. Once the folder is Ann's, Bob's program cannot tell her from
+// the organiser but for the group they share above it, which it does not take for theirs alone.
 TEST_F(SharedFolderTest, ThePlayersProgramUsesNothingOfAPoolFolderAPlayerCouldReplace) {
     const QString team2 = dir.path() + "/team2";
     const QString pool = TeamFolderWithPool(team2);
@@ -559,7 +559,7 @@ TEST_F(SharedFolderTest, ThePlayersProgramUsesNothingOfAPoolFolderAPlayerCouldRe
         SCOPED_TRACE(when);
         const QString refusal = "box: The pool in " + pool + " is not used: other users may write to " + team2 +
                                 " through its group kvplayers, which " + other +
-                                " belongs to, and it lacks the sticky bit.\\n\\nAnother user could have put a pool, a "
+                                ", and it lacks the sticky bit.\\n\\nAnother user could have put a pool, a "
                                 "message or a program of their own there, so nothing is read from that folder and no "
                                 "entry is written to it.  Please tell the pool's organiser.";
         EXPECT_EQ(Run(bob, {"load-pool", pool}), (QStringList{refusal, "failed"}));
@@ -568,7 +568,7 @@ TEST_F(SharedFolderTest, ThePlayersProgramUsesNothingOfAPoolFolderAPlayerCouldRe
         EXPECT_FALSE(test::FolderEntries(pool).contains("PICK0001.KVP"));
     };
     PlayersWrite(team2, true);
-    expectNothingUsed("the parent lost its protection", "kvann");
+    expectNothingUsed("the parent lost its protection", "kvann belongs to");
     // Ann puts her folder in the organiser's folder's place.
     ASSERT_EQ(Shell(ann, "mv '" + pool + "' '" + team2 + "/aside' && mkdir '" + pool + "' && chmod 755 '" + pool +
                              "' && cp '" + hers + "' '" + pool +
@@ -576,9 +576,7 @@ TEST_F(SharedFolderTest, ThePlayersProgramUsesNothingOfAPoolFolderAPlayerCouldRe
                              "ann@example.org' > '" +
                              pool + "/NETWORK.MSG'"),
               0);
-    // Ann is the owner of the folder now, whom Bob's program takes for its organiser: the players'
-    // group above it has another player still.
-    expectNothingUsed("the folder swapped", "kvcarl");
+    expectNothingUsed("the folder swapped", "you and kvann, the owner of the pool's folder, belong to");
     EXPECT_EQ(test::FolderEntries(pool), (QStringList{"NETWORK.MSG", "network.dat"}));
     EXPECT_EQ(test::FolderEntries(team2 + "/aside"), (QStringList{"NETWORK.MSG", "kvremote", "network.dat"}));
 }
@@ -1057,17 +1055,25 @@ TEST_F(SharedFolderTest, BothProgramsJudgeThePathToAPoolByOneRule) {
         "other users may write to %1 through its group %2, which %3 belongs to, and it lacks the "
         "sticky bit";
     const QString listed = "an access control list lets %2 write to %1 and it lacks the sticky bit";
+    const QString unsure =
+        "other users may write to %1 through its group %2, which you and %3, the owner of the pool's folder, belong "
+        "to, and it lacks the sticky bit";
     struct Layout {
         const char* name;
         std::function<QString()> make;  // the pool's folder
-        // "" where the program takes the folder, else why it refuses it (%1: the place above).
+        // "" where the program takes the folder, else why it refuses it (%1: the place above): Deploy
+        // via Network, and each player's program started from its copy in the folder.
         QString deploy, ann, bob;
+        // Where it differs, the players' program given the folder from elsewhere, which has only the
+        // folder's owner for the organiser.
+        std::optional<QString> annGiven = std::nullopt, bobGiven = std::nullopt;
     };
     const Layout layouts[] = {
         {"the organiser's own place, root's with the organiser's group",
          [&] { return pool(place("own", 0, kOrganiser, 02775)); }, "", "", ""},
         {"a place of the organiser's and Ann's group", [&] { return pool(place("duo", 0, kDuo, 02775)); },
-         unsticky.arg("%1", "kvduo", "kvann"), "", unsticky.arg("%1", "kvduo", "kvann")},
+         unsticky.arg("%1", "kvduo", "kvann"), "", unsticky.arg("%1", "kvduo", "kvann"),
+         unsure.arg("%1", "kvduo", "kvorganiser")},
         {"the guide's set-up",
          [&] {
              MakeNetworkFolder();
@@ -1126,16 +1132,32 @@ TEST_F(SharedFolderTest, BothProgramsJudgeThePathToAPoolByOneRule) {
             Chown(copy, kOrganiser, kOrganiser);
             Chmod(copy, 0644);
         }
-        for (const auto& [player, why] : {std::pair{Player(kAnn), layout.ann}, std::pair{Player(kBob), layout.bob}}) {
-            SCOPED_TRACE(player.uid == kAnn ? "Ann" : "Bob");
-            const QStringList loaded = Run(player, {"load-pool", folder});
+        // The players' program as deployed: a copy of the organiser's in the folder.
+        const QString copy = folder + "/network_actor";
+        ASSERT_TRUE(QFile::copy(actor, copy));
+        Chown(copy, kOrganiser, kOrganiser);
+        Chmod(copy, 0755);
+        const struct {
+            User player;
+            bool deployed;
+            QString why;
+        } runs[] = {{Player(kAnn), true, layout.ann},
+                    {Player(kBob), true, layout.bob},
+                    {Player(kAnn), false, layout.annGiven.value_or(layout.ann)},
+                    {Player(kBob), false, layout.bobGiven.value_or(layout.bob)}};
+        for (const auto& [player, deployed, why] : runs) {
+            SCOPED_TRACE(std::string(player.uid == kAnn ? "Ann" : "Bob") +
+                         (deployed ? ", the copy in the folder" : ", given the folder"));
+            const auto run = [&](const QStringList& args) {
+                return Finish(*StartAs(player, args, deployed ? copy : QString()), args);
+            };
+            const QStringList loaded = run({"load-pool", folder});
             const bool playerAccepts = loaded == QStringList{"ok: " + folder + "/network.dat"};
             EXPECT_EQ(playerAccepts, why.isEmpty()) << loaded.join('\n').toStdString();
             // What Deploy via Network accepts, every player accepts.
             EXPECT_TRUE(playerAccepts || !deployAccepts) << "Deploy via Network took a folder a player refuses";
             if (playerAccepts) {
-                EXPECT_TRUE(
-                    Run(player, {"submit", Pool(), folder, "Player"}).last().startsWith("ok: " + folder + "/PICK"));
+                EXPECT_TRUE(run({"submit", Pool(), folder, "Player"}).last().startsWith("ok: " + folder + "/PICK"));
             } else {
                 EXPECT_EQ(loaded.first(), "box: The pool in " + folder + " is not used: " + why.arg(above) +
                                               ".\\n\\nAnother user could have put a pool, a message or a program of "
