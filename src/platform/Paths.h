@@ -45,32 +45,39 @@ struct AccountDatabase {
 };
 
 // How CheckFolderPath judges the folder at the end of a path. Whatever the rule, every folder
-// above it, and every folder a symbolic link on the way lies in, must belong to the superuser or
-// a trusted user and may let other users write only with the sticky bit (they may then add names
-// there, but not take the place of the next folder down); every symbolic link on the way counts
-// only when the superuser or a trusted user made it. A group lets other users write only when an
-// account belongs to it, as a member its entry lists or through its primary group, of anyone but
-// the superuser, the user and the folder's owner, or when the account lists do not know it; its
-// name does not matter. An access control list is read entry by entry: a user or group it names
-// that may write counts the same way.
+// above it, and every folder a symbolic link on the way lies in, must belong to a trusted user
+// (FolderTrust::Trusts) and may let other users write only with the sticky bit (they may then add
+// names there, but not take the place of the next folder down); every symbolic link on the way
+// counts only when a trusted user made it. A group lets other users write only when an account
+// belongs to it, as a member its entry lists or through its primary group, of anyone but the
+// trusted users, or when it lists a name no account has, or when the account lists do not know
+// it; its name does not matter. An access control list is read entry by entry: a user or group it
+// names that may write counts the same way.
 enum class FolderRule {
     AsAbove,       // as a folder above it: the place a new folder is about to be made in
-    Private,       // the superuser's or a trusted user's, and no other user may write it
+    Private,       // a trusted user's, and no other user may write it
     UsersPrivate,  // the user's own, and no other user may write it (a player's report folder)
-    UsersShared,   // the user's own; others may write it only with the sticky bit (a network folder)
+    PoolFolder,    // the pool's organiser's (alsoTrusted, else the user's); others may write it only
+                   // with the sticky bit (a network folder)
 };
 
 struct FolderTrust {
     // The user whose folder it is: the one running the program unless a test says otherwise.
     uint user;
     // One more user trusted besides the superuser and the user (the owner of the program's own
-    // file, or of the pool's folder, whose files the user takes already), or none.
+    // file, or the pool's organiser, whose files the user takes already), or none.
     std::optional<uint> alsoTrusted;
-    FolderRule rule = FolderRule::UsersShared;
+    FolderRule rule = FolderRule::PoolFolder;
     // The accounts that decide who is in a group: the machine's (read when a folder's group may
     // write) unless a test gives its own.
     std::shared_ptr<const AccountDatabase> accounts;
+    // False where alsoTrusted is only whoever owns the folder at the end of the path now: a group
+    // of the user's and theirs on the way then counts as one that lets another user write.
+    bool alsoTrustedCertain = true;
     static FolderTrust Of(FolderRule rule);  // for the user running the program
+    // Whether uid is one of the trusted: the superuser, the user or the one trusted besides. The
+    // one test of an owner, of a link's maker, of a group's members and of a list's entries.
+    bool Trusts(uint uid) const { return uid == 0 || uid == user || (alsoTrusted && uid == *alsoTrusted); }
 };
 
 enum class PathFault {
@@ -92,10 +99,14 @@ struct OtherWriters {
         UnreadableList,  // an access control list that cannot be read, behind the group's right
     };
     Route route = Route::OthersRight;
-    uint id = 0;     // the user or group
-    QString name;    // its name as the account lists give it (else its number)
-    QString member;  // Group and ListedGroup: an account of another user in the group, "" when
-                     // the account lists do not know the group
+    uint id = 0;                     // the user or group
+    QString name;                    // its name as the account lists give it (else its number)
+    QString member;                  // Group and ListedGroup: an account of another user in the group, "" when
+                                     // the account lists do not know the group
+    bool memberIsNoAccount = false;  // member is a name the group lists that no account has
+    // member is the owner of the pool's folder, in the group with the user, who cannot tell them
+    // from another user who put a folder in its place (FolderTrust::alsoTrustedCertain)
+    bool memberSharesWithUser = false;
 };
 
 struct PathCheck {
@@ -122,6 +133,19 @@ struct PathCheck {
 // path itself need not be canonical (".." is taken after the link before it is followed). Names
 // are taken as the file system holds them, whatever their encoding.
 PathCheck CheckFolderPath(const QString& folder, const FolderTrust& trust);
+
+// The one rule of both programs for the path to a pool's network folder: trusted on every folder
+// and link of the path, as owner, as a member of a group that may write and in an access control
+// list, are the superuser, the user running the program and the pool's organiser; the folder
+// itself must be the organiser's, and others may write it only with the sticky bit (rule
+// PoolFolder). organiser: given by the organiser's own programs (the user running them); none for
+// the players' program, which takes the owner of the folder as it stands at the end of its path,
+// whose pool and program the player takes already. So what the organiser's check accepts, every
+// player's accepts, as long as it stays as it was. Only where the players' program runs from its
+// copy in that folder, a file of the folder's owner, is the owner sure to be the organiser; else a
+// folder on the way whose group holds the player and the folder's owner is refused, as another
+// player in it could have put a folder of their own in the pool's place.
+PathCheck CheckPoolFolderPath(const QString& folder, std::optional<uint> organiser);
 
 // Why the check failed, as a clause naming the name and its owner ("/srv/team belongs to mallory
 // and ..."), for a message that says which folder cannot be used; "" when it passed.
