@@ -42,7 +42,9 @@ QString SecondNameFix(const FileRead& read, const QString& of) {
     return LF + LF + "The pool's organiser can fix this by " + fix + ".";
 }
 
-QString FormatMessage() { return "Data file is not in " + QString::fromLatin1(kProgramNameRemote) + " format."; }
+QString FormatMessage() {
+    return "Data file is not in " + QString::fromLatin1(kProgramNameRemote) + " format.";
+}
 
 QString VersionMessage() {
     return "The version number of this pool file is different that the version of " +
@@ -121,7 +123,9 @@ bool LoadRemotePool(AppContext& ctx, RemoteState& state) {
     // copy's folder, and where a link there leads.
     const QFileInfo info(path);
     if (!path.trimmed().isEmpty()) {
-        const QString target = info.canonicalFilePath();
+        // The walk of the copy's folder follows every link on the way by the bytes of its names; a
+        // link in the copy's place leads elsewhere, whose folder is judged too.
+        const QString target = info.isSymLink() ? info.canonicalFilePath() : QString();
         if (!PoolFolderUsable(ctx.iface, info.absolutePath()) ||
             (!target.isEmpty() && QFileInfo(target).absolutePath() != info.absolutePath() &&
              !PoolFolderUsable(ctx.iface, QFileInfo(target).absolutePath()))) {

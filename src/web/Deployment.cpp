@@ -60,7 +60,9 @@ bool CheckRemoteTools(AppContext& ctx) {
     return false;
 }
 
-bool IsRootFolder(const QString& folder) { return folder == "/"; }
+bool IsRootFolder(const QString& folder) {
+    return folder == "/";
+}
 
 QString FolderWithSeparator(const QString& folder) {
     if (IsRootFolder(folder)) return folder;
@@ -74,8 +76,7 @@ bool ReadyToDeploy(AppContext& ctx, const std::function<bool()>& saveFileAs) {
         return false;
     }
     if (ctx.pool.PoolPath.compare(kUntitledPool, Qt::CaseInsensitive) == 0) {
-        ctx.iface.ShowMessage("You must first save your pool to a file before you can deploy " + kProduct +
-                              " Remote.");
+        ctx.iface.ShowMessage("You must first save your pool to a file before you can deploy " + kProduct + " Remote.");
         if (!saveFileAs || !saveFileAs()) return false;
         // A failed save leaves the pool untitled: there is still no file to copy.
         if (ctx.pool.PoolPath.compare(kUntitledPool, Qt::CaseInsensitive) == 0) return false;
@@ -163,9 +164,12 @@ std::optional<QString> EnsureNetworkFolder(AppContext& ctx, const QString& netwo
     if (access.Usable()) return folder;
 
     // Nothing under the name itself (a link to nowhere is something): it may be made where the
-    // folder above it passes. A part of the path that is missing fails when it is made.
+    // folder above it passes. A part of the path that is missing fails when it is made. A name
+    // that stands for a folder whose name is not UTF-8 is out of reach, not missing: a folder made
+    // under it would be another one.
     struct stat st {};
-    const bool missing = ::lstat(QFile::encodeName(path).constData(), &st) != 0 && errno == ENOENT;
+    const bool missing = access.check.fault != PathFault::Unreachable &&
+                         ::lstat(QFile::encodeName(path).constData(), &st) != 0 && errno == ENOENT;
     const PathCheck place = CheckPlaceForFolder(ParentFolderOf(path));
     if (missing && (place.Ok() || place.fault == PathFault::Missing)) {
         if (AskDefaultPointer(ctx, "The directory does not exist.  Would you like to create it?") != MsgYes)

@@ -926,6 +926,35 @@ TEST_F(DeployedProgramTest, NothingAPlayerPutsBesideThePlayersProgramRuns) {
         << Ran().join(' ').toStdString();
 }
 
+// A shared folder whose name is not UTF-8 (an old share's, a removable disk's), reached through a
+// link: Deploy via Network deploys through the link, and the players' program deployed there,
+// started without an argument, finds its pool by the link it was started through. The folder's
+// own name as a chooser gives it (the byte decoded to U+FFFD) is refused aloud, naming it, and
+// nothing is made under it.
+TEST_F(DeployedProgramTest, ASharedFolderWhoseNameIsNotUtf8IsUsedThroughALink) {
+    const QByteArray latin = QFile::encodeName(dir.path() + "/srv/") + "lat\xe9";
+    const test::RemovedAtEnd removed(latin);
+    ASSERT_EQ(::mkdir(latin.constData(), 0755), 0);
+    ASSERT_EQ(::chown(latin.constData(), kOrganiser, kPlayers), 0);
+    ASSERT_EQ(::chmod(latin.constData(), GuidesMode()), 0);
+    const QString link = dir.path() + "/srv/pools";
+    ASSERT_EQ(::symlink("lat\xe9", QFile::encodeName(link).constData()), 0);
+    Chown(link, kOrganiser, kOrganiser);
+
+    const QString decoded = QFile::decodeName(latin);
+    EXPECT_EQ(Run(kOrganiserUser, {"turn-on", Pool(), decoded, "yes"}),
+              (QStringList{"box: " + decoded + " cannot be reached: the name of " + dir.path() +
+                               "/srv/lat\\xE9 is not UTF-8 text, which the programs cannot use (a link to it with a "
+                               "name in UTF-8 can be used).\\n\\nPlease choose another folder.",
+                           "failed"}));
+    EXPECT_EQ(test::FolderEntries(dir.path() + "/srv"), QStringList{"pools"});
+
+    ASSERT_EQ(Run(kOrganiserUser, {"turn-on", Pool(), link, "yes"}).last(), "ok: " + link + "/");
+    EXPECT_EQ(test::FolderEntries(link), (QStringList{"kvremote", "network.dat"}));
+    for (const User& user : {Player(kAnn), kOrganiserUser})
+        EXPECT_EQ(Run(user, {"start", link + "/kvremote", markers}).last(), "kvremote: Office Pool");
+}
+
 // The shared folder lies in a team folder players may add to: a data folder a player makes
 // beside the programs' copies (../share/kvpool, where an installed program finds its data) is
 // not taken for the programs' data.
