@@ -941,6 +941,11 @@ TEST_F(DeployedProgramTest, ASharedFolderWhoseNameIsNotUtf8IsUsedThroughALink) {
     ASSERT_EQ(::symlink("lat\xe9", QFile::encodeName(link).constData()), 0);
     Chown(link, kOrganiser, kOrganiser);
 
+    ASSERT_EQ(Run(kOrganiserUser, {"turn-on", Pool(), link, "yes"}).last(), "ok: " + link + "/");
+    EXPECT_EQ(test::FolderEntries(link), (QStringList{"kvremote", "network.dat"}));
+    for (const User& user : {Player(kAnn), kOrganiserUser})
+        EXPECT_EQ(Run(user, {"start", link + "/kvremote", markers}).last(), "kvremote: Office Pool");
+
     const QString decoded = QFile::decodeName(latin);
     EXPECT_EQ(Run(kOrganiserUser, {"turn-on", Pool(), decoded, "yes"}),
               (QStringList{"box: " + decoded + " cannot be reached: the name of " + dir.path() +
@@ -948,11 +953,6 @@ TEST_F(DeployedProgramTest, ASharedFolderWhoseNameIsNotUtf8IsUsedThroughALink) {
                                "name in UTF-8 can be used).\\n\\nPlease choose another folder.",
                            "failed"}));
     EXPECT_EQ(test::FolderEntries(dir.path() + "/srv"), QStringList{"pools"});
-
-    ASSERT_EQ(Run(kOrganiserUser, {"turn-on", Pool(), link, "yes"}).last(), "ok: " + link + "/");
-    EXPECT_EQ(test::FolderEntries(link), (QStringList{"kvremote", "network.dat"}));
-    for (const User& user : {Player(kAnn), kOrganiserUser})
-        EXPECT_EQ(Run(user, {"start", link + "/kvremote", markers}).last(), "kvremote: Office Pool");
 }
 
 // The shared folder lies in a team folder players may add to: a data folder a player makes
