@@ -478,10 +478,9 @@ QByteArray FolderPart(const QByteArray& path) {
 
 // The program's name as it was started (argv[0], as the kernel keeps it).
 QByteArray StartedAs() {
-    QFile cmdline(QStringLiteral("/proc/self/cmdline"));
-    if (!cmdline.open(QIODevice::ReadOnly)) return {};
-    const QByteArray bytes = cmdline.read(PATH_MAX + 1);
-    return bytes.left(bytes.indexOf('\0'));
+    const FileRead read = ReadRegularFile(QStringLiteral("/proc/self/cmdline"), PATH_MAX + 1, Excess::Cut);
+    if (!read.Ok()) return {};
+    return read.bytes.left(read.bytes.indexOf('\0'));
 }
 
 // The current folder as the shell reached it (PWD, links kept) when that is still this folder.
