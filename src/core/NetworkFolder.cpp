@@ -85,7 +85,8 @@ NetworkFolderAccess CheckNetworkFolderAt(const QString& folder) {
     NetworkFolderAccess access;
     access.folder = WithSeparator(folder.trimmed());
     if (access.folder.isEmpty()) return access;
-    access.check = CheckFolderPath(FolderWithoutSeparator(access.folder), FolderTrust::Of(FolderRule::UsersShared));
+    // The user running the pool manager is the pool's organiser.
+    access.check = CheckPoolFolderPath(FolderWithoutSeparator(access.folder), static_cast<uint>(::geteuid()));
     if (access.check.Ok())
         access.state = NetworkFolderAccess::State::Usable;
     else if (access.check.fault == PathFault::Missing)

@@ -42,10 +42,9 @@ struct NetworkFolderAccess {
     QString Unavailable() const;
 };
 
-// The one check of a network folder, existing or to be deployed to: every folder from the root
-// down belongs to the superuser or the user and lets other users write only with the sticky bit,
-// every symbolic link on the way was made by one of them, and the folder itself is the user's
-// (CheckFolderPath with the rule UsersShared). folder may end with "/".
+// The one check of a network folder, existing or to be deployed to: the path to a pool as both
+// programs judge it (CheckPoolFolderPath), with the user as the pool's organiser, so that every
+// other account, any player included, is another user. folder may end with "/".
 NetworkFolderAccess CheckNetworkFolderAt(const QString& folder);
 
 // The pool's network folder, checked now.

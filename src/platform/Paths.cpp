@@ -87,10 +87,6 @@ namespace {
 
 constexpr int kMostLinksOnAPath = 40;  // as the kernel's own limit
 
-bool TrustedOwner(const FolderTrust& trust, uint owner) {
-    return owner == 0 || owner == trust.user || (trust.alsoTrusted && owner == *trust.alsoTrusted);
-}
-
 // The accounts of a walk: the test's, or the machine's, read once when a group first matters.
 class Accounts {
 public:
@@ -101,36 +97,37 @@ public:
         return *system_;
     }
 
-    // An account in the group, as a member its entries list or through its primary group, of
-    // anyone but the superuser, the user and the folder's owner (who may change the folder's rights
-    // anyway): its name; "" when there is none. A group the account lists do not know at all gives
-    // "?": nothing tells who may hold it. The other trusted users do not count here: a folder
-    // another user put in the place of the pool's folder makes its owner trusted for links and
-    // owners, never for the groups of the folders above.
-    QString OtherMember(uint gid, uint folderOwner) {
-        const auto mayWrite = [&](uint uid) { return uid == 0 || uid == trust_.user || uid == folderOwner; };
+    // A member of the group who is not trusted, as a member its entries list or through its
+    // primary group: its name (with noAccount for a listed name no account has, whom an account
+    // made later under that name would be); "" when there is none. A group the account lists do
+    // not know at all gives "?": nothing tells who may hold it.
+    struct Member {
+        QString name;
+        bool noAccount = false;
+    };
+    Member OtherMember(uint gid) {
         const AccountDatabase& db = Get();
         bool known = false;
         for (const GroupEntry& g : db.groups) {
             if (g.gid != gid) continue;
             known = true;
             for (const QByteArray& member : g.members) {
-                // A name no account has is nobody trusted either.
-                bool trusted = false;
+                bool account = false;
+                bool trusted = true;
                 for (const AccountEntry& a : db.accounts)
                     if (a.name == member) {
-                        trusted = mayWrite(a.uid);
-                        if (!trusted) break;
+                        account = true;
+                        trusted = trusted && trust_.Trusts(a.uid);
                     }
-                if (!trusted) return QString::fromLocal8Bit(member);
+                if (!account || !trusted) return {QString::fromLocal8Bit(member), !account};
             }
         }
         for (const AccountEntry& a : db.accounts) {
             if (a.gid != gid) continue;
             known = true;
-            if (!mayWrite(a.uid)) return QString::fromLocal8Bit(a.name);
+            if (!trust_.Trusts(a.uid)) return {QString::fromLocal8Bit(a.name)};
         }
-        return known ? QString() : QStringLiteral("?");
+        return {known ? QString() : QStringLiteral("?")};
     }
 
     // Names as the account lists give them, else the number.
@@ -181,18 +178,19 @@ ListRead ReadAccessList(const QByteArray& path, std::vector<AccessEntry>& entrie
     return ListRead::Read;
 }
 
-// Who besides the superuser, the user and the folder's owner may write a folder, if anyone: the
-// others' write right, its group's when another user is in the group, or an entry of its access
-// control list (each entry bounded by the list's mask, which the group's bits show then).
+// Who but the trusted users may write a folder, if anyone: the others' write right, its group's
+// when another user is in the group, or an entry of its access control list (each entry bounded by
+// the list's mask, which the group's bits show then).
 std::optional<OtherWriters> OthersWrite(const FolderTrust& trust, Accounts& accounts, const QByteArray& path,
                                         const struct stat& st) {
     using Route = OtherWriters::Route;
     if (st.st_mode & S_IWOTH) return OtherWriters{Route::OthersRight, 0, {}, {}};
     if (!(st.st_mode & S_IWGRP)) return std::nullopt;
     const auto group = [&](Route route, uint gid) -> std::optional<OtherWriters> {
-        const QString member = accounts.OtherMember(gid, st.st_uid);
-        if (member.isEmpty()) return std::nullopt;
-        return OtherWriters{route, gid, accounts.GroupName(gid), member == QLatin1String("?") ? QString() : member};
+        const Accounts::Member member = accounts.OtherMember(gid);
+        if (member.name.isEmpty()) return std::nullopt;
+        return OtherWriters{route, gid, accounts.GroupName(gid),
+                            member.name == QLatin1String("?") ? QString() : member.name, member.noAccount};
     };
     std::vector<AccessEntry> list;
     switch (ReadAccessList(path, list)) {
@@ -208,7 +206,7 @@ std::optional<OtherWriters> OthersWrite(const FolderTrust& trust, Accounts& acco
         if (e.tag == kAclMask) mask = e.perm;
     for (const AccessEntry& e : list) {
         if (!(e.perm & mask & kAclWrite)) continue;
-        if (e.tag == kAclUser && e.id != 0 && e.id != trust.user && e.id != st.st_uid)
+        if (e.tag == kAclUser && !trust.Trusts(e.id))
             return OtherWriters{Route::ListedUser, e.id, accounts.UserName(e.id), {}};
         if (e.tag == kAclGroupObj)
             if (auto writers = group(Route::Group, st.st_gid)) return writers;
@@ -236,15 +234,15 @@ PathCheck Unreachable(const QByteArray& where, int error, uint owner = 0) {
 PathCheck FolderCheck(const FolderTrust& trust, Accounts& accounts, FolderRule rule, const QByteArray& path,
                       const struct stat& st) {
     PathCheck check = Fault(PathFault::None, path, st.st_uid);
-    const bool ownerTrusted = rule == FolderRule::AsAbove || rule == FolderRule::Private
-                                  ? TrustedOwner(trust, st.st_uid)
-                                  : st.st_uid == trust.user;
+    bool ownerTrusted = trust.Trusts(st.st_uid);
+    if (rule == FolderRule::UsersPrivate) ownerTrusted = st.st_uid == trust.user;
+    if (rule == FolderRule::PoolFolder) ownerTrusted = st.st_uid == trust.alsoTrusted.value_or(trust.user);
     if (!ownerTrusted) {
         check.fault = PathFault::OwnerOfOther;
         check.ownerName = accounts.UserName(st.st_uid);
         return check;
     }
-    const bool stickyDoes = rule == FolderRule::AsAbove || rule == FolderRule::UsersShared;
+    const bool stickyDoes = rule == FolderRule::AsAbove || rule == FolderRule::PoolFolder;
     if (stickyDoes && (st.st_mode & S_ISVTX)) return check;
     if (const std::optional<OtherWriters> writers = OthersWrite(trust, accounts, path, st)) {
         check.fault = PathFault::WritableByOthers;
@@ -344,7 +342,7 @@ PathCheck CheckFolderPath(const QString& folder, const FolderTrust& trust) {
         const QByteArray next = Joined(current, name);
         if (!look(next)) return failed(next);
         if (S_ISLNK(st.st_mode)) {
-            if (!TrustedOwner(trust, st.st_uid)) {
+            if (!trust.Trusts(st.st_uid)) {
                 PathCheck check = Fault(PathFault::LinkOfOther, next, st.st_uid);
                 check.ownerName = accounts.UserName(st.st_uid);
                 return check;
@@ -377,8 +375,9 @@ QString WritersText(const PathCheck& check) {
     using Route = OtherWriters::Route;
     const OtherWriters& w = check.writers;
     const auto inGroup = [&](const QString& group) {
-        return w.member.isEmpty() ? group + ", which the computer's account lists do not name"
-                                  : group + ", which " + w.member + " belongs to";
+        if (w.member.isEmpty()) return group + ", which the computer's account lists do not name";
+        if (w.memberIsNoAccount) return group + ", which lists " + w.member + ", no account on this computer";
+        return group + ", which " + w.member + " belongs to";
     };
     switch (w.route) {
         case Route::OthersRight:
@@ -522,6 +521,19 @@ QString RunningProgramFolder(QByteArray* unnamable) {
     }
     if (unnamable) *unnamable = FolderPart(real);
     return {};
+}
+
+PathCheck CheckPoolFolderPath(const QString& folder, std::optional<uint> organiser) {
+    FolderTrust trust = FolderTrust::Of(FolderRule::PoolFolder);
+    if (!organiser) {
+        // The owner as the folder stands at the end of its path: a folder put in its place later is
+        // its maker's, whom the walk then trusts only where every folder above lets nobody else
+        // write.
+        struct stat st {};
+        if (::stat(QFile::encodeName(folder).constData(), &st) == 0) organiser = st.st_uid;
+    }
+    trust.alsoTrusted = organiser;
+    return CheckFolderPath(folder, trust);
 }
 
 bool IsTrustedDataFolder(const QString& folder) {

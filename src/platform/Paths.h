@@ -45,32 +45,36 @@ struct AccountDatabase {
 };
 
 // How CheckFolderPath judges the folder at the end of a path. Whatever the rule, every folder
-// above it, and every folder a symbolic link on the way lies in, must belong to the superuser or
-// a trusted user and may let other users write only with the sticky bit (they may then add names
-// there, but not take the place of the next folder down); every symbolic link on the way counts
-// only when the superuser or a trusted user made it. A group lets other users write only when an
-// account belongs to it, as a member its entry lists or through its primary group, of anyone but
-// the superuser, the user and the folder's owner, or when the account lists do not know it; its
-// name does not matter. An access control list is read entry by entry: a user or group it names
-// that may write counts the same way.
+// above it, and every folder a symbolic link on the way lies in, must belong to a trusted user
+// (FolderTrust::Trusts) and may let other users write only with the sticky bit (they may then add
+// names there, but not take the place of the next folder down); every symbolic link on the way
+// counts only when a trusted user made it. A group lets other users write only when an account
+// belongs to it, as a member its entry lists or through its primary group, of anyone but the
+// trusted users, or when it lists a name no account has, or when the account lists do not know
+// it; its name does not matter. An access control list is read entry by entry: a user or group it
+// names that may write counts the same way.
 enum class FolderRule {
     AsAbove,       // as a folder above it: the place a new folder is about to be made in
-    Private,       // the superuser's or a trusted user's, and no other user may write it
+    Private,       // a trusted user's, and no other user may write it
     UsersPrivate,  // the user's own, and no other user may write it (a player's report folder)
-    UsersShared,   // the user's own; others may write it only with the sticky bit (a network folder)
+    PoolFolder,    // the pool's organiser's (alsoTrusted, else the user's); others may write it only
+                   // with the sticky bit (a network folder)
 };
 
 struct FolderTrust {
     // The user whose folder it is: the one running the program unless a test says otherwise.
     uint user;
     // One more user trusted besides the superuser and the user (the owner of the program's own
-    // file, or of the pool's folder, whose files the user takes already), or none.
+    // file, or the pool's organiser, whose files the user takes already), or none.
     std::optional<uint> alsoTrusted;
-    FolderRule rule = FolderRule::UsersShared;
+    FolderRule rule = FolderRule::PoolFolder;
     // The accounts that decide who is in a group: the machine's (read when a folder's group may
     // write) unless a test gives its own.
     std::shared_ptr<const AccountDatabase> accounts;
     static FolderTrust Of(FolderRule rule);  // for the user running the program
+    // Whether uid is one of the trusted: the superuser, the user or the one trusted besides. The
+    // one test of an owner, of a link's maker, of a group's members and of a list's entries.
+    bool Trusts(uint uid) const { return uid == 0 || uid == user || (alsoTrusted && uid == *alsoTrusted); }
 };
 
 enum class PathFault {
@@ -92,10 +96,11 @@ struct OtherWriters {
         UnreadableList,  // an access control list that cannot be read, behind the group's right
     };
     Route route = Route::OthersRight;
-    uint id = 0;     // the user or group
-    QString name;    // its name as the account lists give it (else its number)
-    QString member;  // Group and ListedGroup: an account of another user in the group, "" when
-                     // the account lists do not know the group
+    uint id = 0;                     // the user or group
+    QString name;                    // its name as the account lists give it (else its number)
+    QString member;                  // Group and ListedGroup: an account of another user in the group, "" when
+                                     // the account lists do not know the group
+    bool memberIsNoAccount = false;  // member is a name the group lists that no account has
 };
 
 struct PathCheck {
@@ -137,6 +142,16 @@ QString ShownName(const QByteArray& bytes);
 // whose name is, in the path it was started by or the current folder's), when that leads to this
 // very program. "" when there is none; unnamable (when given) then holds the folder's bytes.
 QString RunningProgramFolder(QByteArray* unnamable = nullptr);
+
+// The one rule of both programs for the path to a pool's network folder: trusted on every folder
+// and link of the path, as owner, as a member of a group that may write and in an access control
+// list, are the superuser, the user running the program and the pool's organiser; the folder
+// itself must be the organiser's, and others may write it only with the sticky bit (rule
+// PoolFolder). organiser: given by the organiser's own programs (the user running them); none for
+// the players' program, which takes the owner of the folder as it stands at the end of its path,
+// whose pool and program the player takes already. So what the organiser's check accepts, every
+// player's accepts, as long as it stays as it was.
+PathCheck CheckPoolFolderPath(const QString& folder, std::optional<uint> organiser);
 
 // Why the check failed, as a clause naming the name and its owner ("/srv/team belongs to mallory
 // and ..."), for a message that says which folder cannot be used; "" when it passed.

@@ -1,6 +1,7 @@
 #include "remote/RemotePool.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -63,12 +64,7 @@ void NormalizeGrid(std::array<int16_t, 64>& grid) {
 }  // namespace
 
 PathCheck CheckPoolFolder(const QString& folder) {
-    FolderTrust trust = FolderTrust::Of(FolderRule::AsAbove);
-    // The folder's owner as it stands at the end of its path: a folder put in its place later
-    // belongs to someone else, whom the walk then finds untrusted.
-    struct stat st {};
-    if (::stat(QFile::encodeName(folder).constData(), &st) == 0) trust.alsoTrusted = st.st_uid;
-    return CheckFolderPath(folder, trust);
+    return CheckPoolFolderPath(folder, std::nullopt);
 }
 
 QString PoolFolderRefusal(const QString& folder, const PathCheck& check) {
@@ -76,9 +72,27 @@ QString PoolFolderRefusal(const QString& folder, const PathCheck& check) {
     if (!check.Unsafe())
         return "The pool in " + shown + " cannot be reached: " + PathFaultText(check) + "." + LF + LF +
                "Please tell the pool's organiser.";
-    return "The pool in " + shown + " is not used: " + PathFaultText(check) + "." + LF + LF +
-           "Another user could have put a pool, a message or a program of their own there, so nothing is read from "
-           "that folder and no entry is written to it.  Please tell the pool's organiser.";
+    const QString untrusted = LF + LF +
+                              "Another user could have put a pool, a message or a program of their own there, so "
+                              "nothing is read from that folder and no entry is written to it.  Please tell the "
+                              "pool's organiser.";
+    // A folder of one user in a folder of another's, who is not trusted with it (a pool folder a
+    // player made in the organiser's shared folder): the folder refused is the one at the end.
+    struct stat end {};
+    struct stat above {};
+    if (check.fault == PathFault::OwnerOfOther && ::stat(QFile::encodeName(folder).constData(), &end) == 0 &&
+        ::stat(QFile::encodeName(check.where).constData(), &above) == 0 &&
+        (end.st_dev != above.st_dev || end.st_ino != above.st_ino)) {
+        const QString lies = " but lies in " + check.where + ", which belongs to " + check.ownerName + ".";
+        if (end.st_uid != ::geteuid())
+            return "The pool in " + shown + " is not used: " + shown + " belongs to " + UserNameOf(end.st_uid) + lies +
+                   untrusted;
+        return "The pool in " + shown + " is not used: " + shown + " is your own folder" + lies + LF + LF +
+               "A pool is used only from a folder of its organiser's, so nothing is read from that folder and no "
+               "entry is written to it.  To use a copy of the pool of your own, keep it in a folder outside " +
+               check.where + ".";
+    }
+    return "The pool in " + shown + " is not used: " + PathFaultText(check) + "." + untrusted;
 }
 
 bool PoolFolderUsable(Interface& iface, const QString& folder) {

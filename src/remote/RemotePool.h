@@ -41,14 +41,13 @@ bool LoadReportDirectory(AppContext& ctx, RemoteState& state);
 // Writes ReportDirectory into the settings file (atomically); false after the access message.
 bool SaveReportDirectory(AppContext& ctx, RemoteState& state);
 
-// The check of a folder the pool's files are read from or an entry is written to: every folder
-// from the root down belongs to the superuser, the folder's owner or the player, none that other
-// users may write lacks the sticky bit, and every symbolic link on the way was made by one of them
-// (CheckFolderPath with the rule AsAbove, trusting the folder's owner: the organiser, whose pool
-// and program the player takes already).
+// The check of a folder the pool's files are read from or an entry is written to: the path to a
+// pool as both programs judge it (CheckPoolFolderPath), with the folder's owner as the pool's
+// organiser.
 PathCheck CheckPoolFolder(const QString& folder);
 // Why nothing of such a folder is used, as the player's message: which folder fails, why, and
-// that the pool's organiser is to be told.
+// that the pool's organiser is to be told. A folder that lies in another user's folder is the one
+// named; the player's own such folder is said to be hers, and she is not sent to the organiser.
 QString PoolFolderRefusal(const QString& folder, const PathCheck& check);
 // CheckPoolFolder with its message: false, after the message, when the folder fails (a folder
 // that does not exist passes here: what is missing is reported where it is looked for).

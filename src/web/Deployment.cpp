@@ -123,9 +123,21 @@ bool MakeNetworkFolder(AppContext& ctx, const QString& path) {
         const int code = errno;
         const CopyError error =
             FileErrorCodeOf(code == ENOENT ? FileFailure::PathNotFound : FileFailureOfSystemError(code));
+        // What kept it from being made, named: the number alone names no folder.
+        const QString parent = ParentFolderOf(path);
+        QString why;
+        if (code == ENOENT) {
+            const PathCheck place = CheckFolderPath(parent, FolderTrust::Of(FolderRule::AsAbove));
+            why = place.fault == PathFault::Missing ? place.where + " does not exist" : parent + " does not exist";
+        } else if (code == EACCES || code == EPERM) {
+            why = "you may not make folders in " + parent;
+        } else {
+            why = QString::fromLocal8Bit(std::strerror(code));
+        }
         ctx.iface.SetMousePointer(PointerDefault);
         ctx.iface.ShowMessage("An error has been encountered trying to install " + kProduct + " Remote." +
-                              NumberedErrorTail(error.number, error.description));
+                              NumberedErrorTail(error.number, error.description) + LF + LF + path +
+                              " could not be made: " + why + ".");
         return false;
     }
     // Players add their entries here: the sticky bit keeps anyone but the owner of the folder from
@@ -171,6 +183,13 @@ std::optional<QString> EnsureNetworkFolder(AppContext& ctx, const QString& netwo
     const bool missing = access.check.fault != PathFault::Unreachable &&
                          ::lstat(QFile::encodeName(path).constData(), &st) != 0 && errno == ENOENT;
     const PathCheck place = CheckPlaceForFolder(ParentFolderOf(path));
+    // A folder the organiser may not make is not offered.
+    if (missing && place.Ok() && ::access(QFile::encodeName(ParentFolderOf(path)).constData(), W_OK | X_OK) != 0) {
+        ctx.iface.SetMousePointer(PointerDefault);
+        ctx.iface.ShowMessage("The directory " + path + " does not exist, and you may not make folders in " +
+                              ParentFolderOf(path) + ", so it cannot be created.  Please choose another folder.");
+        return std::nullopt;
+    }
     if (missing && (place.Ok() || place.fault == PathFault::Missing)) {
         if (AskDefaultPointer(ctx, "The directory does not exist.  Would you like to create it?") != MsgYes)
             return unable();

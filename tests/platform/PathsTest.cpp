@@ -152,26 +152,26 @@ TEST(PathsTest, TheProbesTable) {
         {"the user's folder below folders of root's",
          {{"srv", 0, 0755}, {"srv/net", kUser, 03775}},
          "srv/net",
-         FolderRule::UsersShared,
+         FolderRule::PoolFolder,
          PathFault::None,
          ""},
         {"a parent the players write without the sticky bit",
          {{"team", 0, 02775, "", kPlayers}, {"team/net", kUser, 03775}},
          "team/net",
-         FolderRule::UsersShared,
+         FolderRule::PoolFolder,
          PathFault::WritableByOthers,
          "other users may write to @/team through its group players, which oth belongs to, and it lacks the sticky "
          "bit"},
         {"a parent all may write with the sticky bit",
          {{"team", 0, 01777}, {"team/net", kUser, 03775}},
          "team/net",
-         FolderRule::UsersShared,
+         FolderRule::PoolFolder,
          PathFault::None,
          ""},
         {"a parent of another user's",
          {{"team", kOther, 0755}, {"team/net", kUser, 03775}},
          "team/net",
-         FolderRule::UsersShared,
+         FolderRule::PoolFolder,
          PathFault::OwnerOfOther,
          "@/team belongs to oth"},
         {"a link of another user's on the way",
@@ -180,7 +180,7 @@ TEST(PathsTest, TheProbesTable) {
           {"team/maldir/pool", kUser, 03775},
           {"team/malparent", kOther, 0, "maldir"}},
          "team/malparent/pool",
-         FolderRule::UsersShared,
+         FolderRule::PoolFolder,
          PathFault::LinkOfOther,
          "@/team/malparent is a symbolic link that oth made, who chose where it leads"},
         {"the user's link into another user's folder",
@@ -189,19 +189,19 @@ TEST(PathsTest, TheProbesTable) {
           {"team/other/net", kUser, 03775},
           {"mine", kUser, 0, "@/team/other"}},
          "mine/net",
-         FolderRule::UsersShared,
+         FolderRule::PoolFolder,
          PathFault::OwnerOfOther,
          "@/team/other belongs to oth"},
         {"the user's link in a folder all may write without the sticky bit",
          {{"open", 0, 0777}, {"safe", kUser, 0755}, {"safe/net", kUser, 03775}, {"open/link", kUser, 0, "@/safe"}},
          "open/link/net",
-         FolderRule::UsersShared,
+         FolderRule::PoolFolder,
          PathFault::WritableByOthers,
          "other users may write to @/open and it lacks the sticky bit"},
         {"the user's link to a folder of the user's",
          {{"safe", kUser, 0755}, {"safe/net", kUser, 03775}, {"link", kUser, 0, "safe"}},
          "link/net",
-         FolderRule::UsersShared,
+         FolderRule::PoolFolder,
          PathFault::None,
          ""},
         {"a relative link that climbs into another user's folder",
@@ -211,7 +211,7 @@ TEST(PathsTest, TheProbesTable) {
           {"c/net", kUser, 03775},
           {"a/b/up", kUser, 0, "../../c"}},
          "a/b/up/net",
-         FolderRule::UsersShared,
+         FolderRule::PoolFolder,
          PathFault::OwnerOfOther,
          "@/c belongs to oth"},
         {"\"..\" after a link is taken where the link leads",
@@ -223,13 +223,13 @@ TEST(PathsTest, TheProbesTable) {
         {"another user's folder at the end",
          {{"net", kOther, 03775}},
          "net",
-         FolderRule::UsersShared,
+         FolderRule::PoolFolder,
          PathFault::OwnerOfOther,
          "@/net belongs to oth"},
         {"a shared folder at the end without the sticky bit",
          {{"net", kUser, 02775, "", kPlayers}},
          "net",
-         FolderRule::UsersShared,
+         FolderRule::PoolFolder,
          PathFault::WritableByOthers,
          "other users may write to @/net through its group players, which oth belongs to, and it lacks the sticky "
          "bit"},
@@ -260,14 +260,14 @@ TEST(PathsTest, TheProbesTable) {
         {"a name that does not exist",
          {{"srv", 0, 0755}},
          "srv/none/net",
-         FolderRule::UsersShared,
+         FolderRule::PoolFolder,
          PathFault::Missing,
          "@/srv/none does not exist"},
         // Out of reach: said as such, no security refusal.
         {"a folder the user may not look into",
          {{"srv", 0, 0700}, {"srv/net", kUser, 03775}},
          "srv/net",
-         FolderRule::UsersShared,
+         FolderRule::PoolFolder,
          PathFault::Unreachable,
          "you may not look into @/srv",
          EACCES,
@@ -276,21 +276,21 @@ TEST(PathsTest, TheProbesTable) {
         {"a name longer than the system allows",
          {{"srv", 0, 0755}},
          "srv/" + tooLong,
-         FolderRule::UsersShared,
+         FolderRule::PoolFolder,
          PathFault::Unreachable,
          "the path @/srv/" + QString::fromLatin1(tooLong) + " is longer than the system allows",
          ENAMETOOLONG},
         {"a file on the way",
          {{"srv", 0, 0755}, {"srv/file", 0, 0644}},
          "srv/file/net",
-         FolderRule::UsersShared,
+         FolderRule::PoolFolder,
          PathFault::Unreachable,
          "@/srv/file is not a folder",
          ENOTDIR},
         {"links that lead on for ever",
          {{"loop", kUser, 0, "loop"}},
          "loop/net",
-         FolderRule::UsersShared,
+         FolderRule::PoolFolder,
          PathFault::Unreachable,
          "@/loop leads through too many symbolic links",
          ELOOP},
@@ -298,7 +298,7 @@ TEST(PathsTest, TheProbesTable) {
         {"a link whose target name is not UTF-8",
          {{"caf\xe9", kUser, 0755}, {"caf\xe9/net", kUser, 03775}, {"link", kUser, 0, "caf\xe9"}},
          "link/net",
-         FolderRule::UsersShared,
+         FolderRule::PoolFolder,
          PathFault::None,
          ""},
         // Access control lists count by their entries, each bounded by the mask.
@@ -339,7 +339,7 @@ TEST(PathsTest, TheProbesTable) {
          {{"srv", 0, 0775, "", kAny, {{1, 7, kAny}, {4, 5, kAny}, {8, 7, kPlayers}, {0x10, 7, kAny}, {0x20, 5, kAny}}},
           {"srv/net", kUser, 03775}},
          "srv/net",
-         FolderRule::UsersShared,
+         FolderRule::PoolFolder,
          PathFault::WritableByOthers,
          "an access control list lets the group players, which oth belongs to, write to @/srv and it lacks the "
          "sticky bit"},
@@ -354,17 +354,15 @@ TEST(PathsTest, TheProbesTable) {
          FolderRule::UsersPrivate,
          PathFault::None,
          ""},
-        // A user trusted besides (the owner of the pool's folder, for the players' program) owns
-        // and links as the user does, but in the group of a folder above it counts as another
-        // user, unless that folder is that user's own: a folder put in the place of the pool's
-        // makes its owner trusted, never the players' group above it.
+        // A user trusted besides (the pool's organiser, for the players' program) owns, links and
+        // counts in the group of a folder above it as the user does: a group of the two of them
+        // holds nobody else.
         {"the trusted owner of the pool's folder in the group of a folder above it",
          {{"team", 0, 02775, "", kPlayers}, {"team/pool", kOther, 03775}},
          "team/pool",
          FolderRule::AsAbove,
-         PathFault::WritableByOthers,
-         "other users may write to @/team through its group players, which oth belongs to, and it lacks the sticky "
-         "bit",
+         PathFault::None,
+         "",
          0,
          false,
          false,
@@ -437,7 +435,7 @@ TEST(PathsTest, TheProbesTable) {
 TEST(PathsTest, AGroupAnotherAccountHasAsPrimaryGroupIsAnotherUser) {
     if (::geteuid() != 0) GTEST_SKIP() << "Not run: giving a folder to another group needs the superuser";
     for (const FolderRule rule :
-         {FolderRule::UsersShared, FolderRule::AsAbove, FolderRule::UsersPrivate, FolderRule::Private}) {
+         {FolderRule::PoolFolder, FolderRule::AsAbove, FolderRule::UsersPrivate, FolderRule::Private}) {
         for (const bool sneak : {true, false}) {
             SCOPED_TRACE(::testing::Message() << "rule " << int(rule) << (sneak ? ", sneak" : ""));
             test::TempFolder folder;
@@ -485,7 +483,7 @@ TEST(PathsTest, TheGroupRuleReadsTheMachinesAccountLists) {
         const int passed = test::RunWithAccountLists(*accounts, test::TestUser{kUser, kUsersGroup, {kUsersGroup}}, [&] {
             int bits = 0;
             int bit = 1;
-            for (const FolderRule rule : {FolderRule::UsersShared, FolderRule::AsAbove, FolderRule::UsersPrivate}) {
+            for (const FolderRule rule : {FolderRule::PoolFolder, FolderRule::AsAbove, FolderRule::UsersPrivate}) {
                 if (CheckFolderPath(data, FolderTrust::Of(rule)).Ok()) bits |= bit;
                 bit <<= 1;
             }

@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "FakeUserInterface.h"
 #include "OtherUsers.h"
@@ -25,6 +26,7 @@
 #include "core/PoolFile.h"
 #include "core/RemotePicksFile.h"
 #include "core/TemplateRecord.h"
+#include "platform/Paths.h"
 
 namespace kv {
 namespace {
@@ -49,12 +51,20 @@ User Player(uid_t uid, mode_t umask = 022) {
 // whose primary group is the organiser's own.
 QStringList Accounts(bool sneak) {
     QStringList lines{"kvorganiser:x:61101:61101::/:/bin/false", "kvann:x:61102:61102::/:/bin/false",
-                      "kvbob:x:61103:61103::/:/bin/false"};
+                      "kvbob:x:61103:61103::/:/bin/false", "kvcarl:x:61108:61108::/:/bin/false"};
     if (sneak) lines << "kvsneak:x:61104:61101::/:/bin/false";
     return lines;
 }
-const QStringList kGroups{"kvorganiser:x:61101:", "kvann:x:61102:", "kvbob:x:61103:", "kvplayers:x:61100:kvann,kvbob",
-                          "kvteam:x:61105:kvorganiser"};
+// kvduo: the organiser and Ann; kvstale: the organiser and a name no account has.
+const QStringList kGroups{"kvorganiser:x:61101:",
+                          "kvann:x:61102:",
+                          "kvbob:x:61103:",
+                          "kvplayers:x:61100:kvann,kvbob,kvcarl",
+                          "kvteam:x:61105:kvorganiser",
+                          "kvduo:x:61106:kvorganiser,kvann",
+                          "kvstale:x:61107:kvorganiser,kvnobody"};
+constexpr gid_t kDuo = 61106;
+constexpr gid_t kStale = 61107;
 
 class SharedFolderTest : public ::testing::Test {
 protected:
@@ -523,10 +533,13 @@ TEST_F(SharedFolderTest, DeployRefusesAFolderWhoseGroupIsAnotherAccountsPrimaryG
 }
 
 // The players' program checks the path to the pool's folder as the organiser's does, trusting the
-// folder's owner: once the team folder above it lets the players' group write without the sticky
-// bit, and once Ann has renamed the organiser's folder aside and put her own pool and message in
-// its place, Bob's program loads no pool from it, shows no message from it and writes no entry
-// into it; it names the folder that fails and asks him to tell the organiser.
+// folder's owner as the organiser: once the team folder above it lets the players' group write
+// without the sticky bit, and once Ann has renamed the organiser's folder aside and put her own
+// pool and message in its place, Bob's program loads no pool from it, shows no message from it and
+// writes no entry into it; it names the folder that fails and the player who may write there, and
+// asks him to tell the organiser. (With a players' group of Ann and Bob alone, Ann's folder would
+// be to Bob what the organiser's own place shared with him is: a folder of hers in a place only
+// the two of them may write, which he takes as her pool.)
 TEST_F(SharedFolderTest, ThePlayersProgramUsesNothingOfAPoolFolderAPlayerCouldReplace) {
     const QString team2 = dir.path() + "/team2";
     const QString pool = TeamFolderWithPool(team2);
@@ -542,20 +555,20 @@ TEST_F(SharedFolderTest, ThePlayersProgramUsesNothingOfAPoolFolderAPlayerCouldRe
     ASSERT_TRUE(WritePoolFile(ctx, ctx.pool, hers, SaveMode::Normal, false));
     Chown(hers, kAnn, kAnn);
 
-    const QString refusal = "box: The pool in " + pool + " is not used: other users may write to " + team2 +
-                            " through its group kvplayers, which kvann belongs to, and it lacks the sticky bit."
-                            "\\n\\nAnother user could have put a pool, a message or a program of their own there, "
-                            "so nothing is read from that folder and no entry is written to it.  Please tell the "
-                            "pool's organiser.";
-    const auto expectNothingUsed = [&](const char* when) {
+    const auto expectNothingUsed = [&](const char* when, const QString& other) {
         SCOPED_TRACE(when);
+        const QString refusal = "box: The pool in " + pool + " is not used: other users may write to " + team2 +
+                                " through its group kvplayers, which " + other +
+                                " belongs to, and it lacks the sticky bit.\\n\\nAnother user could have put a pool, a "
+                                "message or a program of their own there, so nothing is read from that folder and no "
+                                "entry is written to it.  Please tell the pool's organiser.";
         EXPECT_EQ(Run(bob, {"load-pool", pool}), (QStringList{refusal, "failed"}));
         EXPECT_EQ(Run(bob, {"remote-message", pool}), (QStringList{refusal, "failed"}));
         EXPECT_EQ(Run(bob, {"submit", Pool(), pool, "Bob"}), (QStringList{refusal, "failed"}));
         EXPECT_FALSE(test::FolderEntries(pool).contains("PICK0001.KVP"));
     };
     PlayersWrite(team2, true);
-    expectNothingUsed("the parent lost its protection");
+    expectNothingUsed("the parent lost its protection", "kvann");
     // Ann puts her folder in the organiser's folder's place.
     ASSERT_EQ(Shell(ann, "mv '" + pool + "' '" + team2 + "/aside' && mkdir '" + pool + "' && chmod 755 '" + pool +
                              "' && cp '" + hers + "' '" + pool +
@@ -563,7 +576,9 @@ TEST_F(SharedFolderTest, ThePlayersProgramUsesNothingOfAPoolFolderAPlayerCouldRe
                              "ann@example.org' > '" +
                              pool + "/NETWORK.MSG'"),
               0);
-    expectNothingUsed("the folder swapped");
+    // Ann is the owner of the folder now, whom Bob's program takes for its organiser: the players'
+    // group above it has another player still.
+    expectNothingUsed("the folder swapped", "kvcarl");
     EXPECT_EQ(test::FolderEntries(pool), (QStringList{"NETWORK.MSG", "network.dat"}));
     EXPECT_EQ(test::FolderEntries(team2 + "/aside"), (QStringList{"NETWORK.MSG", "kvremote", "network.dat"}));
 }
@@ -1036,6 +1051,190 @@ TEST_F(SharedFolderTest, APlayersMessageIsNotTakenForTheOrganisers) {
     EXPECT_EQ(Stat(Net("NETWORK.MSG")).st_uid, kOrganiser);
     EXPECT_EQ(Run(kOrganiserUser, {"read-message", net}).last(), "ok: Pay by Friday");
     EXPECT_EQ(Run(Player(kBob), {"remote-message", net}).last(), "ok: Pay by Friday");
+}
+
+// Both programs judge the path to a pool by one rule: trusted are root, the user running the
+// program and the pool's organiser. Each layout goes through Deploy via Network as the organiser
+// and through the players' program as Ann and as Bob; where Deploy accepts, every player loads
+// the deployed pool and submits an entry, and where a player refuses, the message names the
+// account that is really another user. A layout Deploy refuses is given the organiser's pool copy
+// by hand, as if it had changed after the deployment.
+TEST_F(SharedFolderTest, BothProgramsJudgeThePathToAPoolByOneRule) {
+    if (::system("command -v setfacl >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "Not run: setfacl is not installed (package acl, in scripts/install-deps)";
+    const auto place = [&](const QString& name, uid_t owner, gid_t group, mode_t mode) {
+        const QString folder = dir.path() + "/" + name;
+        EXPECT_TRUE(QDir().mkpath(folder));
+        Chown(folder, owner, group);
+        Chmod(folder, mode);
+        return folder;
+    };
+    // The organiser's shared folder in a place, as the guide makes it.
+    const auto pool = [&](const QString& folder) {
+        const QString made = folder + "/pool";
+        EXPECT_TRUE(QDir().mkpath(made));
+        Chown(made, kOrganiser, kPlayers);
+        Chmod(made, GuidesMode());
+        return made;
+    };
+    const auto acl = [](const QString& folder, uid_t uid) {
+        const QByteArray command =
+            "setfacl -m u:" + QByteArray::number(uid) + ":rwx '" + QFile::encodeName(folder) + "'";
+        EXPECT_EQ(::system(command.constData()), 0) << command.constData();
+    };
+    const QString unsticky =
+        "other users may write to %1 through its group %2, which %3 belongs to, and it lacks the "
+        "sticky bit";
+    const QString listed = "an access control list lets %2 write to %1 and it lacks the sticky bit";
+    // A folder whose name is not UTF-8, which Qt cannot list and so the test's folder cannot remove.
+    const QByteArray latin = QFile::encodeName(dir.path()) + "/lat\xe9";
+    const test::RemovedAtEnd removedLatin(latin);
+    struct Layout {
+        const char* name;
+        std::function<QString()> make;  // the pool's folder
+        // "" where the program takes the folder, else why it refuses it (%1: the place above).
+        QString deploy, ann, bob;
+    };
+    const Layout layouts[] = {
+        {"the organiser's own place, root's with the organiser's group",
+         [&] { return pool(place("own", 0, kOrganiser, 02775)); }, "", "", ""},
+        {"a place of the organiser's and Ann's group", [&] { return pool(place("duo", 0, kDuo, 02775)); },
+         unsticky.arg("%1", "kvduo", "kvann"), "", unsticky.arg("%1", "kvduo", "kvann")},
+        {"the guide's set-up",
+         [&] {
+             MakeNetworkFolder();
+             return net;
+         },
+         "", "", ""},
+        {"a place the players may write without the sticky bit",
+         [&] { return pool(place("team", 0, kPlayers, 02775)); }, unsticky.arg("%1", "kvplayers", "kvann"),
+         unsticky.arg("%1", "kvplayers", "kvbob"), unsticky.arg("%1", "kvplayers", "kvann")},
+        {"Ann's link to the organiser's folder",
+         [&] {
+             const QString shared = place("shared", 0, 0, 01777);
+             pool(shared);
+             EXPECT_EQ(Run(Player(kAnn), {"link", shared + "/pool", shared + "/office"}).last(), "ok");
+             return shared + "/office";
+         },
+         "%1/office is a symbolic link that kvann made, who chose where it leads", "",
+         "%1/office is a symbolic link that kvann made, who chose where it leads"},
+        {"an access control list that lets Bob write to the place",
+         [&] {
+             const QString folder = place("listed", 0, 0, 0755);
+             acl(folder, kBob);
+             return pool(folder);
+         },
+         listed.arg("%1", "kvbob"), listed.arg("%1", "kvbob"), ""},
+        {"an access control list that lets the organiser write to the place",
+         [&] {
+             const QString folder = place("organisers", 0, 0, 0755);
+             acl(folder, kOrganiser);
+             return pool(folder);
+         },
+         "", "", ""},
+        {"a name that is not UTF-8 on the path, reached through a link",
+         [&] {
+             EXPECT_EQ(::mkdir(latin.constData(), 0755), 0);
+             EXPECT_EQ(::symlink("lat\xe9", QFile::encodeName(dir.path() + "/latin").constData()), 0);
+             return pool(dir.path() + "/latin");
+         },
+         "", "", ""},
+        {"a place whose group lists a name no account has", [&] { return pool(place("stale", 0, kStale, 02775)); },
+         "other users may write to %1 through its group kvstale, which lists kvnobody, no account on this computer, "
+         "and it lacks the sticky bit",
+         "other users may write to %1 through its group kvstale, which lists kvnobody, no account on this computer, "
+         "and it lacks the sticky bit",
+         "other users may write to %1 through its group kvstale, which lists kvnobody, no account on this computer, "
+         "and it lacks the sticky bit"},
+    };
+    for (const Layout& layout : layouts) {
+        SCOPED_TRACE(layout.name);
+        const QString folder = layout.make();
+        const QString above = ParentFolderOf(folder);
+        const QStringList deployed = Run(kOrganiserUser, {"turn-on", Pool(), folder});
+        const bool deployAccepts = deployed == QStringList{"ok: " + folder + "/"};
+        EXPECT_EQ(deployAccepts, layout.deploy.isEmpty()) << deployed.join('\n').toStdString();
+        if (!deployAccepts) {
+            EXPECT_EQ(deployed.last(), "failed");
+            EXPECT_TRUE(deployed.first().startsWith(
+                "box: " + folder + " cannot be used to deploy Korvalt Pro Remote: " + layout.deploy.arg(above) + "."))
+                << deployed.first().toStdString();
+            // The organiser's pool copy, as a deployment made before the change left it.
+            const QString copy = folder + "/network.dat";
+            ASSERT_TRUE(QFile::copy(Pool(), copy));
+            Chown(copy, kOrganiser, kOrganiser);
+            Chmod(copy, 0644);
+        }
+        for (const auto& [player, why] : {std::pair{Player(kAnn), layout.ann}, std::pair{Player(kBob), layout.bob}}) {
+            SCOPED_TRACE(player.uid == kAnn ? "Ann" : "Bob");
+            const QStringList loaded = Run(player, {"load-pool", folder});
+            const bool playerAccepts = loaded == QStringList{"ok: " + folder + "/network.dat"};
+            EXPECT_EQ(playerAccepts, why.isEmpty()) << loaded.join('\n').toStdString();
+            // What Deploy via Network accepts, every player accepts.
+            EXPECT_TRUE(playerAccepts || !deployAccepts) << "Deploy via Network took a folder a player refuses";
+            if (playerAccepts) {
+                EXPECT_TRUE(
+                    Run(player, {"submit", Pool(), folder, "Player"}).last().startsWith("ok: " + folder + "/PICK"));
+            } else {
+                EXPECT_EQ(loaded.first(), "box: The pool in " + folder + " is not used: " + why.arg(above) +
+                                              ".\\n\\nAnother user could have put a pool, a message or a program of "
+                                              "their own there, so nothing is read from that folder and no entry is "
+                                              "written to it.  Please tell the pool's organiser.");
+            }
+        }
+    }
+}
+
+// A pool folder a player made inside the shared folder is not the organiser's: it is refused by
+// its own name, and its maker is not sent to the organiser for it.
+TEST_F(SharedFolderTest, APoolFolderAPlayerMadeInTheSharedFolderIsTheOneRefused) {
+    MakeNetworkFolder();
+    ASSERT_EQ(Run(kOrganiserUser, {"deploy", Pool(), net}).last(), "ok");
+    const User ann = Player(kAnn);
+    const QString fake = Net("office");
+    // The first folder on the way that is not Ann's to trust: the organiser's, above the fake.
+    const QString srv = dir.path() + "/srv";
+    ASSERT_EQ(Run(ann, {"mkdir", fake}).last(), "ok");
+    ASSERT_EQ(Run(ann, {"copy", Net("network.dat"), fake + "/network.dat"}).last(), "ok");
+    EXPECT_EQ(
+        Run(ann, {"load-pool", fake}),
+        (QStringList{"box: The pool in " + fake + " is not used: " + fake + " is your own folder but lies in " + srv +
+                         ", which belongs to kvorganiser.\\n\\nA pool is used only from a folder of its "
+                         "organiser's, so nothing is read from that folder and no entry is written to it.  To "
+                         "use a copy of the pool of your own, keep it in a folder outside " +
+                         srv + ".",
+                     "failed"}));
+    const QString toBob = "box: The pool in " + fake + " is not used: " + fake + " belongs to kvann but lies in " +
+                          srv +
+                          ", which belongs to kvorganiser.\\n\\nAnother user could have put a pool, a message or a "
+                          "program of their own there, so nothing is read from that folder and no entry is written to "
+                          "it.  Please tell the pool's organiser.";
+    EXPECT_EQ(Run(Player(kBob), {"load-pool", fake}), (QStringList{toBob, "failed"}));
+    EXPECT_EQ(Run(Player(kBob), {"submit", Pool(), fake, "Bob"}), (QStringList{toBob, "failed"}));
+    EXPECT_EQ(test::FolderEntries(fake), QStringList{"network.dat"});
+    // The organiser's own folder serves them both.
+    EXPECT_EQ(Run(Player(kBob), {"load-pool", net}), QStringList{"ok: " + Net("network.dat")});
+}
+
+// Deploy via Network offers to create a missing folder only where the organiser may make it; a
+// folder whose parent is missing is offered, and its failure says what is missing.
+TEST_F(SharedFolderTest, AMissingFolderIsOfferedOnlyWhereTheOrganiserMayMakeIt) {
+    const QString locked = dir.path() + "/locked";
+    ASSERT_TRUE(QDir().mkpath(locked));
+    Chmod(locked, 0755);
+    EXPECT_EQ(Run(kOrganiserUser, {"turn-on", Pool(), locked + "/pool"}),
+              (QStringList{"box: The directory " + locked + "/pool does not exist, and you may not make folders in " +
+                               locked + ", so it cannot be created.  Please choose another folder.",
+                           "failed"}));
+    EXPECT_FALSE(QFileInfo::exists(locked + "/pool"));
+    const QString orphan = dir.path() + "/srv/none/pool";
+    EXPECT_EQ(
+        Run(kOrganiserUser, {"turn-on", Pool(), orphan}),
+        (QStringList{"box: The directory does not exist.  Would you like to create it?",
+                     "box: An error has been encountered trying to install Korvalt Pro Remote.\\n\\nError number: "
+                     "76 - Path not found\\n\\n" +
+                         orphan + " could not be made: " + dir.path() + "/srv/none does not exist.",
+                     "failed"}));
 }
 
 }  // namespace
