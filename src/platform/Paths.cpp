@@ -1,5 +1,6 @@
 #include "platform/Paths.h"
 
+#include <dirent.h>
 #include <grp.h>
 #include <limits.h>
 #include <pwd.h>
@@ -275,6 +276,25 @@ QByteArray Joined(const QByteArray& folder, const QByteArray& name) {
     return folder == "/" ? "/" + name : folder + "/" + name;
 }
 
+// The name in folder that a missing name stands for when both are decoded: a name on the disk that
+// is not UTF-8, whose bytes decoding replaced (with U+FFFD, which the missing name then holds).
+std::optional<QByteArray> UndecodableEntry(const QByteArray& folder, const QByteArray& name) {
+    if (!name.contains("\xEF\xBF\xBD")) return std::nullopt;
+    DIR* dir = ::opendir(folder.constData());
+    if (!dir) return std::nullopt;
+    const QString wanted = QFile::decodeName(name);
+    std::optional<QByteArray> found;
+    while (const struct dirent* entry = ::readdir(dir)) {
+        const QByteArray bytes(entry->d_name);
+        if (bytes != name && QFile::decodeName(bytes) == wanted) {
+            found = bytes;
+            break;
+        }
+    }
+    ::closedir(dir);
+    return found;
+}
+
 QByteArray ParentOf(const QByteArray& folder) {
     const qsizetype slash = folder.lastIndexOf('/');
     return slash <= 0 ? QByteArray("/") : folder.left(slash);
@@ -305,6 +325,14 @@ PathCheck CheckFolderPath(const QString& folder, const FolderTrust& trust) {
     // be looked into, a path too long).
     const auto failed = [&current](const QByteArray& path) {
         const int error = errno;
+        if (error == ENOENT && path != current) {
+            if (const std::optional<QByteArray> entry =
+                    UndecodableEntry(current, path.mid(path.lastIndexOf('/') + 1))) {
+                PathCheck check = Unreachable(Joined(current, *entry), EILSEQ);
+                check.where = ShownName(Joined(current, *entry));
+                return check;
+            }
+        }
         if (error == ENOENT) return Fault(PathFault::Missing, path);
         return Unreachable(error == EACCES ? current : path, error);
     };
@@ -398,6 +426,9 @@ QString UnreachableText(const PathCheck& check) {
             return check.where + " is not a folder";
         case ELOOP:
             return check.where + " leads through too many symbolic links";
+        case EILSEQ:
+            return "the name of " + check.where +
+                   " is not UTF-8 text, which the programs cannot use (a link to it with a name in UTF-8 can be used)";
         default:
             break;
     }
@@ -428,26 +459,103 @@ QString PathFaultText(const PathCheck& check) {
     return {};
 }
 
+QString ShownName(const QByteArray& bytes) {
+    QString shown;
+    qsizetype at = 0;
+    while (at < bytes.size()) {
+        const auto lead = static_cast<uchar>(bytes[at]);
+        const int length = lead < 0x80           ? 1
+                           : (lead >> 5) == 0x6  ? 2
+                           : (lead >> 4) == 0xE  ? 3
+                           : (lead >> 3) == 0x1E ? 4
+                                                 : 0;
+        if (length > 0 && at + length <= bytes.size()) {
+            // One character, kept when it is UTF-8 as it stands (decoding replaces anything else).
+            const QByteArray piece = bytes.mid(at, length);
+            const QString character = QString::fromUtf8(piece);
+            if (character.toUtf8() == piece) {
+                shown += character;
+                at += length;
+                continue;
+            }
+        }
+        shown += QStringLiteral("\\x") + QString::number(lead, 16).toUpper().rightJustified(2, QLatin1Char('0'));
+        ++at;
+    }
+    return shown;
+}
+
 namespace {
+
+bool IsFile(const QByteArray& path, const struct stat& file) {
+    struct stat st {};
+    return ::stat(path.constData(), &st) == 0 && st.st_dev == file.st_dev && st.st_ino == file.st_ino;
+}
+
+QByteArray FolderPart(const QByteArray& path) {
+    const qsizetype slash = path.lastIndexOf('/');
+    return slash <= 0 ? QByteArray("/") : path.left(slash);
+}
+
+// The program's name as it was started (argv[0], as the kernel keeps it).
+QByteArray StartedAs() {
+    const FileRead read = ReadRegularFile(QStringLiteral("/proc/self/cmdline"), PATH_MAX + 1, Excess::Cut);
+    if (!read.Ok()) return {};
+    return read.bytes.left(read.bytes.indexOf('\0'));
+}
+
+// The current folder as the shell reached it (PWD, links kept) when that is still this folder.
+QByteArray CurrentFolderAsReached() {
+    const QByteArray pwd = qgetenv("PWD");
+    struct stat here {};
+    if (pwd.startsWith('/') && ::stat(".", &here) == 0 && IsFile(pwd, here)) return pwd;
+    QByteArray cwd(PATH_MAX, '\0');
+    if (!::getcwd(cwd.data(), cwd.size())) return {};
+    return QByteArray(cwd.constData());
+}
 
 // The owner of the program running, when its file lies in the folder given (the players' program
 // started from the copy deployed in the pool's folder); none otherwise.
 std::optional<uint> OwnerOfProgramIn(const struct stat& folder) {
     struct stat program {};
-    if (::stat("/proc/self/exe", &program) != 0) return std::nullopt;
     QByteArray path(PATH_MAX, '\0');
     const ssize_t size = ::readlink("/proc/self/exe", path.data(), path.size());
-    if (size <= 0 || size >= path.size()) return std::nullopt;
+    if (::stat("/proc/self/exe", &program) != 0 || size <= 0 || size >= path.size()) return std::nullopt;
     path.truncate(size);
-    const qsizetype slash = path.lastIndexOf('/');
-    if (slash < 0) return std::nullopt;
-    struct stat where {};
-    if (::stat(slash == 0 ? "/" : path.left(slash).constData(), &where) != 0) return std::nullopt;
-    if (where.st_dev != folder.st_dev || where.st_ino != folder.st_ino) return std::nullopt;
+    if (!IsFile(FolderPart(path), folder)) return std::nullopt;
     return program.st_uid;
 }
 
 }  // namespace
+
+QString RunningProgramFolder(QByteArray* unnamable) {
+    if (unnamable) unnamable->clear();
+    struct stat program {};
+    QByteArray real(PATH_MAX, '\0');
+    const ssize_t size = ::readlink("/proc/self/exe", real.data(), real.size());
+    if (::stat("/proc/self/exe", &program) != 0 || size <= 0 || size >= real.size())
+        return QCoreApplication::applicationDirPath();
+    real.truncate(size);
+    // Where the program lies, then where it was started from: by a path, or by a name PATH found.
+    QList<QByteArray> candidates{real};
+    const QByteArray started = StartedAs();
+    if (started.startsWith('/')) {
+        candidates << started;
+    } else if (started.contains('/')) {
+        candidates << CurrentFolderAsReached() + "/" + started;
+    } else if (!started.isEmpty()) {
+        for (const QByteArray& folder : qgetenv("PATH").split(':'))
+            if (folder.startsWith('/')) candidates << folder + "/" + started;
+    }
+    for (const QByteArray& candidate : candidates) {
+        const QByteArray folder = QFile::encodeName(QDir::cleanPath(QFile::decodeName(FolderPart(candidate))));
+        // Only a name that reaches this very program, after decoding and cleaning ("a/link/.."
+        // cleans to "a", which need not hold the link's target's folder).
+        if (IsFile(folder + candidate.mid(candidate.lastIndexOf('/')), program)) return QFile::decodeName(folder);
+    }
+    if (unnamable) *unnamable = FolderPart(real);
+    return {};
+}
 
 PathCheck CheckPoolFolderPath(const QString& folder, std::optional<uint> organiser) {
     FolderTrust trust = FolderTrust::Of(FolderRule::PoolFolder);

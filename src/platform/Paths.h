@@ -116,7 +116,9 @@ struct PathCheck {
     QString ownerName;           // LinkOfOther and OwnerOfOther: the owner's name, for the words
     bool stickyWouldDo = false;  // WritableByOthers: the sticky bit would have made it pass
     // Unreachable: the system's error: EACCES (where cannot be looked into), ENAMETOOLONG,
-    // ENOTDIR (where is no folder), ELOOP (links that lead on for ever) or another.
+    // ENOTDIR (where is no folder), ELOOP (links that lead on for ever), EILSEQ (the name given
+    // stands for a name on the disk that is not UTF-8, which where shows: see ShownName) or
+    // another.
     int error = 0;
     OtherWriters writers;  // WritableByOthers
     bool Ok() const { return fault == PathFault::None; }
@@ -131,8 +133,21 @@ struct PathCheck {
 // Walks the path from the root down, looking at each name with lstat and following each link by
 // hand, so that a name is judged where it really lies. The first name that fails is returned; the
 // path itself need not be canonical (".." is taken after the link before it is followed). Names
-// are taken as the file system holds them, whatever their encoding.
+// are taken as the file system holds them, whatever their encoding. A name that is missing but
+// stands, decoded, for a name of its folder that is not UTF-8 (what a file chooser or an argument
+// gives for it) fails as Unreachable with EILSEQ rather than as Missing: it is there, but cannot
+// be reached by that name, and a folder made under it would be another folder.
 PathCheck CheckFolderPath(const QString& folder, const FolderTrust& trust);
+
+// A name or path as the file system holds it, for a message: UTF-8 as it stands, each byte that
+// is not part of UTF-8 text as \xNN ("/srv/lat\xE9").
+QString ShownName(const QByteArray& bytes);
+
+// The folder of the running program, as a name its files can be reached by: the folder the
+// program lies in when its name is UTF-8 text, else the folder it was started through (a link
+// whose name is, in the path it was started by or the current folder's), when that leads to this
+// very program. "" when there is none; unnamable (when given) then holds the folder's bytes.
+QString RunningProgramFolder(QByteArray* unnamable = nullptr);
 
 // The one rule of both programs for the path to a pool's network folder: trusted on every folder
 // and link of the path, as owner, as a member of a group that may write and in an access control

@@ -137,7 +137,9 @@ bool LoadRemotePool(AppContext& ctx, RemoteState& state) {
     // copy's folder, and where a link there leads.
     const QFileInfo info(path);
     if (!path.trimmed().isEmpty()) {
-        const QString target = info.canonicalFilePath();
+        // The walk of the copy's folder follows every link on the way by the bytes of its names; a
+        // link in the copy's place leads elsewhere, whose folder is judged too.
+        const QString target = info.isSymLink() ? info.canonicalFilePath() : QString();
         if (!PoolFolderUsable(ctx.iface, info.absolutePath()) ||
             (!target.isEmpty() && QFileInfo(target).absolutePath() != info.absolutePath() &&
              !PoolFolderUsable(ctx.iface, QFileInfo(target).absolutePath()))) {

@@ -74,7 +74,10 @@ QString AboveHomeText(const QString& folder, const PathCheck& check) {
 }
 
 // Why a page the player asked to see is not opened, or "" when it may be: only a regular file of
-// the player's own with no other name, lying in the pool's folder (a link there is not followed).
+// the player's own, lying in the pool's folder (a link there is not followed). That folder has
+// passed as the player's own, which no other user may write: a second name of a page there (a
+// hard-link copy of the player's documents) was given by the player, never by another user, and
+// the page is opened.
 QString PageFault(const QString& page, const QString& folder) {
     const QFileInfo info(page);
     const QString where = QFileInfo(info.absolutePath()).canonicalFilePath();
@@ -85,7 +88,6 @@ QString PageFault(const QString& page, const QString& folder) {
     if (S_ISLNK(st.st_mode)) return QStringLiteral("it is a symbolic link");
     if (!S_ISREG(st.st_mode)) return QStringLiteral("it is not a file");
     if (st.st_uid != ::geteuid()) return "it belongs to " + UserNameOf(st.st_uid);
-    if (st.st_nlink != 1) return QStringLiteral("it has other names (hard links)");
     return {};
 }
 
@@ -318,8 +320,8 @@ void RemoteReports::ViewPickSheet() {
         iface.OpenInBrowser(pages.first());
         return;
     }
-    // The chooser lists those pages by name: a page of another user's or with a second name is not
-    // shown to be picked and then refused.
+    // The chooser lists those pages by name: a page of another user's is not shown to be picked and
+    // then refused.
     const QString pattern = kPickSheetBase + "*" + extension;
     const QString chosen = iface.ShowOpenDialog(owner, "Pick Sheet Reports (" + pattern + ")|" + names.join(';'),
                                                 QStringLiteral("Open Pick Sheet"), folder);

@@ -48,8 +48,9 @@ public:
     // prints every player of the program's table (after a saved entry, that entry alone).
     void Run(const QString& reportCode, const QString& standingsType);
     // Opens the pick sheet saved last (or the one the player picks among several, from a chooser
-    // that lists only those pages by name): only a regular file of the player's own with no other
-    // name, in the pool's report folder, which must pass as PrepareReportFolder's folders do.
+    // that lists only those pages by name): only a regular file of the player's own, in the pool's
+    // report folder, which must pass as PrepareReportFolder's folders do (so that no other user
+    // can have put a page or a second name of one there).
     void ViewPickSheet();
 
     // InitReportFile's folder: makes sure ReportDirectory names a folder of the player's own,

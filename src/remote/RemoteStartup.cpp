@@ -9,6 +9,7 @@
 
 #include "core/Interface.h"
 #include "platform/Paths.h"
+#include "remote/RemotePool.h"
 
 namespace kv::remote {
 
@@ -81,7 +82,17 @@ QString RefusedArgumentText() {
            "Please see your pool administrator for more information.";
 }
 
-StartupPlan PlanStartup(const QString& executableFolder, const QString& commandLine) {
+QString UnnamableFolderText(const QByteArray& folder) {
+    const QString name = QString::fromLatin1(kProgramNameRemote);
+    return name + " cannot look for its pool in " + ShownName(folder) +
+           ": the name of that folder is not UTF-8 text, so the program cannot open files in it." + "\n\n" +
+           "Please start " + name +
+           " through a link to that folder whose name is UTF-8 text, or tell the pool's "
+           "organiser.";
+}
+
+StartupPlan PlanStartup(const QString& executableFolder, const QString& commandLine,
+                        const QByteArray& unnamableFolder) {
     StartupPlan plan;
     plan.programFolder = ProgramFolderPath(executableFolder);
     QString argument = commandLine.trimmed();
@@ -96,9 +107,17 @@ StartupPlan PlanStartup(const QString& executableFolder, const QString& commandL
             plan.poolPath = info.absoluteFilePath();
             return plan;
         } else {
-            plan.refused = true;
+            // A folder out of reach is no wrong argument: it is said as the load says it.
+            const PathCheck check = CheckPoolFolder(info.absoluteFilePath());
+            if (!info.exists() && !check.Ok() && check.fault != PathFault::Missing)
+                plan.unusable = PoolFolderRefusal(info.absoluteFilePath(), check);
+            else
+                plan.refused = true;
             return plan;
         }
+    } else if (executableFolder.isEmpty() && !unnamableFolder.isEmpty()) {
+        plan.unusable = UnnamableFolderText(unnamableFolder);
+        return plan;
     }
     plan.poolPath = FindFileNoCase(plan.programFolder, "network.dat");
     if (plan.poolPath.isEmpty()) plan.poolPath = FindFileNoCase(plan.programFolder, "tourney.dat");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include "remote/RemoteState.h"
@@ -42,15 +43,24 @@ QString MailedCopyReportDirectory(const RemoteState& state);
 // The refusal of a command line that names no remote pool copy.
 QString RefusedArgumentText();
 
+// Why the program does not look for its pool in its own folder, whose name (its bytes) is not
+// UTF-8 text: no file in it can be named.
+QString UnnamableFolderText(const QByteArray& folder);
+
 // What the command line asks for. The program's folder is the executable's, or a folder given
 // as the only argument; a pool copy is an argument whose last three letters are "kvr" in any
 // case (one pair of quotation marks around it is dropped), else network.dat, else tourney.dat
-// of the program's folder.
+// of the program's folder. An executable's folder that cannot be named (empty, with its bytes in
+// unnamableFolder) is not looked in.
 struct StartupPlan {
     QString programFolder;
     QString poolPath;      // empty: no pool copy to load
     bool refused = false;  // the argument was refused; show RefusedArgumentText
+    // Why no pool is looked for: an argument that cannot be reached (said as the load says it of
+    // a folder mid-session) or a folder that cannot be named; "" when there is nothing to say.
+    QString unusable;
 };
-StartupPlan PlanStartup(const QString& executableFolder, const QString& commandLine);
+StartupPlan PlanStartup(const QString& executableFolder, const QString& commandLine,
+                        const QByteArray& unnamableFolder = {});
 
 }  // namespace kv::remote

@@ -176,9 +176,12 @@ std::optional<QString> EnsureNetworkFolder(AppContext& ctx, const QString& netwo
     if (access.Usable()) return folder;
 
     // Nothing under the name itself (a link to nowhere is something): it may be made where the
-    // folder above it passes. A part of the path that is missing fails when it is made.
+    // folder above it passes. A part of the path that is missing fails when it is made. A name
+    // that stands for a folder whose name is not UTF-8 is out of reach, not missing: a folder made
+    // under it would be another one.
     struct stat st {};
-    const bool missing = ::lstat(QFile::encodeName(path).constData(), &st) != 0 && errno == ENOENT;
+    const bool missing = access.check.fault != PathFault::Unreachable &&
+                         ::lstat(QFile::encodeName(path).constData(), &st) != 0 && errno == ENOENT;
     const PathCheck place = CheckPlaceForFolder(ParentFolderOf(path));
     // A folder the organiser may not make is not offered.
     if (missing && place.Ok() && ::access(QFile::encodeName(ParentFolderOf(path)).constData(), W_OK | X_OK) != 0) {

@@ -526,5 +526,58 @@ TEST(PathsTest, AFaultSaysWhichNameAndWhose) {
     for (const Case& c : cases) EXPECT_EQ(PathFaultText(c.check), c.text);
 }
 
+// A name on the disk that is not UTF-8 (an old share's, a removable disk's) is reached by its
+// bytes: through a link to it the path passes; the name itself, as decoding gives it (U+FFFD for
+// the byte), is out of reach and said so, not missing (a folder made under it would be another).
+TEST(PathsTest, ANameThatIsNotUtf8IsReachedByItsBytes) {
+    test::TempFolder folder;
+    const QByteArray base = QFile::encodeName(QFileInfo(folder.Path()).canonicalFilePath());
+    const test::RemovedAtEnd removed(base + "/lat\xe9");
+    ASSERT_EQ(::mkdir((base + "/lat\xe9").constData(), 0755), 0);
+    ASSERT_EQ(::mkdir((base + "/lat\xe9/pool").constData(), 0755), 0);
+    ASSERT_EQ(::symlink("lat\xe9", (base + "/share").constData()), 0);
+    const QString shown = QFile::decodeName(base) + "/lat\\xE9";
+    struct Case {
+        const char* name;
+        QString path;
+        PathFault fault;
+        QString text;
+    };
+    const Case cases[] = {
+        {"through the link", QFile::decodeName(base + "/share/pool"), PathFault::None, ""},
+        {"the folder as decoded", QFile::decodeName(base + "/lat\xe9"), PathFault::Unreachable,
+         "the name of " + shown +
+             " is not UTF-8 text, which the programs cannot use (a link to it with a name in "
+             "UTF-8 can be used)"},
+        {"a folder below it as decoded", QFile::decodeName(base + "/lat\xe9/pool"), PathFault::Unreachable,
+         "the name of " + shown +
+             " is not UTF-8 text, which the programs cannot use (a link to it with a name in "
+             "UTF-8 can be used)"},
+        {"a decoded name nothing stands for", QFile::decodeName(base + "/dos\xe9"), PathFault::Missing,
+         QFile::decodeName(base + "/dos\xe9") + " does not exist"},
+    };
+    for (const Case& c : cases) {
+        const PathCheck check = CheckFolderPath(c.path, FolderTrust::Of(FolderRule::AsAbove));
+        EXPECT_EQ(check.fault, c.fault) << c.name;
+        EXPECT_EQ(PathFaultText(check), c.text) << c.name;
+    }
+}
+
+TEST(PathsTest, ANameIsShownWithTheBytesThatAreNotUtf8Escaped) {
+    const struct {
+        QByteArray bytes;
+        QString shown;
+    } cases[] = {
+        {"/srv/pools", "/srv/pools"},
+        {"/srv/lat\xe9/pool", "/srv/lat\\xE9/pool"},
+        {"/srv/caf\xc3\xa9", QString::fromUtf8("/srv/caf\xc3\xa9")},
+        {"\xc3", "\\xC3"},                    // a character cut short
+        {"\xc0\xaf", "\\xC0\\xAF"},           // an overlong "/"
+        {"\xed\xa0\x80", "\\xED\\xA0\\x80"},  // a surrogate
+        {"\xf0\x9f\x8f\x80!", QString::fromUtf8("\xf0\x9f\x8f\x80!")},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ShownName(c.bytes), c.shown) << c.bytes.toHex().constData();
+}
+
 }  // namespace
 }  // namespace kv

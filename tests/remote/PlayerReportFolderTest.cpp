@@ -52,7 +52,6 @@ TestUser Player(uid_t uid, mode_t umask = 022) {
     return {uid, uid, {uid, kPlayers}, umask};
 }
 
-
 QString Opened(const QString& page) {
     return QUrl::fromLocalFile(page).toString(QUrl::FullyEncoded);
 }
@@ -238,6 +237,23 @@ TEST_F(PlayerReportFolderTest, AHostilePlayersFolderInTheSharedFolderGetsNothing
     EXPECT_EQ(Lines(own, "chooser: "), QStringList{PoolFolder(documents)});
     EXPECT_EQ(Lines(own, "opened: "), QStringList{Opened(page)}) << own.join('\n').toStdString();
     EXPECT_EQ(Contents(planted), before);
+}
+
+// After a hard-link copy of her documents (cp -al, as a backup may make), Ann's pages in her own
+// report folder each have a second name, which no other user can have given them there: View Your
+// Pick Sheet offers and opens them. (Where other users write, the shared folder, a second name
+// still refuses a file: see the shared folder's tests.)
+TEST_F(PlayerReportFolderTest, APageWithASecondNameInThePlayersOwnFolderIsOpened) {
+    const QString documents = Home(kAnn) + "/Documents";
+    const QStringList out = Report(Player(kAnn), "PP", {documents});
+    const QString page = PoolFolder(documents) + "/playerpicks.html";
+    ASSERT_EQ(Lines(out, "opened: "), QStringList{Opened(page)}) << out.join('\n').toStdString();
+    ASSERT_EQ(Shell(Player(kAnn), "cp -al " + Quoted(documents) + " " + Quoted(Home(kAnn) + "/Documents.bak")), 0);
+    EXPECT_EQ(Stat(page).st_nlink, 2u);
+    const QStringList viewed = Run(Player(kAnn), {"view", net, page});
+    EXPECT_EQ(Lines(viewed, "box: "), QStringList()) << viewed.join('\n').toStdString();
+    EXPECT_EQ(Lines(viewed, "chooser: "), QStringList{PoolFolder(documents)});
+    EXPECT_EQ(Lines(viewed, "opened: "), QStringList{Opened(page)});
 }
 
 // A report folder that is not Ann's alone, stored in her settings or chosen, is refused with the
@@ -524,7 +540,8 @@ TEST_F(PlayerReportFolderTest, TheChooserStartsInTheDocumentsFolder) {
 }
 
 // In the player's own report folder, View Your Pick Sheet opens only a regular file of the
-// player's own with no other name; what the chooser answers must be such a file in that folder.
+// player's own, whatever names it has elsewhere (only the player writes there); what the chooser
+// answers must be such a file in that folder.
 TEST(PlayersPickSheetTest, OnlyThePlayersOwnPagesAreOpened) {
     if (::geteuid() != 0) GTEST_SKIP() << "giving a page to another user needs the superuser";
     constexpr uid_t kOther = 61305;
@@ -532,7 +549,7 @@ TEST(PlayersPickSheetTest, OnlyThePlayersOwnPagesAreOpened) {
         const char* name;
         QStringList own;
         QStringList others;   // pages of another user
-        QStringList linked;   // the player's pages with a second name outside the folder
+        QStringList linked;   // files of the player's with a second name outside the folder
         const char* chooser;  // the chooser's answer, in the folder ("@" a page elsewhere); nullptr: not asked
         const char* opened;   // nullptr: nothing opened
         const char* box;      // "@" the folder, "~" the page elsewhere
@@ -544,26 +561,20 @@ TEST(PlayersPickSheetTest, OnlyThePlayersOwnPagesAreOpened) {
          nullptr,
          "playerpicks.html",
          nullptr},
-        {"a page with a second name is left out",
-         {"playerpicks1.html"},
+        {"a page with a second name is the player's",
+         {},
          {},
          {"playerpicks.html"},
          nullptr,
-         "playerpicks1.html",
+         "playerpicks.html",
          nullptr},
-        {"nothing of the player's",
-         {},
-         {"playerpicks.html"},
-         {"playerpicks1.html"},
-         nullptr,
-         nullptr,
-         "There are no pick sheets found."},
+        {"nothing of the player's", {}, {"playerpicks.html"}, {}, nullptr, nullptr, "There are no pick sheets found."},
         {"chosen: the player's page",
          {"playerpicks.html", "playerpicks1.html"},
          {"playerpicks2.html"},
          {"playerpicks3.html"},
-         "playerpicks1.html",
-         "playerpicks1.html",
+         "playerpicks3.html",
+         "playerpicks3.html",
          nullptr},
         {"chosen: another user's file",
          {"playerpicks.html", "playerpicks1.html"},
@@ -572,13 +583,13 @@ TEST(PlayersPickSheetTest, OnlyThePlayersOwnPagesAreOpened) {
          "notes.html",
          nullptr,
          "@/notes.html is not opened: it belongs to user 61305."},
-        {"chosen: a page with a second name",
+        {"chosen: a file of the player's with a second name",
          {"playerpicks.html", "playerpicks1.html"},
          {},
          {"notes.html"},
          "notes.html",
-         nullptr,
-         "@/notes.html is not opened: it has other names (hard links)."},
+         "notes.html",
+         nullptr},
         {"chosen: a page elsewhere",
          {"playerpicks.html", "playerpicks1.html"},
          {},
@@ -611,8 +622,10 @@ TEST(PlayersPickSheetTest, OnlyThePlayersOwnPagesAreOpened) {
             << c.name;
         // The chooser lists the player's own pages alone, by name.
         if (c.chooser) {
+            QStringList listed = (c.own + c.linked).filter(QRegularExpression("^playerpicks"));
+            listed.sort();
             EXPECT_EQ(remote.ui.lastFilters,
-                      (QList<FileFilter>{{"Pick Sheet Reports (playerpicks*.html)", c.own.join(';')}}))
+                      (QList<FileFilter>{{"Pick Sheet Reports (playerpicks*.html)", listed.join(';')}}))
                 << c.name;
         }
         const QString box = QString(c.box).replace("@", folder).replace("~", elsewhere);

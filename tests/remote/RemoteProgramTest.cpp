@@ -14,12 +14,14 @@
 #include <QTest>
 #include <QUrl>
 
+#include "OtherUsers.h"
 #include "RemoteFixtures.h"
 #include "apps/kvremote/DemoFolder.h"
 #include "core/PoolFile.h"
 #include "core/RemotePicksHeader.h"
 #include "platform/PrivateProfile.h"
 #include "remote/RemotePool.h"
+#include "remote/RemoteStartup.h"
 #include "remote/ui/KVNET.h"
 #include "remote/ui/PickWiz.h"
 #include "remote/ui/RemoteProgram.h"
@@ -46,10 +48,15 @@ protected:
     // Drives the modal window just opened; it is closed afterwards unless it closed itself.
     std::function<void(QDialog*)> onModal;
 
-    RemoteProgram& Make() {
+    // unnamable: the bytes of an executable's folder that has no name the program can use.
+    RemoteProgram& Make(const QByteArray& unnamable = {}) {
         RemoteProgram::Options o;
         o.executableFolder = folder.Path("exe");
         QDir().mkpath(o.executableFolder);
+        if (!unnamable.isEmpty()) {
+            o.executableFolder.clear();
+            o.unnamableFolder = unnamable;
+        }
         o.iniPath = folder.Path("config/Korvalt/kvremote.ini");
         o.documentsFolder = folder.Path("documents");
         o.clock = [] { return QDateTime(QDate(2002, 3, 14), QTime(14, 5, 9)); };
@@ -539,6 +546,57 @@ TEST_F(RemoteProgramTest, AFailedOpenWithoutAPoolLeavesNone) {
     EXPECT_FALSE(program->State().PoolLoaded);
     ClickItem(0);
     EXPECT_EQ(ui.LastBox().text, "No pool is currently loaded.");
+}
+
+// A program folder whose name is not UTF-8, the program started by that name rather than through
+// a link: nothing in it can be named, and the player is told so rather than shown "NO POOL LOADED"
+// without a word. The current folder's pool is not taken for the program's.
+TEST_F(RemoteProgramTest, AProgramFolderWithoutAUsableNameIsSaidAsSuch) {
+    TestPool pool;
+    ASSERT_TRUE(QDir().mkpath(folder.Path("current")));
+    pool.Write(folder.Path("current/network.dat"));
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(folder.Path("current")));
+    Make("/srv/lat\xe9/pool").Start({});
+    QDir::setCurrent(before);
+    EXPECT_EQ(ui.BoxTexts(), QStringList{"Korvalt Remote cannot look for its pool in /srv/lat\\xE9/pool: the name of "
+                                         "that folder is not UTF-8 text, so the program cannot open files in it.\n\n"
+                                         "Please start Korvalt Remote through a link to that folder whose name is "
+                                         "UTF-8 text, or tell the pool's organiser."});
+    EXPECT_EQ(Title(), "NO POOL LOADED");
+    EXPECT_TRUE(program->State().PoolPath.isEmpty());
+}
+
+// A folder passed that cannot be reached is said as the load says it of the same folder
+// mid-session, not as a file without the .kvr extension. Where the folder above may not be looked
+// into, the player's own ids are needed (the superuser looks into every folder).
+TEST_F(RemoteProgramTest, AnArgumentThatCannotBeReachedIsSaidAsSuch) {
+    const QString file = folder.Path("file");
+    ASSERT_TRUE(kv::test::WriteAll(file, "not a folder"));
+    QDir().mkpath(Exe());
+    Make().Start(file + "/office");
+    EXPECT_EQ(ui.BoxTexts(), QStringList{"The pool in " + file + "/office cannot be reached: " + file +
+                                         " is not a folder.\n\nPlease tell the pool's organiser."});
+    EXPECT_EQ(Title(), "NO POOL LOADED");
+
+    if (::geteuid() != 0) return;
+    kv::test::Chmod(folder.Path(), 0755);
+    if (const QString why = kv::test::CannotPlayOtherUsers(folder.Path("x")); !why.isEmpty())
+        GTEST_SKIP() << "Not run as a player: " << why.toStdString();
+    const QString locked = folder.Path("locked");
+    ASSERT_TRUE(QDir().mkpath(locked + "/office"));
+    kv::test::Chmod(locked, 0700);
+    kv::test::TempFolder lists;
+    kv::test::Chmod(lists.Path(), 0755);
+    const std::optional<kv::test::AccountLists> accounts = kv::test::MakeAccountLists(lists.Path(), {}, {});
+    ASSERT_TRUE(accounts);
+    const QString expected = "The pool in " + locked + "/office cannot be reached: you may not look into " + locked +
+                             ".\n\nPlease tell the pool's organiser.";
+    const int result = kv::test::RunWithAccountLists(*accounts, kv::test::TestUser{61311, 61311, {61311}}, [&] {
+        const StartupPlan plan = PlanStartup(Exe(), locked + "/office");
+        return plan.unusable == expected && !plan.refused ? 0 : 1;
+    });
+    EXPECT_EQ(result, 0) << "as a player: not " << expected.toStdString();
 }
 
 TEST(KvremoteSmokeTest, TheProgramStartsOnADemoFolderAndEnds) {

@@ -26,6 +26,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <mutex>
 #include <thread>
 
@@ -162,6 +163,11 @@ TabKeys PressTabKeys(QPlainTextEdit* box) {
 }
 
 TempFolder::TempFolder() = default;
+
+RemovedAtEnd::~RemovedAtEnd() {
+    std::error_code ignored;
+    std::filesystem::remove_all(std::filesystem::path(path_.toStdString()), ignored);
+}
 
 QString TempFolder::Path(const QString& name) const {
     return name.isEmpty() ? dir_.path() + '/' : dir_.filePath(name);

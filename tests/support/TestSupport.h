@@ -32,6 +32,19 @@ private:
     QTemporaryDir dir_;
 };
 
+// Removes a file or folder and all in it, by the bytes of its name, when it goes: a folder whose
+// name is not UTF-8 is one that Qt cannot list, and so one a TempFolder cannot remove.
+class RemovedAtEnd {
+public:
+    explicit RemovedAtEnd(QByteArray path) : path_(std::move(path)) {}
+    ~RemovedAtEnd();
+    RemovedAtEnd(const RemovedAtEnd&) = delete;
+    RemovedAtEnd& operator=(const RemovedAtEnd&) = delete;
+
+private:
+    QByteArray path_;
+};
+
 // A file system of a few kilobytes mounted on a fresh folder, to see what a full disk does. It is
 // mounted in a mount namespace of the test's own, so no other process sees it, and it goes when
 // the object does. Mounting needs the superuser; IsValid() is false elsewhere (Reason says why).

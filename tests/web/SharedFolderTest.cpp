@@ -939,6 +939,35 @@ TEST_F(DeployedProgramTest, NothingAPlayerPutsBesideThePlayersProgramRuns) {
         << Ran().join(' ').toStdString();
 }
 
+// A shared folder whose name is not UTF-8 (an old share's, a removable disk's), reached through a
+// link: Deploy via Network deploys through the link, and the players' program deployed there,
+// started without an argument, finds its pool by the link it was started through. The folder's
+// own name as a chooser gives it (the byte decoded to U+FFFD) is refused aloud, naming it, and
+// nothing is made under it.
+TEST_F(DeployedProgramTest, ASharedFolderWhoseNameIsNotUtf8IsUsedThroughALink) {
+    const QByteArray latin = QFile::encodeName(dir.path() + "/srv/") + "lat\xe9";
+    const test::RemovedAtEnd removed(latin);
+    ASSERT_EQ(::mkdir(latin.constData(), 0755), 0);
+    ASSERT_EQ(::chown(latin.constData(), kOrganiser, kPlayers), 0);
+    ASSERT_EQ(::chmod(latin.constData(), GuidesMode()), 0);
+    const QString link = dir.path() + "/srv/pools";
+    ASSERT_EQ(::symlink("lat\xe9", QFile::encodeName(link).constData()), 0);
+    Chown(link, kOrganiser, kOrganiser);
+
+    ASSERT_EQ(Run(kOrganiserUser, {"turn-on", Pool(), link, "yes"}).last(), "ok: " + link + "/");
+    EXPECT_EQ(test::FolderEntries(link), (QStringList{"kvremote", "network.dat"}));
+    for (const User& user : {Player(kAnn), kOrganiserUser})
+        EXPECT_EQ(Run(user, {"start", link + "/kvremote", markers}).last(), "kvremote: Office Pool");
+
+    const QString decoded = QFile::decodeName(latin);
+    EXPECT_EQ(Run(kOrganiserUser, {"turn-on", Pool(), decoded, "yes"}),
+              (QStringList{"box: " + decoded + " cannot be reached: the name of " + dir.path() +
+                               "/srv/lat\\xE9 is not UTF-8 text, which the programs cannot use (a link to it with a "
+                               "name in UTF-8 can be used).\\n\\nPlease choose another folder.",
+                           "failed"}));
+    EXPECT_EQ(test::FolderEntries(dir.path() + "/srv"), QStringList{"pools"});
+}
+
 // The shared folder lies in a team folder players may add to: a data folder a player makes
 // beside the programs' copies (../share/kvpool, where an installed program finds its data) is
 // not taken for the programs' data.
@@ -1058,6 +1087,9 @@ TEST_F(SharedFolderTest, BothProgramsJudgeThePathToAPoolByOneRule) {
     const QString unsure =
         "other users may write to %1 through its group %2, which you and %3, the owner of the pool's folder, belong "
         "to, and it lacks the sticky bit";
+    // A folder whose name is not UTF-8, which Qt cannot list and so the test's folder cannot remove.
+    const QByteArray latin = QFile::encodeName(dir.path()) + "/lat\xe9";
+    const test::RemovedAtEnd removedLatin(latin);
     struct Layout {
         const char* name;
         std::function<QString()> make;  // the pool's folder
@@ -1104,6 +1136,13 @@ TEST_F(SharedFolderTest, BothProgramsJudgeThePathToAPoolByOneRule) {
              const QString folder = place("organisers", 0, 0, 0755);
              acl(folder, kOrganiser);
              return pool(folder);
+         },
+         "", "", ""},
+        {"a name that is not UTF-8 on the path, reached through a link",
+         [&] {
+             EXPECT_EQ(::mkdir(latin.constData(), 0755), 0);
+             EXPECT_EQ(::symlink("lat\xe9", QFile::encodeName(dir.path() + "/latin").constData()), 0);
+             return pool(dir.path() + "/latin");
          },
          "", "", ""},
         {"a place whose group lists a name no account has", [&] { return pool(place("stale", 0, kStale, 02775)); },

@@ -71,10 +71,11 @@ void RemoteProgram::Start(const QString& commandLine) {
     if (screen.isEmpty() && QGuiApplication::primaryScreen()) screen = QGuiApplication::primaryScreen()->size();
     main_->move((screen.width() - main_->width()) / 2, (screen.height() - main_->height()) / 2);
 
-    const StartupPlan plan = PlanStartup(options_.executableFolder, commandLine);
+    const StartupPlan plan = PlanStartup(options_.executableFolder, commandLine, options_.unnamableFolder);
     state_.ProgramFolder = plan.programFolder;
     state_.PoolPath = plan.poolPath;
     if (plan.refused) iface.ShowStartupError(RefusedArgumentText());
+    if (!plan.unusable.isEmpty()) iface.ShowMessage(plan.unusable);
     if (!state_.PoolPath.trimmed().isEmpty()) {
         state_.PoolLoaded = false;
         try {

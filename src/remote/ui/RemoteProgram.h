@@ -22,6 +22,9 @@ public:
     struct Options {
         // The folder of the executable; the program's folder unless a folder is passed.
         QString executableFolder;
+        // The executable's folder when it has no name the program can use (executableFolder is
+        // then empty): its bytes, for the message that says so.
+        QByteArray unnamableFolder;
         QString iniPath;          // the settings file; RemoteIniPath() when empty
         QString documentsFolder;  // the user's documents; the desktop's when empty
         // How modal windows are shown (tests drive them instead of blocking).
