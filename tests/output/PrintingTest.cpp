@@ -9,9 +9,9 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 #include <QUrl>
-#include <QTest>
 #include <map>
 #include <thread>
 
@@ -219,6 +219,76 @@ TEST_F(PrintingTest, APrintIsFollowedByItsOwnJobWhileTheWindowGoesOn) {
         }
         EXPECT_EQ(LastStatus(), " Player Listing sent to the printer kvtest");
         ASSERT_TRUE(cups.ClearQueue());
+    }
+}
+
+// A job the print system drops after it took it, while it waits in a stopped printer's queue, is told
+// as any failure of the print system, naming the report and the printer, and the status bar says
+// that it was not printed; a job that leaves a print system keeping no history of its jobs is no
+// failure, and the status bar says that it left the print system, not that it printed.
+TEST_F(PrintingTest, AJobThePrintSystemDropsIsToldAndTheStatusBarSaysWhatBecameOfIt) {
+    using History = PrivatePrintSystem::JobHistory;
+    const QString report = "The report \"Player Listing\" could not be printed on the printer \"kvtest\".\n\n";
+    const QString notPrinted = " Player Listing could not be printed on the printer kvtest";
+    const QString other = folder.Path("other.pdf");
+    listing.LayOut(1);
+    ASSERT_TRUE(ctx.paper.WritePdf(other));
+    const struct {
+        const char* name;
+        History history;
+        std::function<bool(PrivatePrintSystem&)> drop;  // what becomes of the waiting job
+        std::function<bool(PrivatePrintSystem&)> before;
+        QString box;  // "": none
+        QString status;
+    } cases[] = {
+        {"its queue removed",
+         History::Kept,
+         [](PrivatePrintSystem& cups) { return cups.RemoveQueue(); },
+         {},
+         report + "The printer was removed from the print system, and the job with it.",
+         notPrinted},
+        {"cancelled by someone else",
+         History::Kept,
+         [](PrivatePrintSystem& cups) { return cups.CancelPendingJobs(false); },
+         {},
+         report + "The job was cancelled in the print system.",
+         notPrinted},
+        // Another job that ended before shows that the print system keeps the history of its jobs.
+        {"purged by someone else", History::Kept, [](PrivatePrintSystem& cups) { return cups.CancelPendingJobs(true); },
+         [&other](PrivatePrintSystem& cups) { return cups.Submit(other, "Other") && cups.CancelPendingJobs(false); },
+         report + "The job was deleted from the print system before it was printed.", notPrinted},
+        {"printed where no history is kept",
+         History::None,
+         [](PrivatePrintSystem& cups) { return cups.StartPrinter(); },
+         {},
+         "",
+         " Player Listing left the print system for the printer kvtest"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        KV_START_PRIVATE_PRINT_SYSTEM(cups, true, c.history);
+        ASSERT_TRUE(cups.StopPrinter("Paused for paper"));
+        if (c.before) {
+            ASSERT_TRUE(c.before(cups));
+        }
+        ui.statusTexts.clear();
+        ui.QueueAnswer(MsgOk);
+        listing.paper.PrintPaperReport();
+        ASSERT_EQ(LastStatus(), " Player Listing sent to the printer kvtest");
+        // The stopped printer's word only.
+        const qsizetype boxes = ui.Boxes().size();
+        ASSERT_EQ(ctx.printJobs.Following(), 1);
+        ASSERT_TRUE(c.drop(cups));
+        QTRY_COMPARE_WITH_TIMEOUT(ctx.printJobs.Following(), 0, 30000);
+        QCoreApplication::processEvents();
+        if (c.box.isEmpty()) {
+            EXPECT_EQ(ui.Boxes().size(), boxes);
+        } else {
+            ASSERT_EQ(ui.Boxes().size(), boxes + 1);
+            EXPECT_EQ(ui.LastBox().text, c.box);
+            EXPECT_EQ(ui.LastBox().icon, BoxIcon::Critical);
+        }
+        EXPECT_EQ(LastStatus(), c.status);
     }
 }
 

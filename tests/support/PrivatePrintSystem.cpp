@@ -83,7 +83,7 @@ QString Tail(const QString& path) {
 
 }  // namespace
 
-PrivatePrintSystem::PrivatePrintSystem(bool withPrinter) {
+PrivatePrintSystem::PrivatePrintSystem(bool withPrinter, JobHistory history) {
     const QString cupsd = QStandardPaths::findExecutable("cupsd", {"/usr/sbin", "/sbin", "/usr/local/sbin"});
     if (cupsd.isEmpty()) {
         reason_ = "the CUPS scheduler (cupsd) is not installed; scripts/install-deps installs cups-daemon";
@@ -110,8 +110,8 @@ PrivatePrintSystem::PrivatePrintSystem(bool withPrinter) {
     const QString cupsdConf = folder_.Path("root/cupsd.conf");
     const QString filesConf = folder_.Path("root/cups-files.conf");
     const bool written =
-        WriteText(cupsdConf, "Listen " + socket_ +
-                                 "\nLogLevel warn\nBrowsing Off\nWebInterface No\n"
+        WriteText(cupsdConf, "Listen " + socket_ + "\nLogLevel warn\nBrowsing Off\nWebInterface No\n" +
+                                 (history == JobHistory::None ? "PreserveJobHistory No\n" : "") +
                                  "<Location />\n  Order Allow,Deny\n  Allow all\n</Location>\n"
                                  "<Policy default>\n  <Limit All>\n    Order Deny,Allow\n  </Limit>\n</Policy>\n") &&
         WriteText(filesConf, "ServerRoot " + folder_.Path("root") + "\nRequestRoot " + folder_.Path("spool") +
@@ -231,6 +231,20 @@ bool PrivatePrintSystem::Submit(const QString& file, const QString& title) {
 
 bool PrivatePrintSystem::ClearQueue() {
     return Succeeds("cancel", {"-a", kPrinter}) && StartPrinter();
+}
+
+bool PrivatePrintSystem::CancelPendingJobs(bool purge) {
+    // lpstat names each job as queue-id.
+    QStringList arguments;
+    if (purge) arguments << "-x";
+    for (const QString& line : Client("lpstat", {"-o", kPrinter}).split('\n', Qt::SkipEmptyParts))
+        arguments << line.section(' ', 0, 0).section('-', -1);
+    if (arguments.size() == (purge ? 1 : 0)) return false;
+    return Succeeds("cancel", arguments);
+}
+
+bool PrivatePrintSystem::RemoveQueue() {
+    return Succeeds("lpadmin", {"-x", kPrinter});
 }
 
 int PrivatePrintSystem::PendingJobs() {
