@@ -4,8 +4,10 @@ run the three programs, holds no test tool and brings no system service.
 - The run list and the test list share no package.
 - No package the run list pulls in (its installed Depends and Pre-Depends, followed through) ships
   a system service that starts at boot: a systemd service or socket with an [Install] section, or
-  an init script started in run levels 2 to 5. The same look finds lighttpd's and the CUPS
-  scheduler's services among the test list's, so it cannot pass by finding nothing.
+  an init script started in run levels 2 to 5.
+- Of what the test list pulls in, only the packages install-deps names (--list services) ship one,
+  and none of those listens on the network. The look finds theirs, so it cannot pass by finding
+  nothing.
 - Every library each program has loaded a moment after it starts on a display (its own, the Qt
   plugins, what they load) and every program the suite starts comes from a package the run list
   pulls in.
@@ -23,8 +25,6 @@ import time
 # Programs the suite starts itself: documents and addresses, mail, the desktop databases at install.
 STARTED_PROGRAMS = ["xdg-open", "xdg-email", "update-mime-database", "update-desktop-database",
                     "gtk-update-icon-cache"]
-# Services the test list brings on purpose; the look for services must find them there.
-TEST_SERVICES = {"lighttpd", "cups-daemon"}
 
 failures = []
 
@@ -112,6 +112,18 @@ def services(paths):
     return found
 
 
+def network_sockets(paths):
+    """The socket units among the paths that listen on an address or port rather than a file."""
+    found = []
+    for path in paths:
+        if re.match(r"^/(usr/)?lib/systemd/system/[^/]+\.socket$", path) and os.path.isfile(path):
+            with open(path, encoding="utf-8", errors="replace") as f:
+                for value in re.findall(r"^Listen(?:Stream|Datagram|SequentialPacket)\s*=\s*(\S+)", f.read(), re.M):
+                    if not value.startswith(("/", "@")):
+                        found.append("%s (%s)" % (path, value))
+    return found
+
+
 def owner(path, owners):
     """The package that holds the file, under any of its names (Debian's /lib is /usr/lib)."""
     candidates = [path, os.path.realpath(path)]
@@ -170,9 +182,19 @@ def main():
     for package in sorted(needed):
         for service in services(files.get(package, [])):
             fail("the run list pulls in %s, which ships the system service %s" % (package, service))
-    with_services = {p for p in closure(test, depends, provides) if services(files.get(p, []))}
-    for package in sorted(TEST_SERVICES - with_services):
-        fail("no service was found in %s: the look for services is broken" % package)
+    declared = set(package_list(script, "services"))
+    pulled = closure(test, depends, provides)
+    for package in sorted(pulled):
+        found = services(files.get(package, []))
+        if found and package not in declared:
+            fail("the test list pulls in %s, which ships the system service %s" % (package, ", ".join(found)))
+        elif package in declared:
+            if not found:
+                fail("no service was found in %s: the look for services is broken" % package)
+            for socket in network_sockets(files.get(package, [])):
+                fail("the test list pulls in %s, whose %s listens on the network" % (package, socket))
+    if not declared & pulled:
+        fail("none of %s is pulled in by the test list: the look for services is broken" % ", ".join(sorted(declared)))
 
     for program in programs:
         libraries = loaded_libraries(program)

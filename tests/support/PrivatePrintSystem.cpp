@@ -20,6 +20,8 @@
 #include <QTimer>
 #include <csignal>
 
+#include "UnpackedServers.h"
+
 namespace kv::test {
 
 namespace {
@@ -84,11 +86,8 @@ QString Tail(const QString& path) {
 }  // namespace
 
 PrivatePrintSystem::PrivatePrintSystem(bool withPrinter, JobHistory history) {
-    const QString cupsd = QStandardPaths::findExecutable("cupsd", {"/usr/sbin", "/sbin", "/usr/local/sbin"});
-    if (cupsd.isEmpty()) {
-        reason_ = "the CUPS scheduler (cupsd) is not installed; scripts/install-deps installs cups-daemon";
-        return;
-    }
+    const QString cupsd = UnpackedServerProgram("cups-daemon", "usr/sbin/cupsd", reason_);
+    if (cupsd.isEmpty()) return;
     if (QStandardPaths::findExecutable("cupsreject").isEmpty()) {
         reason_ = "the CUPS client tools are not installed; scripts/install-deps installs cups-client";
         return;
@@ -98,12 +97,29 @@ PrivatePrintSystem::PrivatePrintSystem(bool withPrinter, JobHistory history) {
         return;
     }
     const QString base = folder_.Path();
-    for (const char* sub : {"root/ppd", "spool/tmp", "cache", "state", "log", "out"}) QDir().mkpath(folder_.Path(sub));
+    for (const char* sub : {"root/ppd", "spool/tmp", "cache", "state", "log", "out", "bin"})
+        QDir().mkpath(folder_.Path(sub));
     // As the superuser the scheduler runs its filters as the user lp: they must reach the
     // spooled jobs, their temporary files and the folder the queue prints into.
     if (geteuid() == 0) {
         for (const char* sub : {"", "spool", "out"}) chmod(folder_.Path(sub).toLocal8Bit().constData(), 0777);
         chmod(folder_.Path("spool/tmp").toLocal8Bit().constData(), 01777);
+    }
+    // The scheduler's programs are the unpacked package's; the filters and their conversion rules
+    // those of the installed cups-filters. The folder of programs is made here, not in the
+    // unpacked one, as the filters run as lp, who may not reach into the user's cache.
+    const QString scheduler = UnpackedServer("cups-daemon");
+    bool linked = true;
+    for (const char* sub : {"backend", "daemon", "notifier"})
+        linked = linked && QFile::link(scheduler + "/usr/lib/cups/" + sub, folder_.Path("bin/") + sub);
+    linked = linked && QFile::link("/usr/lib/cups/filter", folder_.Path("bin/filter"));
+    const QFileInfoList rules =
+        QDir("/usr/share/cups/mime").entryInfoList({"*.types", "*.convs"}, QDir::Files, QDir::Name);
+    for (const QFileInfo& rule : rules)
+        linked = linked && QFile::link(rule.absoluteFilePath(), folder_.Path("root/") + rule.fileName());
+    if (!linked) {
+        reason_ = "the scheduler's programs could not be linked into " + base;
+        return;
     }
     socket_ = folder_.Path("cups.sock");
     output_ = folder_.Path("out/printed.pdf");
@@ -118,10 +134,10 @@ PrivatePrintSystem::PrivatePrintSystem(bool withPrinter, JobHistory history) {
                                  "\nTempDir " + folder_.Path("spool/tmp") + "\nCacheDir " + folder_.Path("cache") +
                                  "\nStateDir " + folder_.Path("state") + "\nServerKeychain " +
                                  folder_.Path("state/ssl") + "\nPrintcap " + folder_.Path("state/printcap") +
-                                 "\nDataDir /usr/share/cups\nServerBin /usr/lib/cups\nDocumentRoot " +
-                                 folder_.Path("state") + "\nAccessLog " + folder_.Path("log/access_log") +
-                                 "\nErrorLog " + folder_.Path("log/error_log") + "\nPageLog " +
-                                 folder_.Path("log/page_log") + "\nFileDevice Yes\n") &&
+                                 "\nDataDir " + scheduler + "/usr/share/cups\nServerBin " + folder_.Path("bin") +
+                                 "\nDocumentRoot " + folder_.Path("state") + "\nAccessLog " +
+                                 folder_.Path("log/access_log") + "\nErrorLog " + folder_.Path("log/error_log") +
+                                 "\nPageLog " + folder_.Path("log/page_log") + "\nFileDevice Yes\n") &&
         (!withPrinter || (WriteText(folder_.Path("root/ppd/kvtest.ppd"), kPpd) &&
                           WriteText(folder_.Path("root/printers.conf"),
                                     QString("<DefaultPrinter %1>\nInfo Test queue\nDeviceURI file://%2\nState Idle\n"

@@ -101,10 +101,9 @@ void PressPrint(QDialog* print, QString& refusal);
 
 }  // namespace kv::test
 
-// Starts a PrivatePrintSystem called name (arguments: its constructor's) in a test, or skips the
-// test saying why there is none.
-#define KV_START_PRIVATE_PRINT_SYSTEM(name, ...)                                              \
-    ::kv::test::PrivatePrintSystem name{__VA_ARGS__};                                         \
-    if (!name.IsRunning())                                                                    \
-    GTEST_SKIP() << "This test needs a print system of its own, which could not be started: " \
-                 << name.Reason().toStdString()
+// Starts a PrivatePrintSystem called name (arguments: its constructor's) in a test, or fails the
+// test saying why there is none: a print system the tests cannot start is a fault of the set-up.
+#define KV_START_PRIVATE_PRINT_SYSTEM(name, ...)      \
+    ::kv::test::PrivatePrintSystem name{__VA_ARGS__}; \
+    if (!name.IsRunning())                            \
+    FAIL() << "This test needs a print system of its own, which could not be started: " << name.Reason().toStdString()

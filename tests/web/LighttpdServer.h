@@ -4,6 +4,7 @@
 // root, every ".pl" file in it runs as a CGI program by its first line, and root/private lies
 // outside the document root for the data files of the scripts. Pages are served as "text/html"
 // unless htmlType says otherwise (Debian's own configuration says "text/html; charset=utf-8").
+// The server is the one unpacked for the tests, with its modules from its own folder.
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -16,6 +17,8 @@
 #include <QProcess>
 #include <QString>
 #include <QThread>
+
+#include "UnpackedServers.h"
 
 namespace kv::test {
 
@@ -63,6 +66,8 @@ public:
     bool Start(const QString& root) {
         root_ = QDir::cleanPath(root);
         for (const char* dir : {"www", "private", "tmp"}) QDir().mkpath(root_ + '/' + dir);
+        const QString program = UnpackedServerProgram("lighttpd", "usr/sbin/lighttpd", problem_);
+        if (program.isEmpty()) return false;
         for (int attempt = 0; attempt < 5; ++attempt) {
             port_ = FreePort();
             const QString conf = root_ + "/lighttpd.conf";
@@ -82,7 +87,7 @@ public:
                         .arg(htmlType)
                         .toUtf8());
             f.close();
-            process_.start("lighttpd", {"-D", "-f", conf});
+            process_.start(program, {"-D", "-f", conf, "-m", UnpackedServer("lighttpd") + "/usr/lib/lighttpd"});
             QElapsedTimer wait;
             wait.start();
             while (wait.elapsed() < 5000 && process_.state() != QProcess::NotRunning) {
@@ -104,14 +109,16 @@ public:
 
     int Port() const { return port_; }
     QString Url(const QString& path) const { return QStringLiteral("http://127.0.0.1:%1%2").arg(port_).arg(path); }
+    // Why it did not start, where the server could not be found, and the server's error log.
     QByteArray ErrorLog() const {
         QFile f(root_ + "/error.log");
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        return problem_.toUtf8() + (f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray());
     }
 
 private:
     QProcess process_;
     QString root_;
+    QString problem_;
     int port_ = -1;
 };
 
