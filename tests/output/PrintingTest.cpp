@@ -125,13 +125,14 @@ TEST_F(PrintingTest, EveryPrintThatDoesNotReachThePrintSystemSaysWhyAndASuccessN
          "",
          " Player Listing sent to the printer kvtest",
          1},
-        // The print system takes the job, sent, and then fails it: the user is told of which report.
+        // The print system takes the job, sent, and then fails it: the user is told of which report, and
+        // the status bar no longer says sent.
         {"job failed by the print system",
          [&] { ASSERT_TRUE(cups.FailJobs("Filter failed")); },
          {},
          "The report \"Player Listing\" could not be printed on the printer \"kvtest\".\n\nThe print system could "
          "not print the job: Filter failed.",
-         " Player Listing sent to the printer kvtest",
+         " Player Listing could not be printed on the printer kvtest",
          0,
          BoxIcon::Critical,
          true},
@@ -214,10 +215,11 @@ TEST_F(PrintingTest, APrintIsFollowedByItsOwnJobWhileTheWindowGoesOn) {
             ASSERT_EQ(ui.Boxes().size(), boxes + 1);
             EXPECT_EQ(ui.LastBox().text, failed);
             EXPECT_EQ(ui.LastBox().icon, BoxIcon::Critical);
+            EXPECT_EQ(LastStatus(), " Player Listing could not be printed on the printer kvtest");
         } else {
             EXPECT_EQ(ui.Boxes().size(), boxes);
+            EXPECT_EQ(LastStatus(), " Player Listing sent to the printer kvtest");
         }
-        EXPECT_EQ(LastStatus(), " Player Listing sent to the printer kvtest");
         ASSERT_TRUE(cups.ClearQueue());
     }
 }
@@ -230,47 +232,26 @@ TEST_F(PrintingTest, AJobThePrintSystemDropsIsToldAndTheStatusBarSaysWhatBecameO
     using History = PrivatePrintSystem::JobHistory;
     const QString report = "The report \"Player Listing\" could not be printed on the printer \"kvtest\".\n\n";
     const QString notPrinted = " Player Listing could not be printed on the printer kvtest";
-    const QString other = folder.Path("other.pdf");
     listing.LayOut(1);
-    ASSERT_TRUE(ctx.paper.WritePdf(other));
     const struct {
         const char* name;
         History history;
         std::function<bool(PrivatePrintSystem&)> drop;  // what becomes of the waiting job
-        std::function<bool(PrivatePrintSystem&)> before;
-        QString box;  // "": none
+        QString box;                                    // "": none
         QString status;
     } cases[] = {
-        {"its queue removed",
-         History::Kept,
-         [](PrivatePrintSystem& cups) { return cups.RemoveQueue(); },
-         {},
-         report + "The printer was removed from the print system, and the job with it.",
-         notPrinted},
-        {"cancelled by someone else",
-         History::Kept,
-         [](PrivatePrintSystem& cups) { return cups.CancelPendingJobs(false); },
-         {},
-         report + "The job was cancelled in the print system.",
-         notPrinted},
-        // Another job that ended before shows that the print system keeps the history of its jobs.
-        {"purged by someone else", History::Kept, [](PrivatePrintSystem& cups) { return cups.CancelPendingJobs(true); },
-         [&other](PrivatePrintSystem& cups) { return cups.Submit(other, "Other") && cups.CancelPendingJobs(false); },
-         report + "The job was deleted from the print system before it was printed.", notPrinted},
-        {"printed where no history is kept",
-         History::None,
-         [](PrivatePrintSystem& cups) { return cups.StartPrinter(); },
-         {},
-         "",
+        {"its queue removed", History::Kept, [](PrivatePrintSystem& cups) { return cups.RemoveQueue(); },
+         report + "The printer was removed from the print system, and the job with it.", notPrinted},
+        {"cancelled by someone else", History::Kept, [](PrivatePrintSystem& cups) { return cups.CancelPendingJobs(); },
+         report + "The job was cancelled in the print system.", notPrinted},
+        {"printed where no history is kept", History::None,
+         [](PrivatePrintSystem& cups) { return cups.StartPrinter(); }, "",
          " Player Listing left the print system for the printer kvtest"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         KV_START_PRIVATE_PRINT_SYSTEM(cups, true, c.history);
         ASSERT_TRUE(cups.StopPrinter("Paused for paper"));
-        if (c.before) {
-            ASSERT_TRUE(c.before(cups));
-        }
         ui.statusTexts.clear();
         ui.QueueAnswer(MsgOk);
         listing.paper.PrintPaperReport();

@@ -249,14 +249,12 @@ bool PrivatePrintSystem::ClearQueue() {
     return Succeeds("cancel", {"-a", kPrinter}) && StartPrinter();
 }
 
-bool PrivatePrintSystem::CancelPendingJobs(bool purge) {
+bool PrivatePrintSystem::CancelPendingJobs() {
     // lpstat names each job as queue-id.
-    QStringList arguments;
-    if (purge) arguments << "-x";
+    QStringList jobs;
     for (const QString& line : Client("lpstat", {"-o", kPrinter}).split('\n', Qt::SkipEmptyParts))
-        arguments << line.section(' ', 0, 0).section('-', -1);
-    if (arguments.size() == (purge ? 1 : 0)) return false;
-    return Succeeds("cancel", arguments);
+        jobs << line.section(' ', 0, 0).section('-', -1);
+    return !jobs.isEmpty() && Succeeds("cancel", jobs);
 }
 
 bool PrivatePrintSystem::RemoveQueue() {

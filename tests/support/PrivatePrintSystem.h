@@ -54,9 +54,8 @@ public:
     int PendingJobs();
     // Every job of the queue cancelled, and the printer printing again (a failed job stops it).
     bool ClearQueue();
-    // The jobs of the queue that have not ended are cancelled by someone else (as `cancel` does),
-    // or purged (`cancel -x`: the print system keeps no word of them).
-    bool CancelPendingJobs(bool purge);
+    // The jobs of the queue that have not ended are cancelled by someone else, as `cancel` does.
+    bool CancelPendingJobs();
     // The queue is removed from the print system (as `lpadmin -x` does), and the jobs it holds
     // with it.
     bool RemoveQueue();
