@@ -23,6 +23,15 @@ qint32 RoundLong(double value) {
     return static_cast<qint32>(r);
 }
 
+namespace {
+
+// A report as the status bar names it.
+QString StatusName(const QString& title) {
+    return title.isEmpty() ? QStringLiteral("Report") : title;
+}
+
+}  // namespace
+
 PaperReport::PaperReport(AppContext& ctx, PaperRun& run, PaperDocument* document)
     : ctx_(ctx), run_(run), doc_(document ? *document : ctx.paper) {}
 
@@ -166,13 +175,11 @@ bool PaperReport::MarginsLeaveRoom() {
         return QLocale().toString(metric ? twips / 1440 * 25.4 : twips / 1440, 'f', 2) + (metric ? " mm" : " in");
     };
     ctx_.iface.SetMousePointer(PointerDefault);
-    ctx_.iface.ShowMessage("The margins of the page setup leave too little room for this report, which is printed " +
-                           QString(orientation == 1 ? "landscape" : "portrait") + ": " +
-                           MarginsShortfallText(*shortfall, turned, shown) + LF + LF +
-                           "Make the margins smaller in File > Page Setup" +
-                           (turned ? ", or print the report " + QString(orientation == 1 ? "portrait" : "landscape")
-                                   : QString()) +
-                           ".");
+    ctx_.iface.ShowMessage(
+        "The margins of the page setup leave too little room for this report, which is printed " +
+        QString(orientation == 1 ? "landscape" : "portrait") + ": " + MarginsShortfallText(*shortfall, turned, shown) +
+        LF + LF + "Make the margins smaller in File > Page Setup" +
+        (turned ? ", or print the report " + QString(orientation == 1 ? "portrait" : "landscape") : QString()) + ".");
     return false;
 }
 
@@ -268,8 +275,7 @@ void PaperReport::PrintPaperReport() {
             if (result.toFile) {
                 ctx_.iface.SetStatusWritten(title, result.destination);
             } else {
-                ctx_.iface.SetStatusText(1, (title.isEmpty() ? QStringLiteral("Report") : title) +
-                                                " sent to the printer " + result.destination);
+                ctx_.iface.SetStatusText(1, StatusName(title) + " sent to the printer " + result.destination);
                 FollowPrintJob(result.job, title, result.destination);
             }
             // The job waits in a stopped printer's queue: the user learns why nothing comes out.
@@ -301,11 +307,19 @@ void PaperReport::FollowPrintJob(int job, const QString& title, const QString& p
     // it, a job waiting behind others): whenever that is, the user is told, and of which report.
     Interface& iface = ctx_.iface;
     const QString report = title.isEmpty() ? QStringLiteral("The report") : "The report \"" + title + "\"";
-    ctx_.printJobs.Follow(job, [&iface, report, printer](const QString& failure) {
-        if (failure.isEmpty()) return;
+    const QString name = StatusName(title);
+    ctx_.printJobs.Follow(job, printer, [&iface, report, name, printer](const PrintSystem::JobEnd& end) {
+        // The status bar said the report was sent: it says what became of it instead.
+        if (end.left) {
+            // A print system that keeps no history of its jobs says nothing of how one ended.
+            iface.SetStatusText(1, name + " left the print system for the printer " + printer);
+            return;
+        }
+        if (end.failure.isEmpty()) return;
+        iface.SetStatusText(1, name + " could not be printed on the printer " + printer);
         const int pointer = iface.MousePointer();
         iface.SetMousePointer(PointerDefault);
-        iface.ShowError(report + " could not be printed on the printer \"" + printer + "\"." + LF + LF + failure);
+        iface.ShowError(report + " could not be printed on the printer \"" + printer + "\"." + LF + LF + end.failure);
         iface.SetMousePointer(pointer);
     });
 }

@@ -8,9 +8,10 @@
 #include <QLocale>
 #include <QPrinterInfo>
 #include <algorithm>
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <optional>
 
 namespace kv {
 
@@ -63,16 +64,18 @@ QByteArray QueueName(const QString& printer) {
     return printer.section(QLatin1Char('/'), 0, 0).toUtf8();
 }
 
-// What the print system says of one printer: whether it knows it, its state, whether it takes
-// jobs and the message it keeps (the reason given when it was stopped or set to refuse jobs).
+// What the print system says of one printer: whether it knows it (`missing` when it answered
+// that it has no such printer), its state, whether it takes jobs and the message it keeps (the
+// reason given when it was stopped or set to refuse jobs).
 struct PrinterState {
     bool known = false;
+    bool missing = false;
     int state = IPP_PSTATE_IDLE;
     bool accepting = true;
     QString message;
 };
 
-PrinterState AskPrinter(const QString& printer) {
+PrinterState AskPrinter(const QString& printer, http_t* http = CUPS_HTTP_DEFAULT) {
     const QByteArray name = QueueName(printer);
     char uri[HTTP_MAX_URI];
     httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, "/printers/%s",
@@ -81,9 +84,10 @@ PrinterState AskPrinter(const QString& printer) {
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
     static const char* const kWanted[] = {"printer-state", "printer-state-message", "printer-is-accepting-jobs"};
     ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 3, nullptr, kWanted);
-    ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+    ipp_t* response = cupsDoRequest(http, request, "/");
     PrinterState answer;
     if (!response) return answer;
+    answer.missing = ippGetStatusCode(response) == IPP_STATUS_ERROR_NOT_FOUND;
     if (ippGetStatusCode(response) <= IPP_STATUS_OK_EVENTS_COMPLETE) {
         answer.known = true;
         if (ipp_attribute_t* state = ippFindAttribute(response, "printer-state", IPP_TAG_ENUM))
@@ -97,11 +101,29 @@ PrinterState AskPrinter(const QString& printer) {
     return answer;
 }
 
+// Whether the print system keeps the history of its jobs: it lists a job that has ended, anyone's.
+// One that lists none either keeps no history or has not ended a job yet; nullopt when it could
+// not be asked.
+std::optional<bool> KeepsJobHistory(http_t* http) {
+    ipp_t* request = ippNewRequest(IPP_OP_GET_JOBS);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, "ipp://localhost/");
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "completed");
+    ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "limit", 1);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "job-id");
+    ipp_t* response = cupsDoRequest(http, request, "/");
+    if (!response) return std::nullopt;
+    std::optional<bool> keeps;
+    if (ippGetStatusCode(response) <= IPP_STATUS_OK_EVENTS_COMPLETE)
+        keeps = ippFindAttribute(response, "job-id", IPP_TAG_INTEGER) != nullptr;
+    ippDelete(response);
+    return keeps;
+}
+
 // A connection of its own to the print system, for a thread that follows a job: it gives up on a
 // print system that does not answer within a few seconds, so that the program can always end.
 struct Connection {
-    Connection()
-        : http(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 5000, nullptr)) {
+    Connection() : http(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 5000, nullptr)) {
         if (http) httpSetTimeout(http, 5.0, nullptr, nullptr);
     }
     ~Connection() {
@@ -201,7 +223,8 @@ int PrintSystem::SubmitPdf(const QString& printer, const QString& title, const Q
     const QByteArray jobName = title.toUtf8();
     cups_option_t* given = nullptr;
     int count = 0;
-    for (const auto& [option, value] : options) count = cupsAddOption(option.constData(), value.constData(), count, &given);
+    for (const auto& [option, value] : options)
+        count = cupsAddOption(option.constData(), value.constData(), count, &given);
     const int job = cupsCreateJob(CUPS_HTTP_DEFAULT, name.constData(), jobName.constData(), count, given);
     cupsFreeOptions(count, given);
     const auto refused = [&] {
@@ -210,11 +233,10 @@ int PrintSystem::SubmitPdf(const QString& printer, const QString& title, const Q
         return 0;
     };
     if (job <= 0) return refused();
-    const bool sent =
-        cupsStartDocument(CUPS_HTTP_DEFAULT, name.constData(), job, jobName.constData(), CUPS_FORMAT_PDF, 1) ==
-            HTTP_STATUS_CONTINUE &&
-        cupsWriteRequestData(CUPS_HTTP_DEFAULT, pdf.constData(), static_cast<size_t>(pdf.size())) ==
-            HTTP_STATUS_CONTINUE;
+    const bool sent = cupsStartDocument(CUPS_HTTP_DEFAULT, name.constData(), job, jobName.constData(), CUPS_FORMAT_PDF,
+                                        1) == HTTP_STATUS_CONTINUE &&
+                      cupsWriteRequestData(CUPS_HTTP_DEFAULT, pdf.constData(), static_cast<size_t>(pdf.size())) ==
+                          HTTP_STATUS_CONTINUE;
     if (cupsFinishDocument(CUPS_HTTP_DEFAULT, name.constData()) > IPP_STATUS_OK_EVENTS_COMPLETE || !sent) {
         const int zero = refused();
         // A job that was made and got no document would wait for one.
@@ -224,7 +246,7 @@ int PrintSystem::SubmitPdf(const QString& printer, const QString& title, const Q
     return job;
 }
 
-PrintSystem::JobEnd PrintSystem::AskJob(int job) {
+PrintSystem::JobEnd PrintSystem::AskJob(int job, const QString& printer) {
     const Connection connection;
     if (!connection.http) return {};
     char uri[HTTP_MAX_URI];
@@ -239,8 +261,18 @@ PrintSystem::JobEnd PrintSystem::AskJob(int job) {
     JobEnd end;
     const ipp_status_t status = ippGetStatusCode(response);
     if (status == IPP_STATUS_ERROR_NOT_FOUND) {
-        // The print system keeps no history of its jobs: this one has gone its way.
-        end.ended = true;
+        // Removing a queue purges its jobs ("Job purged by user."), as a purge by anyone does:
+        // they leave no word of how they ended.
+        const PrinterState queue = AskPrinter(printer, connection.http);
+        if (queue.missing) {
+            end = {true, QStringLiteral("The printer was removed from the print system, and the job with it.")};
+        } else if (queue.known) {
+            const std::optional<bool> history = KeepsJobHistory(connection.http);
+            if (history == true)
+                end = {true, QStringLiteral("The job was deleted from the print system before it was printed.")};
+            else if (history == false)
+                end = {true, {}, true};
+        }
     } else if (status <= IPP_STATUS_OK_EVENTS_COMPLETE) {
         ipp_attribute_t* state = ippFindAttribute(response, "job-state", IPP_TAG_ENUM);
         QString message;
@@ -272,7 +304,8 @@ PrintSystem::JobEnd PrintSystem::AskJob(int job) {
 
 struct PrintJobs::Follower {
     int job = 0;
-    std::function<void(const QString&)> ended;
+    QString printer;
+    std::function<void(const PrintSystem::JobEnd&)> ended;
     std::thread thread;
     bool done = false;
 };
@@ -289,7 +322,7 @@ PrintJobs::~PrintJobs() {
         if (f.thread.joinable()) f.thread.join();
 }
 
-void PrintJobs::Follow(int job, std::function<void(const QString& failure)> ended) {
+void PrintJobs::Follow(int job, const QString& printer, std::function<void(const PrintSystem::JobEnd& end)> ended) {
     const std::lock_guard lock(mutex_);
     // The threads of jobs that have ended are done with.
     for (auto it = followers_.begin(); it != followers_.end();) {
@@ -302,26 +335,27 @@ void PrintJobs::Follow(int job, std::function<void(const QString& failure)> ende
     }
     Follower& follower = followers_.emplace_back();
     follower.job = job;
+    follower.printer = printer;
     follower.ended = std::move(ended);
     follower.thread = std::thread([this, &follower] { Run(follower); });
 }
 
 int PrintJobs::Following() const {
     const std::lock_guard lock(mutex_);
-    return static_cast<int>(std::count_if(followers_.begin(), followers_.end(), [](const Follower& f) { return !f.done; }));
+    return static_cast<int>(
+        std::count_if(followers_.begin(), followers_.end(), [](const Follower& f) { return !f.done; }));
 }
 
 void PrintJobs::Run(Follower& follower) {
     // Asked often while a failing filter would fail the job, then now and then.
     const auto started = std::chrono::steady_clock::now();
     for (;;) {
-        const PrintSystem::JobEnd end = PrintSystem::AskJob(follower.job);
+        const PrintSystem::JobEnd end = PrintSystem::AskJob(follower.job, follower.printer);
         std::unique_lock lock(mutex_);
         if (stopping_) break;
         if (end.ended) {
             QMetaObject::invokeMethod(
-                receiver_.get(), [ended = follower.ended, failure = end.failure] { ended(failure); },
-                Qt::QueuedConnection);
+                receiver_.get(), [ended = follower.ended, end] { ended(end); }, Qt::QueuedConnection);
             break;
         }
         const auto pause = std::chrono::steady_clock::now() - started < std::chrono::seconds(10)

@@ -58,21 +58,23 @@ public:
     static int SubmitPdf(const QString& printer, const QString& title, const QByteArray& pdf,
                          const QList<QPair<QByteArray, QByteArray>>& options, QString* refusal);
 
-    // What the print system says of a job now: whether it has ended, and when it ended unprinted,
-    // why (in the print system's own words where it gives any). A job it keeps no word of any more
-    // has ended, printed as far as anyone can tell; one it cannot be asked about now has not.
+    // What the print system says of a job for printer now: whether it has ended, and when it ended
+    // unprinted, why (in the print system's own words where it gives any). A job it keeps no word
+    // of any more went with its printer's queue when that is gone, was deleted unprinted when the
+    // print system keeps the history of its jobs, and else simply left it: `left`, and whether it
+    // was printed nobody can tell. One it cannot be asked about now has not ended.
     struct JobEnd {
         bool ended = false;
         QString failure;
+        bool left = false;
     };
-    static JobEnd AskJob(int job);
+    static JobEnd AskJob(int job, const QString& printer);
 };
 
 // Follows print jobs to their end, each on a thread of its own, so that whoever printed never
 // waits: a job may wait behind others, or in a printer's queue, for as long as it takes. How each
-// job ended is told on the thread that asked to follow it, through its event loop: "" when it was
-// printed, else why not. Following ends with the object (the program); what ends afterwards is not
-// told.
+// job ended (as AskJob tells it) is told on the thread that asked to follow it, through its event
+// loop. Following ends with the object (the program); what ends afterwards is not told.
 class PrintJobs {
 public:
     PrintJobs();
@@ -80,7 +82,7 @@ public:
     PrintJobs(const PrintJobs&) = delete;
     PrintJobs& operator=(const PrintJobs&) = delete;
 
-    void Follow(int job, std::function<void(const QString& failure)> ended);
+    void Follow(int job, const QString& printer, std::function<void(const PrintSystem::JobEnd& end)> ended);
     // The jobs still followed.
     int Following() const;
 

@@ -9,9 +9,9 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 #include <QUrl>
-#include <QTest>
 #include <map>
 #include <thread>
 
@@ -125,13 +125,14 @@ TEST_F(PrintingTest, EveryPrintThatDoesNotReachThePrintSystemSaysWhyAndASuccessN
          "",
          " Player Listing sent to the printer kvtest",
          1},
-        // The print system takes the job, sent, and then fails it: the user is told of which report.
+        // The print system takes the job, sent, and then fails it: the user is told of which report, and
+        // the status bar no longer says sent.
         {"job failed by the print system",
          [&] { ASSERT_TRUE(cups.FailJobs("Filter failed")); },
          {},
          "The report \"Player Listing\" could not be printed on the printer \"kvtest\".\n\nThe print system could "
          "not print the job: Filter failed.",
-         " Player Listing sent to the printer kvtest",
+         " Player Listing could not be printed on the printer kvtest",
          0,
          BoxIcon::Critical,
          true},
@@ -214,11 +215,61 @@ TEST_F(PrintingTest, APrintIsFollowedByItsOwnJobWhileTheWindowGoesOn) {
             ASSERT_EQ(ui.Boxes().size(), boxes + 1);
             EXPECT_EQ(ui.LastBox().text, failed);
             EXPECT_EQ(ui.LastBox().icon, BoxIcon::Critical);
+            EXPECT_EQ(LastStatus(), " Player Listing could not be printed on the printer kvtest");
         } else {
             EXPECT_EQ(ui.Boxes().size(), boxes);
+            EXPECT_EQ(LastStatus(), " Player Listing sent to the printer kvtest");
         }
-        EXPECT_EQ(LastStatus(), " Player Listing sent to the printer kvtest");
         ASSERT_TRUE(cups.ClearQueue());
+    }
+}
+
+// A job the print system drops after it took it, while it waits in a stopped printer's queue, is told
+// as any failure of the print system, naming the report and the printer, and the status bar says
+// that it was not printed; a job that leaves a print system keeping no history of its jobs is no
+// failure, and the status bar says that it left the print system, not that it printed.
+TEST_F(PrintingTest, AJobThePrintSystemDropsIsToldAndTheStatusBarSaysWhatBecameOfIt) {
+    using History = PrivatePrintSystem::JobHistory;
+    const QString report = "The report \"Player Listing\" could not be printed on the printer \"kvtest\".\n\n";
+    const QString notPrinted = " Player Listing could not be printed on the printer kvtest";
+    listing.LayOut(1);
+    const struct {
+        const char* name;
+        History history;
+        std::function<bool(PrivatePrintSystem&)> drop;  // what becomes of the waiting job
+        QString box;                                    // "": none
+        QString status;
+    } cases[] = {
+        {"its queue removed", History::Kept, [](PrivatePrintSystem& cups) { return cups.RemoveQueue(); },
+         report + "The printer was removed from the print system, and the job with it.", notPrinted},
+        {"cancelled by someone else", History::Kept, [](PrivatePrintSystem& cups) { return cups.CancelPendingJobs(); },
+         report + "The job was cancelled in the print system.", notPrinted},
+        {"printed where no history is kept", History::None,
+         [](PrivatePrintSystem& cups) { return cups.StartPrinter(); }, "",
+         " Player Listing left the print system for the printer kvtest"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        KV_START_PRIVATE_PRINT_SYSTEM(cups, true, c.history);
+        ASSERT_TRUE(cups.StopPrinter("Paused for paper"));
+        ui.statusTexts.clear();
+        ui.QueueAnswer(MsgOk);
+        listing.paper.PrintPaperReport();
+        ASSERT_EQ(LastStatus(), " Player Listing sent to the printer kvtest");
+        // The stopped printer's word only.
+        const qsizetype boxes = ui.Boxes().size();
+        ASSERT_EQ(ctx.printJobs.Following(), 1);
+        ASSERT_TRUE(c.drop(cups));
+        QTRY_COMPARE_WITH_TIMEOUT(ctx.printJobs.Following(), 0, 30000);
+        QCoreApplication::processEvents();
+        if (c.box.isEmpty()) {
+            EXPECT_EQ(ui.Boxes().size(), boxes);
+        } else {
+            ASSERT_EQ(ui.Boxes().size(), boxes + 1);
+            EXPECT_EQ(ui.LastBox().text, c.box);
+            EXPECT_EQ(ui.LastBox().icon, BoxIcon::Critical);
+        }
+        EXPECT_EQ(LastStatus(), c.status);
     }
 }
 

@@ -207,7 +207,7 @@ TEST(PrintSystemTest, AJobIsFollowedByItsIdToItsEnd) {
     QElapsedTimer ending;
     {
         PrintJobs jobs;
-        jobs.Follow(printed.job, [&told](const QString& failure) { told << failure; });
+        jobs.Follow(printed.job, printed.destination, [&told](const PrintSystem::JobEnd& end) { told << end.failure; });
         QTest::qWait(600);
         EXPECT_EQ(jobs.Following(), 1);
         ending.start();
@@ -217,9 +217,15 @@ TEST(PrintSystemTest, AJobIsFollowedByItsIdToItsEnd) {
     EXPECT_TRUE(told.isEmpty());
 
     PrintJobs jobs;
-    jobs.Follow(printed.job, [&told](const QString& failure) { told << failure; });
+    bool left = true;
+    jobs.Follow(printed.job, printed.destination, [&told, &left](const PrintSystem::JobEnd& end) {
+        told << end.failure;
+        left = end.left;
+    });
     ASSERT_TRUE(cups.StartPrinter());
     QTRY_COMPARE_WITH_TIMEOUT(told, QStringList{QString()}, 30000);
+    // The print system keeps its jobs: this one is known to have printed.
+    EXPECT_FALSE(left);
     EXPECT_EQ(jobs.Following(), 0);
     EXPECT_EQ(ReadPdfFacts(cups.WaitForPrintedFile()).pages, 1);
 }

@@ -85,7 +85,7 @@ QString Tail(const QString& path) {
 
 }  // namespace
 
-PrivatePrintSystem::PrivatePrintSystem(bool withPrinter) {
+PrivatePrintSystem::PrivatePrintSystem(bool withPrinter, JobHistory history) {
     const QString cupsd = UnpackedServerProgram("cups-daemon", "usr/sbin/cupsd", reason_);
     if (cupsd.isEmpty()) return;
     if (QStandardPaths::findExecutable("cupsreject").isEmpty()) {
@@ -126,8 +126,8 @@ PrivatePrintSystem::PrivatePrintSystem(bool withPrinter) {
     const QString cupsdConf = folder_.Path("root/cupsd.conf");
     const QString filesConf = folder_.Path("root/cups-files.conf");
     const bool written =
-        WriteText(cupsdConf, "Listen " + socket_ +
-                                 "\nLogLevel warn\nBrowsing Off\nWebInterface No\n"
+        WriteText(cupsdConf, "Listen " + socket_ + "\nLogLevel warn\nBrowsing Off\nWebInterface No\n" +
+                                 (history == JobHistory::None ? "PreserveJobHistory No\n" : "") +
                                  "<Location />\n  Order Allow,Deny\n  Allow all\n</Location>\n"
                                  "<Policy default>\n  <Limit All>\n    Order Deny,Allow\n  </Limit>\n</Policy>\n") &&
         WriteText(filesConf, "ServerRoot " + folder_.Path("root") + "\nRequestRoot " + folder_.Path("spool") +
@@ -247,6 +247,18 @@ bool PrivatePrintSystem::Submit(const QString& file, const QString& title) {
 
 bool PrivatePrintSystem::ClearQueue() {
     return Succeeds("cancel", {"-a", kPrinter}) && StartPrinter();
+}
+
+bool PrivatePrintSystem::CancelPendingJobs() {
+    // lpstat names each job as queue-id.
+    QStringList jobs;
+    for (const QString& line : Client("lpstat", {"-o", kPrinter}).split('\n', Qt::SkipEmptyParts))
+        jobs << line.section(' ', 0, 0).section('-', -1);
+    return !jobs.isEmpty() && Succeeds("cancel", jobs);
+}
+
+bool PrivatePrintSystem::RemoveQueue() {
+    return Succeeds("lpadmin", {"-x", kPrinter});
 }
 
 int PrivatePrintSystem::PendingJobs() {

@@ -22,8 +22,12 @@ class PrivatePrintSystem {
 public:
     static constexpr const char* kPrinter = "kvtest";
 
+    // Whether the print system keeps its jobs once they ended (as it does unless told otherwise),
+    // or lets them go at once (PreserveJobHistory No).
+    enum class JobHistory { Kept, None };
+
     // withPrinter false: a print system without any printer.
-    explicit PrivatePrintSystem(bool withPrinter = true);
+    explicit PrivatePrintSystem(bool withPrinter = true, JobHistory history = JobHistory::Kept);
     ~PrivatePrintSystem();
     PrivatePrintSystem(const PrivatePrintSystem&) = delete;
     PrivatePrintSystem& operator=(const PrivatePrintSystem&) = delete;
@@ -50,6 +54,11 @@ public:
     int PendingJobs();
     // Every job of the queue cancelled, and the printer printing again (a failed job stops it).
     bool ClearQueue();
+    // The jobs of the queue that have not ended are cancelled by someone else, as `cancel` does.
+    bool CancelPendingJobs();
+    // The queue is removed from the print system (as `lpadmin -x` does), and the jobs it holds
+    // with it.
+    bool RemoveQueue();
     // The scheduler ends, as when the print system is stopped.
     void Stop();
 
