@@ -314,7 +314,7 @@ TEST(PasteGuard, ARefusedDropLeavesTheDraggedTextWhereItWas) {
     news.resize(300, 200);
     news.show();
     QWidget window;
-    window.resize(300, 100);
+    window.resize(300, 140);
     auto* name = new QLineEdit(&window);
     name->setGeometry(10, 10, 200, 30);
     RestrictToField(name, 10, ctx.iface);
@@ -322,10 +322,19 @@ TEST(PasteGuard, ARefusedDropLeavesTheDraggedTextWhereItWas) {
     auto* guess = new QLineEdit(&window);
     guess->setGeometry(10, 50, 200, 30);
     guess->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]{0,3}"), guess));
+    // A box that puts its own value back as its text changes (the board's tie breaker where no
+    // guess may be entered).
+    auto* stored = new QLineEdit(&window);
+    stored->setGeometry(10, 90, 200, 30);
+    QObject::connect(stored, &QLineEdit::textChanged, stored, [stored](const QString& text) {
+        if (text != "0") stored->setText("0");
+    });
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     const QString twoLines = QStringLiteral("Keep this news\nsecond line");
     const QString letters = QString::fromUtf8("Wa\u0142\u0119sa");
+    // A drag from another program: the box takes a text that fits as a copy, and the program it
+    // came from keeps it, as it keeps a text the box refuses.
     const struct {
         const char* name;
         QLineEdit* box;
@@ -338,6 +347,7 @@ TEST(PasteGuard, ARefusedDropLeavesTheDraggedTextWhereItWas) {
         {"a text that fits", name, "Keep", {}},
         {"letters in a box of digits", guess, "Keep", QString()},
         {"digits in a box of digits", guess, "123", {}},
+        {"a box that puts its own value back", stored, "Keep", QString()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -345,6 +355,7 @@ TEST(PasteGuard, ARefusedDropLeavesTheDraggedTextWhereItWas) {
         news.selectAll();
         name->clear();
         guess->clear();
+        stored->setText("0");
         QMimeData data;
         data.setText(c.dragged);
         // As the window system delivers a drag to a window. The dragging box proposes a move (the
@@ -362,14 +373,13 @@ TEST(PasteGuard, ARefusedDropLeavesTheDraggedTextWhereItWas) {
         QCoreApplication::sendEvent(target, &drop);
         if (answer == Qt::MoveAction || (drop.isAccepted() && drop.dropAction() == Qt::MoveAction))
             news.textCursor().removeSelectedText();
+        EXPECT_EQ(BoxText(&news), c.dragged);
         if (!c.refusal) {
             EXPECT_EQ(c.box->text(), c.dragged);
-            EXPECT_EQ(BoxText(&news), "");
             EXPECT_EQ(ui.Boxes().size(), shown);
             continue;
         }
-        EXPECT_EQ(BoxText(&news), c.dragged);
-        EXPECT_EQ(c.box->text(), "");
+        EXPECT_EQ(c.box->text(), c.box == stored ? "0" : "");
         EXPECT_FALSE(drop.isAccepted());
         EXPECT_EQ(ui.BoxTexts().mid(shown), c.refusal->isEmpty() ? QStringList() : QStringList{*c.refusal});
     }

@@ -260,6 +260,9 @@ private:
     // A drag over a box gets the box's own answer, but a text the box will refuse is offered to be
     // copied, not moved (or is not taken at all when the dragging program offers no copy): the
     // program it is dragged from takes the answer given here, not the drop's, to delete its text.
+    // A drag from another program is always offered as a copy where it may be: a box can still
+    // turn the text away when it comes (a box that puts its own value back as its text changes),
+    // which no answer given before the drop can know, and the text must not be lost then.
     bool DragOver(QObject* receiver, QDragMoveEvent* drag) {
         QWidget* box = BoxOf(receiver);
         if (!Editable(box)) return false;
@@ -268,13 +271,13 @@ private:
         if (!drag->isAccepted() || drag->dropAction() != Qt::MoveAction) return true;
         const QString text = AsPasted(box, given);
         const QPoint at = box->mapFromGlobal(static_cast<QWidget*>(receiver)->mapToGlobal(drag->position().toPoint()));
-        if (text.isEmpty() || !RefusalFor(box, given, text, ReplacedByDrop(box, drag)).isEmpty() ||
-            ItsOwnRuleRefuses(box, text, at)) {
-            if (drag->possibleActions().testFlag(Qt::CopyAction))
-                drag->setDropAction(Qt::CopyAction);
-            else
-                drag->ignore();
-        }
+        const bool refused = text.isEmpty() || !RefusalFor(box, given, text, ReplacedByDrop(box, drag)).isEmpty() ||
+                             ItsOwnRuleRefuses(box, text, at);
+        const bool copyOffered = drag->possibleActions().testFlag(Qt::CopyAction);
+        if (copyOffered && (refused || !drag->source()))
+            drag->setDropAction(Qt::CopyAction);
+        else if (refused)
+            drag->ignore();
         return true;
     }
 
@@ -299,7 +302,10 @@ private:
         Forward(receiver, &again);
         // A box that refused the text itself (for its code page) did not take the drop either.
         const bool taken = again.isAccepted() && TextOf(box) != before;
-        drop->setDropAction(taken ? again.dropAction() : Qt::IgnoreAction);
+        Qt::DropAction action = taken ? again.dropAction() : Qt::IgnoreAction;
+        // Taken from another program as a copy, as offered while it was dragged.
+        if (taken && !drop->source() && drop->possibleActions().testFlag(Qt::CopyAction)) action = Qt::CopyAction;
+        drop->setDropAction(action);
         drop->setAccepted(taken);
         return true;
     }
