@@ -514,30 +514,36 @@ QByteArray CurrentFolderAsReached() {
     return QByteArray(cwd.constData());
 }
 
+// The file of the program running: where it lies (the folder's name as the file system holds it)
+// and what it is.
+struct ProgramFile {
+    QByteArray path;
+    struct stat st;
+};
+std::optional<ProgramFile> RunningProgramFile() {
+    ProgramFile program{QByteArray(PATH_MAX, '\0'), {}};
+    const ssize_t size = ::readlink("/proc/self/exe", program.path.data(), program.path.size());
+    if (::stat("/proc/self/exe", &program.st) != 0 || size <= 0 || size >= program.path.size()) return std::nullopt;
+    program.path.truncate(size);
+    return program;
+}
+
 // The owner of the program running, when its file lies in the folder given (the players' program
 // started from the copy deployed in the pool's folder); none otherwise.
 std::optional<uint> OwnerOfProgramIn(const struct stat& folder) {
-    struct stat program {};
-    QByteArray path(PATH_MAX, '\0');
-    const ssize_t size = ::readlink("/proc/self/exe", path.data(), path.size());
-    if (::stat("/proc/self/exe", &program) != 0 || size <= 0 || size >= path.size()) return std::nullopt;
-    path.truncate(size);
-    if (!IsFile(FolderPart(path), folder)) return std::nullopt;
-    return program.st_uid;
+    const std::optional<ProgramFile> program = RunningProgramFile();
+    if (!program || !IsFile(FolderPart(program->path), folder)) return std::nullopt;
+    return program->st.st_uid;
 }
 
 }  // namespace
 
 QString RunningProgramFolder(QByteArray* unnamable) {
     if (unnamable) unnamable->clear();
-    struct stat program {};
-    QByteArray real(PATH_MAX, '\0');
-    const ssize_t size = ::readlink("/proc/self/exe", real.data(), real.size());
-    if (::stat("/proc/self/exe", &program) != 0 || size <= 0 || size >= real.size())
-        return QCoreApplication::applicationDirPath();
-    real.truncate(size);
+    const std::optional<ProgramFile> program = RunningProgramFile();
+    if (!program) return QCoreApplication::applicationDirPath();
     // Where the program lies, then where it was started from: by a path, or by a name PATH found.
-    QList<QByteArray> candidates{real};
+    QList<QByteArray> candidates{program->path};
     const QByteArray started = StartedAs();
     if (started.startsWith('/')) {
         candidates << started;
@@ -551,9 +557,9 @@ QString RunningProgramFolder(QByteArray* unnamable) {
         const QByteArray folder = QFile::encodeName(QDir::cleanPath(QFile::decodeName(FolderPart(candidate))));
         // Only a name that reaches this very program, after decoding and cleaning ("a/link/.."
         // cleans to "a", which need not hold the link's target's folder).
-        if (IsFile(folder + candidate.mid(candidate.lastIndexOf('/')), program)) return QFile::decodeName(folder);
+        if (IsFile(folder + candidate.mid(candidate.lastIndexOf('/')), program->st)) return QFile::decodeName(folder);
     }
-    if (unnamable) *unnamable = FolderPart(real);
+    if (unnamable) *unnamable = FolderPart(program->path);
     return {};
 }
 
@@ -576,8 +582,7 @@ PathCheck CheckPoolFolderPath(const QString& folder, std::optional<uint> organis
 
 bool IsTrustedDataFolder(const QString& folder) {
     FolderTrust trust = FolderTrust::Of(FolderRule::Private);
-    struct stat program {};
-    if (::stat("/proc/self/exe", &program) == 0) trust.alsoTrusted = program.st_uid;
+    if (const std::optional<ProgramFile> program = RunningProgramFile()) trust.alsoTrusted = program->st.st_uid;
     return CheckFolderPath(folder, trust).Ok();
 }
 

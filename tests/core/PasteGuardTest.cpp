@@ -128,10 +128,15 @@ void DropInto(QWidget* box, QMimeData* data) {
     QCoreApplication::sendEvent(target, &drop);
 }
 
-TEST(PasteGuard, APasteFromAnEmptyOrVanishingClipboardDoesNothingInEveryBox) {
+// Every kind of box, in a window of a program whose messages the test reads.
+class PasteGuardBoxes : public ::testing::Test {
+protected:
     test::FakeUserInterface ui;
-    AppContext ctx(ui);
-    Kinds kinds(ctx.iface);
+    AppContext ctx{ui};
+    Kinds kinds{ctx.iface};
+};
+
+TEST_F(PasteGuardBoxes, APasteFromAnEmptyOrVanishingClipboardDoesNothingInEveryBox) {
     ASSERT_NE(kinds.inPlace, nullptr);
     const struct {
         const char* name;
@@ -179,10 +184,7 @@ TEST(PasteGuard, APasteFromAnEmptyOrVanishingClipboardDoesNothingInEveryBox) {
 
 // A box's menu is built without reading the clipboard: its Paste is there for a box that can be
 // written, and reads the clipboard only when it is chosen.
-TEST(PasteGuard, TheBoxMenuReadsNothingOfTheClipboard) {
-    test::FakeUserInterface ui;
-    AppContext ctx(ui);
-    Kinds kinds(ctx.iface);
+TEST_F(PasteGuardBoxes, TheBoxMenuReadsNothingOfTheClipboard) {
     readsOfVanishingData = 0;
     QGuiApplication::clipboard()->setMimeData(new VanishingData(true));
     for (QWidget* box : std::initializer_list<QWidget*>{kinds.line, kinds.lines, kinds.combo->lineEdit()}) {
@@ -206,10 +208,7 @@ TEST(PasteGuard, TheBoxMenuReadsNothingOfTheClipboard) {
 // A line break inside a paste into a one-line box is refused whole, aloud, however it is pasted,
 // and the box keeps its text; a tab or another control character likewise. A box of several lines
 // keeps line breaks and refuses the rest.
-TEST(PasteGuard, ControlCharactersArePastedIntoNoBox) {
-    test::FakeUserInterface ui;
-    AppContext ctx(ui);
-    Kinds kinds(ctx.iface);
+TEST_F(PasteGuardBoxes, ControlCharactersArePastedIntoNoBox) {
     const QString cell = QStringLiteral("555-0101\r\n");
     const QString mixed = QStringLiteral(
         "A\tB\x01"
@@ -260,10 +259,7 @@ TEST(PasteGuard, ControlCharactersArePastedIntoNoBox) {
 // A copied spreadsheet cell, or a line copied from a terminal or an editor, ends with a line
 // break: a one-line box takes it without that one break (LF or CR LF), pasted or dropped. Any
 // other line break is refused whole, aloud, as before; a box of several lines keeps it.
-TEST(PasteGuard, AOneLineBoxTakesACopiedLineWithoutItsLineBreak) {
-    test::FakeUserInterface ui;
-    AppContext ctx(ui);
-    Kinds kinds(ctx.iface);
+TEST_F(PasteGuardBoxes, AOneLineBoxTakesACopiedLineWithoutItsLineBreak) {
     ASSERT_NE(kinds.inPlace, nullptr);
     const struct {
         const char* name;
