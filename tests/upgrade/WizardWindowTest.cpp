@@ -13,6 +13,7 @@
 #include "FakeUserInterface.h"
 #include "OldPoolFiles.h"
 #include "TestSupport.h"
+#include "core/Cp1252.h"
 #include "upgrade/ui/frmResults.h"
 #include "upgrade/ui/frmWizard.h"
 
@@ -94,8 +95,13 @@ protected:
 
 TEST_F(WizardWindowTest, StepsCaptionsAndButtons) {
     Open();
-    const char* suffixes[] = {" - Welcome", " - Input File", " - Upgrade Options", " - Tournament Information",
-                              " - Contact Information", " - Output File", " - Ready For Upgrade"};
+    const char* suffixes[] = {" - Welcome",
+                              " - Input File",
+                              " - Upgrade Options",
+                              " - Tournament Information",
+                              " - Contact Information",
+                              " - Output File",
+                              " - Ready For Upgrade"};
     Box("txtInput")->setText(OldFile());
     Box("txtOutput")->setText(folder.Path("new.kv"));
     for (int step = 0; step < 7; ++step) {
@@ -130,10 +136,13 @@ TEST_F(WizardWindowTest, StartsWithTheTypesAndDefaults) {
     ASSERT_EQ(types->count(), 5);
     EXPECT_EQ(types->item(4)->text(), "Same Tournament (Convert Players & Picks)");
     EXPECT_EQ(types->currentRow(), 0);
-    EXPECT_TRUE(Find<QPlainTextEdit>("txtDescription")->toPlainText().startsWith("Use to create a new tournament file."));
+    EXPECT_TRUE(
+        Find<QPlainTextEdit>("txtDescription")->toPlainText().startsWith("Use to create a new tournament file."));
     types->setCurrentRow(3);
-    EXPECT_TRUE(Find<QPlainTextEdit>("txtDescription")->toPlainText().startsWith(
-        "Use to create a duplicate tournament file and include the players from the input file."));
+    EXPECT_TRUE(
+        Find<QPlainTextEdit>("txtDescription")
+            ->toPlainText()
+            .startsWith("Use to create a duplicate tournament file and include the players from the input file."));
     EXPECT_EQ(Box("txtTourneyName")->text(), "2027 Tournament");
     EXPECT_EQ(Box("txtTourneyYear")->text(), "2027");
     EXPECT_FALSE(Box("txtTourneyName")->isEnabled());
@@ -258,8 +267,7 @@ TEST_F(WizardWindowTest, OutputStepRefusesTheInputAndAsksBeforeReplacing) {
          folder.Path("locked.kv") + " is marked as read-only, hidden, or system and cannot be saved."},
         {folder.Path(".hidden.kv"),
          folder.Path(".hidden.kv") + " is marked as read-only, hidden, or system and cannot be saved."},
-        {folder.Path("no such folder/new.kv"),
-         "An error occurred in ValidateOutput.\n\nError: 76/Path not found"},
+        {folder.Path("no such folder/new.kv"), "An error occurred in ValidateOutput.\n\nError: 76/Path not found"},
     };
     for (const Case& c : cases) {
         Box("txtOutput")->setText(c.text);
@@ -389,6 +397,27 @@ TEST_F(WizardWindowTest, BrowseStartsInTheInputsFolder) {
     ui.ExpectQueuesEmpty();
     // Without an input the documents folder, then the input's own folder.
     EXPECT_EQ(ui.folders, QStringList({folder.Path("docs"), folder.Path("pools"), folder.Path("pools")}));
+}
+
+// A file chosen whose path is longer than the path boxes take is refused aloud, not cut to another
+// file's name; the box keeps what it held.
+TEST_F(WizardWindowTest, AChosenPathLongerThanTheBoxTakesIsRefused) {
+    Open();
+    const QString longPath = folder.Path(QString(250, QLatin1Char('a')) + "/office-pool-2026.kv");
+    const auto chooseLong = [&](const char* button, const char* box, const QString& held) {
+        SCOPED_TRACE(button);
+        Box(box)->setText(held);
+        const qsizetype shown = ui.BoxTexts().size();
+        ui.QueuePath(longPath);
+        Click(button);
+        EXPECT_EQ(Box(box)->text(), held);
+        EXPECT_EQ(ui.BoxTexts().mid(shown), QStringList{TooLongRefusalMessage(255)});
+    };
+    GoTo(1);
+    chooseLong("cmdInput", "txtInput", OldFile());
+    GoTo(5);
+    chooseLong("cmdOutput", "txtOutput", folder.Path("new.kv"));
+    ui.ExpectQueuesEmpty();
 }
 
 // A new account may have no documents folder yet: the choosers then start in the folder above it,

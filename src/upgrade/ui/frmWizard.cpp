@@ -346,7 +346,13 @@ void frmWizard::Browse(bool input) {
         QString path = chosen;
         // A name typed without an extension in the save chooser gets the pool files' one.
         if (!input && QFileInfo(path).suffix().isEmpty()) path += ".kv";
-        (input ? txtInput : txtOutput)->setText(path);
+        // A path longer than the box takes is refused as a paste of it is: cut, it would name
+        // another file.
+        QLineEdit* box = input ? txtInput : txtOutput;
+        if (const QString noRoom = NoRoomFor(box, path, box->text()); !noRoom.isEmpty())
+            boxes_.ShowWizardMessage(noRoom);
+        else
+            box->setText(path);
     }
     boxes_.SetWizardPointer(PointerDefault);
 }
