@@ -214,6 +214,31 @@ for signal in KILL TERM; do
     pkill -KILL -f "kv-standin-$$" 2>/dev/null
 done
 
+# SIGTERM to the run that was started, and to it alone (kill <pid>), while the package run goes on:
+# the run holds the lock until it ends, so that another run started meanwhile waits for it rather
+# than take the package run still going on for one cut short.
+case_name="SIGTERM to the run alone"
+new_root perl
+echo perl >"$stubs/pause"
+setsid env -i HOME="$work" XDG_CACHE_HOME="$work/cache" PATH="$stubs:$tools" KV_INSTALL_DEPS_ROOT="$R" \
+    STUBS="$stubs" STUBS_OWNER="$$" bash "$script" --test >"$work/first" 2>&1 &
+leader=$!
+for _ in $(seq 200); do [ -e "$stubs/paused" ] && break; sleep 0.05; done
+[ -e "$stubs/paused" ] || fail "the package run never reached perl: $(cat "$work/first")"
+kill -TERM "$leader"
+rm -f "$stubs/pause"
+run --test sudo >"$work/second" 2>&1 &
+second=$!
+for _ in $(seq 200); do grep -q waiting "$work/second" && break; sleep 0.05; done
+grep -q "waiting for another run of install-deps to end" "$work/second" ||
+    fail "a run started meanwhile did not wait for it: $(cat "$work/second")"
+kill -KILL -- "-$leader" 2>/dev/null
+wait "$leader" 2>/dev/null
+wait "$second" || fail "the run after it failed: $(cat "$work/second")"
+audit="$(STUBS="$stubs" KV_INSTALL_DEPS_ROOT="$R" "$stubs/dpkg" --audit)"
+[ -z "$audit" ] || fail "dpkg --audit still lists: $audit"
+pkill -KILL -f "kv-standin-$$" 2>/dev/null
+
 # A daemon the package run starts outlives the run and must not hold the lock: the next run
 # starts at once and waits for no one.
 case_name="a lingering child"
@@ -282,7 +307,7 @@ s="$R/etc/systemd/system"
 [ ! -L "$R/etc/rc2.d/K01cups" ] || fail "the disabling link of the absent cups script stays"
 [ ! -e "$R/usr/sbin/policy-rc.d" ] || fail "its policy-rc.d stays"
 [ ! -e "$R/var/lib/kvsuite" ] || fail "its record stays"
-grep -q "removed what an earlier, interrupted run left: /usr/sbin/policy-rc.d the mask of lighttpd.service" <<<"$out" ||
+grep -q "removed what an earlier, interrupted run left: /usr/sbin/policy-rc.d, the mask of lighttpd.service" <<<"$out" ||
     fail "what it removed is not said: $out"
 grep -q "left /etc/systemd/system/cups.path as they are" <<<"$out" || fail "the touched mask is not said: $out"
 out="$(run "" sudo 2>&1)"
