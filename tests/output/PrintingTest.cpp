@@ -273,6 +273,12 @@ TEST_F(PrintingTest, HowAJobEndedIsToldAsThePrintSystemSaysIt) {
          [](PrivatePrintSystem& cups) { return cups.PurgeJobs(); },
          report + "The job was cancelled in the print system: Job purged by user.",
          notPrinted},
+        // The printer's words, while the print system still lists the job.
+        {"its device failing",
+         {},
+         [](PrivatePrintSystem& cups) { return cups.FailingDevice("The device is on fire") && cups.StartPrinter(); },
+         report + "The print system could not print the job: The device is on fire.",
+         notPrinted},
         {"printed where no history is kept", withoutHistory,
          [](PrivatePrintSystem& cups) { return cups.StartPrinter(); }, "", printed},
         {"its device failing where no history is kept", withoutHistory,
