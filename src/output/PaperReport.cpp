@@ -276,7 +276,7 @@ void PaperReport::PrintPaperReport() {
                 ctx_.iface.SetStatusWritten(title, result.destination);
             } else {
                 ctx_.iface.SetStatusText(1, StatusName(title) + " sent to the printer " + result.destination);
-                FollowPrintJob(result.job, title, result.destination);
+                FollowPrintJob(result.job, result.subscription, title, result.destination);
             }
             // The job waits in a stopped printer's queue: the user learns why nothing comes out.
             if (!result.held.isEmpty()) {
@@ -301,21 +301,30 @@ void PaperReport::PrintPaperReport() {
     }
 }
 
-void PaperReport::FollowPrintJob(int job, const QString& title, const QString& printer) {
+void PaperReport::FollowPrintJob(int job, int subscription, const QString& title, const QString& printer) {
     if (job <= 0) return;
     // The print system may fail the job long after it took it (a filter or a printer that fails
     // it, a job waiting behind others): whenever that is, the user is told, and of which report.
     Interface& iface = ctx_.iface;
     const QString report = title.isEmpty() ? QStringLiteral("The report") : "The report \"" + title + "\"";
     const QString name = StatusName(title);
-    ctx_.printJobs.Follow(job, printer, [&iface, report, name, printer](const PrintSystem::JobEnd& end) {
+    ctx_.printJobs.Follow(job, subscription, printer, [&iface, report, name, printer](const PrintSystem::JobEnd& end) {
         // The status bar said the report was sent: it says what became of it instead.
-        if (end.left) {
-            // A print system that keeps no history of its jobs says nothing of how one ended.
-            iface.SetStatusText(1, name + " left the print system for the printer " + printer);
-            return;
+        using Outcome = PrintSystem::JobEnd::Outcome;
+        switch (end.outcome) {
+            case Outcome::Open:
+                return;
+            case Outcome::Printed:
+                iface.SetStatusText(1, name + " printed on the printer " + printer);
+                return;
+            case Outcome::Untold:
+                iface.SetStatusText(1, name + ", sent to the printer " + printer +
+                                           ", is no longer listed by the print system; whether it printed cannot be "
+                                           "told");
+                return;
+            case Outcome::NotPrinted:
+                break;
         }
-        if (end.failure.isEmpty()) return;
         iface.SetStatusText(1, name + " could not be printed on the printer " + printer);
         const int pointer = iface.MousePointer();
         iface.SetMousePointer(PointerDefault);

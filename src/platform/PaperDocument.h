@@ -320,6 +320,9 @@ public:
         // The id the print system gave the job (PrintJobs follows it to its end); 0 for a print
         // to a file.
         int job = 0;
+        // The print system's subscription to the ends of jobs, asked for before the job was made;
+        // 0 when it gave none.
+        int subscription = 0;
     };
     // Prints the document, or the pages the dialog chose (a range the print system selects
     // itself, as CUPS does for the dialog's Pages field, comes in whole). Each page keeps its own

@@ -224,7 +224,8 @@ PaperDocument::PrintResult PaperDocument::Print(const PrintRequest& request) {
         SetPrinterPage(printer, pages_[static_cast<std::size_t>(numbers.front())]);
         const QByteArray pdf = PdfOf(numbers, origins, false);
         if (pdf.isEmpty()) return notPrinted(QStringLiteral("The print job could not be started."));
-        result.job = PrintSystem::SubmitPdf(printer.printerName(), DocName, pdf, JobOptions(printer), &refusal);
+        result.job = PrintSystem::SubmitPdf(printer.printerName(), DocName, pdf, JobOptions(printer), &refusal,
+                                            &result.subscription);
         if (result.job == 0) return notPrinted(refusal);
         result.held = PrintSystem::PrinterStopped(printer.printerName());
         result.outcome = PrintOutcome::Printed;

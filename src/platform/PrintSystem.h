@@ -7,6 +7,7 @@
 #include <QPair>
 #include <QString>
 #include <QStringList>
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <list>
@@ -55,26 +56,54 @@ public:
     // Hands a PDF document to the print system as one job for the printer, named title, with the
     // options given (name and value, as `lp -o` takes them). The id the print system gave the job,
     // or 0 and, in `refusal`, why it did not take it (as JobRefusal tells it).
+    // Before the job is made the print system is asked for its word of every job's end and of every
+    // queue removed, so that none of this job's is missed: `subscription` gets that subscription's
+    // id for JobWatch, or 0 when the print system refused it (or did not take the job).
     static int SubmitPdf(const QString& printer, const QString& title, const QByteArray& pdf,
-                         const QList<QPair<QByteArray, QByteArray>>& options, QString* refusal);
+                         const QList<QPair<QByteArray, QByteArray>>& options, QString* refusal, int* subscription);
 
-    // What the print system says of a job for printer now: whether it has ended, and when it ended
-    // unprinted, why (in the print system's own words where it gives any). A job it keeps no word
-    // of any more went with its printer's queue when that is gone, was deleted unprinted when the
-    // print system keeps the history of its jobs, and else simply left it: `left`, and whether it
-    // was printed nobody can tell. One it cannot be asked about now has not ended.
+    // How a job ended, as the print system told it. `failure` says why one ended unprinted, in the
+    // print system's own words where it gives any (a job stopped by a failing filter counts as
+    // ended: it prints no more until someone restarts it). Untold: the print system lists the job
+    // no more and gave no word of its end, so whether it printed cannot be told.
     struct JobEnd {
-        bool ended = false;
+        enum class Outcome { Open, Printed, NotPrinted, Untold };
+        Outcome outcome = Outcome::Open;
         QString failure;
-        bool left = false;
+        bool Ended() const { return outcome != Outcome::Open; }
     };
-    static JobEnd AskJob(int job, const QString& printer);
+
+    // Learns the end of one job, asked again and again on one thread: from the print system's
+    // events of the subscription SubmitPdf made, which tell the end even after the job's record is
+    // gone (a short history, MaxJobs reached, a purge), else from the record the print system keeps
+    // of the job while it lists it.
+    class JobWatch {
+    public:
+        JobWatch(int job, QString printer, int subscription);
+        ~JobWatch();
+        JobWatch(const JobWatch&) = delete;
+        JobWatch& operator=(const JobWatch&) = delete;
+
+        // Asks the print system once; Open while the job has not ended, or the print system cannot
+        // be asked now.
+        JobEnd Ask();
+        // Ends the subscription: the print system keeps no more events for it. Also done when the
+        // watch goes.
+        void Close();
+
+    private:
+        int job_;
+        QString printer_;
+        int subscription_;
+        int nextEvent_ = 1;
+        std::chrono::steady_clock::time_point renewed_;
+    };
 };
 
 // Follows print jobs to their end, each on a thread of its own, so that whoever printed never
 // waits: a job may wait behind others, or in a printer's queue, for as long as it takes. How each
-// job ended (as AskJob tells it) is told on the thread that asked to follow it, through its event
-// loop. Following ends with the object (the program); what ends afterwards is not told.
+// job ended (as its JobWatch tells it) is told on the thread that asked to follow it, through its
+// event loop. Following ends with the object (the program); what ends afterwards is not told.
 class PrintJobs {
 public:
     PrintJobs();
@@ -82,7 +111,9 @@ public:
     PrintJobs(const PrintJobs&) = delete;
     PrintJobs& operator=(const PrintJobs&) = delete;
 
-    void Follow(int job, const QString& printer, std::function<void(const PrintSystem::JobEnd& end)> ended);
+    // subscription: as SubmitPdf gave it (0: none); the follower ends it.
+    void Follow(int job, int subscription, const QString& printer,
+                std::function<void(const PrintSystem::JobEnd& end)> ended);
     // The jobs still followed.
     int Following() const;
 

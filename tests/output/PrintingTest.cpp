@@ -218,39 +218,90 @@ TEST_F(PrintingTest, APrintIsFollowedByItsOwnJobWhileTheWindowGoesOn) {
             EXPECT_EQ(LastStatus(), " Player Listing could not be printed on the printer kvtest");
         } else {
             EXPECT_EQ(ui.Boxes().size(), boxes);
-            EXPECT_EQ(LastStatus(), " Player Listing sent to the printer kvtest");
+            EXPECT_EQ(LastStatus(), " Player Listing printed on the printer kvtest");
         }
         ASSERT_TRUE(cups.ClearQueue());
     }
 }
 
-// A job the print system drops after it took it, while it waits in a stopped printer's queue, is told
-// as any failure of the print system, naming the report and the printer, and the status bar says
-// that it was not printed; a job that leaves a print system keeping no history of its jobs is no
-// failure, and the status bar says that it left the print system, not that it printed.
-TEST_F(PrintingTest, AJobThePrintSystemDropsIsToldAndTheStatusBarSaysWhatBecameOfIt) {
+// How a job ended is the print system's own word, told when the job ends, whether or not the print
+// system still lists the job then: one it did not print is told in a box naming the report, the
+// printer and why, and the status bar says that it was not printed; one it printed is told on the
+// status bar. Where the print system gives no word of its jobs' ends, a job it no longer lists is
+// told as such: whether it printed cannot be told. Each job waits in a stopped printer's queue until
+// the case does something to it.
+TEST_F(PrintingTest, HowAJobEndedIsToldAsThePrintSystemSaysIt) {
     using History = PrivatePrintSystem::JobHistory;
+    using Config = PrivatePrintSystem::Config;
     const QString report = "The report \"Player Listing\" could not be printed on the printer \"kvtest\".\n\n";
     const QString notPrinted = " Player Listing could not be printed on the printer kvtest";
+    const QString printed = " Player Listing printed on the printer kvtest";
+    const QString removed = report + "The printer was removed from the print system, and the job with it.";
+    const QString cancelledByOther = report + "The job was cancelled in the print system: Job canceled by \"kvother\".";
+    const Config withoutHistory{.history = History::None};
+    const Config withoutEvents{.subscriptions = false};
+    const Config withoutEventsOrHistory{.history = History::None, .subscriptions = false};
     listing.LayOut(1);
     const struct {
         const char* name;
-        History history;
-        std::function<bool(PrivatePrintSystem&)> drop;  // what becomes of the waiting job
-        QString box;                                    // "": none
+        Config config;
+        std::function<bool(PrivatePrintSystem&)> act;  // what becomes of the waiting job
+        QString box;                                   // "": none; "<log>" stands for the error log
         QString status;
     } cases[] = {
-        {"its queue removed", History::Kept, [](PrivatePrintSystem& cups) { return cups.RemoveQueue(); },
-         report + "The printer was removed from the print system, and the job with it.", notPrinted},
-        {"cancelled by someone else", History::Kept, [](PrivatePrintSystem& cups) { return cups.CancelPendingJobs(); },
+        {"printed", {}, [](PrivatePrintSystem& cups) { return cups.StartPrinter(); }, "", printed},
+        {"its queue removed while it waits",
+         {},
+         [](PrivatePrintSystem& cups) { return cups.RemoveQueue(); },
+         removed,
+         notPrinted},
+        {"its queue removed while it prints",
+         {},
+         [](PrivatePrintSystem& cups) {
+             return cups.SlowJobs(60000, "none", "") && cups.StartPrinter() && cups.WaitUntilPrinting() &&
+                    cups.RemoveQueue();
+         },
+         removed,
+         notPrinted},
+        {"cancelled by another user",
+         {},
+         [](PrivatePrintSystem& cups) { return cups.CancelPendingJobs("kvother"); },
+         cancelledByOther,
+         notPrinted},
+        {"purged, no ended job listed yet",
+         {},
+         [](PrivatePrintSystem& cups) { return cups.PurgeJobs(); },
+         report + "The job was cancelled in the print system: Job purged by user.",
+         notPrinted},
+        // The printer's words, while the print system still lists the job.
+        {"its device failing",
+         {},
+         [](PrivatePrintSystem& cups) { return cups.FailingDevice("The device is on fire") && cups.StartPrinter(); },
+         report + "The print system could not print the job: The device is on fire.",
+         notPrinted},
+        {"printed where no history is kept", withoutHistory,
+         [](PrivatePrintSystem& cups) { return cups.StartPrinter(); }, "", printed},
+        {"its device failing where no history is kept", withoutHistory,
+         [](PrivatePrintSystem& cups) { return cups.FailingDevice("The device is on fire") && cups.StartPrinter(); },
+         report + "The print system could not print the job: Job aborted due to backend errors; please consult the "
+                  "<log> file for details.",
+         notPrinted},
+        {"cancelled by another user where no history is kept", withoutHistory,
+         [](PrivatePrintSystem& cups) { return cups.CancelPendingJobs("kvother"); }, cancelledByOther, notPrinted},
+        // The job's own record says how it ended.
+        {"printed, no events given", withoutEvents, [](PrivatePrintSystem& cups) { return cups.StartPrinter(); }, "",
+         printed},
+        {"cancelled, no events given", withoutEvents,
+         [](PrivatePrintSystem& cups) { return cups.CancelPendingJobs("kvother"); },
          report + "The job was cancelled in the print system.", notPrinted},
-        {"printed where no history is kept", History::None,
+        {"printed, neither events given nor history kept", withoutEventsOrHistory,
          [](PrivatePrintSystem& cups) { return cups.StartPrinter(); }, "",
-         " Player Listing left the print system for the printer kvtest"},
+         " Player Listing, sent to the printer kvtest, is no longer listed by the print system; whether it printed "
+         "cannot be told"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        KV_START_PRIVATE_PRINT_SYSTEM(cups, true, c.history);
+        KV_START_PRIVATE_PRINT_SYSTEM(cups, c.config);
         ASSERT_TRUE(cups.StopPrinter("Paused for paper"));
         ui.statusTexts.clear();
         ui.QueueAnswer(MsgOk);
@@ -259,17 +310,19 @@ TEST_F(PrintingTest, AJobThePrintSystemDropsIsToldAndTheStatusBarSaysWhatBecameO
         // The stopped printer's word only.
         const qsizetype boxes = ui.Boxes().size();
         ASSERT_EQ(ctx.printJobs.Following(), 1);
-        ASSERT_TRUE(c.drop(cups));
+        ASSERT_TRUE(c.act(cups));
         QTRY_COMPARE_WITH_TIMEOUT(ctx.printJobs.Following(), 0, 30000);
         QCoreApplication::processEvents();
         if (c.box.isEmpty()) {
             EXPECT_EQ(ui.Boxes().size(), boxes);
         } else {
             ASSERT_EQ(ui.Boxes().size(), boxes + 1);
-            EXPECT_EQ(ui.LastBox().text, c.box);
+            EXPECT_EQ(ui.LastBox().text, QString(c.box).replace("<log>", cups.ErrorLog()));
             EXPECT_EQ(ui.LastBox().icon, BoxIcon::Critical);
         }
         EXPECT_EQ(LastStatus(), c.status);
+        // The follower leaves no subscription behind.
+        EXPECT_EQ(cups.Subscriptions(), 0);
     }
 }
 

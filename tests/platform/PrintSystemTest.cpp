@@ -166,6 +166,9 @@ TEST(PrintSystemTest, AJobThePrintSystemDoesNotTakeIsAFailureWithItsReason) {
     EXPECT_EQ(result.reason,
               "The print system refused the job: Destination \"kvtest\" is not accepting jobs (Out of toner).");
     EXPECT_EQ(doc.ErrorNumber(), PaperPrinterFailed);
+    // The subscription asked for the job goes with the refusal.
+    EXPECT_EQ(result.subscription, 0);
+    EXPECT_EQ(cups.Subscriptions(), 0);
 
     // Taken again: the refusal before is not this job's.
     ASSERT_TRUE(cups.AcceptJobs());
@@ -193,21 +196,24 @@ TEST(PrintSystemTest, AJobThePrintSystemDoesNotTakeIsAFailureWithItsReason) {
 
 // A job is followed by the id the print system gave it, and told once it ends; one still waiting
 // (in a stopped printer's queue) when the follower goes, as the program ends, is told nothing and
-// not waited for.
+// not waited for. Either way the follower ends the subscription it was given.
 TEST(PrintSystemTest, AJobIsFollowedByItsIdToItsEnd) {
     KV_START_PRIVATE_PRINT_SYSTEM(cups);
     PaperDocument doc;
     DrawPages(doc, 1, QPageSize::Letter, 0);
     ASSERT_TRUE(cups.StopPrinter("Paused for paper"));
-    const PaperDocument::PrintResult printed = doc.Print({});
-    ASSERT_EQ(printed.outcome, PaperDocument::PrintOutcome::Printed) << printed.reason.toStdString();
-    ASSERT_GT(printed.job, 0);
-    EXPECT_EQ(printed.held, "Paused for paper");
-    QStringList told;
+    const PaperDocument::PrintResult waiting = doc.Print({});
+    ASSERT_EQ(waiting.outcome, PaperDocument::PrintOutcome::Printed) << waiting.reason.toStdString();
+    ASSERT_GT(waiting.job, 0);
+    EXPECT_EQ(waiting.held, "Paused for paper");
+    ASSERT_GT(waiting.subscription, 0);
+    EXPECT_EQ(cups.Subscriptions(), 1);
+    QList<PrintSystem::JobEnd> told;
+    const auto tell = [&told](const PrintSystem::JobEnd& end) { told << end; };
     QElapsedTimer ending;
     {
         PrintJobs jobs;
-        jobs.Follow(printed.job, printed.destination, [&told](const PrintSystem::JobEnd& end) { told << end.failure; });
+        jobs.Follow(waiting.job, waiting.subscription, waiting.destination, tell);
         QTest::qWait(600);
         EXPECT_EQ(jobs.Following(), 1);
         ending.start();
@@ -215,19 +221,46 @@ TEST(PrintSystemTest, AJobIsFollowedByItsIdToItsEnd) {
     EXPECT_LT(ending.elapsed(), 2000);
     QCoreApplication::processEvents();
     EXPECT_TRUE(told.isEmpty());
+    EXPECT_EQ(cups.Subscriptions(), 0);
 
+    // Printed while followed, by a subscription of its own.
+    DrawPages(doc, 1, QPageSize::Letter, 0);
+    const PaperDocument::PrintResult printed = doc.Print({});
+    ASSERT_EQ(printed.outcome, PaperDocument::PrintOutcome::Printed) << printed.reason.toStdString();
+    ASSERT_GT(printed.subscription, 0);
     PrintJobs jobs;
-    bool left = true;
-    jobs.Follow(printed.job, printed.destination, [&told, &left](const PrintSystem::JobEnd& end) {
-        told << end.failure;
-        left = end.left;
-    });
+    jobs.Follow(printed.job, printed.subscription, printed.destination, tell);
     ASSERT_TRUE(cups.StartPrinter());
-    QTRY_COMPARE_WITH_TIMEOUT(told, QStringList{QString()}, 30000);
-    // The print system keeps its jobs: this one is known to have printed.
-    EXPECT_FALSE(left);
+    QTRY_COMPARE_WITH_TIMEOUT(told.size(), 1, 30000);
+    EXPECT_EQ(told.front().outcome, PrintSystem::JobEnd::Outcome::Printed);
+    EXPECT_EQ(told.front().failure, "");
     EXPECT_EQ(jobs.Following(), 0);
+    EXPECT_EQ(cups.Subscriptions(), 0);
+    // Both jobs printed once the printer started.
     EXPECT_EQ(ReadPdfFacts(cups.WaitForPrintedFile()).pages, 1);
+}
+
+// A job that printed is told as printed even when the print system no longer lists it when it is
+// asked: here a second job pushed it out of a history of one job before it was followed.
+TEST(PrintSystemTest, AJobPushedOutOfTheHistoryAfterItPrintedIsToldAsPrinted) {
+    KV_START_PRIVATE_PRINT_SYSTEM(cups, PrivatePrintSystem::Config{.maxJobs = 1});
+    PaperDocument doc;
+    DrawPages(doc, 1, QPageSize::Letter, 0);
+    const PaperDocument::PrintResult first = doc.Print({});
+    ASSERT_EQ(first.outcome, PaperDocument::PrintOutcome::Printed) << first.reason.toStdString();
+    const QString file = cups.WaitForPrintedFile();
+    ASSERT_EQ(ReadPdfFacts(file).pages, 1);
+    ASSERT_TRUE(cups.Submit(file, "Second"));
+    ASSERT_EQ(ReadPdfFacts(cups.WaitForPrintedFile()).pages, 1);
+    ASSERT_EQ(cups.JobCount(), 1);
+    PrintJobs jobs;
+    std::optional<PrintSystem::JobEnd> told;
+    jobs.Follow(first.job, first.subscription, first.destination,
+                [&told](const PrintSystem::JobEnd& end) { told = end; });
+    QTRY_VERIFY_WITH_TIMEOUT(told.has_value(), 30000);
+    EXPECT_EQ(told->outcome, PrintSystem::JobEnd::Outcome::Printed);
+    EXPECT_EQ(told->failure, "");
+    EXPECT_EQ(cups.Subscriptions(), 0);
 }
 
 // The print system's address for the scope of the object, as CUPS_SERVER names it.

@@ -85,7 +85,10 @@ QString Tail(const QString& path) {
 
 }  // namespace
 
-PrivatePrintSystem::PrivatePrintSystem(bool withPrinter, JobHistory history) {
+PrivatePrintSystem::PrivatePrintSystem(bool withPrinter, JobHistory history)
+    : PrivatePrintSystem(Config{withPrinter, history}) {}
+
+PrivatePrintSystem::PrivatePrintSystem(const Config& config) {
     const QString cupsd = UnpackedServerProgram("cups-daemon", "usr/sbin/cupsd", reason_);
     if (cupsd.isEmpty()) return;
     if (QStandardPaths::findExecutable("cupsreject").isEmpty()) {
@@ -110,8 +113,13 @@ PrivatePrintSystem::PrivatePrintSystem(bool withPrinter, JobHistory history) {
     // unpacked one, as the filters run as lp, who may not reach into the user's cache.
     const QString scheduler = UnpackedServer("cups-daemon");
     bool linked = true;
-    for (const char* sub : {"backend", "daemon", "notifier"})
+    for (const char* sub : {"daemon", "notifier"})
         linked = linked && QFile::link(scheduler + "/usr/lib/cups/" + sub, folder_.Path("bin/") + sub);
+    // The backends one by one, so that a failing one of the test's own can go beside them.
+    const QString backends = scheduler + "/usr/lib/cups/backend";
+    linked = linked && QDir().mkpath(folder_.Path("bin/backend"));
+    for (const QString& backend : QDir(backends).entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot))
+        linked = linked && QFile::link(backends + "/" + backend, folder_.Path("bin/backend/") + backend);
     linked = linked && QFile::link("/usr/lib/cups/filter", folder_.Path("bin/filter"));
     const QFileInfoList rules =
         QDir("/usr/share/cups/mime").entryInfoList({"*.types", "*.convs"}, QDir::Files, QDir::Name);
@@ -127,9 +135,15 @@ PrivatePrintSystem::PrivatePrintSystem(bool withPrinter, JobHistory history) {
     const QString filesConf = folder_.Path("root/cups-files.conf");
     const bool written =
         WriteText(cupsdConf, "Listen " + socket_ + "\nLogLevel warn\nBrowsing Off\nWebInterface No\n" +
-                                 (history == JobHistory::None ? "PreserveJobHistory No\n" : "") +
-                                 "<Location />\n  Order Allow,Deny\n  Allow all\n</Location>\n"
-                                 "<Policy default>\n  <Limit All>\n    Order Deny,Allow\n  </Limit>\n</Policy>\n") &&
+                                 (config.history == JobHistory::None ? "PreserveJobHistory No\n" : "") +
+                                 (config.maxJobs > 0 ? QString("MaxJobs %1\n").arg(config.maxJobs) : QString()) +
+                                 "<Location />\n  Order Allow,Deny\n  Allow all\n</Location>\n<Policy default>\n" +
+                                 // Only a user nobody is may subscribe.
+                                 (config.subscriptions ? ""
+                                                       : "  <Limit Create-Printer-Subscriptions "
+                                                         "Create-Job-Subscriptions>\n    Require user "
+                                                         "kv-no-such-user\n  </Limit>\n") +
+                                 "  <Limit All>\n    Order Deny,Allow\n  </Limit>\n</Policy>\n") &&
         WriteText(filesConf, "ServerRoot " + folder_.Path("root") + "\nRequestRoot " + folder_.Path("spool") +
                                  "\nTempDir " + folder_.Path("spool/tmp") + "\nCacheDir " + folder_.Path("cache") +
                                  "\nStateDir " + folder_.Path("state") + "\nServerKeychain " +
@@ -138,11 +152,12 @@ PrivatePrintSystem::PrivatePrintSystem(bool withPrinter, JobHistory history) {
                                  "\nDocumentRoot " + folder_.Path("state") + "\nAccessLog " +
                                  folder_.Path("log/access_log") + "\nErrorLog " + folder_.Path("log/error_log") +
                                  "\nPageLog " + folder_.Path("log/page_log") + "\nFileDevice Yes\n") &&
-        (!withPrinter || (WriteText(folder_.Path("root/ppd/kvtest.ppd"), kPpd) &&
-                          WriteText(folder_.Path("root/printers.conf"),
-                                    QString("<DefaultPrinter %1>\nInfo Test queue\nDeviceURI file://%2\nState Idle\n"
-                                            "Accepting Yes\nShared No\n</DefaultPrinter>\n")
-                                        .arg(kPrinter, output_))));
+        (!config.withPrinter ||
+         (WriteText(folder_.Path("root/ppd/kvtest.ppd"), kPpd) &&
+          WriteText(folder_.Path("root/printers.conf"),
+                    QString("<DefaultPrinter %1>\nInfo Test queue\nDeviceURI file://%2\nState Idle\n"
+                            "Accepting Yes\nShared No\n</DefaultPrinter>\n")
+                        .arg(kPrinter, output_))));
     if (!written) {
         reason_ = "its configuration could not be written in " + base;
         return;
@@ -241,6 +256,14 @@ bool PrivatePrintSystem::SlowJobs(int milliseconds, const QString& failing, cons
                          .arg(failing, reason));
 }
 
+bool PrivatePrintSystem::FailingDevice(const QString& reason) {
+    // Asked with no arguments, a backend lists the devices it finds: none.
+    const QString backend = folder_.Path("bin/backend/kvfail");
+    return WriteText(backend, "#!/bin/sh\n[ $# -eq 0 ] && exit 0\necho 'ERROR: " + reason + "' >&2\nexit 1\n") &&
+           chmod(backend.toLocal8Bit().constData(), 0755) == 0 &&
+           Succeeds("lpadmin", {"-p", kPrinter, "-v", "kvfail:/", "-o", "printer-error-policy=abort-job"});
+}
+
 bool PrivatePrintSystem::Submit(const QString& file, const QString& title) {
     return Succeeds("lp", {"-d", kPrinter, "-t", title, file});
 }
@@ -249,12 +272,25 @@ bool PrivatePrintSystem::ClearQueue() {
     return Succeeds("cancel", {"-a", kPrinter}) && StartPrinter();
 }
 
-bool PrivatePrintSystem::CancelPendingJobs() {
+bool PrivatePrintSystem::CancelPendingJobs(const QString& user) {
     // lpstat names each job as queue-id.
     QStringList jobs;
     for (const QString& line : Client("lpstat", {"-o", kPrinter}).split('\n', Qt::SkipEmptyParts))
         jobs << line.section(' ', 0, 0).section('-', -1);
-    return !jobs.isEmpty() && Succeeds("cancel", jobs);
+    return !jobs.isEmpty() && Succeeds("cancel", QStringList{"-U", user} + jobs);
+}
+
+bool PrivatePrintSystem::PurgeJobs() {
+    return Succeeds("cancel", {"-a", "-x", kPrinter});
+}
+
+bool PrivatePrintSystem::WaitUntilPrinting() {
+    const QDeadlineTimer deadline(30000);
+    while (!Client("lpstat", {"-p", kPrinter}).contains(" now printing ")) {
+        if (deadline.hasExpired()) return false;
+        QThread::msleep(50);
+    }
+    return true;
 }
 
 bool PrivatePrintSystem::RemoveQueue() {
@@ -285,6 +321,32 @@ QString PrivatePrintSystem::WaitForPrintedFile() {
 
 int PrivatePrintSystem::JobCount() {
     return Client("lpstat", {"-W", "all", "-o", kPrinter}).split('\n', Qt::SkipEmptyParts).size();
+}
+
+int PrivatePrintSystem::Subscriptions() {
+    // No client tool lists subscriptions: asked as the program asks the print system.
+    http_t* http =
+        httpConnect2(socket_.toLocal8Bit().constData(), 0, nullptr, AF_LOCAL, HTTP_ENCRYPTION_NEVER, 1, 5000, nullptr);
+    if (!http) return -1;
+    ipp_t* request = ippNewRequest(IPP_OP_GET_SUBSCRIPTIONS);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, "ipp://localhost/");
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ipp_t* response = cupsDoRequest(http, request, "/");
+    int count = -1;
+    // A print system with none answers that it found none.
+    if (response && ippGetStatusCode(response) == IPP_STATUS_ERROR_NOT_FOUND) count = 0;
+    if (response && ippGetStatusCode(response) <= IPP_STATUS_OK_EVENTS_COMPLETE) {
+        count = 0;
+        for (ipp_attribute_t* a = ippFirstAttribute(response); a; a = ippNextAttribute(response))
+            if (ippGetName(a) && QByteArray(ippGetName(a)) == "notify-subscription-id") ++count;
+    }
+    ippDelete(response);
+    httpClose(http);
+    return count;
+}
+
+QString PrivatePrintSystem::ErrorLog() const {
+    return folder_.Path("log/error_log");
 }
 
 PdfFacts ReadPdfFacts(const QString& file, int sheet) {

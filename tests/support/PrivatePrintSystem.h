@@ -26,8 +26,20 @@ public:
     // or lets them go at once (PreserveJobHistory No).
     enum class JobHistory { Kept, None };
 
+    struct Config {
+        // false: a print system without any printer.
+        bool withPrinter = true;
+        JobHistory history = JobHistory::Kept;
+        // The most jobs it keeps, ended ones included (MaxJobs): a new job pushes the oldest ended
+        // one out of the history. 0: its own default.
+        int maxJobs = 0;
+        // false: it refuses every subscription to its events, as a policy may.
+        bool subscriptions = true;
+    };
+
     // withPrinter false: a print system without any printer.
     explicit PrivatePrintSystem(bool withPrinter = true, JobHistory history = JobHistory::Kept);
+    explicit PrivatePrintSystem(const Config& config);
     ~PrivatePrintSystem();
     PrivatePrintSystem(const PrivatePrintSystem&) = delete;
     PrivatePrintSystem& operator=(const PrivatePrintSystem&) = delete;
@@ -48,14 +60,22 @@ public:
     // The printer's filter takes `milliseconds` over every job from now on, then fails the jobs
     // whose title holds `failing`, saying reason, and prints the others.
     bool SlowJobs(int milliseconds, const QString& failing, const QString& reason);
+    // The queue's device fails every job it is given, saying reason, and the queue then aborts the
+    // job (printer-error-policy abort-job), as a printer that cannot be reached does.
+    bool FailingDevice(const QString& reason);
     // A job of this user, as `lp` sends it: the file under the title given.
     bool Submit(const QString& file, const QString& title);
     // The jobs of the queue that have not ended.
     int PendingJobs();
     // Every job of the queue cancelled, and the printer printing again (a failed job stops it).
     bool ClearQueue();
-    // The jobs of the queue that have not ended are cancelled by someone else, as `cancel` does.
-    bool CancelPendingJobs();
+    // The jobs of the queue that have not ended are cancelled, as `cancel` does, by the user named
+    // (another than the test's).
+    bool CancelPendingJobs(const QString& user);
+    // Every job of the queue is purged, ended or not, as `cancel -a -x` does: it leaves no record.
+    bool PurgeJobs();
+    // Waits until the queue prints a job (a slow filter has it in hand); false when none came.
+    bool WaitUntilPrinting();
     // The queue is removed from the print system (as `lpadmin -x` does), and the jobs it holds
     // with it.
     bool RemoveQueue();
@@ -65,8 +85,12 @@ public:
     // Waits until every job of the queue has ended and answers the file the last one printed
     // ("" when none was printed); the next job's file replaces it.
     QString WaitForPrintedFile();
-    // Jobs the print system has taken so far.
+    // Jobs the print system lists, ended ones included.
     int JobCount();
+    // The subscriptions to its events it holds, anyone's; -1 when it could not be asked.
+    int Subscriptions();
+    // The scheduler's error log, which its messages of failed jobs name.
+    QString ErrorLog() const;
 
 private:
     QString Client(const QString& program, const QStringList& arguments, int* exitCode = nullptr);
