@@ -8,8 +8,15 @@
 # - What a killed run of an earlier version left (masks, its policy-rc.d, its record) is removed
 #   where the record shows it as its own, once; the administrator's unmask, enable, mask and
 #   policy stay. A record it cannot read whole is said, and nothing is undone from it.
-# - A process the package run leaves behind does not hold the runs' lock.
-# - Without root and without sudo it says what is missing and the command that installs it.
+# - A record of the first versions (no version line) is read by their rules: the servers' enable
+#   links their killed run made go, and nothing starts while their package run is finished.
+# - A process the package run leaves behind does not hold the runs' lock; runs with other cache
+#   folders take the same lock; a run started while a killed run's package run goes on waits for it.
+# - Without root and without sudo it says what is missing, the command that installs it, and the
+#   services that command brings.
+# - On a machine that has everything, in another language, without apt's lists or without HOME, it
+#   prints nothing; a cache folder that cannot be written, or a full disk, is said in its own words
+#   once the packages are installed, and leaves nothing half unpacked.
 # Usage: install_deps_interrupted_test.sh <install-deps>
 set -u
 script="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
@@ -34,15 +41,18 @@ fail() {
 tools="$work/tools"
 mkdir -p "$tools"
 for tool in bash sh env id sed grep awk tr sort cut cat mkdir rm rmdir ln mv stat find mktemp chmod readlink \
-    touch sleep flock setsid dpkg-deb tar gzip xz basename dirname head seq timeout; do
+    touch sleep flock setsid dpkg-deb tar gzip xz basename dirname head tail seq timeout; do
     path="$(command -v "$tool")" || { echo "SKIP: $tool is missing"; exit 77; }
     ln -s "$path" "$tools/$tool"
 done
 
 # The stand-ins: dpkg's states in R/var/lib/dpkg/states ("name state" a line), its journal while a
-# package is in hand. perl recommends kv-daemon, whose set-up enables its unit and starts it;
-# chromium pulls in dbus, whose set-up starts the bus; python3-aiosmtpd's set-up leaves a process
-# running, as a daemon a package starts would.
+# package is in hand, dpkg's lock held by apt-get while it installs. perl recommends kv-daemon,
+# whose set-up enables its unit and starts it; chromium pulls in dbus, whose set-up starts the bus;
+# lighttpd's set-up enables its unit and boot script and starts it (each start asks policy-rc.d, as
+# invoke-rc.d does); python3-aiosmtpd's set-up leaves a process running, as a daemon a package
+# starts would. apt-cache speaks German where LANGUAGE asks for it, as apt does, and knows no
+# version without its lists.
 stubs="$work/stubs"
 mkdir -p "$stubs"
 cat >"$stubs/common.sh" <<'EOF'
@@ -56,13 +66,15 @@ set_state() {
 }
 state_of() { sed -n "s/^$1 //p" "$db"; }
 # A process that stays, named for the test so that it can be found and ended.
-linger() { setsid bash -c "exec -a 'kv-standin-$STUBS_OWNER-$1' sleep 300" </dev/null >/dev/null 2>&1 & }
+linger() { setsid bash -c "exec -a 'kv-standin-$STUBS_OWNER-$1' sleep 300" </dev/null >/dev/null 2>&1 8>&- & }
+# Whether policy-rc.d lets the service start.
+starts() { [ ! -e "$R/usr/sbin/policy-rc.d" ] || sh "$R/usr/sbin/policy-rc.d" "$1" start || [ $? -ne 101 ]; }
 unpack() {
     touch "$R/var/lib/dpkg/updates/0001"
     set_state "$1" half-installed
     if [ "$(cat "$STUBS/pause" 2>/dev/null)" = "$1" ]; then
         touch "$STUBS/paused"
-        sleep 300
+        while [ "$(cat "$STUBS/pause" 2>/dev/null)" = "$1" ]; do sleep 0.05; done
     fi
     set_state "$1" unpacked
 }
@@ -71,9 +83,16 @@ configure() {
         kv-daemon)
             mkdir -p "$R/etc/systemd/system/multi-user.target.wants"
             ln -sf /lib/systemd/system/kv-daemon.service "$R/etc/systemd/system/multi-user.target.wants/"
-            linger service
+            ! starts kv-daemon || linger service
             ;;
-        dbus) linger service ;;
+        lighttpd)
+            mkdir -p "$R/etc/systemd/system/multi-user.target.wants" "$R/etc/init.d" "$R/etc/rc2.d"
+            ln -sf /lib/systemd/system/lighttpd.service "$R/etc/systemd/system/multi-user.target.wants/"
+            touch "$R/etc/init.d/lighttpd" "$R/lib/systemd/system/lighttpd.service"
+            ln -sf ../init.d/lighttpd "$R/etc/rc2.d/S01lighttpd"
+            ! starts lighttpd || linger service
+            ;;
+        dbus) ! starts dbus || linger service ;;
         python3-aiosmtpd) linger child ;;
     esac
     set_state "$1" installed
@@ -101,16 +120,30 @@ while [ $# -gt 0 ]; do
     shift
 done
 case "${names[0]:-}" in
-    install) [ "$simulate" = 0 ] || { [[ " ${names[*]} " != *" chromium "* ]] || echo "Inst dbus (1.0)"; exit 0; } ;;&
+    install)
+        if [ "$simulate" = 1 ]; then
+            [[ " ${names[*]} " != *" chromium "* ]] || echo "Inst dbus (1.0)"
+            [[ " ${names[*]} " != *" xvfb "* ]] || echo "Inst x11-common (1.0)"
+            exit 0
+        fi
+        ;;&
     download)
         p="${names[-1]%%=*}"
-        mkdir -p pkg/DEBIAN pkg/usr/sbin
-        printf 'Package: %s\nVersion: 1.0-1\nArchitecture: all\nMaintainer: t <t@t>\nDescription: t\n' "$p" >pkg/DEBIAN/control
-        printf '#!/bin/sh\n' >"pkg/usr/sbin/$([ "$p" = cups-daemon ] && echo cupsd || echo "$p")"
-        chmod 755 pkg/usr/sbin/*
-        dpkg-deb -b pkg "${p}_1.0-1_all.deb" >/dev/null && rm -rf pkg
+        pkg="$STUBS/pkg-$$"
+        mkdir -p "$pkg/DEBIAN" "$pkg/usr/sbin"
+        printf 'Package: %s\nVersion: 1.0-1\nArchitecture: all\nMaintainer: t <t@t>\nDescription: t\n' "$p" >"$pkg/DEBIAN/control"
+        printf '#!/bin/sh\n' >"$pkg/usr/sbin/$([ "$p" = cups-daemon ] && echo cupsd || echo "$p")"
+        chmod 755 "$pkg"/usr/sbin/*
+        # A package that unpacks to far more than it takes to download.
+        if [ -e "$STUBS/big" ]; then head -c 4000000 /dev/zero >"$pkg/usr/sbin/data"; fi
+        dpkg-deb -b "$pkg" "${p}_1.0-1_all.deb" >/dev/null
+        status=$?
+        rm -rf "$pkg"
+        exit "$status"
         ;;
     install)
+        exec 8>>"$R/var/lib/dpkg/lock-frontend"
+        flock 8
         set -- "${names[@]:1}"
         todo=()
         for p in "$@"; do
@@ -142,18 +175,42 @@ while read -r name state; do
     if [ $# -eq 0 ] || [[ " $* " == *" $name "* ]]; then echo "$name install ok $state"; fi
 done <"$R/var/lib/dpkg/states"
 EOF
-printf '#!/bin/sh\necho "  Candidate: 1.0-1"\n' >"$stubs/apt-cache"
+cat >"$stubs/apt-cache" <<'EOF'
+#!/bin/sh
+[ -d "$KV_INSTALL_DEPS_ROOT/var/lib/apt/lists" ] || exit 0
+language="${LANGUAGE:-}"
+[ "${LC_ALL:-}" != C ] || language=""
+case "$language" in
+    de*) echo "  Installationskandidat: 1.0-1" ;;
+    *) echo "  Candidate: 1.0-1" ;;
+esac
+EOF
+cat >"$stubs/getent" <<'EOF'
+#!/bin/sh
+[ "$1" = passwd ] && awk -F: -v id="$2" '$3 == id { print; found = 1 } END { exit !found }' "$KV_INSTALL_DEPS_ROOT/etc/passwd"
+EOF
+cat >"$stubs/update-rc.d" <<'EOF'
+#!/bin/bash
+. "$STUBS/common.sh"
+[ "$2" = disable ] || exit 1
+for link in "$R"/etc/rc[2-5].d/S[0-9][0-9]"$1"; do
+    [ -L "$link" ] && mv "$link" "${link%/*}/K01$1"
+done
+exit 0
+EOF
 printf '#!/bin/sh\n. "$STUBS/common.sh"\n' >"$stubs/deb-systemd-helper"
 printf '#!/bin/sh\n[ "$1" != -n ] || shift\nexec "$@"\n' >"$stubs/sudo"
 chmod +x "$stubs"/*
 
 # A fresh root where every package of both lists is installed but those named, with one enabled
-# unit of the administrator's own.
+# unit of the administrator's own, apt's lists, the system's lock folder, and accounts whose home
+# folders are in the test's folder.
 new_root() {
     R="$work/root-${case_name//[^a-zA-Z0-9]/-}"
-    rm -rf "$R" "$work/cache" "$stubs/calls" "$stubs/pause" "$stubs/paused"
+    rm -rf "$R" "$work/cache" "$work/home" "$stubs/calls" "$stubs/pause" "$stubs/paused" "$stubs/big"
     mkdir -p "$R/var/lib/dpkg/updates" "$R/etc/systemd/system/multi-user.target.wants" "$R/usr/sbin" \
-        "$R/lib/systemd/system" "$R/etc/init.d" "$R/etc/rc2.d"
+        "$R/lib/systemd/system" "$R/etc/init.d" "$R/etc/rc2.d" "$R/var/lib/apt/lists" "$R/run/lock"
+    printf 'root:x:0:0:root:%s:/bin/sh\nuser:x:1000:1000::%s-1000:/bin/sh\n' "$work/home" "$work/home" >"$R/etc/passwd"
     ln -s /lib/systemd/system/mine.service "$R/etc/systemd/system/multi-user.target.wants/mine.service"
     local p
     for p in $("$script" --list run) $("$script" --list test); do
@@ -161,15 +218,20 @@ new_root() {
     done >"$R/var/lib/dpkg/states"
 }
 # Runs install-deps on the root ($1: --test or ""), the stand-ins first on PATH; sudo only with $2.
-# A run that takes a minute is ended (status 124).
+# Its environment: cache_env (where its cache folder is) and extra_env; wrap goes before it. A run
+# that takes a minute is ended (status 124).
+cache_env=(HOME="$work" XDG_CACHE_HOME="$work/cache")
+extra_env=()
+# A command the run is started through (a mount namespace of its own).
+wrap=()
 run() {
     local path="$stubs:$tools"
     [ "${2:-}" = sudo ] || path="$work/nosudo:$tools"
-    timeout 60 env -i HOME="$work" XDG_CACHE_HOME="$work/cache" PATH="$path" KV_INSTALL_DEPS_ROOT="$R" STUBS="$stubs" \
+    "${wrap[@]}" timeout 60 env -i "${cache_env[@]}" "${extra_env[@]}" PATH="$path" KV_INSTALL_DEPS_ROOT="$R" STUBS="$stubs" \
         STUBS_OWNER="$$" bash "$script" $1
 }
 mkdir -p "$work/nosudo"
-for s in apt-get dpkg dpkg-query apt-cache deb-systemd-helper; do ln -s "$stubs/$s" "$work/nosudo/$s"; done
+for s in apt-get dpkg dpkg-query apt-cache deb-systemd-helper getent update-rc.d; do ln -s "$stubs/$s" "$work/nosudo/$s"; done
 printf '#!/bin/sh\n[ "$1" = -u ] && echo 1000 || exec %s "$@"\n' "$(command -v id)" >"$work/nosudo/id"
 chmod +x "$work/nosudo/id"
 # What starts at boot, and the stand-in services running.
@@ -180,7 +242,7 @@ services() { pgrep -fc "kv-standin-$$-service" || true; }
 # next run, which installs no recommendation and says what the browser's dbus is.
 for signal in KILL TERM; do
     case_name="SIG$signal during the package run"
-    new_root python3-aiosmtpd perl chromium dbus
+    new_root python3-aiosmtpd perl chromium dbus xvfb
     echo perl >"$stubs/pause"
     before_enabled="$(enabled)"
     before_services="$(services)"
@@ -199,6 +261,8 @@ for signal in KILL TERM; do
     grep -q "^install-deps: chromium needs the system message bus, so dbus come" "$work/first" ||
         fail "dbus was not said: $(cat "$work/first")"
     grep -q "message bus" <<<"$out" && fail "dbus was said again: $out"
+    grep -q "x11-common, whose boot script /etc/init.d/x11-common" "$work/first" ||
+        fail "x11-common's boot script was not said: $(cat "$work/first")"
     audit="$(STUBS="$stubs" KV_INSTALL_DEPS_ROOT="$R" "$stubs/dpkg" --audit)"
     [ -z "$audit" ] || fail "dpkg --audit still lists: $audit"
     [ ! -e "$R/var/lib/dpkg/updates/0001" ] || fail "dpkg's journal is left"
@@ -214,30 +278,41 @@ for signal in KILL TERM; do
     pkill -KILL -f "kv-standin-$$" 2>/dev/null
 done
 
-# SIGTERM to the run that was started, and to it alone (kill <pid>), while the package run goes on:
-# the run holds the lock until it ends, so that another run started meanwhile waits for it rather
-# than take the package run still going on for one cut short.
-case_name="SIGTERM to the run alone"
-new_root perl
-echo perl >"$stubs/pause"
-setsid env -i HOME="$work" XDG_CACHE_HOME="$work/cache" PATH="$stubs:$tools" KV_INSTALL_DEPS_ROOT="$R" \
-    STUBS="$stubs" STUBS_OWNER="$$" bash "$script" --test >"$work/first" 2>&1 &
-leader=$!
-for _ in $(seq 200); do [ -e "$stubs/paused" ] && break; sleep 0.05; done
-[ -e "$stubs/paused" ] || fail "the package run never reached perl: $(cat "$work/first")"
-kill -TERM "$leader"
-rm -f "$stubs/pause"
-run --test sudo >"$work/second" 2>&1 &
-second=$!
-for _ in $(seq 200); do grep -q waiting "$work/second" && break; sleep 0.05; done
-grep -q "waiting for another run of install-deps to end" "$work/second" ||
-    fail "a run started meanwhile did not wait for it: $(cat "$work/second")"
-kill -KILL -- "-$leader" 2>/dev/null
-wait "$leader" 2>/dev/null
-wait "$second" || fail "the run after it failed: $(cat "$work/second")"
-audit="$(STUBS="$stubs" KV_INSTALL_DEPS_ROOT="$R" "$stubs/dpkg" --audit)"
-[ -z "$audit" ] || fail "dpkg --audit still lists: $audit"
-pkill -KILL -f "kv-standin-$$" 2>/dev/null
+# A signal to the run that was started, and to it alone (kill <pid>), while the package run goes
+# on. SIGTERM: the run holds the lock until it ends, so that another run started meanwhile (with
+# a cache folder of its own: the lock is the machine's) waits for it rather than take the package
+# run still going on for one cut short. SIGKILL frees the lock, and a run started meanwhile waits
+# for the package run itself, saying so, and installs nothing.
+for signal in TERM KILL; do
+    case_name="SIG$signal to the run alone"
+    new_root perl
+    echo perl >"$stubs/pause"
+    setsid env -i HOME="$work" XDG_CACHE_HOME="$work/cache" PATH="$stubs:$tools" KV_INSTALL_DEPS_ROOT="$R" \
+        STUBS="$stubs" STUBS_OWNER="$$" bash "$script" --test >"$work/first" 2>&1 &
+    leader=$!
+    for _ in $(seq 200); do [ -e "$stubs/paused" ] && break; sleep 0.05; done
+    [ -e "$stubs/paused" ] || fail "the package run never reached perl: $(cat "$work/first")"
+    kill -"$signal" "$leader"
+    [ "$signal" = TERM ] || wait "$leader" 2>/dev/null
+    cache_env=(HOME="$work" XDG_CACHE_HOME="$work/other-cache")
+    run --test sudo >"$work/second" 2>&1 &
+    second=$!
+    cache_env=(HOME="$work" XDG_CACHE_HOME="$work/cache")
+    if [ "$signal" = TERM ]; then said="waiting for another run of install-deps to end"
+    else said="waiting for the package run still going on (.*process [0-9]*) to end"; fi
+    for _ in $(seq 200); do grep -q "$said" "$work/second" && break; sleep 0.05; done
+    grep -q "$said" "$work/second" || fail "a run started meanwhile did not wait for it: $(cat "$work/second")"
+    rm -f "$stubs/pause"
+    wait "$leader" 2>/dev/null
+    wait "$second" || fail "the run after it failed: $(cat "$work/second")"
+    grep -Eq "installing|cut short" "$work/second" && fail "the run after it did the package run again: $(cat "$work/second")"
+    audit="$(STUBS="$stubs" KV_INSTALL_DEPS_ROOT="$R" "$stubs/dpkg" --audit)"
+    [ -z "$audit" ] || fail "dpkg --audit still lists: $audit"
+    [ "$(grep "^apt-get.* install perl" "$stubs/calls" | grep -vc -- " -s ")" = 1 ] ||
+        fail "perl was installed again: $(cat "$stubs/calls")"
+    pkill -KILL -f "kv-standin-$$" 2>/dev/null
+    rm -rf "$work/other-cache"
+done
 
 # A daemon the package run starts outlives the run and must not hold the lock: the next run
 # starts at once and waits for no one.
@@ -313,6 +388,69 @@ grep -q "left /etc/systemd/system/cups.path as they are" <<<"$out" || fail "the 
 out="$(run "" sudo 2>&1)"
 [ -z "$out" ] || fail "the next run printed: $out"
 
+# The first versions' leftovers of a run killed in its package run: their record (the enable links
+# there were before the run, and no version line) and their policy-rc.d, which refuses every
+# service. Their rule, which the next run follows: once the package run is finished, the servers'
+# enable and start links made since the record go, unless the unit or script had one before.
+# - unpacked: lighttpd was unpacked, not set up; set up now, it must not start.
+# - set up: lighttpd and cups.socket were enabled by the killed run; cups.path was enabled before
+#   it, theirs.service by the administrator since.
+# - cut, no record: what the killed run enabled cannot be told, and is said with its command.
+write_first_leftovers() {
+    mkdir -p "$R/var/lib/kvsuite"
+    {
+        echo "# kvsuite install-deps: an install in progress; the script's next run finishes it."
+        echo "owner 4242"
+        echo "policy own"
+        (cd "$R" && find etc/systemd/system -mindepth 1 -maxdepth 2 -type l -printf 'link /%p\t%l\n' | sort)
+    } >"$R/var/lib/kvsuite/install-deps.state"
+    printf '#!/bin/sh\n%s\nexit 101\n' \
+        "# kvsuite install-deps: no service starts while it installs packages; it removes this file." \
+        >"$R/usr/sbin/policy-rc.d"
+}
+for kind in unpacked "set up" cut "no record"; do
+    case_name="the first versions' leftovers, $kind"
+    new_root
+    s="$R/etc/systemd/system"
+    mkdir -p "$s/sockets.target.wants" "$s/paths.target.wants"
+    ln -s /lib/systemd/system/cups.path "$s/paths.target.wants/cups.path"
+    write_first_leftovers
+    if [ "$kind" = unpacked ]; then
+        echo "lighttpd unpacked" >>"$R/var/lib/dpkg/states"
+    else
+        echo "lighttpd installed" >>"$R/var/lib/dpkg/states"
+        STUBS="$stubs" KV_INSTALL_DEPS_ROOT="$R" STUBS_OWNER="$$" bash -c '. "$STUBS/common.sh"; configure lighttpd'
+        ln -s /lib/systemd/system/cups.socket "$s/sockets.target.wants/cups.socket"
+        ln -s /lib/systemd/system/theirs.service "$s/multi-user.target.wants/theirs.service"
+    fi
+    case "$kind" in
+        cut) printf '%s' "$(cat "$R/var/lib/kvsuite/install-deps.state")" >"$R/var/lib/kvsuite/install-deps.state" ;;
+        "no record") rm -r "$R/var/lib/kvsuite" ;;
+    esac
+    out="$(run "" sudo 2>&1)" || fail "the run failed: $out"
+    [ "$(services)" -eq 0 ] || fail "a service started: $out"
+    [ ! -e "$R/usr/sbin/policy-rc.d" ] || fail "its policy-rc.d stays"
+    [ ! -e "$R/var/lib/kvsuite" ] || fail "its record stays"
+    [ -L "$s/multi-user.target.wants/mine.service" ] && [ -L "$s/paths.target.wants/cups.path" ] ||
+        fail "a link that was there before the run went"
+    [ "$kind" = unpacked ] || [ -L "$s/multi-user.target.wants/theirs.service" ] || fail "the administrator's link went"
+    case "$kind" in
+        unpacked | "set up")
+            [ ! -L "$s/multi-user.target.wants/lighttpd.service" ] && [ ! -L "$s/sockets.target.wants/cups.socket" ] &&
+                [ ! -L "$R/etc/rc2.d/S01lighttpd" ] || fail "a server starts at boot: $(enabled)"
+            grep -q "removed what an earlier, interrupted run left: /usr/sbin/policy-rc.d, .*multi-user.target.wants/lighttpd.service" <<<"$out" ||
+                fail "what it removed is not said: $out"
+            ;;
+        *)
+            grep -q 'lighttpd.service.* start at boot: if you did not enable them, `systemctl disable [^`]*lighttpd.service' <<<"$out" &&
+                grep -q 'update-rc.d lighttpd disable' <<<"$out" || fail "the commands are not said: $out"
+            ;;
+    esac
+    out="$(run "" sudo 2>&1)"
+    [ -z "$out" ] || fail "the next run printed: $out"
+    pkill -KILL -f "kv-standin-$$" 2>/dev/null
+done
+
 case_name="an administrator's own policy-rc.d"
 new_root
 printf '#!/bin/sh\nexit 101\n' >"$R/usr/sbin/policy-rc.d"
@@ -341,18 +479,93 @@ for kind in empty crlf cut; do
 done
 
 # Without root or sudo: what is missing and the command, and a failure; nothing missing, silence.
+# What the command brings that is a system service or a boot script is said with it.
 case_name="no root"
-new_root cmake ccache
-out="$(run "" 2>&1)"
+new_root cmake ccache chromium xvfb
+out="$(run --test 2>&1)"
 status=$?
 [ "$status" -ne 0 ] || fail "it did not fail"
-grep -q "not installed: cmake ccache" <<<"$out" && grep -q "apt-get install --no-install-recommends cmake ccache" <<<"$out" ||
+grep -q "not installed: cmake ccache xvfb chromium" <<<"$out" &&
+    grep -q "apt-get install --no-install-recommends cmake ccache xvfb chromium" <<<"$out" ||
     fail "it did not say what is missing and how to install it: $out"
+grep -q "so dbus come with it: system services" <<<"$out" && grep -q "/etc/init.d/x11-common" <<<"$out" ||
+    fail "it did not say the services the command brings: $out"
 grep -q "sudo:" <<<"$out" && fail "sudo's own words: $out"
-grep -q "^apt-get" "$stubs/calls" 2>/dev/null && fail "it called apt-get: $(cat "$stubs/calls")"
+grep "^apt-get" "$stubs/calls" 2>/dev/null | grep -v -- " -s \|^apt-get download " && fail "it called apt-get: $(cat "$stubs/calls")"
 new_root
 out="$(run "" 2>&1)" || fail "with nothing missing it failed: $out"
 [ -z "$out" ] || fail "with nothing missing it printed: $out"
+
+# A machine that has everything, once the servers are unpacked: in another language, without apt's
+# lists, without HOME (the account's home folder as the account lists give it serves): it prints
+# nothing and downloads nothing.
+for kind in "LANGUAGE=de" "no apt lists" "no HOME"; do
+    case_name="$kind"
+    new_root
+    [ "$kind" != "no HOME" ] || cache_env=(XDG_CACHE_HOME="$work/home/.cache")
+    out="$(run --test sudo 2>&1)" || fail "the servers were not unpacked: $out"
+    rm -f "$stubs/calls"
+    case "$kind" in
+        LANGUAGE=de) extra_env=(LANG=C.UTF-8 LANGUAGE=de) ;;
+        "no apt lists") rm -r "$R/var/lib/apt/lists" ;;
+        "no HOME") cache_env=() ;;
+    esac
+    out="$(run --test sudo 2>&1)"
+    status=$?
+    [ "$status" -eq 0 ] && [ -z "$out" ] || fail "it said ($status): $out"
+    grep -q download "$stubs/calls" 2>/dev/null && fail "it downloaded: $(cat "$stubs/calls")"
+    if [ "$kind" = "no HOME" ]; then
+        out="$(run --servers sudo 2>&1)"
+        [ "$out" = "$work/home/.cache/kvsuite/test-servers" ] || fail "--servers said: $out"
+        out="$(run "--list run" sudo 2>&1)"
+        grep -qx cmake <<<"$out" || fail "--list run said: $out"
+    fi
+    cache_env=(HOME="$work" XDG_CACHE_HOME="$work/cache")
+    extra_env=()
+done
+
+# Without apt's lists and with nothing unpacked, it says where the lists come from.
+case_name="no apt lists, nothing unpacked"
+new_root
+rm -r "$R/var/lib/apt/lists"
+out="$(run --test sudo 2>&1)"
+status=$?
+[ "$status" -ne 0 ] && grep -q 'apt knows no version of lighttpd to download: `apt-get update` as root' <<<"$out" ||
+    fail "it said ($status): $out"
+
+# A cache folder it cannot write (a read-only file system), and one on a full disk: the packages are
+# installed all the same, then the servers' unpack fails, saying why and what to do in its own
+# words, and leaves nothing half unpacked.
+if [ "$(id -u)" -eq 0 ] && unshare -m true 2>/dev/null; then
+    for kind in "read-only" "full"; do
+        case_name="a $kind cache folder"
+        new_root cmake
+        mkdir -p "$work/cache"
+        if [ "$kind" = full ]; then
+            touch "$stubs/big"
+            mount_cache='mount -t tmpfs -o size=256k kv-full "$1"'
+            said="the disk that holds it is full. Free some space there, or set XDG_CACHE_HOME"
+        else
+            mount_cache='mount --bind "$1" "$1" && mount -o remount,bind,ro "$1"'
+            said="it is on a read-only file system. Make it writable, or set XDG_CACHE_HOME"
+        fi
+        wrap=(unshare -m --propagation private bash -c "$mount_cache"' || exit 90
+            cache="$1"; shift; "$@"; status=$?; find "$cache" -mindepth 1 >"$cache.left"; exit $status' _ "$work/cache")
+        out="$(run --test sudo 2>&1)"
+        status=$?
+        wrap=()
+        [ "$status" -ne 0 ] && [ "$status" -ne 90 ] || fail "it did not fail ($status): $out"
+        grep -q "^cmake installed" "$R/var/lib/dpkg/states" || fail "the packages were not installed: $out"
+        grep -q "^install-deps: the packages are installed, but the tests' web and print servers cannot be unpacked into $work/cache/kvsuite/test-servers: $said" <<<"$out" ||
+            fail "not said in its own words: $out"
+        grep -q "^tar:\|^dpkg-deb\|^mkdir:" <<<"$out" && fail "the tools' words: $out"
+        left="$(grep -v "/kvsuite$\|/test-servers$" "$work/cache.left")"
+        [ -z "$left" ] || fail "left in the cache folder: $left"
+        rm -f "$work/cache.left"
+    done
+else
+    echo "not run: the read-only and full cache folders (mount namespaces need the superuser)"
+fi
 
 if [ "$failures" -gt 0 ]; then
     echo "$failures failures"

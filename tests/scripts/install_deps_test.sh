@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # install-deps on a machine that has everything: every name of both lists is a real, installed
 # package, and runs of either list print nothing and never reach apt-get or sudo (so no network
-# is needed). Its usage is told whole, and `make uninstall` never installs packages.
+# is needed), whatever language apt speaks. Its usage is told whole, and `make uninstall` never installs packages.
 set -u
 script="$1"
 source_dir="$(cd "$(dirname "$script")/.." && pwd)"
@@ -43,9 +43,13 @@ for p in $names; do
     fi
 done
 
-for run in "" --test ""; do
-    out="$(PATH="$stubs:$PATH" "$script" $run 2>&1)" || { echo "FAIL: run '$run' exited non-zero: $out"; exit 1; }
-    if [ -n "$out" ]; then echo "FAIL: run '$run' printed: $out"; exit 1; fi
+# In English and in another language (apt's words translated, where its translations are here).
+for language in "" de; do
+    for run in "" --test ""; do
+        out="$(PATH="$stubs:$PATH" LANG=C.UTF-8 LANGUAGE="$language" "$script" $run 2>&1)" ||
+            { echo "FAIL: run '$run' (LANGUAGE=$language) exited non-zero: $out"; exit 1; }
+        if [ -n "$out" ]; then echo "FAIL: run '$run' (LANGUAGE=$language) printed: $out"; exit 1; fi
+    done
 done
 if [ -e "$stubs/calls" ]; then echo "FAIL: package tools were called: $(cat "$stubs/calls")"; exit 1; fi
 

@@ -51,16 +51,33 @@ inline QString TemporaryParentForOtherUsers() {
 // The machine's account lists with the test's users and groups added: copies of /etc/passwd and
 // /etc/group that a child of the test sees in their place (EnterAccountLists), so that what the
 // system's name services say of the test's ids, which the programs ask, is what the test chose.
+// The accounts and groups exist in these copies alone, so each run of a test has its own, and
+// nothing a test does reaches the machine's lists or another run's.
 struct AccountLists {
     QByteArray passwd;  // the copies, readable by every user
     QByteArray group;
+    QByteArray layer;           // the folder that holds them (and nothing else)
+    QByteArray overlayOptions;  // the mount options that lay it over /etc
 };
 
-// Writes the copies into folder, with the lines given added ("name:x:uid:gid::/:/bin/false",
+// Writes the copies into folder/etc, with the lines given added ("name:x:uid:gid::/:/bin/false",
 // "name:x:gid:member,member"); nothing when they could not be written (the test is failed).
 inline std::optional<AccountLists> MakeAccountLists(const QString& folder, const QStringList& passwdLines,
                                                     const QStringList& groupLines) {
-    AccountLists lists{QFile::encodeName(folder + "/passwd"), QFile::encodeName(folder + "/group")};
+    const QString layer = folder + "/etc";
+    // Laid over /etc, the folder gives it its rights: every user must pass it.
+    const bool made = QDir().mkpath(layer) && ::chmod(QFile::encodeName(layer).constData(), 0755) == 0;
+    EXPECT_TRUE(made) << layer.toStdString();
+    if (!made) return std::nullopt;
+    AccountLists lists{
+        QFile::encodeName(layer + "/passwd"), QFile::encodeName(layer + "/group"), QFile::encodeName(layer), {}};
+    // A folder name's own colons, commas and backslashes are escaped in the options.
+    QByteArray escaped;
+    for (const char c : lists.layer) {
+        if (c == ':' || c == ',' || c == '\\') escaped += '\\';
+        escaped += c;
+    }
+    lists.overlayOptions = "lowerdir=" + escaped + ":/etc";
     const auto write = [](const char* system, const QByteArray& copy, const QStringList& lines) {
         QFile source(QString::fromLatin1(system));
         QFile target(QFile::decodeName(copy));
@@ -82,9 +99,15 @@ inline std::optional<AccountLists> MakeAccountLists(const QString& folder, const
 // In a child of the test: a mount namespace of its own in which the copies stand in place of the
 // machine's lists. System calls only, as a child of a test with threads may make. False when the
 // namespace cannot be made (which needs the superuser).
+// The copies are laid over the whole of /etc (a read-only overlay; every other file of /etc shows
+// through): a copy bind-mounted over the file /etc/passwd itself is dropped from the child's view
+// as soon as anything on the machine (useradd, a package's script) renames a new list into its
+// place, and the child would then read the machine's list. Only where overlays cannot be mounted
+// are the files bound alone.
 inline bool EnterAccountLists(const AccountLists& lists) {
-    return ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
-           ::mount(lists.passwd.constData(), "/etc/passwd", nullptr, MS_BIND, nullptr) == 0 &&
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return false;
+    if (::mount("overlay", "/etc", "overlay", MS_RDONLY, lists.overlayOptions.constData()) == 0) return true;
+    return ::mount(lists.passwd.constData(), "/etc/passwd", nullptr, MS_BIND, nullptr) == 0 &&
            ::mount(lists.group.constData(), "/etc/group", nullptr, MS_BIND, nullptr) == 0;
 }
 
