@@ -54,6 +54,15 @@ void LogRefusedRecordText(const QString& text) {
     qCCritical(category).noquote() << "A record field refused a text:" << OutsideCp1252Text(text);
 }
 
+QString Composed(const QString& text) {
+    // Most text is composed already; Qt then returns it unchanged.
+    return text.normalized(QString::NormalizationForm_C);
+}
+
+QString FromUtf8Composed(QByteArrayView bytes) {
+    return Composed(QString::fromUtf8(bytes));
+}
+
 bool FitsCp1252(const QString& text) {
     for (QChar c : text)
         if (ByteOf(c.unicode()) < 0) return false;

@@ -25,6 +25,8 @@ public:
 
     int MessageBox(BoxIcon icon, const QString& title, const QString& text, BoxButtons buttons,
                    int defaultButton) override;
+    // ReadingsDialog.cpp.
+    std::optional<QList<int>> ChooseReadings(const ReadingsQuestion& question) override;
     void Beep() override;
     int MousePointer() const override { return pointer_; }
     void SetMousePointer(int pointer) override;
