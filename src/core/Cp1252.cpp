@@ -224,6 +224,12 @@ QString TooLongRefusalMessage(int maxChars, bool multiLine) {
            QStringLiteral(" and the text would make it longer.");
 }
 
+QString RangeRefusalMessage(const QString& refusedText, const QString& lowest, const QString& highest) {
+    return QStringLiteral("The text \"") + QuotedText(refusedText) +
+           QStringLiteral("\" was not entered, because this box takes a number from ") + lowest +
+           QStringLiteral(" to ") + highest + QStringLiteral(" only.");
+}
+
 QString TooManyLinesRefusalMessage(int maxLines) {
     return QStringLiteral("The text was not entered, because this box takes at most ") + QString::number(maxLines) +
            QStringLiteral(" lines and the text would make more.");

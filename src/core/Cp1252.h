@@ -74,6 +74,10 @@ QString ControlRefusalMessage(const QString& refusedText, bool multiLine);
 // of it was entered. A multi-line box counts a line break as the two characters it is stored as.
 QString TooLongRefusalMessage(int maxChars, bool multiLine = false);
 
+// What a box of numbers says when a paste (or a drop) would leave it holding a number outside the
+// range it takes, or no number: nothing of it was entered.
+QString RangeRefusalMessage(const QString& refusedText, const QString& lowest, const QString& highest);
+
 // What a box of several lines says when a paste (or a drop) would give it more lines than it
 // takes: nothing of it was entered.
 QString TooManyLinesRefusalMessage(int maxLines);
