@@ -142,6 +142,15 @@ QString AsPasted(const QWidget* box, const QString& text) {
     return end == 0 || end == text.size() ? text : text.chopped(end);
 }
 
+// The most characters a one-line box takes: its maximum length, or its code-page field's width when
+// that is less.
+int MostCharacters(const QLineEdit* line) {
+    int most = line->maxLength();
+    if (const auto* field = qobject_cast<const Cp1252Validator*>(line->validator()); field && field->MaxBytes() >= 0)
+        most = std::min(most, field->MaxBytes());
+    return most;
+}
+
 // The text a one-line box would hold with `text` put in: where a drop at `at` puts it, else in
 // place of its selection or at its caret.
 QString LineAfter(QLineEdit* line, const QString& text, const std::optional<QPoint>& at) {
@@ -494,6 +503,24 @@ bool DropUnderWay() {
     return heldVoices > 0;
 }
 
+QString PathTooLongMessage(const QString& path, int maxChars, bool folder) {
+    const QString what = folder ? QStringLiteral("folder") : QStringLiteral("file");
+    return "The " + what + "\n\n" + path + "\n\nwas not taken: its path is " + QString::number(path.size()) +
+           " characters long, and at most " + QString::number(maxChars) +
+           " are taken here.  Move or rename it, or a folder it is in, so that its path is shorter, and then give "
+           "it again.";
+}
+
+bool PutPathInBox(QLineEdit* box, const QString& path, bool folder) {
+    const int most = MostCharacters(box);
+    if (path.size() <= most) {
+        box->setText(path);
+        return true;
+    }
+    SayForBox(box, PathTooLongMessage(path, most, folder));
+    return false;
+}
+
 void PasteIntoBox(QWidget* box, QClipboard::Mode mode) {
     if (!Editable(box)) return;
     const std::optional<QString> text = ClipboardText(mode);
@@ -503,10 +530,7 @@ void PasteIntoBox(QWidget* box, QClipboard::Mode mode) {
 
 QString NoRoomFor(const QWidget* box, const QString& text, const QString& replaced) {
     if (const auto* line = qobject_cast<const QLineEdit*>(box)) {
-        int most = line->maxLength();
-        if (const auto* field = qobject_cast<const Cp1252Validator*>(line->validator());
-            field && field->MaxBytes() >= 0)
-            most = std::min(most, field->MaxBytes());
+        const int most = MostCharacters(line);
         return line->text().size() - replaced.size() + text.size() > most ? TooLongRefusalMessage(most) : QString();
     }
     if (const auto* edit = qobject_cast<const Cp1252TextEdit*>(box)) {

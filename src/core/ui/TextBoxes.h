@@ -2,10 +2,12 @@
 
 #include <QClipboard>
 #include <QString>
+#include <climits>
 #include <functional>
 #include <memory>
 #include <optional>
 
+class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
 class QWidget;
@@ -53,6 +55,19 @@ void SayForBox(QWidget* box, const QString& text);
 
 // Whether a drop on a text box is being handled: what is said meanwhile must wait until it is over.
 bool DropUnderWay();
+
+// The most characters a box for a file's or a folder's path takes where no field of a file limits
+// it: the longest path the system opens.
+inline constexpr int kPathBoxChars = PATH_MAX - 1;
+
+// What a path box says of a path that came from outside it (the command line, a chooser, a
+// setting) and is longer than the box takes: the file (or folder), its length, the limit and what
+// to do.
+QString PathTooLongMessage(const QString& path, int maxChars, bool folder = false);
+
+// Puts such a path into a one-line box whole, or refuses it aloud with that message and leaves the
+// box as it was: a path cut to fit would name another file. False when refused.
+bool PutPathInBox(QLineEdit* box, const QString& path, bool folder = false);
 
 // A paste of the clipboard's (or the primary selection's) text into a box, as the user's paste.
 void PasteIntoBox(QWidget* box, QClipboard::Mode mode = QClipboard::Clipboard);
