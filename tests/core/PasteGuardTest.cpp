@@ -147,6 +147,13 @@ void HoldPat(QWidget* box) {
     }
 }
 
+// A one-line box in a window, at a place of its own.
+QLineEdit* LineAt(QWidget& window, int top) {
+    auto* box = new QLineEdit(&window);
+    box->setGeometry(10, top, 200, 30);
+    return box;
+}
+
 // Every kind of box, in a window of a program whose messages the test reads.
 class PasteGuardBoxes : public ::testing::Test {
 protected:
@@ -333,17 +340,14 @@ TEST(PasteGuard, ARefusedDropLeavesTheDraggedTextWhereItWas) {
     news.show();
     QWidget window;
     window.resize(300, 140);
-    auto* name = new QLineEdit(&window);
-    name->setGeometry(10, 10, 200, 30);
+    QLineEdit* name = LineAt(window, 10);
     RestrictToField(name, 10, ctx.iface);
     // A box of digits refuses by its validator, in silence, as it refuses a key.
-    auto* guess = new QLineEdit(&window);
-    guess->setGeometry(10, 50, 200, 30);
+    QLineEdit* guess = LineAt(window, 50);
     guess->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]{0,3}"), guess));
     // A box that puts its own value back as its text changes (the board's tie breaker where no
     // guess may be entered).
-    auto* stored = new QLineEdit(&window);
-    stored->setGeometry(10, 90, 200, 30);
+    QLineEdit* stored = LineAt(window, 90);
     QObject::connect(stored, &QLineEdit::textChanged, stored, [stored](const QString& text) {
         if (text != "0") stored->setText("0");
     });
@@ -416,13 +420,11 @@ TEST(PasteGuard, ARefusedDropFromAnotherProgramIsOverBeforeItSaysWhy) {
     QtUserInterface desktop;
     QWidget window;
     window.resize(300, 180);
-    auto* phone = new QLineEdit(&window);
-    phone->setGeometry(10, 10, 200, 30);
+    QLineEdit* phone = LineAt(window, 10);
     RestrictToField(phone, 10, ctx.iface);
     // A box whose window shows a message of its own for a text it turns away, through the desktop's
     // boxes (as the board's tie breaker does without a champion).
-    auto* guess = new QLineEdit(&window);
-    guess->setGeometry(10, 50, 200, 30);
+    QLineEdit* guess = LineAt(window, 50);
     QObject::connect(guess, &QLineEdit::textChanged, guess, [guess, &desktop](const QString& text) {
         if (text.isEmpty()) return;
         guess->clear();

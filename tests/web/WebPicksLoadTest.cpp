@@ -56,6 +56,25 @@ protected:
         hooks.dialog = dialog;
         return s.Import(hooks);
     }
+    // The new players' IDs as stored, after the two the pool starts with.
+    QList<QByteArray> StoredIds() const {
+        QList<QByteArray> stored;
+        for (int row = 3; row <= ctx.pool.Players.PlayerCount; ++row)
+            stored << ctx.pool.Players.PlayerID[row].TrimmedBytes().toByteArray();
+        return stored;
+    }
+    // What an import with its statistics on left: the new players stored byte for byte, the
+    // entries listed with their messages, and the counts as the window and the statistics show them.
+    void ExpectImported(const WebPicksSession& s, const QList<QByteArray>& stored, const QStringList& messages,
+                        qsizetype listed) const {
+        EXPECT_EQ(StoredIds(), stored);
+        EXPECT_EQ(s.badPlayers, messages);
+        EXPECT_EQ(s.good, stored.size());
+        EXPECT_EQ(s.bad, listed);
+        EXPECT_TRUE(s.statisticsText.contains(
+            QString("Imported:  %1      Errors:      %2      Not Processed:      0").arg(stored.size()).arg(listed)))
+            << s.statisticsText.toStdString();
+    }
     QStringList Ids() const {
         QStringList ids;
         for (int row = 1; row <= ctx.pool.Players.PlayerCount; ++row) ids << ctx.pool.Players.PlayerID[row].Trimmed();
@@ -914,17 +933,7 @@ TEST_F(WebPicksLoadTest, EachEntryThatReadsBothWaysIsReadAsChosenForIt) {
         EXPECT_EQ(s.total, c.records.size());
         ASSERT_TRUE(Import(s));
         EXPECT_EQ(ui.readingQuestions.size(), 1);  // the import reads as chosen, asking nothing more
-        QList<QByteArray> stored;
-        for (int row = 3; row <= ctx.pool.Players.PlayerCount; ++row)
-            stored << ctx.pool.Players.PlayerID[row].TrimmedBytes().toByteArray();
-        EXPECT_EQ(stored, c.stored);
-        EXPECT_EQ(s.badPlayers, c.messages);
-        EXPECT_EQ(s.good, c.stored.size());
-        EXPECT_EQ(s.bad, c.listed.size());
-        EXPECT_TRUE(s.statisticsText.contains(QString("Imported:  %1      Errors:      %2      Not Processed:      0")
-                                                  .arg(c.stored.size())
-                                                  .arg(c.listed.size())))
-            << s.statisticsText.toStdString();
+        ExpectImported(s, c.stored, c.messages, c.listed.size());
         if (c.listed.isEmpty())
             EXPECT_FALSE(QFile::exists(path + ".errors"));
         else
@@ -1090,17 +1099,7 @@ TEST_F(WebPicksLoadTest, UnstorableUtf8EntriesAreListedWhateverTheFileHoldsBesid
         ASSERT_TRUE(analysed) << ui.BoxTexts().join(" | ").toStdString();
         ASSERT_TRUE(Import(s));
         // Every entry is stored as chosen or listed and counted; none in a reading that garbles it.
-        QList<QByteArray> stored;
-        for (int row = 3; row <= ctx.pool.Players.PlayerCount; ++row)
-            stored << ctx.pool.Players.PlayerID[row].TrimmedBytes().toByteArray();
-        EXPECT_EQ(stored, c.stored);
-        EXPECT_EQ(s.badPlayers, c.messages);
-        EXPECT_EQ(s.good, c.stored.size());
-        EXPECT_EQ(s.bad, c.listed.size());
-        EXPECT_TRUE(s.statisticsText.contains(QString("Imported:  %1      Errors:      %2      Not Processed:      0")
-                                                  .arg(c.stored.size())
-                                                  .arg(c.listed.size())))
-            << s.statisticsText.toStdString();
+        ExpectImported(s, c.stored, c.messages, c.listed.size());
         EXPECT_EQ(test::ReadAll(path + ".errors"), test::WebDataFile(ctx.pool, c.listed, "\r\n", header));
     }
 }
@@ -1176,10 +1175,7 @@ TEST_F(WebPicksLoadTest, AnEntryIsJudgedByTheLettersItHolds) {
             EXPECT_EQ(ui.readingQuestions[0].entries, decomposedAsked);
         }
         ASSERT_TRUE(Import(s));
-        QList<QByteArray> stored;
-        for (int row = 3; row <= ctx.pool.Players.PlayerCount; ++row)
-            stored << ctx.pool.Players.PlayerID[row].TrimmedBytes().toByteArray();
-        EXPECT_EQ(stored, c.stored);
+        EXPECT_EQ(StoredIds(), c.stored);
         EXPECT_EQ(s.badPlayers, c.messages);
     }
 }
