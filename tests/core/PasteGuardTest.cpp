@@ -327,6 +327,28 @@ TEST_F(PasteGuardBoxes, AOneLineBoxTakesACopiedLineWithoutItsLineBreak) {
     EXPECT_EQ(kinds.line->text(), "Smith, Ann");
 }
 
+// An accent given as a letter of its own after its letter ("Zoe" and a combining diaeresis, as
+// some systems write "Zoë") is the letter the pool keeps, pasted or dropped into any box: it is not
+// refused as an accent it cannot store.
+TEST_F(PasteGuardBoxes, AnAccentGivenAsALetterOfItsOwnIsTheLetterItMakes) {
+    ASSERT_NE(kinds.inPlace, nullptr);
+    const QString decomposed = QString::fromUtf8("Zoe\u0308");
+    const QString composed = QString::fromUtf8("Zo\u00eb");
+    const qsizetype shown = ui.Boxes().size();
+    for (QWidget* box : std::initializer_list<QWidget*>{kinds.line, kinds.combo, kinds.lines, kinds.inPlace}) {
+        if (auto* l = qobject_cast<QLineEdit*>(TextBox(box))) l->clear();
+        if (auto* p = qobject_cast<QPlainTextEdit*>(box)) p->clear();
+        test::PasteInto(box, decomposed);
+        EXPECT_EQ(TextOf(box), composed) << box->metaObject()->className();
+    }
+    kinds.line->clear();
+    QMimeData dropped;
+    dropped.setText(decomposed);
+    DropInto(kinds.line, &dropped);
+    EXPECT_EQ(kinds.line->text(), composed);
+    EXPECT_EQ(ui.BoxTexts().mid(shown), QStringList());
+}
+
 // A text dragged from a box of another window (as from another program) onto a box that refuses
 // it: the box says why and keeps its text, and what the drag is answered lets the box it came from
 // keep its text too. The box a text is dragged from deletes it when the answer to the drag over

@@ -133,10 +133,12 @@ QString SelectedText(const QWidget* box) {
     return {};
 }
 
-// A one-line box takes a paste's or a drop's text without the one line break at its end that a
-// copied spreadsheet cell, or a line copied from a terminal or an editor, ends with. A line break
-// alone is no such line: it is refused as any other.
-QString AsPasted(const QWidget* box, const QString& text) {
+// A box takes a paste's or a drop's text with its letters composed (an "e" and a combining
+// diaeresis, as some systems write "ë", are the "ë" the pool keeps). A one-line box takes it
+// without the one line break at its end that a copied spreadsheet cell, or a line copied from a
+// terminal or an editor, ends with. A line break alone is no such line: it is refused as any other.
+QString AsPasted(const QWidget* box, const QString& given) {
+    const QString text = Composed(given);
     if (MultiLine(box)) return text;
     const qsizetype end = text.endsWith(QLatin1String("\r\n")) ? 2 : text.endsWith(QLatin1Char('\n')) ? 1 : 0;
     return end == 0 || end == text.size() ? text : text.chopped(end);
