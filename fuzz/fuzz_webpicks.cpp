@@ -11,15 +11,20 @@
 #include "web/WebPicksLoad.h"
 
 // Any bytes as a web-picks file from outside: the analysis runs to its end whatever it meets (every
-// question answered Yes, the character set one too), and every record line the decoder accepts, in either line-end
-// reading, passes the loaded-player check and holds only codes the pool can store. A line whose bytes are UTF-8 is
-// never read as the code page against its own bytes.
+// question answered Yes, the readings one with the two readings in turn), and every record line the decoder accepts,
+// in either line-end reading, passes the loaded-player check and holds only codes the pool can store. A line whose
+// bytes are UTF-8 is read as the code page only where it was chosen so.
 namespace {
 
 // Every question answered Yes, so the analysis goes as far as a file lets it.
 class YesUserInterface : public kv::bench::SilentUserInterface {
 public:
     int MessageBox(kv::BoxIcon, const QString&, const QString&, kv::BoxButtons, int) override { return kv::MsgYes; }
+    std::optional<QList<int>> ChooseReadings(const kv::ReadingsQuestion& question) override {
+        QList<int> readings;
+        for (qsizetype i = 0; i < question.entries.size(); ++i) readings << static_cast<int>(i % 2);
+        return readings;
+    }
 };
 
 std::unique_ptr<kv::Pool> MakePool(int poolSize) {
@@ -72,30 +77,46 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ctx.pool.Setup.PoolSize = pool.Setup.PoolSize;
     ctx.pool.Setup.TourneySize = pool.Setup.TourneySize;
     ctx.pool.Pairings.GameResults = pool.Pairings.GameResults;
-    // A file that does not tell its character set by itself is asked about with the lines that read
-    // differently both ways, each value shown both ways; a byte order mark gives way to the sign only.
+    // A file that does not tell its character set by itself is asked about with every line that
+    // reads differently both ways, each value shown both ways; a byte order mark gives way to the
+    // sign only.
     const kv::WebCharsetFinding found = kv::FindWebCharset(bytes);
-    if (found.NeedsAnswer() && found.shown.isEmpty()) std::abort();
-    if (found.shown.size() > found.openLines || found.shown.size() > 4) std::abort();
-    for (const kv::WebOpenLine& line : found.shown) {
+    for (const kv::WebOpenLine& line : found.open) {
         if (line.fields.isEmpty()) std::abort();
         for (const kv::WebOpenLine::Field& field : line.fields)
             if (field.asCodePage.isEmpty() || field.asCodePage == field.asUtf8) std::abort();
     }
     if (found.byteOrderMark && !found.charset) std::abort();
     // Without a sign or mark, a line whose bytes are UTF-8 is read as the code page only where the
-    // organiser answered so, and only when it reads both ways in letters the pool keeps.
+    // organiser chose so for it, and every line that reads both ways was in the question.
     if (!found.charset) {
+        kv::WebReadings codePage;
+        for (const kv::WebOpenLine& line : found.open)
+            codePage.byLine.insert(line.lineNumber, {line.fingerprint, kv::WebCharset::CodePage});
+        if (!codePage.Cover(found)) std::abort();
+        qsizetype either = 0;
         kv::WebLineEnds ends = kv::WebLineEnds::CrLf;
-        kv::ReadWebLines(bytes, ends, [&](QByteArrayView line, int, qint64) {
+        kv::ReadWebLines(bytes, ends, [&](QByteArrayView line, int n, qint64) {
+            // Numbered as the finding numbers them: a first line it does not know is read again with LF.
+            if (n == 1) {
+                if (ends == kv::WebLineEnds::CrLf && line != "SECTION=HEADER" &&
+                    line.toByteArray().toUpper() != "<HTML>")
+                    return kv::WebLineAction::ReadAsLf;
+                either = 0;
+            }
             const kv::WebLineSays says = kv::WhatLineSays(line);
-            if (says == kv::WebLineSays::Nothing || says == kv::WebLineSays::CodePage) return kv::WebLineAction::Next;
-            if (kv::ReadingOfLine(found, std::nullopt, line) != kv::WebCharset::Utf8) std::abort();
-            const bool answerable = says == kv::WebLineSays::EitherKept;
-            if ((kv::ReadingOfLine(found, kv::WebCharset::CodePage, line) == kv::WebCharset::CodePage) != answerable)
-                std::abort();
+            const kv::WebCharset chosen = kv::ReadingOfLine(found, &codePage, line, n);
+            if (says == kv::WebLineSays::Nothing || says == kv::WebLineSays::CodePage) {
+                if (chosen != kv::WebCharset::CodePage) std::abort();
+                return kv::WebLineAction::Next;
+            }
+            if (kv::ReadingOfLine(found, nullptr, line, n) != kv::WebCharset::Utf8) std::abort();
+            const bool both = says == kv::WebLineSays::EitherKept || says == kv::WebLineSays::EitherNotKept;
+            either += both ? 1 : 0;
+            if ((chosen == kv::WebCharset::CodePage) != both) std::abort();
             return kv::WebLineAction::Next;
         });
+        if (either != found.open.size()) std::abort();
     }
     if (found.byteOrderMark && found.charset != kv::WebCharset::Utf8 && !found.markContradicted) std::abort();
 

@@ -44,7 +44,7 @@ QString Evaluate(Board& board, AppContext& ctx, const QString& text) {
         if (c < QLatin1Char('0') || c > QLatin1Char('9')) return Stored(ctx);
     bool ok = false;
     const int value = digits.toInt(&ok);
-    if (!ok || value > 32767) return Stored(ctx);
+    if (!ok || value > kMostTieBreakerPoints) return Stored(ctx);
     if (value != 0 && !ChampionShown(board)) {
         ctx.iface.ShowMessage(kNoChampionTieBreakerMessage);
         return Stored(ctx);

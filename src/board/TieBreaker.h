@@ -10,6 +10,9 @@ class Board;
 // The tie-breaker box of the board: the total points of the final game, the 64th value of the
 // grid shown (the player's guess, the actual value, or the default guess).
 
+// The most points the box takes: the stored value is a 16-bit number.
+inline constexpr int kMostTieBreakerPoints = 32767;
+
 inline const QString kNoChampionTieBreakerMessage =
     QStringLiteral("Tie breaker points cannot be entered without a winning team.");
 

@@ -54,6 +54,15 @@ void LogRefusedRecordText(const QString& text) {
     qCCritical(category).noquote() << "A record field refused a text:" << OutsideCp1252Text(text);
 }
 
+QString Composed(const QString& text) {
+    // Most text is composed already; Qt then returns it unchanged.
+    return text.normalized(QString::NormalizationForm_C);
+}
+
+QString FromUtf8Composed(QByteArrayView bytes) {
+    return Composed(QString::fromUtf8(bytes));
+}
+
 bool FitsCp1252(const QString& text) {
     for (QChar c : text)
         if (ByteOf(c.unicode()) < 0) return false;
@@ -213,6 +222,12 @@ QString TooLongRefusalMessage(int maxChars, bool multiLine) {
     return QStringLiteral("The text was not entered, because this box takes at most ") + QString::number(maxChars) +
            QStringLiteral(" characters") + (multiLine ? QStringLiteral(" (a line break counts as two)") : QString()) +
            QStringLiteral(" and the text would make it longer.");
+}
+
+QString RangeRefusalMessage(const QString& refusedText, const QString& lowest, const QString& highest) {
+    return QStringLiteral("The text \"") + QuotedText(refusedText) +
+           QStringLiteral("\" was not entered, because this box takes a number from ") + lowest +
+           QStringLiteral(" to ") + highest + QStringLiteral(" only.");
 }
 
 QString TooManyLinesRefusalMessage(int maxLines) {

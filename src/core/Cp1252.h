@@ -12,6 +12,11 @@ namespace kv {
 // C1 control characters of the same value, so every byte survives a round trip.
 QString FromCp1252(QByteArrayView bytes);
 
+// One of those five bytes: no text of the code page holds it.
+constexpr bool IsUndefinedCp1252Byte(unsigned char b) {
+    return b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D;
+}
+
 // The text as the code page's bytes, or nothing when a character has no byte there: a character
 // is never stored as another one (a '?'), the caller refuses the text aloud instead.
 std::optional<QByteArray> ToCp1252(const QString& text);
@@ -21,6 +26,12 @@ std::optional<QByteArray> ToCp1252(const QString& text);
 // have been refused where it was typed or read, so this marks a fault; the tests fail on it.
 void LogRefusedRecordText(const QString& text);
 inline constexpr const char* kCodePageLogCategory = "kv.codepage";
+
+// Text from outside (a paste, a line of a file in UTF-8) as the pool judges and stores it: its
+// letters composed (Unicode's form C), so that "e" followed by a combining diaeresis is the "ë"
+// the code page has, not an "e" and an accent it lacks. Text of the code page is left as it is.
+QString Composed(const QString& text);
+QString FromUtf8Composed(QByteArrayView bytes);
 
 // True when every character of the text has a byte in the code page.
 bool FitsCp1252(const QString& text);
@@ -62,6 +73,10 @@ QString ControlRefusalMessage(const QString& refusedText, bool multiLine);
 // What a text box says when a paste (or a drop) would make its text longer than it takes: nothing
 // of it was entered. A multi-line box counts a line break as the two characters it is stored as.
 QString TooLongRefusalMessage(int maxChars, bool multiLine = false);
+
+// What a box of numbers says when a paste (or a drop) would leave it holding a number outside the
+// range it takes, or no number: nothing of it was entered.
+QString RangeRefusalMessage(const QString& refusedText, const QString& lowest, const QString& highest);
 
 // What a box of several lines says when a paste (or a drop) would give it more lines than it
 // takes: nothing of it was entered.

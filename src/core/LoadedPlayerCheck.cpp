@@ -1,6 +1,7 @@
 #include "core/LoadedPlayerCheck.h"
 
 #include "core/BracketCodes.h"
+#include "core/Cp1252.h"
 #include "core/Pool.h"
 
 namespace kv {
@@ -10,8 +11,7 @@ namespace {
 // A byte a text field may hold: no control character and none of the five bytes the code page
 // leaves undefined.
 bool PrintableByte(unsigned char b) {
-    if (b < 0x20 || b == 0x7F) return false;
-    return b != 0x81 && b != 0x8D && b != 0x8F && b != 0x90 && b != 0x9D;
+    return b >= 0x20 && b != 0x7F && !IsUndefinedCp1252Byte(b);
 }
 
 template <std::size_t N>

@@ -3,6 +3,7 @@
 #include <QPageSize>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <functional>
 #include <optional>
 
@@ -64,6 +65,23 @@ struct ChooserResult {
     static ChooserResult Cancelled() { return {ChooserOutcome::Cancelled, 0, {}}; }
 };
 
+// A question over entries that each read two ways (text whose bytes two character sets read
+// differently): the user chooses the reading of each entry, or of all of them one way at once.
+struct ReadingsQuestion {
+    struct Entry {
+        QString where;                             // "Line 31, Name"
+        std::array<QString, 2> shown;              // the entry in each reading
+        std::array<bool, 2> keepable{true, true};  // false: that reading cannot be kept as it reads
+        bool operator==(const Entry&) const = default;
+    };
+    QString title;
+    QString text;                  // above the entries
+    std::array<QString, 2> names;  // the two readings' names
+    QString notKeepable;           // said of a reading that cannot be kept
+    QList<Entry> entries;
+    bool operator==(const ReadingsQuestion&) const = default;
+};
+
 // Everything the program shows the user or asks of the desktop goes through this seam. The
 // Qt implementation lives in core/ui; tests install a scripted fake.
 class UserInterface {
@@ -73,6 +91,9 @@ public:
     // A modal box; returns one of MessageCode.
     virtual int MessageBox(BoxIcon icon, const QString& title, const QString& text, BoxButtons buttons,
                            int defaultButton) = 0;
+    // The modal question above: the reading chosen for each entry (0 or 1, in the entries' order),
+    // or none when the user cancelled. An interface without such a window cancels.
+    virtual std::optional<QList<int>> ChooseReadings(const ReadingsQuestion& question) { return std::nullopt; }
     virtual void Beep() = 0;
 
     virtual int MousePointer() const = 0;

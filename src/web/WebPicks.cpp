@@ -94,10 +94,14 @@ public:
 
 private:
     bool Failed() const { return out_.status == WebRecord::Status::Failed; }
-    WebRecord FailOutsideCodePage(std::size_t field, QByteArrayView text) {
+    // A text field as a refusal names it: by its label on the entry page, else by its key.
+    QString FieldName(std::size_t field) const {
         static const char* const kTextKeys[] = {"PLAYERID", "PLAYERINFO1", "PLAYERINFO2", "PLAYERINFO3"};
-        QString label = options_.labels[field].trimmed();
-        if (label.isEmpty()) label = QString::fromLatin1(kTextKeys[field]);
+        const QString label = options_.labels[field].trimmed();
+        return label.isEmpty() ? QString::fromLatin1(kTextKeys[field]) : label;
+    }
+    WebRecord FailOutsideCodePage(std::size_t field, QByteArrayView text) {
+        const QString label = FieldName(field);
         const QString line = QString::number(lineNumber_);
         if (options_.readAsUtf8)
             Fail("Not loaded from Line# " + line + ": " + label + " reads \"" +
@@ -107,6 +111,27 @@ private:
             Fail("Text this pool cannot store found at Line# " + line + " in " + label +
                  ": the pool keeps Western European (Windows-1252) text only.");
         return out_;
+    }
+    // A text field as stored holding a byte no text of the pool holds (a control character, or one
+    // the code page leaves undefined) fails the record with its line and field named: the loaded-
+    // player check below would only call the record invalid.
+    template <std::size_t N>
+    bool FailedUnprintable(std::size_t field, const FixedText<N>& stored) {
+        for (std::size_t i = 0; i < N; ++i) {
+            const auto b = static_cast<unsigned char>(stored.Data()[i]);
+            QString what;
+            if (IsUndefinedCp1252Byte(b))
+                what = "the byte " + QString::number(b, 16).toUpper() + " (hexadecimal)" +
+                       ", which stands for no letter in Western European (Windows-1252)";
+            else if (b < 0x20 || b == 0x7F)
+                what = NamedCharacter(b);
+            else
+                continue;
+            Fail("Not loaded from Line# " + QString::number(lineNumber_) + ": " + FieldName(field) + " holds " + what +
+                 ".  Correct it in the errors file and load that file again.");
+            return true;
+        }
+        return false;
     }
     void Fail(const QString& message) {
         out_.status = WebRecord::Status::Failed;
@@ -171,6 +196,7 @@ WebRecord RecordDecoder::Decode() {
         Fail(QStringLiteral("Invalid Player ID found."));
         return out_;
     }
+    if (FailedUnprintable(0, r.PlayerID)) return out_;
     if (settleDuplicate_ && !settleDuplicate_(r)) {
         Fail("ERROR - ENTRY FOR " + r.PlayerID.Trimmed() + " - SKIPPED");
         return out_;
@@ -189,6 +215,9 @@ WebRecord RecordDecoder::Decode() {
     r.PlayerInfo1.SetBytes(texts[1]);
     r.PlayerInfo2.SetBytes(texts[2]);
     r.PlayerInfo3.SetBytes(texts[3]);
+    if (FailedUnprintable(1, r.PlayerInfo1) || FailedUnprintable(2, r.PlayerInfo2) ||
+        FailedUnprintable(3, r.PlayerInfo3))
+        return out_;
     if (!FindRecordKey("PLAYERINFO5")) return out_;
     r.PlayerInfo4 = YesNoDefault(Field("PLAYERINFO4="), pool_.Setup.PlayerInfo4Default);
     if (!FindRecordKey("G1")) return out_;

@@ -65,7 +65,7 @@ QByteArrayView ReadableText(QByteArrayView bytes, const WebCharsetFinding& found
 // A line as the code page's bytes: a UTF-8 file's line converted, a character the code page lacks
 // as a character reference, which the record decoder refuses with the line named.
 QByteArray CodePageLine(QByteArrayView line, WebCharset charset) {
-    return charset == WebCharset::Utf8 ? ToCp1252WithReferences(QString::fromUtf8(line)) : line.toByteArray();
+    return charset == WebCharset::Utf8 ? ToCp1252WithReferences(FromUtf8Composed(line)) : line.toByteArray();
 }
 
 // Where the line that holds the byte at `at` ends: a CR or an LF ends a line.
@@ -94,10 +94,8 @@ std::optional<WebCharset> SignedCharset(QByteArrayView bytes) {
 
 // The bytes the code page leaves undefined: no text of the code page holds them.
 bool HoldsUndefinedCodePageByte(QByteArrayView bytes) {
-    for (const char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D) return true;
-    }
+    for (const char c : bytes)
+        if (IsUndefinedCp1252Byte(static_cast<unsigned char>(c))) return true;
     return false;
 }
 
@@ -122,7 +120,7 @@ WebOpenLine::Field ShownBothWays(const QString& label, QByteArrayView value) {
     const QByteArrayView shown = value.sliced(from, to - from);
     const QString before = from > 0 ? QStringLiteral("\u2026") : QString();
     const QString after = to < value.size() ? QStringLiteral("\u2026") : QString();
-    return {label, before + Visible(FromCp1252(shown)) + after, before + Visible(QString::fromUtf8(shown)) + after};
+    return {label, before + Visible(FromCp1252(shown)) + after, before + Visible(FromUtf8Composed(shown)) + after};
 }
 
 bool HoldsHighByte(QByteArrayView bytes) {
@@ -162,9 +160,6 @@ QList<WebOpenLine::Field> OpenFieldsOf(QByteArrayView line, const QHash<QString,
     return fields;
 }
 
-// The lines the question shows, at most.
-constexpr int kShownOpenLines = 4;
-
 // The required keys in the order their absence is reported, with the label shown on No.
 struct RequiredKey {
     QString key;
@@ -198,7 +193,7 @@ WebLineSays WhatLineSays(QByteArrayView line) {
     if (!HoldsHighByte(line)) return WebLineSays::Nothing;
     if (!IsUtf8File(line)) return WebLineSays::CodePage;
     if (HoldsUndefinedCodePageByte(line)) return WebLineSays::Utf8;
-    return FitsCp1252(QString::fromUtf8(line)) ? WebLineSays::EitherKept : WebLineSays::EitherNotKept;
+    return FitsCp1252(FromUtf8Composed(line)) ? WebLineSays::EitherKept : WebLineSays::EitherNotKept;
 }
 
 WebCharsetFinding FindWebCharset(QByteArrayView bytes) {
@@ -230,30 +225,41 @@ WebCharsetFinding FindWebCharset(QByteArrayView bytes) {
             if (!line.startsWith(key + "LAB=")) continue;
             const QByteArrayView value = line.sliced(key.size() + 4);
             const QString label =
-                (ReadingOfLine(found, std::nullopt, line) == WebCharset::Utf8 ? QString::fromUtf8(value)
-                                                                              : FromCp1252(value))
+                (ReadingOfLine(found, nullptr, line, number) == WebCharset::Utf8 ? FromUtf8Composed(value)
+                                                                                 : FromCp1252(value))
                     .trimmed();
             if (!label.isEmpty()) labels.insert(QString::fromLatin1(key), label);
         }
-        // Only a line's own bytes decide whether it is asked about: a line of the code page, or one
-        // whose UTF-8 the pool cannot keep, says nothing of the others.
-        if (WhatLineSays(line) != WebLineSays::EitherKept) return WebLineAction::Next;
-        ++found.openLines;
-        if (found.shown.size() < kShownOpenLines) found.shown.append({number, OpenFieldsOf(line, labels)});
+        // Only a line's own bytes decide whether it is asked about: a line of the code page says
+        // nothing of the others. A line whose UTF-8 reading holds letters the pool lacks is asked
+        // about too: its bytes may well be the code page's ("CAFÉ’S").
+        const WebLineSays says = WhatLineSays(line);
+        if (says != WebLineSays::EitherKept && says != WebLineSays::EitherNotKept) return WebLineAction::Next;
+        WebOpenLine open{number, OpenFieldsOf(line, labels), says == WebLineSays::EitherKept};
+        open.fingerprint = qHash(line);
+        found.open.append(std::move(open));
         return WebLineAction::Next;
     });
     return found;
 }
 
-WebCharset ReadingOfLine(const WebCharsetFinding& found, std::optional<WebCharset> answer, QByteArrayView line) {
+bool WebReadings::Cover(const WebCharsetFinding& found) const {
+    for (const WebOpenLine& line : found.open) {
+        const auto it = byLine.find(line.lineNumber);
+        if (it == byLine.end() || it->first != line.fingerprint) return false;
+    }
+    return true;
+}
+
+WebCharset ReadingOfLine(const WebCharsetFinding& found, const WebReadings* chosen, QByteArrayView line,
+                         int lineNumber) {
     const WebLineSays says = WhatLineSays(line);
     // Bytes that are no UTF-8 are the code page's, whatever else says otherwise.
     if (says == WebLineSays::CodePage || says == WebLineSays::Nothing) return WebCharset::CodePage;
     if (found.charset) return *found.charset;
-    // Read as the code page, a UTF-8 line with letters the pool lacks would be stored as the pairs
-    // those letters become ("Å‚" for "ł"): it is read as what it is and refused.
-    if (says != WebLineSays::EitherKept) return WebCharset::Utf8;
-    return answer.value_or(WebCharset::Utf8);
+    if (says == WebLineSays::Utf8 || !chosen) return WebCharset::Utf8;
+    const auto it = chosen->byLine.find(lineNumber);
+    return it != chosen->byLine.end() && it->first == qHash(line) ? it->second : WebCharset::Utf8;
 }
 
 QString WebInTitle(const QString& mode) {
@@ -301,32 +307,47 @@ bool WebPicksSession::Ask(const QString& text) {
 }
 
 bool WebPicksSession::Answer(const WebCharsetFinding& found) {
-    if (!found.NeedsAnswer() || answered_) return true;
-    answered_ = AskCharset(found);
+    if (!found.NeedsAnswer() || (answered_ && answered_->Cover(found))) return true;
+    answered_ = AskReadings(found);
     return answered_.has_value();
 }
 
-std::optional<WebCharset> WebPicksSession::AskCharset(const WebCharsetFinding& found) {
-    QString entries;
-    for (const WebOpenLine& line : found.shown) {
+std::optional<WebReadings> WebPicksSession::AskReadings(const WebCharsetFinding& found) {
+    ReadingsQuestion question;
+    question.title = Title();
+    question.text =
+        "This file does not say in which character set its text was written, and the entries below read "
+        "differently in the two.  Choose how each is read." +
+        LF + LF +
+        "An entry read with letters this pool cannot store is not loaded: it is listed with the errors and kept in "
+        "the errors file.  Cancel loads nothing.";
+    question.names = {QStringLiteral("Western European (Windows-1252)"), QStringLiteral("Unicode (UTF-8)")};
+    question.notKeepable = QStringLiteral("holds letters this pool cannot store");
+    for (const WebOpenLine& line : found.open) {
+        QStringList labels, asCodePage, asUtf8;
         for (const WebOpenLine::Field& field : line.fields) {
-            entries += "Line " + QString::number(line.lineNumber) +
-                       (field.label.isEmpty() ? QString() : ", " + field.label) + ":" + LF +
-                       "      Western European (Windows-1252):  " + field.asCodePage + LF +
-                       "      Unicode (UTF-8):  " + field.asUtf8 + LF;
+            if (!field.label.isEmpty()) labels << field.label;
+            asCodePage << field.asCodePage;
+            asUtf8 << field.asUtf8;
         }
+        const QString separator = QStringLiteral("  |  ");
+        question.entries.append({"Line " + QString::number(line.lineNumber) +
+                                     (labels.isEmpty() ? QString() : ", " + labels.join(QStringLiteral(", "))),
+                                 {asCodePage.join(separator), asUtf8.join(separator)},
+                                 {true, line.utf8Kept}});
     }
-    const int more = found.openLines - static_cast<int>(found.shown.size());
-    if (more > 0) entries += "... and " + QString::number(more) + (more == 1 ? " more line." : " more lines.") + LF;
-    const int answer = ctx_.iface.Ask(
-        "This file does not say in which character set its text was written, and these entries read differently in "
-        "the two:" +
-            LF + LF + entries + LF + "Read them as Western European (Windows-1252)?" + LF + LF +
-            "Yes reads them as Windows-1252, No as UTF-8.  Cancel loads nothing.",
-        BoxButtons::YesNoCancel, BoxIcon::Question, Title(), MsgCancel);
-    if (answer == MsgYes) return WebCharset::CodePage;
-    if (answer == MsgNo) return WebCharset::Utf8;
-    return std::nullopt;
+    const int pointer = ctx_.iface.MousePointer();
+    ctx_.iface.SetMousePointer(PointerDefault);
+    const std::optional<QList<int>> chosen = ctx_.ui.ChooseReadings(question);
+    ctx_.iface.SetMousePointer(pointer);
+    if (!chosen || chosen->size() != found.open.size()) return std::nullopt;
+    WebReadings readings;
+    for (qsizetype i = 0; i < found.open.size(); ++i) {
+        const WebOpenLine& line = found.open[i];
+        readings.byLine.insert(line.lineNumber,
+                               {line.fingerprint, (*chosen)[i] == 0 ? WebCharset::CodePage : WebCharset::Utf8});
+    }
+    return readings;
 }
 
 std::optional<QByteArray> WebPicksSession::ReadInput() {
@@ -359,9 +380,9 @@ bool WebPicksSession::Analyze(const Progress& progress) {
     // Asked before anything of the window changes: Cancel leaves it as it was.
     const WebCharsetFinding found = bytes ? FindWebCharset(*bytes) : WebCharsetFinding{};
     // Each analysis asks again; the answer of the one before holds until this one has its own.
-    std::optional<WebCharset> answer;
+    std::optional<WebReadings> answer;
     if (bytes && found.NeedsAnswer()) {
-        answer = AskCharset(found);
+        answer = AskReadings(found);
         if (!answer) {
             cancelled_ = true;
             return done(false);
@@ -392,7 +413,8 @@ bool WebPicksSession::AnalyzeBytes(QByteArrayView bytes, const WebCharsetFinding
             ") says Western European (Windows-1252).  It is read as Western European (Windows-1252), as that line "
             "says.");
     ReadWebLines(ReadableText(bytes, found), lineEnds, [&](QByteArrayView line, int n, qint64 chars) {
-        const WebLineAction action = AnalyzeWebLine(CodePageLine(line, ReadingOfLine(found, answered_, line)), n);
+        const WebLineAction action =
+            AnalyzeWebLine(CodePageLine(line, ReadingOfLine(found, answered_ ? &*answered_ : nullptr, line, n)), n);
         if (progress && action == WebLineAction::Next) progress(chars + line.size(), size);
         return action;
     });
@@ -660,7 +682,7 @@ bool WebPicksSession::Import(const ImportHooks& hooks) {
             return WebLineAction::Next;
         }
         WebRecordOptions lineOptions = options;
-        const WebCharset charset = ReadingOfLine(found, answered_, line);
+        const WebCharset charset = ReadingOfLine(found, answered_ ? &*answered_ : nullptr, line, lineNumber);
         lineOptions.readAsUtf8 = charset == WebCharset::Utf8;
         const WebRecord entry =
             DecodeWebRecord(pool, CodePageLine(line, charset), lineNumber, lineOptions, settleDuplicate);

@@ -3,12 +3,14 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <cstddef>
 #include <functional>
 #include <optional>
+#include <utility>
 
 #include "board/DuplicatePlayers.h"
-#include "core/HelpTopics.h"
 #include "board/RemotePicksLoad.h"
+#include "core/HelpTopics.h"
 #include "web/WebPicks.h"
 
 namespace kv {
@@ -33,15 +35,16 @@ enum class WebCharset { CodePage, Utf8 };
 // What a line's own bytes say of its character set: nothing (plain ASCII reads alike both ways);
 // the code page (the bytes are no UTF-8); UTF-8 (the bytes hold one the code page leaves
 // undefined); or either, both readings being text that differs. Of such a line, whether its UTF-8
-// reading holds only letters the pool keeps (the code page reading then shows the pairs, such as
-// "Ã«", that UTF-8 letters become when read as the code page), or a letter it lacks.
+// reading (its letters composed, as "e" and a combining diaeresis make "ë") holds only letters the
+// pool keeps, or a letter it lacks: "CAFÉ’S" of the code page is the bytes C9 92, UTF-8 of "ɒ".
 enum class WebLineSays { Nothing, CodePage, Utf8, EitherKept, EitherNotKept };
 WebLineSays WhatLineSays(QByteArrayView line);
 
 // A line that reads differently both ways, as the organiser's question shows it: each field that
 // does, named by its label on the entry page (the header's PLAYERIDLAB and PLAYERINFOnLAB), a
 // header line by its key; each value both ways, cut to some forty characters around its first
-// such letter.
+// such letter; and whether the pool keeps the letters of its UTF-8 reading (those of the code
+// page's it always keeps).
 struct WebOpenLine {
     struct Field {
         QString label;  // "" for a line of no keys (the rest of a receipt page)
@@ -51,31 +54,45 @@ struct WebOpenLine {
     };
     int lineNumber = 0;  // as the reading passes number it
     QList<Field> fields;
-    bool operator==(const WebOpenLine&) const = default;
+    bool utf8Kept = true;
+    // Tells the line from another that a later reading of the file finds at its number (a data
+    // file the entry scripts went on appending to); not shown.
+    std::size_t fingerprint = 0;
+    bool operator==(const WebOpenLine& o) const {
+        return lineNumber == o.lineNumber && fields == o.fields && utf8Kept == o.utf8Kept;
+    }
 };
 
 // What a web-picks file's bytes say of their character set. A file says it by the charset sign
 // line of its header (the entry page's sign field, "=" and the letter e-acute: the byte E9 in the
 // code page, C3 A9 in UTF-8), which the entry scripts write, or else by a UTF-8 byte order mark;
 // when both are there and differ, the sign wins. A file that says nothing is read line by line as
-// each line's own bytes say, never as another line's: the lines that read both ways in letters the
-// pool keeps are left to the organiser, who sees the first of them both ways.
+// each line's own bytes say, never as another line's: every line that reads both ways is left to
+// the organiser, who sees each of them both ways and chooses its reading.
 struct WebCharsetFinding {
     std::optional<WebCharset> charset;  // the whole file's, as it says
     bool byteOrderMark = false;         // the file starts with one (its lines are read after it)
     bool markContradicted = false;      // a UTF-8 byte order mark on a file whose sign says the code page
-    int openLines = 0;                  // without a sign or mark: the lines that read both ways
-    QList<WebOpenLine> shown;           // the first of them
-    bool NeedsAnswer() const { return !charset && openLines > 0; }
+    QList<WebOpenLine> open;            // without a sign or mark: the lines that read both ways
+    bool NeedsAnswer() const { return !charset && !open.isEmpty(); }
 };
 WebCharsetFinding FindWebCharset(QByteArrayView bytes);
 
-// The character set one line of a file is read in, given what the file says and the organiser's
-// answer (asked when the finding needed one). Bytes that are no UTF-8 are always the code page's.
-// Without a sign or mark, UTF-8 bytes are read as UTF-8 unless the answer for the lines that read
-// both ways says the code page: a line whose UTF-8 reading holds a letter the pool lacks is never
-// read as the code page, whatever the answer (its entry is refused as one holding such letters).
-WebCharset ReadingOfLine(const WebCharsetFinding& found, std::optional<WebCharset> answer, QByteArrayView line);
+// The readings the organiser chose for the lines of a file that read both ways, by line number,
+// each with the fingerprint of the line it was chosen for.
+struct WebReadings {
+    QHash<int, std::pair<std::size_t, WebCharset>> byLine;
+    // Whether every line of the finding that reads both ways has a reading chosen for it as it stands.
+    bool Cover(const WebCharsetFinding& found) const;
+};
+
+// The character set one line of a file is read in, given what the file says and the readings the
+// organiser chose (asked when the finding needed them). Bytes that are no UTF-8 are always the
+// code page's; without a sign or mark, bytes that are UTF-8 only are UTF-8, and a line that reads
+// both ways is read as chosen for it (as UTF-8 when nothing was chosen). A reading whose letters
+// the pool lacks leaves them to the record's decoding, which refuses the entry.
+WebCharset ReadingOfLine(const WebCharsetFinding& found, const WebReadings* chosen, QByteArrayView line,
+                         int lineNumber);
 
 // The longest web-picks file read (larger ones are refused as the file system would refuse them).
 inline constexpr qint64 kWebPicksMaxBytes = 64LL * 1024 * 1024;
@@ -99,7 +116,7 @@ public:
     // Analyze Header: reads the whole file, shows and checks each header value (asking or
     // refusing where it differs from the pool), counts the entries, then reports required keys
     // that were not seen. True when the import may start.
-    // Cancel on the character set question reads nothing and leaves the window as it was.
+    // Cancel on the readings question reads nothing and leaves the window as it was.
     bool Analyze(const Progress& progress = {});
     bool Cancelled() const { return cancelled_; }
     // The analysis pass and the key checks over bytes already read, whose character set was found
@@ -142,12 +159,13 @@ private:
     void ClearHeaderLabels();
     void SetLabel(const QString& name, const QString& text, bool red = false) { labels[name] = {text, red}; }
     bool Ask(const QString& text);
-    // The organiser's answer for the lines of a file that read both ways, asked when the file
-    // needs one and this analysis has none. False when the organiser cancelled.
+    // The organiser's readings of the lines of a file that read both ways, asked when the file
+    // needs them and those chosen do not cover its lines as they stand. False when the organiser
+    // cancelled.
     bool Answer(const WebCharsetFinding& found);
-    // The organiser's answer to the question over the file's lines that read both ways; nothing
-    // when the organiser cancelled.
-    std::optional<WebCharset> AskCharset(const WebCharsetFinding& found);
+    // The question over every line of the file that reads both ways; nothing when the organiser
+    // cancelled.
+    std::optional<WebReadings> AskReadings(const WebCharsetFinding& found);
     std::optional<QByteArray> ReadInput();
     WebLineAction AnalyzeWebLine(QByteArrayView line, int lineNumber);
     void CheckHeaderKeys();
@@ -159,7 +177,7 @@ private:
     QString path_;
     QHash<QString, bool> seen_;           // the header keys the analysis met
     bool cancelled_ = false;              // the last analysis ended at Cancel on the question
-    std::optional<WebCharset> answered_;  // the organiser's answer for the file analysed
+    std::optional<WebReadings> answered_;  // the organiser's readings for the file analysed
     QString idLabel_;                     // the header's PLAYERIDLAB
 };
 

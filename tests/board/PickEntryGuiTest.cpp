@@ -4,9 +4,11 @@
 #include <QTest>
 
 #include "PickEntryFixture.h"
+#include "TestSupport.h"
 #include "board/BoardPainter.h"
 #include "board/ui/BoardWidget.h"
 #include "board/ui/PickEntryController.h"
+#include "core/Cp1252.h"
 
 namespace kv {
 namespace {
@@ -185,6 +187,33 @@ TEST_F(PickEntryGuiTest, TieBreakerBoxTakesOnlyDigitsAndNeedsAChampion) {
     EXPECT_EQ(box->text(), "0");
     EXPECT_EQ(Value("Picks", 64, 1), 0);
     EXPECT_EQ(ui.Boxes().size(), 1);
+}
+
+// A paste into the tie breaker of anything but whole points up to the most it takes is refused
+// aloud, naming the range, and the box and the grid keep the guess; a paste that fits is stored.
+TEST_F(PickEntryGuiTest, APastePastTheTieBreakersRangeIsRefusedAloud) {
+    QLineEdit* box = widget.TieBreakerBox();
+    Advance(4, 1, 6);
+    widget.Refresh();
+    box->setText("123");
+    const struct {
+        const char* pasted;
+        QString kept;  // the box's text afterwards
+        bool refused;
+    } cases[] = {
+        {"40000", "123", true},    {"99999999", "123", true}, {"12a", "123", true},
+        {"32767", "32767", false}, {"456", "456", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pasted);
+        const qsizetype shown = ui.Boxes().size();
+        box->selectAll();
+        test::PasteInto(box, c.pasted);
+        EXPECT_EQ(box->text(), c.kept);
+        EXPECT_EQ(Value("Picks", 64, 1), c.kept.toInt());
+        EXPECT_EQ(ui.BoxTexts().mid(shown),
+                  c.refused ? QStringList{RangeRefusalMessage(c.pasted, "0", "32767")} : QStringList());
+    }
 }
 
 }  // namespace

@@ -11,12 +11,15 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 #include <functional>
 #include <memory>
@@ -26,6 +29,7 @@
 #include "TestSupport.h"
 #include "core/AppContext.h"
 #include "core/ui/Cp1252Validator.h"
+#include "core/ui/QtUserInterface.h"
 #include "core/ui/TextBoxes.h"
 
 namespace kv {
@@ -126,6 +130,28 @@ void DropInto(QWidget* box, QMimeData* data) {
     QCoreApplication::sendEvent(target, &move);
     QDropEvent drop(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(target, &drop);
+    // What the box says of a refused drop comes once the drop is over.
+    test::LetEventsRun();
+}
+
+// A box holding "Pat" with the caret at its end (a spin box the number 5).
+void HoldPat(QWidget* box) {
+    if (auto* s = qobject_cast<QSpinBox*>(box)) {
+        s->setValue(5);
+    } else if (auto* l = qobject_cast<QLineEdit*>(TextBox(box))) {
+        l->setText("Pat");
+        l->setCursorPosition(3);
+    } else if (auto* p = qobject_cast<QPlainTextEdit*>(box)) {
+        p->setPlainText("Pat");
+        p->moveCursor(QTextCursor::End);
+    }
+}
+
+// A one-line box in a window, at a place of its own.
+QLineEdit* LineAt(QWidget& window, int top) {
+    auto* box = new QLineEdit(&window);
+    box->setGeometry(10, top, 200, 30);
+    return box;
 }
 
 // Every kind of box, in a window of a program whose messages the test reads.
@@ -162,11 +188,13 @@ TEST_F(PasteGuardBoxes, APasteFromAnEmptyOrVanishingClipboardDoesNothingInEveryB
             w.paste(b.box);
             EXPECT_EQ(TextOf(b.box), before);
             readsOfVanishingData = 0;
+            HoldPat(b.box);
             QGuiApplication::clipboard()->setMimeData(new VanishingData(true));
             w.paste(b.box);
             // Read once: what was read goes in (a spin box takes no letters), and nothing is read
             // of the data after it is gone.
-            EXPECT_LE(readsOfVanishingData, 1);
+            EXPECT_EQ(readsOfVanishingData, 1);
+            EXPECT_EQ(TextOf(b.box), b.box == kinds.spin ? "5" : "Patlate");
         }
         SCOPED_TRACE(std::string(b.name) + ", a drop");
         readsOfVanishingData = 0;
@@ -179,7 +207,8 @@ TEST_F(PasteGuardBoxes, APasteFromAnEmptyOrVanishingClipboardDoesNothingInEveryB
         DropInto(b.box, &empty);
         EXPECT_EQ(TextOf(b.box), before);
     }
-    ui.Boxes();
+    // The spin box said, each way, that it takes no such text; nothing else was said.
+    EXPECT_EQ(ui.BoxTexts(), QStringList(3, RangeRefusalMessage("late", "0", "99")));
 }
 
 // A box's menu is built without reading the clipboard: its Paste is there for a box that can be
@@ -298,6 +327,28 @@ TEST_F(PasteGuardBoxes, AOneLineBoxTakesACopiedLineWithoutItsLineBreak) {
     EXPECT_EQ(kinds.line->text(), "Smith, Ann");
 }
 
+// An accent given as a letter of its own after its letter ("Zoe" and a combining diaeresis, as
+// some systems write "Zoë") is the letter the pool keeps, pasted or dropped into any box: it is not
+// refused as an accent it cannot store.
+TEST_F(PasteGuardBoxes, AnAccentGivenAsALetterOfItsOwnIsTheLetterItMakes) {
+    ASSERT_NE(kinds.inPlace, nullptr);
+    const QString decomposed = QString::fromUtf8("Zoe\u0308");
+    const QString composed = QString::fromUtf8("Zo\u00eb");
+    const qsizetype shown = ui.Boxes().size();
+    for (QWidget* box : std::initializer_list<QWidget*>{kinds.line, kinds.combo, kinds.lines, kinds.inPlace}) {
+        if (auto* l = qobject_cast<QLineEdit*>(TextBox(box))) l->clear();
+        if (auto* p = qobject_cast<QPlainTextEdit*>(box)) p->clear();
+        test::PasteInto(box, decomposed);
+        EXPECT_EQ(TextOf(box), composed) << box->metaObject()->className();
+    }
+    kinds.line->clear();
+    QMimeData dropped;
+    dropped.setText(decomposed);
+    DropInto(kinds.line, &dropped);
+    EXPECT_EQ(kinds.line->text(), composed);
+    EXPECT_EQ(ui.BoxTexts().mid(shown), QStringList());
+}
+
 // A text dragged from a box of another window (as from another program) onto a box that refuses
 // it: the box says why and keeps its text, and what the drag is answered lets the box it came from
 // keep its text too. The box a text is dragged from deletes it when the answer to the drag over
@@ -311,17 +362,14 @@ TEST(PasteGuard, ARefusedDropLeavesTheDraggedTextWhereItWas) {
     news.show();
     QWidget window;
     window.resize(300, 140);
-    auto* name = new QLineEdit(&window);
-    name->setGeometry(10, 10, 200, 30);
+    QLineEdit* name = LineAt(window, 10);
     RestrictToField(name, 10, ctx.iface);
     // A box of digits refuses by its validator, in silence, as it refuses a key.
-    auto* guess = new QLineEdit(&window);
-    guess->setGeometry(10, 50, 200, 30);
+    QLineEdit* guess = LineAt(window, 50);
     guess->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]{0,3}"), guess));
     // A box that puts its own value back as its text changes (the board's tie breaker where no
     // guess may be entered).
-    auto* stored = new QLineEdit(&window);
-    stored->setGeometry(10, 90, 200, 30);
+    QLineEdit* stored = LineAt(window, 90);
     QObject::connect(stored, &QLineEdit::textChanged, stored, [stored](const QString& text) {
         if (text != "0") stored->setText("0");
     });
@@ -369,6 +417,7 @@ TEST(PasteGuard, ARefusedDropLeavesTheDraggedTextWhereItWas) {
         QCoreApplication::sendEvent(target, &drop);
         if (answer == Qt::MoveAction || (drop.isAccepted() && drop.dropAction() == Qt::MoveAction))
             news.textCursor().removeSelectedText();
+        test::LetEventsRun();
         EXPECT_EQ(BoxText(&news), c.dragged);
         if (!c.refusal) {
             EXPECT_EQ(c.box->text(), c.dragged);
@@ -378,6 +427,107 @@ TEST(PasteGuard, ARefusedDropLeavesTheDraggedTextWhereItWas) {
         EXPECT_EQ(c.box->text(), c.box == stored ? "0" : "");
         EXPECT_FALSE(drop.isAccepted());
         EXPECT_EQ(ui.BoxTexts().mid(shown), c.refusal->isEmpty() ? QStringList() : QStringList{*c.refusal});
+    }
+}
+
+// A text dragged from another program onto a box that refuses it: the drop is refused and over
+// before the box says why (a message shown while the drop is handled would keep the drag under
+// way: the program it came from waits for the drop's end, holding the mouse, and takes the next
+// click for the drop, which then moves the text out of it). The program it came from keeps its
+// text, and the next click goes where it is aimed. So for a box whose window turns the text away
+// with a message of its own.
+TEST(PasteGuard, ARefusedDropFromAnotherProgramIsOverBeforeItSaysWhy) {
+    test::FakeUserInterface ui;
+    AppContext ctx(ui);
+    QtUserInterface desktop;
+    QWidget window;
+    window.resize(300, 180);
+    QLineEdit* phone = LineAt(window, 10);
+    RestrictToField(phone, 10, ctx.iface);
+    // A box whose window shows a message of its own for a text it turns away, through the desktop's
+    // boxes (as the board's tie breaker does without a champion).
+    QLineEdit* guess = LineAt(window, 50);
+    QObject::connect(guess, &QLineEdit::textChanged, guess, [guess, &desktop](const QString& text) {
+        if (text.isEmpty()) return;
+        guess->clear();
+        desktop.MessageBox(BoxIcon::Information, "Board", "Not without a champion.", BoxButtons::Ok, MsgOk);
+    });
+    auto* next = new QPushButton("Next", &window);
+    next->setGeometry(10, 100, 100, 30);
+    int clicks = 0;
+    QObject::connect(next, &QPushButton::clicked, [&clicks] { ++clicks; });
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    // Whether a drop is being handled whenever a box is up.
+    bool dropping = false;
+    QList<bool> upWhileDropping;
+    ui.whileBoxShown = [&] { upWhileDropping << dropping; };
+    // The desktop's box is closed with the mouse, on its OK button.
+    QStringList desktopBoxes;
+    const auto closeDesktopBox = [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        upWhileDropping << dropping;
+        desktopBoxes << box->text();
+        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    };
+    const QString twoLines = QStringLiteral("555-0101\n555-0102");
+    const struct {
+        const char* name;
+        QLineEdit* box;
+        QString dragged;
+        QStringList said;  // by the program's boxes
+        QStringList saidByTheWindow;
+    } cases[] = {
+        {"two lines", phone, twoLines, {ControlRefusalMessage(twoLines, false)}, {}},
+        {"a window's own message", guess, "42", {}, {"Not without a champion."}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QLineEdit source;  // the other program's box the text is dragged from
+        source.setText(c.dragged);
+        source.selectAll();
+        upWhileDropping.clear();
+        desktopBoxes.clear();
+        const qsizetype shown = ui.Boxes().size();
+        QMimeData data;
+        data.setText(c.dragged);
+        const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction;
+        const QPoint at = c.box->geometry().center();
+        QDragEnterEvent enter(at, offered, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window.windowHandle(), &enter);
+        QDragMoveEvent move(at, offered, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window.windowHandle(), &move);
+        const Qt::DropAction answer = move.isAccepted() ? move.dropAction() : Qt::IgnoreAction;
+        QDropEvent drop(at, offered, &data, Qt::LeftButton, Qt::NoModifier);
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, closeDesktopBox);
+        closer.start(10);
+        dropping = true;
+        QCoreApplication::sendEvent(window.windowHandle(), &drop);
+        dropping = false;
+        // The drag is over, nothing moved: the program it came from deletes its text only for a
+        // move answered or taken.
+        const bool moved = answer == Qt::MoveAction || (drop.isAccepted() && drop.dropAction() == Qt::MoveAction);
+        if (moved) source.del();
+        EXPECT_EQ(source.text(), c.dragged);
+        EXPECT_FALSE(drop.isAccepted());
+        // Then the box says why, and the window is as it was.
+        QTest::qWait(100);
+        closer.stop();
+        EXPECT_EQ(ui.BoxTexts().mid(shown), c.said);
+        EXPECT_EQ(desktopBoxes, c.saidByTheWindow);
+        EXPECT_EQ(upWhileDropping, QList<bool>(c.said.size() + c.saidByTheWindow.size(), false));
+        EXPECT_EQ(c.box->text(), "");
+        // The next click goes where it is aimed.
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        const int before = clicks;
+        QTest::mouseClick(next, Qt::LeftButton);
+        EXPECT_EQ(clicks, before + 1);
+        QTest::mouseClick(phone, Qt::LeftButton);
+        EXPECT_TRUE(phone->hasFocus());
     }
 }
 

@@ -20,6 +20,8 @@
 
 #include "PrivatePrintSystem.h"
 #include "QtPrinters.h"
+#include "TestSupport.h"
+#include "core/Cp1252.h"
 #include "core/ui/QtUserInterface.h"
 #include "platform/PaperDocument.h"
 
@@ -357,6 +359,55 @@ TEST(PrintDialogs, ThePageRangesKnowTheDocumentAndThePagesFieldIsTaken) {
         }
         EXPECT_EQ(printer.printRange(), c.range) << c.name;
         EXPECT_EQ(printer.pageRanges().toString(), c.programPages) << c.name;
+    }
+}
+
+// A paste into the page range's boxes past the pages the report has, or of no page number, is
+// refused aloud in a box over the dialog naming the range, and the box keeps its page; a paste of
+// a page there is is taken.
+TEST(PrintDialogs, ThePageBoxesSayWhenAPasteIsPastTheirRange) {
+    KV_START_PRIVATE_PRINT_SYSTEM(cups);
+    QtUserInterface ui;
+    QPrinter printer(QPrinter::HighResolution);
+    PrepareLegal(printer);
+    struct Pasted {
+        QString pasted;
+        int value;      // the box's page afterwards
+        QString title;  // of the box said over the dialog ("": none)
+        QString text;
+    };
+    QList<Pasted> seen;
+    WhenModal([&](QDialog* print) {
+        auto* to = print->findChild<QSpinBox*>("to");
+        ASSERT_NE(to, nullptr);
+        print->findChild<QRadioButton*>("printRange")->setChecked(true);
+        for (const char* pasted : {"9", "0", "x", "4"}) {
+            Pasted p{pasted, 0, {}, {}};
+            QTimer::singleShot(0, [&p] {
+                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                    p.title = box->windowTitle();
+                    p.text = box->text();
+                    box->accept();
+                }
+            });
+            to->selectAll();
+            test::PasteInto(to, pasted);
+            test::LetEventsRun();
+            p.value = to->value();
+            seen << p;
+        }
+        print->reject();
+    });
+    EXPECT_FALSE(ui.PrintDialog(nullptr, printer, 6, {}));
+    ASSERT_EQ(seen.size(), 4);
+    const QString title = seen[0].title;
+    EXPECT_FALSE(title.isEmpty());
+    for (const Pasted& p : seen) {
+        SCOPED_TRACE(p.pasted.toStdString());
+        const bool taken = p.pasted == "4";
+        EXPECT_EQ(p.value, taken ? 4 : 6);
+        EXPECT_EQ(p.text, taken ? QString() : RangeRefusalMessage(p.pasted, "1", "6"));
+        EXPECT_EQ(p.title, taken ? QString() : title);
     }
 }
 

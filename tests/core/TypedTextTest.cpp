@@ -233,6 +233,8 @@ void DropAtCaret(Cp1252TextEdit& box, const QString& text) {
     QCoreApplication::sendEvent(box.viewport(), &move);
     QDropEvent event(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(box.viewport(), &event);
+    // What the box says of a refused drop comes once the drop is over.
+    test::LetEventsRun();
 }
 
 // Text committed by an input method.

@@ -32,6 +32,7 @@
 #include "core/Cp1252.h"
 #include "core/ReportRun.h"
 #include "core/ui/Cp1252Validator.h"
+#include "core/ui/TextBoxes.h"
 #include "output/ExportChoices.h"
 #include "output/ui/Export.h"
 #include "remote/ui/InfoWindows.h"
@@ -102,8 +103,8 @@ const QMap<QString, int>& CappedBoxes() {
         {"TotalPoints", 3},              // the players' program's tie-breaker guess
         {"txt_StandardPointAdjust", 5},  // New Player's Standard Points
         {"SearchFor", 50},               // Player Picks' search
-        {"txtInput", 255},               // the upgrade wizard's paths
-        {"txtOutput", 255},
+        {"txtInput", kPathBoxChars},     // the upgrade wizard's paths: the longest the system opens
+        {"txtOutput", kPathBoxChars},
         {"Round1_Seed(0)", 2},    // a Pairings number box
         {"txtHostName", 100},     // an FTP field
         {"TXT_WebSiteUsage", 3},  // Build Web Site's

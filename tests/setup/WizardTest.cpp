@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -376,6 +377,27 @@ TEST_F(WizardTest, ARepickPoolAlwaysCarriesItsPlayers) {
     EXPECT_EQ(Find<QLabel>("LAB_MiniPoolType")->text(), "NCAA Men's Basketball Championship");
     EXPECT_EQ(Box("TXT_MiniPoolFile")->text(), folder.Path("Documents") + "/Repickpool.kv");
     EXPECT_TRUE(wizard->MiniPoolPath.isEmpty());
+}
+
+// A pool whose path is longer than the 255 characters of old proposes its mini pool's file whole,
+// and a file chosen is taken whole: cut to fit, either would name another file.
+TEST_F(WizardTest, AMiniPoolFileIsTakenWholeHoweverLongItsPath) {
+    test::MakePool(ctx, 64);
+    test::DecideRounds(pool, 1, 1);
+    const QString longFolder = folder.Path(QString(250, QLatin1Char('d')));
+    ASSERT_TRUE(QDir().mkpath(longFolder));
+    pool.PoolPath = longFolder + "/office.kv";
+    Open('M', false, 1);
+    NextTo(6);
+    const QString proposed = Box("TXT_MiniPoolFile")->text();
+    EXPECT_EQ(QFileInfo(proposed).absolutePath(), longFolder);
+    EXPECT_TRUE(QFileInfo(proposed).fileName().startsWith("office_")) << proposed.toStdString();
+    const QString chosen = longFolder + "/" + QString(200, QLatin1Char('c')) + ".kv";
+    const qsizetype shown = ui.Boxes().size();
+    ui.QueuePath(chosen);
+    Find<QPushButton>("CB_MiniPoolIO")->click();
+    EXPECT_EQ(Box("TXT_MiniPoolFile")->text(), chosen);
+    EXPECT_EQ(ui.Boxes().size(), shown);
 }
 
 TEST_F(WizardTest, AFailedMiniPoolKeepsTheWizardOnFinish) {

@@ -47,6 +47,7 @@ const ShownBox& FakeUserInterface::LastBox() const {
 
 void FakeUserInterface::ExpectQueuesEmpty() const {
     EXPECT_TRUE(answers_.empty()) << answers_.size() << " queued answers were never asked for";
+    EXPECT_TRUE(readingAnswers_.empty()) << readingAnswers_.size() << " queued readings were never asked for";
     EXPECT_TRUE(paths_.empty()) << paths_.size() << " queued paths were never asked for";
     EXPECT_TRUE(chooserAnswers_.empty()) << chooserAnswers_.size()
                                          << " queued font or colour answers were never asked for";
@@ -93,6 +94,20 @@ int FakeUserInterface::MessageBox(BoxIcon icon, const QString& title, const QStr
     }
     const int answer = answers_.front();
     answers_.pop_front();
+    return answer;
+}
+
+std::optional<QList<int>> FakeUserInterface::ChooseReadings(const ReadingsQuestion& question) {
+    readingQuestions << question;
+    if (readingAnswers_.empty()) {
+        ADD_FAILURE() << "the readings question was asked with no answer queued: " << question.text.toStdString();
+        return std::nullopt;
+    }
+    const std::optional<QList<int>> answer = readingAnswers_.front();
+    readingAnswers_.pop_front();
+    if (answer && answer->size() != question.entries.size())
+        ADD_FAILURE() << "the readings question has " << question.entries.size() << " entries, the answer "
+                      << answer->size();
     return answer;
 }
 

@@ -43,6 +43,10 @@ public:
     void QueueChooserFailure(int number, const QString& description) {
         chooserAnswers_.push_back({{ChooserOutcome::Failed, number, description}, {}});
     }
+    // Answers of the readings question, in order: the reading of each entry, or none for Cancel.
+    void QueueReadings(const std::optional<QList<int>>& readings) { readingAnswers_.push_back(readings); }
+    // The readings questions asked so far.
+    QList<ReadingsQuestion> readingQuestions;
     // Every box must be looked at by the test (Boxes, BoxTexts, LastBox); a box still unseen
     // when the fake is destroyed fails the test, unless this is set.
     bool allowUnseenBoxes = false;
@@ -84,6 +88,9 @@ public:
 
     int MessageBox(BoxIcon icon, const QString& title, const QString& text, BoxButtons buttons,
                    int defaultButton) override;
+    // Takes the next queued readings; a question with none queued, or with another number of
+    // readings than it has entries, fails the test.
+    std::optional<QList<int>> ChooseReadings(const ReadingsQuestion& question) override;
     void Beep() override { ++beeps; }
     int MousePointer() const override { return pointer_; }
     void SetMousePointer(int pointer) override;
@@ -163,6 +170,7 @@ private:
     QString NextPath(const char* what);
     int NextDialogAnswer(const char* dialog);
     std::deque<int> answers_;
+    std::deque<std::optional<QList<int>>> readingAnswers_;
     std::deque<QString> paths_;
     struct ChooserAnswer {
         ChooserResult result;

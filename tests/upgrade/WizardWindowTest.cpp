@@ -14,6 +14,7 @@
 #include "OldPoolFiles.h"
 #include "TestSupport.h"
 #include "core/Cp1252.h"
+#include "core/ui/TextBoxes.h"
 #include "upgrade/ui/frmResults.h"
 #include "upgrade/ui/frmWizard.h"
 
@@ -399,25 +400,75 @@ TEST_F(WizardWindowTest, BrowseStartsInTheInputsFolder) {
     EXPECT_EQ(ui.folders, QStringList({folder.Path("docs"), folder.Path("pools"), folder.Path("pools")}));
 }
 
-// A file chosen whose path is longer than the path boxes take is refused aloud, not cut to another
-// file's name; the box keeps what it held.
-TEST_F(WizardWindowTest, AChosenPathLongerThanTheBoxTakesIsRefused) {
+// A file chosen is taken whole whatever the length of its path, up to the longest path the system
+// opens; a longer one is refused aloud, naming the file, the limit and what to do, and the box
+// keeps what it held: cut to fit, it would name another file.
+TEST_F(WizardWindowTest, AChosenPathIsTakenWholeOrRefusedAloud) {
     Open();
     const QString longPath = folder.Path(QString(250, QLatin1Char('a')) + "/office-pool-2026.kv");
-    const auto chooseLong = [&](const char* button, const char* box, const QString& held) {
-        SCOPED_TRACE(button);
+    const QString tooLong = folder.Path(QString(200, QLatin1Char('b')).append('/').repeated(21) + "pool.kv");
+    ASSERT_GT(tooLong.size(), kPathBoxChars);
+    const auto choose = [&](const char* button, const char* box, const QString& held, const QString& chosen) {
+        SCOPED_TRACE(std::string(button) + " " + std::to_string(chosen.size()));
         Box(box)->setText(held);
         const qsizetype shown = ui.BoxTexts().size();
-        ui.QueuePath(longPath);
+        ui.QueuePath(chosen);
         Click(button);
-        EXPECT_EQ(Box(box)->text(), held);
-        EXPECT_EQ(ui.BoxTexts().mid(shown), QStringList{TooLongRefusalMessage(255)});
+        const bool taken = chosen.size() <= kPathBoxChars;
+        EXPECT_EQ(Box(box)->text(), taken ? chosen : held);
+        EXPECT_EQ(ui.BoxTexts().mid(shown),
+                  taken ? QStringList() : QStringList{PathTooLongMessage(chosen, kPathBoxChars)});
     };
     GoTo(1);
-    chooseLong("cmdInput", "txtInput", OldFile());
+    choose("cmdInput", "txtInput", OldFile(), longPath);
+    choose("cmdInput", "txtInput", OldFile(), tooLong);
+    Box("txtInput")->setText(OldFile());
     GoTo(5);
-    chooseLong("cmdOutput", "txtOutput", folder.Path("new.kv"));
+    choose("cmdOutput", "txtOutput", folder.Path("new.kv"), longPath);
+    choose("cmdOutput", "txtOutput", folder.Path("new.kv"), tooLong);
     ui.ExpectQueuesEmpty();
+    EXPECT_EQ(PathTooLongMessage("/p/x.kv", 4095),
+              "The file\n\n/p/x.kv\n\nwas not taken: its path is 7 characters long, and at most 4095 are taken here.  "
+              "Move or rename it, or a folder it is in, so that its path is shorter, and then give it again.");
+}
+
+// Started with the path of the file to upgrade (its desktop entry passes the file it was opened
+// on), the wizard takes a path longer than the 255 characters of old whole, and converts that file,
+// not another whose path is the first 255 characters of it; a path longer than the system opens is
+// refused aloud, the input box stays empty and nothing is converted.
+TEST_F(WizardWindowTest, AStartingPathIsTakenWholeOrRefusedAloud) {
+    // Two old pools, the one's path the first 255 characters of the other's 261.
+    const QString base = folder.Path("");
+    QString dir = base + QString(200, QLatin1Char('d'));
+    ASSERT_TRUE(QDir().mkpath(dir));
+    const QString cut = dir + "/" + QString(255 - dir.size() - 1 - 3, QLatin1Char('p')) + ".kv";
+    const QString whole = cut + ".y2026";
+    ASSERT_EQ(cut.size(), 255);
+    ASSERT_EQ(whole.size(), 261);
+    for (const auto& [path, name] : {std::pair{cut, "Cut Pool"}, {whole, "Whole Pool"}}) {
+        OldPoolFile f(5, 1);
+        f.Text(368, 30, name);
+        f.Player(1, "P1", "", "", 0, "", "NNY", "");
+        ASSERT_TRUE(f.Save(path));
+    }
+    Open(whole);
+    EXPECT_EQ(Box("txtInput")->text(), whole);
+    EXPECT_EQ(ui.BoxTexts(), QStringList());
+    Box("txtOutput")->setText(folder.Path("new.kv"));
+    GoTo(6);
+    Click("cmdFinish");
+    EXPECT_EQ(TextAt(ReadAll(folder.Path("new.kv")), 368, 30), Padded("Whole Pool", 30));
+
+    QFile::remove(folder.Path("new.kv"));
+    const QString tooLong = base + QString(200, QLatin1Char('e')).append('/').repeated(21) + "pool.kv";
+    Open(tooLong);
+    EXPECT_EQ(ui.BoxTexts(), QStringList{PathTooLongMessage(tooLong, kPathBoxChars)});
+    EXPECT_EQ(ui.LastBox().title, kInfo);
+    EXPECT_EQ(Box("txtInput")->text(), QString());
+    GoTo(1);
+    EXPECT_EQ(Next(), "You must enter the name of the file you want to upgrade.");
+    EXPECT_EQ(Step(), 1);
+    EXPECT_FALSE(QFileInfo::exists(folder.Path("new.kv")));
 }
 
 // A new account may have no documents folder yet: the choosers then start in the folder above it,

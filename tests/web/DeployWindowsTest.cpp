@@ -10,8 +10,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
-#include <QTreeWidget>
 #include <QTest>
+#include <QTreeWidget>
 #include <functional>
 
 #include "FakeUserInterface.h"
@@ -21,6 +21,7 @@
 #include "core/PoolFile.h"
 #include "core/ui/PathBox.h"
 #include "core/ui/QtUserInterface.h"
+#include "core/ui/TextBoxes.h"
 #include "web/EntryScripts.h"
 #include "web/ui/Browser.h"
 #include "web/ui/Web.h"
@@ -458,6 +459,30 @@ TEST(DeployWindowsTest, TheNetworkFolderChooserRefusesAFolderThePoolCannotStore)
         << ui.LastBox().text.toStdString();
     EXPECT_TRUE(browser.isVisible());
     EXPECT_EQ(ctx.pool.Setup.NetworkFolder.Trimmed(), folder.Path("old/"));
+}
+
+// A folder chosen for the web components whose path is longer than the pool keeps is refused
+// aloud, naming it, the limit and what to do, and the box keeps its folder; cut to fit, it would
+// name another folder. One that fits is taken whole.
+TEST(DeployWindowsTest, AWebFolderChosenIsTakenWholeOrRefusedAloud) {
+    test::FakeUserInterface ui;
+    AppContext ctx(ui);
+    test::TempFolder folder;
+    NewPool(ctx);
+    ctx.pool.Setup.WebFolder.Set(folder.Path("kept"));
+    Web web(ctx, WebHooks{});
+    web.open();
+    const QString kept = web.TXT_WebFolderDir->text();
+    const QString tooLong = folder.Path(QString(300, QLatin1Char('w')));
+    ui.QueuePath(tooLong);
+    web.CB_WebFolderDir->click();
+    EXPECT_EQ(web.TXT_WebFolderDir->text(), kept);
+    EXPECT_EQ(ui.BoxTexts(), QStringList{PathTooLongMessage(tooLong, 255, true)});
+    ui.QueuePath(folder.Path("entries"));
+    web.CB_WebFolderDir->click();
+    EXPECT_EQ(web.TXT_WebFolderDir->text(), folder.Path("entries"));
+    EXPECT_EQ(ui.Boxes().size(), 1);
+    ui.ExpectQueuesEmpty();
 }
 
 }  // namespace

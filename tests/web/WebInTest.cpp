@@ -97,15 +97,15 @@ TEST_F(WebInTest, AnalyzeMovesTheProgressBarOverTheFile) {
     EXPECT_EQ(bar->value(), 1);
 }
 
-// Cancel on the character set question reads nothing and changes nothing in the window: its
-// header, its counts and its Start Import stay as the analysis before left them.
-TEST_F(WebInTest, CancelOnTheCharacterSetQuestionLeavesTheWindowAsItWas) {
+// Cancel on the readings question reads nothing and changes nothing in the window: its header, its
+// counts and its Start Import stay as the analysis before left them.
+TEST_F(WebInTest, CancelOnTheReadingsQuestionLeavesTheWindowAsItWas) {
     test::WebEntry zoe;
     zoe.id = "Zo\xc3\xab Smith";  // UTF-8 of letters the pool keeps, or the code page's "ZoÃ«"
     const QString path =
         Write(test::WebDataFile(ctx.pool, {test::WebRecordLine(64, {}), test::WebRecordLine(64, zoe)}));
     WebIn w(ctx, {}, "W", path);
-    ui.QueueAnswer(MsgYes);
+    ui.QueueReadings(QList<int>{0});
     w.BUT_Analyze->click();
     ASSERT_TRUE(w.BUT_Import->isEnabled()) << ui.BoxTexts().join(" | ").toStdString();
     QStringList shown;
@@ -113,7 +113,7 @@ TEST_F(WebInTest, CancelOnTheCharacterSetQuestionLeavesTheWindowAsItWas) {
         shown << w.Label(name)->text();
     // The pool's own region names change meanwhile; the window goes on showing what it read.
     ctx.pool.Setup.RegionNames[0].Set("North");
-    ui.QueueAnswer(MsgCancel);
+    ui.QueueReadings(std::nullopt);
     w.BUT_Analyze->click();
     QStringList after;
     for (const char* name : {"LAB_DataSource", "LAB_Region1", "LAB_YourRegion1", "LAB_PlayerInfo1"})
@@ -123,7 +123,8 @@ TEST_F(WebInTest, CancelOnTheCharacterSetQuestionLeavesTheWindowAsItWas) {
     EXPECT_EQ(w.TotalCount->text(), "2");
     EXPECT_TRUE(w.BUT_Import->isEnabled());
     EXPECT_TRUE(w.isEnabled());
-    EXPECT_EQ(ui.Boxes().size(), 2);  // the question, each time
+    EXPECT_EQ(ui.readingQuestions.size(), 2);  // the question, each time
+    EXPECT_EQ(ui.BoxTexts(), QStringList());
 }
 
 TEST_F(WebInTest, ImportShowsTheCountsAndTheFailedEntries) {

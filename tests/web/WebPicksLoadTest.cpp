@@ -56,6 +56,25 @@ protected:
         hooks.dialog = dialog;
         return s.Import(hooks);
     }
+    // The new players' IDs as stored, after the two the pool starts with.
+    QList<QByteArray> StoredIds() const {
+        QList<QByteArray> stored;
+        for (int row = 3; row <= ctx.pool.Players.PlayerCount; ++row)
+            stored << ctx.pool.Players.PlayerID[row].TrimmedBytes().toByteArray();
+        return stored;
+    }
+    // What an import with its statistics on left: the new players stored byte for byte, the
+    // entries listed with their messages, and the counts as the window and the statistics show them.
+    void ExpectImported(const WebPicksSession& s, const QList<QByteArray>& stored, const QStringList& messages,
+                        qsizetype listed) const {
+        EXPECT_EQ(StoredIds(), stored);
+        EXPECT_EQ(s.badPlayers, messages);
+        EXPECT_EQ(s.good, stored.size());
+        EXPECT_EQ(s.bad, listed);
+        EXPECT_TRUE(s.statisticsText.contains(
+            QString("Imported:  %1      Errors:      %2      Not Processed:      0").arg(stored.size()).arg(listed)))
+            << s.statisticsText.toStdString();
+    }
     QStringList Ids() const {
         QStringList ids;
         for (int row = 1; row <= ctx.pool.Players.PlayerCount; ++row) ids << ctx.pool.Players.PlayerID[row].Trimmed();
@@ -569,10 +588,10 @@ TEST_F(WebPicksLoadTest, PastedEmailsAreRebuiltIntoEmailDatAndLoad) {
 
 // A data file saved in UTF-8 (with or without the mark some editors put first, with or without the
 // sign) stores the same bytes as the entry scripts' file in the code page, whose header carries the
-// page's e-acute. In a code page file without the sign, the names whose bytes happen to form UTF-8
-// of letters the pool lacks are listed, never taken for what another line is. In a UTF-8 file only
-// an entry with a character the pool cannot keep is refused, with its line and its field's label,
-// and it goes to the errors file as it stood.
+// page's e-acute. A file without the sign brings every entry that reads both ways into the question,
+// whichever reading the pool can store: the organiser's readings store a code page file's names as
+// they stood. In a UTF-8 file only an entry with a character the pool cannot keep is refused, with
+// its line and its field's label, and it goes to the errors file as it stood.
 TEST_F(WebPicksLoadTest, AFileIsReadAsItsLinesSay) {
     const QStringList names = {QString::fromUtf8("CAF\u00c9\u2019S POOL"), QString::fromUtf8("ANDR\u00c9\u00a0SMITH"),
                                QString::fromUtf8("caf\u00e9\u00a1\u00bf ok"),
@@ -585,32 +604,36 @@ TEST_F(WebPicksLoadTest, AFileIsReadAsItsLinesSay) {
     const auto signedHeader = [&](const QByteArray& letter) {
         return test::WebHeaderLines(ctx.pool) << QByteArray(kEntryCharsetSignField) + "=" + letter;
     };
-    // A UTF-8 file that says nothing of its character set is read as UTF-8 when the organiser says
-    // so; one that does is read as it says.
+    // The first three names of the code page are bytes UTF-8 reads too (as letters the pool lacks);
+    // every name in UTF-8 reads as the code page's letters as well.
+    const QList<int> allCodePage(3, 0), allUtf8(5, 1);
     const struct {
         const char* file;
         QByteArray bytes;
         QStringList stored;
-        bool asked;
-        int listed = 0;
+        std::optional<QList<int>> readings;  // none: nothing is asked
     } cases[] = {
-        {"codepage.kvw", test::WebDataFile(ctx.pool, inCodePage), {names[3], names[4]}, false, 3},
-        {"utf8.kvw", test::WebDataFile(ctx.pool, inUtf8), names, true},
-        {"utf8-mark.kvw", "\xef\xbb\xbf" + test::WebDataFile(ctx.pool, inUtf8), names, false},
-        {"utf8-signed.kvw", test::WebDataFile(ctx.pool, inUtf8, "\r\n", signedHeader("\xc3\xa9")), names, false},
-        {"script.kvw", test::WebDataFile(ctx.pool, {inCodePage[0]}, "\r\n", signedHeader("\xe9")), {names[0]}, false},
+        {"codepage.kvw", test::WebDataFile(ctx.pool, inCodePage), names, allCodePage},
+        {"utf8.kvw", test::WebDataFile(ctx.pool, inUtf8), names, allUtf8},
+        {"utf8-mark.kvw", "\xef\xbb\xbf" + test::WebDataFile(ctx.pool, inUtf8), names, {}},
+        {"utf8-signed.kvw", test::WebDataFile(ctx.pool, inUtf8, "\r\n", signedHeader("\xc3\xa9")), names, {}},
+        {"script.kvw", test::WebDataFile(ctx.pool, {inCodePage[0]}, "\r\n", signedHeader("\xe9")), {names[0]}, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         test::SetUpWebPool(ctx.pool, 64, {"Ann", "Bob"});
-        const qsizetype boxes = ui.Boxes().size();
-        if (c.asked) ui.QueueAnswer(MsgNo);
+        const qsizetype asked = ui.readingQuestions.size();
+        if (c.readings) ui.QueueReadings(c.readings);
         WebPicksSession s = Session(Write(c.file, c.bytes));
         ASSERT_TRUE(s.Analyze()) << ui.BoxTexts().join(" | ").toStdString();
-        EXPECT_EQ(ui.Boxes().size() - boxes, c.asked ? 1 : 0);
+        EXPECT_EQ(ui.BoxTexts(), QStringList());
+        ASSERT_EQ(ui.readingQuestions.size() - asked, c.readings ? 1 : 0);
+        if (c.readings) {
+            EXPECT_EQ(ui.readingQuestions.last().entries.size(), c.readings->size());
+        }
         EXPECT_EQ(s.labels["LAB_Region1"].text, "East");
         ASSERT_TRUE(Import(s));
-        EXPECT_EQ(s.bad, c.listed) << s.badPlayers.join(" | ").toStdString();
+        EXPECT_EQ(s.bad, 0) << s.badPlayers.join(" | ").toStdString();
         ASSERT_EQ(ctx.pool.Players.PlayerCount, 2 + c.stored.size());
         for (qsizetype i = 0; i < c.stored.size(); ++i)
             EXPECT_EQ(ctx.pool.Players.PlayerID[static_cast<int>(i) + 3].TrimmedBytes(), ToCp1252(c.stored[i])) << i;
@@ -620,16 +643,25 @@ TEST_F(WebPicksLoadTest, AFileIsReadAsItsLinesSay) {
     const QByteArray cyrillic = Entry(QString::fromUtf8("\u0418\u0432\u0430\u043d\u043e\u0432").toUtf8());
     const QString path = Write("mixed.kvw", test::WebDataFile(ctx.pool, {inUtf8[0], cyrillic, inUtf8[1]}));
     WebPicksSession s = Session(path);
-    const qsizetype boxes = ui.Boxes().size();
-    ui.QueueAnswer(MsgNo);
+    ui.QueueReadings(QList<int>{1, 1, 1});
     ASSERT_TRUE(s.Analyze());
-    EXPECT_EQ(ui.Boxes().size(), boxes + 1);
     ASSERT_TRUE(Import(s));
     EXPECT_EQ(Ids(), (QStringList{"Ann", "Bob", names[0], names[1]}));
     EXPECT_EQ(s.badPlayers, QStringList{QString::fromUtf8("Not loaded from Line# 30: Name reads "
                                                           "\"\u0418\u0432\u0430\u043d\u043e\u0432\" in Unicode "
                                                           "(UTF-8) and holds letters this pool cannot store.")});
     EXPECT_EQ(test::ReadAll(path + ".errors"), test::WebDataFile(ctx.pool, {cyrillic}));
+}
+
+// The readings question of Load Web Picks, for the entries listed in it.
+ReadingsQuestion ReadingsAsked(const QList<ReadingsQuestion::Entry>& entries) {
+    return {"Load Web Picks",
+            "This file does not say in which character set its text was written, and the entries below read "
+            "differently in the two.  Choose how each is read.\n\nAn entry read with letters this pool cannot store "
+            "is not loaded: it is listed with the errors and kept in the errors file.  Cancel loads nothing.",
+            {"Western European (Windows-1252)", "Unicode (UTF-8)"},
+            "holds letters this pool cannot store",
+            entries};
 }
 
 // A file that does not say its character set, whose bytes are UTF-8 and text of the code page
@@ -644,45 +676,38 @@ TEST_F(WebPicksLoadTest, AnUnsignedFileThatReadsTwoWaysIsReadAsTheOrganiserSays)
     paid.comment =
         "Paid \xc2\xa3"
         "5";
-    const QString question =
-        "This file does not say in which character set its text was written, and these entries read differently "
-        "in the two:\n\nLine 29, %1:\n      Western European (Windows-1252):  %2\n      Unicode (UTF-8):  %3\n\n"
-        "Read them as Western European (Windows-1252)?\n\nYes reads them as Windows-1252, No as UTF-8.  Cancel "
-        "loads nothing.";
-    const QString zoeAsked =
-        question.arg("Name", QString::fromUtf8("Zo\u00c3\u00ab Smith"), QString::fromUtf8("Zo\u00eb Smith"));
-    const QString paidAsked =
-        question.arg("Comment", QString::fromUtf8("Paid \u00c2\u00a35"), QString::fromUtf8("Paid \u00a35"));
+    const ReadingsQuestion zoeAsked = ReadingsAsked(
+        {{"Line 29, Name", {QString::fromUtf8("Zo\u00c3\u00ab Smith"), QString::fromUtf8("Zo\u00eb Smith")}}});
+    const ReadingsQuestion paidAsked = ReadingsAsked(
+        {{"Line 29, Comment", {QString::fromUtf8("Paid \u00c2\u00a35"), QString::fromUtf8("Paid \u00a35")}}});
+    const std::optional<QList<int>> asCodePage = QList<int>{0}, asUtf8 = QList<int>{1}, cancelled;
     const struct {
         const char* name;
         QByteArray record;
-        QString asked;
-        int answer;
+        ReadingsQuestion asked;
+        std::optional<QList<int>> readings;
         QStringList ids;      // the players afterwards
         QByteArray storedId;  // the last player's ID as stored
         QString comment;      // the comment shown ("": none)
-        QStringList failed;   // the failed entries
     } cases[] = {
-        {"Zoe as Windows-1252", Entry(zoe), zoeAsked, MsgYes, {"Ann", "Bob", FromCp1252(zoe)}, zoe, {}, {}},
-        {"Zoe as UTF-8", Entry(zoe), zoeAsked, MsgNo, {"Ann", "Bob", QString::fromUtf8(zoe)}, "Zo\xeb Smith", {}, {}},
-        {"Zoe cancelled", Entry(zoe), zoeAsked, MsgCancel, {"Ann", "Bob"}, "Bob", {}, {}},
+        {"Zoe as Windows-1252", Entry(zoe), zoeAsked, asCodePage, {"Ann", "Bob", FromCp1252(zoe)}, zoe, {}},
+        {"Zoe as UTF-8", Entry(zoe), zoeAsked, asUtf8, {"Ann", "Bob", QString::fromUtf8(zoe)}, "Zo\xeb Smith", {}},
+        {"Zoe cancelled", Entry(zoe), zoeAsked, cancelled, {"Ann", "Bob"}, "Bob", {}},
         {"Paid as Windows-1252",
          WebRecordLine(64, paid),
          paidAsked,
-         MsgYes,
+         asCodePage,
          {"Ann", "Bob", "Cy"},
          "Cy",
-         QString::fromUtf8("Paid \u00c2\u00a35"),
-         {}},
+         QString::fromUtf8("Paid \u00c2\u00a35")},
         {"Paid as UTF-8",
          WebRecordLine(64, paid),
          paidAsked,
-         MsgNo,
+         asUtf8,
          {"Ann", "Bob", "Cy"},
          "Cy",
-         QString::fromUtf8("Paid \u00a35"),
-         {}},
-        {"Paid cancelled", WebRecordLine(64, paid), paidAsked, MsgCancel, {"Ann", "Bob"}, "Bob", {}, {}},
+         QString::fromUtf8("Paid \u00a35")},
+        {"Paid cancelled", WebRecordLine(64, paid), paidAsked, cancelled, {"Ann", "Bob"}, "Bob", {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -692,32 +717,30 @@ TEST_F(WebPicksLoadTest, AnUnsignedFileThatReadsTwoWaysIsReadAsTheOrganiserSays)
         const QByteArray input = test::WebDataFile(ctx.pool, {c.record});
         const QString path = Write("entries.kvw", input);
         const qsizetype before = ui.Boxes().size();
-        ui.QueueAnswer(c.answer);
+        const qsizetype asked = ui.readingQuestions.size();
+        ui.QueueReadings(c.readings);
         WebPicksSession s = Session(path);
         const bool analysed = s.Analyze();
-        ASSERT_GT(ui.Boxes().size(), before);
-        const test::ShownBox& box = ui.Boxes()[before];
-        EXPECT_EQ(box.text, c.asked);
-        EXPECT_EQ(box.title, "Load Web Picks");
-        EXPECT_EQ(box.buttons, BoxButtons::YesNoCancel);
-        EXPECT_EQ(box.defaultButton, MsgCancel);  // Enter decides nothing
-        if (c.answer == MsgCancel) {
+        ASSERT_EQ(ui.readingQuestions.size(), asked + 1);
+        EXPECT_EQ(ui.readingQuestions.last(), c.asked);
+        if (!c.readings) {
             EXPECT_FALSE(analysed);
-            EXPECT_EQ(ui.Boxes().size(), before + 1);
+            EXPECT_EQ(ui.Boxes().size(), before);
             EXPECT_EQ(s.labels["LAB_DataSource"].text, "");  // nothing was read: no error to show
         } else {
             ASSERT_TRUE(analysed) << ui.BoxTexts().join(" | ").toStdString();
             EXPECT_EQ(s.total, 1);
-            // The answer holds for the import: it asks nothing more.
+            // The readings hold for the import: it asks nothing more.
             ASSERT_TRUE(Import(s));
-            const QStringList shown = ui.BoxTexts().mid(before + 1);
+            EXPECT_EQ(ui.readingQuestions.size(), asked + 1);
+            const QStringList shown = ui.BoxTexts().mid(before);
             EXPECT_EQ(shown, c.comment.isEmpty() ? QStringList()
                                                  : QStringList{"Cy had the following comment:\r\n\r\n" + c.comment});
-            EXPECT_EQ(s.badPlayers, c.failed);
+            EXPECT_EQ(s.badPlayers, QStringList());
         }
         EXPECT_EQ(Ids(), c.ids);
         EXPECT_EQ(ctx.pool.Players.PlayerID[ctx.pool.Players.PlayerCount].TrimmedBytes(), c.storedId);
-        if (c.answer == MsgCancel) {
+        if (!c.readings) {
             EXPECT_FALSE(ctx.pool.PoolChanged);
             EXPECT_EQ(test::ReadAll(path), input);
         }
@@ -725,10 +748,10 @@ TEST_F(WebPicksLoadTest, AnUnsignedFileThatReadsTwoWaysIsReadAsTheOrganiserSays)
 }
 
 // Files that say their character set are read so, the sign before the mark; a file that does not
-// is read as each line says: the lines that read both ways in letters the pool keeps are left to
-// the organiser whatever the other lines are, and only they. The question shows the first such
-// lines, each field that differs with its label (a header line by its key), and the value around
-// its first such letter.
+// is read as each line says: every line that reads both ways is left to the organiser whatever the
+// other lines are, the pool keeping its UTF-8 reading's letters or not, and only such lines. The
+// question shows each of them, each field that differs with its label (a header line by its key),
+// and the value around its first such letter.
 TEST(WebPicksCharset, WhatAFileSaysOfItsCharacterSet) {
     Pool pool;
     test::SetUpWebPool(pool, 64, {"Ann"});
@@ -746,6 +769,8 @@ TEST(WebPicksCharset, WhatAFileSaysOfItsCharacterSet) {
         "N\xfa\xf1"
         "ez";                                   // the code page's only
     const QByteArray alvaro = "\xc3\x81lvaro";  // UTF-8 only: 81 is no letter of the code page
+    const WebOpenLine::Field cafeField{"Name", QString::fromUtf8("CAF\u00c9\u2019S POOL"),
+                                       QString::fromUtf8("CAF\u0252S POOL")};
     const WebOpenLine::Field zoeField{"Name", QString::fromUtf8("Zo\u00c3\u00ab Smith"),
                                       QString::fromUtf8("Zo\u00eb Smith")};
     WebEntry longComment;
@@ -764,7 +789,7 @@ TEST(WebPicksCharset, WhatAFileSaysOfItsCharacterSet) {
         QByteArray bytes;
         std::optional<WebCharset> charset;  // the whole file's
         bool asks;
-        QList<WebOpenLine> shown;
+        QList<WebOpenLine> open;
     } cases[] = {
         {"plain ASCII", file({"Pat Doe"}), {}, false, {}},
         {"no UTF-8", file({nunez}), {}, false, {}},
@@ -774,20 +799,29 @@ TEST(WebPicksCharset, WhatAFileSaysOfItsCharacterSet) {
         {"byte order mark", "\xef\xbb\xbf" + file({zoe}), utf8, false, {}},
         {"a mark and the code page's sign", "\xef\xbb\xbf" + file({zoe}, {sign + "\xe9"}), codePage, false, {}},
         {"UTF-8 the code page cannot be", file({alvaro}), {}, false, {}},
-        {"UTF-8 of letters the pool lacks", file({cafe}), {}, false, {}},
-        // The other lines decide nothing for a line that reads both ways, nor for one whose letters
-        // the pool lacks.
-        {"the code page's line and UTF-8 the pool cannot keep", file({nunez, cafe}), {}, false, {}},
+        {"UTF-8 of letters the pool lacks", file({cafe}), {}, true, {{29, {cafeField}, false}}},
+        // The other lines decide nothing for a line that reads both ways, whether the pool keeps the
+        // letters of its UTF-8 reading or not.
+        {"the code page's line and UTF-8 the pool cannot keep",
+         file({nunez, cafe}),
+         {},
+         true,
+         {{30, {cafeField}, false}}},
         {"UTF-8 the code page cannot be and a name", file({alvaro, zoe}), {}, true, {{30, {zoeField}}}},
         {"the code page's line and a name", file({nunez, zoe}), {}, true, {{30, {zoeField}}}},
-        {"UTF-8 the pool cannot keep and a name", file({cafe, zoe}), {}, true, {{30, {zoeField}}}},
+        {"UTF-8 the pool cannot keep and a name",
+         file({cafe, zoe}),
+         {},
+         true,
+         {{29, {cafeField}, false}, {30, {zoeField}}}},
         {"a sign the file does not carry", file({zoe}, {sign + "?"}), {}, true, {{30, {zoeField}}}},
         // Not the header's: a line like any other, whose letter is UTF-8 of one the pool keeps.
         {"a sign among the entries",
          file({cafe}) + sign + "\xc3\xa9\r\n",
          {},
          true,
-         {{30, {{"CHARSETSIGN", QString::fromUtf8("\u00c3\u00a9"), QString::fromUtf8("\u00e9")}}}}},
+         {{29, {cafeField}, false},
+          {30, {{"CHARSETSIGN", QString::fromUtf8("\u00c3\u00a9"), QString::fromUtf8("\u00e9")}}}}},
         {"header value",
          test::WebDataFile(pool, {Entry("Pat")}, "\r\n",
                            test::WebHeaderLines(pool, {}, {{"TITLE", "TITLE=Caf\xc3\xa9 entries"}})),
@@ -815,89 +849,140 @@ TEST(WebPicksCharset, WhatAFileSaysOfItsCharacterSet) {
         const WebCharsetFinding found = FindWebCharset(c.bytes);
         EXPECT_EQ(found.charset, c.charset);
         EXPECT_EQ(found.NeedsAnswer(), c.asks);
-        EXPECT_EQ(found.shown, c.shown);
+        EXPECT_EQ(found.open, c.open);
     }
 }
 
-// A file without the sign to which older entry scripts appended whatever each browser sent: an
-// entry of the code page whose bytes happen to be UTF-8 of a letter the pool lacks ("CAFÉ’S POOL",
-// C9 92) and a UTF-8 one of letters it keeps ("Zoë Smith"). The question shows only the second,
-// with its label, and each answer reads it so; the first is listed with the errors (in the errors
-// file and the statistics) whatever the answer, never stored in a reading it might garble; Cancel
-// changes nothing, neither the pool nor the file nor the window.
-TEST_F(WebPicksLoadTest, AFileWhoseEntriesDisagreeGarblesNoEntry) {
-    const QByteArray cafe = Entry("CAF\xc9\x92S POOL");
-    const QByteArray zoe = Entry("Zo\xc3\xab Smith");
-    const QString zoeStored = QString::fromUtf8("Zo\u00eb Smith");
-    const QString question = QString::fromUtf8(
-        "This file does not say in which character set its text was written, and these entries read "
-        "differently in the two:\n\nLine 30, Name:\n      Western European (Windows-1252):  Zo\u00c3\u00ab Smith\n"
-        "      Unicode (UTF-8):  Zo\u00eb Smith\n\nRead them as Western European (Windows-1252)?\n\nYes reads them "
-        "as Windows-1252, No as UTF-8.  Cancel loads nothing.");
-    const QString cafeListed = QString::fromUtf8(
-        "Not loaded from Line# 29: Name reads \"CAF\u0252S POOL\" in Unicode (UTF-8) and holds letters this pool "
-        "cannot store.");
+// A file without the character-set sign, to which older entry scripts appended whatever each
+// browser sent: every entry that reads both ways is in the one question with its two readings,
+// whether or not the pool can store its UTF-8 reading ("CAFÉ’S POOL" of the code page is C9 92,
+// UTF-8 of "ɒ"; "ANDRÉ SMITH" with a no-break space is C9 A0, UTF-8 of "ɠ"). Each entry is read as
+// chosen for it, each its own way or all one way: one whose reading the pool can store is stored
+// byte for byte, one whose reading it cannot is listed, counted and kept in the errors file as it
+// stood.
+TEST_F(WebPicksLoadTest, EachEntryThatReadsBothWaysIsReadAsChosenForIt) {
+    const QByteArray cafeId = "CAF\xc9\x92S POOL", walesaId = "Wa\xc5\x82\xc4\x99sa, Lech", zoeId = "Zo\xc3\xab",
+                     andreId = "ANDR\xc9\xa0SMITH";
+    const QByteArray cafe = Entry(cafeId), walesa = Entry(walesaId), zoe = Entry(zoeId), andre = Entry(andreId);
+    const auto asked = [](int line, const char* asCodePage, const char* asUtf8, bool utf8Kept) {
+        return ReadingsQuestion::Entry{"Line " + QString::number(line) + ", Name",
+                                       {QString::fromUtf8(asCodePage), QString::fromUtf8(asUtf8)},
+                                       {true, utf8Kept}};
+    };
+    const ReadingsQuestion::Entry cafeAsked = asked(29, "CAF\u00c9\u2019S POOL", "CAF\u0252S POOL", false);
+    const ReadingsQuestion::Entry walesaAsked =
+        asked(30, "Wa\u00c5\u201a\u00c4\u2122sa, Lech", "Wa\u0142\u0119sa, Lech", false);
+    const ReadingsQuestion::Entry zoeAsked = asked(30, "Zo\u00c3\u00ab", "Zo\u00eb", true);
+    const ReadingsQuestion::Entry andreAsked = asked(29, "ANDR\u00c9\u00a0SMITH", "ANDR\u0260SMITH", false);
+    const auto listed = [](int line, const char* reads) {
+        return QString::fromUtf8(
+                   "Not loaded from Line# %1: Name reads \"%2\" in Unicode (UTF-8) and holds letters "
+                   "this pool cannot store.")
+            .arg(line)
+            .arg(QString::fromUtf8(reads));
+    };
     const struct {
-        const char* answer;
-        int button;
-        QByteArray stored;
+        const char* name;
+        QList<QByteArray> records;
+        QList<ReadingsQuestion::Entry> asked;
+        QList<int> readings;       // 0 Windows-1252, 1 UTF-8, entry by entry
+        QList<QByteArray> stored;  // the new players' IDs as stored, in order
+        QList<QByteArray> listed;  // the records kept in the errors file, in order
+        QStringList messages;      // as the list of errors shows them
     } cases[] = {
-        {"Windows-1252", MsgYes, "Zo\xc3\xab Smith"},
-        {"UTF-8", MsgNo, "Zo\xeb Smith"},
+        {"CAFE alone as Windows-1252", {cafe}, {cafeAsked}, {0}, {cafeId}, {}, {}},
+        {"CAFE alone as UTF-8", {cafe}, {cafeAsked}, {1}, {}, {cafe}, {listed(29, "CAF\u0252S POOL")}},
+        {"with Walesa, each as written",
+         {cafe, walesa},
+         {cafeAsked, walesaAsked},
+         {0, 1},
+         {cafeId},
+         {walesa},
+         {listed(30, "Wa\u0142\u0119sa, Lech")}},
+        {"with Walesa, all Windows-1252", {cafe, walesa}, {cafeAsked, walesaAsked}, {0, 0}, {cafeId, walesaId}, {}, {}},
+        {"with Walesa, all UTF-8",
+         {cafe, walesa},
+         {cafeAsked, walesaAsked},
+         {1, 1},
+         {},
+         {cafe, walesa},
+         {listed(29, "CAF\u0252S POOL"), listed(30, "Wa\u0142\u0119sa, Lech")}},
+        {"with Zoe, each as written", {cafe, zoe}, {cafeAsked, zoeAsked}, {0, 1}, {cafeId, "Zo\xeb"}, {}, {}},
+        {"with Zoe, all Windows-1252", {cafe, zoe}, {cafeAsked, zoeAsked}, {0, 0}, {cafeId, zoeId}, {}, {}},
+        {"with Zoe, all UTF-8",
+         {cafe, zoe},
+         {cafeAsked, zoeAsked},
+         {1, 1},
+         {"Zo\xeb"},
+         {cafe},
+         {listed(29, "CAF\u0252S POOL")}},
+        {"a no-break space as Windows-1252", {andre}, {andreAsked}, {0}, {andreId}, {}, {}},
+        {"a no-break space as UTF-8", {andre}, {andreAsked}, {1}, {}, {andre}, {listed(29, "ANDR\u0260SMITH")}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.answer);
+        SCOPED_TRACE(c.name);
         test::SetUpWebPool(ctx.pool, 64, {"Ann", "Bob"});
         ctx.settings.ImportStatsWarning = "Y";
-        const QString path = Write("mixed.kvw", test::WebDataFile(ctx.pool, {cafe, zoe}));
+        const QString path = Write("mixed.kvw", test::WebDataFile(ctx.pool, c.records));
+        QFile::remove(path + ".errors");
         WebPicksSession s = Session(path);
-        const qsizetype before = ui.Boxes().size();
-        ui.QueueAnswer(c.button);
-        ASSERT_TRUE(s.Analyze());
-        ASSERT_EQ(ui.Boxes().size(), before + 1);
-        EXPECT_EQ(ui.Boxes()[before].text, question);
-        EXPECT_EQ(ui.Boxes()[before].buttons, BoxButtons::YesNoCancel);
-        EXPECT_EQ(s.total, 2);
+        ui.readingQuestions.clear();
+        ui.QueueReadings(c.readings);
+        ASSERT_TRUE(s.Analyze()) << ui.BoxTexts().join(" | ").toStdString();
+        EXPECT_EQ(ui.readingQuestions, QList<ReadingsQuestion>{ReadingsAsked(c.asked)});
+        EXPECT_EQ(s.total, c.records.size());
         ASSERT_TRUE(Import(s));
-        ASSERT_EQ(ctx.pool.Players.PlayerCount, 3);
-        EXPECT_EQ(ctx.pool.Players.PlayerID[3].TrimmedBytes(), c.stored);
-        EXPECT_EQ(s.good, 1);
-        EXPECT_EQ(s.bad, 1);
-        EXPECT_EQ(s.badPlayers, QStringList{cafeListed});
-        EXPECT_TRUE(s.statisticsText.contains("Imported:  1      Errors:      1")) << s.statisticsText.toStdString();
-        EXPECT_EQ(test::ReadAll(path + ".errors"), test::WebDataFile(ctx.pool, {cafe}));
+        EXPECT_EQ(ui.readingQuestions.size(), 1);  // the import reads as chosen, asking nothing more
+        ExpectImported(s, c.stored, c.messages, c.listed.size());
+        if (c.listed.isEmpty())
+            EXPECT_FALSE(QFile::exists(path + ".errors"));
+        else
+            EXPECT_EQ(test::ReadAll(path + ".errors"), test::WebDataFile(ctx.pool, c.listed));
+        EXPECT_EQ(ui.BoxTexts(), QStringList());
     }
 
     // Cancel after an analysis that went through: the window shows what it showed, the pool and
-    // the file are as they were, and the import still reads the file as first answered.
+    // the file are as they were, and the import still reads the file as first chosen.
     test::SetUpWebPool(ctx.pool, 64, {"Ann", "Bob"});
     ctx.settings.ImportStatsWarning = "N";
     const QByteArray input = test::WebDataFile(ctx.pool, {cafe, zoe});
     const QString path = Write("mixed.kvw", input);
     WebPicksSession s = Session(path);
-    ui.QueueAnswer(MsgNo);
+    ui.QueueReadings(QList<int>{0, 1});
     ASSERT_TRUE(s.Analyze());
     const QHash<QString, WebHeaderLabel> shown = s.labels;
     ctx.pool.Setup.RegionNames[0].Set("North");
     ctx.pool.PoolChanged = false;
-    const qsizetype before = ui.Boxes().size();
-    ui.QueueAnswer(MsgCancel);
+    ui.QueueReadings(std::nullopt);
     EXPECT_FALSE(s.Analyze());
     EXPECT_TRUE(s.Cancelled());
-    EXPECT_EQ(ui.Boxes().size(), before + 1);
     EXPECT_EQ(s.labels, shown);
     EXPECT_EQ(s.total, 2);
     EXPECT_FALSE(ctx.pool.PoolChanged);
     EXPECT_EQ(test::ReadAll(path), input);
     ASSERT_TRUE(Import(s));
-    EXPECT_EQ(Ids(), (QStringList{"Ann", "Bob", zoeStored}));
+    EXPECT_EQ(Ids(), (QStringList{"Ann", "Bob", FromCp1252(cafeId), QString::fromUtf8(zoeId)}));
+
+    // Entries appended to the file after its analysis (the entry scripts go on writing to it) are
+    // not read in silence: the import asks again, for the file as it now stands.
+    test::SetUpWebPool(ctx.pool, 64, {"Ann", "Bob"});
+    const QString growing = Write("growing.kvw", test::WebDataFile(ctx.pool, {cafe}));
+    WebPicksSession g = Session(growing);
+    ui.readingQuestions.clear();
+    ui.QueueReadings(QList<int>{0});
+    ASSERT_TRUE(g.Analyze());
+    Write("growing.kvw", test::WebDataFile(ctx.pool, {cafe, zoe}));
+    ui.QueueReadings(QList<int>{0, 1});
+    ASSERT_TRUE(Import(g));
+    ASSERT_EQ(ui.readingQuestions.size(), 2);
+    EXPECT_EQ(ui.readingQuestions[1], ReadingsAsked({cafeAsked, zoeAsked}));
+    EXPECT_EQ(Ids(), (QStringList{"Ann", "Bob", FromCp1252(cafeId), QString::fromUtf8(zoeId)}));
 }
 
 // UTF-8 entries whose letters the pool lacks ("Wałęsa, Lech", "Иван Петров") in a file that does
 // not say its character set, beside a Windows-1252 entry or a Windows-1252 region in the header:
-// neither is stored in its Windows-1252 reading, whatever the answer; each is listed, counted and
-// written to the errors file as it stood. The question comes only for an entry that reads two ways
-// in letters the pool keeps ("Zoë Smith"), and shows only it.
+// each is in the question, and read as UTF-8 it is listed, counted and written to the errors file
+// as it stood, whatever the other lines are. The lines of the code page alone are not asked about.
 TEST_F(WebPicksLoadTest, UnstorableUtf8EntriesAreListedWhateverTheFileHoldsBesideThem) {
     const QByteArray nunez = Entry(
         "N\xfa\xf1"
@@ -913,29 +998,25 @@ TEST_F(WebPicksLoadTest, UnstorableUtf8EntriesAreListedWhateverTheFileHoldsBesid
     const QString ivanListed = QString::fromUtf8(
         "Not loaded from Line# %1: Name reads \"\u0418\u0432\u0430\u043d \u041f\u0435\u0442\u0440\u043e\u0432\" in "
         "Unicode (UTF-8) and holds letters this pool cannot store.");
-    const QString zoeAsked = QString::fromUtf8(
-        "This file does not say in which character set its text was written, and these entries read differently in "
-        "the two:\n\nLine %1, Name:\n      Western European (Windows-1252):  Zo\u00c3\u00ab Smith\n      Unicode "
-        "(UTF-8):  Zo\u00eb Smith\n\nRead them as Western European (Windows-1252)?\n\nYes reads them as "
-        "Windows-1252, No as UTF-8.  Cancel loads nothing.");
     const QList<QByteArray> regionHeader =
         test::WebHeaderLines(ctx.pool, {}, {{"QUADRANT1", "QUADRANT1=c\xf4te"}});  // as the entry script writes it
     const QList<QByteArray> utf8Header = test::WebHeaderLines(ctx.pool)
                                          << QByteArray(kEntryCharsetSignField) + "=\xc3\xa9";
-    const int noQuestion = 0;
     const struct {
         const char* name;
         QList<QByteArray> header;  // none: the usual one
         QList<QByteArray> records;
-        int answer;                // noQuestion: none is asked
-        QList<QByteArray> stored;  // the new players' IDs as stored, in order
-        QList<QByteArray> listed;  // the records listed with the errors, in order
+        QList<int> askedLines;               // the lines in the question (none: no question)
+        std::optional<QList<int>> readings;  // none: Cancel
+        QList<QByteArray> stored;            // the new players' IDs as stored, in order
+        QList<QByteArray> listed;            // the records listed with the errors, in order
         QStringList messages;
     } cases[] = {
         {"a Windows-1252 entry",
          {},
          {nunez, walesa, ivan},
-         noQuestion,
+         {30, 31},
+         QList<int>{1, 1},
          {"N\xfa\xf1"
           "ez, In\xe9s"},
          {walesa, ivan},
@@ -943,40 +1024,45 @@ TEST_F(WebPicksLoadTest, UnstorableUtf8EntriesAreListedWhateverTheFileHoldsBesid
         {"a Windows-1252 region",
          regionHeader,
          {walesa, ivan, pat},
-         noQuestion,
+         {29, 30},
+         QList<int>{1, 1},
          {"Pat Doe"},
          {walesa, ivan},
          {walesaListed.arg(29), ivanListed.arg(30)}},
-        {"Yes",
+        {"Zoe as Windows-1252",
          {},
          {nunez, walesa, ivan, zoe},
-         MsgYes,
+         {30, 31, 32},
+         QList<int>{1, 1, 0},
          {"N\xfa\xf1"
           "ez, In\xe9s",
           "Zo\xc3\xab Smith"},
          {walesa, ivan},
          {walesaListed.arg(30), ivanListed.arg(31)}},
-        {"No",
+        {"all as UTF-8",
          {},
          {nunez, walesa, ivan, zoe},
-         MsgNo,
+         {30, 31, 32},
+         QList<int>{1, 1, 1},
          {"N\xfa\xf1"
           "ez, In\xe9s",
           "Zo\xeb Smith"},
          {walesa, ivan},
          {walesaListed.arg(30), ivanListed.arg(31)}},
-        {"Cancel", {}, {nunez, walesa, ivan, zoe}, MsgCancel, {}, {}, {}},
-        {"a Windows-1252 region, Yes",
+        {"Cancel", {}, {nunez, walesa, ivan, zoe}, {30, 31, 32}, std::nullopt, {}, {}, {}},
+        {"a Windows-1252 region, Zoe as Windows-1252",
          regionHeader,
          {walesa, zoe, ivan},
-         MsgYes,
+         {29, 30, 31},
+         QList<int>{1, 0, 1},
          {"Zo\xc3\xab Smith"},
          {walesa, ivan},
          {walesaListed.arg(29), ivanListed.arg(31)}},
         {"the UTF-8 sign",
          utf8Header,
          {nunez, walesa, ivan, zoe},
-         noQuestion,
+         {},
+         QList<int>{},
          {"N\xfa\xf1"
           "ez, In\xe9s",
           "Zo\xeb Smith"},
@@ -993,17 +1079,16 @@ TEST_F(WebPicksLoadTest, UnstorableUtf8EntriesAreListedWhateverTheFileHoldsBesid
         const QByteArray input = test::WebDataFile(ctx.pool, c.records, "\r\n", header);
         const QString path = Write("mixed.kvw", input);
         QFile::remove(path + ".errors");
-        const qsizetype before = ui.Boxes().size();
-        if (c.answer != noQuestion) ui.QueueAnswer(c.answer);
+        ui.readingQuestions.clear();
+        if (!c.askedLines.isEmpty()) ui.QueueReadings(c.readings);
         WebPicksSession s = Session(path);
         const bool analysed = s.Analyze();
-        if (c.answer == noQuestion) {
-            EXPECT_EQ(ui.BoxTexts().mid(before), QStringList());
-        } else {
-            const int zoeLine = 29 + (header.size() - 26) + static_cast<int>(c.records.indexOf(zoe));
-            EXPECT_EQ(ui.BoxTexts().mid(before), QStringList{zoeAsked.arg(zoeLine)});
-        }
-        if (c.answer == MsgCancel) {
+        EXPECT_EQ(ui.BoxTexts(), QStringList());
+        QList<int> askedLines;
+        for (const ReadingsQuestion& q : ui.readingQuestions)
+            for (const ReadingsQuestion::Entry& e : q.entries) askedLines << e.where.mid(5).section(',', 0, 0).toInt();
+        EXPECT_EQ(askedLines, c.askedLines);
+        if (!c.readings) {
             EXPECT_FALSE(analysed);
             EXPECT_EQ(Ids(), (QStringList{"Ann", "Bob"}));
             EXPECT_FALSE(ctx.pool.PoolChanged);
@@ -1013,18 +1098,8 @@ TEST_F(WebPicksLoadTest, UnstorableUtf8EntriesAreListedWhateverTheFileHoldsBesid
         }
         ASSERT_TRUE(analysed) << ui.BoxTexts().join(" | ").toStdString();
         ASSERT_TRUE(Import(s));
-        // Every entry is stored exactly or listed and counted; none in a reading that garbles it.
-        QList<QByteArray> stored;
-        for (int row = 3; row <= ctx.pool.Players.PlayerCount; ++row)
-            stored << ctx.pool.Players.PlayerID[row].TrimmedBytes().toByteArray();
-        EXPECT_EQ(stored, c.stored);
-        EXPECT_EQ(s.badPlayers, c.messages);
-        EXPECT_EQ(s.good, c.stored.size());
-        EXPECT_EQ(s.bad, c.listed.size());
-        EXPECT_TRUE(s.statisticsText.contains(QString("Imported:  %1      Errors:      %2      Not Processed:      0")
-                                                  .arg(c.stored.size())
-                                                  .arg(c.listed.size())))
-            << s.statisticsText.toStdString();
+        // Every entry is stored as chosen or listed and counted; none in a reading that garbles it.
+        ExpectImported(s, c.stored, c.messages, c.listed.size());
         EXPECT_EQ(test::ReadAll(path + ".errors"), test::WebDataFile(ctx.pool, c.listed, "\r\n", header));
     }
 }
@@ -1045,6 +1120,64 @@ TEST_F(WebPicksLoadTest, AMarkThatContradictsTheSignIsSaidAndTheSignWins) {
     ASSERT_TRUE(Import(s));
     EXPECT_EQ(s.bad, 0) << s.badPlayers.join(" | ").toStdString();
     EXPECT_EQ(ctx.pool.Players.PlayerID[3].TrimmedBytes(), cafe);
+}
+
+// A byte the code page leaves undefined, in a file signed as the code page's or in a line only the
+// code page reads, is listed with the line and the field that hold it and what to do; an accent
+// given as a letter of its own after its letter ("Zoe" and a combining diaeresis, as some systems
+// write "Zoë") is the letter the pool stores, in a file signed UTF-8 and in the question's reading.
+TEST_F(WebPicksLoadTest, AnEntryIsJudgedByTheLettersItHolds) {
+    const QList<QByteArray> codePageHeader = test::WebHeaderLines(ctx.pool)
+                                             << QByteArray(kEntryCharsetSignField) + "=\xe9";
+    const QList<QByteArray> utf8Header = test::WebHeaderLines(ctx.pool)
+                                         << QByteArray(kEntryCharsetSignField) + "=\xc3\xa9";
+    WebEntry field2;
+    field2.id = "Cy";
+    const QByteArray badField2 = WebRecordLine(64, field2).replace("PLAYERINFO2=,", "PLAYERINFO2=Paid\x9d,");
+    const QByteArray badId = Entry(
+        "Bad\x81"
+        "Byte");
+    const QByteArray decomposed = Entry("Zoe\xcc\x88 Smith");
+    const QString undefinedByte =
+        "Not loaded from Line# %1: %2 holds the byte %3 (hexadecimal), which stands for no letter in Western "
+        "European (Windows-1252).  Correct it in the errors file and load that file again.";
+    const struct {
+        const char* name;
+        QList<QByteArray> header;
+        QList<QByteArray> records;
+        std::optional<QList<int>> readings;  // none: no question
+        QList<QByteArray> stored;
+        QStringList messages;
+    } cases[] = {
+        {"signed as the code page",
+         codePageHeader,
+         {badId, badField2, Entry("Pat")},
+         {},
+         {"Pat"},
+         {undefinedByte.arg(30).arg("Name", "81"), undefinedByte.arg(31).arg("Field 2", "9D")}},
+        {"without the sign", {}, {badId}, {}, {}, {undefinedByte.arg(29).arg("Name", "81")}},
+        {"decomposed, signed UTF-8", utf8Header, {decomposed}, {}, {"Zo\xeb Smith"}, {}},
+        {"decomposed, chosen as UTF-8", {}, {decomposed}, QList<int>{1}, {"Zo\xeb Smith"}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::SetUpWebPool(ctx.pool, 64, {"Ann", "Bob"});
+        const QList<QByteArray> header = c.header.isEmpty() ? test::WebHeaderLines(ctx.pool) : c.header;
+        const QString path = Write("judged.kvw", test::WebDataFile(ctx.pool, c.records, "\r\n", header));
+        ui.readingQuestions.clear();
+        if (c.readings) ui.QueueReadings(c.readings);
+        WebPicksSession s = Session(path);
+        ASSERT_TRUE(s.Analyze()) << ui.BoxTexts().join(" | ").toStdString();
+        ASSERT_EQ(ui.readingQuestions.size(), c.readings ? 1 : 0);
+        const QList<ReadingsQuestion::Entry> decomposedAsked = {
+            {"Line 29, Name", {QString::fromUtf8("Zoe\u00cc\u02c6 Smith"), QString::fromUtf8("Zo\u00eb Smith")}}};
+        if (c.readings) {
+            EXPECT_EQ(ui.readingQuestions[0].entries, decomposedAsked);
+        }
+        ASSERT_TRUE(Import(s));
+        EXPECT_EQ(StoredIds(), c.stored);
+        EXPECT_EQ(s.badPlayers, c.messages);
+    }
 }
 
 // A comment with letters outside the code page is shown with its letters, not as the references

@@ -214,10 +214,38 @@ TEST(DecodeWebRecord, FieldsAndTheirLimits) {
         EXPECT_EQ(r.status, Status::Failed);
         EXPECT_EQ(r.message, "Invalid Player ID found.");
     }
-    e.id = "Tab\there";
-    r = DecodeWebRecord(*pool, WebRecordLine(64, e), 1, {});
-    EXPECT_EQ(r.status, Status::Failed);
-    EXPECT_EQ(r.message, "Invalid player information found.");
+    // A byte no text of the pool holds (a control character, or one the code page leaves undefined)
+    // is refused with the line and the field that hold it, by its label where the page gave one.
+    const QString undefinedByte =
+        "Not loaded from Line# 9: %1 holds the byte %2 (hexadecimal), which stands for no letter in Western European "
+        "(Windows-1252).  Correct it in the errors file and load that file again.";
+    const struct {
+        QByteArray from, to;  // replaced in a valid line
+        QString message;
+    } unprintable[] = {
+        {"PLAYERID=Pat Doe", "PLAYERID=Tab\there",
+         "Not loaded from Line# 9: Name holds a tab.  Correct it in the errors file and load that file again."},
+        {"PLAYERID=Pat Doe",
+         "PLAYERID=Bad\x81"
+         "Byte",
+         undefinedByte.arg("Name", "81")},
+        {"PLAYERINFO1=pat@example.com", "PLAYERINFO1=pat\x8D", undefinedByte.arg("PLAYERINFO1", "8D")},
+        {"PLAYERINFO2=,", "PLAYERINFO2=\x8F,", undefinedByte.arg("PLAYERINFO2", "8F")},
+        {"PLAYERINFO3=,", "PLAYERINFO3=x\x90\x9D,", undefinedByte.arg("PLAYERINFO3", "90")},
+        {"PLAYERINFO3=,", "PLAYERINFO3=\x7F,",
+         "Not loaded from Line# 9: PLAYERINFO3 holds a control character (U+007F).  Correct it in the errors file "
+         "and load that file again."},
+    };
+    for (const auto& u : unprintable) {
+        QByteArray line = WebRecordLine(64, {});
+        ASSERT_TRUE(line.contains(u.from));
+        line.replace(u.from, u.to);
+        WebRecordOptions options;
+        options.labels[0] = "Name";
+        r = DecodeWebRecord(*pool, line, 9, options);
+        EXPECT_EQ(r.status, Status::Failed) << u.to.toStdString();
+        EXPECT_EQ(r.message, u.message) << u.to.toStdString();
+    }
 
     // A value glued to the next key with no separator is no number.
     QByteArray line = WebRecordLine(64, {});

@@ -1,11 +1,14 @@
 #include "board/ui/BoardWidget.h"
 
+#include <QIntValidator>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <algorithm>
 #include <cmath>
+
+#include "board/TieBreaker.h"
 
 namespace kv {
 namespace {
@@ -26,6 +29,9 @@ BoardWidget::BoardWidget(BracketBoard& board, BoardBackground& background, QWidg
     tieBreaker_ = new QLineEdit(this);
     tieBreaker_->setObjectName("TieBreaker");
     tieBreaker_->setFrame(true);
+    // Whole points only: a paste of anything else, or past the most the box takes, is refused
+    // aloud by the paste guard (TextBoxes.h) rather than turned back in silence.
+    tieBreaker_->setValidator(new QIntValidator(0, kMostTieBreakerPoints, tieBreaker_));
     connect(tieBreaker_, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (syncing_) return;
         board_.tieBreaker.text = text;

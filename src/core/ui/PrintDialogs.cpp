@@ -11,6 +11,7 @@
 #include <QSpinBox>
 
 #include "core/ui/QtUserInterface.h"
+#include "core/ui/TextBoxes.h"
 #include "platform/PaperDocument.h"
 #include "platform/PrintSystem.h"
 
@@ -43,6 +44,16 @@ int PageBeyond(const QString& text, int pageCount) {
     for (const QPageRanges::Range& range : ranges.toRangeList())
         if (range.to > pageCount) return std::max(range.from, pageCount + 1);
     return 0;
+}
+
+// The number boxes of a dialog (pages, copies, margins) say why they refuse a paste that would
+// leave them outside their range, in a box over the dialog, as the program's own boxes do.
+void GiveNumberBoxesVoice(QDialog& dialog, UserInterface& ui) {
+    for (QAbstractSpinBox* box : dialog.findChildren<QAbstractSpinBox*>()) {
+        GiveBoxVoice(box, [&ui, box](const QString& text) {
+            ui.MessageBox(BoxIcon::Information, box->window()->windowTitle(), text, BoxButtons::Ok, MsgOk);
+        });
+    }
 }
 
 // A margin as the page setup keeps it, in twips: Qt keeps a page layout's margins in whole points
@@ -123,7 +134,8 @@ private:
 // the printer was prepared with, and the ones closed with OK are remembered.
 class PageSettingsWatch : public QObject {
 public:
-    PageSettingsWatch(QDialog& dialog, const QPageSize& paper) : dialog_(dialog), paper_(paper) {
+    PageSettingsWatch(QDialog& dialog, const QPageSize& paper, UserInterface& ui)
+        : dialog_(dialog), paper_(paper), ui_(ui) {
         qApp->installEventFilter(this);
     }
     ~PageSettingsWatch() override { qApp->removeEventFilter(this); }
@@ -147,6 +159,7 @@ protected:
                 ShowPaper(*sizes);
                 if (!watched_.contains(settings)) {
                     watched_ << settings;
+                    GiveNumberBoxesVoice(*settings, ui_);
                     connect(settings, &QDialog::finished, this, [this, settings](int result) {
                         if (result != QDialog::Accepted) return;
                         accepted_ << settings;
@@ -171,6 +184,7 @@ private:
 
     QDialog& dialog_;
     QPageSize paper_;
+    UserInterface& ui_;
     QList<QPointer<QDialog>> watched_;
     QList<QPointer<QDialog>> accepted_;
 };
@@ -201,7 +215,7 @@ public:
           pages_(pages),
           pagesOn_(pagesOn),
           ui_(ui),
-          watch_(*this, prepared_.pageSize()) {
+          watch_(*this, prepared_.pageSize(), ui) {
         watch_.accepted = [this](QDialog& settings) {
             const auto [paper, orientation] = ChosenIn(settings);
             const std::optional<int> count = PagesOn(paper, orientation);
@@ -301,6 +315,7 @@ bool QtUserInterface::PrintDialog(QObject* owner, QPrinter& printer, int pageCou
     auto* parent = qobject_cast<QWidget*>(owner);
     ReportPrintDialog dialog(&printer, parent ? parent : QApplication::activeWindow(), pages, pagesOn, *this);
     dialog.setMinMax(1, pages);
+    GiveNumberBoxesVoice(dialog, *this);
     // Qt checks the Pages field against the printer's page ranges before it takes them from the
     // field: they are handed to the printer as the field is typed in.
     if (auto* field = dialog.findChild<QLineEdit*>("pagesLineEdit")) {
@@ -331,6 +346,7 @@ bool QtUserInterface::PageSetupDialog(QObject* owner, PageSetup& setup) {
                                       QPageLayout::Point));
     auto* parent = qobject_cast<QWidget*>(owner);
     RoomyPageSetupDialog dialog(&printer, parent ? parent : QApplication::activeWindow(), *this, setup.paper);
+    GiveNumberBoxesVoice(dialog, *this);
     if (dialog.exec() != QDialog::Accepted) return false;
     const QPageLayout layout = printer.pageLayout();
     if (layout.pageSize().id() != QPageSize::Custom) setup.paper = layout.pageSize().id();

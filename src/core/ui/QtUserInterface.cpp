@@ -32,6 +32,7 @@
 #include <cmath>
 
 #include "core/ui/HelpKey.h"
+#include "core/ui/TextBoxes.h"
 #include "platform/Launcher.h"
 
 namespace kv {
@@ -186,6 +187,14 @@ QtUserInterface::~QtUserInterface() {
 
 int QtUserInterface::MessageBox(BoxIcon icon, const QString& title, const QString& text, BoxButtons buttons,
                                 int defaultButton) {
+    // A box with nothing to answer but OK, asked for while a drop is handled (a window that turns the
+    // dropped text away), comes once the drop is over: the drag must end first.
+    if (buttons == BoxButtons::Ok && DropUnderWay()) {
+        QTimer::singleShot(0, later_.get(), [this, icon, title, text, defaultButton] {
+            MessageBox(icon, title, text, BoxButtons::Ok, defaultButton);
+        });
+        return MsgOk;
+    }
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(title);
     // Texts can carry what a file or a server sent: never read as markup.

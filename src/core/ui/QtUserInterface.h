@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <QPointer>
 #include <functional>
 #include <memory>
@@ -25,6 +26,8 @@ public:
 
     int MessageBox(BoxIcon icon, const QString& title, const QString& text, BoxButtons buttons,
                    int defaultButton) override;
+    // ReadingsDialog.cpp.
+    std::optional<QList<int>> ChooseReadings(const ReadingsQuestion& question) override;
     void Beep() override;
     int MousePointer() const override { return pointer_; }
     void SetMousePointer(int pointer) override;
@@ -70,6 +73,8 @@ public:
 
 private:
     int pointer_ = PointerDefault;
+    // What the interface does later (a message put off until a drop is over) goes with it.
+    std::unique_ptr<QObject> later_ = std::make_unique<QObject>();
     QPointer<QDialog> working_;
     QPointer<QLabel> workingLabel_;
     QPointer<QDialog> help_;

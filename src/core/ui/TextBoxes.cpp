@@ -4,10 +4,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDoubleSpinBox>
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
+#include <QIntValidator>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -15,8 +17,10 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QSpinBox>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <QTimer>
 #include <QValidator>
 #include <algorithm>
 #include <utility>
@@ -31,6 +35,18 @@ namespace kv {
 namespace {
 
 constexpr const char* kVoiceName = "kvBoxVoice";
+
+// While a drop is handled, what a box says waits until the drop has ended: a message shown in the
+// middle of it would keep the drag under way (the program it came from waits for the drop's end,
+// holding the mouse, and takes the next click for the drop), so the message comes once the drag
+// is over, as a paste's does once the paste is refused.
+int heldVoices = 0;
+struct HoldVoices {
+    HoldVoices() { ++heldVoices; }
+    ~HoldVoices() { --heldVoices; }
+    HoldVoices(const HoldVoices&) = delete;
+    HoldVoices& operator=(const HoldVoices&) = delete;
+};
 
 class BoxVoice : public QObject {
 public:
@@ -117,25 +133,90 @@ QString SelectedText(const QWidget* box) {
     return {};
 }
 
-// A one-line box takes a paste's or a drop's text without the one line break at its end that a
-// copied spreadsheet cell, or a line copied from a terminal or an editor, ends with. A line break
-// alone is no such line: it is refused as any other.
-QString AsPasted(const QWidget* box, const QString& text) {
+// A box takes a paste's or a drop's text with its letters composed (an "e" and a combining
+// diaeresis, as some systems write "ë", are the "ë" the pool keeps). A one-line box takes it
+// without the one line break at its end that a copied spreadsheet cell, or a line copied from a
+// terminal or an editor, ends with. A line break alone is no such line: it is refused as any other.
+QString AsPasted(const QWidget* box, const QString& given) {
+    const QString text = Composed(given);
     if (MultiLine(box)) return text;
     const qsizetype end = text.endsWith(QLatin1String("\r\n")) ? 2 : text.endsWith(QLatin1Char('\n')) ? 1 : 0;
     return end == 0 || end == text.size() ? text : text.chopped(end);
 }
 
+// The most characters a one-line box takes: its maximum length, or its code-page field's width when
+// that is less.
+int MostCharacters(const QLineEdit* line) {
+    int most = line->maxLength();
+    if (const auto* field = qobject_cast<const Cp1252Validator*>(line->validator()); field && field->MaxBytes() >= 0)
+        most = std::min(most, field->MaxBytes());
+    return most;
+}
+
+// The text a one-line box would hold with `text` put in: where a drop at `at` puts it, else in
+// place of its selection or at its caret.
+QString LineAfter(QLineEdit* line, const QString& text, const std::optional<QPoint>& at) {
+    QString after = line->text();
+    if (at) return after.insert(line->cursorPositionAt(*at), text);
+    if (line->hasSelectedText()) return after.replace(line->selectionStart(), line->selectedText().size(), text);
+    return after.insert(line->cursorPosition(), text);
+}
+
+// What a box of numbers (a spin box's line, or a box whose rule is a range of whole numbers) says
+// when `given`, put in as `text`, would leave it holding a number outside its range or no number.
+// Nothing for any other box, nor for a text that only begins a number (a minus sign).
+QString OutOfRange(QWidget* box, const QString& given, const QString& text, const std::optional<QPoint>& at) {
+    auto* line = qobject_cast<QLineEdit*>(box);
+    const QValidator* rule = line ? line->validator() : nullptr;
+    const auto* spin = line ? qobject_cast<const QAbstractSpinBox*>(line->parentWidget()) : nullptr;
+    const auto* whole = qobject_cast<const QIntValidator*>(rule);
+    if (!rule || (!spin && !whole)) return {};
+    QString after = LineAfter(line, text, at);
+    int position = static_cast<int>(after.size());
+    const QValidator::State state = rule->validate(after, position);
+    if (state == QValidator::Acceptable) return {};
+    QString lowest, highest, prefix, suffix;
+    if (const auto* ints = qobject_cast<const QSpinBox*>(spin)) {
+        lowest = line->locale().toString(ints->minimum());
+        highest = line->locale().toString(ints->maximum());
+        prefix = ints->prefix();
+        suffix = ints->suffix();
+    } else if (const auto* reals = qobject_cast<const QDoubleSpinBox*>(spin)) {
+        lowest = line->locale().toString(reals->minimum(), 'f', reals->decimals());
+        highest = line->locale().toString(reals->maximum(), 'f', reals->decimals());
+        prefix = reals->prefix();
+        suffix = reals->suffix();
+    } else if (whole) {
+        lowest = QString::number(whole->bottom());
+        highest = QString::number(whole->top());
+    } else {
+        return {};
+    }
+    if (state == QValidator::Intermediate) {
+        // A number the box could still come to hold is no refusal; a whole number past its range is.
+        if (after.startsWith(prefix)) after.remove(0, prefix.size());
+        if (!suffix.isEmpty() && after.endsWith(suffix)) after.chop(suffix.size());
+        bool number = false;
+        line->locale().toDouble(after.trimmed(), &number);
+        if (!number) return {};
+    }
+    return RangeRefusalMessage(given, lowest, highest);
+}
+
 // What a box says when it refuses a pasted or dropped text: `given` as it came, `text` as the box
-// would take it in place of `replaced`. Nothing when it takes it (its code page judges it then).
-QString RefusalFor(const QWidget* box, const QString& given, const QString& text, const QString& replaced) {
+// would take it in place of `replaced` (a drop's: where it is dropped). Nothing when it takes it
+// (its code page judges it then).
+QString RefusalFor(QWidget* box, const QString& given, const QString& text, const QString& replaced,
+                   const std::optional<QPoint>& at = {}) {
     if (!RefusedInBox(text, MultiLine(box)).isEmpty()) return RefusalOf(box, given);
-    return NoRoomFor(box, text, replaced);
+    if (QString noRoom = NoRoomFor(box, text, replaced); !noRoom.isEmpty()) return noRoom;
+    return OutOfRange(box, given, text, at);
 }
 
 // Refused aloud when the box takes the text from no one, or has no room for it.
-bool Refused(QWidget* box, const QString& given, const QString& text, const QString& replaced) {
-    const QString refusal = RefusalFor(box, given, text, replaced);
+bool Refused(QWidget* box, const QString& given, const QString& text, const QString& replaced,
+             const std::optional<QPoint>& at = {}) {
+    const QString refusal = RefusalFor(box, given, text, replaced, at);
     if (refusal.isEmpty()) return false;
     SayForBox(box, refusal);
     return true;
@@ -271,7 +352,7 @@ private:
         if (!drag->isAccepted() || drag->dropAction() != Qt::MoveAction) return true;
         const QString text = AsPasted(box, given);
         const QPoint at = box->mapFromGlobal(static_cast<QWidget*>(receiver)->mapToGlobal(drag->position().toPoint()));
-        const bool refused = text.isEmpty() || !RefusalFor(box, given, text, ReplacedByDrop(box, drag)).isEmpty() ||
+        const bool refused = text.isEmpty() || !RefusalFor(box, given, text, ReplacedByDrop(box, drag), at).isEmpty() ||
                              ItsOwnRuleRefuses(box, text, at);
         const bool copyOffered = drag->possibleActions().testFlag(Qt::CopyAction);
         if (copyOffered && (refused || !drag->source()))
@@ -287,10 +368,12 @@ private:
     bool Drop(QObject* receiver, QDropEvent* drop) {
         QWidget* box = BoxOf(receiver);
         if (!Editable(box)) return false;
+        const HoldVoices held;
         const QString given = DraggedText(box, drop);
         dragged_ = {};
         const QString text = AsPasted(box, given);
-        if (text.isEmpty() || Refused(box, given, text, ReplacedByDrop(box, drop))) {
+        const QPoint at = box->mapFromGlobal(static_cast<QWidget*>(receiver)->mapToGlobal(drop->position().toPoint()));
+        if (text.isEmpty() || Refused(box, given, text, ReplacedByDrop(box, drop), at)) {
             drop->setDropAction(Qt::IgnoreAction);
             drop->ignore();
             return true;
@@ -398,6 +481,11 @@ void GiveBoxVoice(QWidget* box, Interface& iface) {
 }
 
 void SayForBox(QWidget* box, const QString& text) {
+    if (DropUnderWay()) {
+        // Said by the box once the drop is over, if the box is still there.
+        QTimer::singleShot(0, box, [box, text] { SayForBox(box, text); });
+        return;
+    }
     const BoxVoice* voice = VoiceOf(box);
     if (!voice || !voice->say) {
         QApplication::beep();
@@ -413,6 +501,28 @@ void SayForBox(QWidget* box, const QString& text) {
     if (kept) kept->removeEventFilter(&keep);
 }
 
+bool DropUnderWay() {
+    return heldVoices > 0;
+}
+
+QString PathTooLongMessage(const QString& path, int maxChars, bool folder) {
+    const QString what = folder ? QStringLiteral("folder") : QStringLiteral("file");
+    return "The " + what + "\n\n" + path + "\n\nwas not taken: its path is " + QString::number(path.size()) +
+           " characters long, and at most " + QString::number(maxChars) +
+           " are taken here.  Move or rename it, or a folder it is in, so that its path is shorter, and then give "
+           "it again.";
+}
+
+bool PutPathInBox(QLineEdit* box, const QString& path, bool folder) {
+    const int most = MostCharacters(box);
+    if (path.size() <= most) {
+        box->setText(path);
+        return true;
+    }
+    SayForBox(box, PathTooLongMessage(path, most, folder));
+    return false;
+}
+
 void PasteIntoBox(QWidget* box, QClipboard::Mode mode) {
     if (!Editable(box)) return;
     const std::optional<QString> text = ClipboardText(mode);
@@ -422,10 +532,7 @@ void PasteIntoBox(QWidget* box, QClipboard::Mode mode) {
 
 QString NoRoomFor(const QWidget* box, const QString& text, const QString& replaced) {
     if (const auto* line = qobject_cast<const QLineEdit*>(box)) {
-        int most = line->maxLength();
-        if (const auto* field = qobject_cast<const Cp1252Validator*>(line->validator());
-            field && field->MaxBytes() >= 0)
-            most = std::min(most, field->MaxBytes());
+        const int most = MostCharacters(line);
         return line->text().size() - replaced.size() + text.size() > most ? TooLongRefusalMessage(most) : QString();
     }
     if (const auto* edit = qobject_cast<const Cp1252TextEdit*>(box)) {

@@ -2,10 +2,12 @@
 
 #include <QClipboard>
 #include <QString>
+#include <climits>
 #include <functional>
 #include <memory>
 #include <optional>
 
+class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
 class QWidget;
@@ -28,7 +30,8 @@ std::optional<QString> ClipboardText(QClipboard::Mode mode = QClipboard::Clipboa
 // whole, aloud, and the box keeps what it held; so is a paste, a drop or composed text of more
 // than one character that does not fit the room the box's cap leaves (NoRoomFor). A paste or drop
 // into a one-line box loses one line break at its end, as a copied spreadsheet cell or line of
-// text ends. A refused drop is not taken: the program it was dragged from keeps its text. The
+// text ends. A refused drop is not taken: the program it was dragged from keeps its text, and the
+// drag is over before the box says why (what a box says while a drop is handled comes after it). The
 // rest goes to the box, whose own rules (the code page) then apply. Each program calls this once
 // its application object exists.
 void GuardEveryTextBox();
@@ -46,8 +49,25 @@ void GiveBoxVoice(QWidget* box, std::function<void(const QString&)> say);
 void GiveBoxVoice(QWidget* box, Interface& iface);
 
 // Says a refusal for a box. While the message is up the box is not left: an edit in place goes on
-// after it, and nothing that watches the box for the user leaving it is told.
+// after it, and nothing that watches the box for the user leaving it is told. Said while a drop is
+// handled, it comes once the drop is over.
 void SayForBox(QWidget* box, const QString& text);
+
+// Whether a drop on a text box is being handled: what is said meanwhile must wait until it is over.
+bool DropUnderWay();
+
+// The most characters a box for a file's or a folder's path takes where no field of a file limits
+// it: the longest path the system opens.
+inline constexpr int kPathBoxChars = PATH_MAX - 1;
+
+// What a path box says of a path that came from outside it (the command line, a chooser, a
+// setting) and is longer than the box takes: the file (or folder), its length, the limit and what
+// to do.
+QString PathTooLongMessage(const QString& path, int maxChars, bool folder = false);
+
+// Puts such a path into a one-line box whole, or refuses it aloud with that message and leaves the
+// box as it was: a path cut to fit would name another file. False when refused.
+bool PutPathInBox(QLineEdit* box, const QString& path, bool folder = false);
 
 // A paste of the clipboard's (or the primary selection's) text into a box, as the user's paste.
 void PasteIntoBox(QWidget* box, QClipboard::Mode mode = QClipboard::Clipboard);

@@ -28,6 +28,7 @@
 #include "core/PoolDefaults.h"
 #include "core/ui/HelpKey.h"
 #include "core/ui/QtUserInterface.h"
+#include "core/ui/TextBoxes.h"
 #include "platform/Paths.h"
 #include "scoring/ScoringRules.h"
 #include "setup/MiniPool.h"
@@ -305,7 +306,7 @@ QWidget* Wizard::BuildPage6() {
     saveFrame_ = new QGroupBox("Save Mini Pool As:", w);
     saveFrame_->setObjectName("SaveMiniPoolFrame");
     auto* row = new QHBoxLayout(saveFrame_);
-    miniPoolFile_ = MakeBox(saveFrame_, "TXT_MiniPoolFile", 255, ctx_.iface);
+    miniPoolFile_ = MakeBox(saveFrame_, "TXT_MiniPoolFile", kPathBoxChars, ctx_.iface);
     miniPoolFile_->setMinimumWidth(miniPoolFile_->fontMetrics().horizontalAdvance(QString(40, 'x')));
     auto* choose = new QPushButton("...", saveFrame_);
     choose->setObjectName("CB_MiniPoolIO");
@@ -384,7 +385,7 @@ void Wizard::InitializeMode() {
     const QString documents = hooks_.documentsFolder.isEmpty()
                                   ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
                                   : hooks_.documentsFolder;
-    miniPoolFile_->setText(DefaultMiniPoolFile(ctx_.pool.PoolPath, MiniPoolKind, run_.roundOffset, documents));
+    PutPathInBox(miniPoolFile_, DefaultMiniPoolFile(ctx_.pool.PoolPath, MiniPoolKind, run_.roundOffset, documents));
     // A Repick pool always keeps its players.
     carryOver_->setChecked(run_.isRepickPool || ctx_.settings.CarryOverPlayers == "Y");
     carryOver_->setEnabled(!run_.isRepickPool);
@@ -579,7 +580,7 @@ void Wizard::ChooseMiniPoolFile() {
                                   "Save " + MiniPoolKind + " Pool As", QFileInfo(current).absolutePath(), 0);
     if (!chosen.isEmpty()) {
         if (QFileInfo(chosen).suffix().isEmpty()) chosen += ".kv";
-        miniPoolFile_->setText(chosen);
+        PutPathInBox(miniPoolFile_, chosen);
     }
     ctx_.iface.SetMousePointer(PointerDefault);
 }

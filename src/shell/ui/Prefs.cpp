@@ -173,7 +173,7 @@ QWidget* Prefs::BuildDisplay() {
     BUT_GridColor = NamedPushButton(background, "BUT_GridColor", QString());
     BUT_GridColor->setFixedWidth(40);
     BUT_GridColor->setToolTip("Choose the background colour");
-    TXT_BackgroundImage = MakeBox(background, "TXT_BackgroundImage", 255, ctx_.iface);
+    TXT_BackgroundImage = MakeBox(background, "TXT_BackgroundImage", kPathBoxChars, ctx_.iface);
     BUT_BrowseForImage = NamedPushButton(background, "BUT_BrowseForImage", "...");
     BUT_BrowseForImage->setToolTip("Browse for the background image");
     auto* colourRow = new QHBoxLayout;
@@ -272,7 +272,7 @@ QWidget* Prefs::BuildTools() {
     auto* reports = new QGroupBox("Reports", page);
     RB_DefaultBrowser = MakeRadio(reports, "RB_DefaultBrowser", "Use Def&ault HTML Browser");
     RB_CustomBrowser = MakeRadio(reports, "RB_CustomBrowser", "Use C&ustom HTML Browser");
-    TXT_Browser = MakeBox(reports, "TXT_Browser", 255, ctx_.iface);
+    TXT_Browser = MakeBox(reports, "TXT_Browser", kPathBoxChars, ctx_.iface);
     BUT_WebBrowse = NamedPushButton(reports, "BUT_WebBrowse", "Browse...");
     C_DisplayPrintit = MakeCheck(reports, "C_DisplayPrintit", "Display &Report Selection");
     CB_ReportDefault =
@@ -296,7 +296,7 @@ QWidget* Prefs::BuildTools() {
     auto* editor = new QGroupBox("Text Editor", page);
     RB_DefaultTextEditor = MakeRadio(editor, "RB_DefaultTextEditor", "Use Default Te&xt Editor");
     RB_CustomTextEditor = MakeRadio(editor, "RB_CustomTextEditor", "Use Custom Text Ed&itor");
-    TXT_TextEditor = MakeBox(editor, "TXT_TextEditor", 255, ctx_.iface);
+    TXT_TextEditor = MakeBox(editor, "TXT_TextEditor", kPathBoxChars, ctx_.iface);
     BUT_TextEditorBrowse = NamedPushButton(editor, "BUT_TextEditorBrowse", "Browse...");
     auto* editorRow = new QHBoxLayout;
     editorRow->addWidget(new QLabel("Custom:", editor));
@@ -404,7 +404,7 @@ void Prefs::LoadPrefs() {
     RB_GridImage->setChecked(s.BackgroundStyle == "I");
     RB_GridDefault->setChecked(s.BackgroundStyle != "C" && s.BackgroundStyle != "I");
     SetSwatch(ColourFromWindowsNumber(s.BackgroundColor));
-    TXT_BackgroundImage->setText(s.BackgroundImage.trimmed());
+    PutPathInBox(TXT_BackgroundImage, s.BackgroundImage.trimmed());
 
     const int pointerPosition = [&] {
         for (int i = 0; i < 6; ++i)
@@ -435,14 +435,14 @@ void Prefs::LoadPrefs() {
 
     RB_DefaultBrowser->setChecked(s.BrowserType == "D");
     RB_CustomBrowser->setChecked(s.BrowserType != "D");
-    TXT_Browser->setText(s.CustomBrowser.trimmed());
+    PutPathInBox(TXT_Browser, s.CustomBrowser.trimmed());
     LoadWhenY(C_DisplayPrintit, s.DisplayReportSelection);
     LoadPosition(CB_ReportDefault, s.ReportDefault);
     LoadWhenY(C_DisplayPrinter, s.DisplayPrinterSetup);
     LoadPosition(CB_WebDisplay, s.WebDisplay);
     RB_DefaultTextEditor->setChecked(s.TextEditorType == "D");
     RB_CustomTextEditor->setChecked(s.TextEditorType != "D");
-    TXT_TextEditor->setText(s.CustomTextEditor.trimmed());
+    PutPathInBox(TXT_TextEditor, s.CustomTextEditor.trimmed());
     LoadUnlessN(Autosave, s.Autosave);
     AutoSavePlayers->setText(s.AutosavePlayers.trimmed());
     AutoSavePlayers->setEnabled(Autosave->isChecked());
@@ -639,13 +639,13 @@ void Prefs::BrowseProgram(QLineEdit* box, const QString& title) {
         ctx_.iface.ShowMessage(chosen + " is not a program that can be run.");
         return;
     }
-    box->setText(chosen);
+    PutPathInBox(box, chosen);
 }
 
 void Prefs::BrowseImage() {
     const QString chosen =
         ctx_.iface.ShowOpenDialog(this, "All Files|*", "Browse for Image...", Interface::GetWindowsDir()).trimmed();
-    if (!chosen.isEmpty()) TXT_BackgroundImage->setText(chosen);
+    if (!chosen.isEmpty()) PutPathInBox(TXT_BackgroundImage, chosen);
 }
 
 void Prefs::BrowsePointer() {

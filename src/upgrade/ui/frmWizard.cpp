@@ -28,7 +28,6 @@ namespace kv::upgrade {
 
 namespace {
 
-constexpr int kPathChars = 255;
 constexpr int kTourneyNameChars = 30;
 constexpr int kTourneyYearChars = 4;
 constexpr int kContactNameChars = 30;
@@ -91,7 +90,8 @@ frmWizard::frmWizard(UserInterface& ui, const Options& options, QWidget* parent)
 
     // Step 1: the input file.
     txtInput = TextBox(fraStep[1], "txtInput");
-    txtInput->setMaxLength(kPathChars);
+    // A path of any length the system opens: one cut to fit would name another file.
+    txtInput->setMaxLength(kPathBoxChars);
     cmdInput = Button(fraStep[1], "cmdInput", "Bro&wse...");
     {
         auto* row = new QHBoxLayout;
@@ -150,7 +150,7 @@ frmWizard::frmWizard(UserInterface& ui, const Options& options, QWidget* parent)
 
     // Step 5: the output file.
     txtOutput = TextBox(fraStep[5], "txtOutput");
-    txtOutput->setMaxLength(kPathChars);
+    txtOutput->setMaxLength(kPathBoxChars);
     GiveBoxVoice(txtOutput, say);
     cmdOutput = Button(fraStep[5], "cmdOutput", "Bro&wse...");
     {
@@ -208,7 +208,8 @@ frmWizard::frmWizard(UserInterface& ui, const Options& options, QWidget* parent)
 frmWizard::~frmWizard() = default;
 
 void frmWizard::InitWizard(const Options& options) {
-    txtInput->setText(CommandLineInput(options.commandLine, options.startFolder));
+    // Taken whole, or refused aloud: the box is left empty then.
+    PutPathInBox(txtInput, CommandLineInput(options.commandLine, options.startFolder));
     txtOutput->clear();
     state_.DocumentsFolder = options.documentsFolder;
     state_.ProgramFolder = options.programFolder;
@@ -346,13 +347,7 @@ void frmWizard::Browse(bool input) {
         QString path = chosen;
         // A name typed without an extension in the save chooser gets the pool files' one.
         if (!input && QFileInfo(path).suffix().isEmpty()) path += ".kv";
-        // A path longer than the box takes is refused as a paste of it is: cut, it would name
-        // another file.
-        QLineEdit* box = input ? txtInput : txtOutput;
-        if (const QString noRoom = NoRoomFor(box, path, box->text()); !noRoom.isEmpty())
-            boxes_.ShowWizardMessage(noRoom);
-        else
-            box->setText(path);
+        PutPathInBox(input ? txtInput : txtOutput, path);
     }
     boxes_.SetWizardPointer(PointerDefault);
 }

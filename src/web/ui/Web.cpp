@@ -497,7 +497,7 @@ void Web::LoadData() {
     TXT_PerlBase->setText(s.PerlBase.Trimmed());
     TXT_ScriptPath->setText(s.ScriptPath.Trimmed());
     TXT_DataPath->setText(s.DataPath.Trimmed());
-    TXT_WebFolderDir->setText(ShownWebFolder(s));
+    PutPathInBox(TXT_WebFolderDir, ShownWebFolder(s), true);
     (s.TeamSelection.Is("P") ? RB_PointClick : RB_DropDown)->setChecked(true);
     CB_SaveSettings->setChecked(s.SaveWebSettings.Is("Y"));
     CB_IncludeOnPackage->setChecked(s.EntryPageInPackage.Is("Y"));
@@ -1029,7 +1029,7 @@ void Web::BrowseWebFolder() {
         this, QStringLiteral("Choose the folder where your web components will be created:"));
     if (folder.isEmpty()) return;
     if (folder.size() > 1 && (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\')))) folder.chop(1);
-    TXT_WebFolderDir->setText(folder.trimmed());
+    PutPathInBox(TXT_WebFolderDir, folder.trimmed(), true);
 }
 
 void Web::CopyAddress() {

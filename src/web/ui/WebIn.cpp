@@ -190,7 +190,7 @@ void WebIn::Analyze() {
     setEnabled(false);
     const bool ok = session_.Analyze(PassProgress());
     setEnabled(true);
-    // Cancel on the character set question read nothing: the window stays as it was.
+    // Cancel on the readings question read nothing: the window stays as it was.
     if (session_.Cancelled()) return;
     GoodCount->clear();
     BadCount->clear();
