@@ -1,7 +1,5 @@
 #include "upgrade/ConvertFile.h"
 
-#include <sys/stat.h>
-
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -20,6 +18,7 @@
 #include "core/PoolFile.h"
 #include "core/PoolImage.h"
 #include "core/WindowsPaths.h"
+#include "platform/Paths.h"
 #include "upgrade/RecordConversion.h"
 #include "upgrade/ReportConversion.h"
 #include "upgrade/SetupConversion.h"
@@ -195,7 +194,8 @@ std::optional<QByteArray> ConvertImage(QByteArrayView input, const WizardState& 
     }
 
     if (!RunConverter("ConvertPairingsRecord", boxes, hooks, [&] {
-            pairings.Read(Section(input, layout.pairingsAt, layout.reportAt - layout.pairingsAt, PairingsRecord::kSize));
+            pairings.Read(
+                Section(input, layout.pairingsAt, layout.reportAt - layout.pairingsAt, PairingsRecord::kSize));
             ConvertPairingsRecord(pairings, setup, version);
         }))
         return std::nullopt;
@@ -224,8 +224,8 @@ std::optional<QByteArray> ConvertImage(QByteArrayView input, const WizardState& 
         table.ResetPlayerArrays();
         for (int row = 1; row <= count; ++row) {
             const qsizetype at = layout.firstPlayerAt - 1 + static_cast<qsizetype>(row - 1) * PlayerRecord::kSize;
-            table.LoadedPlayer =
-                ConvertPlayerRecord(input.sliced(at, PlayerRecord::kSize), version, setup, pairings, state.ConvertPicks);
+            table.LoadedPlayer = ConvertPlayerRecord(input.sliced(at, PlayerRecord::kSize), version, setup, pairings,
+                                                     state.ConvertPicks);
             table.PlayerRow = row;
             table.MoveRecordToPlayer();
         }
@@ -275,13 +275,12 @@ UpgradeResult ConvertFile(const WizardState& state, WizardBoxes& boxes, const Co
     if (!output) return result;
 
     // Another name of the input (a link, another spelling) must never be written over it.
-    if (SameFile(inputPath, outputPath)) {
+    if (SameFileOrFolder(inputPath, outputPath)) {
         boxes.ShowWizardMessage(kSameFile);
         return result;
     }
     SafeFileWriter file(outputPath, hooks.fault);
-    if (!file.Open() || !file.Write(*output) || !file.Commit())
-        return fail(FileErrorTail(file));
+    if (!file.Open() || !file.Write(*output) || !file.Commit()) return fail(FileErrorTail(file));
     result.UpgradeFailed = false;
     result.PlayersConverted = players;
     result.FolderChanges = changes;
@@ -327,18 +326,6 @@ ConvertedInformation ConvertedInformationOf(QByteArrayView input, int version, c
     const auto shown = [](const QString& field) { return QString(field).remove(QChar(0)).trimmed(); };
     return {shown(setup.TourneyName.Text()), shown(setup.TournamentYear.Text()), shown(setup.ContactName.Text()),
             shown(setup.ContactEmail.Text())};
-}
-
-bool SameFile(const QString& a, const QString& b) {
-    const QFileInfo fa(a);
-    const QFileInfo fb(b);
-    if (!fa.exists() || !fb.exists()) return false;
-    if (fa.canonicalFilePath() == fb.canonicalFilePath()) return true;
-    struct stat sa {};
-    struct stat sb {};
-    if (::stat(QFile::encodeName(fa.absoluteFilePath()).constData(), &sa) != 0) return false;
-    if (::stat(QFile::encodeName(fb.absoluteFilePath()).constData(), &sb) != 0) return false;
-    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 }  // namespace kv::upgrade

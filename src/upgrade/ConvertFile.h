@@ -9,8 +9,7 @@
 #include "platform/SafeFile.h"
 #include "upgrade/WizardState.h"
 
-namespace kv {
-}
+namespace kv {}
 
 namespace kv::upgrade {
 
@@ -76,8 +75,5 @@ ConvertedInformation ConvertedInformationOf(QByteArrayView input, int version, c
 
 // The results window's text.
 QString ResultsText(const WizardState& state, const UpgradeResult& result);
-
-// True when the two paths name one file: the same canonical path, or the same device and inode.
-bool SameFile(const QString& a, const QString& b);
 
 }  // namespace kv::upgrade

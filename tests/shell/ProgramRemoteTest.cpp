@@ -41,6 +41,8 @@ protected:
         QDir().mkpath(folder.Path("tools"));
         ASSERT_TRUE(test::WriteAll(folder.Path("tools/kvremote"), "#!/bin/sh\n"));
         qputenv("KV_REMOTE_DIR", folder.Path("tools").toLocal8Bit());
+        // The players must reach a folder deployed to: every user may pass the test's folder.
+        ASSERT_EQ(::chmod(QFile::encodeName(folder.Path()).constData(), 0755), 0);
     }
     void TearDown() override { qunsetenv("KV_REMOTE_DIR"); }
 
@@ -200,7 +202,8 @@ TEST_F(ProgramRemoteTest, ANetworkFolderThatNoLongerPassesIsUsedByNothing) {
         ASSERT_EQ(::chmod(QFile::encodeName(folder.Path()).constData(), yes ? 0777 : 0700), 0);
     };
     const QString cause = "ther users may write to " + QDir::cleanPath(folder.Path()) +
-                          " and it lacks the sticky bit (it belongs to " + UserNameOf(::geteuid()) + ").";
+                          " and it lacks the sticky bit (give it the sticky bit: chmod +t " +
+                          QDir::cleanPath(folder.Path()) + ").";
     const QString refusal = "The network folder " + share + "/ can no longer be used: o" + cause +
                             "\n\nAnother user could put files of their own there, so nothing is read from it, "
                             "written to it or deleted in it as long as this is so: every use of the folder checks it "
@@ -451,7 +454,8 @@ TEST_F(ProgramRemoteTest, TurningOnStopsOnCancelsAndLeavesDeploymentOff) {
         ui.QueueAnswer(MsgYes);
         w->UseNetworker->click();  // its parent is missing
         EXPECT_FALSE(w->UseNetworker->isChecked());
-        EXPECT_TRUE(ui.LastBox().text.startsWith("An error has been encountered trying to install Korvalt Pro Remote."));
+        EXPECT_TRUE(
+            ui.LastBox().text.startsWith("An error has been encountered trying to install Korvalt Pro Remote."));
         EXPECT_EQ(w->LAB_NetworkerPath->text(), "(N/A)");
         EXPECT_TRUE(Ctx().pool.Setup.NetworkFolder.IsBlank());
         EXPECT_FALSE(Ctx().pool.Setup.NetworkEnabled.IsY());
@@ -540,7 +544,8 @@ TEST_F(ProgramRemoteTest, DeployViaNetworkRefusesAFolderOthersMayWriteForANewOne
     };
     const QString question =
         share + " cannot be used to deploy Korvalt Pro Remote: other users may write to " + elsewhere +
-        " and it lacks the sticky bit.\n\nThe folder must be yours and every folder above it yours or root's; one that "
+        " and it lacks the sticky bit (give it the sticky bit: chmod +t " + elsewhere +
+        ").\n\nThe folder must be yours and every folder above it yours or root's; one that "
         "other users may write to needs the sticky bit, and a symbolic link on the way must be yours or root's.  "
         "Otherwise another user could put a program or a pool copy of their own in the players' way.\n\nWould you "
         "like to create a new folder, " +

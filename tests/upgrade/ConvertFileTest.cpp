@@ -14,6 +14,7 @@
 #include "core/AppContext.h"
 #include "core/PoolDefaults.h"
 #include "core/PoolFile.h"
+#include "platform/Paths.h"
 #include "upgrade/ConvertFile.h"
 #include "upgrade/ReportConversion.h"
 #include "upgrade/UpgradeWizard.h"
@@ -43,9 +44,7 @@ protected:
         upgrade::WizardBoxes boxes(ui);
         return upgrade::ConvertFile(state, boxes, hooks);
     }
-    QByteArray Sum(const QString& path) {
-        return QCryptographicHash::hash(ReadAll(path), QCryptographicHash::Sha256);
-    }
+    QByteArray Sum(const QString& path) { return QCryptographicHash::hash(ReadAll(path), QCryptographicHash::Sha256); }
     QStringList Files() { return QDir(folder.Path()).entryList(QDir::Files | QDir::Hidden | QDir::System); }
 };
 
@@ -77,9 +76,9 @@ TEST_F(ConvertFileTest, VersionTwoWithTwelvePlayersOpensInThePoolManager) {
 TEST_F(ConvertFileTest, PlayersByUpgradeType) {
     struct Case {
         int type;
-        int players;      // in the input
-        bool cutShort;    // half a record more
-        qint64 size;      // of the output
+        int players;       // in the input
+        bool cutShort;     // half a record more
+        qint64 size;       // of the output
         const char* line;  // the results' last line
     };
     const Case cases[] = {
@@ -240,7 +239,8 @@ TEST_F(ConvertFileTest, AFailingConverterLeavesTheOldOutputAndNoTemporaryFile) {
                                          " trying to convert the file.\n\nError: 51/Disk exploded");
         EXPECT_EQ(ui.LastBox().title, "Korvalt File Upgrade Wizard Error");
         EXPECT_EQ(ui.LastBox().icon, BoxIcon::Critical);
-        EXPECT_EQ(upgrade::ResultsText(state, result), "An error occurred trying to upgrade your file.  Please try again.");
+        EXPECT_EQ(upgrade::ResultsText(state, result),
+                  "An error occurred trying to upgrade your file.  Please try again.");
         EXPECT_EQ(ReadAll(state.OutputPath), "the organiser's other pool");
         EXPECT_EQ(Files(), QStringList({"new.kv", "old.kv"}));
     }
@@ -306,7 +306,7 @@ TEST_F(ConvertFileTest, TheInputUnderAnotherNameIsNeverWrittenOver) {
     for (const QString& other : {folder.Path("link.kv"), folder.Path("./old.kv"), folder.Path("user/../old.kv")}) {
         SCOPED_TRACE(other.toStdString());
         QDir().mkpath(folder.Path("user"));
-        EXPECT_TRUE(upgrade::SameFile(state.InputPath, other));
+        EXPECT_TRUE(SameFileOrFolder(state.InputPath, other));
         state.OutputPath = other;
         EXPECT_TRUE(Run(4).UpgradeFailed);
         EXPECT_EQ(ui.LastBox().text, "The input file and output file are the same.");
@@ -317,7 +317,8 @@ TEST_F(ConvertFileTest, TheInputUnderAnotherNameIsNeverWrittenOver) {
 
 TEST_F(ConvertFileTest, MissingInputIsReported) {
     EXPECT_TRUE(Run(4).UpgradeFailed);
-    EXPECT_TRUE(ui.LastBox().text.startsWith("An error occurred in ConvertFile trying to convert the file.\n\nError: "));
+    EXPECT_TRUE(
+        ui.LastBox().text.startsWith("An error occurred in ConvertFile trying to convert the file.\n\nError: "));
     EXPECT_FALSE(QFileInfo::exists(state.OutputPath));
 }
 
