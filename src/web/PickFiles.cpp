@@ -235,8 +235,8 @@ QString PendingEntriesWarning(const std::vector<PickListEntry>& entries, const Q
     const QString count = pending.size() == 1 ? QStringLiteral("1 entry in ") + folder + " is"
                                               : QString::number(pending.size()) + " entries in " + folder + " are";
     return count + " still pending, not loaded into the pool:" + LF + FirstLines(pending) + LF + LF +
-           "Turning Deploy via Network off leaves them in that folder, but this window lists them again only when "
-           "Deploy via Network is turned on with that folder." +
+           "Turning Deploy via Network off leaves the entries in that folder, but this window lists them again only "
+           "when Deploy via Network is turned on with that folder." +
            LF + LF + "Turn Deploy via Network off anyway?";
 }
 

@@ -432,6 +432,59 @@ TEST_F(ProgramRemoteTest, APlayersMessageIsOfferedForReplacingNeverShownAsTheOrg
     }
 }
 
+// Turning deployment off while entries wait to be processed asks first, listing them: No keeps it
+// on with the entries listed; Yes turns it off, the entries left in the folder. Processed entries
+// alone ask nothing.
+TEST_F(ProgramRemoteTest, TurningOffWithPendingEntriesAsksFirst) {
+    const QString share = folder.Path("share");
+    Start(WritePool(share));
+    const QString pending = WritePicks(share + "/PICK0001.KVP", {"Dee"});
+    WritePicks(share + "/PICK0002.KVP", {"Eve", "C"});
+    drive["Network"] = [&](QDialog* d) {
+        auto* w = qobject_cast<Network*>(d);
+        RunQueued();
+        EXPECT_EQ(w->NetworkList->count(), 2);
+        const QString line = w->NetworkList->count() > 0 ? w->NetworkList->item(0)->text() : QString();
+        EXPECT_TRUE(line.contains("Pending")) << line.toStdString();
+        ui.QueueAnswer(MsgNo);
+        w->UseNetworker->click();
+        EXPECT_EQ(ui.LastBox().text, "1 entry in " + share + "/ is still pending, not loaded into the pool:\n\n" +
+                                         line +
+                                         "\n\nTurning Deploy via Network off leaves the entries in that folder, but "
+                                         "this window lists them again only when Deploy via Network is turned on with "
+                                         "that folder.\n\nTurn Deploy via Network off anyway?");
+        EXPECT_TRUE(w->UseNetworker->isChecked());
+        EXPECT_EQ(w->NetworkList->count(), 2);
+        EXPECT_EQ(Ctx().pool.Setup.NetworkFolder.Trimmed(), share + "/");
+
+        ui.QueueAnswer(MsgYes);
+        w->UseNetworker->click();
+        EXPECT_FALSE(w->UseNetworker->isChecked());
+        EXPECT_TRUE(Ctx().pool.Setup.NetworkFolder.IsBlank());
+        EXPECT_EQ(w->NetworkList->count(), 0);
+        return 0;
+    };
+    Trigger("MNU_DeployNetworker");
+    EXPECT_EQ(ui.Boxes().size(), 2);
+    EXPECT_EQ(test::ReadAll(pending).at(55), 'I');
+
+    // Once processed, nothing is asked.
+    ASSERT_TRUE(test::WriteAll(pending, test::RemotePicksBytes(Ctx().pool, {"Dee", "C"})));
+    Ctx().pool.Setup.NetworkEnabled.Set("Y");
+    Ctx().pool.Setup.NetworkFolder.Set(share + "/");
+    drive["Network"] = [&](QDialog* d) {
+        auto* w = qobject_cast<Network*>(d);
+        RunQueued();
+        EXPECT_EQ(w->NetworkList->count(), 2);
+        w->UseNetworker->click();
+        EXPECT_FALSE(w->UseNetworker->isChecked());
+        return 0;
+    };
+    Trigger("MNU_DeployNetworker");
+    EXPECT_EQ(ui.Boxes().size(), 2);
+    ui.ExpectQueuesEmpty();
+}
+
 TEST_F(ProgramRemoteTest, TurningOnStopsOnCancelsAndLeavesDeploymentOff) {
     Start(WritePool());
     Ctx().pool.PoolPath = kUntitledPool;

@@ -1419,7 +1419,8 @@ TEST_F(SharedFolderTest, DeployRefusesAFolderThePlayersCannotReach) {
 }
 
 // A pool folder a player made inside the shared folder is not the organiser's: it is refused by
-// its own name, and its maker is not sent to the organiser for it.
+// its own name (also where another player's link leads to it), and its maker is not sent to the
+// organiser for it.
 TEST_F(SharedFolderTest, APoolFolderAPlayerMadeInTheSharedFolderIsTheOneRefused) {
     MakeNetworkFolder();
     ASSERT_EQ(Run(kOrganiserUser, {"deploy", Pool(), net}).last(), "ok");
@@ -1444,9 +1445,55 @@ TEST_F(SharedFolderTest, APoolFolderAPlayerMadeInTheSharedFolderIsTheOneRefused)
                           "it.  Please tell the pool's organiser.";
     EXPECT_EQ(Run(Player(kBob), {"load-pool", fake}), (QStringList{toBob, "failed"}));
     EXPECT_EQ(Run(Player(kBob), {"submit", Pool(), fake, "Bob"}), (QStringList{toBob, "failed"}));
+    // Reached through Bob's own link, the folder refused is still named where it lies.
+    const QString link = dir.path() + "/home-" + QString::number(kBob) + "/office";
+    ASSERT_EQ(Run(Player(kBob), {"link", fake, link}).last(), "ok");
+    EXPECT_EQ(Run(Player(kBob), {"load-pool", link}),
+              (QStringList{"box: The pool in " + link + " is not used: " + fake + " (where " + link +
+                               " leads) belongs to kvann but lies in " + srv +
+                               ", which belongs to kvorganiser.\\n\\nAnother user could have put a pool, a message "
+                               "or a program of their own there, so nothing is read from that folder and no entry is "
+                               "written to it.  Please tell the pool's organiser.",
+                           "failed"}));
     EXPECT_EQ(test::FolderEntries(fake), QStringList{"network.dat"});
     // The organiser's own folder serves them both.
     EXPECT_EQ(Run(Player(kBob), {"load-pool", net}), QStringList{"ok: " + Net("network.dat")});
+}
+
+// A folder Deploy via Network makes has the mode the guide gives, 3775, wherever it is made and
+// whatever the organiser's umask: in a folder of the organiser's, and in a team folder of the
+// players' group that hands its group down, whether or not the organiser is in that group (a
+// chmod by an organiser outside the group would lose the set-group-ID bit).
+TEST_F(SharedFolderTest, AFolderDeployMakesHasTheGuidesMode) {
+    // Every user may add a folder there (whose own the sticky bit keeps it), and it hands down
+    // its group.
+    const QString team = dir.path() + "/team";
+    ASSERT_TRUE(QDir().mkpath(team));
+    ASSERT_EQ(::chown(QFile::encodeName(team).constData(), 0, kPlayers), 0);
+    Chmod(team, 03777);
+    const User inGroup{kOrganiser, kOrganiser, {kOrganiser, kPlayers}};
+    const User strictUmask{kOrganiser, kOrganiser, {kOrganiser}, 077};
+    const struct {
+        const char* name;
+        User organiser;
+        QString parent;
+        gid_t group;  // the group the folder takes
+    } cases[] = {
+        {"in the organiser's own folder", kOrganiserUser, dir.path() + "/srv", kOrganiser},
+        {"in the organiser's own folder, umask 077", strictUmask, dir.path() + "/srv", kOrganiser},
+        {"in the players' team folder, the organiser not in their group", kOrganiserUser, team, kPlayers},
+        {"in the players' team folder, the organiser in their group", inGroup, team, kPlayers},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString made = c.parent + "/pool" + QString::number(++n);
+        ASSERT_EQ(Run(c.organiser, {"mkfolder", made}).last(), "ok");
+        const struct stat st = Stat(made);
+        EXPECT_EQ(st.st_mode & 07777, GuidesMode());
+        EXPECT_EQ(st.st_uid, kOrganiser);
+        EXPECT_EQ(st.st_gid, c.group);
+    }
 }
 
 // Deploy via Network offers to create a missing folder only where the organiser may make it; a
