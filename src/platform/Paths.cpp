@@ -676,6 +676,18 @@ QString FolderNameOf(const QByteArray& folder, PathCheck* unnamable) {
     return {};
 }
 
+QString NameReaching(const QList<QByteArray>& candidates, const struct stat& folder) {
+    for (const QByteArray& candidate : candidates) {
+        const QString name = FolderNameOf(candidate);
+        if (name.isEmpty()) continue;
+        // Cleaned, the name must still reach the folder ("a/link/.." cleans to "a", which need not
+        // hold where the link leads).
+        const QString cleaned = QDir::cleanPath(name);
+        if (SameFileOrFolder(QFile::encodeName(cleaned), folder)) return cleaned;
+    }
+    return {};
+}
+
 namespace {
 
 // The program's name as it was started (argv[0], as the kernel keeps it).
@@ -740,14 +752,8 @@ QString RunningProgramFolder(QByteArray* unnamable) {
         for (const QByteArray& entry : qgetenv("PATH").split(':'))
             if (entry.startsWith('/')) candidates << entry;
     }
-    for (const QByteArray& candidate : candidates) {
-        const QString name = FolderNameOf(candidate);
-        if (!known || name.isEmpty()) continue;
-        // Cleaned ("a/./b" is "a/b"), the name must still reach the folder ("a/link/.." cleans to
-        // "a", which need not hold where the link leads).
-        const QString cleaned = QDir::cleanPath(name);
-        if (SameFileOrFolder(QFile::encodeName(cleaned), held)) return cleaned;
-    }
+    if (known)
+        if (const QString name = NameReaching(candidates, held); !name.isEmpty()) return name;
     if (unnamable) *unnamable = folder;
     return {};
 }

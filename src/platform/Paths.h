@@ -157,6 +157,9 @@ bool SameFileOrFolder(const QString& a, const QString& b);
 // not (no name made up by decoding may stand for them, as it may be another folder's), and then
 // *unnamable, when given, holds why, as CheckFolderPath says it (Unreachable, EILSEQ).
 QString FolderNameOf(const QByteArray& folder, PathCheck* unnamable = nullptr);
+// The first of the candidate names (as the file system holds them) that is UTF-8 text and, cleaned
+// ("a/./b" is "a/b"), still reaches that very folder; "" when none does.
+QString NameReaching(const QList<QByteArray>& candidates, const struct stat& folder);
 
 // A name or path as the file system holds it, for a message: UTF-8 as it stands, each byte that
 // is not part of UTF-8 text as \xNN ("/srv/lat\xE9").

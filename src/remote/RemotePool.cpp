@@ -1,5 +1,6 @@
 #include "remote/RemotePool.h"
 
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -7,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -102,24 +104,28 @@ bool PoolFolderUsable(Interface& iface, const QString& folder) {
 namespace {
 
 // A link in the copy's place leads into another folder, which is judged too: found by the bytes
-// of its name (the walk of the copy's folder follows every link on the way the same way), and
-// named only by a name that reaches it.
+// of its names (the walk of the copy's folder follows every link on the way the same way), and
+// named only by a name that reaches it: its own, or the one the link gives.
 bool LinkedFolderUsable(Interface& iface, const QFileInfo& copy) {
     if (!copy.isSymLink()) return true;
-    char* resolved = ::realpath(QFile::encodeName(copy.absoluteFilePath()).constData(), nullptr);
+    const QByteArray path = QFile::encodeName(copy.absoluteFilePath());
+    char* resolved = ::realpath(path.constData(), nullptr);
     if (!resolved) return true;  // a link to nothing is refused as a link when it is read
     const QByteArray target = ParentFolderOf(QByteArray(resolved));
     std::free(resolved);
-    struct stat own {};
-    if (::stat(QFile::encodeName(copy.absolutePath()).constData(), &own) == 0 && SameFileOrFolder(target, own))
-        return true;
+    struct stat folder {};
+    if (::stat(target.constData(), &folder) != 0) return true;
+    if (SameFileOrFolder(QFile::encodeName(copy.absolutePath()), folder)) return true;
+    QByteArray given(PATH_MAX, '\0');
+    const ssize_t size = ::readlink(path.constData(), given.data(), given.size());
+    given.truncate(std::max<ssize_t>(size, 0));
+    if (!given.startsWith('/')) given = QFile::encodeName(copy.absolutePath()) + "/" + given;
+    const QString name = NameReaching({target, ParentFolderOf(given)}, folder);
+    if (!name.isEmpty()) return PoolFolderUsable(iface, name);
     PathCheck unnamable;
-    const QString folder = FolderNameOf(target, &unnamable);
-    if (folder.isEmpty()) {
-        iface.ShowMessage(PoolFolderRefusal(ShownName(target), unnamable));
-        return false;
-    }
-    return PoolFolderUsable(iface, folder);
+    FolderNameOf(target, &unnamable);
+    iface.ShowMessage(PoolFolderRefusal(ShownName(target), unnamable));
+    return false;
 }
 
 }  // namespace
