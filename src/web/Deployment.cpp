@@ -176,7 +176,8 @@ int AskDefaultPointer(AppContext& ctx, const QString& text) {
     return answer;
 }
 
-// The players must be able to reach a folder deployed to.
+// The players must be able to reach a folder deployed to: nothing, after the message, when they
+// cannot.
 std::optional<QString> ReachedByPlayers(AppContext& ctx, const QString& path, const QString& folder) {
     const std::optional<QString> unreached = UnreachedByPlayers(path);
     if (!unreached) return folder;
@@ -185,13 +186,19 @@ std::optional<QString> ReachedByPlayers(AppContext& ctx, const QString& path, co
     return std::nullopt;
 }
 
-// A folder just made is checked again before anything is copied into it.
+// A folder just made is checked again before anything is copied into it; one refused is removed
+// again (it is empty), so that the refusal leaves the place as it was.
 std::optional<QString> MadeFolder(AppContext& ctx, const QString& path) {
     const NetworkFolderAccess made = CheckNetworkFolderAt(path);
-    if (made.Usable()) return ReachedByPlayers(ctx, path, made.folder);
-    ctx.iface.SetMousePointer(PointerDefault);
-    ctx.iface.ShowMessage(RefusalText(path, made.check) + LF + LF + "Please choose another folder.");
-    return std::nullopt;
+    std::optional<QString> folder;
+    if (made.Usable()) {
+        folder = ReachedByPlayers(ctx, path, made.folder);
+    } else {
+        ctx.iface.SetMousePointer(PointerDefault);
+        ctx.iface.ShowMessage(RefusalText(path, made.check) + LF + LF + "Please choose another folder.");
+    }
+    if (!folder) ::rmdir(QFile::encodeName(path).constData());
+    return folder;
 }
 
 }  // namespace

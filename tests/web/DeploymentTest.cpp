@@ -225,6 +225,8 @@ TEST_F(DeploymentTest, EnsureNetworkFolder) {
     ui.QueueAnswer(MsgYes);
     EXPECT_EQ(EnsureNetworkFolder(ctx, closed + "/new/"), std::nullopt);
     EXPECT_EQ(ui.LastBox().text, closed + "/new" + unreached);
+    // The refusal leaves the place as it was.
+    EXPECT_EQ(test::FolderEntries(closed), QStringList{"pool"});
 }
 
 // A folder whose program and pool copy someone else could replace, or one under a folder that
