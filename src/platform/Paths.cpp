@@ -360,8 +360,8 @@ namespace {
 // ends the path. A failed check ends the walk.
 using FolderJudge = std::function<PathCheck(const QByteArray& path, const struct stat& st, bool atEnd)>;
 
-// The walk of CheckFolderPath, judging each folder on the way by judge; every link on the way
-// counts only when a user trust trusts made it.
+// The walk of CheckFolderPath, judging each folder on the way by judgeFolder; every link on the
+// way counts only when one of the users trust trusts made it.
 PathCheck WalkPath(const QString& folder, const FolderTrust& trust, Accounts& accounts,
                    const FolderJudge& judgeFolder) {
     if (folder.isEmpty()) return Fault(PathFault::Missing, {});
@@ -599,8 +599,8 @@ PlayersReach CheckPlayersReach(const QString& folder, const FolderTrust& trust) 
     struct stat end {};
     if (::stat(QFile::encodeName(folder).constData(), &end) != 0) return reach;
     Accounts accounts(trust);
-    // The players: the others in the folder's group; where there are none, every other user (an
-    // account in no group of the folders').
+    // The players: the others in the folder's group; where there are none, every other user (as
+    // an account in no group).
     const std::vector<Accounts::Account> players = accounts.OthersIn(end.st_gid);
     const std::vector<Accounts::Account> everyone{{QString(), static_cast<uint>(-1), {}}};
     WalkPath(folder, trust, accounts, [&](const QByteArray& path, const struct stat& st, bool atEnd) {

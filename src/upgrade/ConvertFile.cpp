@@ -194,8 +194,7 @@ std::optional<QByteArray> ConvertImage(QByteArrayView input, const WizardState& 
     }
 
     if (!RunConverter("ConvertPairingsRecord", boxes, hooks, [&] {
-            pairings.Read(
-                Section(input, layout.pairingsAt, layout.reportAt - layout.pairingsAt, PairingsRecord::kSize));
+            pairings.Read(Section(input, layout.pairingsAt, layout.reportAt - layout.pairingsAt, PairingsRecord::kSize));
             ConvertPairingsRecord(pairings, setup, version);
         }))
         return std::nullopt;
@@ -224,8 +223,8 @@ std::optional<QByteArray> ConvertImage(QByteArrayView input, const WizardState& 
         table.ResetPlayerArrays();
         for (int row = 1; row <= count; ++row) {
             const qsizetype at = layout.firstPlayerAt - 1 + static_cast<qsizetype>(row - 1) * PlayerRecord::kSize;
-            table.LoadedPlayer = ConvertPlayerRecord(input.sliced(at, PlayerRecord::kSize), version, setup, pairings,
-                                                     state.ConvertPicks);
+            table.LoadedPlayer =
+                ConvertPlayerRecord(input.sliced(at, PlayerRecord::kSize), version, setup, pairings, state.ConvertPicks);
             table.PlayerRow = row;
             table.MoveRecordToPlayer();
         }
@@ -280,7 +279,8 @@ UpgradeResult ConvertFile(const WizardState& state, WizardBoxes& boxes, const Co
         return result;
     }
     SafeFileWriter file(outputPath, hooks.fault);
-    if (!file.Open() || !file.Write(*output) || !file.Commit()) return fail(FileErrorTail(file));
+    if (!file.Open() || !file.Write(*output) || !file.Commit())
+        return fail(FileErrorTail(file));
     result.UpgradeFailed = false;
     result.PlayersConverted = players;
     result.FolderChanges = changes;

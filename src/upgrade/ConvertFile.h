@@ -9,7 +9,8 @@
 #include "platform/SafeFile.h"
 #include "upgrade/WizardState.h"
 
-namespace kv {}
+namespace kv {
+}
 
 namespace kv::upgrade {
 

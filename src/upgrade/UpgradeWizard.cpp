@@ -21,9 +21,7 @@ constexpr int kSignatureOffset = 71;  // byte 72, 0-based
 constexpr int kHeaderBytes = 78;      // through the version at bytes 76-78
 
 // Files whose name starts with a dot are hidden and not offered as input.
-bool IsHidden(const QFileInfo& info) {
-    return info.fileName().startsWith('.');
-}
+bool IsHidden(const QFileInfo& info) { return info.fileName().startsWith('.'); }
 
 // Read-only: no write permission for its owner, or none for this user.
 bool IsReadOnly(const QFileInfo& info) {
@@ -77,16 +75,13 @@ WizardStepInfo StepInfo(int step) {
             return {" - Output File", "Please specify an output file where you want the upgraded file saved to.", true,
                     true, false};
         default:
-            return {
-                " - Ready For Upgrade",
-                "Ready to upgrade your file." + CRLF + CRLF + "Select Finish below to complete the upgrade process.",
-                true, false, true};
+            return {" - Ready For Upgrade",
+                    "Ready to upgrade your file." + CRLF + CRLF + "Select Finish below to complete the upgrade process.",
+                    true, false, true};
     }
 }
 
-QString WizardCaption(int step) {
-    return QString(kWizardTitle) + StepInfo(step).captionSuffix;
-}
+QString WizardCaption(int step) { return QString(kWizardTitle) + StepInfo(step).captionSuffix; }
 
 QString CommandLineInput(const QString& commandLine, const QString& startFolder) {
     QString text = commandLine.trimmed();
@@ -95,13 +90,9 @@ QString CommandLineInput(const QString& commandLine, const QString& startFolder)
     return ResolvePath(text, startFolder);
 }
 
-QString DefaultTourneyYear(const QDate& today) {
-    return QString::number(today.year()).rightJustified(4, '0');
-}
+QString DefaultTourneyYear(const QDate& today) { return QString::number(today.year()).rightJustified(4, '0'); }
 
-QString DefaultTourneyName(const QDate& today) {
-    return DefaultTourneyYear(today) + " Tournament";
-}
+QString DefaultTourneyName(const QDate& today) { return DefaultTourneyYear(today) + " Tournament"; }
 
 void SetUpgradeType(WizardState& state, int index) {
     if (index < 0 || index >= static_cast<int>(UpgradeTypes().size())) return;
@@ -185,8 +176,9 @@ void ValidateTourneyInfo(WizardState& state, WizardBoxes& boxes) {
             boxes.ShowWizardMessage("You must specify a tournament year.");
             return;
         }
-        const bool fourDigits =
-            year.size() == 4 && std::all_of(year.begin(), year.end(), [](QChar c) { return c >= '0' && c <= '9'; });
+        const bool fourDigits = year.size() == 4 && std::all_of(year.begin(), year.end(), [](QChar c) {
+                                    return c >= '0' && c <= '9';
+                                });
         if (!fourDigits) {
             boxes.ShowWizardMessage("You must specify a 4 digit numeric year.");
             return;
@@ -195,9 +187,7 @@ void ValidateTourneyInfo(WizardState& state, WizardBoxes& boxes) {
     state.StepValid = true;
 }
 
-void ValidateContactInfo(WizardState& state) {
-    state.StepValid = true;
-}
+void ValidateContactInfo(WizardState& state) { state.StepValid = true; }
 
 void ValidateOutput(WizardState& state, const QString& outputText, WizardBoxes& boxes) {
     state.StepValid = false;
@@ -219,8 +209,7 @@ void ValidateOutput(WizardState& state, const QString& outputText, WizardBoxes& 
             return;
         }
         if (IsReadOnly(info) || IsHidden(info)) {
-            boxes.ShowWizardMessage(state.OutputPath +
-                                    " is marked as read-only, hidden, or system and cannot be saved.");
+            boxes.ShowWizardMessage(state.OutputPath + " is marked as read-only, hidden, or system and cannot be saved.");
             return;
         }
         if (!boxes.AskYesNo(state.OutputPath + " already exists.  Do you want to replace it?", false)) return;

@@ -25,9 +25,7 @@ const QString kInvalidWord = QStringLiteral("Invalid");
 // A temporary of a save that stopped more than an hour ago: no save takes that long.
 constexpr qint64 kStaleTemporarySeconds = 3600;
 
-QString Padded(const QString& text, int width) {
-    return text.left(width).leftJustified(width, ' ');
-}
+QString Padded(const QString& text, int width) { return text.left(width).leftJustified(width, ' '); }
 
 QString StatusWord(RemotePicksStatus status) {
     switch (status) {
@@ -100,7 +98,6 @@ PickRefusal NotAFileRefusal(const QString& name, FileKind kind) {
     return {NotAFileText(name, kind) + LF + LF + "This file will be skipped.", false, KindReason(kind), {}};
 }
 
-// The first ten refusals' lines, then how many more there are.
 // The first ten lines of a message about many files, each on a line of its own, then how many more.
 QString FirstLines(const QStringList& lines) {
     constexpr qsizetype kNamed = 10;
@@ -110,6 +107,7 @@ QString FirstLines(const QStringList& lines) {
     return text;
 }
 
+// The first ten refusals' lines, then how many more there are.
 QString RefusalLines(const std::vector<PickRefusal>& refusals) {
     QStringList lines;
     for (const PickRefusal& r : refusals) lines << (r.line.isEmpty() ? r.text.section(LF, 0, 0) : r.line);
@@ -149,10 +147,8 @@ QString PickListTime(const QString& time) {
     if (!t.isValid()) t = QTime::fromString(text, "HH:mm");
     if (!t.isValid()) return text;
     const int hour = t.hour() % 12 == 0 ? 12 : t.hour() % 12;
-    return QString("%1:%2%3")
-        .arg(hour, 2, 10, QChar('0'))
-        .arg(t.minute(), 2, 10, QChar('0'))
-        .arg(t.hour() < 12 ? "am" : "pm");
+    return QString("%1:%2%3").arg(hour, 2, 10, QChar('0')).arg(t.minute(), 2, 10, QChar('0')).arg(t.hour() < 12 ? "am"
+                                                                                                              : "pm");
 }
 
 QString PickListLine(const RemotePicksHeader& header, const QString& fileName, const QString& statusWord) {

@@ -271,8 +271,8 @@ TEST(RemotePoolTest, ModeAndReportFolderFollowTheCopysName) {
         const char* mode;
         bool fromIni;
     } cases[] = {
-        {"program/network.dat", "N", true},        {"program/mynetwork.dat", "N", true},
-        {"program/Tourney.DAT", "P", true},        {"program/pool.kvr", "W", false},
+        {"program/network.dat", "N", true},     {"program/mynetwork.dat", "N", true},
+        {"program/Tourney.DAT", "P", true},     {"program/pool.kvr", "W", false},
         {"elsewhere/network.dat.kvr", "W", false},
     };
     for (const auto& c : cases) {
@@ -323,9 +323,9 @@ TEST(RemotePoolTest, WinnerCodesThatNameNoTeamOfTheirGameReadAsUndecided) {
     RemoteFixture f;
     TestPool source;
     auto& results = source.pool().Pairings.GameResults;
-    results[0] = 1;   // game 1: positions 0 and 1
-    results[1] = 5;   // game 2 plays positions 2 and 3
-    results[32] = 3;  // game 33: positions 0 to 3
+    results[0] = 1;    // game 1: positions 0 and 1
+    results[1] = 5;    // game 2 plays positions 2 and 3
+    results[32] = 3;   // game 33: positions 0 to 3
     results[33] = -4;
     results[60] = 1;
     results[62] = 7;

@@ -33,10 +33,8 @@ namespace {
 // indicator.
 void Click(QAbstractButton* b) {
     ASSERT_TRUE(b);
-    if (qobject_cast<QPushButton*>(b))
-        QTest::mouseClick(b, Qt::LeftButton);
-    else
-        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
+    if (qobject_cast<QPushButton*>(b)) QTest::mouseClick(b, Qt::LeftButton);
+    else QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
 }
 
 // One player's entry: who they are and how they pick. side(page, j) answers game j of a pick

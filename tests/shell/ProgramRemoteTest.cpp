@@ -507,8 +507,7 @@ TEST_F(ProgramRemoteTest, TurningOnStopsOnCancelsAndLeavesDeploymentOff) {
         ui.QueueAnswer(MsgYes);
         w->UseNetworker->click();  // its parent is missing
         EXPECT_FALSE(w->UseNetworker->isChecked());
-        EXPECT_TRUE(
-            ui.LastBox().text.startsWith("An error has been encountered trying to install Korvalt Pro Remote."));
+        EXPECT_TRUE(ui.LastBox().text.startsWith("An error has been encountered trying to install Korvalt Pro Remote."));
         EXPECT_EQ(w->LAB_NetworkerPath->text(), "(N/A)");
         EXPECT_TRUE(Ctx().pool.Setup.NetworkFolder.IsBlank());
         EXPECT_FALSE(Ctx().pool.Setup.NetworkEnabled.IsY());

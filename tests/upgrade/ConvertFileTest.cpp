@@ -44,7 +44,9 @@ protected:
         upgrade::WizardBoxes boxes(ui);
         return upgrade::ConvertFile(state, boxes, hooks);
     }
-    QByteArray Sum(const QString& path) { return QCryptographicHash::hash(ReadAll(path), QCryptographicHash::Sha256); }
+    QByteArray Sum(const QString& path) {
+        return QCryptographicHash::hash(ReadAll(path), QCryptographicHash::Sha256);
+    }
     QStringList Files() { return QDir(folder.Path()).entryList(QDir::Files | QDir::Hidden | QDir::System); }
 };
 
@@ -76,9 +78,9 @@ TEST_F(ConvertFileTest, VersionTwoWithTwelvePlayersOpensInThePoolManager) {
 TEST_F(ConvertFileTest, PlayersByUpgradeType) {
     struct Case {
         int type;
-        int players;       // in the input
-        bool cutShort;     // half a record more
-        qint64 size;       // of the output
+        int players;      // in the input
+        bool cutShort;    // half a record more
+        qint64 size;      // of the output
         const char* line;  // the results' last line
     };
     const Case cases[] = {
@@ -239,8 +241,7 @@ TEST_F(ConvertFileTest, AFailingConverterLeavesTheOldOutputAndNoTemporaryFile) {
                                          " trying to convert the file.\n\nError: 51/Disk exploded");
         EXPECT_EQ(ui.LastBox().title, "Korvalt File Upgrade Wizard Error");
         EXPECT_EQ(ui.LastBox().icon, BoxIcon::Critical);
-        EXPECT_EQ(upgrade::ResultsText(state, result),
-                  "An error occurred trying to upgrade your file.  Please try again.");
+        EXPECT_EQ(upgrade::ResultsText(state, result), "An error occurred trying to upgrade your file.  Please try again.");
         EXPECT_EQ(ReadAll(state.OutputPath), "the organiser's other pool");
         EXPECT_EQ(Files(), QStringList({"new.kv", "old.kv"}));
     }
@@ -317,8 +318,7 @@ TEST_F(ConvertFileTest, TheInputUnderAnotherNameIsNeverWrittenOver) {
 
 TEST_F(ConvertFileTest, MissingInputIsReported) {
     EXPECT_TRUE(Run(4).UpgradeFailed);
-    EXPECT_TRUE(
-        ui.LastBox().text.startsWith("An error occurred in ConvertFile trying to convert the file.\n\nError: "));
+    EXPECT_TRUE(ui.LastBox().text.startsWith("An error occurred in ConvertFile trying to convert the file.\n\nError: "));
     EXPECT_FALSE(QFileInfo::exists(state.OutputPath));
 }
 

@@ -29,9 +29,7 @@ protected:
         ctx.pool.Setup.NetworkFolder.Set(Folder());
     }
     QString Folder() const { return folder.Path() + "/"; }
-    QString WriteBytes(const QString& name, const QByteArray& bytes) {
-        return test::WriteTestFile(folder, name, bytes);
-    }
+    QString WriteBytes(const QString& name, const QByteArray& bytes) { return test::WriteTestFile(folder, name, bytes); }
     QString Write(const QString& name, const test::RemotePicksFileFields& fileFields) {
         return WriteBytes(name, test::RemotePicksBytes(ctx.pool, fileFields));
     }
@@ -372,8 +370,7 @@ TEST_F(ProcessTest, AFolderThatNoLongerPassesIsUsedByNothing) {
     ASSERT_EQ(::chmod(QFile::encodeName(folder.Path()).constData(), 0777), 0);
     const QString refusal = "The network folder " + Folder() + " can no longer be used: other users may write to " +
                             QDir::cleanPath(folder.Path()) +
-                            " and it lacks the sticky bit (give it the sticky bit: "
-                            "chmod +t " +
+                            " and it lacks the sticky bit (give it the sticky bit: chmod +t " +
                             QDir::cleanPath(folder.Path()) +
                             ").\n\nAnother user could put files of their own there, so nothing is read from it, "
                             "written to it or deleted in it as long as this is so: every use of the folder checks it "

@@ -176,9 +176,7 @@ Network::Network(AppContext& ctx, NetworkHooks hooks, QWidget* parent)
     }
 }
 
-QString Network::NetworkFolder() const {
-    return ShownNetworkFolder(ctx_.pool.Setup);
-}
+QString Network::NetworkFolder() const { return ShownNetworkFolder(ctx_.pool.Setup); }
 
 void Network::QueueStart() {
     startPending_ = true;
@@ -205,7 +203,8 @@ void Network::StartNetwork() {
 
 void Network::SetControlsEnabled(bool enabled) {
     for (QWidget* w : std::initializer_list<QWidget*>{BUT_Process, BUT_Delete, BUT_Message, BUT_All, BUT_None,
-                                                      BUT_Refresh, NetworkList, AllowPicks, AllowView, BUT_PendingOnly})
+                                                      BUT_Refresh, NetworkList, AllowPicks, AllowView,
+                                                      BUT_PendingOnly})
         w->setEnabled(enabled);
 }
 
@@ -281,9 +280,9 @@ std::vector<const PickListEntry*> Network::SelectedEntries(const std::vector<int
 void Network::DeleteSelected() {
     const std::vector<int> rows = SelectedRows();
     if (ctx_.settings.DeleteNetworkEntryConfirmation == "Y" &&
-        ctx_.iface.Ask(
-            "You are about to delete " + QString::number(rows.size()) + " pick sheets." + LF + LF + "Are you sure?",
-            BoxButtons::YesNo, BoxIcon::Question, "Delete Pick Sheets") != MsgYes)
+        ctx_.iface.Ask("You are about to delete " + QString::number(rows.size()) + " pick sheets." + LF + LF +
+                           "Are you sure?",
+                       BoxButtons::YesNo, BoxIcon::Question, "Delete Pick Sheets") != MsgYes)
         return;
     ctx_.iface.SetMousePointer(PointerHourglass);
     // Every name that can go goes; one message names those left.
@@ -339,10 +338,8 @@ void Network::TurnOn() {
     bool chosen = false;
     {
         Browser browser(ctx_, FolderWithoutSeparator(folderAtOpening_), this);
-        if (hooks_.showModal)
-            hooks_.showModal(&browser);
-        else
-            browser.exec();
+        if (hooks_.showModal) hooks_.showModal(&browser);
+        else browser.exec();
         chosen = browser.result() == QDialog::Accepted;
     }
     if (!chosen || NetworkFolder().isEmpty()) return StopTurningOn();
