@@ -35,18 +35,8 @@ QString NetworkFolderAccess::Cause() const {
     if (state == State::NotFound && check.where == FolderWithoutSeparator(folder)) return {};
     if (state == State::NotFound || state == State::Unreachable) return Sentence(PathFaultText(check));
     if (state != State::Changed) return {};
-    QString text = PathFaultText(check);
-    // A folder others may write is named with its owner too: whose it is now.
-    if (check.fault == PathFault::WritableByOthers) text += " (it belongs to " + UserNameOf(check.owner) + ")";
-    // A fault above the folder let someone put another folder in its place: whose that is now.
-    const QString end = FolderWithoutSeparator(folder);
-    struct stat atEnd {};
-    struct stat atFault {};
-    if (::lstat(QFile::encodeName(end).constData(), &atEnd) == 0 && atEnd.st_uid != ::geteuid() &&
-        !(::lstat(QFile::encodeName(check.where).constData(), &atFault) == 0 && atFault.st_dev == atEnd.st_dev &&
-          atFault.st_ino == atEnd.st_ino))
-        text += "; " + end + " belongs to " + UserNameOf(atEnd.st_uid) + " now";
-    return text + ".";
+    // The user running the pool manager is the pool's organiser.
+    return ExplainPathRefusal(folder, check, static_cast<uint>(::geteuid())).clause + ".";
 }
 
 QString NetworkFolderAccess::Unavailable() const {

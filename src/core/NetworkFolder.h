@@ -33,7 +33,7 @@ struct NetworkFolderAccess {
     // which folder fails, whose it is now and that nothing of the folder is used while it fails;
     // "" when usable.
     QString Refusal() const;
-    // Changed: the folder that fails, why and whose it is, as a sentence ("/srv/team/pool
+    // Changed: why, as both programs say it (ExplainPathRefusal), as a sentence ("/srv/team/pool
     // belongs to mallory."); Unreachable: what is out of reach; NotFound: the folder above it that
     // does not exist; "" otherwise.
     QString Cause() const;

@@ -1,6 +1,5 @@
 #include "core/PoolFile.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -352,8 +351,10 @@ QString PoolFileName(const QString& path) {
 }
 
 bool RunFileUpgradeWizard(AppContext& ctx, const QString& argument, const QString& programFolder) {
-    const QString folder = programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : programFolder;
-    const QString program = QDir(folder).filePath("kvfileup");
+    // The pool manager's own folder, known by what it is: never a folder a decoded name made up.
+    const QString folder = programFolder.isEmpty() ? RunningProgramFolder() : programFolder;
+    // A folder without a usable name has no program to start (never one of the current folder).
+    const QString program = folder.isEmpty() ? QString() : QDir(folder).filePath("kvfileup");
     const QFileInfo info(program);
     if (!info.isFile() || !info.isExecutable()) {
         ctx.iface.ShowError("The File Upgrade Wizard is not installed.\r\n\r\nPlease re-install Korvalt Pro.");

@@ -1,6 +1,7 @@
 #include "platform/Paths.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <grp.h>
 #include <limits.h>
 #include <pwd.h>
@@ -16,7 +17,9 @@
 #include <QtEndian>
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <functional>
 
 #include "platform/SafeFile.h"
 
@@ -146,6 +149,40 @@ public:
         return {};
     }
 
+    // An account and every group it is in, as a member listed or through its primary group.
+    struct Account {
+        QString name;
+        uint uid = 0;
+        std::vector<uint> groups;
+    };
+    // The accounts in a group, but the superuser and the user: its members as listed, then those
+    // whose primary group it is.
+    std::vector<Account> OthersIn(uint gid) {
+        const AccountDatabase& db = Get();
+        std::vector<const AccountEntry*> in;
+        const auto add = [&](const AccountEntry& a) {
+            if (a.uid == 0 || a.uid == trust_.user) return;
+            for (const AccountEntry* known : in)
+                if (known->uid == a.uid) return;
+            in.push_back(&a);
+        };
+        for (const GroupEntry& g : db.groups)
+            if (g.gid == gid)
+                for (const QByteArray& member : g.members)
+                    for (const AccountEntry& a : db.accounts)
+                        if (a.name == member) add(a);
+        for (const AccountEntry& a : db.accounts)
+            if (a.gid == gid) add(a);
+        std::vector<Account> accounts;
+        for (const AccountEntry* a : in) {
+            Account account{QString::fromLocal8Bit(a->name), a->uid, {a->gid}};
+            for (const GroupEntry& g : db.groups)
+                if (g.members.contains(a->name)) account.groups.push_back(g.gid);
+            accounts.push_back(std::move(account));
+        }
+        return accounts;
+    }
+
     // Names as the account lists give them, else the number.
     QString GroupName(uint gid) {
         for (const GroupEntry& g : Get().groups)
@@ -175,6 +212,7 @@ constexpr quint16 kAclUser = 0x02;
 constexpr quint16 kAclGroupObj = 0x04;
 constexpr quint16 kAclGroup = 0x08;
 constexpr quint16 kAclMask = 0x10;
+constexpr quint16 kAclOther = 0x20;
 constexpr quint16 kAclWrite = 0x02;
 
 enum class ListRead { None, Read, Unreadable };
@@ -239,7 +277,8 @@ std::optional<OtherWriters> OthersWrite(const FolderTrust& trust, Accounts& acco
 PathCheck Fault(PathFault fault, const QByteArray& where, uint owner = 0) {
     PathCheck check;
     check.fault = fault;
-    check.where = QFile::decodeName(where);
+    check.where = ShownName(where);
+    check.native = where;
     check.owner = owner;
     return check;
 }
@@ -295,25 +334,37 @@ std::optional<QByteArray> UndecodableEntry(const QByteArray& folder, const QByte
     return found;
 }
 
-QByteArray ParentOf(const QByteArray& folder) {
+template <typename Path>
+Path ParentOf(const Path& folder) {
     const qsizetype slash = folder.lastIndexOf('/');
-    return slash <= 0 ? QByteArray("/") : folder.left(slash);
+    return slash <= 0 ? Path("/") : folder.left(slash);
 }
 
 }  // namespace
 
 QString ParentFolderOf(const QString& folder) {
-    const qsizetype slash = folder.lastIndexOf('/');
-    return slash <= 0 ? QStringLiteral("/") : folder.left(slash);
+    return ParentOf(folder);
+}
+
+QByteArray ParentFolderOf(const QByteArray& folder) {
+    return ParentOf(folder);
 }
 
 QString FolderWithoutSeparator(const QString& folder) {
     return folder.size() > 1 && folder.endsWith('/') ? folder.chopped(1) : folder;
 }
 
-PathCheck CheckFolderPath(const QString& folder, const FolderTrust& trust) {
+namespace {
+
+// What the walk asks of each folder it reaches: the folder as reached, its lstat, and whether it
+// ends the path. A failed check ends the walk.
+using FolderJudge = std::function<PathCheck(const QByteArray& path, const struct stat& st, bool atEnd)>;
+
+// The walk of CheckFolderPath, judging each folder on the way by judgeFolder; every link on the
+// way counts only when one of the users trust trusts made it.
+PathCheck WalkPath(const QString& folder, const FolderTrust& trust, Accounts& accounts,
+                   const FolderJudge& judgeFolder) {
     if (folder.isEmpty()) return Fault(PathFault::Missing, {});
-    Accounts accounts(trust);
     // A relative path starts in the current folder, which is judged like any other.
     const QByteArray given = QFile::encodeName(folder);
     QList<QByteArray> todo =
@@ -345,9 +396,7 @@ PathCheck CheckFolderPath(const QString& folder, const FolderTrust& trust) {
         return true;
     };
     // The check of one folder on the way; a failed one names the folder.
-    const auto judge = [&](const QByteArray& path) {
-        return FolderCheck(trust, accounts, lastName() ? trust.rule : FolderRule::AsAbove, path, st);
-    };
+    const auto judge = [&](const QByteArray& path) { return judgeFolder(path, st, lastName()); };
     if (PathCheck check = judge(current); !check.Ok()) return check;
     while (!todo.isEmpty()) {
         const QByteArray name = todo.takeFirst();
@@ -386,6 +435,20 @@ PathCheck CheckFolderPath(const QString& folder, const FolderTrust& trust) {
         current = next;
     }
     return {};
+}
+
+}  // namespace
+
+PathCheck CheckFolderPath(const QString& folder, const FolderTrust& trust) {
+    Accounts accounts(trust);
+    return WalkPath(folder, trust, accounts, [&](const QByteArray& path, const struct stat& st, bool atEnd) {
+        PathCheck check = FolderCheck(trust, accounts, atEnd ? trust.rule : FolderRule::AsAbove, path, st);
+        // A folder the user may not look into holds nothing the user could use, whoever it belongs
+        // to: that is what is said of it.
+        if (check.Unsafe() && ::faccessat(AT_FDCWD, path.constData(), X_OK, AT_EACCESS) != 0 && errno == EACCES)
+            return Unreachable(path, EACCES, st.st_uid);
+        return check;
+    });
 }
 
 namespace {
@@ -459,6 +522,110 @@ QString PathFaultText(const PathCheck& check) {
     return {};
 }
 
+PathRefusal ExplainPathRefusal(const QString& folder, const PathCheck& check, std::optional<uint> organiser) {
+    PathRefusal refusal{PathFaultText(check)};
+    if (!check.Unsafe()) return refusal;
+    const uint user = static_cast<uint>(::geteuid());
+    if (check.fault == PathFault::WritableByOthers) {
+        // Who can mend it: the user, of a folder that lacks only the sticky bit; else its owner.
+        if (check.owner == user && check.stickyWouldDo)
+            refusal.clause += " (give it the sticky bit: chmod +t " + check.where + ")";
+        else if (check.owner != user)
+            refusal.clause += " (it belongs to " + UserNameOf(check.owner) + ")";
+    }
+    // A link of another user's leads where its maker chose: what stands there says nothing.
+    if (check.fault == PathFault::LinkOfOther) return refusal;
+    // The folder the path reaches, where it really lies, when the fault lies above it.
+    const QString given = FolderWithoutSeparator(folder);
+    char* resolved = ::realpath(QFile::encodeName(given).constData(), nullptr);
+    if (!resolved) return refusal;
+    const QByteArray reached(resolved);
+    std::free(resolved);
+    struct stat end {};
+    struct stat fault {};
+    if (::stat(reached.constData(), &end) != 0 || ::stat(check.native.constData(), &fault) != 0 ||
+        SameFileOrFolder(end, fault))
+        return refusal;
+    const QString named =
+        reached == QFile::encodeName(given) ? given : ShownName(reached) + " (where " + given + " leads)";
+    if (check.fault == PathFault::OwnerOfOther) {
+        const QString lies = " but lies in " + check.where + ", which belongs to " + check.ownerName;
+        refusal.ownFolderInOthers = end.st_uid == user;
+        refusal.clause = named +
+                         (refusal.ownFolderInOthers ? QStringLiteral(" is your own folder")
+                                                    : " belongs to " + UserNameOf(end.st_uid)) +
+                         lies;
+        return refusal;
+    }
+    // Another user could have put a folder of theirs in the pool's place: whose it is now.
+    if (end.st_uid != organiser.value_or(end.st_uid))
+        refusal.clause += "; " + named + " belongs to " + UserNameOf(end.st_uid) + " now";
+    return refusal;
+}
+
+namespace {
+
+// Whether an account may look into a folder (want: the read and search bits, as in a mode), by
+// its mode or by its access control list as the kernel reads them.
+bool Permits(const struct stat& st, const std::vector<AccessEntry>& list, const Accounts::Account& account,
+             quint16 want) {
+    const auto grants = [want](quint32 bits) { return (bits & want) == want; };
+    if (account.uid == st.st_uid) return grants(st.st_mode >> 6);
+    const auto in = [&account](uint gid) {
+        return std::find(account.groups.begin(), account.groups.end(), gid) != account.groups.end();
+    };
+    if (list.empty()) return grants(in(st.st_gid) ? st.st_mode >> 3 : st.st_mode);
+    quint16 mask = 07;
+    for (const AccessEntry& e : list)
+        if (e.tag == kAclMask) mask = e.perm;
+    for (const AccessEntry& e : list)
+        if (e.tag == kAclUser && e.id == account.uid) return grants(e.perm & mask);
+    bool matched = false;
+    for (const AccessEntry& e : list) {
+        if (!((e.tag == kAclGroupObj && in(st.st_gid)) || (e.tag == kAclGroup && in(e.id)))) continue;
+        if (grants(e.perm & mask)) return true;
+        matched = true;
+    }
+    if (matched) return false;
+    for (const AccessEntry& e : list)
+        if (e.tag == kAclOther) return grants(e.perm);
+    return grants(st.st_mode);
+}
+
+}  // namespace
+
+PlayersReach CheckPlayersReach(const QString& folder, const FolderTrust& trust) {
+    PlayersReach reach;
+    struct stat end {};
+    if (::stat(QFile::encodeName(folder).constData(), &end) != 0) return reach;
+    Accounts accounts(trust);
+    // The players: the others in the folder's group; where there are none, every other user (as
+    // an account in no group).
+    const std::vector<Accounts::Account> players = accounts.OthersIn(end.st_gid);
+    const std::vector<Accounts::Account> everyone{{QString(), static_cast<uint>(-1), {}}};
+    WalkPath(folder, trust, accounts, [&](const QByteArray& path, const struct stat& st, bool atEnd) {
+        constexpr quint16 kRead = 04;
+        constexpr quint16 kSearch = 01;
+        const quint16 want = atEnd ? kRead | kSearch : kSearch;
+        std::vector<AccessEntry> list;
+        if (ReadAccessList(path, list) != ListRead::Read) list.clear();
+        for (const Accounts::Account& player : players.empty() ? everyone : players) {
+            if (Permits(st, list, player, want)) continue;
+            reach.closed = ShownName(path);
+            reach.who = players.empty()
+                            ? QStringLiteral("other users")
+                            : player.name + ", of the players' group " + accounts.GroupName(end.st_gid) + ",";
+            // Through the players' group where it is the folder's, else for every user.
+            const bool byGroup = !players.empty() && st.st_gid == end.st_gid;
+            reach.mend = QStringLiteral("chmod ") + (byGroup ? "g" : "o") + (atEnd ? "+rx " : "+x ") + reach.closed;
+            reach.mender = st.st_uid == trust.user ? QString() : accounts.UserName(st.st_uid);
+            return Unreachable(path, EACCES, st.st_uid);
+        }
+        return PathCheck{};
+    });
+    return reach;
+}
+
 QString ShownName(const QByteArray& bytes) {
     QString shown;
     qsizetype at = 0;
@@ -485,17 +652,43 @@ QString ShownName(const QByteArray& bytes) {
     return shown;
 }
 
-namespace {
+bool SameFileOrFolder(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
 
-bool IsFile(const QByteArray& path, const struct stat& file) {
+bool SameFileOrFolder(const QByteArray& path, const struct stat& file) {
     struct stat st {};
-    return ::stat(path.constData(), &st) == 0 && st.st_dev == file.st_dev && st.st_ino == file.st_ino;
+    return ::stat(path.constData(), &st) == 0 && SameFileOrFolder(st, file);
 }
 
-QByteArray FolderPart(const QByteArray& path) {
-    const qsizetype slash = path.lastIndexOf('/');
-    return slash <= 0 ? QByteArray("/") : path.left(slash);
+bool SameFileOrFolder(const QString& a, const QString& b) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(a).constData(), &st) == 0 && SameFileOrFolder(QFile::encodeName(b), st);
 }
+
+QString FolderNameOf(const QByteArray& folder, PathCheck* unnamable) {
+    const QString name = QFile::decodeName(folder);
+    if (QFile::encodeName(name) == folder) return name;
+    if (unnamable) {
+        *unnamable = Unreachable(folder, EILSEQ);
+        unnamable->where = ShownName(folder);
+    }
+    return {};
+}
+
+QString NameReaching(const QList<QByteArray>& candidates, const struct stat& folder) {
+    for (const QByteArray& candidate : candidates) {
+        const QString name = FolderNameOf(candidate);
+        if (name.isEmpty()) continue;
+        // Cleaned, the name must still reach the folder ("a/link/.." cleans to "a", which need not
+        // hold where the link leads).
+        const QString cleaned = QDir::cleanPath(name);
+        if (SameFileOrFolder(QFile::encodeName(cleaned), folder)) return cleaned;
+    }
+    return {};
+}
+
+namespace {
 
 // The program's name as it was started (argv[0], as the kernel keeps it).
 QByteArray StartedAs() {
@@ -508,7 +701,7 @@ QByteArray StartedAs() {
 QByteArray CurrentFolderAsReached() {
     const QByteArray pwd = qgetenv("PWD");
     struct stat here {};
-    if (pwd.startsWith('/') && ::stat(".", &here) == 0 && IsFile(pwd, here)) return pwd;
+    if (pwd.startsWith('/') && ::stat(".", &here) == 0 && SameFileOrFolder(pwd, here)) return pwd;
     QByteArray cwd(PATH_MAX, '\0');
     if (!::getcwd(cwd.data(), cwd.size())) return {};
     return QByteArray(cwd.constData());
@@ -532,7 +725,7 @@ std::optional<ProgramFile> RunningProgramFile() {
 // started from the copy deployed in the pool's folder); none otherwise.
 std::optional<uint> OwnerOfProgramIn(const struct stat& folder) {
     const std::optional<ProgramFile> program = RunningProgramFile();
-    if (!program || !IsFile(FolderPart(program->path), folder)) return std::nullopt;
+    if (!program || !SameFileOrFolder(ParentOf(program->path), folder)) return std::nullopt;
     return program->st.st_uid;
 }
 
@@ -542,24 +735,26 @@ QString RunningProgramFolder(QByteArray* unnamable) {
     if (unnamable) unnamable->clear();
     const std::optional<ProgramFile> program = RunningProgramFile();
     if (!program) return QCoreApplication::applicationDirPath();
-    // Where the program lies, then where it was started from: by a path, or by a name PATH found.
-    QList<QByteArray> candidates{program->path};
+    // The folder that holds the program's file, known by what it is.
+    const QByteArray folder = ParentOf(program->path);
+    struct stat held {};
+    const bool known = ::stat(folder.constData(), &held) == 0;
+    // Its own name, then the names it was started through: the folder of the path it was started
+    // by, or of the name PATH found. Each counts only where it is text and reaches that very
+    // folder: a folder holding a link to the program file is another folder.
+    QList<QByteArray> candidates{folder};
     const QByteArray started = StartedAs();
     if (started.startsWith('/')) {
-        candidates << started;
+        candidates << ParentOf(started);
     } else if (started.contains('/')) {
-        candidates << CurrentFolderAsReached() + "/" + started;
+        candidates << ParentOf(CurrentFolderAsReached() + "/" + started);
     } else if (!started.isEmpty()) {
-        for (const QByteArray& folder : qgetenv("PATH").split(':'))
-            if (folder.startsWith('/')) candidates << folder + "/" + started;
+        for (const QByteArray& entry : qgetenv("PATH").split(':'))
+            if (entry.startsWith('/')) candidates << entry;
     }
-    for (const QByteArray& candidate : candidates) {
-        const QByteArray folder = QFile::encodeName(QDir::cleanPath(QFile::decodeName(FolderPart(candidate))));
-        // Only a name that reaches this very program, after decoding and cleaning ("a/link/.."
-        // cleans to "a", which need not hold the link's target's folder).
-        if (IsFile(folder + candidate.mid(candidate.lastIndexOf('/')), program->st)) return QFile::decodeName(folder);
-    }
-    if (unnamable) *unnamable = FolderPart(program->path);
+    if (known)
+        if (const QString name = NameReaching(candidates, held); !name.isEmpty()) return name;
+    if (unnamable) *unnamable = folder;
     return {};
 }
 
@@ -594,13 +789,16 @@ QString ShippedDataDir() {
     // the installation's. Each is taken only when no user but those the user already trusts can
     // have put it there: beside a copy in a shared folder, a player could make that folder.
     QStringList candidates;
-    if (QCoreApplication::instance()) candidates << QCoreApplication::applicationDirPath() + "/../share/kvpool";
+    if (const QString program = RunningProgramFolder(); !program.isEmpty()) candidates << program + "/../share/kvpool";
     candidates << QStringLiteral(KV_SOURCE_DATA_DIR) << QStringLiteral(KV_INSTALL_DATA_DIR);
     for (const QString& candidate : candidates) {
         if (candidate.isEmpty()) continue;
         // The path as it stands is judged, so that a link on the way counts only when a trusted
         // user made it.
-        const QString folder = QFileInfo(candidate).canonicalFilePath();
+        QString folder = QFileInfo(candidate).canonicalFilePath();
+        // A canonical name that decoding made up (a folder on the way whose name is not UTF-8) may
+        // name another folder: the candidate's own name then.
+        if (!folder.isEmpty() && !SameFileOrFolder(folder, candidate)) folder = candidate;
         if (!folder.isEmpty() && QFileInfo(folder + "/TEMPLATE.DAT").isFile() && IsTrustedDataFolder(candidate))
             return WithTrailingSeparator(folder);
     }

@@ -7,6 +7,8 @@
 #include <optional>
 #include <vector>
 
+struct stat;
+
 namespace kv {
 
 // The folder of the data shipped with the programs (templates, tips, history, help, sounds),
@@ -111,7 +113,9 @@ struct OtherWriters {
 
 struct PathCheck {
     PathFault fault = PathFault::None;
-    QString where;               // the name that fails, as reached (links followed before it)
+    QString where;               // the name that fails, as reached (links followed before it), shown as
+                                 // ShownName shows it
+    QByteArray native;           // that name as the file system holds it
     uint owner = 0;              // its owner, where it has one
     QString ownerName;           // LinkOfOther and OwnerOfOther: the owner's name, for the words
     bool stickyWouldDo = false;  // WritableByOthers: the sticky bit would have made it pass
@@ -136,17 +140,38 @@ struct PathCheck {
 // are taken as the file system holds them, whatever their encoding. A name that is missing but
 // stands, decoded, for a name of its folder that is not UTF-8 (what a file chooser or an argument
 // gives for it) fails as Unreachable with EILSEQ rather than as Missing: it is there, but cannot
-// be reached by that name, and a folder made under it would be another folder.
+// be reached by that name, and a folder made under it would be another folder. A folder the user
+// may not look into fails as Unreachable with EACCES whoever it belongs to: nothing in it could be
+// used, and that is what is said of it.
 PathCheck CheckFolderPath(const QString& folder, const FolderTrust& trust);
+
+// The one test of "the same file or folder": the same device and inode, whatever names reach
+// them. A name reaches a file when it leads to it, links followed; false when a name cannot be
+// looked at.
+bool SameFileOrFolder(const struct stat& a, const struct stat& b);
+bool SameFileOrFolder(const QByteArray& path, const struct stat& file);
+bool SameFileOrFolder(const QString& a, const QString& b);
+
+// A folder's name, given as the file system holds it, as the programs name files: the bytes
+// decoded where they are UTF-8 text, so that the name reaches that very folder; "" where they are
+// not (no name made up by decoding may stand for them, as it may be another folder's), and then
+// *unnamable, when given, holds why, as CheckFolderPath says it (Unreachable, EILSEQ).
+QString FolderNameOf(const QByteArray& folder, PathCheck* unnamable = nullptr);
+// The first of the candidate names (as the file system holds them) that is UTF-8 text and, cleaned
+// ("a/./b" is "a/b"), still reaches that very folder; "" when none does.
+QString NameReaching(const QList<QByteArray>& candidates, const struct stat& folder);
 
 // A name or path as the file system holds it, for a message: UTF-8 as it stands, each byte that
 // is not part of UTF-8 text as \xNN ("/srv/lat\xE9").
 QString ShownName(const QByteArray& bytes);
 
-// The folder of the running program, as a name its files can be reached by: the folder the
-// program lies in when its name is UTF-8 text, else the folder it was started through (a link
-// whose name is, in the path it was started by or the current folder's), when that leads to this
-// very program. "" when there is none; unnamable (when given) then holds the folder's bytes.
+// The folder of the running program, as a name its files can be reached by. The folder is the one
+// that holds the program's file, known by its device and inode, never by a name: its own name
+// when that is UTF-8 text, else a name it was started through (the folder of the path it was
+// started by, of the current folder as the shell reached it, or of PATH's entry) that is UTF-8
+// text and reaches that very folder. A folder that merely holds a link to the program file is
+// another folder, and a name decoding made up may be another user's. "" when there is none;
+// unnamable (when given) then holds the folder's bytes.
 QString RunningProgramFolder(QByteArray* unnamable = nullptr);
 
 // The one rule of both programs for the path to a pool's network folder: trusted on every folder
@@ -166,8 +191,40 @@ PathCheck CheckPoolFolderPath(const QString& folder, std::optional<uint> organis
 // and ..."), for a message that says which folder cannot be used; "" when it passed.
 QString PathFaultText(const PathCheck& check);
 
-// The folder that holds a folder given without a trailing "/": "/" for one in the root.
+// Why the pool's folder at the end of a path is refused, as the one clause both programs' messages
+// give: the fault as PathFaultText words it, with, for a folder others may write, whose it is (for
+// the user's own that lacks only the sticky bit, the command that mends it). Where the fault lies
+// above the folder the path reaches (links followed by the bytes of their names), that folder is
+// named where it really lies ("/srv/team/pool (where /home/ann/pool leads)") and whose it is: "...
+// belongs to ann but lies in /srv/team, which belongs to bob" when the fault is another user's
+// folder above it, else, when it is not the organiser's, "; ... belongs to ann now" (another user
+// could have put it in the pool's place). organiser: the user running the pool manager; none for
+// the players' program, which takes the folder's owner for its organiser.
+struct PathRefusal {
+    QString clause;
+    // The folder the path reaches is the user's own, in a folder of another user's.
+    bool ownFolderInOthers = false;
+};
+PathRefusal ExplainPathRefusal(const QString& folder, const PathCheck& check, std::optional<uint> organiser);
+
+// Where the pool's players may not go on the path to its folder. They must pass every folder on
+// the way (links followed, by the names as given) and look into the folder itself; the players are
+// the accounts in the folder's group but the user running the program (the organiser) and the
+// superuser, and every other user where that group holds none of them (the organiser's own).
+struct PlayersReach {
+    QString closed;  // the first folder they may not look into; "" when they reach the pool's
+    QString who;     // "kvann, of the players' group kvplayers," or "other users"
+    QString mend;    // the command that lets them through ("chmod o+x /home/kvorg")
+    QString mender;  // who may run it: "" for the user, else the folder's owner's name
+    bool Ok() const { return closed.isEmpty(); }
+};
+// trust: the user (the organiser) and the account lists; the path must have passed CheckFolderPath.
+PlayersReach CheckPlayersReach(const QString& folder, const FolderTrust& trust);
+
+// The folder that holds a folder given without a trailing "/": "/" for one in the root. The one
+// parent of the programs' paths, as text and as the file system holds them.
 QString ParentFolderOf(const QString& folder);
+QByteArray ParentFolderOf(const QByteArray& folder);
 // A folder as it is looked up and shown: without its trailing "/", but for "/" itself.
 QString FolderWithoutSeparator(const QString& folder);
 

@@ -1,5 +1,6 @@
 #include "remote/RemotePool.h"
 
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -7,6 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 #include "core/AppContext.h"
@@ -72,27 +75,23 @@ QString PoolFolderRefusal(const QString& folder, const PathCheck& check) {
     if (!check.Unsafe())
         return "The pool in " + shown + " cannot be reached: " + PathFaultText(check) + "." + LF + LF +
                "Please tell the pool's organiser.";
-    const QString untrusted = LF + LF +
-                              "Another user could have put a pool, a message or a program of their own there, so "
-                              "nothing is read from that folder and no entry is written to it.  Please tell the "
-                              "pool's organiser.";
-    // A folder of one user in a folder of another's, who is not trusted with it (a pool folder a
-    // player made in the organiser's shared folder): the folder refused is the one at the end.
-    struct stat end {};
-    struct stat above {};
-    if (check.fault == PathFault::OwnerOfOther && ::stat(QFile::encodeName(folder).constData(), &end) == 0 &&
-        ::stat(QFile::encodeName(check.where).constData(), &above) == 0 &&
-        (end.st_dev != above.st_dev || end.st_ino != above.st_ino)) {
-        const QString lies = " but lies in " + check.where + ", which belongs to " + check.ownerName + ".";
-        if (end.st_uid != ::geteuid())
-            return "The pool in " + shown + " is not used: " + shown + " belongs to " + UserNameOf(end.st_uid) + lies +
-                   untrusted;
-        return "The pool in " + shown + " is not used: " + shown + " is your own folder" + lies + LF + LF +
+    // The folder's owner is the one the program takes for the pool's organiser.
+    const PathRefusal why = ExplainPathRefusal(shown, check, std::nullopt);
+    if (why.ownFolderInOthers)
+        return "The pool in " + shown + " is not used: " + why.clause + "." + LF + LF +
                "A pool is used only from a folder of its organiser's, so nothing is read from that folder and no "
                "entry is written to it.  To use a copy of the pool of your own, keep it in a folder outside " +
                check.where + ".";
-    }
-    return "The pool in " + shown + " is not used: " + PathFaultText(check) + "." + untrusted;
+    QString text = "The pool in " + shown + " is not used: " + why.clause + "." + LF + LF +
+                   "Another user could have put a pool, a message or a program of their own there, so nothing is "
+                   "read from that folder and no entry is written to it.  Please tell the pool's organiser.";
+    // Only the copy deployed in the folder vouches that the folder's owner is the organiser.
+    if (check.writers.memberSharesWithUser)
+        text += LF + LF + "If the pool's organiser deployed " + QString::fromLatin1(kProgramNameRemote) + " in " +
+                shown +
+                ", start that copy instead: it loads the pool, since the organiser's own copy in the folder "
+                "shows whose the folder is.";
+    return text;
 }
 
 bool PoolFolderUsable(Interface& iface, const QString& folder) {
@@ -101,6 +100,35 @@ bool PoolFolderUsable(Interface& iface, const QString& folder) {
     iface.ShowMessage(PoolFolderRefusal(folder, check));
     return false;
 }
+
+namespace {
+
+// A link in the copy's place leads into another folder, which is judged too: found by the bytes
+// of its names (the walk of the copy's folder follows every link on the way the same way), and
+// named only by a name that reaches it: its own, or the one the link gives.
+bool LinkedFolderUsable(Interface& iface, const QFileInfo& copy) {
+    if (!copy.isSymLink()) return true;
+    const QByteArray path = QFile::encodeName(copy.absoluteFilePath());
+    char* resolved = ::realpath(path.constData(), nullptr);
+    if (!resolved) return true;  // a link to nothing is refused as a link when it is read
+    const QByteArray target = ParentFolderOf(QByteArray(resolved));
+    std::free(resolved);
+    struct stat folder {};
+    if (::stat(target.constData(), &folder) != 0) return true;
+    if (SameFileOrFolder(QFile::encodeName(copy.absolutePath()), folder)) return true;
+    QByteArray given(PATH_MAX, '\0');
+    const ssize_t size = ::readlink(path.constData(), given.data(), given.size());
+    given.truncate(std::max<ssize_t>(size, 0));
+    if (!given.startsWith('/')) given = QFile::encodeName(copy.absolutePath()) + "/" + given;
+    const QString name = NameReaching({target, ParentFolderOf(given)}, folder);
+    if (!name.isEmpty()) return PoolFolderUsable(iface, name);
+    PathCheck unnamable;
+    FolderNameOf(target, &unnamable);
+    iface.ShowMessage(PoolFolderRefusal(ShownName(target), unnamable));
+    return false;
+}
+
+}  // namespace
 
 QString RemoteIniPath() {
     QString base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
@@ -136,16 +164,10 @@ bool LoadRemotePool(AppContext& ctx, RemoteState& state) {
     // Nothing is read from a folder another user could have put a pool of their own in: the
     // copy's folder, and where a link there leads.
     const QFileInfo info(path);
-    if (!path.trimmed().isEmpty()) {
-        // The walk of the copy's folder follows every link on the way by the bytes of its names; a
-        // link in the copy's place leads elsewhere, whose folder is judged too.
-        const QString target = info.isSymLink() ? info.canonicalFilePath() : QString();
-        if (!PoolFolderUsable(ctx.iface, info.absolutePath()) ||
-            (!target.isEmpty() && QFileInfo(target).absolutePath() != info.absolutePath() &&
-             !PoolFolderUsable(ctx.iface, QFileInfo(target).absolutePath()))) {
-            ctx.pool.FileError = true;
-            return false;
-        }
+    if (!path.trimmed().isEmpty() &&
+        (!PoolFolderUsable(ctx.iface, info.absolutePath()) || !LinkedFolderUsable(ctx.iface, info))) {
+        ctx.pool.FileError = true;
+        return false;
     }
     // A path whose existence cannot even be tested (a vanished network drive) counts as missing;
     // a link to nothing is refused below as a link.

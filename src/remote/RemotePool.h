@@ -28,7 +28,8 @@ QString ModeOfPoolPath(const QString& path);
 void NormalizeWinnerCodes(Pool& pool);
 
 // Loads state.PoolPath into ctx.pool. The folder holding the copy (and the folder a link there
-// leads to) is checked first (PoolFolderUsable): nothing is read from one that fails. The copy is
+// leads to, found by the bytes of its name and refused when it has no name the program can use) is
+// checked first (PoolFolderUsable): nothing is read from one that fails. The copy is
 // read into a fresh pool and takes the place of the loaded one only when every check has passed,
 // so a failed load leaves the old pool whole.
 // On success the mode, the report folder and the game codes are set and FileError is cleared;
@@ -45,9 +46,12 @@ bool SaveReportDirectory(AppContext& ctx, RemoteState& state);
 // pool as both programs judge it (CheckPoolFolderPath), with the folder's owner as the pool's
 // organiser.
 PathCheck CheckPoolFolder(const QString& folder);
-// Why nothing of such a folder is used, as the player's message: which folder fails, why, and
-// that the pool's organiser is to be told. A folder that lies in another user's folder is the one
-// named; the player's own such folder is said to be hers, and she is not sent to the organiser.
+// Why nothing of such a folder is used, as the player's message: which folder fails and why, as
+// both programs say it (ExplainPathRefusal), and that the pool's organiser is to be told. A folder
+// that lies in another user's folder is the one named; the player's own such folder is said to be
+// hers, and she is not sent to the organiser. A folder refused only because its owner, in a group
+// with the player, cannot be told from another player is said to load from the copy of the
+// program deployed in it.
 QString PoolFolderRefusal(const QString& folder, const PathCheck& check);
 // CheckPoolFolder with its message: false, after the message, when the folder fails (a folder
 // that does not exist passes here: what is missing is reported where it is looked for).

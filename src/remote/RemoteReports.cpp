@@ -80,9 +80,7 @@ QString AboveHomeText(const QString& folder, const PathCheck& check) {
 // the page is opened.
 QString PageFault(const QString& page, const QString& folder) {
     const QFileInfo info(page);
-    const QString where = QFileInfo(info.absolutePath()).canonicalFilePath();
-    if (where.isEmpty() || where != QFileInfo(folder).canonicalFilePath())
-        return "it does not lie in " + QDir::toNativeSeparators(folder);
+    if (!SameFileOrFolder(info.absolutePath(), folder)) return "it does not lie in " + QDir::toNativeSeparators(folder);
     struct stat st {};
     if (::lstat(QFile::encodeName(info.absoluteFilePath()).constData(), &st) != 0) return "it cannot be looked at";
     if (S_ISLNK(st.st_mode)) return QStringLiteral("it is a symbolic link");
@@ -98,23 +96,28 @@ QString AsSetting(const QString& folder) {
     return path;
 }
 
-// The copy's full path with links resolved (as given while it does not exist).
-QString CopyPlace(const QString& poolPath) {
-    const QFileInfo copy(poolPath.trimmed());
-    return copy.canonicalFilePath().isEmpty() ? copy.absoluteFilePath() : copy.canonicalFilePath();
+// The copy's full path with links resolved, by the bytes of its names (as given while it does not
+// exist): a name decoding made up would be the same for copies in other folders.
+QByteArray CopyPlace(const QString& poolPath) {
+    const QByteArray given = QFile::encodeName(QFileInfo(poolPath.trimmed()).absoluteFilePath());
+    char* resolved = ::realpath(given.constData(), nullptr);
+    if (!resolved) return given;
+    const QByteArray place(resolved);
+    std::free(resolved);
+    return place;
 }
 
 }  // namespace
 
 QString CopyKey(const QString& poolPath) {
     return QString::fromLatin1(
-        QCryptographicHash::hash(CopyPlace(poolPath).toUtf8(), QCryptographicHash::Sha256).toHex().left(8));
+        QCryptographicHash::hash(CopyPlace(poolPath), QCryptographicHash::Sha256).toHex().left(8));
 }
 
 QString ReportFolderName(const QString& tournamentName, const QString& poolPath) {
     QString name = tournamentName.trimmed();
     if (name.isEmpty()) name = QStringLiteral("pool");
-    const QFileInfo copy(CopyPlace(poolPath));
+    const QFileInfo copy(QFile::decodeName(CopyPlace(poolPath)));
     QString label = copy.completeBaseName();
     if (ModeOfPoolPath(copy.fileName()) != kModeOther && !copy.absoluteDir().dirName().isEmpty())
         label = copy.absoluteDir().dirName();

@@ -1,7 +1,5 @@
 #include "upgrade/ConvertFile.h"
 
-#include <sys/stat.h>
-
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -20,6 +18,7 @@
 #include "core/PoolFile.h"
 #include "core/PoolImage.h"
 #include "core/WindowsPaths.h"
+#include "platform/Paths.h"
 #include "upgrade/RecordConversion.h"
 #include "upgrade/ReportConversion.h"
 #include "upgrade/SetupConversion.h"
@@ -275,7 +274,7 @@ UpgradeResult ConvertFile(const WizardState& state, WizardBoxes& boxes, const Co
     if (!output) return result;
 
     // Another name of the input (a link, another spelling) must never be written over it.
-    if (SameFile(inputPath, outputPath)) {
+    if (SameFileOrFolder(inputPath, outputPath)) {
         boxes.ShowWizardMessage(kSameFile);
         return result;
     }
@@ -327,18 +326,6 @@ ConvertedInformation ConvertedInformationOf(QByteArrayView input, int version, c
     const auto shown = [](const QString& field) { return QString(field).remove(QChar(0)).trimmed(); };
     return {shown(setup.TourneyName.Text()), shown(setup.TournamentYear.Text()), shown(setup.ContactName.Text()),
             shown(setup.ContactEmail.Text())};
-}
-
-bool SameFile(const QString& a, const QString& b) {
-    const QFileInfo fa(a);
-    const QFileInfo fb(b);
-    if (!fa.exists() || !fb.exists()) return false;
-    if (fa.canonicalFilePath() == fb.canonicalFilePath()) return true;
-    struct stat sa {};
-    struct stat sb {};
-    if (::stat(QFile::encodeName(fa.absoluteFilePath()).constData(), &sa) != 0) return false;
-    if (::stat(QFile::encodeName(fb.absoluteFilePath()).constData(), &sb) != 0) return false;
-    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 }  // namespace kv::upgrade

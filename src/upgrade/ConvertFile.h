@@ -77,7 +77,4 @@ ConvertedInformation ConvertedInformationOf(QByteArrayView input, int version, c
 // The results window's text.
 QString ResultsText(const WizardState& state, const UpgradeResult& result);
 
-// True when the two paths name one file: the same canonical path, or the same device and inode.
-bool SameFile(const QString& a, const QString& b);
-
 }  // namespace kv::upgrade

@@ -8,6 +8,7 @@
 #include "core/Interface.h"
 #include "core/LineEnds.h"
 #include "core/SetupRecord.h"
+#include "platform/Paths.h"
 #include "platform/SafeFile.h"
 #include "upgrade/ConvertFile.h"
 #include "upgrade/WizardBoxes.h"
@@ -196,7 +197,7 @@ void ValidateOutput(WizardState& state, const QString& outputText, WizardBoxes& 
         return;
     }
     const QString output = state.OutputFile();
-    if (state.OutputPath.toUpper() == state.InputPath.toUpper() || SameFile(state.InputFile(), output)) {
+    if (state.OutputPath.toUpper() == state.InputPath.toUpper() || SameFileOrFolder(state.InputFile(), output)) {
         boxes.ShowWizardMessage("The input file and output file are the same.");
         return;
     }

@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -49,7 +48,8 @@ std::optional<CopyError> WriteReplacing(const QString& target, QByteArrayView by
 QString RemoteToolsFolder() {
     const QString fromEnv = qEnvironmentVariable("KV_REMOTE_DIR");
     if (!fromEnv.isEmpty()) return QDir::cleanPath(fromEnv);
-    return QCoreApplication::applicationDirPath();
+    // The pool manager's own folder, known by what it is: never a folder a decoded name made up.
+    return RunningProgramFolder();
 }
 
 bool CheckRemoteTools(AppContext& ctx) {
@@ -95,10 +95,24 @@ PathCheck CheckPlaceForFolder(const QString& folder) {
 // Why a folder cannot take the deployment: out of reach, or unsafe with the rule it breaks.
 QString RefusalText(const QString& folder, const PathCheck& check) {
     if (!check.Unsafe()) return folder + " cannot be reached: " + PathFaultText(check) + ".";
-    return folder + " cannot be used to deploy " + kProduct + " Remote: " + PathFaultText(check) + "." + LF + LF +
+    // The user deploying is the pool's organiser.
+    return folder + " cannot be used to deploy " + kProduct +
+           " Remote: " + ExplainPathRefusal(folder, check, static_cast<uint>(::geteuid())).clause + "." + LF + LF +
            "The folder must be yours and every folder above it yours or root's; one that other users may write "
            "to needs the sticky bit, and a symbolic link on the way must be yours or root's.  Otherwise another user "
            "could put a program or a pool copy of their own in the players' way.";
+}
+
+// The players cannot reach the folder: who, where, and what lets them through; nothing when they
+// can.
+std::optional<QString> UnreachedByPlayers(const QString& folder) {
+    const PlayersReach reach = CheckPlayersReach(folder, FolderTrust::Of(FolderRule::PoolFolder));
+    if (reach.Ok()) return std::nullopt;
+    const QString mend =
+        reach.mender.isEmpty() ? "run " + reach.mend : "its owner, " + reach.mender + ", or root can run " + reach.mend;
+    return folder + " cannot be used to deploy " + kProduct + " Remote: " + reach.who + " may not look into " +
+           reach.closed + ", so the players could not start kvremote or load the pool there." + LF + LF +
+           "To let them through, " + mend + ", or choose another folder.";
 }
 
 // A folder beside the refused one that does not exist yet: its name with "-2", "-3", ... added,
@@ -118,9 +132,16 @@ QString FreshFolderBeside(const QString& folder) {
 // Makes the last level of path as a network folder; false after the "trying to install" message.
 bool MakeNetworkFolder(AppContext& ctx, const QString& path) {
     const QByteArray name = QFile::encodeName(path);
-    if (::mkdir(name.constData(), 0775) != 0) {
+    // Players add their entries here: group write, and the sticky bit keeps anyone but the owner
+    // of the folder from removing or renaming another player's file; new files keep the folder's
+    // group (set-group-ID). Made so at once, whatever the umask: a folder that takes the group of
+    // a set-group-ID parent the organiser is not in would lose its set-group-ID bit to a chmod.
+    const mode_t umask = ::umask(0);
+    const int made = ::mkdir(name.constData(), 01775);
+    const int code = errno;
+    ::umask(umask);
+    if (made != 0) {
         // Only the last level is made: a missing part of the path is a path not found.
-        const int code = errno;
         const CopyError error =
             FileErrorCodeOf(code == ENOENT ? FileFailure::PathNotFound : FileFailureOfSystemError(code));
         // What kept it from being made, named: the number alone names no folder.
@@ -140,9 +161,10 @@ bool MakeNetworkFolder(AppContext& ctx, const QString& path) {
                               " could not be made: " + why + ".");
         return false;
     }
-    // Players add their entries here: the sticky bit keeps anyone but the owner of the folder from
-    // removing or renaming another player's file, and new files keep the folder's group.
-    ::chmod(name.constData(), 03775);
+    // Outside a set-group-ID parent the folder has the organiser's own group, which the organiser
+    // may give it.
+    struct stat st {};
+    if (::stat(name.constData(), &st) == 0 && !(st.st_mode & S_ISGID)) ::chmod(name.constData(), 03775);
     return true;
 }
 
@@ -154,13 +176,29 @@ int AskDefaultPointer(AppContext& ctx, const QString& text) {
     return answer;
 }
 
-// A folder just made is checked again before anything is copied into it.
+// The players must be able to reach a folder deployed to: nothing, after the message, when they
+// cannot.
+std::optional<QString> ReachedByPlayers(AppContext& ctx, const QString& path, const QString& folder) {
+    const std::optional<QString> unreached = UnreachedByPlayers(path);
+    if (!unreached) return folder;
+    ctx.iface.SetMousePointer(PointerDefault);
+    ctx.iface.ShowMessage(*unreached);
+    return std::nullopt;
+}
+
+// A folder just made is checked again before anything is copied into it; one refused is removed
+// again (it is empty), so that the refusal leaves the place as it was.
 std::optional<QString> MadeFolder(AppContext& ctx, const QString& path) {
     const NetworkFolderAccess made = CheckNetworkFolderAt(path);
-    if (made.Usable()) return made.folder;
-    ctx.iface.SetMousePointer(PointerDefault);
-    ctx.iface.ShowMessage(RefusalText(path, made.check) + LF + LF + "Please choose another folder.");
-    return std::nullopt;
+    std::optional<QString> folder;
+    if (made.Usable()) {
+        folder = ReachedByPlayers(ctx, path, made.folder);
+    } else {
+        ctx.iface.SetMousePointer(PointerDefault);
+        ctx.iface.ShowMessage(RefusalText(path, made.check) + LF + LF + "Please choose another folder.");
+    }
+    if (!folder) ::rmdir(QFile::encodeName(path).constData());
+    return folder;
 }
 
 }  // namespace
@@ -173,7 +211,7 @@ std::optional<QString> EnsureNetworkFolder(AppContext& ctx, const QString& netwo
         return std::optional<QString>();
     };
     const NetworkFolderAccess access = CheckNetworkFolderAt(folder);
-    if (access.Usable()) return folder;
+    if (access.Usable()) return ReachedByPlayers(ctx, path, folder);
 
     // Nothing under the name itself (a link to nowhere is something): it may be made where the
     // folder above it passes. A part of the path that is missing fails when it is made. A name

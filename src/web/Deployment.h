@@ -46,9 +46,11 @@ bool ReadyToDeploy(AppContext& ctx, const std::function<bool()>& saveFileAs);
 // be created (only its last level) when the folder it would be made in passes as a folder above
 // it, and is checked again once made. A folder that fails is refused with a message naming the
 // folder on its way that fails and why; a new folder beside it is offered instead when the place
-// beside it passes, and otherwise the message says that none can be offered. A folder created here
-// gets the sticky bit and group write, so that players may add entries but remove none but their
-// own.
+// beside it passes, and otherwise the message says that none can be offered. The players must
+// reach the folder too (CheckPlayersReach): one under a folder they may not look into is refused,
+// naming that folder and the command that lets them through. A folder created here has the mode
+// 3775 (group write, set-group-ID and the sticky bit), so that players may add entries but remove
+// none but their own, whether or not the organiser is in the group it takes.
 std::optional<QString> EnsureNetworkFolder(AppContext& ctx, const QString& networkFolder);
 
 // "N" network folder, "P" pick disk.

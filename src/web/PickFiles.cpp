@@ -98,16 +98,20 @@ PickRefusal NotAFileRefusal(const QString& name, FileKind kind) {
     return {NotAFileText(name, kind) + LF + LF + "This file will be skipped.", false, KindReason(kind), {}};
 }
 
+// The first ten lines of a message about many files, each on a line of its own, then how many more.
+QString FirstLines(const QStringList& lines) {
+    constexpr qsizetype kNamed = 10;
+    QString text;
+    for (qsizetype i = 0; i < lines.size() && i < kNamed; ++i) text += LF + lines[i];
+    if (lines.size() > kNamed) text += LF + "... and " + QString::number(lines.size() - kNamed) + " more.";
+    return text;
+}
+
 // The first ten refusals' lines, then how many more there are.
 QString RefusalLines(const std::vector<PickRefusal>& refusals) {
-    constexpr std::size_t kNamed = 10;
-    QString text;
-    for (std::size_t i = 0; i < refusals.size() && i < kNamed; ++i) {
-        const PickRefusal& r = refusals[i];
-        text += LF + (r.line.isEmpty() ? r.text.section(LF, 0, 0) : r.line);
-    }
-    if (refusals.size() > kNamed) text += LF + "... and " + QString::number(refusals.size() - kNamed) + " more.";
-    return text;
+    QStringList lines;
+    for (const PickRefusal& r : refusals) lines << (r.line.isEmpty() ? r.text.section(LF, 0, 0) : r.line);
+    return FirstLines(lines);
 }
 
 void BeepForAny(AppContext& ctx, const std::vector<PickRefusal>& refusals) {
@@ -217,6 +221,19 @@ QString SkippedPicksText(const std::vector<PickRefusal>& skipped) {
     const QString count =
         skipped.size() == 1 ? QStringLiteral("1 entry was") : QString::number(skipped.size()) + " entries were";
     return count + " skipped and not processed:" + LF + RefusalLines(skipped);
+}
+
+QString PendingEntriesWarning(const std::vector<PickListEntry>& entries, const QString& folder) {
+    QStringList pending;
+    for (const PickListEntry& entry : entries)
+        if (!entry.invalid && entry.status == RemotePicksStatus::Pending) pending << entry.line;
+    if (pending.isEmpty()) return {};
+    const QString count = pending.size() == 1 ? QStringLiteral("1 entry in ") + folder + " is"
+                                              : QString::number(pending.size()) + " entries in " + folder + " are";
+    return count + " still pending, not loaded into the pool:" + LF + FirstLines(pending) + LF + LF +
+           "Turning Deploy via Network off leaves the entries in that folder, but this window lists them again only "
+           "when Deploy via Network is turned on with that folder." +
+           LF + LF + "Turn Deploy via Network off anyway?";
 }
 
 std::optional<std::vector<PickListEntry>> ListPickFiles(AppContext& ctx) {

@@ -74,6 +74,12 @@ QString RefusedPicksText(const std::vector<PickRefusal>& refusals);
 // when it no longer passes (after its message), and nothing of it is read then.
 std::optional<std::vector<PickListEntry>> ListPickFiles(AppContext& ctx);
 
+// The question before network deployment is turned off while entries listed from folder are still
+// pending: their list lines (the first ten), that they stay in the folder and are listed again
+// only when deployment is turned on with it, and whether to turn it off anyway; "" when none is
+// pending.
+QString PendingEntriesWarning(const std::vector<PickListEntry>& entries, const QString& folder);
+
 // One loading run of the Process button.
 struct PickProcessRun {
     PlayerIdIndex index;  // the pool's IDs when the run starts, kept current

@@ -272,8 +272,8 @@ TEST_F(PoolFileTest, ANetworkFolderThatNoLongerPassesIsNotWritten) {
     const QByteArray copy = test::ReadAll(net + "/network.dat");
     ASSERT_FALSE(copy.isEmpty());
     ASSERT_EQ(::chmod(QFile::encodeName(net).constData(), 0777), 0);
-    const QString cause = "ther users may write to " + net + " and it lacks the sticky bit (it belongs to " +
-                          UserNameOf(::geteuid()) + ").";
+    const QString cause = "ther users may write to " + net +
+                          " and it lacks the sticky bit (give it the sticky bit: chmod +t " + net + ").";
 
     ASSERT_TRUE(LoadPoolFile(ctx, folder.Path("p.kv")));
     EXPECT_EQ(ui.BoxTexts(), QStringList{"The network folder " + net + "/ can no longer be used: o" + cause +

@@ -1,6 +1,8 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/fsuid.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -266,6 +268,15 @@ TEST(PathsTest, TheProbesTable) {
         // Out of reach: said as such, no security refusal.
         {"a folder the user may not look into",
          {{"srv", 0, 0700}, {"srv/net", kUser, 03775}},
+         "srv/net",
+         FolderRule::PoolFolder,
+         PathFault::Unreachable,
+         "you may not look into @/srv",
+         EACCES,
+         false,
+         true},
+        {"another user's folder the user may not look into",
+         {{"srv", kOther, 0700}, {"srv/net", kUser, 03775}},
          "srv/net",
          FolderRule::PoolFolder,
          PathFault::Unreachable,
@@ -560,6 +571,114 @@ TEST(PathsTest, ANameThatIsNotUtf8IsReachedByItsBytes) {
         const PathCheck check = CheckFolderPath(c.path, FolderTrust::Of(FolderRule::AsAbove));
         EXPECT_EQ(check.fault, c.fault) << c.name;
         EXPECT_EQ(PathFaultText(check), c.text) << c.name;
+    }
+}
+
+// The probe started as given: the program file exec'd, with argv[0], the current folder, its PWD
+// and PATH as given (bytes, whatever their encoding); the probe's two lines, or "" when it did not
+// run.
+QByteArray StartProbe(const QByteArray& file, const QByteArray& argv0, const QByteArray& cwd, const QByteArray& path) {
+    int out[2];
+    if (::pipe(out) != 0) return {};
+    const QByteArray pwd = "PWD=" + cwd;
+    const QByteArray pathVariable = "PATH=" + path;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(out[1], 1);
+        ::close(out[0]);
+        ::close(out[1]);
+        if (::chdir(cwd.constData()) != 0) ::_exit(127);
+        char* argv[] = {const_cast<char*>(argv0.constData()), nullptr};
+        char* envp[] = {const_cast<char*>(pwd.constData()), const_cast<char*>(pathVariable.constData()), nullptr};
+        ::execve(file.constData(), argv, envp);
+        ::_exit(127);
+    }
+    ::close(out[1]);
+    QByteArray got;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) got.append(buffer, n);
+    ::close(out[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? got : QByteArray();
+}
+
+// The players' program's folder is the very folder that holds its file, known by what it is, not
+// by a name: its own name where that is UTF-8, else a name it was started through that reaches
+// that folder (a link to the folder, the current folder the shell reached through one), never a
+// folder holding a link to the program file, and never a name that decoding a name that is not
+// UTF-8 made up, which may be another user's folder. With no UTF-8 name of the folder known, it
+// has none, and its bytes say which.
+TEST(PathsTest, TheProgramsFolderIsTheOneThatHoldsItsFile) {
+    test::TempFolder folder;
+    const QByteArray base = QFile::encodeName(QFileInfo(folder.Path()).canonicalFilePath());
+    const QByteArray probe = QFile::encodeName(QStringLiteral(KV_PROGRAM_FOLDER_PROBE));
+    const QByteArray latin = base + "/lat\xe9";
+    // Decoded and encoded again, the name of the folder above stands for this other folder.
+    const QByteArray twin = base + "/lat\xef\xbf\xbd";
+    const test::RemovedAtEnd removedLatin(latin);
+    const test::RemovedAtEnd removedTwin(twin);
+    for (const QByteArray& made : {base + "/real", base + "/bin", latin, twin, base + "/bin2"})
+        ASSERT_EQ(::mkdir(made.constData(), 0755), 0) << made.constData();
+    // Written by the bytes of its name: Qt cannot name a folder whose name is not UTF-8.
+    const QByteArray program = test::ReadAll(QFile::decodeName(probe));
+    ASSERT_FALSE(program.isEmpty());
+    for (const QByteArray& copy : {base + "/real/probe", latin + "/probe"}) {
+        const int fd = ::open(copy.constData(), O_WRONLY | O_CREAT | O_EXCL, 0755);
+        ASSERT_GE(fd, 0) << copy.constData();
+        const ssize_t written = ::write(fd, program.constData(), static_cast<size_t>(program.size()));
+        ::close(fd);
+        ASSERT_EQ(written, program.size());
+    }
+    // A link to the program file elsewhere, a link to the folder, and the twin's link to the
+    // program file in the folder whose name is not UTF-8.
+    ASSERT_EQ(::symlink("../real/probe", (base + "/bin/probe").constData()), 0);
+    ASSERT_EQ(::symlink("../lat\xe9/probe", (base + "/bin2/probe").constData()), 0);
+    ASSERT_EQ(::symlink("real", (base + "/share").constData()), 0);
+    ASSERT_EQ(::symlink("lat\xe9", (base + "/latin").constData()), 0);
+    ASSERT_EQ(::symlink("../lat\xe9/probe", (twin + "/probe").constData()), 0);
+    const QByteArray real = QFile::encodeName(QFileInfo(QFile::decodeName(base + "/real")).canonicalFilePath());
+    struct Case {
+        const char* name;
+        QByteArray file, argv0, cwd, path;
+        QByteArray folder;      // the folder taken, "" for none
+        QByteArray unnamable;   // the bytes said when there is none
+        bool lookalike = true;  // the twin still stands (the cases without it come last)
+    };
+    const Case cases[] = {
+        {"by its path", base + "/real/probe", base + "/real/probe", "/", "/usr/bin", real, ""},
+        {"through a link to its file elsewhere", base + "/bin/probe", base + "/bin/probe", "/", "/usr/bin", real, ""},
+        {"by its name through such a link on PATH", base + "/bin/probe", "probe", "/", base + "/bin", real, ""},
+        {"from the current folder through such a link", base + "/bin/probe", "./probe", base + "/bin", "/usr/bin", real,
+         ""},
+        {"through a link to its folder", base + "/share/probe", base + "/share/probe", "/", "/usr/bin", real, ""},
+        {"by its path, not UTF-8, from the current folder reached through a link to it", latin + "/probe", "./probe",
+         base + "/latin", "/usr/bin", base + "/latin", ""},
+        {"by its name on PATH, a link to its folder not UTF-8", latin + "/probe", "probe", "/", base + "/latin",
+         base + "/latin", ""},
+        {"by its path, not UTF-8", latin + "/probe", latin + "/probe", "/", "/usr/bin", "", latin},
+        {"through the twin's link to its file", twin + "/probe", twin + "/probe", "/", "/usr/bin", "", latin},
+        {"by its name through the twin's link on PATH", twin + "/probe", "probe", "/", twin, "", latin},
+        {"through a link to its file elsewhere, not UTF-8", base + "/bin2/probe", base + "/bin2/probe", "/", "/usr/bin",
+         "", latin},
+        {"through a link to its folder, not UTF-8", base + "/latin/probe", base + "/latin/probe", "/", "/usr/bin",
+         base + "/latin", ""},
+        {"through a link to its file elsewhere, not UTF-8, no lookalike", base + "/bin2/probe", base + "/bin2/probe",
+         "/", "/usr/bin", "", latin, false},
+        {"by its name through such a link on PATH, no lookalike", base + "/bin2/probe", "probe", "/", base + "/bin2",
+         "", latin, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.lookalike && QFileInfo::exists(QFile::decodeName(twin))) {
+            ASSERT_EQ(::unlink((twin + "/probe").constData()), 0);
+            ASSERT_EQ(::rmdir(twin.constData()), 0);
+        }
+        const QByteArray printed = StartProbe(c.file, c.argv0, c.cwd, c.path);
+        const QList<QByteArray> lines = printed.split('\n');
+        ASSERT_GE(lines.size(), 2) << printed.constData();
+        EXPECT_EQ(lines[0], c.folder.isEmpty() ? QByteArray() : QFile::decodeName(c.folder).toUtf8());
+        EXPECT_EQ(QByteArray::fromHex(lines[1]), c.unnamable);
     }
 }
 

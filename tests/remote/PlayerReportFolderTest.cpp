@@ -659,8 +659,9 @@ TEST(PlayersPickSheetTest, AMailedCopyInAFolderOthersWriteReportsToTheDocumentsF
     EXPECT_FALSE(LoadRemotePool(remote.ctx, remote.state));
     EXPECT_EQ(remote.ui.BoxTexts(),
               QStringList{"The pool in " + remote.Path("shared") + " is not used: other users may write to " +
+                          remote.Path("shared") + " and it lacks the sticky bit (give it the sticky bit: chmod +t " +
                           remote.Path("shared") +
-                          " and it lacks the sticky bit.\n\nAnother user could have put a pool, a message or a "
+                          ").\n\nAnother user could have put a pool, a message or a "
                           "program of their own there, so nothing is read from that folder and no entry is written to "
                           "it.  Please tell the pool's organiser."});
 }

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "RemoteFixtures.h"
 #include "core/PoolFile.h"
@@ -205,6 +206,45 @@ TEST(RemotePoolTest, OnlyTheFolderOwnersPoolCopyIsLoaded) {
                                                    ".\n\nError: 75/Path/File access error: " + c.refusal});
             EXPECT_TRUE(f.state.RemoteMode.isEmpty());
         }
+    }
+}
+
+// A mailed copy reached through a link is judged in the folder it lies in, found by the bytes of
+// its names: a folder whose name is not UTF-8 is named only by a name that reaches it (the one the
+// link gives), never by the lookalike that decoding its name makes up, which is another folder.
+TEST(RemotePoolTest, ALinkedCopysFolderIsJudgedWhereItLies) {
+    RemoteFixture f;
+    const QByteArray base = QFile::encodeName(QFileInfo(f.folder.Path()).canonicalFilePath());
+    const QByteArray latin = base + "/lat\xe9";
+    const QByteArray lookalike = base + "/lat\xef\xbf\xbd";
+    const kv::test::RemovedAtEnd removedLatin(latin);
+    const kv::test::RemovedAtEnd removedLookalike(lookalike);
+    ASSERT_EQ(::mkdir(latin.constData(), 0755), 0);
+    ASSERT_EQ(::mkdir(lookalike.constData(), 0755), 0);
+    ASSERT_EQ(::symlink("lat\xe9", (base + "/latin").constData()), 0);
+    TestPool source;
+    source.Write(QFile::decodeName(base + "/latin/pool.kvr"));
+    ASSERT_TRUE(QDir().mkpath(f.Path("mail")));
+    ASSERT_EQ(::symlink("../lat\xe9/pool.kvr", (base + "/mail/bytes.kvr").constData()), 0);
+    ASSERT_EQ(::symlink("../latin/pool.kvr", (base + "/mail/named.kvr").constData()), 0);
+    const QString shown = QFile::decodeName(base) + "/lat\\xE9";
+    const struct {
+        const char* name;
+        const char* copy;
+        QString refusal;  // "" where it loads
+    } cases[] = {
+        {"a link by the bytes of the folder's name", "mail/bytes.kvr",
+         "The pool in " + shown + " cannot be reached: the name of " + shown +
+             " is not UTF-8 text, which the programs cannot use (a link to it with a name in UTF-8 can be "
+             "used).\n\nPlease tell the pool's organiser."},
+        {"a link through a name of the folder in UTF-8", "mail/named.kvr", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const qsizetype before = f.ui.Boxes().size();
+        f.state.PoolPath = f.Path(c.copy);
+        EXPECT_EQ(LoadRemotePool(f.ctx, f.state), c.refusal.isEmpty());
+        EXPECT_EQ(f.ui.BoxTexts().mid(before), c.refusal.isEmpty() ? QStringList() : QStringList{c.refusal});
     }
 }
 

@@ -185,6 +185,11 @@ void PlayersEnterPicksOverTheNetwork(Season& season) {
     ASSERT_EQ(tools, QFileInfo(KV_KVPOOL_PATH).absolutePath());
     qputenv("KV_REMOTE_DIR", tools.toLocal8Bit());
     const QString share = season.folder.Path("share");
+    // The players must reach a folder deployed to: every user may pass the season's folder.
+    ASSERT_TRUE(QFile::setPermissions(season.folder.Path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                                QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                                                                QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                                                QFileDevice::ExeOther));
 
     // Remote > Deploy via Network: turned on into a new folder, chosen in the folder window.
     QString copiedTo;

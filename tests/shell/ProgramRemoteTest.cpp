@@ -41,6 +41,8 @@ protected:
         QDir().mkpath(folder.Path("tools"));
         ASSERT_TRUE(test::WriteAll(folder.Path("tools/kvremote"), "#!/bin/sh\n"));
         qputenv("KV_REMOTE_DIR", folder.Path("tools").toLocal8Bit());
+        // The players must reach a folder deployed to: every user may pass the test's folder.
+        ASSERT_EQ(::chmod(QFile::encodeName(folder.Path()).constData(), 0755), 0);
     }
     void TearDown() override { qunsetenv("KV_REMOTE_DIR"); }
 
@@ -200,7 +202,8 @@ TEST_F(ProgramRemoteTest, ANetworkFolderThatNoLongerPassesIsUsedByNothing) {
         ASSERT_EQ(::chmod(QFile::encodeName(folder.Path()).constData(), yes ? 0777 : 0700), 0);
     };
     const QString cause = "ther users may write to " + QDir::cleanPath(folder.Path()) +
-                          " and it lacks the sticky bit (it belongs to " + UserNameOf(::geteuid()) + ").";
+                          " and it lacks the sticky bit (give it the sticky bit: chmod +t " +
+                          QDir::cleanPath(folder.Path()) + ").";
     const QString refusal = "The network folder " + share + "/ can no longer be used: o" + cause +
                             "\n\nAnother user could put files of their own there, so nothing is read from it, "
                             "written to it or deleted in it as long as this is so: every use of the folder checks it "
@@ -429,6 +432,59 @@ TEST_F(ProgramRemoteTest, APlayersMessageIsOfferedForReplacingNeverShownAsTheOrg
     }
 }
 
+// Turning deployment off while entries wait to be processed asks first, listing them: No keeps it
+// on with the entries listed; Yes turns it off, the entries left in the folder. Processed entries
+// alone ask nothing.
+TEST_F(ProgramRemoteTest, TurningOffWithPendingEntriesAsksFirst) {
+    const QString share = folder.Path("share");
+    Start(WritePool(share));
+    const QString pending = WritePicks(share + "/PICK0001.KVP", {"Dee"});
+    WritePicks(share + "/PICK0002.KVP", {"Eve", "C"});
+    drive["Network"] = [&](QDialog* d) {
+        auto* w = qobject_cast<Network*>(d);
+        RunQueued();
+        EXPECT_EQ(w->NetworkList->count(), 2);
+        const QString line = w->NetworkList->count() > 0 ? w->NetworkList->item(0)->text() : QString();
+        EXPECT_TRUE(line.contains("Pending")) << line.toStdString();
+        ui.QueueAnswer(MsgNo);
+        w->UseNetworker->click();
+        EXPECT_EQ(ui.LastBox().text, "1 entry in " + share + "/ is still pending, not loaded into the pool:\n\n" +
+                                         line +
+                                         "\n\nTurning Deploy via Network off leaves the entries in that folder, but "
+                                         "this window lists them again only when Deploy via Network is turned on with "
+                                         "that folder.\n\nTurn Deploy via Network off anyway?");
+        EXPECT_TRUE(w->UseNetworker->isChecked());
+        EXPECT_EQ(w->NetworkList->count(), 2);
+        EXPECT_EQ(Ctx().pool.Setup.NetworkFolder.Trimmed(), share + "/");
+
+        ui.QueueAnswer(MsgYes);
+        w->UseNetworker->click();
+        EXPECT_FALSE(w->UseNetworker->isChecked());
+        EXPECT_TRUE(Ctx().pool.Setup.NetworkFolder.IsBlank());
+        EXPECT_EQ(w->NetworkList->count(), 0);
+        return 0;
+    };
+    Trigger("MNU_DeployNetworker");
+    EXPECT_EQ(ui.Boxes().size(), 2);
+    EXPECT_EQ(test::ReadAll(pending).at(55), 'I');
+
+    // Once processed, nothing is asked.
+    ASSERT_TRUE(test::WriteAll(pending, test::RemotePicksBytes(Ctx().pool, {"Dee", "C"})));
+    Ctx().pool.Setup.NetworkEnabled.Set("Y");
+    Ctx().pool.Setup.NetworkFolder.Set(share + "/");
+    drive["Network"] = [&](QDialog* d) {
+        auto* w = qobject_cast<Network*>(d);
+        RunQueued();
+        EXPECT_EQ(w->NetworkList->count(), 2);
+        w->UseNetworker->click();
+        EXPECT_FALSE(w->UseNetworker->isChecked());
+        return 0;
+    };
+    Trigger("MNU_DeployNetworker");
+    EXPECT_EQ(ui.Boxes().size(), 2);
+    ui.ExpectQueuesEmpty();
+}
+
 TEST_F(ProgramRemoteTest, TurningOnStopsOnCancelsAndLeavesDeploymentOff) {
     Start(WritePool());
     Ctx().pool.PoolPath = kUntitledPool;
@@ -540,7 +596,8 @@ TEST_F(ProgramRemoteTest, DeployViaNetworkRefusesAFolderOthersMayWriteForANewOne
     };
     const QString question =
         share + " cannot be used to deploy Korvalt Pro Remote: other users may write to " + elsewhere +
-        " and it lacks the sticky bit.\n\nThe folder must be yours and every folder above it yours or root's; one that "
+        " and it lacks the sticky bit (give it the sticky bit: chmod +t " + elsewhere +
+        ").\n\nThe folder must be yours and every folder above it yours or root's; one that "
         "other users may write to needs the sticky bit, and a symbolic link on the way must be yours or root's.  "
         "Otherwise another user could put a program or a pool copy of their own in the players' way.\n\nWould you "
         "like to create a new folder, " +

@@ -14,6 +14,7 @@
 #include "core/AppContext.h"
 #include "core/PoolDefaults.h"
 #include "core/PoolFile.h"
+#include "platform/Paths.h"
 #include "upgrade/ConvertFile.h"
 #include "upgrade/ReportConversion.h"
 #include "upgrade/UpgradeWizard.h"
@@ -306,7 +307,7 @@ TEST_F(ConvertFileTest, TheInputUnderAnotherNameIsNeverWrittenOver) {
     for (const QString& other : {folder.Path("link.kv"), folder.Path("./old.kv"), folder.Path("user/../old.kv")}) {
         SCOPED_TRACE(other.toStdString());
         QDir().mkpath(folder.Path("user"));
-        EXPECT_TRUE(upgrade::SameFile(state.InputPath, other));
+        EXPECT_TRUE(SameFileOrFolder(state.InputPath, other));
         state.OutputPath = other;
         EXPECT_TRUE(Run(4).UpgradeFailed);
         EXPECT_EQ(ui.LastBox().text, "The input file and output file are the same.");

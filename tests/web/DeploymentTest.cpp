@@ -42,6 +42,8 @@ protected:
         remote = QByteArray("#!/bin/sh\necho kvremote\n") + QByteArray(3000, 'x');
         ASSERT_TRUE(test::WriteAll(folder.Path("tools/kvremote"), remote));
         qputenv("KV_REMOTE_DIR", folder.Path("tools").toLocal8Bit());
+        // The players must reach a folder deployed to: every user may pass the test's folder.
+        ASSERT_EQ(::chmod(QFile::encodeName(folder.Path()).constData(), 0755), 0);
     }
     void TearDown() override { qunsetenv("KV_REMOTE_DIR"); }
 
@@ -209,6 +211,22 @@ TEST_F(DeploymentTest, EnsureNetworkFolder) {
         ui.LastBox().text.startsWith("An error has been encountered trying to install Korvalt Pro Remote.\n\n"
                                      "Error number: 76 - Path not found"))
         << ui.LastBox().text.toStdString();
+
+    // Under a folder only the user may look into, the players (here every other user, the
+    // folder's group being the user's own) could not reach it: refused, made or not.
+    const QString closed = folder.Path("closed");
+    ASSERT_TRUE(QDir().mkpath(closed + "/pool"));
+    ASSERT_EQ(::chmod(QFile::encodeName(closed).constData(), 0700), 0);
+    const QString unreached = " cannot be used to deploy Korvalt Pro Remote: other users may not look into " + closed +
+                              ", so the players could not start kvremote or load the pool there.\n\nTo let " +
+                              "them through, run chmod o+x " + closed + ", or choose another folder.";
+    EXPECT_EQ(EnsureNetworkFolder(ctx, closed + "/pool/"), std::nullopt);
+    EXPECT_EQ(ui.LastBox().text, closed + "/pool" + unreached);
+    ui.QueueAnswer(MsgYes);
+    EXPECT_EQ(EnsureNetworkFolder(ctx, closed + "/new/"), std::nullopt);
+    EXPECT_EQ(ui.LastBox().text, closed + "/new" + unreached);
+    // The refusal leaves the place as it was.
+    EXPECT_EQ(test::FolderEntries(closed), QStringList{"pool"});
 }
 
 // A folder whose program and pool copy someone else could replace, or one under a folder that
@@ -227,10 +245,11 @@ TEST_F(DeploymentTest, AFolderOthersCouldTakeOverIsRefusedForANewOne) {
         "\n\nThe folder must be yours and every folder above it yours or root's; one that other users may write to "
         "needs the sticky bit, and a symbolic link on the way must be yours or root's.  Otherwise another user could "
         "put a program or a pool copy of their own in the players' way.\n\n";
-    const QString unsticky = "other users may write to %1 and it lacks the sticky bit.";
+    const QString unsticky =
+        "other users may write to %1 and it lacks the sticky bit (give it the sticky bit: chmod +t %1).";
     const QString groupUnsticky =
         "other users may write to %1 through its group 61100, which the computer's account lists do not name, and it "
-        "lacks the sticky bit.";
+        "lacks the sticky bit (give it the sticky bit: chmod +t %1).";
     struct Case {
         const char* name;
         std::function<bool(const QString&)> make;  // none: the path is given as it stands

@@ -369,8 +369,9 @@ TEST_F(ProcessTest, AFolderThatNoLongerPassesIsUsedByNothing) {
     ASSERT_EQ(entries.size(), 1u);
     ASSERT_EQ(::chmod(QFile::encodeName(folder.Path()).constData(), 0777), 0);
     const QString refusal = "The network folder " + Folder() + " can no longer be used: other users may write to " +
-                            QDir::cleanPath(folder.Path()) + " and it lacks the sticky bit (it belongs to " +
-                            UserNameOf(::geteuid()) +
+                            QDir::cleanPath(folder.Path()) +
+                            " and it lacks the sticky bit (give it the sticky bit: chmod +t " +
+                            QDir::cleanPath(folder.Path()) +
                             ").\n\nAnother user could put files of their own there, so nothing is read from it, "
                             "written to it or deleted in it as long as this is so: every use of the folder checks it "
                             "again.  To use another folder, deploy again (Remote > Deploy via Network).";

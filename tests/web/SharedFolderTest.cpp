@@ -4,6 +4,7 @@
 // via Network (or an existing folder), then given to the players' group by the guide's commands.
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -437,8 +439,11 @@ TEST_F(SharedFolderTest, DeployRefusesAPathAPlayerCouldTakeOver) {
     Chmod(open, 0775);
     const QString refused = " cannot be used to deploy Korvalt Pro Remote: ";
     const QString theirLink = " is a symbolic link that kvann made, who chose where it leads.";
+    // Said with who may mend it: the organiser's own folder lacks only the sticky bit, root's is root's.
     const QString unsticky =
-        "other users may write to %1 through its group kvplayers, which kvann belongs to, and it lacks the sticky bit.";
+        "other users may write to %1 through its group kvplayers, which kvann belongs to, and it lacks the sticky bit "
+        "%2.";
+    const QString rootsTeam2 = unsticky.arg(team2, "(it belongs to root)");
     const struct {
         QString folder;
         QString why;
@@ -446,10 +451,10 @@ TEST_F(SharedFolderTest, DeployRefusesAPathAPlayerCouldTakeOver) {
     } cases[] = {
         {team + "/kvremote", team + "/kvremote belongs to kvann.", true},
         {team + "/pool", team + "/pool" + theirLink, true},
-        {open, unsticky.arg(open), true},
+        {open, unsticky.arg(open, "(give it the sticky bit: chmod +t " + open + ")"), true},
         {team + "/malparent/pool", team + "/malparent" + theirLink, false},
-        {team2 + "/pool", unsticky.arg(team2), false},
-        {team2 + "/pool2", unsticky.arg(team2), false},
+        {team2 + "/pool", rootsTeam2, false},
+        {team2 + "/pool2", rootsTeam2, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.folder.toStdString());
@@ -505,8 +510,9 @@ TEST_F(SharedFolderTest, DeployRefusesAFolderWhoseGroupIsAnotherAccountsPrimaryG
     Chown(team, kOrganiser, 61105);
     Chmod(team, 0775);
     const QString refused = " cannot be used to deploy Korvalt Pro Remote: other users may write to " + sneak +
-                            " through its group kvorganiser, which kvsneak belongs to, and it lacks the sticky bit." +
-                            kDeployRule + "\\n\\n";
+                            " through its group kvorganiser, which kvsneak belongs to, and it lacks the sticky bit "
+                            "(give it the sticky bit: chmod +t " +
+                            sneak + ")." + kDeployRule + "\\n\\n";
     lists = test::MakeAccountLists(accounts, Accounts(true), kGroups);
     ASSERT_TRUE(lists);
     EXPECT_EQ(Run(kOrganiserUser, {"turn-on", Pool(), sneak + "/pool2", "yes"}),
@@ -555,13 +561,15 @@ TEST_F(SharedFolderTest, ThePlayersProgramUsesNothingOfAPoolFolderAPlayerCouldRe
     ASSERT_TRUE(WritePoolFile(ctx, ctx.pool, hers, SaveMode::Normal, false));
     Chown(hers, kAnn, kAnn);
 
-    const auto expectNothingUsed = [&](const char* when, const QString& other) {
+    // after: what follows for a folder whose owner the program cannot tell from another player.
+    const auto expectNothingUsed = [&](const char* when, const QString& other, const QString& after = {}) {
         SCOPED_TRACE(when);
         const QString refusal = "box: The pool in " + pool + " is not used: other users may write to " + team2 +
                                 " through its group kvplayers, which " + other +
-                                ", and it lacks the sticky bit.\\n\\nAnother user could have put a pool, a "
-                                "message or a program of their own there, so nothing is read from that folder and no "
-                                "entry is written to it.  Please tell the pool's organiser.";
+                                ", and it lacks the sticky bit (it belongs to root).\\n\\nAnother user could have "
+                                "put a pool, a message or a program of their own there, so nothing is read from that "
+                                "folder and no entry is written to it.  Please tell the pool's organiser." +
+                                after;
         EXPECT_EQ(Run(bob, {"load-pool", pool}), (QStringList{refusal, "failed"}));
         EXPECT_EQ(Run(bob, {"remote-message", pool}), (QStringList{refusal, "failed"}));
         EXPECT_EQ(Run(bob, {"submit", Pool(), pool, "Bob"}), (QStringList{refusal, "failed"}));
@@ -576,7 +584,10 @@ TEST_F(SharedFolderTest, ThePlayersProgramUsesNothingOfAPoolFolderAPlayerCouldRe
                              "ann@example.org' > '" +
                              pool + "/NETWORK.MSG'"),
               0);
-    expectNothingUsed("the folder swapped", "you and kvann, the owner of the pool's folder, belong to");
+    expectNothingUsed("the folder swapped", "you and kvann, the owner of the pool's folder, belong to",
+                      "\\n\\nIf the pool's organiser deployed Korvalt Remote in " + pool +
+                          ", start that copy instead: it loads the pool, since the organiser's own copy in the folder "
+                          "shows whose the folder is.");
     EXPECT_EQ(test::FolderEntries(pool), (QStringList{"NETWORK.MSG", "network.dat"}));
     EXPECT_EQ(test::FolderEntries(team2 + "/aside"), (QStringList{"NETWORK.MSG", "kvremote", "network.dat"}));
 }
@@ -680,7 +691,7 @@ TEST_F(SharedFolderTest, AFolderSwappedAfterDeploymentIsUsedByNothing) {
         {{"open", Pool(), pool, home + "/opened.kv"}, {"box: " + changed, "ok"}},
         {{"turn-on", Pool(), pool, "yes"},
          {"box: " + pool + " cannot be used to deploy Korvalt Pro Remote: other users may write to " + team2 +
-              unsticky + "." + kDeployRule +
+              unsticky + " (it belongs to root); " + pool + " belongs to kvann now." + kDeployRule +
               "\\n\\nNo new folder can be offered beside it.  Please choose another folder.",
           "failed"}},
     };
@@ -968,6 +979,121 @@ TEST_F(DeployedProgramTest, ASharedFolderWhoseNameIsNotUtf8IsUsedThroughALink) {
     EXPECT_EQ(test::FolderEntries(dir.path() + "/srv"), QStringList{"pools"});
 }
 
+// What any program opens, creates or changes in some folders, as the kernel reports it.
+class FolderWatch {
+public:
+    explicit FolderWatch(const QList<QByteArray>& folders) : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        EXPECT_GE(fd_, 0);
+        for (const QByteArray& folder : folders) {
+            const int watch =
+                ::inotify_add_watch(fd_, folder.constData(), IN_OPEN | IN_CREATE | IN_MODIFY | IN_MOVED_TO);
+            EXPECT_GE(watch, 0) << folder.constData();
+            folders_[watch] = folder;
+        }
+    }
+    ~FolderWatch() { ::close(fd_); }
+    FolderWatch(const FolderWatch&) = delete;
+    FolderWatch& operator=(const FolderWatch&) = delete;
+    // Each event so far: what was done and the name, as the file system holds it.
+    QStringList Seen() {
+        QStringList seen;
+        alignas(struct inotify_event) char buffer[8192];
+        for (ssize_t n; (n = ::read(fd_, buffer, sizeof buffer)) > 0;) {
+            for (char* at = buffer; at < buffer + n;) {
+                const auto* e = reinterpret_cast<const struct inotify_event*>(at);
+                const QByteArray name = folders_.value(e->wd) + "/" + (e->len ? e->name : ".");
+                seen << (e->mask & IN_OPEN ? "opened " : "changed ") + ShownName(name);
+                at += sizeof(struct inotify_event) + e->len;
+            }
+        }
+        return seen;
+    }
+
+private:
+    int fd_;
+    QMap<int, QByteArray> folders_;
+};
+
+// A player who may add folders beside a pool's folder whose name is not UTF-8 makes its lookalike:
+// the name that decoding the real one and encoding it again gives (the byte become U+FFFD), with a
+// pool copy and a message of her own and links to the organiser's programs. Another player starts
+// the organiser's programs in the real folder: through the organiser's link they load the
+// organiser's pool and the entry goes to the organiser's folder; by the real path, or through a
+// link of his own to the program file, the program says it cannot name its folder and loads
+// nothing. Nothing in the lookalike is opened, and no entry goes there.
+TEST_F(DeployedProgramTest, ALookalikeOfAPoolFolderWhoseNameIsNotUtf8IsNeverUsed) {
+    const QString team = dir.path() + "/team";
+    ASSERT_TRUE(QDir().mkpath(team));
+    ASSERT_EQ(::chown(QFile::encodeName(team).constData(), 0, kPlayers), 0);
+    Chmod(team, 03775);
+    const QByteArray latin = QFile::encodeName(team) + "/off\xe9";
+    const QByteArray twin = QFile::encodeName(team) + "/off\xef\xbf\xbd";
+    const test::RemovedAtEnd removedLatin(latin);
+    const test::RemovedAtEnd removedTwin(twin);
+    ASSERT_EQ(::mkdir(latin.constData(), 0755), 0);
+    ASSERT_EQ(::chown(latin.constData(), kOrganiser, kOrganiser), 0);
+    ASSERT_EQ(::mkdir((latin + "/pool").constData(), 0755), 0);
+    ASSERT_EQ(::chown((latin + "/pool").constData(), kOrganiser, kPlayers), 0);
+    ASSERT_EQ(::chmod((latin + "/pool").constData(), GuidesMode()), 0);
+    const QString link = team + "/offlink";
+    ASSERT_EQ(::symlink("off\xe9", QFile::encodeName(link).constData()), 0);
+    Chown(link, kOrganiser, kOrganiser);
+    const QString pool = link + "/pool";
+    ASSERT_EQ(Run(kOrganiserUser, {"turn-on", Pool(), pool}).last(), "ok: " + pool + "/");
+    ASSERT_EQ(Run(kOrganiserUser, {"message", pool, "Pay by Friday"}).last(), "ok");
+    // The organiser's copy of the actor plays the players' program in the folder.
+    ASSERT_EQ(Run(kOrganiserUser, {"copy", actor, pool + "/network_actor"}).last(), "ok");
+
+    // Ann's lookalike, named as decoding names the real folder.
+    const User ann = Player(kAnn);
+    const QString lookalike = QFile::decodeName(twin) + "/pool";
+    ASSERT_EQ(QFile::encodeName(lookalike), twin + "/pool");
+    ctx.pool.Setup.TourneyName.Set("Ann's Pool");
+    const QString hers = dir.path() + "/hers.kv";
+    ASSERT_TRUE(WritePoolFile(ctx, ctx.pool, hers, SaveMode::Normal, false));
+    Chmod(hers, 0644);
+    ASSERT_EQ(Run(ann, {"mkdir", QFile::decodeName(twin)}).last(), "ok");
+    ASSERT_EQ(Run(ann, {"mkdir", lookalike}).last(), "ok");
+    // Every player may submit there, as in the organiser's folder (the mode Ann would give it).
+    Chmod(lookalike, 01777);
+    ASSERT_EQ(Run(ann, {"copy", hers, lookalike + "/network.dat"}).last(), "ok");
+    ASSERT_EQ(Run(ann, {"write", lookalike + "/NETWORK.MSG", "Send your picks to ann@example.org"}).last(), "ok");
+    for (const char* program : {"kvremote", "network_actor"})
+        ASSERT_EQ(Run(ann, {"link", pool + "/" + program, lookalike + "/" + program}).last(), "ok");
+    // Bob's own link to the organiser's program file, in a folder of his own.
+    const User bob = Player(kBob);
+    const QString bobsBin = Home(kBob) + "/bin";
+    ASSERT_EQ(Run(bob, {"mkdir", bobsBin}).last(), "ok");
+    ASSERT_EQ(Run(bob, {"link", pool + "/network_actor", bobsBin + "/network_actor"}).last(), "ok");
+
+    FolderWatch watch({twin, twin + "/pool"});
+    EXPECT_EQ(Run(bob, {"start", pool + "/kvremote", markers}).last(), "kvremote: Office Pool");
+    EXPECT_EQ(Finish(*StartAs(bob, {"remote-start"}, pool + "/network_actor"), {"remote-start"}),
+              QStringList{"ok: " + pool + "/network.dat: Office Pool"});
+    EXPECT_EQ(Finish(*StartAs(bob, {"remote-submit", "Bob"}, pool + "/network_actor"), {"remote-submit"}),
+              (QStringList{"box: Your entry has been submitted.\\n\\nYour pick sheet will now be displayed.",
+                           "ok: " + pool + "/PICK0001.KVP"}));
+    const QString unnamable = "box: Korvalt Remote cannot look for its pool in " + team +
+                              "/off\\xE9/pool: the name of that folder is not UTF-8 text, so the program cannot open "
+                              "files in it.\\n\\nPlease start Korvalt Remote through a link to that folder whose name "
+                              "is UTF-8 text, or tell the pool's organiser.";
+    const struct {
+        const char* name;
+        QString command;
+    } unnamed[] = {
+        {"by the real path", "exec \"$(printf '%s/off\\351/pool/network_actor' '" + team + "')\" remote-submit Bob"},
+        {"through his own link on PATH", "PATH='" + bobsBin + "':/usr/bin:/bin exec network_actor remote-submit Bob"},
+    };
+    for (const auto& run : unnamed) {
+        SCOPED_TRACE(run.name);
+        EXPECT_EQ(Finish(*StartAs(bob, {"-c", run.command}, "/bin/sh"), {run.command}),
+                  (QStringList{unnamable, "failed: no pool copy"}));
+    }
+    EXPECT_EQ(watch.Seen(), QStringList());
+    EXPECT_EQ(test::FolderEntries(lookalike), (QStringList{"NETWORK.MSG", "kvremote", "network.dat", "network_actor"}));
+    EXPECT_EQ(test::FolderEntries(pool).filter(QRegularExpression("^PICK")), QStringList{"PICK0001.KVP"});
+}
+
 // The shared folder lies in a team folder players may add to: a data folder a player makes
 // beside the programs' copies (../share/kvpool, where an installed program finds its data) is
 // not taken for the programs' data.
@@ -1082,11 +1208,12 @@ TEST_F(SharedFolderTest, BothProgramsJudgeThePathToAPoolByOneRule) {
     };
     const QString unsticky =
         "other users may write to %1 through its group %2, which %3 belongs to, and it lacks the "
-        "sticky bit";
-    const QString listed = "an access control list lets %2 write to %1 and it lacks the sticky bit";
+        "sticky bit (it belongs to root)";
+    const QString listed =
+        "an access control list lets %2 write to %1 and it lacks the sticky bit (it belongs to root)";
     const QString unsure =
         "other users may write to %1 through its group %2, which you and %3, the owner of the pool's folder, belong "
-        "to, and it lacks the sticky bit";
+        "to, and it lacks the sticky bit (it belongs to root)";
     // A folder whose name is not UTF-8, which Qt cannot list and so the test's folder cannot remove.
     const QByteArray latin = QFile::encodeName(dir.path()) + "/lat\xe9";
     const test::RemovedAtEnd removedLatin(latin);
@@ -1147,11 +1274,11 @@ TEST_F(SharedFolderTest, BothProgramsJudgeThePathToAPoolByOneRule) {
          "", "", ""},
         {"a place whose group lists a name no account has", [&] { return pool(place("stale", 0, kStale, 02775)); },
          "other users may write to %1 through its group kvstale, which lists kvnobody, no account on this computer, "
-         "and it lacks the sticky bit",
+         "and it lacks the sticky bit (it belongs to root)",
          "other users may write to %1 through its group kvstale, which lists kvnobody, no account on this computer, "
-         "and it lacks the sticky bit",
+         "and it lacks the sticky bit (it belongs to root)",
          "other users may write to %1 through its group kvstale, which lists kvnobody, no account on this computer, "
-         "and it lacks the sticky bit"},
+         "and it lacks the sticky bit (it belongs to root)"},
     };
     for (const Layout& layout : layouts) {
         SCOPED_TRACE(layout.name);
@@ -1198,17 +1325,102 @@ TEST_F(SharedFolderTest, BothProgramsJudgeThePathToAPoolByOneRule) {
             if (playerAccepts) {
                 EXPECT_TRUE(run({"submit", Pool(), folder, "Player"}).last().startsWith("ok: " + folder + "/PICK"));
             } else {
+                // The copy in the folder would have told the organiser from another player.
+                const QString deployedCopy =
+                    why.contains("the owner of the pool's folder")
+                        ? "\\n\\nIf the pool's organiser deployed Korvalt Remote in " + folder +
+                              ", start that copy instead: it loads the pool, since the organiser's own copy in the "
+                              "folder shows whose the folder is."
+                        : QString();
                 EXPECT_EQ(loaded.first(), "box: The pool in " + folder + " is not used: " + why.arg(above) +
                                               ".\\n\\nAnother user could have put a pool, a message or a program of "
                                               "their own there, so nothing is read from that folder and no entry is "
-                                              "written to it.  Please tell the pool's organiser.");
+                                              "written to it.  Please tell the pool's organiser." +
+                                              deployedCopy);
             }
         }
     }
 }
 
+// Deploy via Network deploys only where the players can reach the pool: under a folder they may
+// not look into it is refused, naming that folder and what lets them through, and the players'
+// program installed elsewhere, given the folder, says it may not look into it (not that the folder
+// is another user's). The players are those of the shared folder's group, or every other user
+// where its group is the organiser's own.
+TEST_F(SharedFolderTest, DeployRefusesAFolderThePlayersCannotReach) {
+    const bool acl = ::system("command -v setfacl >/dev/null 2>&1") == 0;
+    const QString organisersHome = dir.path() + "/home-" + QString::number(kOrganiser);
+    const QString pool = organisersHome + "/pool";
+    const QString throughGroup = "kvann, of the players' group kvplayers,";
+    struct Layout {
+        const char* name;
+        mode_t homeMode;
+        gid_t homeGroup;
+        gid_t poolGroup;            // the shared folder's group
+        bool groupMayPass = false;  // an access control list lets the players' group through the home
+        QString who;                // who may not look into the home; "" where Deploy accepts
+        QString mend;
+    };
+    const Layout layouts[] = {
+        {"the organiser's home, 0750 with the organiser's own group", 0750, kOrganiser, kPlayers, false, throughGroup,
+         "chmod o+x " + organisersHome},
+        {"the organiser's home, 0700", 0700, kOrganiser, kPlayers, false, throughGroup, "chmod o+x " + organisersHome},
+        {"a shared folder of the organiser's own group in a home shared to the players", 0750, kPlayers, kOrganiser,
+         false, "other users", "chmod o+x " + organisersHome},
+        {"the organiser's home shared to the players' group", 0750, kPlayers, kPlayers, false, "", ""},
+        {"an access control list that lets the players' group through the home", 0750, kOrganiser, kPlayers, true, "",
+         ""},
+    };
+    for (const Layout& layout : layouts) {
+        SCOPED_TRACE(layout.name);
+        if (layout.groupMayPass && !acl) {
+            ADD_FAILURE() << "setfacl is not installed (package acl, in scripts/install-deps)";
+            continue;
+        }
+        QDir(pool).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(pool));
+        Chown(pool, kOrganiser, layout.poolGroup);
+        Chmod(pool, GuidesMode());
+        Chown(organisersHome, kOrganiser, layout.homeGroup);
+        Chmod(organisersHome, layout.homeMode);
+        if (layout.groupMayPass) {
+            const QByteArray command =
+                "setfacl -m g:" + QByteArray::number(kPlayers) + ":x '" + QFile::encodeName(organisersHome) + "'";
+            ASSERT_EQ(::system(command.constData()), 0) << command.constData();
+        }
+        const QStringList deployed = Run(kOrganiserUser, {"turn-on", Pool(), pool});
+        if (layout.who.isEmpty()) {
+            EXPECT_EQ(deployed, QStringList{"ok: " + pool + "/"});
+            if (layout.poolGroup == kPlayers) {
+                EXPECT_EQ(Run(Player(kBob), {"load-pool", pool}), QStringList{"ok: " + pool + "/network.dat"});
+            }
+        } else {
+            EXPECT_EQ(deployed,
+                      (QStringList{"box: " + pool + " cannot be used to deploy Korvalt Pro Remote: " + layout.who +
+                                       " may not look into " + organisersHome +
+                                       ", so the players could not start kvremote or load the pool there.\\n\\nTo let "
+                                       "them through, run " +
+                                       layout.mend + ", or choose another folder.",
+                                   "failed"}));
+            EXPECT_EQ(test::FolderEntries(pool), QStringList());
+        }
+        if (layout.homeGroup != kPlayers && !layout.groupMayPass) {
+            // The players' program installed elsewhere, given the folder.
+            EXPECT_EQ(Finish(*StartAs(Player(kBob), {"remote-start", pool}), {"remote-start", pool}),
+                      (QStringList{"box: The pool in " + pool + " cannot be reached: you may not look into " +
+                                       organisersHome + ".\\n\\nPlease tell the pool's organiser.",
+                                   "failed: no pool copy"}));
+        }
+        if (layout.groupMayPass) {
+            const QByteArray command = "setfacl -b '" + QFile::encodeName(organisersHome) + "'";
+            ASSERT_EQ(::system(command.constData()), 0) << command.constData();
+        }
+    }
+}
+
 // A pool folder a player made inside the shared folder is not the organiser's: it is refused by
-// its own name, and its maker is not sent to the organiser for it.
+// its own name (also where another player's link leads to it), and its maker is not sent to the
+// organiser for it.
 TEST_F(SharedFolderTest, APoolFolderAPlayerMadeInTheSharedFolderIsTheOneRefused) {
     MakeNetworkFolder();
     ASSERT_EQ(Run(kOrganiserUser, {"deploy", Pool(), net}).last(), "ok");
@@ -1233,9 +1445,55 @@ TEST_F(SharedFolderTest, APoolFolderAPlayerMadeInTheSharedFolderIsTheOneRefused)
                           "it.  Please tell the pool's organiser.";
     EXPECT_EQ(Run(Player(kBob), {"load-pool", fake}), (QStringList{toBob, "failed"}));
     EXPECT_EQ(Run(Player(kBob), {"submit", Pool(), fake, "Bob"}), (QStringList{toBob, "failed"}));
+    // Reached through Bob's own link, the folder refused is still named where it lies.
+    const QString link = dir.path() + "/home-" + QString::number(kBob) + "/office";
+    ASSERT_EQ(Run(Player(kBob), {"link", fake, link}).last(), "ok");
+    EXPECT_EQ(Run(Player(kBob), {"load-pool", link}),
+              (QStringList{"box: The pool in " + link + " is not used: " + fake + " (where " + link +
+                               " leads) belongs to kvann but lies in " + srv +
+                               ", which belongs to kvorganiser.\\n\\nAnother user could have put a pool, a message "
+                               "or a program of their own there, so nothing is read from that folder and no entry is "
+                               "written to it.  Please tell the pool's organiser.",
+                           "failed"}));
     EXPECT_EQ(test::FolderEntries(fake), QStringList{"network.dat"});
     // The organiser's own folder serves them both.
     EXPECT_EQ(Run(Player(kBob), {"load-pool", net}), QStringList{"ok: " + Net("network.dat")});
+}
+
+// A folder Deploy via Network makes has the mode the guide gives, 3775, wherever it is made and
+// whatever the organiser's umask: in a folder of the organiser's, and in a team folder of the
+// players' group that hands its group down, whether or not the organiser is in that group (a
+// chmod by an organiser outside the group would lose the set-group-ID bit).
+TEST_F(SharedFolderTest, AFolderDeployMakesHasTheGuidesMode) {
+    // Every user may add a folder there (whose own the sticky bit keeps it), and it hands down
+    // its group.
+    const QString team = dir.path() + "/team";
+    ASSERT_TRUE(QDir().mkpath(team));
+    ASSERT_EQ(::chown(QFile::encodeName(team).constData(), 0, kPlayers), 0);
+    Chmod(team, 03777);
+    const User inGroup{kOrganiser, kOrganiser, {kOrganiser, kPlayers}};
+    const User strictUmask{kOrganiser, kOrganiser, {kOrganiser}, 077};
+    const struct {
+        const char* name;
+        User organiser;
+        QString parent;
+        gid_t group;  // the group the folder takes
+    } cases[] = {
+        {"in the organiser's own folder", kOrganiserUser, dir.path() + "/srv", kOrganiser},
+        {"in the organiser's own folder, umask 077", strictUmask, dir.path() + "/srv", kOrganiser},
+        {"in the players' team folder, the organiser not in their group", kOrganiserUser, team, kPlayers},
+        {"in the players' team folder, the organiser in their group", inGroup, team, kPlayers},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString made = c.parent + "/pool" + QString::number(++n);
+        ASSERT_EQ(Run(c.organiser, {"mkfolder", made}).last(), "ok");
+        const struct stat st = Stat(made);
+        EXPECT_EQ(st.st_mode & 07777, GuidesMode());
+        EXPECT_EQ(st.st_uid, kOrganiser);
+        EXPECT_EQ(st.st_gid, c.group);
+    }
 }
 
 // Deploy via Network offers to create a missing folder only where the organiser may make it; a

@@ -17,8 +17,9 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName("kvremote");
     kv::remote::RemoteUserInterface ui;
     kv::remote::RemoteProgram::Options options;
-    // By the bytes of its name: a folder whose name is not UTF-8 is reached through the link it
-    // was started by, or said to be out of reach.
+    // The folder that holds the program's file, by what it is: one whose name is not UTF-8 is
+    // reached through a name it was started by that reaches that very folder, or said to be out of
+    // reach.
     options.executableFolder = kv::RunningProgramFolder(&options.unnamableFolder);
     kv::remote::RemoteProgram program(ui, options);
     // The platform's command line after the program's name, as one text.

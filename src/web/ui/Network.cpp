@@ -310,8 +310,19 @@ void Network::ShowMessageWindow() {
 
 void Network::UseNetworkerClicked(bool checked) {
     if (loading_) return;
-    if (checked) TurnOn();
-    else TurnOff();
+    if (checked) {
+        TurnOn();
+        return;
+    }
+    // Entries still pending would vanish from the window: the organiser is told which, and may
+    // keep deployment on.
+    const QString pending = PendingEntriesWarning(entries_, NetworkFolder());
+    if (!pending.isEmpty() &&
+        ctx_.iface.Ask(pending, BoxButtons::YesNo, BoxIcon::Warning, "Deploy via Network", MsgNo) != MsgYes) {
+        UseNetworker->setChecked(true);
+        return;
+    }
+    TurnOff();
 }
 
 void Network::StopTurningOn() {

@@ -25,6 +25,12 @@
 //     submit <pool> <folder> <id>       the Pick Sheet Wizard's save in network mode
 //     load-pool <folder>                the start-up's load of the pool copy beside the program
 //     remote-message <folder>           From the Administrator's read of NETWORK.MSG
+//     remote-start [<argument>]         the start-up as kvremote runs it: its own folder from the
+//                                       file running (a copy of the actor standing for kvremote),
+//                                       the argument as its command line; the pool it loaded and
+//                                       the pool's name
+//     remote-submit <id>                that start-up without an argument, then the Pick Sheet
+//                                       Wizard's submit in the mode the load gave
 //   any user's desktop:
 //     start <program> <markers> [<plugin folder>]
 //                                       starts a program in a session that makes Qt ask for
@@ -64,6 +70,7 @@
 #include "core/AppContext.h"
 #include "core/PoolFile.h"
 #include "core/RemotePicksFile.h"
+#include "platform/Paths.h"
 #include "remote/RemotePicksFile.h"
 #include "remote/RemotePool.h"
 #include "remote/RemoteStartup.h"
@@ -223,6 +230,33 @@ int main(int argc, char** argv) {
         if (state.PoolPath.isEmpty()) return Outcome(false, "no pool copy");
         const bool ok = kv::remote::LoadRemotePool(ctx, state);
         return Outcome(ok, ok ? state.PoolPath : QString());
+    }
+    if (action == "remote-start" || action == "remote-submit") {
+        // As kvremote's main and start-up: the folder of the file running, then the plan.
+        QByteArray unnamable;
+        const QString executableFolder = kv::RunningProgramFolder(&unnamable);
+        const kv::remote::StartupPlan plan =
+            kv::remote::PlanStartup(executableFolder, action == "remote-start" ? arg(1) : QString(), unnamable);
+        if (plan.refused) ctx.iface.ShowStartupError(kv::remote::RefusedArgumentText());
+        if (!plan.unusable.isEmpty()) ctx.iface.ShowMessage(plan.unusable);
+        kv::remote::RemoteState state;
+        state.ProgramFolder = plan.programFolder;
+        state.PoolPath = plan.poolPath;
+        state.IniPath = QDir::homePath() + "/.config/Korvalt/kvremote.ini";
+        state.DocumentsFolder = Folder(QDir::homePath());
+        if (state.PoolPath.isEmpty()) return Outcome(false, "no pool copy");
+        if (!kv::remote::LoadRemotePool(ctx, state)) return Outcome(false);
+        if (action == "remote-start")
+            return Outcome(true, state.PoolPath + ": " + ctx.pool.Setup.TourneyName.Trimmed());
+        kv::PlayerRecord entry;
+        entry.PlayerID.Set(arg(1));
+        entry.Picks = ctx.pool.Setup.DefaultPicks;
+        kv::remote::SavePicksRequest request;
+        request.mode = state.RemoteMode;
+        request.programFolder = state.ProgramFolder;
+        request.bytes = kv::RemotePicksFileBytes(entry, ctx.pool.Setup, QDateTime::currentDateTime());
+        const std::optional<QString> path = kv::remote::SavePicks(ctx.iface, request);
+        return Outcome(path.has_value(), path.value_or(QString()));
     }
     if (action == "remote-message") {
         kv::remote::RemoteState state;
