@@ -1,5 +1,6 @@
 #include "web/Deployment.h"
 
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <thread>
 
 #include "core/AppContext.h"
 #include "core/BracketState.h"
@@ -135,11 +137,20 @@ bool MakeNetworkFolder(AppContext& ctx, const QString& path) {
     // Players add their entries here: group write, and the sticky bit keeps anyone but the owner
     // of the folder from removing or renaming another player's file; new files keep the folder's
     // group (set-group-ID). Made so at once, whatever the umask: a folder that takes the group of
-    // a set-group-ID parent the organiser is not in would lose its set-group-ID bit to a chmod.
-    const mode_t umask = ::umask(0);
-    const int made = ::mkdir(name.constData(), 01775);
-    const int code = errno;
-    ::umask(umask);
+    // a set-group-ID parent the organiser is not in would lose its set-group-ID bit to a chmod. The
+    // umask is the whole program's, so it is cleared only on a thread of its own file-system
+    // attributes: the program's other threads go on creating files under the user's umask.
+    int made = -1;
+    int code = 0;
+    std::thread([&] {
+        if (::unshare(CLONE_FS) != 0) {
+            code = errno;
+            return;
+        }
+        ::umask(0);
+        made = ::mkdir(name.constData(), 01775);
+        code = errno;
+    }).join();
     if (made != 0) {
         // Only the last level is made: a missing part of the path is a path not found.
         const CopyError error =
