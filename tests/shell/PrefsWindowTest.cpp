@@ -328,6 +328,30 @@ TEST_F(PrefsWindowTest, ProgramBrowseTakesOnlyAProgram) {
     EXPECT_EQ(Ctx().settings.CustomTextEditor, program);
 }
 
+// A stored program path longer than any the system opens is not shown cut: the box says why and
+// stays empty, and OK stores it again as it was unless another path was put in its place.
+TEST_F(PrefsWindowTest, AStoredPathTooLongToShowIsKeptUnlessReplaced) {
+    const QString longBrowser = "/opt/" + QString(4200, QLatin1Char('b'));
+    const QString longEditor = "/opt/" + QString(4200, QLatin1Char('e'));
+    StoreSetting("Custom Browser", longBrowser);
+    StoreSetting("Custom Text Editor", longEditor);
+    Start();
+    Open([](Prefs& p) {
+        EXPECT_EQ(p.TXT_Browser->text(), "");
+        EXPECT_EQ(p.TXT_TextEditor->text(), "");
+        Tab(p, 2);
+        p.TXT_TextEditor->setText("/usr/bin/vi");
+        Ok(p);
+    });
+    const QStringList boxes = ui.BoxTexts();
+    ASSERT_EQ(boxes.size(), 2);
+    EXPECT_TRUE(boxes[0].contains(longBrowser) && boxes[0].contains("4205 characters long")) << boxes[0].toStdString();
+    EXPECT_TRUE(boxes[1].contains(longEditor)) << boxes[1].toStdString();
+    EXPECT_EQ(Ctx().settings.CustomBrowser, longBrowser);
+    EXPECT_EQ(Ctx().settings.CustomTextEditor, "/usr/bin/vi");
+    ui.ExpectQueuesEmpty();
+}
+
 TEST_F(PrefsWindowTest, ChangedCarryForwardRecoloursTheLastPlayersPicks) {
     test::FakeUserInterface quiet;
     AppContext other(quiet);

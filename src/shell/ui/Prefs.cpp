@@ -404,7 +404,7 @@ void Prefs::LoadPrefs() {
     RB_GridImage->setChecked(s.BackgroundStyle == "I");
     RB_GridDefault->setChecked(s.BackgroundStyle != "C" && s.BackgroundStyle != "I");
     SetSwatch(ColourFromWindowsNumber(s.BackgroundColor));
-    PutPathInBox(TXT_BackgroundImage, s.BackgroundImage.trimmed());
+    LoadPath(TXT_BackgroundImage, s.BackgroundImage.trimmed());
 
     const int pointerPosition = [&] {
         for (int i = 0; i < 6; ++i)
@@ -435,14 +435,14 @@ void Prefs::LoadPrefs() {
 
     RB_DefaultBrowser->setChecked(s.BrowserType == "D");
     RB_CustomBrowser->setChecked(s.BrowserType != "D");
-    PutPathInBox(TXT_Browser, s.CustomBrowser.trimmed());
+    LoadPath(TXT_Browser, s.CustomBrowser.trimmed());
     LoadWhenY(C_DisplayPrintit, s.DisplayReportSelection);
     LoadPosition(CB_ReportDefault, s.ReportDefault);
     LoadWhenY(C_DisplayPrinter, s.DisplayPrinterSetup);
     LoadPosition(CB_WebDisplay, s.WebDisplay);
     RB_DefaultTextEditor->setChecked(s.TextEditorType == "D");
     RB_CustomTextEditor->setChecked(s.TextEditorType != "D");
-    PutPathInBox(TXT_TextEditor, s.CustomTextEditor.trimmed());
+    LoadPath(TXT_TextEditor, s.CustomTextEditor.trimmed());
     LoadUnlessN(Autosave, s.Autosave);
     AutoSavePlayers->setText(s.AutosavePlayers.trimmed());
     AutoSavePlayers->setEnabled(Autosave->isChecked());
@@ -470,7 +470,7 @@ void Prefs::SavePrefs() {
 
     s.BackgroundStyle = RB_GridColor->isChecked() ? "C" : RB_GridImage->isChecked() ? "I" : "D";
     s.BackgroundColor = WindowsColourNumber(gridColour_);
-    s.BackgroundImage = TXT_BackgroundImage->text();
+    s.BackgroundImage = PathToStore(TXT_BackgroundImage, s.BackgroundImage);
 
     if (CB_Pointer->currentIndex() >= 0) s.Pointer = QString::number(kPointerNumbers[CB_Pointer->currentIndex()]);
     PointerFileChanged = s.MouseIcon.trimmed().compare(PointerFile.trimmed(), Qt::CaseInsensitive) != 0;
@@ -494,13 +494,13 @@ void Prefs::SavePrefs() {
     s.BracketDoesNotFit = Stored(C_WarnBracketFit);
 
     s.BrowserType = RB_DefaultBrowser->isChecked() ? "D" : "C";
-    s.CustomBrowser = TXT_Browser->text();
+    s.CustomBrowser = PathToStore(TXT_Browser, s.CustomBrowser);
     s.DisplayReportSelection = Stored(C_DisplayPrintit);
     StorePosition(CB_ReportDefault, s.ReportDefault);
     s.DisplayPrinterSetup = Stored(C_DisplayPrinter);
     StorePosition(CB_WebDisplay, s.WebDisplay);
     s.TextEditorType = RB_DefaultTextEditor->isChecked() ? "D" : "C";
-    s.CustomTextEditor = TXT_TextEditor->text();
+    s.CustomTextEditor = PathToStore(TXT_TextEditor, s.CustomTextEditor);
     s.Autosave = Stored(Autosave);
     s.AutosavePlayers = AutoSavePlayers->text().trimmed();
     StorePosition(MailType, s.MailType);
@@ -522,6 +522,16 @@ bool Prefs::Refuse(const QString& message, QLineEdit* box) {
     box->setFocus();
     box->selectAll();
     return false;
+}
+
+void Prefs::LoadPath(QLineEdit* box, const QString& stored) {
+    if (PutPathInBox(box, stored)) return;
+    unshownPaths_.append(box);
+    connect(box, &QLineEdit::textChanged, this, [this, box] { unshownPaths_.removeAll(box); });
+}
+
+QString Prefs::PathToStore(QLineEdit* box, const QString& stored) const {
+    return unshownPaths_.contains(box) ? stored : box->text();
 }
 
 bool Prefs::ValidatePrefs() {

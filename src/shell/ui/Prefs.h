@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QDialog>
+#include <QList>
 #include <QPixmap>
 #include <functional>
 
@@ -136,6 +137,10 @@ private:
     void SetSwatch(const QColor& colour);
     void LoadPointerPicture(const QString& path);
     bool Refuse(const QString& message, QLineEdit* box);
+    // A stored path is shown whole or not at all (the box says why); one the box could not show
+    // is stored again as it was, unless the user put another path in its place.
+    void LoadPath(QLineEdit* box, const QString& stored);
+    QString PathToStore(QLineEdit* box, const QString& stored) const;
 
     AppContext& ctx_;
     PrefsHooks hooks_;
@@ -144,6 +149,7 @@ private:
     int shown_ = 0;
     QColor gridColour_;
     QPixmap customPicture_;
+    QList<QLineEdit*> unshownPaths_;
 };
 
 }  // namespace kv
