@@ -537,10 +537,9 @@ PathRefusal ExplainPathRefusal(const QString& folder, const PathCheck& check, st
     if (check.fault == PathFault::LinkOfOther) return refusal;
     // The folder the path reaches, where it really lies, when the fault lies above it.
     const QString given = FolderWithoutSeparator(folder);
-    char* resolved = ::realpath(QFile::encodeName(given).constData(), nullptr);
+    const std::optional<QByteArray> resolved = RealPathOf(QFile::encodeName(given));
     if (!resolved) return refusal;
-    const QByteArray reached(resolved);
-    std::free(resolved);
+    const QByteArray& reached = *resolved;
     struct stat end {};
     struct stat fault {};
     if (::stat(reached.constData(), &end) != 0 || ::stat(check.native.constData(), &fault) != 0 ||
@@ -650,6 +649,14 @@ QString ShownName(const QByteArray& bytes) {
         ++at;
     }
     return shown;
+}
+
+std::optional<QByteArray> RealPathOf(const QByteArray& path) {
+    char* resolved = ::realpath(path.constData(), nullptr);
+    if (!resolved) return std::nullopt;
+    QByteArray real(resolved);
+    std::free(resolved);
+    return real;
 }
 
 bool SameFileOrFolder(const struct stat& a, const struct stat& b) {

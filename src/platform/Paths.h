@@ -161,6 +161,10 @@ QString FolderNameOf(const QByteArray& folder, PathCheck* unnamable = nullptr);
 // ("a/./b" is "a/b"), still reaches that very folder; "" when none does.
 QString NameReaching(const QList<QByteArray>& candidates, const struct stat& folder);
 
+// The path with every link followed and "." and ".." taken, as the file system holds its names;
+// none when a name on the way is missing or cannot be reached.
+std::optional<QByteArray> RealPathOf(const QByteArray& path);
+
 // A name or path as the file system holds it, for a message: UTF-8 as it stands, each byte that
 // is not part of UTF-8 text as \xNN ("/srv/lat\xE9").
 QString ShownName(const QByteArray& bytes);

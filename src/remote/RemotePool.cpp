@@ -9,7 +9,6 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <algorithm>
-#include <cstdlib>
 #include <memory>
 
 #include "core/AppContext.h"
@@ -109,10 +108,9 @@ namespace {
 bool LinkedFolderUsable(Interface& iface, const QFileInfo& copy) {
     if (!copy.isSymLink()) return true;
     const QByteArray path = QFile::encodeName(copy.absoluteFilePath());
-    char* resolved = ::realpath(path.constData(), nullptr);
+    const std::optional<QByteArray> resolved = RealPathOf(path);
     if (!resolved) return true;  // a link to nothing is refused as a link when it is read
-    const QByteArray target = ParentFolderOf(QByteArray(resolved));
-    std::free(resolved);
+    const QByteArray target = ParentFolderOf(*resolved);
     struct stat folder {};
     if (::stat(target.constData(), &folder) != 0) return true;
     if (SameFileOrFolder(QFile::encodeName(copy.absolutePath()), folder)) return true;

@@ -100,11 +100,7 @@ QString AsSetting(const QString& folder) {
 // exist): a name decoding made up would be the same for copies in other folders.
 QByteArray CopyPlace(const QString& poolPath) {
     const QByteArray given = QFile::encodeName(QFileInfo(poolPath.trimmed()).absoluteFilePath());
-    char* resolved = ::realpath(given.constData(), nullptr);
-    if (!resolved) return given;
-    const QByteArray place(resolved);
-    std::free(resolved);
-    return place;
+    return RealPathOf(given).value_or(given);
 }
 
 }  // namespace
