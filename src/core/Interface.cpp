@@ -5,8 +5,8 @@
 #include <QStandardPaths>
 
 #include "core/LineEnds.h"
+#include "platform/DataFolders.h"
 #include "platform/Launcher.h"
-#include "platform/Paths.h"
 
 namespace kv {
 

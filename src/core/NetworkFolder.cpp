@@ -13,6 +13,7 @@
 #include "core/PoolFile.h"
 #include "core/PoolImage.h"
 #include "core/SetupRecord.h"
+#include "platform/PathNames.h"
 #include "platform/SafeFile.h"
 
 namespace kv {

@@ -7,7 +7,7 @@
 #include "core/BracketCodes.h"
 #include "core/FolderNames.h"
 #include "core/Pool.h"
-#include "platform/Paths.h"
+#include "platform/DataFolders.h"
 
 namespace kv {
 

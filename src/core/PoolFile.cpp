@@ -15,6 +15,7 @@
 #include "core/ScoringServices.h"
 #include "core/Templates.h"
 #include "core/WindowsPaths.h"
+#include "platform/ProgramFolder.h"
 #include "platform/SafeFile.h"
 #include "platform/SecretStore.h"
 

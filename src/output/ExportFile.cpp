@@ -9,7 +9,7 @@
 #include "core/FolderNames.h"
 #include "core/PaperRun.h"
 #include "core/PoolDefaults.h"
-#include "platform/Paths.h"
+#include "platform/DataFolders.h"
 
 namespace kv {
 

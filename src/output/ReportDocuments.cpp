@@ -11,7 +11,7 @@
 #include "core/LineEnds.h"
 #include "output/PageSetupPreferences.h"
 #include "output/PaperReport.h"
-#include "platform/Paths.h"
+#include "platform/PathNames.h"
 
 namespace kv {
 

@@ -15,7 +15,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "platform/Paths.h"
+#include "platform/DataFolders.h"
 
 namespace kv {
 

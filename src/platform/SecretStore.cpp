@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include "platform/Paths.h"
+#include "platform/DataFolders.h"
 #include "platform/PrivateProfile.h"
 
 namespace kv {

@@ -17,6 +17,8 @@
 #include "core/FileErrors.h"
 #include "core/LineEnds.h"
 #include "core/PoolImage.h"
+#include "platform/PathNames.h"
+#include "platform/PathText.h"
 #include "platform/PrivateProfile.h"
 #include "platform/SafeFile.h"
 #include "remote/RemoteStartup.h"

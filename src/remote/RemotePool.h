@@ -2,7 +2,8 @@
 
 #include <QString>
 
-#include "platform/Paths.h"
+#include "core/PathRefusals.h"
+#include "platform/FolderWalk.h"
 #include "remote/RemoteState.h"
 
 namespace kv {

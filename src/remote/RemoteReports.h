@@ -3,7 +3,7 @@
 #include <QString>
 #include <optional>
 
-#include "platform/Paths.h"
+#include "platform/FolderWalk.h"
 #include "remote/RemoteCommands.h"
 #include "remote/RemoteState.h"
 #include "reports/ReportEngine.h"

@@ -8,7 +8,9 @@
 #include <cerrno>
 
 #include "core/Interface.h"
-#include "platform/Paths.h"
+#include "platform/FolderTrust.h"
+#include "platform/FolderWalk.h"
+#include "platform/PathNames.h"
 #include "remote/RemotePool.h"
 
 namespace kv::remote {

@@ -5,7 +5,8 @@
 #include "core/Cp1252.h"
 #include "core/FileErrors.h"
 #include "core/Interface.h"
-#include "platform/Paths.h"
+#include "platform/DataFolders.h"
+#include "platform/PathNames.h"
 #include "platform/SafeFile.h"
 
 namespace kv {

@@ -18,7 +18,7 @@
 #include "core/PoolFile.h"
 #include "core/PoolImage.h"
 #include "core/WindowsPaths.h"
-#include "platform/Paths.h"
+#include "platform/PathNames.h"
 #include "upgrade/RecordConversion.h"
 #include "upgrade/ReportConversion.h"
 #include "upgrade/SetupConversion.h"

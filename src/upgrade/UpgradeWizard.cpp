@@ -8,7 +8,7 @@
 #include "core/Interface.h"
 #include "core/LineEnds.h"
 #include "core/SetupRecord.h"
-#include "platform/Paths.h"
+#include "platform/PathNames.h"
 #include "platform/SafeFile.h"
 #include "upgrade/ConvertFile.h"
 #include "upgrade/WizardBoxes.h"

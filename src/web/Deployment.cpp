@@ -17,9 +17,13 @@
 #include "core/FileErrors.h"
 #include "core/LineEnds.h"
 #include "core/NetworkFolder.h"
+#include "core/PathRefusals.h"
 #include "core/PoolDefaults.h"
 #include "core/PoolFile.h"
 #include "core/PoolImage.h"
+#include "platform/FolderTrust.h"
+#include "platform/FolderWalk.h"
+#include "platform/ProgramFolder.h"
 #include "platform/SafeFile.h"
 
 namespace kv {

@@ -7,7 +7,8 @@
 
 #include "core/FileErrors.h"
 #include "core/PoolDefaults.h"
-#include "platform/Paths.h"
+#include "platform/PathNames.h"
+#include "platform/PlayersReach.h"
 #include "platform/SafeFile.h"
 
 class QObject;
@@ -32,7 +33,7 @@ inline constexpr int kNetworkFolderWidth = 100;
 
 // Folder rules of NetworkFolder and the pick disk folder, which end with one "/" ("/" itself
 // plays the drive root).
-// (FolderWithoutSeparator, platform/Paths.h, gives the folder as it is looked up and shown.)
+// (FolderWithoutSeparator, platform/PathNames.h, gives the folder as it is looked up and shown.)
 bool IsRootFolder(const QString& folder);
 // A chosen folder as stored: "/" stays, anything else gets one "/" at the end.
 QString FolderWithSeparator(const QString& folder);

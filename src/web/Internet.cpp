@@ -9,7 +9,8 @@
 #include "core/AppContext.h"
 #include "core/Cp1252.h"
 #include "core/LineEnds.h"
-#include "platform/Paths.h"
+#include "platform/DataFolders.h"
+#include "platform/PathNames.h"
 #include "platform/SafeFile.h"
 #include "web/HostedService.h"
 

@@ -12,7 +12,7 @@
 #include "core/EntryPage.h"
 #include "core/FileErrors.h"
 #include "core/LineEnds.h"
-#include "platform/Paths.h"
+#include "platform/DataFolders.h"
 #include "platform/SafeFile.h"
 
 namespace kv {

@@ -14,7 +14,6 @@
 #include "board/ui/BoardWidget.h"
 #include "board/ui/PlayerView.h"
 #include "core/AppContext.h"
-#include "platform/Paths.h"
 
 namespace kv {
 namespace {

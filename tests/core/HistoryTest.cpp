@@ -7,7 +7,7 @@
 #include "TestSupport.h"
 #include "core/AppContext.h"
 #include "core/History.h"
-#include "platform/Paths.h"
+#include "platform/DataFolders.h"
 
 namespace kv {
 namespace {

@@ -9,7 +9,7 @@
 #include "TestSupport.h"
 #include "core/AppContext.h"
 #include "core/Interface.h"
-#include "platform/Paths.h"
+#include "platform/DataFolders.h"
 
 namespace kv {
 namespace {

@@ -20,7 +20,7 @@
 #include "core/ReportLayoutEdits.h"
 #include "core/ScoringServices.h"
 #include "core/Templates.h"
-#include "platform/Paths.h"
+#include "platform/DataFolders.h"
 #include "platform/SafeFile.h"
 #include "platform/SecretStore.h"
 

@@ -7,7 +7,6 @@
 #include "core/ReportRecord.h"
 #include "core/SetupRecord.h"
 #include "core/WindowsPaths.h"
-#include "platform/Paths.h"
 
 namespace kv {
 namespace {

@@ -14,7 +14,12 @@
 
 #include "OtherUsers.h"
 #include "TestSupport.h"
-#include "platform/Paths.h"
+#include "core/PathRefusals.h"
+#include "platform/AccountLists.h"
+#include "platform/DataFolders.h"
+#include "platform/FolderTrust.h"
+#include "platform/FolderWalk.h"
+#include "platform/PathNames.h"
 
 namespace kv {
 namespace {

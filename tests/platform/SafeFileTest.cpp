@@ -13,7 +13,7 @@
 #include <functional>
 
 #include "TestSupport.h"
-#include "platform/Paths.h"
+#include "platform/DataFolders.h"
 #include "platform/SafeFile.h"
 
 namespace kv {

@@ -7,7 +7,6 @@
 #include "TestSupport.h"
 #include "core/AppContext.h"
 #include "core/PoolDefaults.h"
-#include "platform/Paths.h"
 #include "reports/ReportFiles.h"
 #include "scoring/ScoringContext.h"
 

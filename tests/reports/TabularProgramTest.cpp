@@ -10,7 +10,7 @@
 #include "ToolProgramFixture.h"
 #include "core/Cp1252.h"
 #include "core/History.h"
-#include "platform/Paths.h"
+#include "platform/DataFolders.h"
 #include "shell/ui/Program.h"
 
 namespace kv {

@@ -5,7 +5,7 @@
 #include "core/PoolDefaults.h"
 #include "core/PoolFile.h"
 #include "core/ReportLayoutEdits.h"
-#include "platform/Paths.h"
+#include "platform/DataFolders.h"
 #include "scoring/ScoringRules.h"
 #include "setup/GeneralOptions.h"
 #include "setup/OptionsRounds.h"

@@ -13,7 +13,7 @@
 #include "board/ui/BoardWidget.h"
 #include "board/ui/PlayerView.h"
 #include "core/PoolFile.h"
-#include "platform/Paths.h"
+#include "platform/DataFolders.h"
 #include "shell/HistoryEditor.h"
 #include "shell/ui/History.h"
 #include "shell/ui/ToolCommands.h"

@@ -21,7 +21,7 @@
 #include "board/ui/BoardWidget.h"
 #include "core/AppContext.h"
 #include "core/PoolFile.h"
-#include "platform/Paths.h"
+#include "platform/DataFolders.h"
 #include "shell/Preferences.h"
 #include "shell/ui/Program.h"
 #include "shell/ui/SmallWindows.h"

@@ -14,7 +14,7 @@
 #include "core/AppContext.h"
 #include "core/PoolDefaults.h"
 #include "core/PoolFile.h"
-#include "platform/Paths.h"
+#include "platform/PathNames.h"
 #include "upgrade/ConvertFile.h"
 #include "upgrade/ReportConversion.h"
 #include "upgrade/UpgradeWizard.h"

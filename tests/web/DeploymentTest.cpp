@@ -14,6 +14,7 @@
 #include "core/AppContext.h"
 #include "core/PoolImage.h"
 #include "core/ReportLayoutEdits.h"
+#include "platform/PathNames.h"
 #include "web/Deployment.h"
 
 namespace kv {

@@ -4,7 +4,7 @@
 #include "WebFixture.h"
 #include "core/PoolFile.h"
 #include "core/PoolImage.h"
-#include "platform/Paths.h"
+#include "platform/DataFolders.h"
 #include "web/Downloads.h"
 
 namespace kv {

@@ -1,7 +1,7 @@
 #include <QFile>
 
 #include "WebFixture.h"
-#include "platform/Paths.h"
+#include "platform/DataFolders.h"
 
 namespace kv {
 namespace {

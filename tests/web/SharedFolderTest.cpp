@@ -29,7 +29,7 @@
 #include "core/PoolFile.h"
 #include "core/RemotePicksFile.h"
 #include "core/TemplateRecord.h"
-#include "platform/Paths.h"
+#include "platform/PathNames.h"
 
 namespace kv {
 namespace {

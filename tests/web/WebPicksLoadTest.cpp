@@ -8,7 +8,7 @@
 #include "core/AppContext.h"
 #include "core/Cp1252.h"
 #include "core/EntryPage.h"
-#include "platform/Paths.h"
+#include "platform/DataFolders.h"
 #include "web/WebPicksLoad.h"
 
 namespace kv {

@@ -8,7 +8,7 @@
 #include "core/ui/Icons.h"
 #include "core/ui/QtUserInterface.h"
 #include "core/ui/TextBoxes.h"
-#include "platform/Paths.h"
+#include "platform/DataFolders.h"
 #include "platform/ToolkitPaths.h"
 #include "upgrade/ui/frmWizard.h"
 

@@ -6,7 +6,8 @@
 #include "core/BracketState.h"
 #include "core/PoolFile.h"
 #include "core/ScoringServices.h"
-#include "platform/Paths.h"
+#include "platform/DataFolders.h"
+#include "platform/PathNames.h"
 #include "platform/SafeFile.h"
 
 namespace kv::remote {

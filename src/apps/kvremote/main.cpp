@@ -3,7 +3,7 @@
 
 #include "core/ui/Icons.h"
 #include "core/ui/TextBoxes.h"
-#include "platform/Paths.h"
+#include "platform/ProgramFolder.h"
 #include "platform/ToolkitPaths.h"
 #include "remote/ui/RemoteProgram.h"
 #include "remote/ui/RemoteUserInterface.h"

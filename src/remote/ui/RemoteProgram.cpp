@@ -10,7 +10,7 @@
 #include <exception>
 
 #include "core/FileErrors.h"
-#include "platform/Paths.h"
+#include "platform/DataFolders.h"
 #include "remote/RemotePool.h"
 #include "remote/RemoteStartup.h"
 #include "remote/ui/InfoWindows.h"

@@ -29,7 +29,7 @@
 #include "core/ui/HelpKey.h"
 #include "core/ui/QtUserInterface.h"
 #include "core/ui/TextBoxes.h"
-#include "platform/Paths.h"
+#include "platform/DataFolders.h"
 #include "scoring/ScoringRules.h"
 #include "setup/MiniPool.h"
 #include "setup/OptionsRounds.h"

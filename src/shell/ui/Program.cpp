@@ -33,7 +33,7 @@
 #include "output/ReportDocuments.h"
 #include "output/ui/ReportPreview.h"
 #include "output/ui/frmText.h"
-#include "platform/Paths.h"
+#include "platform/DataFolders.h"
 #include "platform/SafeFile.h"
 #include "platform/SecretStore.h"
 #include "reportoptions/ui/frmPage.h"

@@ -21,7 +21,7 @@
 #include "core/AppContext.h"
 #include "core/ui/HelpKey.h"
 #include "core/ui/Icons.h"
-#include "platform/Paths.h"
+#include "platform/DataFolders.h"
 
 namespace kv {
 

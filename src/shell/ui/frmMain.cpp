@@ -31,7 +31,7 @@
 #include "core/AppContext.h"
 #include "core/PoolFile.h"
 #include "core/ui/Icons.h"
-#include "platform/Paths.h"
+#include "platform/DataFolders.h"
 #include "shell/PoolCommands.h"
 #include "shell/Startup.h"
 #include "shell/ui/SmallWindows.h"

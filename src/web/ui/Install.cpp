@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "core/AppContext.h"
+#include "platform/PathNames.h"
 
 namespace kv {
 

@@ -20,6 +20,7 @@
 #include "core/NetworkFolder.h"
 #include "core/ui/HelpKey.h"
 #include "core/ui/NamedButton.h"
+#include "platform/PathNames.h"
 #include "web/Deployment.h"
 #include "web/ui/Browser.h"
 #include "web/ui/Install.h"

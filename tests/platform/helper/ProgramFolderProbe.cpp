@@ -3,7 +3,7 @@
 // second the folder's bytes in hexadecimal where it has no name the program can use.
 #include <cstdio>
 
-#include "platform/Paths.h"
+#include "platform/ProgramFolder.h"
 
 int main() {
     QByteArray unnamable;

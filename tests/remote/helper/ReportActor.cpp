@@ -17,7 +17,7 @@
 
 #include "SilentUserInterface.h"
 #include "core/AppContext.h"
-#include "platform/Paths.h"
+#include "platform/DataFolders.h"
 #include "remote/RemotePool.h"
 #include "remote/RemoteReports.h"
 #include "remote/RemoteStartup.h"

@@ -70,7 +70,7 @@
 #include "core/AppContext.h"
 #include "core/PoolFile.h"
 #include "core/RemotePicksFile.h"
-#include "platform/Paths.h"
+#include "platform/ProgramFolder.h"
 #include "remote/RemotePicksFile.h"
 #include "remote/RemotePool.h"
 #include "remote/RemoteStartup.h"

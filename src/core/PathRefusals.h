@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+#include "platform/FolderWalk.h"
+
+namespace kv {
+
+// Why the check failed, as a clause naming the name and its owner ("/srv/team belongs to mallory
+// and ..."), for a message that says which folder cannot be used; "" when it passed.
+QString PathFaultText(const PathCheck& check);
+
+// Why the pool's folder at the end of a path is refused, as the one clause both programs' messages
+// give: the fault as PathFaultText words it, with, for a folder others may write, whose it is (for
+// the user's own that lacks only the sticky bit, the command that mends it). Where the fault lies
+// above the folder the path reaches (links followed by the bytes of their names), that folder is
+// named where it really lies ("/srv/team/pool (where /home/ann/pool leads)") and whose it is: "...
+// belongs to ann but lies in /srv/team, which belongs to bob" when the fault is another user's
+// folder above it, else, when it is not the organiser's, "; ... belongs to ann now" (another user
+// could have put it in the pool's place). organiser: the user running the pool manager; none for
+// the players' program, which takes the folder's owner for its organiser.
+struct PathRefusal {
+    QString clause;
+    // The folder the path reaches is the user's own, in a folder of another user's.
+    bool ownFolderInOthers = false;
+};
+PathRefusal ExplainPathRefusal(const QString& folder, const PathCheck& check, std::optional<uint> organiser);
+
+}  // namespace kv

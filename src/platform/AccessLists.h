@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+#include <optional>
+#include <vector>
+
+#include "platform/AccountLists.h"
+
+struct stat;
+
+namespace kv {
+
+// Who else may write a folder that fails as WritableByOthers.
+struct OtherWriters {
+    enum class Route {
+        OthersRight,     // the others' write right
+        Group,           // its group's write right
+        ListedUser,      // an access control list's entry for a user
+        ListedGroup,     // an access control list's entry for a group
+        UnreadableList,  // an access control list that cannot be read, behind the group's right
+    };
+    Route route = Route::OthersRight;
+    uint id = 0;                     // the user or group
+    QString name;                    // its name as the account lists give it (else its number)
+    QString member;                  // Group and ListedGroup: an account of another user in the group, "" when
+                                     // the account lists do not know the group
+    bool memberIsNoAccount = false;  // member is a name the group lists that no account has
+    // member is the owner of the pool's folder, in the group with the user, who cannot tell them
+    // from another user who put a folder in its place (FolderTrust::alsoTrustedCertain)
+    bool memberSharesWithUser = false;
+};
+
+// The entries of a POSIX access control list, in the kernel's form of the extended attribute.
+struct AccessEntry {
+    quint16 tag;
+    quint16 perm;
+    quint32 id;
+};
+constexpr quint16 kAclUser = 0x02;
+constexpr quint16 kAclGroupObj = 0x04;
+constexpr quint16 kAclGroup = 0x08;
+constexpr quint16 kAclMask = 0x10;
+constexpr quint16 kAclOther = 0x20;
+constexpr quint16 kAclWrite = 0x02;
+
+enum class ListRead { None, Read, Unreadable };
+
+ListRead ReadAccessList(const QByteArray& path, std::vector<AccessEntry>& entries);
+
+// Who but the trusted users may write a folder, if anyone: the others' write right, its group's
+// when another user is in the group, or an entry of its access control list (each entry bounded by
+// the list's mask, which the group's bits show then).
+std::optional<OtherWriters> OthersWrite(const FolderTrust& trust, Accounts& accounts, const QByteArray& path,
+                                        const struct stat& st);
+
+// Whether an account may look into a folder (want: the read and search bits, as in a mode), by
+// its mode or by its access control list as the kernel reads them.
+bool Permits(const struct stat& st, const std::vector<AccessEntry>& list, const Accounts::Account& account,
+             quint16 want);
+
+}  // namespace kv

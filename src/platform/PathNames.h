@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+struct stat;
+
+namespace kv {
+
+// The one test of "the same file or folder": the same device and inode, whatever names reach
+// them. A name reaches a file when it leads to it, links followed; false when a name cannot be
+// looked at.
+bool SameFileOrFolder(const struct stat& a, const struct stat& b);
+bool SameFileOrFolder(const QByteArray& path, const struct stat& file);
+bool SameFileOrFolder(const QString& a, const QString& b);
+
+// The path with every link followed and "." and ".." taken, as the file system holds its names;
+// none when a name on the way is missing or cannot be reached.
+std::optional<QByteArray> RealPathOf(const QByteArray& path);
+
+// A name or path as the file system holds it, for a message: UTF-8 as it stands, each byte that
+// is not part of UTF-8 text as \xNN ("/srv/lat\xE9").
+QString ShownName(const QByteArray& bytes);
+
+// The folder that holds a folder given without a trailing "/": "/" for one in the root. The one
+// parent of the programs' paths, as text and as the file system holds them.
+QString ParentFolderOf(const QString& folder);
+QByteArray ParentFolderOf(const QByteArray& folder);
+// A folder as it is looked up and shown: without its trailing "/", but for "/" itself.
+QString FolderWithoutSeparator(const QString& folder);
+
+QString WithTrailingSeparator(const QString& folder);
+
+// The file name part of a path: what follows its last "/" or "\" (the whole path without one).
+QString FileNameFromPath(const QString& path);
+
+}  // namespace kv
