@@ -168,16 +168,15 @@ PlayersEntries CheckPlayersEntries(const QString& folder, const FolderTrust& tru
     if (players.Everyone()) {
         if (Permits(st, list, EveryoneElse(), kAddFiles)) return entries;
         entries.fault = PlayersEntries::Fault::NoPlayersGroup;
-        entries.mend = {GroupMend(shown, PlayersGroupAbove(ParentFolderOf(path), trust, accounts), trust, accounts,
-                                  !list.empty())};
+        entries.mend = {
+            GroupMend(shown, PlayersGroupAbove(ParentFolderOf(path), trust, accounts), trust, accounts, !list.empty())};
         return entries;
     }
     for (const Accounts::Account& player : players.members) {
         if (Permits(st, list, player, kAddFiles)) continue;
         entries.fault = PlayersEntries::Fault::MayNotAdd;
         entries.who = PlayerWords(player, players.group);
-        const QString command =
-            (list.empty() ? QString() : "setfacl -b " + shown + " && ") + "chmod 3775 " + shown;
+        const QString command = (list.empty() ? QString() : "setfacl -b " + shown + " && ") + "chmod 3775 " + shown;
         entries.mend = {{command, GroupMender(st.st_gid, players.group, trust)}};
         return entries;
     }
@@ -195,7 +194,7 @@ NewFolderGroup GroupOfNewFolder(const QString& folder, const FolderTrust& trust)
     result.inherited = st.st_mode & S_ISGID;
     // Outside a folder that hands its group down, the group the program runs with (the primary
     // group, unless changed by newgrp).
-    const uint gid = result.inherited                              ? st.st_gid
+    const uint gid = result.inherited                               ? st.st_gid
                      : trust.user == static_cast<uint>(::geteuid()) ? static_cast<uint>(::getegid())
                                                                     : own;
     result.taken = gid;
@@ -215,9 +214,9 @@ NewFolderGroup GroupOfNewFolder(const QString& folder, const FolderTrust& trust)
         }
         result.refusal.fault = PlayersEntries::Fault::MayNotAdd;
         result.refusal.group = accounts.GroupName(gid);
-        result.refusal.mend = {{"mkdir " + shown, {}},
-                               {"setfacl -m g::rwx " + shown + " && chmod 3775 " + shown,
-                                GroupMender(gid, result.refusal.group, trust)}};
+        result.refusal.mend = {
+            {"mkdir " + shown, {}},
+            {"setfacl -m g::rwx " + shown + " && chmod 3775 " + shown, GroupMender(gid, result.refusal.group, trust)}};
         return result;
     }
     const std::optional<uint> above = PlayersGroupAbove(parent, trust, accounts);

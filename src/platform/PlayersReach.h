@@ -76,13 +76,13 @@ PlayersEntries CheckPlayersEntries(const QString& folder, const FolderTrust& tru
 // member or the superuser). None, with the fault and the commands that make such a folder by hand,
 // where no such group can be known or given.
 struct NewFolderGroup {
-    uint taken = 0;           // the group it takes when made
-    std::optional<uint> gid;  // the group it ends with, a group of players
-    bool give = false;        // given once made (not handed down)
-    bool inherited = false;   // handed down by the parent
+    uint taken = 0;                 // the group it takes when made
+    std::optional<uint> gid;        // the group it ends with, a group of players
+    bool give = false;              // given once made (not handed down)
+    bool inherited = false;         // handed down by the parent
     bool organiserInGroup = false;  // the organiser may set its mode keeping the set-group-ID bit
-    PlayersEntries refusal;   // NoPlayersGroup, with the commands, where gid is none
-    QString takes;            // the group it would take: "your own group, kvorg" or "the group root"
+    PlayersEntries refusal;         // NoPlayersGroup, with the commands, where gid is none
+    QString takes;                  // the group it would take: "your own group, kvorg" or "the group root"
 };
 NewFolderGroup GroupOfNewFolder(const QString& folder, const FolderTrust& trust);
 

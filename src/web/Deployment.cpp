@@ -22,8 +22,8 @@
 #include "core/PoolDefaults.h"
 #include "core/PoolFile.h"
 #include "core/PoolImage.h"
-#include "platform/FolderTrust.h"
 #include "platform/AccessLists.h"
+#include "platform/FolderTrust.h"
 #include "platform/FolderWalk.h"
 #include "platform/PlayersReach.h"
 #include "platform/ProgramFolder.h"
@@ -130,7 +130,8 @@ QString MendWords(const QList<Mend>& mend) {
 // where, and what lets them through; nothing when they can.
 std::optional<QString> UnreachedByPlayers(const QString& folder, const PlayersReach& reach) {
     if (reach.Ok()) return std::nullopt;
-    const QString also = reach.alsoMend.isEmpty() ? QString() : " (or " + reach.alsoMend + ", which lets every user pass it)";
+    const QString also =
+        reach.alsoMend.isEmpty() ? QString() : " (or " + reach.alsoMend + ", which lets every user pass it)";
     return folder + " cannot be used to deploy " + kProduct + " Remote: " + reach.who + " may not look into " +
            reach.closed + ", so the players could not start kvremote or load the pool there." + LF + LF +
            "To let them through, " + MendWords({reach.mend}) + also + ", or choose another folder.";
@@ -165,11 +166,11 @@ QString NewFolderRefused(const QString& path, const NewFolderGroup& group) {
     if (refusal.fault == PlayersEntries::Fault::NoPlayersGroup)
         return start + "a folder made in " + ParentFolderOf(path) + " takes " + group.takes +
                (refusal.ownGroup ? QString() : ", which holds no player") + ", so no player could add an entry to it." +
-               LF + LF + "To make it for the players' group as the deployment guide does, " +
-               MendWords(refusal.mend) + ", or choose another folder.";
+               LF + LF + "To make it for the players' group as the deployment guide does, " + MendWords(refusal.mend) +
+               ", or choose another folder.";
     return start + "the access control list that " + ParentFolderOf(path) + " hands down would let its group, " +
-           refusal.group + ", only read a folder made there, so the players could not submit entries in it." + LF +
-           LF + "To make it for them, " + MendWords(refusal.mend) + ", or choose another folder.";
+           refusal.group + ", only read a folder made there, so the players could not submit entries in it." + LF + LF +
+           "To make it for them, " + MendWords(refusal.mend) + ", or choose another folder.";
 }
 
 // A folder beside the refused one that does not exist yet: its name with "-2", "-3", ... added,
@@ -311,13 +312,12 @@ std::optional<QString> PlayersRefused(const AppContext& ctx, const QString& path
     const FolderTrust trust = FolderTrust::Of(FolderRule::PoolFolder);
     if (!plan) {
         if (EntriesAccepted(ctx))
-            if (std::optional<QString> refused = EntriesRefused(path, CheckPlayersEntries(path, trust)))
-                return refused;
+            if (std::optional<QString> refused = EntriesRefused(path, CheckPlayersEntries(path, trust))) return refused;
         return UnreachedByPlayers(path, CheckPlayersReach(path, trust));
     }
     if (EntriesAccepted(ctx) && !plan->gid) return NewFolderRefused(path, *plan);
-    return UnreachedByPlayers(path, CheckPlayersReach(ParentFolderOf(path), trust, plan->gid.value_or(plan->taken),
-                                                      true));
+    return UnreachedByPlayers(path,
+                              CheckPlayersReach(ParentFolderOf(path), trust, plan->gid.value_or(plan->taken), true));
 }
 
 // The players must be able to use a folder deployed to: nothing, after the message, when they
@@ -412,10 +412,9 @@ std::optional<QString> EnsureNetworkFolder(AppContext& ctx, const QString& netwo
         ctx.iface.ShowMessage(refused + LF + LF + noFresh);
         return std::nullopt;
     }
-    return OfferNewFolder(ctx, fresh,
-                          refused + LF + LF + "Would you like to create a new folder, " + fresh +
-                              ", and deploy there instead?",
-                          refused);
+    return OfferNewFolder(
+        ctx, fresh,
+        refused + LF + LF + "Would you like to create a new folder, " + fresh + ", and deploy there instead?", refused);
 }
 
 bool PlayersMaySubmitAt(AppContext& ctx, const QString& networkFolder) {

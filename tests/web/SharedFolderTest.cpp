@@ -1407,13 +1407,21 @@ TEST_F(SharedFolderTest, DeployRefusesAFolderThePlayersCannotReach) {
          throughGroup, "run setfacl -m g:kvplayers:x " + organisersHome + " (or " + everyUser + ")"},
         {"the organiser's home shared to the players' group, 0700", organisersHome, 0700, kOrganiser, kPlayers,
          kPlayers, true, false, throughGroup, "run chmod g+x " + organisersHome},
-        {"a folder of root's the organiser passes by a group of their own", keep, 0750, 0, 61105, kPlayers, true,
-         false, throughGroup, "root can run setfacl -m g:kvplayers:x " + keep},
+        {"a folder of root's the organiser passes by a group of their own", keep, 0750, 0, 61105, kPlayers, true, false,
+         throughGroup, "root can run setfacl -m g:kvplayers:x " + keep},
         {"a pool of the organiser's own group in a home shared to the players, no entries", organisersHome, 0750,
          kOrganiser, kPlayers, kOrganiser, false, false, "other users",
          "root or a member of kvplayers can run chgrp kvplayers " + organisersHome + "/pool"},
-        {"a pool of the organiser's own group in a home shared to the players", organisersHome, 0750, kOrganiser,
-         kPlayers, kOrganiser, true, false, {}, {},
+        {"a pool of the organiser's own group in a home shared to the players",
+         organisersHome,
+         0750,
+         kOrganiser,
+         kPlayers,
+         kOrganiser,
+         true,
+         false,
+         {},
+         {},
          "box: %1 cannot be used to deploy Korvalt Pro Remote while players may submit entries: its group, "
          "kvorganiser, is your own, so no player could add an entry to it.\\n\\nTo give it to the players' group as "
          "the deployment guide does, root or a member of kvplayers can run chgrp kvplayers %1 && chmod 3775 %1, or "
@@ -1518,23 +1526,57 @@ TEST_F(SharedFolderTest, DeployTakesAFolderOnlyWhereEveryPlayerCanSubmit) {
         {"a 0755 home, a new folder", organiser(022, false), kOrganiser, 0755, std::nullopt, {}, {}, 1},
         {"a 0750 home, a new folder, umask 002", organiser(002, false), kOrganiser, 0750, std::nullopt, {}, {}, 2},
         {"a 0700 home, the guide's folder in it", organiser(022, false), kOrganiser, 0700, guides, {}, {}, 1},
-        {"a 0755 home, the organiser's own folder in it", organiser(022, false), kOrganiser, 0755,
-         std::pair<gid_t, mode_t>{kOrganiser, 0755}, {}, {}, 1},
-        {"a 0750 home, the organiser's own folder made under umask 002", organiser(002, true), kOrganiser, 0750,
-         std::pair<gid_t, mode_t>{kOrganiser, 0775}, {}, {}, 2},
-        {"a 0750 home of the players' group, the organiser in it, a new folder", organiser(022, true), kPlayers,
-         0750},
-        {"a 0750 home of the players' group, the organiser not in it, a new folder", organiser(002, false), kPlayers,
-         0750, std::nullopt, {}, {}, 1},
+        {"a 0755 home, the organiser's own folder in it",
+         organiser(022, false),
+         kOrganiser,
+         0755,
+         std::pair<gid_t, mode_t>{kOrganiser, 0755},
+         {},
+         {},
+         1},
+        {"a 0750 home, the organiser's own folder made under umask 002",
+         organiser(002, true),
+         kOrganiser,
+         0750,
+         std::pair<gid_t, mode_t>{kOrganiser, 0775},
+         {},
+         {},
+         2},
+        {"a 0750 home of the players' group, the organiser in it, a new folder", organiser(022, true), kPlayers, 0750},
+        {"a 0750 home of the players' group, the organiser not in it, a new folder",
+         organiser(002, false),
+         kPlayers,
+         0750,
+         std::nullopt,
+         {},
+         {},
+         1},
         {"a set-group-ID home of the players' group, umask 002", organiser(002, false), kPlayers, 02750},
-        {"a 0750 home the players' group may pass by an access control list, a new folder", organiser(022, false),
-         kOrganiser, 0750, std::nullopt, "g:" + QString::number(kPlayers) + ":x", {}, 1},
+        {"a 0750 home the players' group may pass by an access control list, a new folder",
+         organiser(022, false),
+         kOrganiser,
+         0750,
+         std::nullopt,
+         "g:" + QString::number(kPlayers) + ":x",
+         {},
+         1},
         {"the same, the organiser in the players' group", organiser(022, true), kOrganiser, 0750, std::nullopt,
          "g:" + QString::number(kPlayers) + ":x"},
-        {"a team folder of the players with a default access list, the organiser in the group", organiser(022, true),
-         kPlayers, 03775, std::nullopt, {}, "g::rx"},
+        {"a team folder of the players with a default access list, the organiser in the group",
+         organiser(022, true),
+         kPlayers,
+         03775,
+         std::nullopt,
+         {},
+         "g::rx"},
         {"a team folder of the players with a default access list, the organiser not in the group",
-         organiser(022, false), kPlayers, 03777, std::nullopt, {}, "g::rx", 1},
+         organiser(022, false),
+         kPlayers,
+         03777,
+         std::nullopt,
+         {},
+         "g::rx",
+         1},
     };
     int n = 0;
     for (const Layout& layout : layouts) {
@@ -1556,8 +1598,8 @@ TEST_F(SharedFolderTest, DeployTakesAFolderOnlyWhereEveryPlayerCanSubmit) {
         Chmod(homeFolder, layout.homeMode);
         for (const auto& [list, option] : {std::pair{layout.homeList, "-m"}, std::pair{layout.defaultList, "-d -m"}})
             if (!list.isEmpty()) {
-                const QByteArray command = QByteArray("setfacl ") + option + " " + list.toUtf8() + " '" +
-                                           QFile::encodeName(homeFolder) + "'";
+                const QByteArray command =
+                    QByteArray("setfacl ") + option + " " + list.toUtf8() + " '" + QFile::encodeName(homeFolder) + "'";
                 ASSERT_EQ(::system(command.constData()), 0) << command.constData();
             }
         int refusals = 0;
@@ -1671,18 +1713,20 @@ TEST_F(SharedFolderTest, AFolderDeployMakesHasTheGuidesModeAndThePlayersGroup) {
         "box: An error has been encountered trying to install Korvalt Pro Remote.\\n\\nError number: 75 - Path/File "
         "access error\\n\\n%1 could not be made with the mode 3775 (it came out as 3755): %2, and only root or a "
         "member of its group may give it its group's right to write without losing the set-group-ID bit.";
-    const QString noThread = "no thread could be started to make it under a cleared umask (Resource temporarily "
-                             "unavailable)";
-    const QString noUnshare = "the system would not let a thread clear the umask for it alone (Operation not "
-                              "permitted)";
+    const QString noThread =
+        "no thread could be started to make it under a cleared umask (Resource temporarily "
+        "unavailable)";
+    const QString noUnshare =
+        "the system would not let a thread clear the umask for it alone (Operation not "
+        "permitted)";
     struct Case {
         const char* name;
         User organiser;
         QString parent;
-        QString refuse = {};         // what the system refuses: "refuse-threads" or "refuse-unshare"
-        bool entries = true;         // the pool takes entries from the players
-        gid_t group = kPlayers;      // the group the folder has
-        QString failed = {};         // the message where it is not made (%1: the folder)
+        QString refuse = {};     // what the system refuses: "refuse-threads" or "refuse-unshare"
+        bool entries = true;     // the pool takes entries from the players
+        gid_t group = kPlayers;  // the group the folder has
+        QString failed = {};     // the message where it is not made (%1: the folder)
         bool needsAcl = false;
     };
     const Case cases[] = {
@@ -1753,9 +1797,8 @@ TEST_F(SharedFolderTest, AFolderDeployMakesHasTheGuidesModeAndThePlayersGroup) {
         if (!c.failed.isEmpty()) {
             const QString failure = c.failed.arg(made);
             // Refused before the question where that could be known; else once made, and removed.
-            const QStringList expected = failure.contains("could not be made")
-                                             ? QStringList{asked, failure, "failed"}
-                                             : QStringList{failure, "failed"};
+            const QStringList expected = failure.contains("could not be made") ? QStringList{asked, failure, "failed"}
+                                                                               : QStringList{failure, "failed"};
             EXPECT_EQ(out, expected);
             EXPECT_FALSE(QFileInfo::exists(made));
             continue;
