@@ -5,14 +5,27 @@
 
 #include <QFile>
 #include <algorithm>
+#include <vector>
 
 #include "platform/AccessLists.h"
+#include "platform/AccountLists.h"
 #include "platform/FolderWalk.h"
 #include "platform/PathNames.h"
 
 namespace kv {
 
 namespace {
+
+// The players of a pool's folder whose group is gid: the accounts in that group but the user
+// running the program (the organiser) and the superuser, unless the group is the organiser's own
+// (their primary group) or holds no other account: then every other user.
+struct Players {
+    uint gid = 0;
+    QString group;                           // its name
+    bool ownGroup = false;                   // the organiser's primary group
+    std::vector<Accounts::Account> members;  // empty: every other user
+    bool Everyone() const { return members.empty(); }
+};
 
 constexpr quint16 kPass = kAclSearch;
 constexpr quint16 kLookInto = kAclRead | kAclSearch;
@@ -41,6 +54,27 @@ std::vector<AccessEntry> AccessListOf(const QByteArray& path) {
     std::vector<AccessEntry> list;
     if (ReadAccessList(path, list) != ListRead::Read) list.clear();
     return list;
+}
+
+// Whether the organiser (trust.user, running the program) may give a file the group gid.
+bool MayGiveGroup(uint gid, const FolderTrust& trust) {
+    if (trust.user == 0) return true;
+    if (trust.user != static_cast<uint>(::geteuid())) return false;
+    if (gid == static_cast<uint>(::getegid())) return true;
+    const int count = ::getgroups(0, nullptr);
+    std::vector<gid_t> groups(static_cast<std::size_t>(std::max(count, 0)));
+    if (count > 0 && ::getgroups(count, groups.data()) == count)
+        return std::find(groups.begin(), groups.end(), static_cast<gid_t>(gid)) != groups.end();
+    return false;
+}
+
+Players PlayersOf(uint gid, const FolderTrust& trust, Accounts& accounts) {
+    Players players;
+    players.gid = gid;
+    players.group = accounts.GroupName(gid);
+    players.ownGroup = gid == OrganisersGroup(trust, accounts);
+    if (!players.ownGroup) players.members = accounts.OthersIn(gid);
+    return players;
 }
 
 // Who may change a folder's rights: the user, root, or its owner and root.
@@ -88,26 +122,6 @@ QString PlayerWords(const Accounts::Account& player, const QString& group) {
 }
 
 }  // namespace
-
-bool MayGiveGroup(uint gid, const FolderTrust& trust) {
-    if (trust.user == 0) return true;
-    if (trust.user != static_cast<uint>(::geteuid())) return false;
-    if (gid == static_cast<uint>(::getegid())) return true;
-    const int count = ::getgroups(0, nullptr);
-    std::vector<gid_t> groups(static_cast<std::size_t>(std::max(count, 0)));
-    if (count > 0 && ::getgroups(count, groups.data()) == count)
-        return std::find(groups.begin(), groups.end(), static_cast<gid_t>(gid)) != groups.end();
-    return false;
-}
-
-Players PlayersOf(uint gid, const FolderTrust& trust, Accounts& accounts) {
-    Players players;
-    players.gid = gid;
-    players.group = accounts.GroupName(gid);
-    players.ownGroup = gid == OrganisersGroup(trust, accounts);
-    if (!players.ownGroup) players.members = accounts.OthersIn(gid);
-    return players;
-}
 
 PlayersReach CheckPlayersReach(const QString& folder, const FolderTrust& trust, std::optional<uint> poolGroup,
                                bool parentOfNew) {
@@ -191,10 +205,10 @@ NewFolderGroup GroupOfNewFolder(const QString& folder, const FolderTrust& trust)
     if (::stat(parent.constData(), &st) != 0) return result;
     Accounts accounts(trust);
     const uint own = OrganisersGroup(trust, accounts);
-    result.inherited = st.st_mode & S_ISGID;
+    const bool inherited = st.st_mode & S_ISGID;
     // Outside a folder that hands its group down, the group the program runs with (the primary
     // group, unless changed by newgrp).
-    const uint gid = result.inherited                               ? st.st_gid
+    const uint gid = inherited                                      ? st.st_gid
                      : trust.user == static_cast<uint>(::geteuid()) ? static_cast<uint>(::getegid())
                                                                     : own;
     result.taken = gid;

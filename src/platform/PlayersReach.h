@@ -3,24 +3,10 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
-#include <vector>
 
-#include "platform/AccountLists.h"
 #include "platform/FolderTrust.h"
 
 namespace kv {
-
-// The players of a pool's folder whose group is gid: the accounts in that group but the user
-// running the program (the organiser) and the superuser, unless the group is the organiser's own
-// (their primary group) or holds no other account: then every other user.
-struct Players {
-    uint gid = 0;
-    QString group;                           // its name
-    bool ownGroup = false;                   // the organiser's primary group
-    std::vector<Accounts::Account> members;  // empty: every other user
-    bool Everyone() const { return members.empty(); }
-};
-Players PlayersOf(uint gid, const FolderTrust& trust, Accounts& accounts);
 
 // Who may run a command that mends a folder, as words before "can run": "" for the user, else
 // "root", "its owner, alice, or root", or "root or a member of players".
@@ -28,6 +14,10 @@ struct Mend {
     QString command;
     QString mender;
 };
+
+// The pool's players: the accounts in the group of its folder but the user running the program
+// (the organiser) and the superuser, unless that group is the organiser's own (primary) group or
+// holds no other account: then every other user.
 
 // Where the pool's players may not go on the path to its folder. They must pass every folder on
 // the way (links followed, by the names as given) and look into the folder itself (or, for the
@@ -79,14 +69,12 @@ struct NewFolderGroup {
     uint taken = 0;                 // the group it takes when made
     std::optional<uint> gid;        // the group it ends with, a group of players
     bool give = false;              // given once made (not handed down)
-    bool inherited = false;         // handed down by the parent
     bool organiserInGroup = false;  // the organiser may set its mode keeping the set-group-ID bit
-    PlayersEntries refusal;         // NoPlayersGroup, with the commands, where gid is none
-    QString takes;                  // the group it would take: "your own group, kvorg" or "the group root"
+    // Where gid is none: NoPlayersGroup, or MayNotAdd where the access control list the parent hands
+    // down would keep the group from adding files, with the commands.
+    PlayersEntries refusal;
+    QString takes;  // the group it would take: "your own group, kvorg" or "the group root"
 };
 NewFolderGroup GroupOfNewFolder(const QString& folder, const FolderTrust& trust);
-
-// Whether the organiser (trust.user, running the program) may give a file the group gid.
-bool MayGiveGroup(uint gid, const FolderTrust& trust);
 
 }  // namespace kv
