@@ -109,8 +109,16 @@ PathRefusal ExplainPathRefusal(const QString& folder, const PathCheck& check, st
     const QString named =
         reached == QFile::encodeName(given) ? given : ShownName(reached) + " (where " + given + " leads)";
     if (check.fault == PathFault::OwnerOfOther) {
-        const QString lies = " but lies in " + check.where + ", which belongs to " + check.ownerName;
-        refusal.ownFolderInOthers = end.st_uid == user;
+        // A folder on the way that the folder reached does not lie in holds a link to it.
+        bool liesIn = false;
+        for (QByteArray above = ParentFolderOf(reached); !liesIn; above = ParentFolderOf(above)) {
+            struct stat st {};
+            liesIn = ::stat(above.constData(), &st) == 0 && SameFileOrFolder(st, fault);
+            if (above == "/" || above.isEmpty()) break;
+        }
+        const QString lies = (liesIn ? " but lies in " : ", but the way to it passes through ") + check.where +
+                             ", which belongs to " + check.ownerName;
+        refusal.ownFolderInOthers = liesIn && end.st_uid == user;
         refusal.clause = named +
                          (refusal.ownFolderInOthers ? QStringLiteral(" is your own folder")
                                                     : " belongs to " + UserNameOf(end.st_uid)) +

@@ -17,9 +17,11 @@ QString PathFaultText(const PathCheck& check);
 // above the folder the path reaches (links followed by the bytes of their names), that folder is
 // named where it really lies ("/srv/team/pool (where /home/ann/pool leads)") and whose it is: "...
 // belongs to ann but lies in /srv/team, which belongs to bob" when the fault is another user's
-// folder above it, else, when it is not the organiser's, "; ... belongs to ann now" (another user
-// could have put it in the pool's place). organiser: the user running the pool manager; none for
-// the players' program, which takes the folder's owner for its organiser.
+// folder above it (", but the way to it passes through /home/bob, which belongs to bob" where that
+// folder holds a link on the way rather than the folder), else, when it is not the organiser's,
+// "; ... belongs to ann now" (another user could have put it in the pool's place). organiser: the
+// user running the pool manager; none for the players' program, which takes the folder's owner for
+// its organiser.
 struct PathRefusal {
     QString clause;
     // The folder the path reaches is the user's own, in a folder of another user's.

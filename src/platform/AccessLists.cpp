@@ -9,19 +9,38 @@
 
 namespace kv {
 
-ListRead ReadAccessList(const QByteArray& path, std::vector<AccessEntry>& entries) {
-    const char* name = "system.posix_acl_access";
+namespace {
+
+constexpr quint32 kAclVersion = 2;
+
+}  // namespace
+
+ListRead ReadAccessList(const QByteArray& path, std::vector<AccessEntry>& entries, bool handedDown) {
+    const char* name = handedDown ? "system.posix_acl_default" : "system.posix_acl_access";
     const ssize_t size = ::lgetxattr(path.constData(), name, nullptr, 0);
     if (size < 0) return errno == ENODATA || errno == ENOTSUP ? ListRead::None : ListRead::Unreadable;
     QByteArray bytes(size, '\0');
     const ssize_t got = ::lgetxattr(path.constData(), name, bytes.data(), bytes.size());
-    if (got < 4 || (got - 4) % 8 != 0 || qFromLittleEndian<quint32>(bytes.constData()) != 2)
+    if (got < 4 || (got - 4) % 8 != 0 || qFromLittleEndian<quint32>(bytes.constData()) != kAclVersion)
         return ListRead::Unreadable;
     for (ssize_t at = 4; at < got; at += 8)
         entries.push_back({qFromLittleEndian<quint16>(bytes.constData() + at),
                            qFromLittleEndian<quint16>(bytes.constData() + at + 2),
                            qFromLittleEndian<quint32>(bytes.constData() + at + 4)});
     return ListRead::Read;
+}
+
+bool WriteAccessList(const QByteArray& path, const std::vector<AccessEntry>& entries) {
+    QByteArray bytes(4 + 8 * static_cast<qsizetype>(entries.size()), '\0');
+    qToLittleEndian<quint32>(kAclVersion, bytes.data());
+    char* at = bytes.data() + 4;
+    for (const AccessEntry& e : entries) {
+        qToLittleEndian<quint16>(e.tag, at);
+        qToLittleEndian<quint16>(e.perm, at + 2);
+        qToLittleEndian<quint32>(e.id, at + 4);
+        at += 8;
+    }
+    return ::lsetxattr(path.constData(), "system.posix_acl_access", bytes.constData(), bytes.size(), 0) == 0;
 }
 
 std::optional<OtherWriters> OthersWrite(const FolderTrust& trust, Accounts& accounts, const QByteArray& path,

@@ -43,11 +43,16 @@ constexpr quint16 kAclGroupObj = 0x04;
 constexpr quint16 kAclGroup = 0x08;
 constexpr quint16 kAclMask = 0x10;
 constexpr quint16 kAclOther = 0x20;
+constexpr quint16 kAclRead = 0x04;
 constexpr quint16 kAclWrite = 0x02;
+constexpr quint16 kAclSearch = 0x01;
 
 enum class ListRead { None, Read, Unreadable };
 
-ListRead ReadAccessList(const QByteArray& path, std::vector<AccessEntry>& entries);
+// A folder's access control list, or (handed down) the default list new names in it take.
+ListRead ReadAccessList(const QByteArray& path, std::vector<AccessEntry>& entries, bool handedDown = false);
+// Sets a folder's access control list (entries as read, in their order); false with errno.
+bool WriteAccessList(const QByteArray& path, const std::vector<AccessEntry>& entries);
 
 // Who but the trusted users may write a folder, if anyone: the others' write right, its group's
 // when another user is in the group, or an entry of its access control list (each entry bounded by

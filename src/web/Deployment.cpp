@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <system_error>
 #include <thread>
 
 #include "core/AppContext.h"
@@ -21,8 +22,10 @@
 #include "core/PoolDefaults.h"
 #include "core/PoolFile.h"
 #include "core/PoolImage.h"
+#include "platform/AccessLists.h"
 #include "platform/FolderTrust.h"
 #include "platform/FolderWalk.h"
+#include "platform/PlayersReach.h"
 #include "platform/ProgramFolder.h"
 #include "platform/SafeFile.h"
 
@@ -109,16 +112,65 @@ QString RefusalText(const QString& folder, const PathCheck& check) {
            "could put a program or a pool copy of their own in the players' way.";
 }
 
-// The players cannot reach the folder: who, where, and what lets them through; nothing when they
-// can.
-std::optional<QString> UnreachedByPlayers(const QString& folder) {
-    const PlayersReach reach = CheckPlayersReach(folder, FolderTrust::Of(FolderRule::PoolFolder));
+// Commands as a message gives them: "run a && b, then root can run c".
+QString MendWords(const QList<Mend>& mend) {
+    QString words;
+    for (qsizetype i = 0; i < mend.size(); ++i) {
+        if (i > 0 && mend[i].mender == mend[i - 1].mender) {
+            words += " && " + mend[i].command;
+            continue;
+        }
+        if (i > 0) words += ", then ";
+        words += (mend[i].mender.isEmpty() ? QStringLiteral("run ") : mend[i].mender + " can run ") + mend[i].command;
+    }
+    return words;
+}
+
+// The players cannot reach the folder (or, for a new one, the folder it would be made in): who,
+// where, and what lets them through; nothing when they can.
+std::optional<QString> UnreachedByPlayers(const QString& folder, const PlayersReach& reach) {
     if (reach.Ok()) return std::nullopt;
-    const QString mend =
-        reach.mender.isEmpty() ? "run " + reach.mend : "its owner, " + reach.mender + ", or root can run " + reach.mend;
+    const QString also =
+        reach.alsoMend.isEmpty() ? QString() : " (or " + reach.alsoMend + ", which lets every user pass it)";
     return folder + " cannot be used to deploy " + kProduct + " Remote: " + reach.who + " may not look into " +
            reach.closed + ", so the players could not start kvremote or load the pool there." + LF + LF +
-           "To let them through, " + mend + ", or choose another folder.";
+           "To let them through, " + MendWords({reach.mend}) + also + ", or choose another folder.";
+}
+
+// Whether the players may submit entries: the pool lets them.
+bool EntriesAccepted(const AppContext& ctx) {
+    return !ctx.pool.Setup.AllowSubmitEntries.Is("N");
+}
+
+const QString kWhileEntries = QStringLiteral(" while players may submit entries: ");
+
+// The players could not add their entries to an existing folder: why, and the commands of the
+// deployment guide that let them; nothing when they can.
+std::optional<QString> EntriesRefused(const QString& folder, const PlayersEntries& entries) {
+    using Fault = PlayersEntries::Fault;
+    if (entries.Ok()) return std::nullopt;
+    const QString start = folder + " cannot be used to deploy " + kProduct + " Remote" + kWhileEntries;
+    if (entries.fault == Fault::NoPlayersGroup)
+        return start + "its group, " + entries.group + (entries.ownGroup ? ", is your own" : ", holds no player") +
+               ", so no player could add an entry to it." + LF + LF +
+               "To give it to the players' group as the deployment guide does, " + MendWords(entries.mend) +
+               ", or choose another folder.";
+    return start + entries.who + " may not add files to it, so the players could not submit entries there." + LF + LF +
+           "To let them, " + MendWords(entries.mend) + ", or choose another folder.";
+}
+
+// A folder made at path could not take entries: why, and how to make it by hand.
+QString NewFolderRefused(const QString& path, const NewFolderGroup& group) {
+    const QString start = path + " cannot be made to deploy " + kProduct + " Remote" + kWhileEntries;
+    const PlayersEntries& refusal = group.refusal;
+    if (refusal.fault == PlayersEntries::Fault::NoPlayersGroup)
+        return start + "a folder made in " + ParentFolderOf(path) + " takes " + group.takes +
+               (refusal.ownGroup ? QString() : ", which holds no player") + ", so no player could add an entry to it." +
+               LF + LF + "To make it for the players' group as the deployment guide does, " + MendWords(refusal.mend) +
+               ", or choose another folder.";
+    return start + "the access control list that " + ParentFolderOf(path) + " hands down would let its group, " +
+           refusal.group + ", only read a folder made there, so the players could not submit entries in it." + LF + LF +
+           "To make it for them, " + MendWords(refusal.mend) + ", or choose another folder.";
 }
 
 // A folder beside the refused one that does not exist yet: its name with "-2", "-3", ... added,
@@ -135,27 +187,77 @@ QString FreshFolderBeside(const QString& folder) {
     return {};
 }
 
-// Makes the last level of path as a network folder; false after the "trying to install" message.
-bool MakeNetworkFolder(AppContext& ctx, const QString& path) {
+QString SystemText(int code) {
+    return QString::fromLocal8Bit(std::strerror(code));
+}
+
+// Makes the folder with the mode 01775 under a cleared umask (0, or mkdir's error), on a thread of
+// its own file-system attributes: the umask is the whole program's, and the program's other
+// threads go on creating files under the user's. Nothing, with why in *why, where the system gives
+// no such thread: none can be started (the user's process limit), or it may not have attributes of
+// its own (a sandbox's filter).
+std::optional<int> MakeUnderClearedUmask(const QByteArray& name, QString* why) {
+    int made = -1;
+    int code = 0;
+    int refused = 0;
+    try {
+        std::thread([&] {
+            if (::unshare(CLONE_FS) != 0) {
+                refused = errno;
+                return;
+            }
+            ::umask(0);
+            made = ::mkdir(name.constData(), 01775);
+            code = errno;
+        }).join();
+    } catch (const std::system_error& e) {
+        *why = "no thread could be started to make it under a cleared umask (" + SystemText(e.code().value()) + ")";
+        return std::nullopt;
+    }
+    if (refused != 0) {
+        *why = "the system would not let a thread clear the umask for it alone (" + SystemText(refused) + ")";
+        return std::nullopt;
+    }
+    return made == 0 ? 0 : code;
+}
+
+// The folder's group rights as its mode gives them (3775): an access control list handed down
+// keeps its group entry, which chmod does not reach.
+bool OpenListToGroup(const QByteArray& name) {
+    std::vector<AccessEntry> list;
+    if (ReadAccessList(name, list) != ListRead::Read) return true;
+    for (AccessEntry& e : list)
+        if (e.tag == kAclGroupObj || e.tag == kAclMask) e.perm = kAclRead | kAclWrite | kAclSearch;
+    return WriteAccessList(name, list);
+}
+
+QString ModeText(mode_t mode) {
+    return QString::number(mode & 07777, 8);
+}
+
+// Makes the last level of path as a network folder with the group plan gives it; false after the
+// "trying to install" message.
+bool MakeNetworkFolder(AppContext& ctx, const QString& path, const NewFolderGroup& plan) {
     const QByteArray name = QFile::encodeName(path);
     // Players add their entries here: group write, and the sticky bit keeps anyone but the owner
     // of the folder from removing or renaming another player's file; new files keep the folder's
-    // group (set-group-ID). Made so at once, whatever the umask: a folder that takes the group of
-    // a set-group-ID parent the organiser is not in would lose its set-group-ID bit to a chmod. The
-    // umask is the whole program's, so it is cleared only on a thread of its own file-system
-    // attributes: the program's other threads go on creating files under the user's umask.
-    int made = -1;
-    int code = 0;
-    std::thread([&] {
-        if (::unshare(CLONE_FS) != 0) {
-            code = errno;
-            return;
-        }
-        ::umask(0);
-        made = ::mkdir(name.constData(), 01775);
-        code = errno;
-    }).join();
-    if (made != 0) {
+    // group (set-group-ID). A chmod by a user outside the folder's group (one handed down by the
+    // parent) drops the set-group-ID bit, so the folder is made so at once where it can be.
+    QString noThread;
+    std::optional<int> made = MakeUnderClearedUmask(name, &noThread);
+    if (!made) {
+        // Made closed, then opened by chmod, which the umask does not touch; without the group,
+        // only as the umask lets mkdir make it.
+        made = ::mkdir(name.constData(), plan.organiserInGroup ? 0700 : 03775) == 0 ? 0 : errno;
+    }
+    const int code = *made;
+    const auto fail = [&](const CopyError& error, const QString& what) {
+        ctx.iface.SetMousePointer(PointerDefault);
+        ctx.iface.ShowMessage("An error has been encountered trying to install " + kProduct + " Remote." +
+                              NumberedErrorTail(error.number, error.description) + LF + LF + path + what + ".");
+        return false;
+    };
+    if (code != 0) {
         // Only the last level is made: a missing part of the path is a path not found.
         const CopyError error =
             FileErrorCodeOf(code == ENOENT ? FileFailure::PathNotFound : FileFailureOfSystemError(code));
@@ -168,19 +270,31 @@ bool MakeNetworkFolder(AppContext& ctx, const QString& path) {
         } else if (code == EACCES || code == EPERM) {
             why = "you may not make folders in " + parent;
         } else {
-            why = QString::fromLocal8Bit(std::strerror(code));
+            why = SystemText(code);
         }
-        ctx.iface.SetMousePointer(PointerDefault);
-        ctx.iface.ShowMessage("An error has been encountered trying to install " + kProduct + " Remote." +
-                              NumberedErrorTail(error.number, error.description) + LF + LF + path +
-                              " could not be made: " + why + ".");
-        return false;
+        return fail(error, " could not be made: " + why);
     }
-    // Outside a set-group-ID parent the folder has the organiser's own group, which the organiser
-    // may give it.
+    // The players' group, where it is not handed down, and the exact mode with the group's rights,
+    // where the user may set them keeping the set-group-ID bit.
+    int set = 0;
+    if (plan.give && ::chown(name.constData(), static_cast<uid_t>(-1), *plan.gid) != 0) set = errno;
+    if (set == 0 && plan.organiserInGroup && (::chmod(name.constData(), 03775) != 0 || !OpenListToGroup(name)))
+        set = errno;
     struct stat st {};
-    if (::stat(name.constData(), &st) == 0 && !(st.st_mode & S_ISGID)) ::chmod(name.constData(), 03775);
-    return true;
+    if (set == 0 && ::lstat(name.constData(), &st) != 0) set = errno;
+    constexpr mode_t kNeeded = S_ISGID | S_ISVTX | S_IRWXU | S_IWGRP | S_IXGRP;
+    if (set == 0 && (st.st_mode & kNeeded) == kNeeded) return true;
+    // Not as the guide needs it: removed again (it is empty), with the true cause.
+    ::rmdir(name.constData());
+    if (set != 0)
+        return fail(FileErrorCodeOf(FileFailureOfSystemError(set)),
+                    " could not be given the mode 3775 and its group: " + SystemText(set));
+    QString what = " could not be made with the mode 3775 (it came out as " + ModeText(st.st_mode) + ")";
+    if (!noThread.isEmpty())
+        what += ": " + noThread +
+                ", and only root or a member of its group may give it its group's right to write without losing the "
+                "set-group-ID bit";
+    return fail(FileErrorCodeOf(FileFailure::AccessDenied), what);
 }
 
 int AskDefaultPointer(AppContext& ctx, const QString& text) {
@@ -191,13 +305,28 @@ int AskDefaultPointer(AppContext& ctx, const QString& text) {
     return answer;
 }
 
-// The players must be able to reach a folder deployed to: nothing, after the message, when they
+// Why the players could not use a folder whose path passes (existing, or to be made at path with
+// the group plan gives it): they could not add entries where the pool lets them, or could not
+// reach it; nothing when they can.
+std::optional<QString> PlayersRefused(const AppContext& ctx, const QString& path, const NewFolderGroup* plan) {
+    const FolderTrust trust = FolderTrust::Of(FolderRule::PoolFolder);
+    if (!plan) {
+        if (EntriesAccepted(ctx))
+            if (std::optional<QString> refused = EntriesRefused(path, CheckPlayersEntries(path, trust))) return refused;
+        return UnreachedByPlayers(path, CheckPlayersReach(path, trust));
+    }
+    if (EntriesAccepted(ctx) && !plan->gid) return NewFolderRefused(path, *plan);
+    return UnreachedByPlayers(path,
+                              CheckPlayersReach(ParentFolderOf(path), trust, plan->gid.value_or(plan->taken), true));
+}
+
+// The players must be able to use a folder deployed to: nothing, after the message, when they
 // cannot.
-std::optional<QString> ReachedByPlayers(AppContext& ctx, const QString& path, const QString& folder) {
-    const std::optional<QString> unreached = UnreachedByPlayers(path);
-    if (!unreached) return folder;
+std::optional<QString> UsableByPlayers(AppContext& ctx, const QString& path, const QString& folder) {
+    const std::optional<QString> refused = PlayersRefused(ctx, path, nullptr);
+    if (!refused) return folder;
     ctx.iface.SetMousePointer(PointerDefault);
-    ctx.iface.ShowMessage(*unreached);
+    ctx.iface.ShowMessage(*refused);
     return std::nullopt;
 }
 
@@ -207,7 +336,7 @@ std::optional<QString> MadeFolder(AppContext& ctx, const QString& path) {
     const NetworkFolderAccess made = CheckNetworkFolderAt(path);
     std::optional<QString> folder;
     if (made.Usable()) {
-        folder = ReachedByPlayers(ctx, path, made.folder);
+        folder = UsableByPlayers(ctx, path, made.folder);
     } else {
         ctx.iface.SetMousePointer(PointerDefault);
         ctx.iface.ShowMessage(RefusalText(path, made.check) + LF + LF + "Please choose another folder.");
@@ -216,17 +345,35 @@ std::optional<QString> MadeFolder(AppContext& ctx, const QString& path) {
     return folder;
 }
 
+// Makes a new folder at path once the user says so, judged first as it will be made: the group it
+// takes and the players' way to it. Nothing after a refusal (no question then; before, when given,
+// leads its message) or No.
+std::optional<QString> OfferNewFolder(AppContext& ctx, const QString& path, const QString& question,
+                                      const QString& before = {}) {
+    const NewFolderGroup plan = GroupOfNewFolder(path, FolderTrust::Of(FolderRule::PoolFolder));
+    // A parent that is missing makes no plan: the folder fails when it is made.
+    const bool parentThere = QFileInfo(ParentFolderOf(path)).isDir();
+    if (parentThere)
+        if (const std::optional<QString> refused = PlayersRefused(ctx, path, &plan)) {
+            ctx.iface.SetMousePointer(PointerDefault);
+            ctx.iface.ShowMessage(before.isEmpty() ? *refused : before + LF + LF + *refused);
+            return std::nullopt;
+        }
+    if (AskDefaultPointer(ctx, question) != MsgYes) {
+        ctx.iface.ShowMessage("Unable to deploy " + kProduct + " Remote.");
+        return std::nullopt;
+    }
+    if (!MakeNetworkFolder(ctx, path, plan)) return std::nullopt;
+    return MadeFolder(ctx, path);
+}
+
 }  // namespace
 
 std::optional<QString> EnsureNetworkFolder(AppContext& ctx, const QString& networkFolder) {
     const QString folder = networkFolder.trimmed();
     const QString path = FolderWithoutSeparator(folder);
-    const auto unable = [&] {
-        ctx.iface.ShowMessage("Unable to deploy " + kProduct + " Remote.");
-        return std::optional<QString>();
-    };
     const NetworkFolderAccess access = CheckNetworkFolderAt(folder);
-    if (access.Usable()) return ReachedByPlayers(ctx, path, folder);
+    if (access.Usable()) return UsableByPlayers(ctx, path, folder);
 
     // Nothing under the name itself (a link to nowhere is something): it may be made where the
     // folder above it passes. A part of the path that is missing fails when it is made. A name
@@ -243,12 +390,8 @@ std::optional<QString> EnsureNetworkFolder(AppContext& ctx, const QString& netwo
                               ParentFolderOf(path) + ", so it cannot be created.  Please choose another folder.");
         return std::nullopt;
     }
-    if (missing && (place.Ok() || place.fault == PathFault::Missing)) {
-        if (AskDefaultPointer(ctx, "The directory does not exist.  Would you like to create it?") != MsgYes)
-            return unable();
-        if (!MakeNetworkFolder(ctx, path)) return std::nullopt;
-        return MadeFolder(ctx, path);
-    }
+    if (missing && (place.Ok() || place.fault == PathFault::Missing))
+        return OfferNewFolder(ctx, path, "The directory does not exist.  Would you like to create it?");
 
     // Deploying there would hand the players' program to whoever controls the folder that fails.
     const PathCheck& fault = missing ? place : access.check;
@@ -269,11 +412,22 @@ std::optional<QString> EnsureNetworkFolder(AppContext& ctx, const QString& netwo
         ctx.iface.ShowMessage(refused + LF + LF + noFresh);
         return std::nullopt;
     }
-    if (AskDefaultPointer(ctx, refused + LF + LF + "Would you like to create a new folder, " + fresh +
-                                   ", and deploy there instead?") != MsgYes)
-        return unable();
-    if (!MakeNetworkFolder(ctx, fresh)) return std::nullopt;
-    return MadeFolder(ctx, fresh);
+    return OfferNewFolder(
+        ctx, fresh,
+        refused + LF + LF + "Would you like to create a new folder, " + fresh + ", and deploy there instead?", refused);
+}
+
+bool PlayersMaySubmitAt(AppContext& ctx, const QString& networkFolder) {
+    const QString path = FolderWithoutSeparator(networkFolder.trimmed());
+    const FolderTrust trust = FolderTrust::Of(FolderRule::PoolFolder);
+    // A folder that no longer passes is said as such wherever it is used.
+    if (!CheckNetworkFolderAt(path).Usable()) return true;
+    std::optional<QString> refused = EntriesRefused(path, CheckPlayersEntries(path, trust));
+    if (!refused) refused = UnreachedByPlayers(path, CheckPlayersReach(path, trust));
+    if (!refused) return true;
+    ctx.iface.SetMousePointer(PointerDefault);
+    ctx.iface.ShowMessage(*refused);
+    return false;
 }
 
 QList<DeployFile> DeployFiles(InstallMode mode, const QString& poolPath, const QString& destination) {

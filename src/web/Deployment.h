@@ -8,7 +8,6 @@
 #include "core/FileErrors.h"
 #include "core/PoolDefaults.h"
 #include "platform/PathNames.h"
-#include "platform/PlayersReach.h"
 #include "platform/SafeFile.h"
 
 class QObject;
@@ -47,12 +46,21 @@ bool ReadyToDeploy(AppContext& ctx, const std::function<bool()>& saveFileAs);
 // be created (only its last level) when the folder it would be made in passes as a folder above
 // it, and is checked again once made. A folder that fails is refused with a message naming the
 // folder on its way that fails and why; a new folder beside it is offered instead when the place
-// beside it passes, and otherwise the message says that none can be offered. The players must
-// reach the folder too (CheckPlayersReach): one under a folder they may not look into is refused,
-// naming that folder and the command that lets them through. A folder created here has the mode
-// 3775 (group write, set-group-ID and the sticky bit), so that players may add entries but remove
-// none but their own, whether or not the organiser is in the group it takes.
+// beside it passes, and otherwise the message says that none can be offered. The players must be
+// able to use the folder too: where the pool lets them submit entries, every player must be able
+// to add one (CheckPlayersEntries: a folder of a group of players that they may write to), and
+// they must reach it (CheckPlayersReach); otherwise it is refused naming why and the commands that
+// set it up as the deployment guide does. A folder to be made is judged so before the question:
+// it takes the group its parent hands down, or a group of players above it that the organiser may
+// give it, and where none can be known it is not offered. A folder created here has the mode 3775
+// (group write, set-group-ID and the sticky bit), so that players may add entries but remove none
+// but their own, whether or not the organiser is in the group it takes.
 std::optional<QString> EnsureNetworkFolder(AppContext& ctx, const QString& networkFolder);
+
+// Whether the players could submit entries in the deployed folder, for "Allow players to submit
+// entries" ticked while it is deployed: false after the message that says why not and what lets
+// them, as for a folder deployed to.
+bool PlayersMaySubmitAt(AppContext& ctx, const QString& networkFolder);
 
 // "N" network folder, "P" pick disk.
 enum class InstallMode { Network, PickDisk };

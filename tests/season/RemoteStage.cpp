@@ -1,6 +1,11 @@
 // The organiser deploys the players' program to a shared folder; players run it from there,
 // fill the Pick Sheet Wizard and submit; the organiser processes the entries in the network
 // window, one of them under an ID already taken, answered in the duplicate window.
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -14,6 +19,9 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QUrl>
+#include <algorithm>
+#include <optional>
+#include <vector>
 
 #include "Season.h"
 #include "SetupStage.h"
@@ -175,6 +183,24 @@ std::function<int(QDialog*)> InNetworkWindow(std::function<void(Network&)> act) 
     };
 }
 
+// A group that holds an account besides the superuser's and the user's, as the players' group of
+// a shared folder does, and that the user may give a folder: the primary group of such an account.
+std::optional<gid_t> GroupHoldingAnotherAccount() {
+    std::vector<gid_t> mine(static_cast<std::size_t>(std::max(::getgroups(0, nullptr), 0)));
+    mine.resize(static_cast<std::size_t>(std::max(::getgroups(static_cast<int>(mine.size()), mine.data()), 0)));
+    std::optional<gid_t> found;
+    ::setpwent();
+    while (const struct passwd* account = ::getpwent()) {
+        if (account->pw_uid == 0 || account->pw_uid == ::geteuid() || account->pw_gid == ::getegid()) continue;
+        if (::geteuid() == 0 || std::find(mine.begin(), mine.end(), account->pw_gid) != mine.end()) {
+            found = account->pw_gid;
+            break;
+        }
+    }
+    ::endpwent();
+    return found;
+}
+
 }  // namespace
 
 void PlayersEnterPicksOverTheNetwork(Season& season) {
@@ -190,6 +216,14 @@ void PlayersEnterPicksOverTheNetwork(Season& season) {
                                                                 QFileDevice::ExeOwner | QFileDevice::ReadGroup |
                                                                 QFileDevice::ExeGroup | QFileDevice::ReadOther |
                                                                 QFileDevice::ExeOther));
+
+    // The players submit entries, so the shared folder must have a group that holds them: the
+    // season's folder hands one down.
+    const std::optional<gid_t> players = GroupHoldingAnotherAccount();
+    ASSERT_TRUE(players) << "no group the user may give holds another account, as the players' group must";
+    const QByteArray seasonFolder = QFile::encodeName(season.folder.Path());
+    ASSERT_EQ(::chown(seasonFolder.constData(), static_cast<uid_t>(-1), *players), 0);
+    ASSERT_EQ(::chmod(seasonFolder.constData(), 02755), 0);
 
     // Remote > Deploy via Network: turned on into a new folder, chosen in the folder window.
     QString copiedTo;

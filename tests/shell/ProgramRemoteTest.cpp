@@ -52,6 +52,9 @@ protected:
         AppContext ctx(quiet);
         NewPool(ctx);
         test::SetUpRemotePool(ctx.pool, {"Ann", "Bob"});
+        // The test's folders are of the test's own group, which holds no player: the entries here
+        // are the test's, and players' submitting is the shared folder test's, with accounts.
+        ctx.pool.Setup.AllowSubmitEntries.Set("N");
         if (!networkFolder.isEmpty()) {
             EXPECT_TRUE(QDir().mkpath(networkFolder));
             ctx.pool.Setup.NetworkEnabled.Set("Y");
@@ -516,6 +519,76 @@ TEST_F(ProgramRemoteTest, TurningOnStopsOnCancelsAndLeavesDeploymentOff) {
     Trigger("MNU_DeployNetworker");
     EXPECT_EQ(ui.Boxes().size(), 3);
     EXPECT_FALSE(shown.contains("Install"));
+    ui.ExpectQueuesEmpty();
+}
+
+// Turning Deploy via Network on again proposes the folder it deployed to last, itself: never the
+// program file in it, never the folder the window opened with once it has deployed elsewhere.
+TEST_F(ProgramRemoteTest, TurningOnAgainProposesTheFolderDeployedToLast) {
+    const QString share = folder.Path("share");
+    const QString other = folder.Path("other");
+    ASSERT_TRUE(QDir().mkpath(other));
+    Start(WritePool(share));
+    QStringList proposed;
+    QString choose;
+    drive["Browser"] = [&](QDialog* d) {
+        auto* browser = qobject_cast<Browser*>(d);
+        proposed << browser->PathName->text();
+        if (!choose.isEmpty()) browser->PathName->setText(choose);
+        browser->BUT_Ok->click();
+        return d->result();
+    };
+    drive["Network"] = [&](QDialog* d) {
+        auto* w = qobject_cast<Network*>(d);
+        RunQueued();
+        w->UseNetworker->click();  // off
+        w->UseNetworker->click();  // on again, taking what is proposed
+        EXPECT_TRUE(w->UseNetworker->isChecked());
+        EXPECT_EQ(Ctx().pool.Setup.NetworkFolder.Trimmed(), share + "/");
+        RunQueued();
+        choose = other;
+        w->UseNetworker->click();
+        w->UseNetworker->click();
+        EXPECT_EQ(Ctx().pool.Setup.NetworkFolder.Trimmed(), other + "/");
+        RunQueued();
+        choose.clear();
+        w->UseNetworker->click();
+        w->UseNetworker->click();
+        RunQueued();
+        w->BUT_Close->click();
+        return d->result();
+    };
+    Trigger("MNU_DeployNetworker");
+    EXPECT_EQ(proposed, (QStringList{share, share, other}));
+    EXPECT_EQ(Ctx().pool.Setup.NetworkFolder.Trimmed(), other + "/");
+    ui.ExpectQueuesEmpty();
+}
+
+// "Allow players to submit entries" ticked while deployed is taken only where every player could
+// submit one: in a folder of the organiser's own group, which holds no player, it stays unticked
+// with the message that says how to give the folder to the players' group.
+TEST_F(ProgramRemoteTest, EntriesAreAllowedOnlyWhereThePlayersCouldSubmit) {
+    const QString share = folder.Path("share");
+    Start(WritePool(share));
+    ASSERT_EQ(::chmod(QFile::encodeName(share).constData(), 03775), 0);
+    drive["Network"] = [&](QDialog* d) {
+        auto* w = qobject_cast<Network*>(d);
+        RunQueued();
+        EXPECT_FALSE(w->AllowPicks->isChecked());
+        w->AllowPicks->click();
+        EXPECT_FALSE(w->AllowPicks->isChecked());
+        EXPECT_TRUE(ui.LastBox().text.startsWith(share + " cannot be used to deploy Korvalt Pro Remote while players "
+                                                         "may submit entries: its group, "))
+            << ui.LastBox().text.toStdString();
+        EXPECT_TRUE(ui.LastBox().text.endsWith("chgrp <players' group> " + share + " && chmod 3775 " + share +
+                                               ", or choose another folder."))
+            << ui.LastBox().text.toStdString();
+        w->BUT_Close->click();
+        return d->result();
+    };
+    Trigger("MNU_DeployNetworker");
+    EXPECT_TRUE(Ctx().pool.Setup.AllowSubmitEntries.Is("N"));
+    EXPECT_EQ(ui.Boxes().size(), 1);
     ui.ExpectQueuesEmpty();
 }
 

@@ -1,3 +1,4 @@
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -182,7 +183,49 @@ TEST_F(DeploymentTest, MissingToolsFolderStopsWithTheMinimumVersionMessage) {
               "tools were not found.  The remote functionality requires the full installation of Korvalt Pro.");
 }
 
+// Where the pool takes entries, a folder of the organiser's own group, which holds no player, is
+// refused, saying how to give it to the players' group; a folder to be made in a folder that
+// hands down no group of players is refused before the question, saying how to make it by hand.
+TEST_F(DeploymentTest, AFolderOfTheOrganisersOwnGroupTakesNoEntries) {
+    const QString share = folder.Path("share");
+    ASSERT_TRUE(QDir().mkpath(share));
+    ASSERT_EQ(::chmod(QFile::encodeName(share).constData(), 03775), 0);
+    const QString group = QString::fromLocal8Bit(::getgrgid(::getegid())->gr_name);
+    // The superuser may give any group; another user, as a member of the group.
+    const QString giver = ::geteuid() == 0 ? "run " : "root or a member of the players' group can run ";
+    EXPECT_EQ(EnsureNetworkFolder(ctx, share + "/"), std::nullopt);
+    const QString made = folder.Path("made");
+    EXPECT_EQ(EnsureNetworkFolder(ctx, made + "/"), std::nullopt);
+    EXPECT_EQ(ui.BoxTexts(),
+              (QStringList{share +
+                               " cannot be used to deploy Korvalt Pro Remote while players may submit entries: "
+                               "its group, " +
+                               group +
+                               ", is your own, so no player could add an entry to it.\n\nTo give it to the "
+                               "players' group as the deployment guide does, " +
+                               giver + "chgrp <players' group> " + share + " && chmod 3775 " + share +
+                               ", or choose another folder.",
+                           made +
+                               " cannot be made to deploy Korvalt Pro Remote while players may submit entries: a "
+                               "folder made in " +
+                               ParentFolderOf(made) + " takes your own group, " + group +
+                               ", so no player could add an entry to it.\n\nTo make it for the players' group as "
+                               "the deployment guide does, run mkdir " +
+                               made + (::geteuid() == 0 ? " && " : ", then " + giver) + "chgrp <players' group> " +
+                               made + " && chmod 3775 " + made + ", or choose another folder."}));
+    EXPECT_FALSE(QFileInfo::exists(made));
+
+    // A pool that takes no entries is deployed there.
+    ctx.pool.Setup.AllowSubmitEntries.Set("N");
+    EXPECT_EQ(EnsureNetworkFolder(ctx, share + "/"), share + "/");
+    ui.QueueAnswer(MsgYes);
+    EXPECT_EQ(EnsureNetworkFolder(ctx, made + "/"), made + "/");
+    EXPECT_EQ(ui.BoxTexts().mid(2), QStringList{"The directory does not exist.  Would you like to create it?"});
+}
+
+// The path rules, for a pool that takes no entries (whose players are every other user).
 TEST_F(DeploymentTest, EnsureNetworkFolder) {
+    ctx.pool.Setup.AllowSubmitEntries.Set("N");
     // Present: nothing asked.
     EXPECT_EQ(EnsureNetworkFolder(ctx, folder.Path() + "/"), folder.Path() + "/");
     // The root folder is judged as any other: the superuser's own.
@@ -235,6 +278,7 @@ TEST_F(DeploymentTest, EnsureNetworkFolder) {
 // it is offered instead where the place beside it passes; the folders the guide sets up, and the
 // user's own link to the user's own folder, are taken as they are.
 TEST_F(DeploymentTest, AFolderOthersCouldTakeOverIsRefusedForANewOne) {
+    ctx.pool.Setup.AllowSubmitEntries.Set("N");
     const QString mine = folder.Path("mine");
     ASSERT_TRUE(QDir().mkpath(mine));
     // A folder everybody may write without the sticky bit, with a folder of the user's in it.

@@ -112,10 +112,11 @@ protected:
         Chmod(accounts, 0755);
         lists = test::MakeAccountLists(accounts, Accounts(false), kGroups);
         ASSERT_TRUE(lists);
-        // The shared folder is made in a folder of the organiser's, as on a file server.
+        // The shared folder is made in a folder of the organiser's, as on a file server, that hands
+        // the players' group down to the folders made in it.
         ASSERT_TRUE(QDir().mkpath(dir.path() + "/srv"));
-        Chown(dir.path() + "/srv", kOrganiser, kOrganiser);
-        Chmod(dir.path() + "/srv", 0755);
+        Chown(dir.path() + "/srv", kOrganiser, kPlayers);
+        Chmod(dir.path() + "/srv", 02755);
         net = dir.path() + "/srv/net";
     }
 
@@ -187,6 +188,17 @@ protected:
     QStringList AsRoot(const QStringList& args) { return Run({0, 0, {0}}, args); }
 
     QString Pool() const { return home + "/pool.kv"; }
+    // A pool of the organiser's whose players submit no entries: its folder needs no players'
+    // group.
+    QString PoolTakingNoEntries() {
+        const QString path = home + "/view.kv";
+        ctx.pool.Setup.AllowSubmitEntries.Set("N");
+        EXPECT_TRUE(WritePoolFile(ctx, ctx.pool, path, SaveMode::Normal, false));
+        ctx.pool.Setup.AllowSubmitEntries.Set("Y");
+        Chown(path, kOrganiser, kOrganiser);
+        Chmod(path, 0644);
+        return path;
+    }
     QString Net(const QString& name) const { return net + "/" + name; }
     // The organiser's files as the test made them.
     void ExpectOrganisersFilesUntouched() {
@@ -417,11 +429,12 @@ const QString kDeployRule =
 // beside it is offered only where the place beside it passes; the guide's folder and a new folder
 // in a shared place that passes are taken.
 TEST_F(SharedFolderTest, DeployRefusesAPathAPlayerCouldTakeOver) {
-    // A team folder everybody may add to, as /tmp is, and one the players may write without the
-    // sticky bit.
+    // A team folder everybody may add to, as /tmp is, that hands the players' group down, and one
+    // the players may write without the sticky bit.
     const QString team = dir.path() + "/team";
     ASSERT_TRUE(QDir().mkpath(team));
-    Chmod(team, 01777);
+    ASSERT_EQ(::chown(QFile::encodeName(team).constData(), 0, kPlayers), 0);
+    Chmod(team, 03777);
     const QString team2 = dir.path() + "/team2";
     ASSERT_TRUE(QDir().mkpath(team2 + "/pool2"));
     Chown(team2 + "/pool2", kOrganiser, kPlayers);
@@ -433,6 +446,12 @@ TEST_F(SharedFolderTest, DeployRefusesAPathAPlayerCouldTakeOver) {
     ASSERT_EQ(Run(ann, {"link", dir.path() + "/home-" + QString::number(kAnn), team + "/pool"}).last(), "ok");
     ASSERT_EQ(Run(ann, {"mkdir", team + "/maldir"}).last(), "ok");
     ASSERT_EQ(Run(ann, {"link", team + "/maldir", team + "/malparent"}).last(), "ok");
+    // The superuser's link in Ann's home to the guide's folder: the way to it passes through her
+    // folder.
+    MakeNetworkFolder();
+    const QString annsHome = dir.path() + "/home-" + QString::number(kAnn);
+    const QString annsLink = annsHome + "/pool";
+    ASSERT_EQ(::symlink(QFile::encodeName(net).constData(), QFile::encodeName(annsLink).constData()), 0);
     const QString open = dir.path() + "/srv/open";
     ASSERT_EQ(Run(kOrganiserUser, {"mkdir", open}).last(), "ok");
     Chown(open, kOrganiser, kPlayers);
@@ -455,6 +474,10 @@ TEST_F(SharedFolderTest, DeployRefusesAPathAPlayerCouldTakeOver) {
         {team + "/malparent/pool", team + "/malparent" + theirLink, false},
         {team2 + "/pool", rootsTeam2, false},
         {team2 + "/pool2", rootsTeam2, false},
+        {annsLink,
+         net + " (where " + annsLink + " leads) belongs to kvorganiser, but the way to it passes through " + annsHome +
+             ", which belongs to kvann.",
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.folder.toStdString());
@@ -473,7 +496,8 @@ TEST_F(SharedFolderTest, DeployRefusesAPathAPlayerCouldTakeOver) {
     }
     EXPECT_EQ(test::FolderEntries(team + "/kvremote"), QStringList{});
     EXPECT_EQ(test::FolderEntries(team + "/maldir"), QStringList{});
-    EXPECT_EQ(test::FolderEntries(dir.path() + "/home-" + QString::number(kAnn)), QStringList{});
+    EXPECT_EQ(test::FolderEntries(annsHome), QStringList{"pool"});
+    EXPECT_EQ(test::FolderEntries(net), QStringList{});
     EXPECT_EQ(test::FolderEntries(open), QStringList{});
     EXPECT_EQ(test::FolderEntries(team2), QStringList{"pool2"});
     EXPECT_EQ(test::FolderEntries(team2 + "/pool2"), QStringList{});
@@ -499,7 +523,7 @@ TEST_F(SharedFolderTest, DeployRefusesAPathAPlayerCouldTakeOver) {
 // that account, which could then put its own program there. Deploy via Network refuses a new
 // folder in it and the folder itself, naming the group's other account, and offers no new folder
 // in it; with no other account in the group, and for a group whose one member is the organiser,
-// both are taken.
+// both are taken for a pool that takes no entries.
 TEST_F(SharedFolderTest, DeployRefusesAFolderWhoseGroupIsAnotherAccountsPrimaryGroup) {
     const QString sneak = dir.path() + "/srv/sneak";
     ASSERT_TRUE(QDir().mkpath(sneak));
@@ -515,12 +539,14 @@ TEST_F(SharedFolderTest, DeployRefusesAFolderWhoseGroupIsAnotherAccountsPrimaryG
                             sneak + ")." + kDeployRule + "\\n\\n";
     lists = test::MakeAccountLists(accounts, Accounts(true), kGroups);
     ASSERT_TRUE(lists);
-    EXPECT_EQ(Run(kOrganiserUser, {"turn-on", Pool(), sneak + "/pool2", "yes"}),
+    // The folders of the organiser's own group take no entries.
+    const QString pool = PoolTakingNoEntries();
+    EXPECT_EQ(Run(kOrganiserUser, {"turn-on", pool, sneak + "/pool2", "yes"}),
               (QStringList{"box: " + sneak + "/pool2" + refused +
                                "No new folder can be offered beside it.  Please choose another folder.",
                            "failed"}));
     // The folder itself: a new folder beside it, in the organiser's own folder, may be offered.
-    EXPECT_EQ(Run(kOrganiserUser, {"turn-on", Pool(), sneak}),
+    EXPECT_EQ(Run(kOrganiserUser, {"turn-on", pool, sneak}),
               (QStringList{"box: " + sneak + refused + "Would you like to create a new folder, " + sneak +
                                "-2, and deploy there instead?",
                            "box: Unable to deploy Korvalt Pro Remote.", "failed"}));
@@ -530,11 +556,11 @@ TEST_F(SharedFolderTest, DeployRefusesAFolderWhoseGroupIsAnotherAccountsPrimaryG
     lists = test::MakeAccountLists(accounts, Accounts(false), kGroups);
     ASSERT_TRUE(lists);
     EXPECT_EQ(
-        Run(kOrganiserUser, {"turn-on", Pool(), sneak + "/pool2"}),
+        Run(kOrganiserUser, {"turn-on", pool, sneak + "/pool2"}),
         (QStringList{"box: The directory does not exist.  Would you like to create it?", "ok: " + sneak + "/pool2/"}));
-    EXPECT_EQ(Run(kOrganiserUser, {"turn-on", Pool(), sneak}), QStringList{"ok: " + sneak + "/"});
+    EXPECT_EQ(Run(kOrganiserUser, {"turn-on", pool, sneak}), QStringList{"ok: " + sneak + "/"});
     EXPECT_EQ(
-        Run(kOrganiserUser, {"turn-on", Pool(), team + "/pool"}),
+        Run(kOrganiserUser, {"turn-on", pool, team + "/pool"}),
         (QStringList{"box: The directory does not exist.  Would you like to create it?", "ok: " + team + "/pool/"}));
     ExpectOrganisersFilesUntouched();
 }
@@ -1343,33 +1369,66 @@ TEST_F(SharedFolderTest, BothProgramsJudgeThePathToAPoolByOneRule) {
 }
 
 // Deploy via Network deploys only where the players can reach the pool: under a folder they may
-// not look into it is refused, naming that folder and what lets them through, and the players'
-// program installed elsewhere, given the folder, says it may not look into it (not that the folder
-// is another user's). The players are those of the shared folder's group, or every other user
-// where its group is the organiser's own.
+// not look into it is refused, naming that folder and what lets them through without opening it
+// to every user where a group keeps it closed: the players' group's own right on a folder of that
+// group, else an entry for their group in its access control list (on the organiser's home, also
+// the others' right to pass, which lets every user through); each account that may run it named
+// once. Where the players are every other user (a pool of the organiser's own group that takes no
+// entries) and the closed folder lets a group of players through, the pool's folder is given to
+// that group. The players' program installed elsewhere, given the folder, says it may not look
+// into it (not that the folder is another user's).
 TEST_F(SharedFolderTest, DeployRefusesAFolderThePlayersCannotReach) {
     const bool acl = ::system("command -v setfacl >/dev/null 2>&1") == 0;
     const QString organisersHome = dir.path() + "/home-" + QString::number(kOrganiser);
-    const QString pool = organisersHome + "/pool";
+    // A folder of root's that the organiser passes through the group kvteam, which holds only them.
+    const QString keep = dir.path() + "/keep";
+    ASSERT_TRUE(QDir().mkpath(keep));
     const QString throughGroup = "kvann, of the players' group kvplayers,";
+    const QString viewOnly = PoolTakingNoEntries();
+    const QString everyUser = "chmod o+x " + organisersHome + ", which lets every user pass it";
     struct Layout {
         const char* name;
-        mode_t homeMode;
-        gid_t homeGroup;
+        QString above;  // the folder above the pool's
+        mode_t aboveMode;
+        uid_t aboveOwner;
+        gid_t aboveGroup;
         gid_t poolGroup;            // the shared folder's group
-        bool groupMayPass = false;  // an access control list lets the players' group through the home
-        QString who;                // who may not look into the home; "" where Deploy accepts
-        QString mend;
+        bool entries = true;        // the pool takes entries
+        bool groupMayPass = false;  // an access control list lets the players' group through the folder above
+        QString who = {};           // who may not look into the folder above; "" where Deploy accepts
+        QString mend = {};          // what lets them through, as the message gives it
+        QString refusal = {};       // another refusal (%1: the pool's folder)
     };
     const Layout layouts[] = {
-        {"the organiser's home, 0750 with the organiser's own group", 0750, kOrganiser, kPlayers, false, throughGroup,
-         "chmod o+x " + organisersHome},
-        {"the organiser's home, 0700", 0700, kOrganiser, kPlayers, false, throughGroup, "chmod o+x " + organisersHome},
-        {"a shared folder of the organiser's own group in a home shared to the players", 0750, kPlayers, kOrganiser,
-         false, "other users", "chmod o+x " + organisersHome},
-        {"the organiser's home shared to the players' group", 0750, kPlayers, kPlayers, false, "", ""},
-        {"an access control list that lets the players' group through the home", 0750, kOrganiser, kPlayers, true, "",
-         ""},
+        {"the organiser's home, 0750 with the organiser's own group", organisersHome, 0750, kOrganiser, kOrganiser,
+         kPlayers, true, false, throughGroup,
+         "run setfacl -m g:kvplayers:x " + organisersHome + " (or " + everyUser + ")"},
+        {"the organiser's home, 0700", organisersHome, 0700, kOrganiser, kOrganiser, kPlayers, true, false,
+         throughGroup, "run setfacl -m g:kvplayers:x " + organisersHome + " (or " + everyUser + ")"},
+        {"the organiser's home shared to the players' group, 0700", organisersHome, 0700, kOrganiser, kPlayers,
+         kPlayers, true, false, throughGroup, "run chmod g+x " + organisersHome},
+        {"a folder of root's the organiser passes by a group of their own", keep, 0750, 0, 61105, kPlayers, true, false,
+         throughGroup, "root can run setfacl -m g:kvplayers:x " + keep},
+        {"a pool of the organiser's own group in a home shared to the players, no entries", organisersHome, 0750,
+         kOrganiser, kPlayers, kOrganiser, false, false, "other users",
+         "root or a member of kvplayers can run chgrp kvplayers " + organisersHome + "/pool"},
+        {"a pool of the organiser's own group in a home shared to the players",
+         organisersHome,
+         0750,
+         kOrganiser,
+         kPlayers,
+         kOrganiser,
+         true,
+         false,
+         {},
+         {},
+         "box: %1 cannot be used to deploy Korvalt Pro Remote while players may submit entries: its group, "
+         "kvorganiser, is your own, so no player could add an entry to it.\\n\\nTo give it to the players' group as "
+         "the deployment guide does, root or a member of kvplayers can run chgrp kvplayers %1 && chmod 3775 %1, or "
+         "choose another folder."},
+        {"the organiser's home shared to the players' group", organisersHome, 0750, kOrganiser, kPlayers, kPlayers},
+        {"an access control list that lets the players' group through the home", organisersHome, 0750, kOrganiser,
+         kOrganiser, kPlayers, true, true},
     };
     for (const Layout& layout : layouts) {
         SCOPED_TRACE(layout.name);
@@ -1377,44 +1436,190 @@ TEST_F(SharedFolderTest, DeployRefusesAFolderThePlayersCannotReach) {
             ADD_FAILURE() << "setfacl is not installed (package acl, in scripts/install-deps)";
             continue;
         }
+        const QString pool = layout.above + "/pool";
         QDir(pool).removeRecursively();
         ASSERT_TRUE(QDir().mkpath(pool));
         Chown(pool, kOrganiser, layout.poolGroup);
         Chmod(pool, GuidesMode());
-        Chown(organisersHome, kOrganiser, layout.homeGroup);
-        Chmod(organisersHome, layout.homeMode);
+        Chown(layout.above, layout.aboveOwner, layout.aboveGroup);
+        Chmod(layout.above, layout.aboveMode);
         if (layout.groupMayPass) {
             const QByteArray command =
-                "setfacl -m g:" + QByteArray::number(kPlayers) + ":x '" + QFile::encodeName(organisersHome) + "'";
+                "setfacl -m g:" + QByteArray::number(kPlayers) + ":x '" + QFile::encodeName(layout.above) + "'";
             ASSERT_EQ(::system(command.constData()), 0) << command.constData();
         }
-        const QStringList deployed = Run(kOrganiserUser, {"turn-on", Pool(), pool});
-        if (layout.who.isEmpty()) {
+        const User organiser{kOrganiser, kOrganiser, {kOrganiser, 61105}};
+        const QStringList deployed = Run(organiser, {"turn-on", layout.entries ? Pool() : viewOnly, pool});
+        if (!layout.refusal.isEmpty()) {
+            EXPECT_EQ(deployed, (QStringList{layout.refusal.arg(pool), "failed"}));
+        } else if (layout.who.isEmpty()) {
             EXPECT_EQ(deployed, QStringList{"ok: " + pool + "/"});
-            if (layout.poolGroup == kPlayers) {
-                EXPECT_EQ(Run(Player(kBob), {"load-pool", pool}), QStringList{"ok: " + pool + "/network.dat"});
-            }
+            EXPECT_EQ(Run(Player(kBob), {"load-pool", pool}), QStringList{"ok: " + pool + "/network.dat"});
+            EXPECT_EQ(Run(Player(kAnn), {"submit", Pool(), pool, "Ann"}).last(), "ok: " + pool + "/PICK0001.KVP");
         } else {
             EXPECT_EQ(deployed,
                       (QStringList{"box: " + pool + " cannot be used to deploy Korvalt Pro Remote: " + layout.who +
-                                       " may not look into " + organisersHome +
+                                       " may not look into " + layout.above +
                                        ", so the players could not start kvremote or load the pool there.\\n\\nTo let "
-                                       "them through, run " +
+                                       "them through, " +
                                        layout.mend + ", or choose another folder.",
                                    "failed"}));
             EXPECT_EQ(test::FolderEntries(pool), QStringList());
         }
-        if (layout.homeGroup != kPlayers && !layout.groupMayPass) {
+        if (layout.aboveGroup != kPlayers && !layout.groupMayPass) {
             // The players' program installed elsewhere, given the folder.
             EXPECT_EQ(Finish(*StartAs(Player(kBob), {"remote-start", pool}), {"remote-start", pool}),
                       (QStringList{"box: The pool in " + pool + " cannot be reached: you may not look into " +
-                                       organisersHome + ".\\n\\nPlease tell the pool's organiser.",
+                                       layout.above + ".\\n\\nPlease tell the pool's organiser.",
                                    "failed: no pool copy"}));
         }
         if (layout.groupMayPass) {
-            const QByteArray command = "setfacl -b '" + QFile::encodeName(organisersHome) + "'";
+            const QByteArray command = "setfacl -b '" + QFile::encodeName(layout.above) + "'";
             ASSERT_EQ(::system(command.constData()), 0) << command.constData();
         }
+    }
+}
+
+// The commands a refusal of Deploy via Network gives, each with whether root is to run it (as the
+// message names someone besides the organiser to run it) rather than the organiser; the
+// placeholder for the players' group is the test's group.
+QList<QPair<bool, QString>> CommandsOf(const QString& box) {
+    QString text = box.mid(box.lastIndexOf("\\n\\n") + 4);
+    text.chop(QStringLiteral(", or choose another folder.").size());
+    text.remove(QRegularExpression(R"( \(or [^)]*\))"));
+    QList<QPair<bool, QString>> commands;
+    for (const QString& part : text.split(", then ")) {
+        const qsizetype byOther = part.indexOf(" can run ");
+        const QString command = byOther >= 0 ? part.mid(byOther + 9) : part.mid(part.indexOf("run ") + 4);
+        commands.append({byOther >= 0, QString(command).replace("<players' group>", "kvplayers")});
+    }
+    return commands;
+}
+
+// Deploy via Network takes a folder for a pool whose players submit entries only where every
+// player can submit one, in the layouts of the deployment guide and of the usual desktop homes
+// (0700, 0750 and 0755, of the organiser's own group or the players'; the organiser in the
+// players' group or not; umask 002 and 022; a folder that hands its group down or not; an access
+// control list). Where it refuses, the organiser follows the message's own commands (as root
+// where it names someone else to run them) and deploys again, until it is taken; then each player
+// submits an entry there. A folder to be made is refused before it is made.
+TEST_F(SharedFolderTest, DeployTakesAFolderOnlyWhereEveryPlayerCanSubmit) {
+    const bool acl = ::system("command -v setfacl >/dev/null 2>&1") == 0;
+    const User root{0, 0, {0}};
+    const auto organiser = [](mode_t umask, bool inGroup) {
+        return User{kOrganiser, kOrganiser, inGroup ? QList<gid_t>{kOrganiser, kPlayers} : QList<gid_t>{kOrganiser},
+                    umask};
+    };
+    struct Layout {
+        const char* name;
+        User organiser;
+        gid_t homeGroup;
+        mode_t homeMode;
+        // The pool's folder in the home, where it exists: its group and mode.
+        std::optional<std::pair<gid_t, mode_t>> folder = std::nullopt;
+        QString homeList = {};     // the home's access control list, for setfacl -m
+        QString defaultList = {};  // the home's default access control list, for setfacl -d -m
+        int refusals = 0;          // the messages before it is taken
+    };
+    const std::pair<gid_t, mode_t> guides{kPlayers, 03775};
+    const Layout layouts[] = {
+        {"a 0755 home, a new folder", organiser(022, false), kOrganiser, 0755, std::nullopt, {}, {}, 1},
+        {"a 0750 home, a new folder, umask 002", organiser(002, false), kOrganiser, 0750, std::nullopt, {}, {}, 2},
+        {"a 0700 home, the guide's folder in it", organiser(022, false), kOrganiser, 0700, guides, {}, {}, 1},
+        {"a 0755 home, the organiser's own folder in it",
+         organiser(022, false),
+         kOrganiser,
+         0755,
+         std::pair<gid_t, mode_t>{kOrganiser, 0755},
+         {},
+         {},
+         1},
+        {"a 0750 home, the organiser's own folder made under umask 002",
+         organiser(002, true),
+         kOrganiser,
+         0750,
+         std::pair<gid_t, mode_t>{kOrganiser, 0775},
+         {},
+         {},
+         2},
+        {"a 0750 home of the players' group, the organiser in it, a new folder", organiser(022, true), kPlayers, 0750},
+        {"a 0750 home of the players' group, the organiser not in it, a new folder",
+         organiser(002, false),
+         kPlayers,
+         0750,
+         std::nullopt,
+         {},
+         {},
+         1},
+        {"a set-group-ID home of the players' group, umask 002", organiser(002, false), kPlayers, 02750},
+        {"a 0750 home the players' group may pass by an access control list, a new folder",
+         organiser(022, false),
+         kOrganiser,
+         0750,
+         std::nullopt,
+         "g:" + QString::number(kPlayers) + ":x",
+         {},
+         1},
+        {"the same, the organiser in the players' group", organiser(022, true), kOrganiser, 0750, std::nullopt,
+         "g:" + QString::number(kPlayers) + ":x"},
+        {"a team folder of the players with a default access list, the organiser in the group",
+         organiser(022, true),
+         kPlayers,
+         03775,
+         std::nullopt,
+         {},
+         "g::rx"},
+        {"a team folder of the players with a default access list, the organiser not in the group",
+         organiser(022, false),
+         kPlayers,
+         03777,
+         std::nullopt,
+         {},
+         "g::rx",
+         1},
+    };
+    int n = 0;
+    for (const Layout& layout : layouts) {
+        SCOPED_TRACE(layout.name);
+        if ((!layout.homeList.isEmpty() || !layout.defaultList.isEmpty()) && !acl) {
+            ADD_FAILURE() << "setfacl is not installed (package acl, in scripts/install-deps)";
+            continue;
+        }
+        const QString homeFolder = dir.path() + "/desk" + QString::number(++n);
+        const QString pool = homeFolder + "/kvremote";
+        ASSERT_TRUE(QDir().mkpath(homeFolder));
+        if (layout.folder) {
+            ASSERT_TRUE(QDir().mkpath(pool));
+            Chown(pool, kOrganiser, layout.folder->first);
+            Chmod(pool, layout.folder->second);
+        }
+        // A team folder is root's; a home, the organiser's.
+        Chown(homeFolder, layout.homeMode & S_ISVTX ? 0 : kOrganiser, layout.homeGroup);
+        Chmod(homeFolder, layout.homeMode);
+        for (const auto& [list, option] : {std::pair{layout.homeList, "-m"}, std::pair{layout.defaultList, "-d -m"}})
+            if (!list.isEmpty()) {
+                const QByteArray command =
+                    QByteArray("setfacl ") + option + " " + list.toUtf8() + " '" + QFile::encodeName(homeFolder) + "'";
+                ASSERT_EQ(::system(command.constData()), 0) << command.constData();
+            }
+        int refusals = 0;
+        for (;;) {
+            const QStringList deployed = Run(layout.organiser, {"turn-on", Pool(), pool});
+            if (deployed.last() == "ok: " + pool + "/") break;
+            ASSERT_EQ(deployed.size(), 2) << deployed.join('\n').toStdString();
+            ASSERT_LT(++refusals, 4) << deployed.first().toStdString();
+            if (deployed.first().contains(" cannot be made to deploy ")) {
+                EXPECT_FALSE(QFileInfo::exists(pool));
+            }
+            for (const auto& [byRoot, command] : CommandsOf(deployed.first()))
+                ASSERT_EQ(Shell(byRoot ? root : layout.organiser, command), 0)
+                    << command.toStdString() << " from " << deployed.first().toStdString();
+        }
+        EXPECT_EQ(refusals, layout.refusals);
+        EXPECT_EQ(Stat(pool).st_gid, kPlayers);
+        EXPECT_EQ(Stat(pool).st_mode & 07777, GuidesMode());
+        EXPECT_EQ(Run(Player(kAnn), {"submit", Pool(), pool, "Ann"}).last(), "ok: " + pool + "/PICK0001.KVP");
+        EXPECT_EQ(Run(Player(kBob, 002), {"submit", Pool(), pool, "Bob"}).last(), "ok: " + pool + "/PICK0002.KVP");
     }
 }
 
@@ -1460,39 +1665,154 @@ TEST_F(SharedFolderTest, APoolFolderAPlayerMadeInTheSharedFolderIsTheOneRefused)
     EXPECT_EQ(Run(Player(kBob), {"load-pool", net}), QStringList{"ok: " + Net("network.dat")});
 }
 
-// A folder Deploy via Network makes has the mode the guide gives, 3775, wherever it is made and
-// whatever the organiser's umask: in a folder of the organiser's, and in a team folder of the
-// players' group that hands its group down, whether or not the organiser is in that group (a
-// chmod by an organiser outside the group would lose the set-group-ID bit).
-TEST_F(SharedFolderTest, AFolderDeployMakesHasTheGuidesMode) {
+// A folder Deploy via Network makes has the mode the guide gives, 3775, and the players' group,
+// wherever it is made and whatever the organiser's umask, so that every player can submit an
+// entry in it: in a folder that hands the players' group down, whether or not the organiser is in
+// that group (a chmod by an organiser outside the group would lose the set-group-ID bit); in a
+// folder of the players' group that the organiser is in, which gives the new folder that group;
+// under a team folder's default access list, whose group entry would keep the players out. Where
+// no thread with a umask of its own can be had (the user's process limit reached, or unshare
+// refused by a filter), the folder is made another way with the same mode, or the true cause is
+// said and nothing is left. Where the group it takes holds no player, it is not made: the message
+// says how to make it by hand; for a pool that takes no entries it is made with that group.
+TEST_F(SharedFolderTest, AFolderDeployMakesHasTheGuidesModeAndThePlayersGroup) {
+    const bool acl = ::system("command -v setfacl >/dev/null 2>&1") == 0;
+    const QString srv = dir.path() + "/srv";
     // Every user may add a folder there (whose own the sticky bit keeps it), and it hands down
     // its group.
     const QString team = dir.path() + "/team";
     ASSERT_TRUE(QDir().mkpath(team));
     ASSERT_EQ(::chown(QFile::encodeName(team).constData(), 0, kPlayers), 0);
     Chmod(team, 03777);
-    const User inGroup{kOrganiser, kOrganiser, {kOrganiser, kPlayers}};
-    const User strictUmask{kOrganiser, kOrganiser, {kOrganiser}, 077};
-    const struct {
+    // The same with a default access list that gives the group only r-x.
+    const QString listed = dir.path() + "/listed";
+    ASSERT_TRUE(QDir().mkpath(listed));
+    ASSERT_EQ(::chown(QFile::encodeName(listed).constData(), 0, kPlayers), 0);
+    Chmod(listed, 03777);
+    if (acl) {
+        ASSERT_EQ(::system(("setfacl -d -m u::rwx,g::rx,o::rx '" + QFile::encodeName(listed) + "'").constData()), 0);
+    }
+    // The organiser's own folders: of the organiser's own group, and of the players' group without
+    // handing it down.
+    const auto organisers = [&](const QString& name, gid_t group, mode_t mode) {
+        const QString folder = dir.path() + "/" + name;
+        EXPECT_TRUE(QDir().mkpath(folder));
+        Chown(folder, kOrganiser, group);
+        Chmod(folder, mode);
+        return folder;
+    };
+    const QString own = organisers("own", kOrganiser, 0755);
+    const QString shared = organisers("shared", kPlayers, 0750);
+    const auto as = [](mode_t umask, bool inGroup) {
+        return User{kOrganiser, kOrganiser, inGroup ? QList<gid_t>{kOrganiser, kPlayers} : QList<gid_t>{kOrganiser},
+                    umask};
+    };
+    const User root{0, 0, {0}};
+    const QString asked = "box: The directory does not exist.  Would you like to create it?";
+    const QString noMode =
+        "box: An error has been encountered trying to install Korvalt Pro Remote.\\n\\nError number: 75 - Path/File "
+        "access error\\n\\n%1 could not be made with the mode 3775 (it came out as 3755): %2, and only root or a "
+        "member of its group may give it its group's right to write without losing the set-group-ID bit.";
+    const QString noThread =
+        "no thread could be started to make it under a cleared umask (Resource temporarily "
+        "unavailable)";
+    const QString noUnshare =
+        "the system would not let a thread clear the umask for it alone (Operation not "
+        "permitted)";
+    struct Case {
         const char* name;
         User organiser;
         QString parent;
-        gid_t group;  // the group the folder takes
-    } cases[] = {
-        {"in the organiser's own folder", kOrganiserUser, dir.path() + "/srv", kOrganiser},
-        {"in the organiser's own folder, umask 077", strictUmask, dir.path() + "/srv", kOrganiser},
-        {"in the players' team folder, the organiser not in their group", kOrganiserUser, team, kPlayers},
-        {"in the players' team folder, the organiser in their group", inGroup, team, kPlayers},
+        QString refuse = {};     // what the system refuses: "refuse-threads" or "refuse-unshare"
+        bool entries = true;     // the pool takes entries from the players
+        gid_t group = kPlayers;  // the group the folder has
+        QString failed = {};     // the message where it is not made (%1: the folder)
+        bool needsAcl = false;
+    };
+    const Case cases[] = {
+        {"a folder of the organiser's that hands the players' group down", as(022, false), srv},
+        {"the same, umask 077", as(077, false), srv},
+        {"the players' team folder, the organiser not in their group", as(022, false), team},
+        {"the players' team folder, the organiser in their group", as(022, true), team},
+        {"the organiser's folder of the players' group, the organiser in it", as(022, true), shared},
+        {"the organiser's own folder, a pool that takes no entries", as(022, false), own, {}, false, kOrganiser},
+        {"the organiser's own folder",
+         as(022, false),
+         own,
+         {},
+         true,
+         0,
+         "box: %1 cannot be made to deploy Korvalt Pro Remote while players may submit entries: a folder made in " +
+             own +
+             " takes your own group, kvorganiser, so no player could add an entry to it.\\n\\nTo make it for the "
+             "players' group as the deployment guide does, run mkdir %1, then root or a member of the players' group "
+             "can run chgrp <players' group> %1 && chmod 3775 %1, or choose another folder."},
+        {"the organiser's folder of the players' group, the organiser not in it",
+         as(022, false),
+         shared,
+         {},
+         true,
+         0,
+         "box: %1 cannot be made to deploy Korvalt Pro Remote while players may submit entries: a folder made in " +
+             shared +
+             " takes your own group, kvorganiser, so no player could add an entry to it.\\n\\nTo make it for the "
+             "players' group as the deployment guide does, run mkdir %1, then root or a member of kvplayers can run "
+             "chgrp kvplayers %1 && chmod 3775 %1, or choose another folder."},
+        {"no thread, umask 002", as(002, false), team, "refuse-threads"},
+        {"no thread, umask 022", as(022, false), team, "refuse-threads", true, 0, noMode.arg("%1", noThread)},
+        {"no thread, umask 022, the organiser in the group", as(022, true), team, "refuse-threads"},
+        {"no thread, in the organiser's folder of the players' group", as(022, true), shared, "refuse-threads"},
+        {"unshare refused, umask 002", as(002, false), team, "refuse-unshare"},
+        {"unshare refused, umask 022", as(022, false), team, "refuse-unshare", true, 0, noMode.arg("%1", noUnshare)},
+        {"unshare refused, umask 022, the organiser in the group", as(022, true), team, "refuse-unshare"},
+        {"unshare refused, the superuser", root, team, "refuse-unshare"},
+        {"a default access list, the organiser in the group", as(022, true), listed, {}, true, kPlayers, {}, true},
+        {"a default access list, no thread", as(022, true), listed, "refuse-threads", true, kPlayers, {}, true},
+        {"a default access list, the organiser not in the group",
+         as(022, false),
+         listed,
+         {},
+         true,
+         0,
+         "box: %1 cannot be made to deploy Korvalt Pro Remote while players may submit entries: the access control "
+         "list that " +
+             listed +
+             " hands down would let its group, kvplayers, only read a folder made there, so the players could not "
+             "submit entries in it.\\n\\nTo make it for them, run mkdir %1, then root or a member of kvplayers can "
+             "run setfacl -m g::rwx %1 && chmod 3775 %1, or choose another folder.",
+         true},
     };
     int n = 0;
-    for (const auto& c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        if (c.needsAcl && !acl) {
+            ADD_FAILURE() << "setfacl is not installed (package acl, in scripts/install-deps)";
+            continue;
+        }
         const QString made = c.parent + "/pool" + QString::number(++n);
-        ASSERT_EQ(Run(c.organiser, {"mkfolder", made}).last(), "ok");
+        QStringList args{"mkfolder", made};
+        if (!c.entries) args << "no-entries";
+        if (!c.refuse.isEmpty()) args.prepend(c.refuse);
+        const QStringList out = Run(c.organiser, args);
+        if (!c.failed.isEmpty()) {
+            const QString failure = c.failed.arg(made);
+            // Refused before the question where that could be known; else once made, and removed.
+            const QStringList expected = failure.contains("could not be made") ? QStringList{asked, failure, "failed"}
+                                                                               : QStringList{failure, "failed"};
+            EXPECT_EQ(out, expected);
+            EXPECT_FALSE(QFileInfo::exists(made));
+            continue;
+        }
+        EXPECT_EQ(out, (QStringList{asked, "ok"}));
         const struct stat st = Stat(made);
         EXPECT_EQ(st.st_mode & 07777, GuidesMode());
-        EXPECT_EQ(st.st_uid, kOrganiser);
+        EXPECT_EQ(st.st_uid, c.organiser.uid);
         EXPECT_EQ(st.st_gid, c.group);
+        // Every player of its group submits there.
+        if (c.entries) {
+            EXPECT_EQ(Run(Player(kAnn), {"submit", Pool(), made, "Ann"}).last(), "ok: " + made + "/PICK0001.KVP");
+            EXPECT_EQ(Run(Player(kBob, 002), {"submit", Pool(), made, "Bob"}).last(), "ok: " + made + "/PICK0002.KVP");
+        }
     }
 }
 

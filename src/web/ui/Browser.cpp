@@ -47,7 +47,8 @@ QString ProposedFolder(const QString& folder) {
     return IsRootFolder(folder) ? folder + "kvremote" : folder + "/kvremote";
 }
 
-Browser::Browser(AppContext& ctx, const QString& startFolder, QWidget* parent) : QDialog(parent), ctx_(ctx) {
+Browser::Browser(AppContext& ctx, const QString& startFolder, QWidget* parent, const QString& proposal)
+    : QDialog(parent), ctx_(ctx) {
     setObjectName("Browser");
     setWindowTitle("Select Folder");
     auto* frame = new QGroupBox(this);
@@ -95,6 +96,7 @@ Browser::Browser(AppContext& ctx, const QString& startFolder, QWidget* parent) :
     FillDrives();
     const QString start = QFileInfo(startFolder).isDir() ? QDir::cleanPath(startFolder) : QDir::homePath();
     ShowFolder(start);
+    if (!proposal.isEmpty()) PathName->setText(proposal);
     ctx_.iface.SetMousePointer(PointerDefault);
 }
 

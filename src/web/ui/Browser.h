@@ -22,10 +22,12 @@ QString ProposedFolder(const QString& folder);
 // "Select Folder": the network folder of a network deployment. Drives lists the mounted volumes,
 // Paths the folder shown with its parents and subfolders (double-click or Enter opens one); the
 // proposal under the folder shown can be edited freely. Ok stores the folder in NetworkFolder.
+// proposal, when given, is proposed at first in place of the one under startFolder (the folder
+// deployed to last).
 class Browser : public QDialog {
     Q_OBJECT
 public:
-    Browser(AppContext& ctx, const QString& startFolder, QWidget* parent = nullptr);
+    Browser(AppContext& ctx, const QString& startFolder, QWidget* parent = nullptr, const QString& proposal = {});
 
     QLineEdit* PathName;
     QListWidget* Paths;

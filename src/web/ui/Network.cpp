@@ -117,6 +117,11 @@ Network::Network(AppContext& ctx, NetworkHooks hooks, QWidget* parent)
     connect(UseNetworker, &QCheckBox::clicked, this, &Network::UseNetworkerClicked);
     connect(AllowPicks, &QCheckBox::clicked, this, [this](bool on) {
         if (loading_) return;
+        // Entries are let in only where every player can add one.
+        if (on && ctx_.pool.Setup.NetworkEnabled.IsY() && !PlayersMaySubmitAt(ctx_, NetworkFolder())) {
+            AllowPicks->setChecked(false);
+            return;
+        }
         ctx_.pool.Setup.AllowSubmitEntries.SetFlag(on);
         ctx_.pool.PoolChanged = true;
     });
@@ -160,6 +165,7 @@ Network::Network(AppContext& ctx, NetworkHooks hooks, QWidget* parent)
     loading_ = true;
     enabledAtOpening_ = setup.NetworkEnabled.Trimmed();
     folderAtOpening_ = ShownNetworkFolder(setup);
+    lastDeployed_ = folderAtOpening_;
     PlayerIDLAB->setText(setup.PlayerIDCaption.Trimmed());
     LAB_NetworkerPath->setText(NetworkFolder().isEmpty() ? "(N/A)" : NetworkFolder() + kRemoteProgramFile);
     UseNetworker->setChecked(setup.NetworkEnabled.IsY());
@@ -338,7 +344,9 @@ void Network::TurnOn() {
     ctx_.iface.SetMousePointer(PointerHourglass);
     bool chosen = false;
     {
-        Browser browser(ctx_, FolderWithoutSeparator(folderAtOpening_), this);
+        // The folder deployed to last is proposed again, itself, in the folder that holds it.
+        const QString last = FolderWithoutSeparator(lastDeployed_);
+        Browser browser(ctx_, last.isEmpty() ? QString() : ParentFolderOf(last), this, last);
         if (hooks_.showModal) hooks_.showModal(&browser);
         else browser.exec();
         chosen = browser.result() == QDialog::Accepted;
@@ -350,6 +358,7 @@ void Network::TurnOn() {
     ctx_.pool.Setup.NetworkFolder.Set(*target);
     if (!RunInstallWindow(ctx_, InstallMode::Network, *target, this, hooks_.showModal)) return StopTurningOn();
     ctx_.pool.Setup.NetworkEnabled.Set("Y");
+    lastDeployed_ = *target;
     QueueStart();
     ctx_.iface.SetMousePointer(PointerDefault);
 }

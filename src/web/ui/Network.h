@@ -86,6 +86,8 @@ private:
     bool startPending_ = false;
     QString enabledAtOpening_;
     QString folderAtOpening_;
+    // The folder deployed to last (ending with "/"), which turning deployment on again proposes.
+    QString lastDeployed_;
 };
 
 }  // namespace kv

@@ -3,8 +3,14 @@
 // functions show goes to the output, one line a box ("box: " and the text, line feeds as \n), and
 // the outcome of the action last, so that the test reads what each user met.
 //
+//   network_actor refuse-threads <action> ...: the action where no thread or process can be
+//   started (the user's process limit reached; not for the superuser, whom it does not bind);
+//   network_actor refuse-unshare <action> ...: where a filter refuses unshare, as a sandbox's may.
+//
 //   the organiser's program:
-//     mkfolder <folder>                 Deploy via Network's creation of a missing folder (Yes)
+//     mkfolder <folder> [no-entries]    Deploy via Network's creation of a missing folder (Yes),
+//                                       for a pool that takes entries (with no-entries, one that
+//                                       does not)
 //     message <folder> <text>           the Message window's Ok
 //     read-message <folder>             the Message button's read ("failed: not theirs: " and the
 //                                       question for another user's file)
@@ -50,8 +56,14 @@
 //     remove <path>                     rm
 //     stale <path> <seconds>            a temporary left behind that many seconds ago
 #include <fcntl.h>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -62,6 +74,7 @@
 #include <QFileInfo>
 #include <QStringList>
 #include <cerrno>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -117,6 +130,25 @@ int Start(const QString& program, const QString& markers, const QString& pluginF
     return 0;
 }
 
+// A filter that refuses unshare with EPERM and lets every other call through.
+bool RefuseUnshare() {
+    struct sock_filter code[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_unshare, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (EPERM & SECCOMP_RET_DATA)),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    struct sock_fprog program = {static_cast<unsigned short>(sizeof code / sizeof code[0]), code};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+           ::syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, 0, &program) == 0;
+}
+
+// The user's process limit at the one process running: no thread or process more can start.
+bool RefuseThreads() {
+    const struct rlimit one = {1, 1};
+    return ::geteuid() != 0 && ::setrlimit(RLIMIT_NPROC, &one) == 0;
+}
+
 int Outcome(bool ok, const QString& what = {}) {
     std::printf("%s%s%s\n", ok ? "ok" : "failed", what.isEmpty() ? "" : ": ", qPrintable(what));
     return 0;
@@ -134,7 +166,14 @@ QString Folder(const QString& folder) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const QStringList a = app.arguments().mid(1);
+    QStringList a = app.arguments().mid(1);
+    if (!a.isEmpty() && a[0] == "refuse-threads") {
+        if (!RefuseThreads()) return Outcome(false, "the process limit could not be set");
+        a.removeFirst();
+    } else if (!a.isEmpty() && a[0] == "refuse-unshare") {
+        if (!RefuseUnshare()) return Outcome(false, "the filter could not be installed");
+        a.removeFirst();
+    }
     if (a.isEmpty()) return 2;
     const QString action = a[0];
     const auto arg = [&](int i) { return i < a.size() ? a[i] : QString(); };
@@ -214,7 +253,10 @@ int main(int argc, char** argv) {
 
     PrintingUserInterface ui;
     kv::AppContext ctx(ui);
-    if (action == "mkfolder") return Outcome(kv::EnsureNetworkFolder(ctx, Folder(arg(1))).has_value());
+    if (action == "mkfolder") {
+        ctx.pool.Setup.AllowSubmitEntries.Set(arg(2) == "no-entries" ? "N" : "Y");
+        return Outcome(kv::EnsureNetworkFolder(ctx, Folder(arg(1))).has_value());
+    }
     if (action == "message") {
         QString error;
         const bool ok = kv::WriteAdminMessage(Folder(arg(1)), arg(2), &error);
