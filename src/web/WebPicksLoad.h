@@ -82,8 +82,8 @@ WebCharsetFinding FindWebCharset(QByteArrayView bytes);
 // each with the fingerprint of the line it was chosen for.
 struct WebReadings {
     QHash<int, std::pair<std::size_t, WebCharset>> byLine;
-    // Whether every line of the finding that reads both ways has a reading chosen for it as it stands.
-    bool Cover(const WebCharsetFinding& found) const;
+    // Whether the line has a reading chosen for it as it stands.
+    bool Covers(const WebOpenLine& line) const;
 };
 
 // The character set one line of a file is read in, given what the file says and the readings the
@@ -144,6 +144,8 @@ public:
 
     // What the window shows.
     QHash<QString, WebHeaderLabel> labels;  // by control name: "LAB_Version", "LAB_Region1", ...
+    // The entries the analysis counted, and after an import those its pass met (the file may have
+    // grown since it was analysed).
     int total = 0;
     int good = 0;
     int bad = 0;
@@ -160,14 +162,17 @@ private:
     void SetLabel(const QString& name, const QString& text, bool red = false) { labels[name] = {text, red}; }
     bool Ask(const QString& text);
     // The organiser's readings of the lines of a file that read both ways, asked when the file
-    // needs them and those chosen do not cover its lines as they stand. False when the organiser
-    // cancelled.
+    // needs them for lines that have none chosen as they stand (a file that grew or changed since
+    // it was analysed): the readings chosen before stand, and only those lines are asked about.
+    // False when the organiser cancelled.
     bool Answer(const WebCharsetFinding& found);
     // The question over every line of the file that reads both ways; nothing when the organiser
     // cancelled.
     std::optional<WebReadings> AskReadings(const WebCharsetFinding& found);
     std::optional<QByteArray> ReadInput();
-    WebLineAction AnalyzeWebLine(QByteArrayView line, int lineNumber);
+    // One line of the analysis, read in the character set given (its keys are the same bytes in
+    // either).
+    WebLineAction AnalyzeWebLine(QByteArrayView line, WebCharset charset, int lineNumber);
     void CheckHeaderKeys();
     // A line's value after its key and the "=" (the rest of the line when the key has none).
     static QByteArrayView ValueOf(QByteArrayView line, qsizetype keyLength);
