@@ -117,8 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (line.startsWith("PLAYERID="))
                 for (const QByteArrayView field : kv::WebRecordTextFields(line))
                     for (const char c : field) stored = stored || static_cast<unsigned char>(c) >= 0x80;
-            const bool both =
-                stored && (says == kv::WebLineSays::EitherKept || says == kv::WebLineSays::EitherNotKept);
+            const bool both = stored && (says == kv::WebLineSays::EitherKept || says == kv::WebLineSays::EitherNotKept);
             either += both ? 1 : 0;
             if ((chosen == kv::WebCharset::CodePage) != both) std::abort();
             return kv::WebLineAction::Next;

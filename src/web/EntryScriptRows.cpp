@@ -196,7 +196,8 @@ QString CodePointLiteral(const QString& text, EntryScriptLanguage language) {
     if (language == EntryScriptLanguage::Perl) {
         QString literal = QStringLiteral("\"");
         for (const QChar c : text)
-            literal += plain(c) ? QString(c) : QStringLiteral("\\x{%1}").arg(QString::number(c.unicode(), 16).toUpper());
+            literal +=
+                plain(c) ? QString(c) : QStringLiteral("\\x{%1}").arg(QString::number(c.unicode(), 16).toUpper());
         return literal + QLatin1Char('"');
     }
     QStringList parts;

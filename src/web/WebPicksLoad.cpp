@@ -301,7 +301,8 @@ bool WebPicksSession::Answer(const WebCharsetFinding& found) {
     const std::optional<WebReadings> more = AskReadings(unanswered);
     if (!more) return false;
     if (!answered_) answered_ = WebReadings{};
-    for (auto it = more->byLine.cbegin(); it != more->byLine.cend(); ++it) answered_->byLine.insert(it.key(), it.value());
+    for (auto it = more->byLine.cbegin(); it != more->byLine.cend(); ++it)
+        answered_->byLine.insert(it.key(), it.value());
     return true;
 }
 

@@ -145,10 +145,10 @@ TEST(Cp1252, ALetterWrittenWithItsMarkIsTheLetterItMakes) {
         {"Zoe\u0308", "Zo\u00eb"},
         {"A\u0301lvarez, S\u030ckola", "\u00c1lvarez, \u0160kola"},
         {"\u212bngstr\u00f6m", "\u00c5ngstr\u00f6m"},
-        {"Caf\u0065\u0341", "Caf\u00e9"},                 // the grave and acute tone marks stand for the accents
-        {"z\u0307 \u0308e", "z\u0307 \u0308e"},             // no letter of the code page; a mark before its letter
-        {"e\u0308\u0301", "\u00eb\u0301"},                  // one mark each
-        {"Zo\u00eb \u00e9\u0301", "Zo\u00eb \u00e9\u0301"}, // a letter of the code page stays as it is
+        {"Caf\u0065\u0341", "Caf\u00e9"},                    // the grave and acute tone marks stand for the accents
+        {"z\u0307 \u0308e", "z\u0307 \u0308e"},              // no letter of the code page; a mark before its letter
+        {"e\u0308\u0301", "\u00eb\u0301"},                   // one mark each
+        {"Zo\u00eb \u00e9\u0301", "Zo\u00eb \u00e9\u0301"},  // a letter of the code page stays as it is
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.given);
@@ -167,7 +167,8 @@ TEST(Cp1252, TheCompositionIsUnicodesWhereverThatFitsTheCodePage) {
     int fitting = 0;
     for (int i = 0; i < 20000; ++i) {
         QString text;
-        for (int n = 1 + static_cast<int>(rng() % 6); n > 0; --n) text += alphabet.at(static_cast<qsizetype>(rng() % alphabet.size()));
+        for (int n = 1 + static_cast<int>(rng() % 6); n > 0; --n)
+            text += alphabet.at(static_cast<qsizetype>(rng() % alphabet.size()));
         const QString unicodes = text.normalized(QString::NormalizationForm_C);
         const QString ours = Composed(text);
         if (!FitsCp1252(unicodes) && !FitsCp1252(ours)) continue;

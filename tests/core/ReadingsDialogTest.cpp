@@ -158,8 +158,8 @@ TEST(ReadingsDialog, TheNoteIsNeverCutOff) {
         // Each cell's text, and the width it has for it.
         mutable QMap<QPair<int, int>, QPair<QString, int>> drawn;
     };
-    const QString longReading = QString::fromUtf8("CAF\u0252S POOL  |  ANDR\u0260SMITH at the office  |  ") +
-                                QString(120, QLatin1Char('x'));
+    const QString longReading =
+        QString::fromUtf8("CAF\u0252S POOL  |  ANDR\u0260SMITH at the office  |  ") + QString(120, QLatin1Char('x'));
     ReadingsQuestion question = Question();
     question.entries[0].shown[1] = longReading;
     const QString note = "  (holds letters this pool cannot store)";

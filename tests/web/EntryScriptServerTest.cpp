@@ -287,7 +287,7 @@ TEST_F(EntryScriptServerTest, ALetterWrittenWithACombiningMarkIsStoredAsTheLette
     const struct {
         const char* what;
         QByteArray field, posted;
-        FormSent sent;  // Utf8: the value as its UTF-8 bytes
+        FormSent sent;      // Utf8: the value as its UTF-8 bytes
         QByteArray stored;  // in the code page; empty: refused
         QByteArray refusal = {};
     } cases[] = {
@@ -296,7 +296,11 @@ TEST_F(EntryScriptServerTest, ALetterWrittenWithACombiningMarkIsStoredAsTheLette
         {"an acute on a capital", "PLAYERINFO1", "A&#769;lvarez", FormSent::PageCodePage, "\xc1lvarez"},
         {"a hexadecimal reference, no sign", "PLAYERINFO2", "No&#X0303;o", FormSent::NoSign, "N\xf5o"},
         {"a caron, in the comment", "PLAYERCOMMENT", "S&#780;kola &#8491;", FormSent::PageCodePage, "\x8akola \xc5"},
-        {"a mark of a letter the code page lacks", "PLAYERID", "z&#775;", FormSent::PageCodePage, {},
+        {"a mark of a letter the code page lacks",
+         "PLAYERID",
+         "z&#775;",
+         FormSent::PageCodePage,
+         {},
          cannotStore("Name")},
         {"the same in UTF-8", "PLAYERINFO3", "Zo\xc5\xbc z\xcc\x87", FormSent::Utf8, {}, cannotStore("Office")},
         {"a mark on no letter", "PLAYERINFO1", "&#776;x", FormSent::PageCodePage, {}, cannotStore("E-Mail")},
@@ -546,6 +550,15 @@ protected:
                            {"commentText", comment}};
     }
 
+    // The players of the plan in chromium, each case's outcome; none after the failure when the
+    // browser could not run them.
+    QJsonArray RunPlayers(const QJsonArray& plan) {
+        QString failure;
+        const std::optional<QJsonArray> ran = RunBrowserCases(KV_ENTRY_BROWSER_SCRIPT, plan, folder, &failure);
+        EXPECT_TRUE(ran) << failure.toStdString();
+        return ran.value_or(QJsonArray{});
+    }
+
     // The file loaded by the web picks loader into a copy of the pool without players: the
     // players it stored. The players' comments arrive with their entries.
     PlayerTable Loaded(const QString& path,
@@ -753,16 +766,14 @@ TEST_F(EntryPageRoundTripTest, ChromiumPostsADecomposedNameAndTheScriptStoresThe
         player["sendsCharset"] = p.sends;
         plan.append(player);
     }
-    QString failure;
-    const std::optional<QJsonArray> ran = RunBrowserCases(KV_ENTRY_BROWSER_SCRIPT, plan, folder, &failure);
-    ASSERT_TRUE(ran) << failure.toStdString();
-    ASSERT_EQ(ran->size(), 3);
-    for (qsizetype i = 0; i < ran->size(); ++i)
-        EXPECT_TRUE(ran->at(i).toObject()["submitted"].toObject()["navigated"].toBool()) << i;
+    const QJsonArray ran = RunPlayers(plan);
+    ASSERT_EQ(ran.size(), 3);
+    for (qsizetype i = 0; i < ran.size(); ++i)
+        EXPECT_TRUE(ran.at(i).toObject()["submitted"].toObject()["navigated"].toBool()) << i;
     const QString zoe = QString::fromUtf8("Zo\u00eb Smith"), alvarez = QString::fromUtf8("\u00c1lvarez, In\u00e9s");
-    EXPECT_TRUE(ran->at(0).toObject()["answer"].toString().contains(zoe)) << "the receipt names the player";
-    EXPECT_TRUE(ran->at(1).toObject()["answer"].toString().contains(alvarez));
-    EXPECT_TRUE(ran->at(2).toObject()["answer"].toString().contains("Name holds characters this pool cannot store."));
+    EXPECT_TRUE(ran.at(0).toObject()["answer"].toString().contains(zoe)) << "the receipt names the player";
+    EXPECT_TRUE(ran.at(1).toObject()["answer"].toString().contains(alvarez));
+    EXPECT_TRUE(ran.at(2).toObject()["answer"].toString().contains("Name holds characters this pool cannot store."));
 
     const QByteArray data = ReadFile(values.dataFile);
     EXPECT_EQ(data.count("PLAYERID="), 2);
@@ -809,21 +820,19 @@ TEST_F(EntryPageRoundTripTest, ChromiumOnAPageServedAsUtf8StoresWhatEitherClient
         player["sendsCharset"] = p.sends;
         plan.append(player);
     }
-    QString failure;
-    const std::optional<QJsonArray> ran = RunBrowserCases(KV_ENTRY_BROWSER_SCRIPT, plan, folder, &failure);
-    ASSERT_TRUE(ran) << failure.toStdString();
-    ASSERT_EQ(ran->size(), 3);
-    for (qsizetype i = 0; i < ran->size(); ++i) {
-        const QJsonObject r = ran->at(i).toObject();
+    const QJsonArray ran = RunPlayers(plan);
+    ASSERT_EQ(ran.size(), 3);
+    for (qsizetype i = 0; i < ran.size(); ++i) {
+        const QJsonObject r = ran.at(i).toObject();
         SCOPED_TRACE(r["name"].toString().toStdString());
         EXPECT_TRUE(r["errors"].toArray().isEmpty()) << QJsonDocument(r["errors"].toArray()).toJson().toStdString();
         // The page as the browser read it: its text right although the server said UTF-8.
         EXPECT_EQ(r["loaded"].toObject()["TOURNEYNAME"].toString(), tourney);
         EXPECT_TRUE(r["submitted"].toObject()["navigated"].toBool());
     }
-    EXPECT_TRUE(ran->at(0).toObject()["answer"].toString().contains(cafe)) << "the receipt names the player";
-    EXPECT_TRUE(ran->at(1).toObject()["answer"].toString().contains(andre));
-    EXPECT_TRUE(ran->at(2).toObject()["answer"].toString().contains("Name holds characters this pool cannot store."));
+    EXPECT_TRUE(ran.at(0).toObject()["answer"].toString().contains(cafe)) << "the receipt names the player";
+    EXPECT_TRUE(ran.at(1).toObject()["answer"].toString().contains(andre));
+    EXPECT_TRUE(ran.at(2).toObject()["answer"].toString().contains("Name holds characters this pool cannot store."));
 
     const QByteArray data = ReadFile(values.dataFile);
     EXPECT_EQ(data.count("PLAYERID="), 2);

@@ -755,10 +755,10 @@ TEST_F(WebPicksLoadTest, ATitleAndCommentsAreNeverAskedAbout) {
         "5";
     cafe.id = "Dee";
     cafe.comment = "CAF\xc9\x92S POOL";  // the code page's bytes, UTF-8 of a letter the pool lacks
-    const QList<QByteArray> header =
-        test::WebHeaderLines(ctx.pool, {}, {{"TITLE", "TITLE=CAF\xc9\x92S POOL"}});
-    const QString path = Write(
-        "comments.kvw", test::WebDataFile(ctx.pool, {WebRecordLine(64, paid), WebRecordLine(64, cafe)}, "\r\n", header));
+    const QList<QByteArray> header = test::WebHeaderLines(ctx.pool, {}, {{"TITLE", "TITLE=CAF\xc9\x92S POOL"}});
+    const QString path =
+        Write("comments.kvw",
+              test::WebDataFile(ctx.pool, {WebRecordLine(64, paid), WebRecordLine(64, cafe)}, "\r\n", header));
     WebPicksSession s = Session(path);
     ASSERT_TRUE(s.Analyze()) << ui.BoxTexts().join(" | ").toStdString();
     EXPECT_TRUE(ui.readingQuestions.isEmpty());
@@ -846,7 +846,10 @@ TEST(WebPicksCharset, WhatAFileSaysOfItsCharacterSet) {
          false,
          {}},
         {"comment", test::WebDataFile(pool, {WebRecordLine(64, longComment)}), {}, false, {}},
-        {"a name, and a comment", test::WebDataFile(pool, {WebRecordLine(64, namedComment)}), {}, true,
+        {"a name, and a comment",
+         test::WebDataFile(pool, {WebRecordLine(64, namedComment)}),
+         {},
+         true,
          {{29, {{"Name", QString::fromUtf8("Caf\u00c3\u00a9"), QString::fromUtf8("Caf\u00e9")}}}}},
         {"receipt page", receipt, {}, false, {}},
         {"lines ended by CR alone", file({zoe}).replace("\r\n", "\r"), {}, true, {{29, {zoeField}}}},
@@ -1015,10 +1018,10 @@ TEST_F(WebPicksLoadTest, AFileThatGrewAfterItsAnalysisAsksOnlyOfWhatIsNewAndCoun
     ASSERT_TRUE(Import(s));
     ASSERT_EQ(ui.readingQuestions.size(), 2);
     EXPECT_EQ(ui.readingQuestions[1].entries,
-              (QList<ReadingsQuestion::Entry>{{"Line 49, Name",
-                                               {QString::fromUtf8("CAF\u00c9\u2019S POOL"),
-                                                QString::fromUtf8("CAF\u0252S POOL")},
-                                               {true, false}}}));
+              (QList<ReadingsQuestion::Entry>{
+                  {"Line 49, Name",
+                   {QString::fromUtf8("CAF\u00c9\u2019S POOL"), QString::fromUtf8("CAF\u0252S POOL")},
+                   {true, false}}}));
     EXPECT_EQ(s.total, 21);
     ExpectImported(s, stored << cafe, {}, 0);
 }

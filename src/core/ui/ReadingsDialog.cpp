@@ -124,9 +124,9 @@ protected:
         const QString note = "  (" + note_ + ")";
         const int room = style->subElementRect(QStyle::SE_ItemViewItemText, option, widget).width() - margins -
                          option->fontMetrics.horizontalAdvance(note);
-        option->text = option->fontMetrics.elidedText(index.data(kReadingRole).toString(), Qt::ElideRight,
-                                                      std::max(0, room)) +
-                       note;
+        option->text =
+            option->fontMetrics.elidedText(index.data(kReadingRole).toString(), Qt::ElideRight, std::max(0, room)) +
+            note;
     }
 
 private:
