@@ -40,14 +40,14 @@ enum class WebCharset { CodePage, Utf8 };
 enum class WebLineSays { Nothing, CodePage, Utf8, EitherKept, EitherNotKept };
 WebLineSays WhatLineSays(QByteArrayView line);
 
-// A line that reads differently both ways, as the organiser's question shows it: each field that
-// does, named by its label on the entry page (the header's PLAYERIDLAB and PLAYERINFOnLAB), a
-// header line by its key; each value both ways, cut to some forty characters around its first
-// such letter; and whether the pool keeps the letters of its UTF-8 reading (those of the code
-// page's it always keeps).
+// An entry whose stored fields read differently both ways, as the organiser's question shows it:
+// each such field, named by its label on the entry page (the header's PLAYERIDLAB and
+// PLAYERINFOnLAB, else its key); each value both ways, cut to some forty characters around its
+// first such letter; and whether the pool keeps the letters of their UTF-8 reading (those of the
+// code page's it always keeps).
 struct WebOpenLine {
     struct Field {
-        QString label;  // "" for a line of no keys (the rest of a receipt page)
+        QString label;
         QString asCodePage;
         QString asUtf8;
         bool operator==(const Field&) const = default;
@@ -67,13 +67,15 @@ struct WebOpenLine {
 // line of its header (the entry page's sign field, "=" and the letter e-acute: the byte E9 in the
 // code page, C3 A9 in UTF-8), which the entry scripts write, or else by a UTF-8 byte order mark;
 // when both are there and differ, the sign wins. A file that says nothing is read line by line as
-// each line's own bytes say, never as another line's: every line that reads both ways is left to
-// the organiser, who sees each of them both ways and chooses its reading.
+// each line's own bytes say, never as another line's: every entry whose stored fields (its name
+// and fields 1 to 3) read both ways is left to the organiser, who sees each of them both ways and
+// chooses its reading. Nothing else is stored, so nothing else is asked about: a comment, a header
+// value or the rest of a receipt page that reads both ways is read as a line no one chose for.
 struct WebCharsetFinding {
     std::optional<WebCharset> charset;  // the whole file's, as it says
     bool byteOrderMark = false;         // the file starts with one (its lines are read after it)
     bool markContradicted = false;      // a UTF-8 byte order mark on a file whose sign says the code page
-    QList<WebOpenLine> open;            // without a sign or mark: the lines that read both ways
+    QList<WebOpenLine> open;            // without a sign or mark: the entries to ask about
     bool NeedsAnswer() const { return !charset && !open.isEmpty(); }
 };
 WebCharsetFinding FindWebCharset(QByteArrayView bytes);
