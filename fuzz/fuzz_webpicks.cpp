@@ -77,9 +77,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ctx.pool.Setup.PoolSize = pool.Setup.PoolSize;
     ctx.pool.Setup.TourneySize = pool.Setup.TourneySize;
     ctx.pool.Pairings.GameResults = pool.Pairings.GameResults;
-    // A file that does not tell its character set by itself is asked about with every line that
-    // reads differently both ways, each value shown both ways; a byte order mark gives way to the
-    // sign only.
+    // A file that does not tell its character set by itself is asked about with every entry whose
+    // stored fields read differently both ways, each such value shown both ways; a byte order mark
+    // gives way to the sign only.
     const kv::WebCharsetFinding found = kv::FindWebCharset(bytes);
     for (const kv::WebOpenLine& line : found.open) {
         if (line.fields.isEmpty()) std::abort();
@@ -88,12 +88,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (found.byteOrderMark && !found.charset) std::abort();
     // Without a sign or mark, a line whose bytes are UTF-8 is read as the code page only where the
-    // organiser chose so for it, and every line that reads both ways was in the question.
+    // organiser chose so for it, and every entry whose stored fields read both ways was in the
+    // question (and no other line).
     if (!found.charset) {
         kv::WebReadings codePage;
         for (const kv::WebOpenLine& line : found.open)
             codePage.byLine.insert(line.lineNumber, {line.fingerprint, kv::WebCharset::CodePage});
-        if (!codePage.Cover(found)) std::abort();
+        for (const kv::WebOpenLine& line : found.open)
+            if (!codePage.Covers(line)) std::abort();
         qsizetype either = 0;
         kv::WebLineEnds ends = kv::WebLineEnds::CrLf;
         kv::ReadWebLines(bytes, ends, [&](QByteArrayView line, int n, qint64) {
@@ -111,7 +113,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 return kv::WebLineAction::Next;
             }
             if (kv::ReadingOfLine(found, nullptr, line, n) != kv::WebCharset::Utf8) std::abort();
-            const bool both = says == kv::WebLineSays::EitherKept || says == kv::WebLineSays::EitherNotKept;
+            bool stored = false;
+            if (line.startsWith("PLAYERID="))
+                for (const QByteArrayView field : kv::WebRecordTextFields(line))
+                    for (const char c : field) stored = stored || static_cast<unsigned char>(c) >= 0x80;
+            const bool both = stored && (says == kv::WebLineSays::EitherKept || says == kv::WebLineSays::EitherNotKept);
             either += both ? 1 : 0;
             if ((chosen == kv::WebCharset::CodePage) != both) std::abort();
             return kv::WebLineAction::Next;

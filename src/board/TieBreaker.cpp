@@ -29,11 +29,12 @@ QString Stored(const AppContext& ctx) {
 
 QString Evaluate(Board& board, AppContext& ctx, const QString& text) {
     Pool& pool = ctx.pool;
-    if (!IsEditableGridShown(pool, ctx)) return Stored(ctx);
+    const bool editable = IsEditableGridShown(pool, ctx);
 
     QString digits = text;
     digits.remove(QLatin1Char(' '));
     if (digits.isEmpty()) {
+        if (!editable) return Stored(ctx);
         SetGridEntry(pool, ctx, kTieBreakerEntry, 0);
         pool.PoolChanged = true;
         return QStringLiteral("0");
@@ -45,10 +46,13 @@ QString Evaluate(Board& board, AppContext& ctx, const QString& text) {
     bool ok = false;
     const int value = digits.toInt(&ok);
     if (!ok || value > kMostTieBreakerPoints) return Stored(ctx);
+    // Points pasted without a champion are refused with the words a typed digit gets, whatever
+    // grid the board shows (the pairings alone have no champion either).
     if (value != 0 && !ChampionShown(board)) {
         ctx.iface.ShowMessage(kNoChampionTieBreakerMessage);
         return Stored(ctx);
     }
+    if (!editable) return Stored(ctx);
     SetGridEntry(pool, ctx, kTieBreakerEntry, value);
     pool.PoolChanged = true;
     return text;

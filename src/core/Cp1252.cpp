@@ -4,8 +4,10 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
+#include <algorithm>
 #include <array>
 #include <cctype>
+#include <utility>
 
 namespace kv {
 namespace {
@@ -54,9 +56,110 @@ void LogRefusedRecordText(const QString& text) {
     qCCritical(category).noquote() << "A record field refused a text:" << OutsideCp1252Text(text);
 }
 
+namespace {
+
+// Every way to write a letter whose canonical decomposition is `decomposition` from `at` on: each
+// piece of it written as one code point whose own decomposition is that piece (the piece itself
+// when it is one code point), and the pieces one after the other.
+void Spellings(const QString& decomposition, qsizetype at, const QString& written,
+               const QHash<QString, QList<char16_t>>& decomposingTo, QStringList& ways) {
+    if (at == decomposition.size()) {
+        ways << written;
+        return;
+    }
+    for (qsizetype length = 1; at + length <= decomposition.size(); ++length) {
+        const QString piece = decomposition.mid(at, length);
+        QList<char16_t> codes = decomposingTo.value(piece);
+        if (length == 1) codes.prepend(piece.at(0).unicode());
+        for (const char16_t c : codes) Spellings(decomposition, at + length, written + QChar(c), decomposingTo, ways);
+    }
+}
+
+QList<Cp1252Composition> DeriveCompositions() {
+    // The code points (of the first plane, where every letter of the code page and every mark that
+    // makes one lie) that decompose, by their full decomposition.
+    QHash<QString, QList<char16_t>> decomposingTo;
+    for (uint c = 0; c <= 0xFFFF; ++c) {
+        if (QChar::isSurrogate(c) || QChar::decompositionTag(c) != QChar::Canonical) continue;
+        const QString one(QChar(static_cast<char16_t>(c)));
+        decomposingTo[one.normalized(QString::NormalizationForm_D)].append(static_cast<char16_t>(c));
+    }
+    QList<Cp1252Composition> table;
+    for (int b = 0; b < 256; ++b) {
+        if (IsUndefinedCp1252Byte(static_cast<unsigned char>(b))) continue;
+        const char byte = static_cast<char>(b);
+        const QString letter = FromCp1252(QByteArrayView(&byte, 1));
+        QStringList ways;
+        Spellings(letter.normalized(QString::NormalizationForm_D), 0, {}, decomposingTo, ways);
+        ways.sort();
+        for (const QString& way : std::as_const(ways)) {
+            // Only what Unicode composes to the letter itself (a mark written out of its canonical
+            // order makes none).
+            if (way == letter || way.normalized(QString::NormalizationForm_C) != letter) continue;
+            table.append({way, letter.at(0)});
+        }
+    }
+    return table;
+}
+
+// The table by sequence, and the characters that a sequence holds and the code page lacks: every
+// sequence holds one, so a text of the code page composes to itself.
+struct CompositionIndex {
+    QHash<QString, QChar> letterOf;
+    qsizetype longest = 0;
+    QSet<char16_t> outside;
+};
+
+const CompositionIndex& Compositions() {
+    static const CompositionIndex index = [] {
+        CompositionIndex i;
+        for (const Cp1252Composition& c : Cp1252Compositions()) {
+            i.letterOf.insert(c.sequence, c.letter);
+            i.longest = std::max(i.longest, c.sequence.size());
+            for (const QChar ch : c.sequence)
+                if (ByteOf(ch.unicode()) < 0) i.outside.insert(ch.unicode());
+        }
+        return i;
+    }();
+    return index;
+}
+
+}  // namespace
+
+const QList<Cp1252Composition>& Cp1252Compositions() {
+    static const QList<Cp1252Composition> table = DeriveCompositions();
+    return table;
+}
+
 QString Composed(const QString& text) {
-    // Most text is composed already; Qt then returns it unchanged.
-    return text.normalized(QString::NormalizationForm_C);
+    if (FitsCp1252(text)) return text;
+    const CompositionIndex& index = Compositions();
+    // Whether a sequence can start at `at`: one of the characters it would take is one the code
+    // page lacks.
+    const auto mayStart = [&](qsizetype at) {
+        for (qsizetype k = at; k < std::min(text.size(), at + index.longest); ++k)
+            if (index.outside.contains(text.at(k).unicode())) return true;
+        return false;
+    };
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype at = 0; at < text.size();) {
+        qsizetype taken = 0;
+        if (mayStart(at)) {
+            for (qsizetype length = std::min(index.longest, text.size() - at); length > 0 && taken == 0; --length) {
+                const auto it = index.letterOf.constFind(text.mid(at, length));
+                if (it == index.letterOf.cend()) continue;
+                out += *it;
+                taken = length;
+            }
+        }
+        if (taken == 0) {
+            out += text.at(at);
+            taken = 1;
+        }
+        at += taken;
+    }
+    return out;
 }
 
 QString FromUtf8Composed(QByteArrayView bytes) {

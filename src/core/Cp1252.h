@@ -27,9 +27,22 @@ std::optional<QByteArray> ToCp1252(const QString& text);
 void LogRefusedRecordText(const QString& text);
 inline constexpr const char* kCodePageLogCategory = "kv.codepage";
 
-// Text from outside (a paste, a line of a file in UTF-8) as the pool judges and stores it: its
-// letters composed (Unicode's form C), so that "e" followed by a combining diaeresis is the "ë"
-// the code page has, not an "e" and an accent it lacks. Text of the code page is left as it is.
+// A letter of the code page as other programs may write it: as its letter and a combining mark
+// ("e" and U+0308 for "ë"), or as another character that stands for it (the Angstrom sign for
+// "Å"). Derived once from the code page's letters by Unicode's canonical equivalence, and the one
+// table of them: the text boxes, the web picks loader and the generated entry scripts all compose
+// by it, so that a name reads alike wherever it is typed, pasted, loaded or posted.
+struct Cp1252Composition {
+    QString sequence;  // what is written
+    QChar letter;      // the letter of the code page it makes
+};
+// Ordered by the letter's byte, then by sequence.
+const QList<Cp1252Composition>& Cp1252Compositions();
+
+// Text from outside (a paste, a line of a file in UTF-8) as the pool judges and stores it: every
+// sequence of the table above, taken from left to right and the longest first, is the letter it
+// makes; the rest is left as it is (text of the code page always is). What stays outside the code
+// page is refused by whoever takes the text, as any other such character is.
 QString Composed(const QString& text);
 QString FromUtf8Composed(QByteArrayView bytes);
 

@@ -410,4 +410,10 @@ bool WriteEntryServiceSettings(const EntryServiceSettings& settings, SettingsSto
     return ok;
 }
 
+QString StoredPathTooLongMessage(const QString& setting, const QString& path, int maxChars) {
+    return "The path stored for the setting \"" + setting + "\" is " + QString::number(path.size()) +
+           " characters long, and this box shows at most " + QString::number(maxChars) + ":\n\n" + path +
+           "\n\nThe stored path is kept as it is: OK stores it again unless you choose or type another path here.";
+}
+
 }  // namespace kv

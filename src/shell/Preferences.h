@@ -60,4 +60,9 @@ bool SetupRegistry(ProgramSettings& settings, SettingsStore& user, SettingsStore
 void ReadEntryServiceSettings(EntryServiceSettings& settings, const SettingsStore& user);
 bool WriteEntryServiceSettings(const EntryServiceSettings& settings, SettingsStore& user, Interface& iface);
 
+// What the Preferences say of a stored program or image path too long for its box to show
+// (setting: the preference's name, "Custom Browser"): which setting holds it, that it is kept as
+// stored, and how to put another in its place.
+QString StoredPathTooLongMessage(const QString& setting, const QString& path, int maxChars);
+
 }  // namespace kv

@@ -187,6 +187,36 @@ QString EntryBracketRows(const EntryScriptValues& v, EntryScriptLanguage languag
     return out;
 }
 
+namespace {
+
+// A text of any characters as a literal of the language, each character outside ASCII's letters
+// and digits by its code point: "A\x{300}" in Perl, "A" & ChrW(768) in VBScript.
+QString CodePointLiteral(const QString& text, EntryScriptLanguage language) {
+    const auto plain = [](QChar c) { return c.unicode() < 0x80 && c.isLetterOrNumber(); };
+    if (language == EntryScriptLanguage::Perl) {
+        QString literal = QStringLiteral("\"");
+        for (const QChar c : text)
+            literal +=
+                plain(c) ? QString(c) : QStringLiteral("\\x{%1}").arg(QString::number(c.unicode(), 16).toUpper());
+        return literal + QLatin1Char('"');
+    }
+    QStringList parts;
+    QString run;
+    for (const QChar c : text) {
+        if (plain(c)) {
+            run += c;
+            continue;
+        }
+        if (!run.isEmpty()) parts << QLatin1Char('"') + run + QLatin1Char('"');
+        run.clear();
+        parts << QStringLiteral("ChrW(%1)").arg(c.unicode());
+    }
+    if (!run.isEmpty()) parts << QLatin1Char('"') + run + QLatin1Char('"');
+    return parts.join(QStringLiteral(" & "));
+}
+
+}  // namespace
+
 std::vector<std::pair<QString, QString>> EntryCommonFills(const EntryScriptValues& v, EntryScriptLanguage language) {
     const Syntax s{language};
     const auto yn = [&s](bool b) { return s.Quote(b ? QStringLiteral("Y") : QStringLiteral("N")); };
@@ -204,8 +234,22 @@ std::vector<std::pair<QString, QString>> EntryCommonFills(const EntryScriptValue
         const char byte = static_cast<char>(b);
         high << QString::number(FromCp1252(QByteArrayView(&byte, 1)).at(0).unicode());
     }
+    // The compositions of the pool manager's text boxes: a Perl hash's entries, one a line, or the
+    // two arrays of the written sequences and their letters.
+    QString perlCompositions;
+    QStringList written, letters;
+    for (const Cp1252Composition& c : Cp1252Compositions()) {
+        const QString sequence = CodePointLiteral(c.sequence, language);
+        const QString letter = CodePointLiteral(QString(c.letter), language);
+        perlCompositions += QStringLiteral("  ") + sequence + QStringLiteral(" => ") + letter + QStringLiteral(",\n");
+        written << sequence;
+        letters << letter;
+    }
     const QString comma = QStringLiteral(", ");
     return {{QStringLiteral("@@POOLSIZE@@"), QString::number(v.poolSize)},
+            {QStringLiteral("@@COMPOSE@@"), perlCompositions},
+            {QStringLiteral("@@COMPOSEFROM@@"), written.join(comma)},
+            {QStringLiteral("@@COMPOSETO@@"), letters.join(comma)},
             {QStringLiteral("@@VALID@@"), s.Quote(v.validNumber)},
             {QStringLiteral("@@INCLUDETIES@@"), yn(v.includeTies)},
             {QStringLiteral("@@IDLAB@@"), s.Quote(v.playerIdLabel)},

@@ -17,8 +17,9 @@ QString EntryBracketRows(const EntryScriptValues& values, EntryScriptLanguage la
 
 // The fills both templates share: the pool size, the check number, the labels, include and
 // required flags of the player fields, the pool's results and the tie-breaker flag, each as a
-// literal of the language; the entry page's charset sign field and the code points of the code
-// page's bytes 128 to 159.
+// literal of the language; the entry page's charset sign field, the code points of the code
+// page's bytes 128 to 159, and the table of letters written with a combining mark
+// (Cp1252Compositions) as a Perl hash's entries or two VBScript arrays.
 std::vector<std::pair<QString, QString>> EntryCommonFills(const EntryScriptValues& values, EntryScriptLanguage language);
 
 // Replaces every @@NAME@@ of the template in one pass, so a filled value is never read again.

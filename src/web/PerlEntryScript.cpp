@@ -41,6 +41,19 @@ $BYTE{$_} = $_ foreach (0 .. 127, 160 .. 255);
 # The entry page's hidden field holding an e-acute: the byte E9 when the browser sent the form in
 # the page's code page, C3 A9 when it sent UTF-8.
 my $SIGNFIELD = @@SIGNFIELD@@;
+# A letter of the code page as other programs write it (its letter and a combining mark, or a
+# character that stands for it), with the letter it makes: the pool manager's own table, by which
+# its text boxes compose too. Taken from left to right, the longest first.
+my %COMPOSE = (
+@@COMPOSE@@);
+my $COMPOSABLE = join('|', map({ quotemeta } sort({ length($b) <=> length($a) || $a cmp $b } keys %COMPOSE)));
+$COMPOSABLE = qr/($COMPOSABLE)/;
+# The characters of the table the code page lacks (the marks): a browser sends them from a form of
+# the code page as character references ("Zoe&#776;").
+my %MARK;
+foreach my $written (keys %COMPOSE) {
+  $MARK{ord($_)} = 1 foreach grep({ !exists $BYTE{ord($_)} } split(//, $written));
+}
 
 my @STYLES = qw(TITLESTYLE SUBTITLESTYLE HEADINGSTYLE DATAODDSTYLE DATAEVENSTYLE INSTRUCTIONSSTYLE
   TIEBREAKSTYLE SCORINGSTYLE COMMENTSSTYLE PLAYERHEADINGSTYLE PLAYERDATASTYLE FOOTERSTYLE);
@@ -103,13 +116,26 @@ sub badvalue {
   refuse('<H4>' . field($name) . ' holds ' . (defined $part ? $part . ', which' : 'a value that') . ' cannot be accepted.</H4>', 'Please go back to the previous page and check your entry.');
 }
 sub cannotstore { refuse('<H4>' . what(shift) . ' holds characters this pool cannot store.</H4>', 'The pool keeps its entries in the Western European character set (Windows-1252) only.  Please go back to the previous page and write your entry in those characters.'); }
-# A value the browser sent in UTF-8 as the code page's bytes; undef when it is no UTF-8 or holds a
-# character the code page lacks.
-sub fromutf8 {
-  my $t = shift;
-  (my $rest = $t) =~ s/[\xC2-\xDF][\x80-\xBF]|\xE0[\xA0-\xBF][\x80-\xBF]|[\xE1-\xEC\xEE\xEF][\x80-\xBF]{2}|\xED[\x80-\x9F][\x80-\xBF]|\xF0[\x90-\xBF][\x80-\xBF]{2}|[\xF1-\xF3][\x80-\xBF]{3}|\xF4[\x80-\x8F][\x80-\xBF]{2}//g;
-  return undef if $rest =~ /[\x80-\xFF]/;
-  utf8::decode($t);
+# A character reference as the mark it stands for, when it stands for one; else as it is.
+sub mark {
+  my ($reference, $number) = @_;
+  my $c = $number =~ /^[xX]/ ? hex(substr($number, 1)) : $number + 0;
+  return $MARK{$c} ? chr($c) : $reference;
+}
+# A posted value as the code page's bytes: read in the character set the form was sent in (UTF-8,
+# or the code page), a player's field with the references of marks as the marks, and its letters
+# composed; undef when it is no UTF-8 or holds a character the code page lacks.
+sub readtext {
+  my ($t, $utf8, $player) = @_;
+  if ($utf8) {
+    (my $rest = $t) =~ s/[\xC2-\xDF][\x80-\xBF]|\xE0[\xA0-\xBF][\x80-\xBF]|[\xE1-\xEC\xEE\xEF][\x80-\xBF]{2}|\xED[\x80-\x9F][\x80-\xBF]|\xF0[\x90-\xBF][\x80-\xBF]{2}|[\xF1-\xF3][\x80-\xBF]{3}|\xF4[\x80-\x8F][\x80-\xBF]{2}//g;
+    return undef if $rest =~ /[\x80-\xFF]/;
+    utf8::decode($t);
+  } else {
+    $t = join('', map({ chr($_ < 128 || $_ > 159 ? $_ : $HIGH[$_ - 128]) } unpack('C*', $t)));
+  }
+  $t =~ s/(&#([0-9]{1,7}|[xX][0-9A-Fa-f]{1,6});)/mark($1, $2)/ge if $player;
+  $t =~ s/$COMPOSABLE/$COMPOSE{$1}/g;
   my @bytes = map({ $BYTE{ord($_)} } split(//, $t));
   return undef if grep({ !defined } @bytes);
   return pack('C*', @bytes);
@@ -158,15 +184,18 @@ if ($f{'POOLSIZE'} ne $POOLSIZE) {
 
 # How the post is read is the page's to say, never guessed from the players' text: a form sent in
 # UTF-8 is turned into the code page whole; one sent in the page's code page, or a post without
-# the sign (a page generated before, a post made by hand), is taken as it is.
-if ($f{$SIGNFIELD} eq "\xC3\xA9") {
-  foreach my $name (@ORDER) {
-    my $text = fromutf8($f{$name});
-    cannotstore($name) unless defined $text;
-    $f{$name} = $text;
-  }
-} elsif ($f{$SIGNFIELD} ne '' && $f{$SIGNFIELD} ne "\xE9") {
+# the sign (a page generated before, a post made by hand), is taken as it is. Either way a letter
+# written as its letter and a mark is the letter it makes.
+my $UTF8 = $f{$SIGNFIELD} eq "\xC3\xA9";
+if (!$UTF8 && $f{$SIGNFIELD} ne '' && $f{$SIGNFIELD} ne "\xE9") {
   cannotstore($SIGNFIELD);
+}
+# The fields the player types on the page.
+my %PLAYERFIELD = map({ ($_ => 1) } 'PLAYERID', grep({ $INFOINC[substr($_, -1) - 1] eq 'Y' } map({ "PLAYERINFO$_" } 1 .. 3)), $COMMENTS ? 'PLAYERCOMMENT' : ());
+foreach my $name (@ORDER) {
+  my $text = readtext($f{$name}, $UTF8, $PLAYERFIELD{$name});
+  cannotstore($name) unless defined $text;
+  $f{$name} = $text;
 }
 
 # No value may hold a line break, another control character or a byte the code page leaves

@@ -331,6 +331,22 @@ WebRecord DecodeWebRecord(const Pool& pool, QByteArrayView line, int lineNumber,
     return RecordDecoder(pool, line, lineNumber, options, settleDuplicate).Decode();
 }
 
+std::array<QByteArrayView, 4> WebRecordTextFields(QByteArrayView line) {
+    static const char* const kKeys[] = {"PLAYERID=", "PLAYERINFO1=", "PLAYERINFO2=", "PLAYERINFO3="};
+    static const char* const kNext[] = {"PLAYERINFO1", "PLAYERINFO2", "PLAYERINFO3", "PLAYERINFO4"};
+    std::array<QByteArrayView, 4> fields;
+    qsizetype key = 0;
+    for (std::size_t n = 0; n < fields.size(); ++n) {
+        const qsizetype found = line.sliced(key).indexOf(kNext[n]);
+        if (found < 0) break;
+        const qsizetype next = key + found;
+        const qsizetype start = key + qstrlen(kKeys[n]);
+        if (start < next - 1) fields[n] = line.sliced(start, next - 1 - start);
+        key = next;
+    }
+    return fields;
+}
+
 QString UnwrapEmailPicks(const QString& text, int poolSize) {
     const QString trimmed = text.trimmed();
     const qsizetype start = trimmed.indexOf(QStringLiteral("SECTION=HEADER"));

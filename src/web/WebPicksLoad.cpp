@@ -43,8 +43,8 @@ QString Visible(const QString& text) {
 
 // A header line as its message shows it: without the blanks around it; other white space is part
 // of it and shows.
-QString ShownLine(QByteArrayView line) {
-    QString text = FromCp1252(line);
+QString ShownLine(const QString& line) {
+    QString text = line;
     qsizetype first = 0;
     qsizetype last = text.size();
     while (first < last && text[first] == QLatin1Char(' ')) ++first;
@@ -60,6 +60,11 @@ const QByteArray kByteOrderMark = QByteArrayLiteral("\xEF\xBB\xBF");
 // put first.
 QByteArrayView ReadableText(QByteArrayView bytes, const WebCharsetFinding& found) {
     return found.byteOrderMark ? bytes.sliced(kByteOrderMark.size()) : bytes;
+}
+
+// Bytes of a line as the text they read in a character set (the letters of UTF-8 composed).
+QString TextOf(QByteArrayView bytes, WebCharset charset) {
+    return charset == WebCharset::Utf8 ? FromUtf8Composed(bytes) : FromCp1252(bytes);
 }
 
 // A line as the code page's bytes: a UTF-8 file's line converted, a character the code page lacks
@@ -99,14 +104,6 @@ bool HoldsUndefinedCodePageByte(QByteArrayView bytes) {
     return false;
 }
 
-// The length of the key and its "=" that start at `at` in a line of keys (capital letters and
-// digits, then "="); 0 when none does.
-qsizetype KeyAt(QByteArrayView line, qsizetype at) {
-    qsizetype e = at;
-    while (e < line.size() && ((line[e] >= 'A' && line[e] <= 'Z') || (line[e] >= '0' && line[e] <= '9'))) ++e;
-    return e > at && e < line.size() && line[e] == '=' ? e + 1 - at : 0;
-}
-
 // A value as the question shows it, both ways: cut to some forty characters around its first byte
 // above ASCII, what cannot be seen in it written out.
 WebOpenLine::Field ShownBothWays(const QString& label, QByteArrayView value) {
@@ -129,35 +126,24 @@ bool HoldsHighByte(QByteArrayView bytes) {
     return false;
 }
 
-// The fields of a line that read differently both ways: each value of a line of keys (a record's
-// values end where the next key starts), or the line itself when it has none.
-QList<WebOpenLine::Field> OpenFieldsOf(QByteArrayView line, const QHash<QString, QString>& labels) {
+// The stored fields of a record line that read differently both ways (its name and fields 1 to 3:
+// nothing else of an entry is stored), each named by its label on the entry page, and whether the
+// pool keeps them all in their UTF-8 reading. Nothing for a line that is no record.
+std::pair<QList<WebOpenLine::Field>, bool> StoredFieldsBothWays(QByteArrayView line,
+                                                                const QHash<QString, QString>& labels) {
+    static const char* const kKeys[] = {"PLAYERID", "PLAYERINFO1", "PLAYERINFO2", "PLAYERINFO3"};
     QList<WebOpenLine::Field> fields;
-    if (KeyAt(line, 0) == 0) {
-        qsizetype start = 0, end = line.size();
-        while (start < end && line[start] == ' ') ++start;
-        while (end > start && line[end - 1] == ' ') --end;
-        fields << ShownBothWays({}, line.sliced(start, end - start));
-        return fields;
+    bool utf8Kept = true;
+    if (!line.startsWith("PLAYERID=")) return {fields, utf8Kept};
+    const std::array<QByteArrayView, 4> values = WebRecordTextFields(line);
+    for (std::size_t n = 0; n < values.size(); ++n) {
+        if (!HoldsHighByte(values[n])) continue;
+        const QString key = QString::fromLatin1(kKeys[n]);
+        fields << ShownBothWays(labels.value(key, key), values[n]);
+        // The record's decoding refuses a field that holds a character the code page lacks.
+        utf8Kept = utf8Kept && !HoldsCharacterReference(CodePageLine(values[n], WebCharset::Utf8));
     }
-    const bool record = line.startsWith("PLAYERID=");
-    for (qsizetype key = 0; key < line.size();) {
-        const qsizetype valueStart = key + KeyAt(line, key);
-        qsizetype next = line.size();
-        // A header line is one value; a record's next key follows a ",".
-        for (qsizetype k = valueStart; record && k + 1 < line.size(); ++k) {
-            if (line[k] != ',' || KeyAt(line, k + 1) == 0) continue;
-            next = k;
-            break;
-        }
-        const QByteArrayView value = line.sliced(valueStart, next - valueStart);
-        if (HoldsHighByte(value)) {
-            const QString name = QString::fromLatin1(line.sliced(key, valueStart - 1 - key));
-            fields << ShownBothWays(labels.value(name, name), value);
-        }
-        key = next + 1;
-    }
-    return fields;
+    return {fields, utf8Kept};
 }
 
 // The required keys in the order their absence is reported, with the label shown on No.
@@ -211,8 +197,8 @@ WebCharsetFinding FindWebCharset(QByteArrayView bytes) {
     }
     // Line by line, numbered as the reading passes number them: a file whose first line is not
     // recognised there is read again with LF ends.
-    // The entry page's label of each record key; the comment has none in the header.
-    QHash<QString, QString> labels{{QStringLiteral("PLAYERCOMMENT"), QStringLiteral("Comment")}};
+    // The entry page's label of each stored field.
+    QHash<QString, QString> labels;
     WebLineEnds ends = WebLineEnds::CrLf;
     ReadWebLines(text, ends, [&](QByteArrayView line, int number, qint64) {
         if (number == 1) {
@@ -224,18 +210,20 @@ WebCharsetFinding FindWebCharset(QByteArrayView bytes) {
             const QByteArray key = n == 0 ? QByteArray("PLAYERID") : "PLAYERINFO" + QByteArray::number(n);
             if (!line.startsWith(key + "LAB=")) continue;
             const QByteArrayView value = line.sliced(key.size() + 4);
-            const QString label =
-                (ReadingOfLine(found, nullptr, line, number) == WebCharset::Utf8 ? FromUtf8Composed(value)
-                                                                                 : FromCp1252(value))
-                    .trimmed();
+            const QString label = TextOf(value, ReadingOfLine(found, nullptr, line, number)).trimmed();
             if (!label.isEmpty()) labels.insert(QString::fromLatin1(key), label);
         }
         // Only a line's own bytes decide whether it is asked about: a line of the code page says
         // nothing of the others. A line whose UTF-8 reading holds letters the pool lacks is asked
-        // about too: its bytes may well be the code page's ("CAFÉ’S").
+        // about too: its bytes may well be the code page's ("CAFÉ’S"). Only what the pool stores
+        // asks for a reading: an entry whose name and fields 1 to 3 read alike both ways (its
+        // comment is never stored), a header value and the rest of a receipt page are read as a
+        // line no one was asked about.
         const WebLineSays says = WhatLineSays(line);
         if (says != WebLineSays::EitherKept && says != WebLineSays::EitherNotKept) return WebLineAction::Next;
-        WebOpenLine open{number, OpenFieldsOf(line, labels), says == WebLineSays::EitherKept};
+        auto [fields, utf8Kept] = StoredFieldsBothWays(line, labels);
+        if (fields.isEmpty()) return WebLineAction::Next;
+        WebOpenLine open{number, std::move(fields), utf8Kept};
         open.fingerprint = qHash(line);
         found.open.append(std::move(open));
         return WebLineAction::Next;
@@ -243,12 +231,9 @@ WebCharsetFinding FindWebCharset(QByteArrayView bytes) {
     return found;
 }
 
-bool WebReadings::Cover(const WebCharsetFinding& found) const {
-    for (const WebOpenLine& line : found.open) {
-        const auto it = byLine.find(line.lineNumber);
-        if (it == byLine.end() || it->first != line.fingerprint) return false;
-    }
-    return true;
+bool WebReadings::Covers(const WebOpenLine& line) const {
+    const auto it = byLine.find(line.lineNumber);
+    return it != byLine.end() && it->first == line.fingerprint;
 }
 
 WebCharset ReadingOfLine(const WebCharsetFinding& found, const WebReadings* chosen, QByteArrayView line,
@@ -307,9 +292,18 @@ bool WebPicksSession::Ask(const QString& text) {
 }
 
 bool WebPicksSession::Answer(const WebCharsetFinding& found) {
-    if (!found.NeedsAnswer() || (answered_ && answered_->Cover(found))) return true;
-    answered_ = AskReadings(found);
-    return answered_.has_value();
+    if (!found.NeedsAnswer()) return true;
+    WebCharsetFinding unanswered = found;
+    unanswered.open.clear();
+    for (const WebOpenLine& line : found.open)
+        if (!answered_ || !answered_->Covers(line)) unanswered.open.append(line);
+    if (unanswered.open.isEmpty()) return true;
+    const std::optional<WebReadings> more = AskReadings(unanswered);
+    if (!more) return false;
+    if (!answered_) answered_ = WebReadings{};
+    for (auto it = more->byLine.cbegin(); it != more->byLine.cend(); ++it)
+        answered_->byLine.insert(it.key(), it.value());
+    return true;
 }
 
 std::optional<WebReadings> WebPicksSession::AskReadings(const WebCharsetFinding& found) {
@@ -414,7 +408,7 @@ bool WebPicksSession::AnalyzeBytes(QByteArrayView bytes, const WebCharsetFinding
             "says.");
     ReadWebLines(ReadableText(bytes, found), lineEnds, [&](QByteArrayView line, int n, qint64 chars) {
         const WebLineAction action =
-            AnalyzeWebLine(CodePageLine(line, ReadingOfLine(found, answered_ ? &*answered_ : nullptr, line, n)), n);
+            AnalyzeWebLine(line, ReadingOfLine(found, answered_ ? &*answered_ : nullptr, line, n), n);
         if (progress && action == WebLineAction::Next) progress(chars + line.size(), size);
         return action;
     });
@@ -423,7 +417,7 @@ bool WebPicksSession::AnalyzeBytes(QByteArrayView bytes, const WebCharsetFinding
     return !fileError;
 }
 
-WebLineAction WebPicksSession::AnalyzeWebLine(QByteArrayView line, int lineNumber) {
+WebLineAction WebPicksSession::AnalyzeWebLine(QByteArrayView line, WebCharset charset, int lineNumber) {
     const auto& setup = ctx_.pool.Setup;
     const auto stop = [this] {
         fileError = true;
@@ -453,8 +447,11 @@ WebLineAction WebPicksSession::AnalyzeWebLine(QByteArrayView line, int lineNumbe
         return stop();
     }
 
-    const QString shownLine = ShownLine(line);
-    const auto valueOf = [&](const char* key) { return FromCp1252(ValueOf(line, qsizetype(qstrlen(key)))); };
+    // What the window shows of a line is its text as read, never the references of letters the code
+    // page lacks.
+    const auto text = [charset](QByteArrayView bytes) { return TextOf(bytes, charset); };
+    const QString shownLine = ShownLine(text(line));
+    const auto valueOf = [&](const char* key) { return text(ValueOf(line, qsizetype(qstrlen(key)))); };
     const auto continueAnyway = [&](const QString& text) { return Ask(text + LF + LF + "Continue anyway?"); };
     const auto instead = [&](const QString& expecting) {
         return LF + LF + "Expecting: " + expecting + " instead found:" + LF + LF + shownLine;
@@ -520,7 +517,7 @@ WebLineAction WebPicksSession::AnalyzeWebLine(QByteArrayView line, int lineNumbe
         if (!line.startsWith(key)) continue;
         seen_[QString::fromLatin1(key)] = true;
         const QString d = QString::number(n);
-        const QString value = FromCp1252(ValueOf(line, key.size()));
+        const QString value = text(ValueOf(line, key.size()));
         SetLabel("LAB_Region" + d, value);
         const FixedText<15>& region = setup.RegionNames[static_cast<std::size_t>(n - 1)];
         if (value.trimmed().toUpper() != region.Trimmed().toUpper()) {
@@ -554,13 +551,13 @@ WebLineAction WebPicksSession::AnalyzeWebLine(QByteArrayView line, int lineNumbe
         const QByteArray field = "PLAYERINFO" + QByteArray::number(n);
         if (line.startsWith(field + "LAB")) {
             seen_[field + "LAB"] = true;
-            SetLabel("LAB_PlayerInfo" + d, FromCp1252(ValueOf(line, field.size() + 3)));
+            SetLabel("LAB_PlayerInfo" + d, text(ValueOf(line, field.size() + 3)));
         }
         for (const bool required : {false, true}) {
             const QByteArray key = field + (required ? "REQ" : "INC");
             if (!line.startsWith(key)) continue;
             seen_[QString::fromLatin1(key)] = true;
-            const QString value = FromCp1252(ValueOf(line, key.size()));
+            const QString value = text(ValueOf(line, key.size()));
             const QString label = (required ? "LAB_Req" : "LAB_Inc") + d;
             // The second field's require question has always been worded with a small r.
             const QString what = required ? (n == 2 ? "An invalid require Player Info" : "An invalid Require Player Info")
@@ -575,7 +572,7 @@ WebLineAction WebPicksSession::AnalyzeWebLine(QByteArrayView line, int lineNumbe
         }
     }
     // Not required, and not shown: it names the entries' first field in the lists.
-    if (line.startsWith("PLAYERIDLAB")) idLabel_ = FromCp1252(ValueOf(line, 11)).trimmed();
+    if (line.startsWith("PLAYERIDLAB")) idLabel_ = text(ValueOf(line, 11)).trimmed();
     if (line.startsWith("PLAYERID=")) ++total;
     return WebLineAction::Next;
 }
@@ -646,6 +643,8 @@ bool WebPicksSession::Import(const ImportHooks& hooks) {
     QByteArray errors;
     QList<QPair<QString, int>> added;
     bool full = false;
+    // The entries this pass met: the file may have grown (or shrunk) since it was analysed.
+    int entries = 0;
     WebRecordOptions options{includeTies, pool.Setup.LoadEntryComments.IsY()};
     options.labels[0] = idLabel_;
     for (int n = 1; n <= 3; ++n)
@@ -681,6 +680,7 @@ bool WebPicksSession::Import(const ImportHooks& hooks) {
             errors += eol;
             return WebLineAction::Next;
         }
+        ++entries;
         WebRecordOptions lineOptions = options;
         const WebCharset charset = ReadingOfLine(found, answered_ ? &*answered_ : nullptr, line, lineNumber);
         lineOptions.readAsUtf8 = charset == WebCharset::Utf8;
@@ -717,6 +717,7 @@ bool WebPicksSession::Import(const ImportHooks& hooks) {
     } else if (QFile::exists(ErrorsFilePath())) {
         RemoveFile(ErrorsFilePath());
     }
+    total = entries;
     if (hooks.progress) hooks.progress(size, size);
 
     const LoadedPlayerTree& tree = hooks.tree;

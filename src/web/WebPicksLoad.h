@@ -40,14 +40,14 @@ enum class WebCharset { CodePage, Utf8 };
 enum class WebLineSays { Nothing, CodePage, Utf8, EitherKept, EitherNotKept };
 WebLineSays WhatLineSays(QByteArrayView line);
 
-// A line that reads differently both ways, as the organiser's question shows it: each field that
-// does, named by its label on the entry page (the header's PLAYERIDLAB and PLAYERINFOnLAB), a
-// header line by its key; each value both ways, cut to some forty characters around its first
-// such letter; and whether the pool keeps the letters of its UTF-8 reading (those of the code
-// page's it always keeps).
+// An entry whose stored fields read differently both ways, as the organiser's question shows it:
+// each such field, named by its label on the entry page (the header's PLAYERIDLAB and
+// PLAYERINFOnLAB, else its key); each value both ways, cut to some forty characters around its
+// first such letter; and whether the pool keeps the letters of their UTF-8 reading (those of the
+// code page's it always keeps).
 struct WebOpenLine {
     struct Field {
-        QString label;  // "" for a line of no keys (the rest of a receipt page)
+        QString label;
         QString asCodePage;
         QString asUtf8;
         bool operator==(const Field&) const = default;
@@ -67,13 +67,15 @@ struct WebOpenLine {
 // line of its header (the entry page's sign field, "=" and the letter e-acute: the byte E9 in the
 // code page, C3 A9 in UTF-8), which the entry scripts write, or else by a UTF-8 byte order mark;
 // when both are there and differ, the sign wins. A file that says nothing is read line by line as
-// each line's own bytes say, never as another line's: every line that reads both ways is left to
-// the organiser, who sees each of them both ways and chooses its reading.
+// each line's own bytes say, never as another line's: every entry whose stored fields (its name
+// and fields 1 to 3) read both ways is left to the organiser, who sees each of them both ways and
+// chooses its reading. Nothing else is stored, so nothing else is asked about: a comment, a header
+// value or the rest of a receipt page that reads both ways is read as a line no one chose for.
 struct WebCharsetFinding {
     std::optional<WebCharset> charset;  // the whole file's, as it says
     bool byteOrderMark = false;         // the file starts with one (its lines are read after it)
     bool markContradicted = false;      // a UTF-8 byte order mark on a file whose sign says the code page
-    QList<WebOpenLine> open;            // without a sign or mark: the lines that read both ways
+    QList<WebOpenLine> open;            // without a sign or mark: the entries to ask about
     bool NeedsAnswer() const { return !charset && !open.isEmpty(); }
 };
 WebCharsetFinding FindWebCharset(QByteArrayView bytes);
@@ -82,8 +84,8 @@ WebCharsetFinding FindWebCharset(QByteArrayView bytes);
 // each with the fingerprint of the line it was chosen for.
 struct WebReadings {
     QHash<int, std::pair<std::size_t, WebCharset>> byLine;
-    // Whether every line of the finding that reads both ways has a reading chosen for it as it stands.
-    bool Cover(const WebCharsetFinding& found) const;
+    // Whether the line has a reading chosen for it as it stands.
+    bool Covers(const WebOpenLine& line) const;
 };
 
 // The character set one line of a file is read in, given what the file says and the readings the
@@ -144,6 +146,8 @@ public:
 
     // What the window shows.
     QHash<QString, WebHeaderLabel> labels;  // by control name: "LAB_Version", "LAB_Region1", ...
+    // The entries the analysis counted, and after an import those its pass met (the file may have
+    // grown since it was analysed).
     int total = 0;
     int good = 0;
     int bad = 0;
@@ -160,14 +164,17 @@ private:
     void SetLabel(const QString& name, const QString& text, bool red = false) { labels[name] = {text, red}; }
     bool Ask(const QString& text);
     // The organiser's readings of the lines of a file that read both ways, asked when the file
-    // needs them and those chosen do not cover its lines as they stand. False when the organiser
-    // cancelled.
+    // needs them for lines that have none chosen as they stand (a file that grew or changed since
+    // it was analysed): the readings chosen before stand, and only those lines are asked about.
+    // False when the organiser cancelled.
     bool Answer(const WebCharsetFinding& found);
     // The question over every line of the file that reads both ways; nothing when the organiser
     // cancelled.
     std::optional<WebReadings> AskReadings(const WebCharsetFinding& found);
     std::optional<QByteArray> ReadInput();
-    WebLineAction AnalyzeWebLine(QByteArrayView line, int lineNumber);
+    // One line of the analysis, read in the character set given (its keys are the same bytes in
+    // either).
+    WebLineAction AnalyzeWebLine(QByteArrayView line, WebCharset charset, int lineNumber);
     void CheckHeaderKeys();
     // A line's value after its key and the "=" (the rest of the line when the key has none).
     static QByteArrayView ValueOf(QByteArrayView line, qsizetype keyLength);

@@ -6,6 +6,7 @@
 #include "PickEntryFixture.h"
 #include "TestSupport.h"
 #include "board/BoardPainter.h"
+#include "board/TieBreaker.h"
 #include "board/ui/BoardWidget.h"
 #include "board/ui/PickEntryController.h"
 #include "core/Cp1252.h"
@@ -187,6 +188,31 @@ TEST_F(PickEntryGuiTest, TieBreakerBoxTakesOnlyDigitsAndNeedsAChampion) {
     EXPECT_EQ(box->text(), "0");
     EXPECT_EQ(Value("Picks", 64, 1), 0);
     EXPECT_EQ(ui.Boxes().size(), 1);
+}
+
+// Without a champion the tie breaker takes no points: a paste is refused with the words a typed
+// digit gets, on a player's picks as on the pairings alone, and the box and the grid keep what
+// they held.
+TEST_F(PickEntryGuiTest, APasteWithoutAChampionIsRefusedAsTypingIs) {
+    QLineEdit* box = widget.TieBreakerBox();
+    for (const char* grid : {"Picks", "Clear"}) {
+        for (const bool selected : {true, false}) {
+            SCOPED_TRACE(std::string(grid) + (selected ? ", over the selection" : ", at the caret"));
+            ShowGrid(grid, 1);
+            widget.Refresh();
+            ASSERT_TRUE(box->isVisibleTo(&widget));
+            const qsizetype shown = ui.Boxes().size();
+            if (selected)
+                box->selectAll();
+            else
+                box->setCursorPosition(static_cast<int>(box->text().size()));
+            test::PasteInto(box, "400");
+            EXPECT_EQ(ui.BoxTexts().mid(shown), QStringList{kNoChampionTieBreakerMessage});
+            EXPECT_EQ(box->text(), "0");
+            EXPECT_EQ(Value("Picks", 64, 1), 0);
+        }
+    }
+    EXPECT_FALSE(pool.PoolChanged);
 }
 
 // A paste into the tie breaker of anything but whole points up to the most it takes is refused

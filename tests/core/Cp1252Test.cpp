@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QHash>
+#include <random>
+
 #include "core/Cp1252.h"
 
 namespace kv {
@@ -129,6 +132,75 @@ TEST(Cp1252, TheRefusalOfControlCharactersNamesEach) {
             EXPECT_EQ(ControlRefusalMessage(text, c.multiLine), c.message);
         }
     }
+}
+
+// A letter of the code page written as its letter and a combining mark, or as a character that
+// stands for it, is that letter, taken from left to right; the rest is left as it is, and what
+// makes no letter of the code page is left for the box to refuse.
+TEST(Cp1252, ALetterWrittenWithItsMarkIsTheLetterItMakes) {
+    const struct {
+        const char* given;
+        const char* composed;
+    } cases[] = {
+        {"Zoe\u0308", "Zo\u00eb"},
+        {"A\u0301lvarez, S\u030ckola", "\u00c1lvarez, \u0160kola"},
+        {"\u212bngstr\u00f6m", "\u00c5ngstr\u00f6m"},
+        {"Caf\u0065\u0341", "Caf\u00e9"},                    // the grave and acute tone marks stand for the accents
+        {"z\u0307 \u0308e", "z\u0307 \u0308e"},              // no letter of the code page; a mark before its letter
+        {"e\u0308\u0301", "\u00eb\u0301"},                   // one mark each
+        {"Zo\u00eb \u00e9\u0301", "Zo\u00eb \u00e9\u0301"},  // a letter of the code page stays as it is
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.given);
+        EXPECT_EQ(Composed(QString::fromUtf8(c.given)), QString::fromUtf8(c.composed));
+    }
+}
+
+// The composition is Unicode's wherever Unicode's gives text of the code page, and gives text of
+// the code page nowhere else: random text of letters, marks in and out of their canonical order,
+// and characters that stand for letters.
+TEST(Cp1252, TheCompositionIsUnicodesWhereverThatFitsTheCodePage) {
+    const QString alphabet = QString::fromUtf8(
+        "aeoAKSz; \u00e9\u00c5\u0300\u0301\u0302\u0308\u030a\u030c\u0327\u0323\u0307\u0340\u0341\u212a\u212b\u037e"
+        "\u1fef\u0387");
+    std::mt19937 rng(1252);
+    int fitting = 0;
+    for (int i = 0; i < 20000; ++i) {
+        QString text;
+        for (int n = 1 + static_cast<int>(rng() % 6); n > 0; --n)
+            text += alphabet.at(static_cast<qsizetype>(rng() % alphabet.size()));
+        const QString unicodes = text.normalized(QString::NormalizationForm_C);
+        const QString ours = Composed(text);
+        if (!FitsCp1252(unicodes) && !FitsCp1252(ours)) continue;
+        ++fitting;
+        ASSERT_EQ(ours, unicodes) << text.toStdString();
+    }
+    EXPECT_GT(fitting, 1000);
+}
+
+// The table the scripts carry: every letter of the code page that decomposes is there as its letter
+// and mark, and each sequence makes its letter by Unicode's composition and holds a character the
+// code page lacks (so text of the code page is never changed).
+TEST(Cp1252, TheCompositionTableHoldsEachLetterOfTheCodePageAsItsLetterAndMark) {
+    QHash<QString, QChar> table;
+    for (const Cp1252Composition& c : Cp1252Compositions()) {
+        EXPECT_FALSE(table.contains(c.sequence)) << c.sequence.toStdString();
+        table.insert(c.sequence, c.letter);
+        EXPECT_EQ(c.sequence.normalized(QString::NormalizationForm_C), QString(c.letter)) << c.sequence.toStdString();
+        EXPECT_FALSE(FitsCp1252(c.sequence)) << c.sequence.toStdString();
+        EXPECT_TRUE(FitsCp1252(QString(c.letter)));
+    }
+    int decomposing = 0;
+    for (int b = 0; b < 256; ++b) {
+        const QString letter = FromCp1252(QByteArray(1, static_cast<char>(b)));
+        const QString decomposed = letter.normalized(QString::NormalizationForm_D);
+        if (decomposed == letter) continue;
+        ++decomposing;
+        EXPECT_EQ(table.value(decomposed), letter.at(0)) << b;
+    }
+    EXPECT_EQ(decomposing, 58);
+    EXPECT_EQ(table.value(QString::fromUtf8("\u212b")), QChar(0xC5));
+    EXPECT_FALSE(table.contains(QString::fromUtf8("z\u0307")));
 }
 
 }  // namespace

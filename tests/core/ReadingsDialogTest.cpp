@@ -6,7 +6,11 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLabel>
+#include <QMap>
+#include <QPainter>
+#include <QProxyStyle>
 #include <QPushButton>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -133,6 +137,62 @@ TEST(ReadingsDialog, CancelAndEscapeChooseNothing) {
             seen);
         EXPECT_EQ(chosen, std::nullopt);
     }
+}
+
+// A reading the pool cannot keep is drawn with the whole of the note that says so, however long
+// the reading: the reading is cut to the room beside the note, and the question above the entries
+// shows whole too.
+TEST(ReadingsDialog, TheNoteIsNeverCutOff) {
+    // What the view draws in each cell of the readings.
+    class DrawnTexts : public QProxyStyle {
+    public:
+        using QProxyStyle::QProxyStyle;
+        void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                         const QWidget* widget) const override {
+            if (const auto* item = qstyleoption_cast<const QStyleOptionViewItem*>(option);
+                element == CE_ItemViewItem && item && item->index.column() > 0)
+                drawn[{item->index.row(), item->index.column()}] = {
+                    item->text, subElementRect(SE_ItemViewItemText, item, widget).width()};
+            QProxyStyle::drawControl(element, option, painter, widget);
+        }
+        // Each cell's text, and the width it has for it.
+        mutable QMap<QPair<int, int>, QPair<QString, int>> drawn;
+    };
+    const QString longReading =
+        QString::fromUtf8("CAF\u0252S POOL  |  ANDR\u0260SMITH at the office  |  ") + QString(120, QLatin1Char('x'));
+    ReadingsQuestion question = Question();
+    question.entries[0].shown[1] = longReading;
+    const QString note = "  (holds letters this pool cannot store)";
+    bool labelWhole = false;
+    QMap<QPair<int, int>, QPair<QString, int>> drawn;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        auto* view = dialog->findChild<QTableView*>("entries");
+        ASSERT_NE(view, nullptr);
+        auto* text = dialog->findChild<QLabel*>();
+        labelWhole = text->height() >= text->heightForWidth(text->width());
+        auto* style = new DrawnTexts;
+        style->setParent(view);
+        view->setStyle(style);
+        view->viewport()->grab();
+        drawn = style->drawn;
+        dialog->reject();
+    });
+    QtUserInterface ui;
+    EXPECT_EQ(ui.ChooseReadings(question), std::nullopt);
+    EXPECT_TRUE(labelWhole);
+    const QPair<int, int> unkept{0, 2}, kept{1, 2};
+    ASSERT_TRUE(drawn.contains(unkept));
+    const auto [cut, room] = drawn[unkept];
+    EXPECT_TRUE(cut.endsWith(note)) << cut.toStdString();
+    // The reading's beginning, cut.
+    const qsizetype ellipsis = cut.indexOf(QChar(0x2026));
+    ASSERT_GT(ellipsis, 0) << cut.toStdString();
+    EXPECT_TRUE(longReading.startsWith(cut.left(ellipsis))) << cut.toStdString();
+    EXPECT_LE(QFontMetrics(QApplication::font()).horizontalAdvance(cut), room) << cut.toStdString();
+    // A reading the pool keeps is drawn as it is.
+    EXPECT_EQ(drawn[kept].first, QString::fromUtf8("Zo\u00eb"));
 }
 
 }  // namespace

@@ -3,9 +3,9 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QCoreApplication>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -26,6 +26,7 @@
 #include "board/ui/PlayerView.h"
 #include "core/PoolFile.h"
 #include "core/ui/HelpKey.h"
+#include "core/ui/TextBoxes.h"
 #include "shell/ui/Prefs.h"
 
 namespace kv {
@@ -328,25 +329,34 @@ TEST_F(PrefsWindowTest, ProgramBrowseTakesOnlyAProgram) {
     EXPECT_EQ(Ctx().settings.CustomTextEditor, program);
 }
 
-// A stored program path longer than any the system opens is not shown cut: the box says why and
-// stays empty, and OK stores it again as it was unless another path was put in its place.
+// A stored program or image path longer than any the system opens is not shown cut: the box says
+// which setting holds it and that it is kept, and stays empty; OK stores it again as it was unless
+// another path was put in its place.
 TEST_F(PrefsWindowTest, AStoredPathTooLongToShowIsKeptUnlessReplaced) {
+    const QString longImage = "/srv/" + QString(4300, QLatin1Char('i'));
     const QString longBrowser = "/opt/" + QString(4200, QLatin1Char('b'));
     const QString longEditor = "/opt/" + QString(4200, QLatin1Char('e'));
+    StoreSetting("Background Image", longImage);
     StoreSetting("Custom Browser", longBrowser);
     StoreSetting("Custom Text Editor", longEditor);
     Start();
     Open([](Prefs& p) {
+        EXPECT_EQ(p.TXT_BackgroundImage->text(), "");
         EXPECT_EQ(p.TXT_Browser->text(), "");
         EXPECT_EQ(p.TXT_TextEditor->text(), "");
         Tab(p, 2);
         p.TXT_TextEditor->setText("/usr/bin/vi");
         Ok(p);
     });
-    const QStringList boxes = ui.BoxTexts();
-    ASSERT_EQ(boxes.size(), 2);
-    EXPECT_TRUE(boxes[0].contains(longBrowser) && boxes[0].contains("4205 characters long")) << boxes[0].toStdString();
-    EXPECT_TRUE(boxes[1].contains(longEditor)) << boxes[1].toStdString();
+    const auto told = [](const QString& setting, const QString& path) {
+        return "The path stored for the setting \"" + setting + "\" is " + QString::number(path.size()) +
+               " characters long, and this box shows at most " + QString::number(kPathBoxChars) + ":\n\n" + path +
+               "\n\nThe stored path is kept as it is: OK stores it again unless you choose or type another path "
+               "here.";
+    };
+    EXPECT_EQ(ui.BoxTexts(), (QStringList{told("Background Image", longImage), told("Custom Browser", longBrowser),
+                                          told("Custom Text Editor", longEditor)}));
+    EXPECT_EQ(Ctx().settings.BackgroundImage, longImage);
     EXPECT_EQ(Ctx().settings.CustomBrowser, longBrowser);
     EXPECT_EQ(Ctx().settings.CustomTextEditor, "/usr/bin/vi");
     ui.ExpectQueuesEmpty();

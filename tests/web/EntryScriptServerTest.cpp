@@ -271,6 +271,101 @@ TEST_F(EntryScriptServerTest, TextIsReadByThePagesSignNeverGuessedFromItsBytes) 
     EXPECT_EQ(ReadFile(v.dataFile), before);
 }
 
+// A letter written as its letter and a combining mark, as some programs and file names keep it:
+// a browser posts the mark from the page's form as a character reference ("Zoe&#776;"), a client
+// that sends UTF-8 as its bytes. The script stores the letter it makes when the pool's code page
+// has it, as the pool manager's text boxes take it, and refuses a mark that makes none there,
+// naming the field.
+TEST_F(EntryScriptServerTest, ALetterWrittenWithACombiningMarkIsStoredAsTheLetterItMakes) {
+    EntryScriptValues v = TestValues(8);  // Name, E-Mail, Phone, Office on the page
+    ASSERT_TRUE(ServeScript(v)) << server.ErrorLog().toStdString();
+    std::mt19937 rng(43);
+    const EntryBracket bracket = RandomBracket(v, rng);
+    const auto cannotStore = [](const QByteArray& what) {
+        return "\r\n<H4>" + what + " holds characters this pool cannot store.</H4>\r\n";
+    };
+    const struct {
+        const char* what;
+        QByteArray field, posted;
+        FormSent sent;      // Utf8: the value as its UTF-8 bytes
+        QByteArray stored;  // in the code page; empty: refused
+        QByteArray refusal = {};
+    } cases[] = {
+        {"a reference from the page's form", "PLAYERID", "Zoe&#776;", FormSent::PageCodePage, "Zo\xeb"},
+        {"the mark's UTF-8 bytes", "PLAYERID", "Zoe\xcc\x88 Smith", FormSent::Utf8, "Zo\xeb Smith"},
+        {"an acute on a capital", "PLAYERINFO1", "A&#769;lvarez", FormSent::PageCodePage, "\xc1lvarez"},
+        {"a hexadecimal reference, no sign", "PLAYERINFO2", "No&#X0303;o", FormSent::NoSign, "N\xf5o"},
+        {"a caron, in the comment", "PLAYERCOMMENT", "S&#780;kola &#8491;", FormSent::PageCodePage, "\x8akola \xc5"},
+        {"a mark of a letter the code page lacks",
+         "PLAYERID",
+         "z&#775;",
+         FormSent::PageCodePage,
+         {},
+         cannotStore("Name")},
+        {"the same in UTF-8", "PLAYERINFO3", "Zo\xc5\xbc z\xcc\x87", FormSent::Utf8, {}, cannotStore("Office")},
+        {"a mark on no letter", "PLAYERINFO1", "&#776;x", FormSent::PageCodePage, {}, cannotStore("E-Mail")},
+    };
+    QList<QByteArray> records;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EntryPost p = ValidPost(v, bracket);
+        p.Set("PLAYERID", "Player " + QByteArray::number(records.size() + 1));
+        p.Set(c.field, c.posted);
+        // A client that sends UTF-8 sends the page's sign that way too (every other value is ASCII).
+        if (c.sent == FormSent::Utf8) p.Set(kEntryCharsetSignField, "\xc3\xa9");
+        const QByteArray body = c.sent == FormSent::Utf8 ? p.Body() : PostBody(p, c.sent);
+        const QByteArray before = ReadFile(v.dataFile);
+        const auto [status, page] = Post("/cgi-bin/entry.pl", body);
+        EXPECT_EQ(status, 200);
+        if (c.stored.isEmpty()) {
+            EXPECT_TRUE(page.contains(c.refusal)) << page.toStdString();
+            EXPECT_EQ(ReadFile(v.dataFile), before);
+            continue;
+        }
+        p.Set(c.field, c.stored);
+        records << ExpectedRecord(v, p);
+        EXPECT_TRUE(page.contains(records.last())) << page.left(2000).toStdString();
+        EXPECT_TRUE(ReadFile(v.dataFile).contains("\r\n" + records.last())) << ReadFile(v.dataFile).toStdString();
+    }
+    EXPECT_EQ(ReadFile(v.dataFile).count("PLAYERID="), records.size());
+}
+
+// The script composes as the pool manager's text boxes do: every letter with a combining mark and
+// every other character that a text box takes for a letter of the code page, posted in a comment as
+// the page's form sends it (the marks as references) and as a client that sends UTF-8 does, is
+// stored as the letter the box makes of it.
+TEST_F(EntryScriptServerTest, TheScriptComposesEveryLetterAsTheTextBoxesDo) {
+    EntryScriptValues v = TestValues(8);
+    ASSERT_TRUE(ServeScript(v)) << server.ErrorLog().toStdString();
+    std::mt19937 rng(47);
+    const EntryBracket bracket = RandomBracket(v, rng);
+    QStringList written;
+    const auto takeIfComposed = [&](const QString& sequence) {
+        if (!FitsCp1252(sequence) && FitsCp1252(Composed(sequence))) written << sequence;
+    };
+    for (char16_t letter = 'A'; letter <= 'z'; ++letter) {
+        if (!QChar(letter).isLetter()) continue;
+        for (char16_t mark = 0x300; mark < 0x370; ++mark) takeIfComposed(QString(QChar(letter)) + QChar(mark));
+    }
+    for (uint c = 0x80; c <= 0xFFFF; ++c)
+        if (!QChar::isSurrogate(c)) takeIfComposed(QString(QChar(static_cast<char16_t>(c))));
+    ASSERT_GE(written.size(), 60);
+    const QString text = written.join(' ');
+    const std::optional<QByteArray> inBox = ToCp1252(Composed(text));
+    ASSERT_TRUE(inBox);
+    ASSERT_LE(inBox->size(), kEntryCommentLimit);
+    for (const FormSent sent : {FormSent::PageCodePage, FormSent::Utf8}) {
+        SCOPED_TRACE(sent == FormSent::Utf8 ? "UTF-8" : "the page's code page");
+        EntryPost p = ValidPost(v, bracket);
+        p.Set("PLAYERCOMMENT", sent == FormSent::Utf8 ? text.toUtf8() : ToCp1252WithReferences(text));
+        if (sent == FormSent::Utf8) p.Set(kEntryCharsetSignField, "\xc3\xa9");
+        const auto [status, page] = Post("/cgi-bin/entry.pl", sent == FormSent::Utf8 ? p.Body() : PostBody(p, sent));
+        EXPECT_EQ(status, 200);
+        p.Set("PLAYERCOMMENT", *inBox);
+        EXPECT_TRUE(ReadFile(v.dataFile).contains(ExpectedRecord(v, p))) << page.toStdString();
+    }
+}
+
 // Each refusal of what a player typed names the field by its label on the page; a value the player
 // does not see there (the page's own fields, or one a hand-made post adds) is the entry's. When
 // several fields are at fault, the first on the page is named, the player's before the page's own.
@@ -453,6 +548,15 @@ protected:
                            {"pending", false},
                            {"typed", typed},
                            {"commentText", comment}};
+    }
+
+    // The players of the plan in chromium, each case's outcome; none after the failure when the
+    // browser could not run them.
+    QJsonArray RunPlayers(const QJsonArray& plan) {
+        QString failure;
+        const std::optional<QJsonArray> ran = RunBrowserCases(KV_ENTRY_BROWSER_SCRIPT, plan, folder, &failure);
+        EXPECT_TRUE(ran) << failure.toStdString();
+        return ran.value_or(QJsonArray{});
     }
 
     // The file loaded by the web picks loader into a copy of the pool without players: the
@@ -638,6 +742,49 @@ TEST_F(EntryPageRoundTripTest, ChromiumPostsInThePagesCharacterSetAndTheScriptRe
     EXPECT_EQ(players.PlayerID[1].Trimmed(), latin);
 }
 
+// Players in chromium who paste a name whose accent is written as a letter and a combining mark:
+// the page shows the letter, chromium posts the mark as a character reference from the page's
+// form (or as UTF-8 from a client that sends the form so), and the script stores the letter; a mark
+// that makes no letter of the pool's code page is refused, naming the field.
+TEST_F(EntryPageRoundTripTest, ChromiumPostsADecomposedNameAndTheScriptStoresTheLetterItShows) {
+    ASSERT_TRUE(StartServer()) << server.ErrorLog().toStdString();
+    ASSERT_TRUE(GenerateEntryPage(engine));
+    ASSERT_TRUE(WritePerlEntryScript(folder.Path("www/entry.pl"), values));
+    const struct {
+        const char* name;
+        QString id;
+        const char* sends;  // the character set the client sends the form in; "": the form's own
+    } players[] = {
+        {"the page's character set", QString::fromUtf8("Zoe\u0308 Smith"), ""},
+        {"UTF-8 client", QString::fromUtf8("A\u0301lvarez, Ine\u0301s"), "UTF-8"},
+        {"a mark of no letter of the code page", QString::fromUtf8("Z\u0307ofia"), ""},
+    };
+    QJsonArray plan;
+    for (const auto& p : players) {
+        QJsonObject player = BrowserPlayer(
+            p.name, QJsonObject{{"PLAYERID", p.id}, {"PLAYERINFO1", "pat@example.test"}, {"TIEBREAKER", "141"}}, "");
+        player["sendsCharset"] = p.sends;
+        plan.append(player);
+    }
+    const QJsonArray ran = RunPlayers(plan);
+    ASSERT_EQ(ran.size(), 3);
+    for (qsizetype i = 0; i < ran.size(); ++i)
+        EXPECT_TRUE(ran.at(i).toObject()["submitted"].toObject()["navigated"].toBool()) << i;
+    const QString zoe = QString::fromUtf8("Zo\u00eb Smith"), alvarez = QString::fromUtf8("\u00c1lvarez, In\u00e9s");
+    EXPECT_TRUE(ran.at(0).toObject()["answer"].toString().contains(zoe)) << "the receipt names the player";
+    EXPECT_TRUE(ran.at(1).toObject()["answer"].toString().contains(alvarez));
+    EXPECT_TRUE(ran.at(2).toObject()["answer"].toString().contains("Name holds characters this pool cannot store."));
+
+    const QByteArray data = ReadFile(values.dataFile);
+    EXPECT_EQ(data.count("PLAYERID="), 2);
+    EXPECT_TRUE(data.contains("PLAYERID=Zo\xeb Smith,PLAYERINFO1=pat@example.test,")) << data.toStdString();
+    EXPECT_TRUE(data.contains("PLAYERID=\xc1lvarez, In\xe9s,PLAYERINFO1=pat@example.test,")) << data.toStdString();
+    const PlayerTable loaded = Loaded(values.dataFile, {});
+    ASSERT_EQ(loaded.PlayerCount, 2);
+    EXPECT_EQ(loaded.PlayerID[1].Trimmed(), zoe);
+    EXPECT_EQ(loaded.PlayerID[2].Trimmed(), alvarez);
+}
+
 // Players in chromium on the entry page as served by a server that calls every page UTF-8 (as
 // Debian's lighttpd does): the page shows the pool's accented names right; what a client that
 // sends the form in UTF-8 types is stored in the pool's code page exactly as what a client that
@@ -673,21 +820,19 @@ TEST_F(EntryPageRoundTripTest, ChromiumOnAPageServedAsUtf8StoresWhatEitherClient
         player["sendsCharset"] = p.sends;
         plan.append(player);
     }
-    QString failure;
-    const std::optional<QJsonArray> ran = RunBrowserCases(KV_ENTRY_BROWSER_SCRIPT, plan, folder, &failure);
-    ASSERT_TRUE(ran) << failure.toStdString();
-    ASSERT_EQ(ran->size(), 3);
-    for (qsizetype i = 0; i < ran->size(); ++i) {
-        const QJsonObject r = ran->at(i).toObject();
+    const QJsonArray ran = RunPlayers(plan);
+    ASSERT_EQ(ran.size(), 3);
+    for (qsizetype i = 0; i < ran.size(); ++i) {
+        const QJsonObject r = ran.at(i).toObject();
         SCOPED_TRACE(r["name"].toString().toStdString());
         EXPECT_TRUE(r["errors"].toArray().isEmpty()) << QJsonDocument(r["errors"].toArray()).toJson().toStdString();
         // The page as the browser read it: its text right although the server said UTF-8.
         EXPECT_EQ(r["loaded"].toObject()["TOURNEYNAME"].toString(), tourney);
         EXPECT_TRUE(r["submitted"].toObject()["navigated"].toBool());
     }
-    EXPECT_TRUE(ran->at(0).toObject()["answer"].toString().contains(cafe)) << "the receipt names the player";
-    EXPECT_TRUE(ran->at(1).toObject()["answer"].toString().contains(andre));
-    EXPECT_TRUE(ran->at(2).toObject()["answer"].toString().contains("Name holds characters this pool cannot store."));
+    EXPECT_TRUE(ran.at(0).toObject()["answer"].toString().contains(cafe)) << "the receipt names the player";
+    EXPECT_TRUE(ran.at(1).toObject()["answer"].toString().contains(andre));
+    EXPECT_TRUE(ran.at(2).toObject()["answer"].toString().contains("Name holds characters this pool cannot store."));
 
     const QByteArray data = ReadFile(values.dataFile);
     EXPECT_EQ(data.count("PLAYERID="), 2);

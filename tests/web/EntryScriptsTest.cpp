@@ -851,6 +851,46 @@ TEST(EntryScriptAsp, PagesAreWellFormedAndHostedOnlyOnTheSwitchWord) {
     }
 }
 
+// No ASP host runs here: the page's table of compositions is read back from its text, and must be
+// the one the pool manager's text boxes compose by, entry for entry; every posted value is read
+// through it, the player's fields with the references of their marks.
+TEST(EntryScriptAsp, ThePageComposesByThePoolManagersTable) {
+    const QString text = AspEntryScriptText(TestValues(16));
+    // A VBScript array of literals joined of quoted letters and ChrW() of code points.
+    const auto array = [&text](const QString& name) {
+        const QRegularExpressionMatch m =
+            QRegularExpression("^" + name + " = Array\\((.*)\\)$", QRegularExpression::MultilineOption).match(text);
+        QStringList values;
+        if (!m.hasMatch()) return values;
+        for (const QString& element : m.captured(1).split(", ")) {
+            QString value;
+            for (const QString& part : element.split(" & ")) {
+                const QRegularExpressionMatch code = QRegularExpression("^ChrW\\(([0-9]+)\\)$").match(part);
+                if (code.hasMatch())
+                    value += QChar(static_cast<char16_t>(code.captured(1).toUInt()));
+                else if (part.size() >= 2 && part.startsWith('"') && part.endsWith('"'))
+                    value += part.mid(1, part.size() - 2);
+                else
+                    ADD_FAILURE() << "not a literal: " << part.toStdString();
+            }
+            values << value;
+        }
+        return values;
+    };
+    const QStringList from = array("COMPOSEFROM");
+    const QStringList to = array("COMPOSETO");
+    QStringList sequences, letters;
+    for (const Cp1252Composition& c : Cp1252Compositions()) {
+        sequences << c.sequence;
+        letters << QString(c.letter);
+    }
+    EXPECT_EQ(from, sequences);
+    EXPECT_EQ(to, letters);
+    EXPECT_TRUE(from.contains(QString::fromUtf8("e\u0308")));
+    EXPECT_TRUE(text.contains("        text = ReadText(f(name), utf8, IsPlayerField(name))\n"));
+    EXPECT_TRUE(text.contains("    If player Then text = MarksOf(text)\n    text = Compose(text)\n"));
+}
+
 // What a web folder's published files say of their check number: the page's, else the script's;
 // only regular files are read.
 TEST(EntryScriptCheckNumber, PublishedFilesTellTheirNumber) {

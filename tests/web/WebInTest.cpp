@@ -149,6 +149,24 @@ TEST_F(WebInTest, ImportShowsTheCountsAndTheFailedEntries) {
     EXPECT_EQ(ctx.pool.Players.PlayerCount, 2);
 }
 
+// The window's counts after an import of a file that grew since its analysis are the counts of
+// what the import read.
+TEST_F(WebInTest, TheCountsOfAFileThatGrewAreWhatTheImportRead) {
+    const QString path = Write(test::WebDataFile(ctx.pool, {test::WebRecordLine(64, {})}));
+    WebIn w(ctx, {}, "W", path);
+    w.BUT_Analyze->click();
+    EXPECT_EQ(w.TotalCount->text(), "1");
+    test::WebEntry late;
+    late.id = "Dee";
+    Write(test::WebDataFile(ctx.pool, {test::WebRecordLine(64, {}), test::WebRecordLine(64, late)}));
+    ASSERT_TRUE(w.BUT_Import->isEnabled());
+    w.BUT_Import->click();
+    EXPECT_EQ(w.TotalCount->text(), "2");
+    EXPECT_EQ(w.GoodCount->text(), "2");
+    EXPECT_EQ(w.BadCount->text(), "0");
+    EXPECT_EQ(w.ProcessedCount->text(), "2");
+}
+
 TEST_F(WebInTest, EmailModeTakesOneEntryAfterAnotherFromTheClipboard) {
     QString clipboard;
     WebInHooks hooks;

@@ -665,8 +665,10 @@ ReadingsQuestion ReadingsAsked(const QList<ReadingsQuestion::Entry>& entries) {
 }
 
 // A file that does not say its character set, whose bytes are UTF-8 and text of the code page
-// alike, is read as the organiser answers: the question shows each entry that reads differently
-// both ways, with its field's label, and Cancel loads nothing and leaves the file as it was.
+// alike, is read as the organiser answers: the question shows each entry whose stored fields read
+// differently both ways, with its field's label, and Cancel loads nothing and leaves the file as it
+// was. A comment is never stored: an entry whose only such bytes are in its comment is not asked
+// about, and is loaded, its comment shown as it reads in UTF-8.
 TEST_F(WebPicksLoadTest, AnUnsignedFileThatReadsTwoWaysIsReadAsTheOrganiserSays) {
     // Both are the code page's bytes that happen to form UTF-8 of letters the pool keeps: C3 AB and
     // C2 A3.
@@ -678,13 +680,11 @@ TEST_F(WebPicksLoadTest, AnUnsignedFileThatReadsTwoWaysIsReadAsTheOrganiserSays)
         "5";
     const ReadingsQuestion zoeAsked = ReadingsAsked(
         {{"Line 29, Name", {QString::fromUtf8("Zo\u00c3\u00ab Smith"), QString::fromUtf8("Zo\u00eb Smith")}}});
-    const ReadingsQuestion paidAsked = ReadingsAsked(
-        {{"Line 29, Comment", {QString::fromUtf8("Paid \u00c2\u00a35"), QString::fromUtf8("Paid \u00a35")}}});
     const std::optional<QList<int>> asCodePage = QList<int>{0}, asUtf8 = QList<int>{1}, cancelled;
     const struct {
         const char* name;
         QByteArray record;
-        ReadingsQuestion asked;
+        std::optional<ReadingsQuestion> asked;  // none: no question
         std::optional<QList<int>> readings;
         QStringList ids;      // the players afterwards
         QByteArray storedId;  // the last player's ID as stored
@@ -693,21 +693,13 @@ TEST_F(WebPicksLoadTest, AnUnsignedFileThatReadsTwoWaysIsReadAsTheOrganiserSays)
         {"Zoe as Windows-1252", Entry(zoe), zoeAsked, asCodePage, {"Ann", "Bob", FromCp1252(zoe)}, zoe, {}},
         {"Zoe as UTF-8", Entry(zoe), zoeAsked, asUtf8, {"Ann", "Bob", QString::fromUtf8(zoe)}, "Zo\xeb Smith", {}},
         {"Zoe cancelled", Entry(zoe), zoeAsked, cancelled, {"Ann", "Bob"}, "Bob", {}},
-        {"Paid as Windows-1252",
+        {"Paid, in the comment only",
          WebRecordLine(64, paid),
-         paidAsked,
-         asCodePage,
-         {"Ann", "Bob", "Cy"},
-         "Cy",
-         QString::fromUtf8("Paid \u00c2\u00a35")},
-        {"Paid as UTF-8",
-         WebRecordLine(64, paid),
-         paidAsked,
+         {},
          asUtf8,
          {"Ann", "Bob", "Cy"},
          "Cy",
          QString::fromUtf8("Paid \u00a35")},
-        {"Paid cancelled", WebRecordLine(64, paid), paidAsked, cancelled, {"Ann", "Bob"}, "Bob", {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -718,11 +710,13 @@ TEST_F(WebPicksLoadTest, AnUnsignedFileThatReadsTwoWaysIsReadAsTheOrganiserSays)
         const QString path = Write("entries.kvw", input);
         const qsizetype before = ui.Boxes().size();
         const qsizetype asked = ui.readingQuestions.size();
-        ui.QueueReadings(c.readings);
+        if (c.asked) ui.QueueReadings(c.readings);
         WebPicksSession s = Session(path);
         const bool analysed = s.Analyze();
-        ASSERT_EQ(ui.readingQuestions.size(), asked + 1);
-        EXPECT_EQ(ui.readingQuestions.last(), c.asked);
+        ASSERT_EQ(ui.readingQuestions.size(), asked + (c.asked ? 1 : 0));
+        if (c.asked) {
+            EXPECT_EQ(ui.readingQuestions.last(), *c.asked);
+        }
         if (!c.readings) {
             EXPECT_FALSE(analysed);
             EXPECT_EQ(ui.Boxes().size(), before);
@@ -732,7 +726,7 @@ TEST_F(WebPicksLoadTest, AnUnsignedFileThatReadsTwoWaysIsReadAsTheOrganiserSays)
             EXPECT_EQ(s.total, 1);
             // The readings hold for the import: it asks nothing more.
             ASSERT_TRUE(Import(s));
-            EXPECT_EQ(ui.readingQuestions.size(), asked + 1);
+            EXPECT_EQ(ui.readingQuestions.size(), asked + (c.asked ? 1 : 0));
             const QStringList shown = ui.BoxTexts().mid(before);
             EXPECT_EQ(shown, c.comment.isEmpty() ? QStringList()
                                                  : QStringList{"Cy had the following comment:\r\n\r\n" + c.comment});
@@ -747,10 +741,41 @@ TEST_F(WebPicksLoadTest, AnUnsignedFileThatReadsTwoWaysIsReadAsTheOrganiserSays)
     }
 }
 
+// A file without the sign whose only bytes that read both ways are in its title and in entries'
+// comments: nothing of them is stored, so nothing is asked; the title shows as it reads (in UTF-8,
+// as a line no one was asked about), never as the references of letters the pool lacks, and every
+// entry is loaded, its comment shown as it reads.
+TEST_F(WebPicksLoadTest, ATitleAndCommentsAreNeverAskedAbout) {
+    ctx.pool.Setup.LoadEntryComments.Set("Y");
+    ctx.settings.ImportStatsWarning = "Y";
+    WebEntry paid, cafe;
+    paid.id = "Cy";
+    paid.comment =
+        "Paid \xc2\xa3"
+        "5";
+    cafe.id = "Dee";
+    cafe.comment = "CAF\xc9\x92S POOL";  // the code page's bytes, UTF-8 of a letter the pool lacks
+    const QList<QByteArray> header = test::WebHeaderLines(ctx.pool, {}, {{"TITLE", "TITLE=CAF\xc9\x92S POOL"}});
+    const QString path =
+        Write("comments.kvw",
+              test::WebDataFile(ctx.pool, {WebRecordLine(64, paid), WebRecordLine(64, cafe)}, "\r\n", header));
+    WebPicksSession s = Session(path);
+    ASSERT_TRUE(s.Analyze()) << ui.BoxTexts().join(" | ").toStdString();
+    EXPECT_TRUE(ui.readingQuestions.isEmpty());
+    EXPECT_EQ(s.labels["LAB_DataSource"].text, QString::fromUtf8("CAF\u0252S POOL"));
+    EXPECT_EQ(s.total, 2);
+    ASSERT_TRUE(Import(s));
+    EXPECT_TRUE(ui.readingQuestions.isEmpty());
+    ExpectImported(s, {"Cy", "Dee"}, {}, 0);
+    EXPECT_EQ(ui.BoxTexts(), (QStringList{QString::fromUtf8("Cy had the following comment:\r\n\r\nPaid \u00a35"),
+                                          QString::fromUtf8("Dee had the following comment:\r\n\r\nCAF\u0252S POOL")}));
+}
+
 // Files that say their character set are read so, the sign before the mark; a file that does not
-// is read as each line says: every line that reads both ways is left to the organiser whatever the
-// other lines are, the pool keeping its UTF-8 reading's letters or not, and only such lines. The
-// question shows each of them, each field that differs with its label (a header line by its key),
+// is read as each line says: every entry whose stored fields read both ways is left to the
+// organiser whatever the other lines are, the pool keeping its UTF-8 reading's letters or not, and
+// only such entries: a header value, a comment and the rest of a receipt page are never stored, and
+// never asked about. The question shows each entry's stored fields that differ, with their labels,
 // and the value around its first such letter.
 TEST(WebPicksCharset, WhatAFileSaysOfItsCharacterSet) {
     Pool pool;
@@ -778,12 +803,9 @@ TEST(WebPicksCharset, WhatAFileSaysOfItsCharacterSet) {
         "Thanks for running the pool again this year, see you at the office party Paid \xc2\xa3"
         "5 "
         "in cash to Pat";
+    WebEntry namedComment = longComment;
+    namedComment.id = "Caf\xc3\xa9";
     const QByteArray receipt = test::WebReceipt(pool, Entry("Pat")).replace("Thank you", "Merci \xc2\xbb\tbien");
-    int receiptLine = 0;
-    for (const QByteArray& line : receipt.split('\n')) {
-        ++receiptLine;
-        if (line.contains("Merci")) break;
-    }
     const struct {
         const char* name;
         QByteArray bytes;
@@ -815,33 +837,21 @@ TEST(WebPicksCharset, WhatAFileSaysOfItsCharacterSet) {
          true,
          {{29, {cafeField}, false}, {30, {zoeField}}}},
         {"a sign the file does not carry", file({zoe}, {sign + "?"}), {}, true, {{30, {zoeField}}}},
-        // Not the header's: a line like any other, whose letter is UTF-8 of one the pool keeps.
-        {"a sign among the entries",
-         file({cafe}) + sign + "\xc3\xa9\r\n",
-         {},
-         true,
-         {{29, {cafeField}, false},
-          {30, {{"CHARSETSIGN", QString::fromUtf8("\u00c3\u00a9"), QString::fromUtf8("\u00e9")}}}}},
+        // Not the header's: a line of no entry, which nothing stores.
+        {"a sign among the entries", file({cafe}) + sign + "\xc3\xa9\r\n", {}, true, {{29, {cafeField}, false}}},
         {"header value",
          test::WebDataFile(pool, {Entry("Pat")}, "\r\n",
                            test::WebHeaderLines(pool, {}, {{"TITLE", "TITLE=Caf\xc3\xa9 entries"}})),
          {},
-         true,
-         {{2, {{"TITLE", QString::fromUtf8("Caf\u00c3\u00a9 entries"), QString::fromUtf8("Caf\u00e9 entries")}}}}},
-        {"long comment",
-         test::WebDataFile(pool, {WebRecordLine(64, longComment)}),
+         false,
+         {}},
+        {"comment", test::WebDataFile(pool, {WebRecordLine(64, longComment)}), {}, false, {}},
+        {"a name, and a comment",
+         test::WebDataFile(pool, {WebRecordLine(64, namedComment)}),
          {},
          true,
-         {{29,
-           {{"Comment", QString::fromUtf8("\u2026fice party Paid \u00c2\u00a35 in cash to Pat"),
-             QString::fromUtf8("\u2026fice party Paid \u00a35 in cash to Pat")}}}}},
-        {"receipt page",
-         receipt,
-         {},
-         true,
-         {{receiptLine,
-           {{"", QString::fromUtf8("<body>Merci \u00c2\u00bb\\tbien</body></html>"),
-             QString::fromUtf8("<body>Merci \u00bb\\tbien</body></html>")}}}}},
+         {{29, {{"Name", QString::fromUtf8("Caf\u00c3\u00a9"), QString::fromUtf8("Caf\u00e9")}}}}},
+        {"receipt page", receipt, {}, false, {}},
         {"lines ended by CR alone", file({zoe}).replace("\r\n", "\r"), {}, true, {{29, {zoeField}}}},
     };
     for (const auto& c : cases) {
@@ -964,7 +974,7 @@ TEST_F(WebPicksLoadTest, EachEntryThatReadsBothWaysIsReadAsChosenForIt) {
     EXPECT_EQ(Ids(), (QStringList{"Ann", "Bob", FromCp1252(cafeId), QString::fromUtf8(zoeId)}));
 
     // Entries appended to the file after its analysis (the entry scripts go on writing to it) are
-    // not read in silence: the import asks again, for the file as it now stands.
+    // not read in silence: the import asks about them, and only them.
     test::SetUpWebPool(ctx.pool, 64, {"Ann", "Bob"});
     const QString growing = Write("growing.kvw", test::WebDataFile(ctx.pool, {cafe}));
     WebPicksSession g = Session(growing);
@@ -972,11 +982,48 @@ TEST_F(WebPicksLoadTest, EachEntryThatReadsBothWaysIsReadAsChosenForIt) {
     ui.QueueReadings(QList<int>{0});
     ASSERT_TRUE(g.Analyze());
     Write("growing.kvw", test::WebDataFile(ctx.pool, {cafe, zoe}));
-    ui.QueueReadings(QList<int>{0, 1});
+    ui.QueueReadings(QList<int>{1});
     ASSERT_TRUE(Import(g));
     ASSERT_EQ(ui.readingQuestions.size(), 2);
-    EXPECT_EQ(ui.readingQuestions[1], ReadingsAsked({cafeAsked, zoeAsked}));
+    EXPECT_EQ(ui.readingQuestions[1], ReadingsAsked({zoeAsked}));
     EXPECT_EQ(Ids(), (QStringList{"Ann", "Bob", FromCp1252(cafeId), QString::fromUtf8(zoeId)}));
+}
+
+// A file that grew by one entry after twenty were answered: the import asks once, of the new entry
+// alone, the twenty are read as chosen, and the statistics and the total count what the import met.
+TEST_F(WebPicksLoadTest, AFileThatGrewAfterItsAnalysisAsksOnlyOfWhatIsNewAndCountsWhatWasRead) {
+    ctx.settings.ImportStatsWarning = "Y";
+    QList<QByteArray> records;
+    QList<int> readings;
+    QList<QByteArray> stored;
+    for (int n = 1; n <= 20; ++n) {
+        // The code page's bytes C3 AB, or UTF-8 of "ë": chosen each way in turn.
+        const QByteArray id = "Zo\xc3\xab " + QByteArray::number(n);
+        records << Entry(id);
+        readings << n % 2;
+        stored << (n % 2 == 0 ? id : "Zo\xeb " + QByteArray::number(n));
+    }
+    const QString path = Write("growing.kvw", test::WebDataFile(ctx.pool, records));
+    WebPicksSession s = Session(path);
+    ui.QueueReadings(readings);
+    ASSERT_TRUE(s.Analyze());
+    ASSERT_EQ(ui.readingQuestions.size(), 1);
+    EXPECT_EQ(ui.readingQuestions[0].entries.size(), 20);
+    EXPECT_EQ(s.total, 20);
+
+    const QByteArray cafe = "CAF\xc9\x92S POOL";
+    records << Entry(cafe);
+    Write("growing.kvw", test::WebDataFile(ctx.pool, records));
+    ui.QueueReadings(QList<int>{0});
+    ASSERT_TRUE(Import(s));
+    ASSERT_EQ(ui.readingQuestions.size(), 2);
+    EXPECT_EQ(ui.readingQuestions[1].entries,
+              (QList<ReadingsQuestion::Entry>{
+                  {"Line 49, Name",
+                   {QString::fromUtf8("CAF\u00c9\u2019S POOL"), QString::fromUtf8("CAF\u0252S POOL")},
+                   {true, false}}}));
+    EXPECT_EQ(s.total, 21);
+    ExpectImported(s, stored << cafe, {}, 0);
 }
 
 // UTF-8 entries whose letters the pool lacks ("Wałęsa, Lech", "Иван Петров") in a file that does

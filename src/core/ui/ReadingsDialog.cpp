@@ -10,9 +10,11 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 #include "core/ui/QtUserInterface.h"
 
@@ -22,6 +24,9 @@ namespace {
 
 constexpr int kWhereColumn = 0;
 constexpr int kNoReading = -1;
+// A reading's text alone, and whether the pool can keep it.
+constexpr int kReadingRole = Qt::UserRole;
+constexpr int kKeptRole = Qt::UserRole + 1;
 
 // The entries with the reading chosen for each (none at first: nothing is read one way until the
 // user says so). A large file may bring tens of thousands of entries: the view asks only for the
@@ -60,6 +65,10 @@ public:
                 return chosen_[index.row()] == static_cast<int>(reading) ? Qt::Checked : Qt::Unchecked;
             case Qt::ForegroundRole:
                 return kept ? QVariant() : QVariant(QBrush(Qt::darkRed));
+            case kReadingRole:
+                return entry.shown[reading];
+            case kKeptRole:
+                return kept;
             default:
                 return {};
         }
@@ -99,6 +108,31 @@ private:
     QList<int> chosen_;
 };
 
+// Draws a reading the pool cannot keep with the whole of the note that says so: the reading is cut
+// to the room left beside the note (the cell's tip holds all of it), never the note.
+class ReadingDelegate : public QStyledItemDelegate {
+public:
+    ReadingDelegate(QString note, QObject* parent) : QStyledItemDelegate(parent), note_(std::move(note)) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (index.column() == kWhereColumn || index.data(kKeptRole).toBool()) return;
+        const QWidget* widget = option->widget;
+        const QStyle* style = widget ? widget->style() : QApplication::style();
+        const int margins = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1);
+        const QString note = "  (" + note_ + ")";
+        const int room = style->subElementRect(QStyle::SE_ItemViewItemText, option, widget).width() - margins -
+                         option->fontMetrics.horizontalAdvance(note);
+        option->text =
+            option->fontMetrics.elidedText(index.data(kReadingRole).toString(), Qt::ElideRight, std::max(0, room)) +
+            note;
+    }
+
+private:
+    QString note_;
+};
+
 }  // namespace
 
 std::optional<QList<int>> QtUserInterface::ChooseReadings(const ReadingsQuestion& question) {
@@ -114,6 +148,7 @@ std::optional<QList<int>> QtUserInterface::ChooseReadings(const ReadingsQuestion
     auto* view = new QTableView(&dialog);
     view->setObjectName(QStringLiteral("entries"));
     view->setModel(model);
+    view->setItemDelegate(new ReadingDelegate(question.notKeepable, view));
     view->setSelectionBehavior(QAbstractItemView::SelectItems);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
     view->setWordWrap(false);
@@ -162,7 +197,7 @@ std::optional<QList<int>> QtUserInterface::ChooseReadings(const ReadingsQuestion
 
     const QScreen* screen = dialog.screen() ? dialog.screen() : QGuiApplication::primaryScreen();
     const QSize room = screen ? screen->availableGeometry().size() : QSize(1024, 768);
-    dialog.resize(std::min(room.width() * 9 / 10, 900), std::min(room.height() * 8 / 10, 520));
+    dialog.resize(std::min(room.width() * 9 / 10, 1200), std::min(room.height() * 8 / 10, 600));
 
     if (dialog.exec() != QDialog::Accepted || !model->Complete()) return std::nullopt;
     return model->Chosen();

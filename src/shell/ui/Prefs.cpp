@@ -27,6 +27,7 @@
 #include "core/ui/NamedButton.h"
 #include "core/ui/SelectOnFocus.h"
 #include "core/ui/TextBoxes.h"
+#include "shell/Preferences.h"
 #include "web/Internet.h"
 
 namespace kv {
@@ -404,7 +405,7 @@ void Prefs::LoadPrefs() {
     RB_GridImage->setChecked(s.BackgroundStyle == "I");
     RB_GridDefault->setChecked(s.BackgroundStyle != "C" && s.BackgroundStyle != "I");
     SetSwatch(ColourFromWindowsNumber(s.BackgroundColor));
-    LoadPath(TXT_BackgroundImage, s.BackgroundImage.trimmed());
+    LoadPath(TXT_BackgroundImage, "Background Image", s.BackgroundImage.trimmed());
 
     const int pointerPosition = [&] {
         for (int i = 0; i < 6; ++i)
@@ -435,14 +436,14 @@ void Prefs::LoadPrefs() {
 
     RB_DefaultBrowser->setChecked(s.BrowserType == "D");
     RB_CustomBrowser->setChecked(s.BrowserType != "D");
-    LoadPath(TXT_Browser, s.CustomBrowser.trimmed());
+    LoadPath(TXT_Browser, "Custom Browser", s.CustomBrowser.trimmed());
     LoadWhenY(C_DisplayPrintit, s.DisplayReportSelection);
     LoadPosition(CB_ReportDefault, s.ReportDefault);
     LoadWhenY(C_DisplayPrinter, s.DisplayPrinterSetup);
     LoadPosition(CB_WebDisplay, s.WebDisplay);
     RB_DefaultTextEditor->setChecked(s.TextEditorType == "D");
     RB_CustomTextEditor->setChecked(s.TextEditorType != "D");
-    LoadPath(TXT_TextEditor, s.CustomTextEditor.trimmed());
+    LoadPath(TXT_TextEditor, "Custom Text Editor", s.CustomTextEditor.trimmed());
     LoadUnlessN(Autosave, s.Autosave);
     AutoSavePlayers->setText(s.AutosavePlayers.trimmed());
     AutoSavePlayers->setEnabled(Autosave->isChecked());
@@ -524,8 +525,12 @@ bool Prefs::Refuse(const QString& message, QLineEdit* box) {
     return false;
 }
 
-void Prefs::LoadPath(QLineEdit* box, const QString& stored) {
-    if (PutPathInBox(box, stored)) return;
+void Prefs::LoadPath(QLineEdit* box, const QString& setting, const QString& stored) {
+    if (stored.size() <= box->maxLength()) {
+        box->setText(stored);
+        return;
+    }
+    SayForBox(box, StoredPathTooLongMessage(setting, stored, box->maxLength()));
     unshownPaths_.append(box);
     connect(box, &QLineEdit::textChanged, this, [this, box] { unshownPaths_.removeAll(box); });
 }

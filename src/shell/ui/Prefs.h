@@ -137,9 +137,9 @@ private:
     void SetSwatch(const QColor& colour);
     void LoadPointerPicture(const QString& path);
     bool Refuse(const QString& message, QLineEdit* box);
-    // A stored path is shown whole or not at all (the box says why); one the box could not show
-    // is stored again as it was, unless the user put another path in its place.
-    void LoadPath(QLineEdit* box, const QString& stored);
+    // A stored path is shown whole or not at all (the box says why, naming the setting); one the
+    // box could not show is stored again as it was, unless the user put another path in its place.
+    void LoadPath(QLineEdit* box, const QString& setting, const QString& stored);
     QString PathToStore(QLineEdit* box, const QString& stored) const;
 
     AppContext& ctx_;

@@ -173,6 +173,7 @@ void WebIn::ShowLabels() {
 }
 
 void WebIn::ShowCounts() {
+    TotalCount->setText(QString::number(session_.total));
     GoodCount->setText(QString::number(session_.good));
     BadCount->setText(QString::number(session_.bad));
     ProcessedCount->setText(QString::number(session_.good + session_.bad));

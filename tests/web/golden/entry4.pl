@@ -58,6 +58,105 @@ $BYTE{$_} = $_ foreach (0 .. 127, 160 .. 255);
 # The entry page's hidden field holding an e-acute: the byte E9 when the browser sent the form in
 # the page's code page, C3 A9 when it sent UTF-8.
 my $SIGNFIELD = 'CHARSETSIGN';
+# A letter of the code page as other programs write it (its letter and a combining mark, or a
+# character that stands for it), with the letter it makes: the pool manager's own table, by which
+# its text boxes compose too. Taken from left to right, the longest first.
+my %COMPOSE = (
+  "\x{37E}" => "\x{3B}",
+  "\x{212A}" => "K",
+  "\x{1FEF}" => "\x{60}",
+  "S\x{30C}" => "\x{160}",
+  "Z\x{30C}" => "\x{17D}",
+  "s\x{30C}" => "\x{161}",
+  "z\x{30C}" => "\x{17E}",
+  "Y\x{308}" => "\x{178}",
+  "\x{1FFD}" => "\x{B4}",
+  "\x{387}" => "\x{B7}",
+  "A\x{300}" => "\x{C0}",
+  "A\x{340}" => "\x{C0}",
+  "A\x{301}" => "\x{C1}",
+  "A\x{341}" => "\x{C1}",
+  "A\x{302}" => "\x{C2}",
+  "A\x{303}" => "\x{C3}",
+  "A\x{308}" => "\x{C4}",
+  "A\x{30A}" => "\x{C5}",
+  "\x{212B}" => "\x{C5}",
+  "C\x{327}" => "\x{C7}",
+  "E\x{300}" => "\x{C8}",
+  "E\x{340}" => "\x{C8}",
+  "E\x{301}" => "\x{C9}",
+  "E\x{341}" => "\x{C9}",
+  "E\x{302}" => "\x{CA}",
+  "E\x{308}" => "\x{CB}",
+  "I\x{300}" => "\x{CC}",
+  "I\x{340}" => "\x{CC}",
+  "I\x{301}" => "\x{CD}",
+  "I\x{341}" => "\x{CD}",
+  "I\x{302}" => "\x{CE}",
+  "I\x{308}" => "\x{CF}",
+  "N\x{303}" => "\x{D1}",
+  "O\x{300}" => "\x{D2}",
+  "O\x{340}" => "\x{D2}",
+  "O\x{301}" => "\x{D3}",
+  "O\x{341}" => "\x{D3}",
+  "O\x{302}" => "\x{D4}",
+  "O\x{303}" => "\x{D5}",
+  "O\x{308}" => "\x{D6}",
+  "U\x{300}" => "\x{D9}",
+  "U\x{340}" => "\x{D9}",
+  "U\x{301}" => "\x{DA}",
+  "U\x{341}" => "\x{DA}",
+  "U\x{302}" => "\x{DB}",
+  "U\x{308}" => "\x{DC}",
+  "Y\x{301}" => "\x{DD}",
+  "Y\x{341}" => "\x{DD}",
+  "a\x{300}" => "\x{E0}",
+  "a\x{340}" => "\x{E0}",
+  "a\x{301}" => "\x{E1}",
+  "a\x{341}" => "\x{E1}",
+  "a\x{302}" => "\x{E2}",
+  "a\x{303}" => "\x{E3}",
+  "a\x{308}" => "\x{E4}",
+  "a\x{30A}" => "\x{E5}",
+  "c\x{327}" => "\x{E7}",
+  "e\x{300}" => "\x{E8}",
+  "e\x{340}" => "\x{E8}",
+  "e\x{301}" => "\x{E9}",
+  "e\x{341}" => "\x{E9}",
+  "e\x{302}" => "\x{EA}",
+  "e\x{308}" => "\x{EB}",
+  "i\x{300}" => "\x{EC}",
+  "i\x{340}" => "\x{EC}",
+  "i\x{301}" => "\x{ED}",
+  "i\x{341}" => "\x{ED}",
+  "i\x{302}" => "\x{EE}",
+  "i\x{308}" => "\x{EF}",
+  "n\x{303}" => "\x{F1}",
+  "o\x{300}" => "\x{F2}",
+  "o\x{340}" => "\x{F2}",
+  "o\x{301}" => "\x{F3}",
+  "o\x{341}" => "\x{F3}",
+  "o\x{302}" => "\x{F4}",
+  "o\x{303}" => "\x{F5}",
+  "o\x{308}" => "\x{F6}",
+  "u\x{300}" => "\x{F9}",
+  "u\x{340}" => "\x{F9}",
+  "u\x{301}" => "\x{FA}",
+  "u\x{341}" => "\x{FA}",
+  "u\x{302}" => "\x{FB}",
+  "u\x{308}" => "\x{FC}",
+  "y\x{301}" => "\x{FD}",
+  "y\x{341}" => "\x{FD}",
+  "y\x{308}" => "\x{FF}",
+);
+my $COMPOSABLE = join('|', map({ quotemeta } sort({ length($b) <=> length($a) || $a cmp $b } keys %COMPOSE)));
+$COMPOSABLE = qr/($COMPOSABLE)/;
+# The characters of the table the code page lacks (the marks): a browser sends them from a form of
+# the code page as character references ("Zoe&#776;").
+my %MARK;
+foreach my $written (keys %COMPOSE) {
+  $MARK{ord($_)} = 1 foreach grep({ !exists $BYTE{ord($_)} } split(//, $written));
+}
 
 my @STYLES = qw(TITLESTYLE SUBTITLESTYLE HEADINGSTYLE DATAODDSTYLE DATAEVENSTYLE INSTRUCTIONSSTYLE
   TIEBREAKSTYLE SCORINGSTYLE COMMENTSSTYLE PLAYERHEADINGSTYLE PLAYERDATASTYLE FOOTERSTYLE);
@@ -120,13 +219,26 @@ sub badvalue {
   refuse('<H4>' . field($name) . ' holds ' . (defined $part ? $part . ', which' : 'a value that') . ' cannot be accepted.</H4>', 'Please go back to the previous page and check your entry.');
 }
 sub cannotstore { refuse('<H4>' . what(shift) . ' holds characters this pool cannot store.</H4>', 'The pool keeps its entries in the Western European character set (Windows-1252) only.  Please go back to the previous page and write your entry in those characters.'); }
-# A value the browser sent in UTF-8 as the code page's bytes; undef when it is no UTF-8 or holds a
-# character the code page lacks.
-sub fromutf8 {
-  my $t = shift;
-  (my $rest = $t) =~ s/[\xC2-\xDF][\x80-\xBF]|\xE0[\xA0-\xBF][\x80-\xBF]|[\xE1-\xEC\xEE\xEF][\x80-\xBF]{2}|\xED[\x80-\x9F][\x80-\xBF]|\xF0[\x90-\xBF][\x80-\xBF]{2}|[\xF1-\xF3][\x80-\xBF]{3}|\xF4[\x80-\x8F][\x80-\xBF]{2}//g;
-  return undef if $rest =~ /[\x80-\xFF]/;
-  utf8::decode($t);
+# A character reference as the mark it stands for, when it stands for one; else as it is.
+sub mark {
+  my ($reference, $number) = @_;
+  my $c = $number =~ /^[xX]/ ? hex(substr($number, 1)) : $number + 0;
+  return $MARK{$c} ? chr($c) : $reference;
+}
+# A posted value as the code page's bytes: read in the character set the form was sent in (UTF-8,
+# or the code page), a player's field with the references of marks as the marks, and its letters
+# composed; undef when it is no UTF-8 or holds a character the code page lacks.
+sub readtext {
+  my ($t, $utf8, $player) = @_;
+  if ($utf8) {
+    (my $rest = $t) =~ s/[\xC2-\xDF][\x80-\xBF]|\xE0[\xA0-\xBF][\x80-\xBF]|[\xE1-\xEC\xEE\xEF][\x80-\xBF]{2}|\xED[\x80-\x9F][\x80-\xBF]|\xF0[\x90-\xBF][\x80-\xBF]{2}|[\xF1-\xF3][\x80-\xBF]{3}|\xF4[\x80-\x8F][\x80-\xBF]{2}//g;
+    return undef if $rest =~ /[\x80-\xFF]/;
+    utf8::decode($t);
+  } else {
+    $t = join('', map({ chr($_ < 128 || $_ > 159 ? $_ : $HIGH[$_ - 128]) } unpack('C*', $t)));
+  }
+  $t =~ s/(&#([0-9]{1,7}|[xX][0-9A-Fa-f]{1,6});)/mark($1, $2)/ge if $player;
+  $t =~ s/$COMPOSABLE/$COMPOSE{$1}/g;
   my @bytes = map({ $BYTE{ord($_)} } split(//, $t));
   return undef if grep({ !defined } @bytes);
   return pack('C*', @bytes);
@@ -175,15 +287,18 @@ if ($f{'POOLSIZE'} ne $POOLSIZE) {
 
 # How the post is read is the page's to say, never guessed from the players' text: a form sent in
 # UTF-8 is turned into the code page whole; one sent in the page's code page, or a post without
-# the sign (a page generated before, a post made by hand), is taken as it is.
-if ($f{$SIGNFIELD} eq "\xC3\xA9") {
-  foreach my $name (@ORDER) {
-    my $text = fromutf8($f{$name});
-    cannotstore($name) unless defined $text;
-    $f{$name} = $text;
-  }
-} elsif ($f{$SIGNFIELD} ne '' && $f{$SIGNFIELD} ne "\xE9") {
+# the sign (a page generated before, a post made by hand), is taken as it is. Either way a letter
+# written as its letter and a mark is the letter it makes.
+my $UTF8 = $f{$SIGNFIELD} eq "\xC3\xA9";
+if (!$UTF8 && $f{$SIGNFIELD} ne '' && $f{$SIGNFIELD} ne "\xE9") {
   cannotstore($SIGNFIELD);
+}
+# The fields the player types on the page.
+my %PLAYERFIELD = map({ ($_ => 1) } 'PLAYERID', grep({ $INFOINC[substr($_, -1) - 1] eq 'Y' } map({ "PLAYERINFO$_" } 1 .. 3)), $COMMENTS ? 'PLAYERCOMMENT' : ());
+foreach my $name (@ORDER) {
+  my $text = readtext($f{$name}, $UTF8, $PLAYERFIELD{$name});
+  cannotstore($name) unless defined $text;
+  $f{$name} = $text;
 }
 
 # No value may hold a line break, another control character or a byte the code page leaves

@@ -13,7 +13,7 @@ Const IDLAB = "Name"
 ' letter when the browser sent the form in the code page, and the two letters of its UTF-8 bytes
 ' when it sent UTF-8.
 Const SIGNFIELD = "CHARSETSIGN"
-Dim INFOLAB, INFOINC, INFOREQ, HEADER, RHEADER, RESULT, STYLES, RECORDFIELDS, HIGH
+Dim INFOLAB, INFOINC, INFOREQ, HEADER, RHEADER, RESULT, STYLES, RECORDFIELDS, PLAYERFIELDS, HIGH, COMPOSEFROM, COMPOSETO
 INFOLAB = Array("E-Mail", "Phone", "Office", "Paid", "Rookie")
 INFOINC = Array("Y", "Y", "Y", "N", "N")
 INFOREQ = Array("Y", "N", "N", "N", "N")
@@ -25,8 +25,15 @@ RESULT = Array(-1, 0, 2, 4, 6, 8, 10, 12, 14, 0, 2, 4, 6, 8, 10, 12, 14, 0, 2, 4
 HIGH = Array(8364, 129, 8218, 402, 8222, 8230, 8224, 8225, 710, 8240, 352, 8249, 338, 141, 381, 143, 144, 8216, 8217, 8220, 8221, 8226, 8211, 8212, 732, 8482, 353, 8250, 339, 157, 382, 376)
 STYLES = Array("TITLESTYLE", "SUBTITLESTYLE", "HEADINGSTYLE", "DATAODDSTYLE", "DATAEVENSTYLE", "INSTRUCTIONSSTYLE", "TIEBREAKSTYLE", "SCORINGSTYLE", "COMMENTSSTYLE", "PLAYERHEADINGSTYLE", "PLAYERDATASTYLE", "FOOTERSTYLE")
 RECORDFIELDS = Array("PLAYERID", "PLAYERINFO1", "PLAYERINFO2", "PLAYERINFO3", "PLAYERINFO4", "PLAYERINFO5", "TIEBREAKER", "PLAYERCOMMENT")
+' The fields a player types on the page.
+PLAYERFIELDS = Array("PLAYERID", "PLAYERINFO1", "PLAYERINFO2", "PLAYERINFO3", "PLAYERCOMMENT")
+' A letter of the code page as other programs write it (its letter and a combining mark, or a
+' character that stands for it), with the letter it makes: the pool manager's own table, by which
+' its text boxes compose too.
+COMPOSEFROM = Array(ChrW(894), ChrW(8490), ChrW(8175), "S" & ChrW(780), "Z" & ChrW(780), "s" & ChrW(780), "z" & ChrW(780), "Y" & ChrW(776), ChrW(8189), ChrW(903), "A" & ChrW(768), "A" & ChrW(832), "A" & ChrW(769), "A" & ChrW(833), "A" & ChrW(770), "A" & ChrW(771), "A" & ChrW(776), "A" & ChrW(778), ChrW(8491), "C" & ChrW(807), "E" & ChrW(768), "E" & ChrW(832), "E" & ChrW(769), "E" & ChrW(833), "E" & ChrW(770), "E" & ChrW(776), "I" & ChrW(768), "I" & ChrW(832), "I" & ChrW(769), "I" & ChrW(833), "I" & ChrW(770), "I" & ChrW(776), "N" & ChrW(771), "O" & ChrW(768), "O" & ChrW(832), "O" & ChrW(769), "O" & ChrW(833), "O" & ChrW(770), "O" & ChrW(771), "O" & ChrW(776), "U" & ChrW(768), "U" & ChrW(832), "U" & ChrW(769), "U" & ChrW(833), "U" & ChrW(770), "U" & ChrW(776), "Y" & ChrW(769), "Y" & ChrW(833), "a" & ChrW(768), "a" & ChrW(832), "a" & ChrW(769), "a" & ChrW(833), "a" & ChrW(770), "a" & ChrW(771), "a" & ChrW(776), "a" & ChrW(778), "c" & ChrW(807), "e" & ChrW(768), "e" & ChrW(832), "e" & ChrW(769), "e" & ChrW(833), "e" & ChrW(770), "e" & ChrW(776), "i" & ChrW(768), "i" & ChrW(832), "i" & ChrW(769), "i" & ChrW(833), "i" & ChrW(770), "i" & ChrW(776), "n" & ChrW(771), "o" & ChrW(768), "o" & ChrW(832), "o" & ChrW(769), "o" & ChrW(833), "o" & ChrW(770), "o" & ChrW(771), "o" & ChrW(776), "u" & ChrW(768), "u" & ChrW(832), "u" & ChrW(769), "u" & ChrW(833), "u" & ChrW(770), "u" & ChrW(776), "y" & ChrW(769), "y" & ChrW(833), "y" & ChrW(776))
+COMPOSETO = Array(ChrW(59), "K", ChrW(96), ChrW(352), ChrW(381), ChrW(353), ChrW(382), ChrW(376), ChrW(180), ChrW(183), ChrW(192), ChrW(192), ChrW(193), ChrW(193), ChrW(194), ChrW(195), ChrW(196), ChrW(197), ChrW(197), ChrW(199), ChrW(200), ChrW(200), ChrW(201), ChrW(201), ChrW(202), ChrW(203), ChrW(204), ChrW(204), ChrW(205), ChrW(205), ChrW(206), ChrW(207), ChrW(209), ChrW(210), ChrW(210), ChrW(211), ChrW(211), ChrW(212), ChrW(213), ChrW(214), ChrW(217), ChrW(217), ChrW(218), ChrW(218), ChrW(219), ChrW(220), ChrW(221), ChrW(221), ChrW(224), ChrW(224), ChrW(225), ChrW(225), ChrW(226), ChrW(227), ChrW(228), ChrW(229), ChrW(231), ChrW(232), ChrW(232), ChrW(233), ChrW(233), ChrW(234), ChrW(235), ChrW(236), ChrW(236), ChrW(237), ChrW(237), ChrW(238), ChrW(239), ChrW(241), ChrW(242), ChrW(242), ChrW(243), ChrW(243), ChrW(244), ChrW(245), ChrW(246), ChrW(249), ChrW(249), ChrW(250), ChrW(250), ChrW(251), ChrW(252), ChrW(253), ChrW(253), ChrW(255))
 
-Dim f, pick(63), names(64), regionhead, refusedPart
+Dim f, pick(63), names(64), regionhead, refusedPart, composition, longestComposed, marks
 
 Sub Out(t)
     Response.Write t & vbCrLf
@@ -87,7 +94,7 @@ Function ByteOf(c)
 End Function
 
 ' A value the browser sent in UTF-8, which the server read in the page's code page, as the text
-' it stands for; Null when it is no UTF-8 or holds a character the code page lacks.
+' it stands for; Null when it is no UTF-8 or holds a character beyond the first plane.
 Function FromUtf8(t)
     Dim i, k, n, b, c, cp, least, text
     FromUtf8 = Null
@@ -124,35 +131,119 @@ Function FromUtf8(t)
         ' Overlong forms, surrogates and characters beyond the first plane are no text of the
         ' code page.
         If cp < least Or cp > 65535 Or (cp >= 55296 And cp <= 57343) Then Exit Function
-        c = ChrW(cp)
-        If ByteOf(c) < 0 Then Exit Function
-        text = text & c
+        text = text & ChrW(cp)
         i = i + n + 1
     Loop
     FromUtf8 = text
 End Function
 
+' The table of compositions by what is written, the length of its longest entry, and the
+' characters of its entries the code page lacks (the marks).
+Sub LoadCompositions()
+    Dim i, k, c
+    Set composition = Server.CreateObject("Scripting.Dictionary")
+    Set marks = Server.CreateObject("Scripting.Dictionary")
+    longestComposed = 1
+    For i = 0 To UBound(COMPOSEFROM)
+        composition(COMPOSEFROM(i)) = COMPOSETO(i)
+        If Len(COMPOSEFROM(i)) > longestComposed Then longestComposed = Len(COMPOSEFROM(i))
+        For k = 1 To Len(COMPOSEFROM(i))
+            c = Mid(COMPOSEFROM(i), k, 1)
+            If ByteOf(c) < 0 Then marks(CStr(AscW(c))) = True
+        Next
+    Next
+End Sub
+
+' A letter written as its letter and a mark (or as a character that stands for it) as the letter
+' of the code page it makes, taken from left to right, the longest first.
+Function Compose(t)
+    Dim i, n, text, found
+    text = ""
+    i = 1
+    Do While i <= Len(t)
+        found = False
+        For n = longestComposed To 1 Step -1
+            If Not found And i + n - 1 <= Len(t) Then
+                If composition.Exists(Mid(t, i, n)) Then
+                    text = text & composition(Mid(t, i, n))
+                    i = i + n
+                    found = True
+                End If
+            End If
+        Next
+        If Not found Then
+            text = text & Mid(t, i, 1)
+            i = i + 1
+        End If
+    Loop
+    Compose = text
+End Function
+
+' Each character reference of a mark as the mark: a browser sends a character the form's code page
+' lacks as one ("Zoe&#776;"). Other references stay as they are.
+Function MarksOf(t)
+    Dim re, m, c, text, at
+    Set re = New RegExp
+    re.Global = True
+    re.Pattern = "&#([0-9]{1,7}|[xX][0-9A-Fa-f]{1,6});"
+    text = ""
+    at = 1
+    For Each m In re.Execute(t)
+        If LCase(Left(m.SubMatches(0), 1)) = "x" Then c = CLng("&H" & Mid(m.SubMatches(0), 2)) Else c = CLng(m.SubMatches(0))
+        text = text & Mid(t, at, m.FirstIndex + 1 - at)
+        If marks.Exists(CStr(c)) Then text = text & ChrW(c) Else text = text & m.Value
+        at = m.FirstIndex + m.Length + 1
+    Next
+    MarksOf = text & Mid(t, at)
+End Function
+
+' A posted value as the text the pool keeps: read in the character set the form was sent in (UTF-8,
+' or the code page as the server read it), a player's field with the references of marks as the
+' marks, and its letters composed; Null when it is no UTF-8 or holds a character the code page
+' lacks.
+Function ReadText(t, utf8, player)
+    Dim text, i
+    ReadText = Null
+    text = t
+    If utf8 Then text = FromUtf8(t)
+    If IsNull(text) Then Exit Function
+    If player Then text = MarksOf(text)
+    text = Compose(text)
+    For i = 1 To Len(text)
+        If ByteOf(Mid(text, i, 1)) < 0 Then Exit Function
+    Next
+    ReadText = text
+End Function
+
+Function IsPlayerField(name)
+    Dim n
+    IsPlayerField = False
+    For Each n In PLAYERFIELDS
+        If n = name Then IsPlayerField = True
+    Next
+End Function
+
 ' How the post is read is the page's to say, never guessed from the players' text: a form sent in
 ' UTF-8 is turned back into its text whole; one sent in the page's code page, or a post without
-' the sign (a page generated before, a post made by hand), is taken as the server read it. The
-' page and its form are of the pool's code page, so a browser sends a character outside it as a
-' character reference ("&#1048;"): refused, as it would be stored as the reference. Returns the
-' first field, in the page's order, that holds a character the code page lacks (SIGNFIELD when
-' the sign is neither); "" when there is none.
+' the sign (a page generated before, a post made by hand), is taken as the server read it. Either
+' way a letter written as its letter and a mark is the letter it makes. The page and its form are
+' of the pool's code page, so a browser sends a character outside it as a character reference
+' ("&#1048;"): refused, as it would be stored as the reference. Returns the first field, in the
+' page's order, that holds a character the code page lacks (SIGNFIELD when the sign is neither);
+' "" when there is none.
 Function OutsideCodePage()
-    Dim name, text
+    Dim name, text, utf8
     OutsideCodePage = SIGNFIELD
-    If f(SIGNFIELD) = ChrW(195) & ChrW(169) Then
-        For Each name In f.Keys
-            OutsideCodePage = name
-            text = FromUtf8(f(name))
-            If IsNull(text) Then Exit Function
-            f(name) = text
-        Next
-    ElseIf f(SIGNFIELD) <> "" And f(SIGNFIELD) <> ChrW(233) Then
-        Exit Function
-    End If
-    For Each name In Array("PLAYERID", "PLAYERINFO1", "PLAYERINFO2", "PLAYERINFO3", "PLAYERCOMMENT")
+    utf8 = (f(SIGNFIELD) = ChrW(195) & ChrW(169))
+    If Not utf8 And f(SIGNFIELD) <> "" And f(SIGNFIELD) <> ChrW(233) Then Exit Function
+    LoadCompositions
+    For Each name In f.Keys
+        OutsideCodePage = name
+        text = ReadText(f(name), utf8, IsPlayerField(name))
+        If IsNull(text) Then Exit Function
+        f(name) = text
+    Next
+    For Each name In PLAYERFIELDS
         OutsideCodePage = name
         If Matches("&#([0-9]+|[xX][0-9A-Fa-f]+);", f(name)) Then Exit Function
     Next
