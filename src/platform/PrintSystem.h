@@ -116,9 +116,10 @@ public:
 };
 
 // Follows print jobs to their end, each on a thread of its own, so that whoever printed never
-// waits: a job may wait behind others, or in a printer's queue, for as long as it takes. How each
-// job ended (as its JobWatch tells it) is told on the thread that asked to follow it, through its
-// event loop. Following ends with the object (the program); what ends afterwards is not told.
+// waits: a job may wait behind others, or in a printer's queue, or stopped, for as long as it takes.
+// A stop and how each job ended (as its JobWatch tells them) are told on the thread that asked to
+// follow it, through its event loop. Following ends with the object (the program); what ends
+// afterwards is not told.
 class PrintJobs {
 public:
     PrintJobs();

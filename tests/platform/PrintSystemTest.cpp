@@ -255,8 +255,7 @@ TEST(PrintSystemTest, AJobPushedOutOfTheHistoryAfterItPrintedIsToldAsPrinted) {
     ASSERT_EQ(cups.JobCount(), 1);
     PrintJobs jobs;
     std::optional<PrintSystem::JobEnd> told;
-    jobs.Follow(first.job, first.destination,
-                [&told](const PrintSystem::JobEnd& end) { told = end; });
+    jobs.Follow(first.job, first.destination, [&told](const PrintSystem::JobEnd& end) { told = end; });
     QTRY_VERIFY_WITH_TIMEOUT(told.has_value(), 30000);
     EXPECT_EQ(told->outcome, PrintSystem::JobEnd::Outcome::Printed);
     EXPECT_EQ(told->failure, "");

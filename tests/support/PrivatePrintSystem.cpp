@@ -468,9 +468,9 @@ bool PrivatePrintSystem::Crash(const Loss& loss, const std::function<bool()>& wh
             changed = changed && kept.open(QIODevice::ReadOnly);
             const QString text = QString::fromUtf8(kept.readAll());
             kept.close();
-            changed = changed &&
-                      WriteText(folder_.Path(file), QString(text).replace(QRegularExpression("NextEventId \\d+"),
-                                                                          "NextEventId 1"));
+            changed =
+                changed && WriteText(folder_.Path(file),
+                                     QString(text).replace(QRegularExpression("NextEventId \\d+"), "NextEventId 1"));
         }
     }
     if (!changed) return false;

@@ -1,8 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QProcess>
 #include <QSize>
-#include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
