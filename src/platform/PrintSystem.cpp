@@ -493,10 +493,11 @@ struct PrintSystem::JobWatch::State {
             printerWords = progress.text;
     }
     // The most particular words of the print system on why the job failed or stopped: the
-    // printer's, rather than a notice that points to the print system's log.
+    // printer's (a filter's or a device's own), which its record of a job a filter stopped replaces
+    // with "Filter failed", rather than a notice that points to the print system's log.
     QString FailureWords(const JobRecord& record, const QString& notice) const {
-        if (record.listed && !record.message.isEmpty()) return record.message;
-        return printerWords.isEmpty() ? notice : printerWords;
+        if (!printerWords.isEmpty()) return printerWords;
+        return record.listed && !record.message.isEmpty() ? record.message : notice;
     }
 };
 

@@ -129,10 +129,11 @@ TEST_F(PrintingTest, EveryPrintThatDoesNotReachThePrintSystemSaysWhyAndASuccessN
         // The print system takes the job, sent, and then stops it: the status bar no longer says sent but
         // stopped, with the print system's words; no box, as the job may print yet.
         {"job stopped by the print system",
-         [&] { ASSERT_TRUE(cups.FailJobs("Filter failed")); },
+         [&] { ASSERT_TRUE(cups.FailJobs("The toner cartridge is not seated")); },
          {},
          "",
-         " Player Listing stopped on the printer kvtest (Filter failed); it waits there to be restarted or "
+         " Player Listing stopped on the printer kvtest (The toner cartridge is not seated); it waits there to be "
+         "restarted or "
          "cancelled",
          0,
          BoxIcon::Critical,
@@ -151,7 +152,10 @@ TEST_F(PrintingTest, EveryPrintThatDoesNotReachThePrintSystemSaysWhyAndASuccessN
         ui.whilePrintDialogOpen = c.whileDialogOpen;
         ui.QueueAnswer(MsgOk);
         listing.paper.PrintPaperReport();
-        if (c.later) QTRY_COMPARE_WITH_TIMEOUT(LastStatus(), c.status, 30000);
+        if (c.later) {
+            EXPECT_TRUE(test::WaitUntil([&] { return LastStatus() == c.status; }))
+                << c.name << ": " << LastStatus().toStdString();
+        }
         if (c.box.isEmpty()) {
             EXPECT_EQ(ui.Boxes().size(), boxes) << c.name;
         } else {
@@ -187,13 +191,14 @@ TEST_F(PrintingTest, APrintIsFollowedByItsOwnJobWhileTheWindowGoesOn) {
         QString status;
     } cases[] = {
         {"the report's job stops, the other one prints", "Player Listing",
-         " Player Listing stopped on the printer kvtest (Filter failed); it waits there to be restarted or "
+         " Player Listing stopped on the printer kvtest (The toner cartridge is not seated); it waits there to be "
+         "restarted or "
          "cancelled"},
         {"the other job stops, the report's prints", "Other", " Player Listing printed on the printer kvtest"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(cups.SlowJobs(1000, c.failing, "Filter failed"));
+        ASSERT_TRUE(cups.SlowJobs(1000, c.failing, "The toner cartridge is not seated"));
         ui.statusTexts.clear();
         const qsizetype boxes = ui.Boxes().size();
         std::thread otherJob([&] { EXPECT_TRUE(cups.Submit(other, "Other")); });
@@ -206,10 +211,12 @@ TEST_F(PrintingTest, APrintIsFollowedByItsOwnJobWhileTheWindowGoesOn) {
         EXPECT_EQ(ui.Boxes().size(), boxes);
         EXPECT_EQ(ctx.printJobs.Following(), 1);
         // The window's events meanwhile; what became of the job comes through them.
-        QTRY_COMPARE_WITH_TIMEOUT(LastStatus(), c.status, 30000);
+        ASSERT_TRUE(test::WaitUntil([&] { return LastStatus() == c.status; })) << LastStatus().toStdString();
         EXPECT_EQ(ui.Boxes().size(), boxes);
         ASSERT_TRUE(cups.ClearQueue());
-        QTRY_COMPARE_WITH_TIMEOUT(ctx.printJobs.Following(), 0, 30000);
+        ASSERT_TRUE(test::WaitUntil([&] { return ctx.printJobs.Following() == 0; }));
+        // What the follower told last (the cancel of a stopped job) is seen before the next case.
+        QCoreApplication::processEvents();
     }
 }
 
@@ -347,7 +354,7 @@ TEST_F(PrintingTest, HowAJobEndedIsToldAsThePrintSystemSaysIt) {
         const qsizetype boxes = ui.Boxes().size();
         ASSERT_EQ(ctx.printJobs.Following(), 1);
         ASSERT_TRUE(c.act(cups));
-        QTRY_COMPARE_WITH_TIMEOUT(ctx.printJobs.Following(), 0, 30000);
+        ASSERT_TRUE(test::WaitUntil([&] { return ctx.printJobs.Following() == 0; }));
         QCoreApplication::processEvents();
         if (c.box.isEmpty()) {
             EXPECT_EQ(ui.Boxes().size(), boxes);
@@ -368,7 +375,8 @@ TEST_F(PrintingTest, HowAJobEndedIsToldAsThePrintSystemSaysIt) {
 // job is followed on, and told printed or not when it ends.
 TEST_F(PrintingTest, AStoppedJobIsToldStoppedAndFollowedToItsEnd) {
     const QString stopped =
-        " Player Listing stopped on the printer kvtest (Filter failed); it waits there to be restarted or cancelled";
+        " Player Listing stopped on the printer kvtest (The toner cartridge is not seated); it waits there to be "
+        "restarted or cancelled";
     listing.LayOut(1);
     const struct {
         const char* name;
@@ -387,14 +395,14 @@ TEST_F(PrintingTest, AStoppedJobIsToldStoppedAndFollowedToItsEnd) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         KV_START_PRIVATE_PRINT_SYSTEM(cups);
-        ASSERT_TRUE(cups.FailFirstJob("Filter failed"));
+        ASSERT_TRUE(cups.FailFirstJob("The toner cartridge is not seated"));
         ui.statusTexts.clear();
         const qsizetype boxes = ui.Boxes().size();
         ui.QueueAnswer(MsgOk);
         listing.paper.PrintPaperReport();
-        QTRY_COMPARE_WITH_TIMEOUT(LastStatus(), stopped, 30000);
+        ASSERT_TRUE(test::WaitUntil([&] { return LastStatus() == stopped; })) << LastStatus().toStdString();
         const int asked = cups.Requests("Get-Job-Attributes");
-        QTRY_VERIFY_WITH_TIMEOUT(cups.Requests("Get-Job-Attributes") >= asked + 3, 30000);
+        ASSERT_TRUE(test::WaitUntil([&] { return cups.Requests("Get-Job-Attributes") >= asked + 3; }));
         QCoreApplication::processEvents();
         EXPECT_EQ(std::count_if(ui.statusTexts.begin(), ui.statusTexts.end(),
                                 [&](const auto& told) { return told.second == stopped; }),
@@ -403,7 +411,7 @@ TEST_F(PrintingTest, AStoppedJobIsToldStoppedAndFollowedToItsEnd) {
         ASSERT_EQ(ctx.printJobs.Following(), 1);
 
         ASSERT_TRUE(c.act(cups));
-        QTRY_COMPARE_WITH_TIMEOUT(ctx.printJobs.Following(), 0, 30000);
+        ASSERT_TRUE(test::WaitUntil([&] { return ctx.printJobs.Following() == 0; }));
         QCoreApplication::processEvents();
         if (c.box.isEmpty()) {
             EXPECT_EQ(ui.Boxes().size(), boxes);

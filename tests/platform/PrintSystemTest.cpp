@@ -231,7 +231,8 @@ TEST(PrintSystemTest, AJobIsFollowedToItsEnd) {
     PrintJobs jobs;
     jobs.Follow(printed.job, printed.destination, tell);
     ASSERT_TRUE(cups.StartPrinter());
-    QTRY_COMPARE_WITH_TIMEOUT(told.size(), 1, 30000);
+    ASSERT_TRUE(test::WaitUntil([&] { return !told.isEmpty(); }));
+    ASSERT_EQ(told.size(), 1);
     EXPECT_EQ(told.front().outcome, PrintSystem::JobEnd::Outcome::Printed);
     EXPECT_EQ(told.front().failure, "");
     EXPECT_EQ(jobs.Following(), 0);
@@ -256,7 +257,7 @@ TEST(PrintSystemTest, AJobPushedOutOfTheHistoryAfterItPrintedIsToldAsPrinted) {
     PrintJobs jobs;
     std::optional<PrintSystem::JobEnd> told;
     jobs.Follow(first.job, first.destination, [&told](const PrintSystem::JobEnd& end) { told = end; });
-    QTRY_VERIFY_WITH_TIMEOUT(told.has_value(), 30000);
+    ASSERT_TRUE(test::WaitUntil([&] { return told.has_value(); }));
     EXPECT_EQ(told->outcome, PrintSystem::JobEnd::Outcome::Printed);
     EXPECT_EQ(told->failure, "");
     EXPECT_EQ(cups.Subscriptions(), 0);

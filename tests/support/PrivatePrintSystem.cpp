@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTest>
 #include <QThread>
 #include <QTimer>
 #include <csignal>
@@ -544,6 +545,15 @@ PdfFacts ReadPdfFacts(const QString& file, int sheet) {
         facts.turned = word.captured(4).toDouble() - word.captured(2).toDouble() >
                        word.captured(3).toDouble() - word.captured(1).toDouble();
     return facts;
+}
+
+bool WaitUntil(const std::function<bool()>& condition, int milliseconds) {
+    const QDeadlineTimer deadline(milliseconds);
+    while (!condition()) {
+        if (deadline.hasExpired()) return false;
+        QTest::qWait(20);
+    }
+    return true;
 }
 
 void PressPrint(QDialog* print, QString& refusal) {
