@@ -82,6 +82,30 @@ protected:
 
     void SetUp() override { ctx.settings.DisplayPrinterSetup = "Y"; }
     QString LastStatus() const { return ui.statusTexts.isEmpty() ? QString() : ui.statusTexts.last().second; }
+    // A PDF file for a job of the print system's other than the report's ("" when it could not be
+    // written).
+    QString OtherJobPdf() {
+        PaperDocument doc;
+        doc.StartDoc();
+        doc.PrintText("Another job");
+        doc.EndDoc();
+        const QString path = folder.Path("other.pdf");
+        return doc.WritePdf(path) ? path : QString();
+    }
+    // Once the followed job has ended: the box it was told in ("": none, as when it printed) and the
+    // status bar's last word.
+    void ExpectToldAtEnd(qsizetype boxesBefore, const QString& box, const QString& status) {
+        ASSERT_TRUE(test::WaitUntil([&] { return ctx.printJobs.Following() == 0; }));
+        QCoreApplication::processEvents();
+        if (box.isEmpty()) {
+            EXPECT_EQ(ui.Boxes().size(), boxesBefore);
+        } else {
+            ASSERT_EQ(ui.Boxes().size(), boxesBefore + 1);
+            EXPECT_EQ(ui.LastBox().text, box);
+            EXPECT_EQ(ui.LastBox().icon, BoxIcon::Critical);
+        }
+        EXPECT_EQ(LastStatus(), status);
+    }
 };
 
 TEST_F(PrintingTest, EveryPrintThatDoesNotReachThePrintSystemSaysWhyAndASuccessNamesThePrinter) {
@@ -177,14 +201,8 @@ TEST_F(PrintingTest, EveryPrintThatDoesNotReachThePrintSystemSaysWhyAndASuccessN
 TEST_F(PrintingTest, APrintIsFollowedByItsOwnJobWhileTheWindowGoesOn) {
     KV_START_PRIVATE_PRINT_SYSTEM(cups);
     listing.LayOut(1);
-    const QString other = folder.Path("other.pdf");
-    {
-        PaperDocument doc;
-        doc.StartDoc();
-        doc.PrintText("Another job");
-        doc.EndDoc();
-        ASSERT_TRUE(doc.WritePdf(other));
-    }
+    const QString other = OtherJobPdf();
+    ASSERT_FALSE(other.isEmpty());
     const struct {
         const char* name;
         QString failing;  // the title of the job the queue stops
@@ -244,14 +262,8 @@ TEST_F(PrintingTest, HowAJobEndedIsToldAsThePrintSystemSaysIt) {
     const Config withoutEventsOrHistory{.history = History::None, .subscriptions = false};
     constexpr int kLease = 20;
     const QString kOther = "kvother";
-    const QString otherPdf = folder.Path("other.pdf");
-    {
-        PaperDocument doc;
-        doc.StartDoc();
-        doc.PrintText("Another job");
-        doc.EndDoc();
-        ASSERT_TRUE(doc.WritePdf(otherPdf));
-    }
+    const QString otherPdf = OtherJobPdf();
+    ASSERT_FALSE(otherPdf.isEmpty());
     // The print system is killed while it prints the job, and started again without it: before the
     // follower reaches it again, it gives the job's id to another job, on another queue, which prints.
     const auto killedWhilePrinting = [&](PrivatePrintSystem& cups, const Loss& loss) {
@@ -354,16 +366,7 @@ TEST_F(PrintingTest, HowAJobEndedIsToldAsThePrintSystemSaysIt) {
         const qsizetype boxes = ui.Boxes().size();
         ASSERT_EQ(ctx.printJobs.Following(), 1);
         ASSERT_TRUE(c.act(cups));
-        ASSERT_TRUE(test::WaitUntil([&] { return ctx.printJobs.Following() == 0; }));
-        QCoreApplication::processEvents();
-        if (c.box.isEmpty()) {
-            EXPECT_EQ(ui.Boxes().size(), boxes);
-        } else {
-            ASSERT_EQ(ui.Boxes().size(), boxes + 1);
-            EXPECT_EQ(ui.LastBox().text, c.box);
-            EXPECT_EQ(ui.LastBox().icon, BoxIcon::Critical);
-        }
-        EXPECT_EQ(LastStatus(), c.status);
+        ExpectToldAtEnd(boxes, c.box, c.status);
         // The follower leaves no subscription behind.
         EXPECT_EQ(cups.Subscriptions(), 0);
     }
@@ -411,15 +414,7 @@ TEST_F(PrintingTest, AStoppedJobIsToldStoppedAndFollowedToItsEnd) {
         ASSERT_EQ(ctx.printJobs.Following(), 1);
 
         ASSERT_TRUE(c.act(cups));
-        ASSERT_TRUE(test::WaitUntil([&] { return ctx.printJobs.Following() == 0; }));
-        QCoreApplication::processEvents();
-        if (c.box.isEmpty()) {
-            EXPECT_EQ(ui.Boxes().size(), boxes);
-        } else {
-            ASSERT_EQ(ui.Boxes().size(), boxes + 1);
-            EXPECT_EQ(ui.LastBox().text, c.box);
-        }
-        EXPECT_EQ(LastStatus(), c.status);
+        ExpectToldAtEnd(boxes, c.box, c.status);
         const QString printed = cups.WaitForPrintedFile();
         EXPECT_EQ(printed.isEmpty() ? 0 : ReadPdfFacts(printed).pages, c.printedPages);
     }
