@@ -303,8 +303,9 @@ void PaperReport::PrintPaperReport() {
 
 void PaperReport::FollowPrintJob(const PrintSystem::Job& job, const QString& title, const QString& printer) {
     if (job.id <= 0) return;
-    // The print system may fail the job long after it took it (a filter or a printer that fails
-    // it, a job waiting behind others): whenever that is, the user is told, and of which report.
+    // The print system may stop or fail the job long after it took it (a filter or a printer that
+    // cannot print it, a job waiting behind others): whenever that is, the user is told, and of
+    // which report.
     Interface& iface = ctx_.iface;
     const QString report = title.isEmpty() ? QStringLiteral("The report") : "The report \"" + title + "\"";
     const QString name = StatusName(title);
