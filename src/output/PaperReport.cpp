@@ -276,7 +276,7 @@ void PaperReport::PrintPaperReport() {
                 ctx_.iface.SetStatusWritten(title, result.destination);
             } else {
                 ctx_.iface.SetStatusText(1, StatusName(title) + " sent to the printer " + result.destination);
-                FollowPrintJob(result.job, result.subscription, title, result.destination);
+                FollowPrintJob(result.job, title, result.destination);
             }
             // The job waits in a stopped printer's queue: the user learns why nothing comes out.
             if (!result.held.isEmpty()) {
@@ -301,24 +301,37 @@ void PaperReport::PrintPaperReport() {
     }
 }
 
-void PaperReport::FollowPrintJob(int job, int subscription, const QString& title, const QString& printer) {
-    if (job <= 0) return;
-    // The print system may fail the job long after it took it (a filter or a printer that fails
-    // it, a job waiting behind others): whenever that is, the user is told, and of which report.
+void PaperReport::FollowPrintJob(const PrintSystem::Job& job, const QString& title, const QString& printer) {
+    if (job.id <= 0) return;
+    // The print system may stop or fail the job long after it took it (a filter or a printer that
+    // cannot print it, a job waiting behind others): whenever that is, the user is told, and of
+    // which report.
     Interface& iface = ctx_.iface;
     const QString report = title.isEmpty() ? QStringLiteral("The report") : "The report \"" + title + "\"";
     const QString name = StatusName(title);
-    ctx_.printJobs.Follow(job, subscription, printer, [&iface, report, name, printer](const PrintSystem::JobEnd& end) {
-        // The status bar said the report was sent: it says what became of it instead.
+    ctx_.printJobs.Follow(job, printer, [&iface, report, name, sentTo = printer](const PrintSystem::JobEnd& end) {
+        // The status bar said the report was sent: it says what became of it instead, on the
+        // printer the job is on (it may have been moved to another).
         using Outcome = PrintSystem::JobEnd::Outcome;
+        const QString& printer = end.printer;
         switch (end.outcome) {
             case Outcome::Open:
                 return;
+            case Outcome::Stopped: {
+                // No end: printed again now, the report would come out twice once the job is
+                // restarted. The window goes on; the end is told when it comes.
+                QString words = end.failure;
+                while (words.endsWith(QLatin1Char('.'))) words.chop(1);
+                iface.SetStatusText(1, name + " stopped on the printer " + printer +
+                                           (words.isEmpty() ? QString() : " (" + words + ")") +
+                                           "; it waits there to be restarted or cancelled");
+                return;
+            }
             case Outcome::Printed:
                 iface.SetStatusText(1, name + " printed on the printer " + printer);
                 return;
             case Outcome::Untold:
-                iface.SetStatusText(1, name + ", sent to the printer " + printer +
+                iface.SetStatusText(1, name + ", sent to the printer " + sentTo +
                                            ", is no longer listed by the print system; whether it printed cannot be "
                                            "told");
                 return;

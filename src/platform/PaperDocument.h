@@ -16,6 +16,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/PrintSystem.h"
 #include "platform/SafeFile.h"
 
 class QPainter;
@@ -317,17 +318,15 @@ public:
         QString reason;
         // Printed to a printer that holds its jobs for now: why it does not print them.
         QString held;
-        // The id the print system gave the job (PrintJobs follows it to its end); 0 for a print
-        // to a file.
-        int job = 0;
-        // The print system's subscription to the ends of jobs, asked for before the job was made;
-        // 0 when it gave none.
-        int subscription = 0;
+        // The job as the print system took it (PrintJobs follows it to its end), with the
+        // subscription to the ends of jobs asked for before it was made; id 0 for a print to a
+        // file.
+        PrintSystem::Job job;
     };
     // Prints the document, or the pages the dialog chose (a range the print system selects
     // itself, as CUPS does for the dialog's Pages field, comes in whole). Each page keeps its own
     // paper and orientation. Printed means the print system took the job: what becomes of it
-    // later is learned by following the job's id. A printer or print system that does not take
+    // later is learned by following the job. A printer or print system that does not take
     // the job is no error of the document: onError stays quiet and the result says why, for the
     // caller to report.
     PrintResult Print(const PrintRequest& request);

@@ -210,8 +210,8 @@ PaperDocument::PrintResult PaperDocument::Print(const PrintRequest& request) {
             return result;
         }
         // To a printer the pages go as laid out, as one PDF job of the program's own, so that the
-        // job is known by the id the print system gives it. Coordinates start where the printer
-        // can print, unless the physical page is asked for.
+        // job is known as the print system took it. Coordinates start where the printer can print,
+        // unless the physical page is asked for.
         printer.setFullPage(true);
         std::vector<QPointF> origins;
         for (const int i : numbers) {
@@ -224,9 +224,8 @@ PaperDocument::PrintResult PaperDocument::Print(const PrintRequest& request) {
         SetPrinterPage(printer, pages_[static_cast<std::size_t>(numbers.front())]);
         const QByteArray pdf = PdfOf(numbers, origins, false);
         if (pdf.isEmpty()) return notPrinted(QStringLiteral("The print job could not be started."));
-        result.job = PrintSystem::SubmitPdf(printer.printerName(), DocName, pdf, JobOptions(printer), &refusal,
-                                            &result.subscription);
-        if (result.job == 0) return notPrinted(refusal);
+        result.job = PrintSystem::SubmitPdf(printer.printerName(), DocName, pdf, JobOptions(printer), &refusal);
+        if (result.job.id == 0) return notPrinted(refusal);
         result.held = PrintSystem::PrinterStopped(printer.printerName());
         result.outcome = PrintOutcome::Printed;
         return result;

@@ -101,10 +101,12 @@ PrinterState AskPrinter(const QString& printer) {
 // Where the print system is asked about itself and its jobs, rather than about one printer.
 constexpr const char* kServerUri = "ipp://localhost/";
 
-// A subscription lives this long unless renewed, so that one a program could not end (it crashed)
-// does not outlast it for long; the watch renews it well within that time.
-constexpr int kLeaseSeconds = 600;
-constexpr std::chrono::seconds kRenewEvery(120);
+// The lease asked for a subscription, so that one a program could not end (it crashed) does not
+// outlast it for long. The print system may grant a shorter one: the watch renews at a third of
+// the lease granted, so that a renewal or two may fail before it runs out, though not more often
+// than every second.
+constexpr std::chrono::seconds kLeaseAsked(600);
+constexpr std::chrono::seconds kRenewAtMostEvery(1);
 
 ipp_t* RequestTo(ipp_op_t operation) {
     ipp_t* request = ippNewRequest(operation);
@@ -117,23 +119,49 @@ bool Succeeded(ipp_t* response) {
     return response && ippGetStatusCode(response) <= IPP_STATUS_OK_EVENTS_COMPLETE;
 }
 
+std::optional<std::chrono::seconds> GrantedLease(ipp_t* response) {
+    if (ipp_attribute_t* lease = ippFindAttribute(response, "notify-lease-duration", IPP_TAG_INTEGER))
+        return std::chrono::seconds(ippGetInteger(lease, 0));
+    return std::nullopt;
+}
+
+struct Subscription {
+    int id = 0;  // 0: refused
+    std::chrono::seconds lease = kLeaseAsked;
+};
+
 // Asks the print system to keep its word of every job's end and of every queue removed, for the
-// caller to fetch (ippget); the subscription's id, 0 when it refused. The subscription is the
-// print system's own rather than the job's or its printer's: it ends those with the job or the
-// printer, and the events they kept go with them, the end of the job among them.
-int SubscribeToEnds(http_t* http) {
+// caller to fetch (ippget). The subscription is the print system's own rather than the job's or
+// its printer's: it ends those with the job or the printer, and the events they kept go with them,
+// the end of the job among them. It also keeps the making of every job, which tells the job's own
+// events from those of a job given its id after the print system started afresh, and the jobs'
+// progress, which carries the printer's words about each job.
+Subscription SubscribeToEnds(http_t* http) {
     ipp_t* request = RequestTo(IPP_OP_CREATE_PRINTER_SUBSCRIPTIONS);
-    static const char* const kEvents[] = {"job-completed", "printer-deleted"};
-    ippAddStrings(request, IPP_TAG_SUBSCRIPTION, IPP_TAG_KEYWORD, "notify-events", 2, nullptr, kEvents);
+    static const char* const kEvents[] = {"job-completed", "job-created", "job-progress", "printer-deleted"};
+    ippAddStrings(request, IPP_TAG_SUBSCRIPTION, IPP_TAG_KEYWORD, "notify-events", 4, nullptr, kEvents);
     ippAddString(request, IPP_TAG_SUBSCRIPTION, IPP_TAG_KEYWORD, "notify-pull-method", nullptr, "ippget");
-    ippAddInteger(request, IPP_TAG_SUBSCRIPTION, IPP_TAG_INTEGER, "notify-lease-duration", kLeaseSeconds);
+    ippAddInteger(request, IPP_TAG_SUBSCRIPTION, IPP_TAG_INTEGER, "notify-lease-duration",
+                  static_cast<int>(kLeaseAsked.count()));
     ipp_t* response = cupsDoRequest(http, request, "/");
-    int id = 0;
-    if (Succeeded(response))
+    Subscription made;
+    if (Succeeded(response)) {
         if (ipp_attribute_t* given = ippFindAttribute(response, "notify-subscription-id", IPP_TAG_INTEGER))
-            id = ippGetInteger(given, 0);
+            made.id = ippGetInteger(given, 0);
+        if (const auto lease = GrantedLease(response)) made.lease = *lease;
+    }
     ippDelete(response);
-    return id;
+    if (made.id > 0 && made.lease == kLeaseAsked) {
+        // The print system may grant less than asked without saying so when it makes the
+        // subscription; the subscription's own attributes say it.
+        ipp_t* ask = RequestTo(IPP_OP_GET_SUBSCRIPTION_ATTRIBUTES);
+        ippAddInteger(ask, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "notify-subscription-id", made.id);
+        ipp_t* answer = cupsDoRequest(http, ask, "/");
+        if (Succeeded(answer))
+            if (const auto lease = GrantedLease(answer)) made.lease = *lease;
+        ippDelete(answer);
+    }
+    return made;
 }
 
 void EndSubscription(http_t* http, int subscription) {
@@ -142,21 +170,25 @@ void EndSubscription(http_t* http, int subscription) {
     ippDelete(cupsDoRequest(http, request, "/"));
 }
 
-void RenewSubscription(http_t* http, int subscription) {
-    ipp_t* request = RequestTo(IPP_OP_RENEW_SUBSCRIPTION);
-    ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "notify-subscription-id", subscription);
-    ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "notify-lease-duration", kLeaseSeconds);
-    ippDelete(cupsDoRequest(http, request, "/"));
-}
-
 // One event the print system kept for a subscription.
 struct Event {
     int sequence = 0;
-    QByteArray kind;  // "job-completed" (whatever the end), "printer-deleted"
+    QByteArray kind;  // "job-completed" (whatever the end), "job-created", "job-progress", "printer-deleted"
     int job = 0;
     int jobState = 0;
+    int impressions = 0;  // the job's pages printed by then
     QString printer;
     QString text;  // the print system's own words ("Job canceled by \"name\".")
+    int time = 0;  // when it happened, as the print system's clock says
+    // An event of the job followed, rather than of another job given its id.
+    bool own = false;
+
+    // What tells one event from another of the same number: a print system started afresh numbers
+    // its events again.
+    QByteArray Key() const {
+        return QByteArray::number(sequence) + ' ' + kind + ' ' + QByteArray::number(job) + ' ' +
+               QByteArray::number(jobState) + ' ' + QByteArray::number(time) + ' ' + text.toUtf8();
+    }
 };
 
 // The events of the subscription from number `from` on. `gone`: the print system has no such
@@ -184,18 +216,23 @@ std::optional<std::vector<Event>> ReadEvents(http_t* http, int subscription, int
         if (!inEvent) continue;
         Event& event = events.back();
         const QByteArray name = ippGetName(a);
-        if (name == "notify-sequence-number" && ippGetValueTag(a) == IPP_TAG_INTEGER)
+        const bool integer = ippGetValueTag(a) == IPP_TAG_INTEGER;
+        if (name == "notify-sequence-number" && integer)
             event.sequence = ippGetInteger(a, 0);
         else if (name == "notify-subscribed-event")
             event.kind = ippGetString(a, 0, nullptr);
-        else if (name == "notify-job-id" && ippGetValueTag(a) == IPP_TAG_INTEGER)
+        else if (name == "notify-job-id" && integer)
             event.job = ippGetInteger(a, 0);
         else if (name == "job-state" && ippGetValueTag(a) == IPP_TAG_ENUM)
             event.jobState = ippGetInteger(a, 0);
+        else if (name == "job-impressions-completed" && integer)
+            event.impressions = ippGetInteger(a, 0);
         else if (name == "printer-name")
             event.printer = QString::fromUtf8(ippGetString(a, 0, nullptr));
         else if (name == "notify-text")
             event.text = QString::fromUtf8(ippGetString(a, 0, nullptr)).trimmed();
+        else if (name == "printer-up-time" && integer)
+            event.time = ippGetInteger(a, 0);
     }
     ippDelete(response);
     return events;
@@ -204,10 +241,14 @@ std::optional<std::vector<Event>> ReadEvents(http_t* http, int subscription, int
 // What the print system's record of a job says, while it lists the job.
 struct JobRecord {
     bool answered = false;  // the print system could be asked
-    bool listed = false;    // it lists the job
+    bool listed = false;    // it lists a job under the id
     bool unknown = false;   // it answered that it has no such job
     int state = IPP_JSTATE_PENDING;
     QString message;  // the printer's words about the job
+    // What the job is: its uuid, the printer it is on and when it was made.
+    QByteArray uuid;
+    QByteArray printerUri;
+    int createdAt = 0;
 };
 
 JobRecord ReadJobRecord(http_t* http, int job) {
@@ -216,8 +257,9 @@ JobRecord ReadJobRecord(http_t* http, int job) {
     ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
-    static const char* const kWanted[] = {"job-state", "job-printer-state-message"};
-    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr, kWanted);
+    static const char* const kWanted[] = {"job-state", "job-printer-state-message", "job-uuid", "job-printer-uri",
+                                          "time-at-creation"};
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 5, nullptr, kWanted);
     ipp_t* response = cupsDoRequest(http, request, "/");
     JobRecord record;
     if (!response) return record;
@@ -229,9 +271,33 @@ JobRecord ReadJobRecord(http_t* http, int job) {
             record.state = ippGetInteger(state, 0);
         if (ipp_attribute_t* m = ippFindAttribute(response, "job-printer-state-message", IPP_TAG_TEXT))
             record.message = QString::fromUtf8(ippGetString(m, 0, nullptr)).trimmed();
+        if (ipp_attribute_t* uuid = ippFindAttribute(response, "job-uuid", IPP_TAG_URI))
+            record.uuid = ippGetString(uuid, 0, nullptr);
+        if (ipp_attribute_t* printer = ippFindAttribute(response, "job-printer-uri", IPP_TAG_URI))
+            record.printerUri = ippGetString(printer, 0, nullptr);
+        if (ipp_attribute_t* created = ippFindAttribute(response, "time-at-creation", IPP_TAG_INTEGER))
+            record.createdAt = ippGetInteger(created, 0);
     }
     ippDelete(response);
     return record;
+}
+
+// Whether the record is the job's: the same uuid or, where the print system gives none, made for
+// the same printer at the same time. A job moved to another printer keeps its uuid.
+bool IsTheJob(const PrintSystem::Job& job, const JobRecord& record) {
+    if (!job.uuid.isEmpty() && !record.uuid.isEmpty()) return job.uuid == record.uuid;
+    return job.createdAt != 0 && job.createdAt == record.createdAt && job.printerUri == record.printerUri;
+}
+
+// Whether the event is the making of the job: of its id, when it was made.
+bool IsMakingOf(const PrintSystem::Job& job, const Event& event) {
+    return event.kind == "job-created" && event.job == job.id && event.time >= job.createdAt - 2 &&
+           event.time <= job.createdAt + 5;
+}
+
+// The queue a printer's address names ("ipp://localhost/printers/name").
+QByteArray QueueOfUri(const QByteArray& uri) {
+    return QByteArray::fromPercentEncoding(uri.mid(uri.lastIndexOf('/') + 1));
 }
 
 // The print system's words as the end of a sentence of ours: "" or ": words." .
@@ -241,39 +307,12 @@ QString TheirWords(QString words) {
     return ": " + words;
 }
 
-PrintSystem::JobEnd Ended(PrintSystem::JobEnd::Outcome outcome) {
-    return {outcome, {}};
+QString CancelledWhy(const QString& words) {
+    return "The job was cancelled in the print system" + TheirWords(words);
 }
 
-PrintSystem::JobEnd NotPrinted(const QString& why) {
-    return {PrintSystem::JobEnd::Outcome::NotPrinted, why};
-}
-
-PrintSystem::JobEnd Cancelled(const QString& words) {
-    return NotPrinted("The job was cancelled in the print system" + TheirWords(words));
-}
-
-PrintSystem::JobEnd Failed(const QString& words) {
-    return NotPrinted("The print system could not print the job" + TheirWords(words));
-}
-
-PrintSystem::JobEnd QueueRemoved() {
-    return NotPrinted(QStringLiteral("The printer was removed from the print system, and the job with it."));
-}
-
-// How a job ended as its record says; Open while it has not.
-PrintSystem::JobEnd EndOfRecord(const JobRecord& record) {
-    switch (record.state) {
-        case IPP_JSTATE_COMPLETED:
-            return Ended(PrintSystem::JobEnd::Outcome::Printed);
-        case IPP_JSTATE_CANCELED:
-            return Cancelled({});
-        case IPP_JSTATE_STOPPED:
-        case IPP_JSTATE_ABORTED:
-            return Failed(record.message);
-        default:  // waiting, held or being printed
-            return {};
-    }
+QString FailedWhy(const QString& words) {
+    return "The print system could not print the job" + TheirWords(words);
 }
 
 // A connection of its own to the print system, for a thread that follows a job: it gives up on a
@@ -373,112 +412,243 @@ QString PrintSystem::JobRefusal(const QString& printer) {
     return refusal;
 }
 
-int PrintSystem::SubmitPdf(const QString& printer, const QString& title, const QByteArray& pdf,
-                           const QList<QPair<QByteArray, QByteArray>>& options, QString* refusal, int* subscription) {
+PrintSystem::Job PrintSystem::SubmitPdf(const QString& printer, const QString& title, const QByteArray& pdf,
+                                        const QList<QPair<QByteArray, QByteArray>>& options, QString* refusal) {
     const QByteArray name = QueueName(printer);
     const QByteArray jobName = title.toUtf8();
-    if (subscription) *subscription = 0;
     // Asked before the job exists, so that the job cannot end before its end is kept.
-    const int subscribed = subscription ? SubscribeToEnds(CUPS_HTTP_DEFAULT) : 0;
+    const Subscription subscribed = SubscribeToEnds(CUPS_HTTP_DEFAULT);
     cups_option_t* given = nullptr;
     int count = 0;
     for (const auto& [option, value] : options)
         count = cupsAddOption(option.constData(), value.constData(), count, &given);
-    const int job = cupsCreateJob(CUPS_HTTP_DEFAULT, name.constData(), jobName.constData(), count, given);
+    const int id = cupsCreateJob(CUPS_HTTP_DEFAULT, name.constData(), jobName.constData(), count, given);
     cupsFreeOptions(count, given);
     const auto refused = [&] {
         if (refusal) *refusal = JobRefusal(printer);
         if (refusal && refusal->isEmpty()) *refusal = QStringLiteral("The print system did not take the job.");
-        if (subscribed > 0) EndSubscription(CUPS_HTTP_DEFAULT, subscribed);
-        return 0;
+        if (subscribed.id > 0) EndSubscription(CUPS_HTTP_DEFAULT, subscribed.id);
+        return Job{};
     };
-    if (job <= 0) return refused();
-    const bool sent = cupsStartDocument(CUPS_HTTP_DEFAULT, name.constData(), job, jobName.constData(), CUPS_FORMAT_PDF,
+    if (id <= 0) return refused();
+    // What the job is, read while it waits for its document and so is surely listed.
+    const JobRecord made = ReadJobRecord(CUPS_HTTP_DEFAULT, id);
+    const bool sent = cupsStartDocument(CUPS_HTTP_DEFAULT, name.constData(), id, jobName.constData(), CUPS_FORMAT_PDF,
                                         1) == HTTP_STATUS_CONTINUE &&
                       cupsWriteRequestData(CUPS_HTTP_DEFAULT, pdf.constData(), static_cast<size_t>(pdf.size())) ==
                           HTTP_STATUS_CONTINUE;
     if (cupsFinishDocument(CUPS_HTTP_DEFAULT, name.constData()) > IPP_STATUS_OK_EVENTS_COMPLETE || !sent) {
-        const int zero = refused();
+        const Job none = refused();
         // A job that was made and got no document would wait for one.
-        cupsCancelJob2(CUPS_HTTP_DEFAULT, name.constData(), job, 0);
-        return zero;
+        cupsCancelJob2(CUPS_HTTP_DEFAULT, name.constData(), id, 0);
+        return none;
     }
-    if (subscription) *subscription = subscribed;
+    Job job;
+    job.id = id;
+    job.uuid = made.uuid;
+    job.printerUri = made.printerUri;
+    job.createdAt = made.createdAt;
+    job.subscription = subscribed.id;
+    job.lease = subscribed.lease;
     return job;
 }
 
-PrintSystem::JobWatch::JobWatch(int job, QString printer, int subscription)
-    : job_(job),
-      printer_(std::move(printer)),
-      subscription_(subscription),
-      renewed_(std::chrono::steady_clock::now()) {}
+struct PrintSystem::JobWatch::State {
+    Job job;
+    QString printer;   // as the program named it (a printer instance: "name/instance")
+    QByteArray queue;  // the queue the job is on, or ended on
+    // The last event read, to tell that the next ones follow it: a print system started afresh
+    // numbers its events again and keeps none from before.
+    int lastEvent = 0;
+    QByteArray lastEventKey;
+    // The event of the job's making, when it was read.
+    QByteArray making;
+    // Since the job was made, the events were broken off (the print system started afresh, or
+    // dropped events before they were read).
+    bool brokenOff = false;
+    // Whether the events of the job's id are the job's: not once that id was given to a job made
+    // after the events were broken off.
+    bool ownId = true;
+    // The printer's last words about the job (a failing device's), and the pages printed by then.
+    QString printerWords;
+    int impressions = 0;
+    std::optional<std::chrono::steady_clock::time_point> renewed;
+
+    std::optional<std::vector<Event>> NewEvents(http_t* http, bool listed, bool* gone);
+    void RenewWhenDue(http_t* http);
+
+    JobEnd Told(JobEnd::Outcome outcome, const QString& failure = {}) const {
+        // The printer named as the program named it, unless the job was moved to another.
+        const QString name = queue == QueueName(printer) ? printer : QString::fromUtf8(queue);
+        return {outcome, failure, name};
+    }
+    void MovedTo(const QByteArray& to) {
+        if (!to.isEmpty()) queue = to;
+    }
+    // Progress of the job: a page printed, or the printer's words about the job.
+    void Heard(const Event& progress) {
+        if (progress.impressions > impressions)
+            impressions = progress.impressions;
+        else if (!progress.text.isEmpty())
+            printerWords = progress.text;
+    }
+    // The most particular words of the print system on why the job failed or stopped: the
+    // printer's (a filter's or a device's own), which its record of a job a filter stopped replaces
+    // with "Filter failed", rather than a notice that points to the print system's log.
+    QString FailureWords(const JobRecord& record, const QString& notice) const {
+        if (!printerWords.isEmpty()) return printerWords;
+        return record.listed && !record.message.isEmpty() ? record.message : notice;
+    }
+};
+
+PrintSystem::JobWatch::JobWatch(Job job, QString printer) : state_(std::make_unique<State>()) {
+    state_->job = std::move(job);
+    state_->queue = QueueName(printer);
+    state_->printer = std::move(printer);
+}
 
 PrintSystem::JobWatch::~JobWatch() {
     Close();
 }
 
 void PrintSystem::JobWatch::Close() {
-    if (subscription_ <= 0) return;
+    if (state_->job.subscription <= 0) return;
     const Connection connection;
-    if (connection.http) EndSubscription(connection.http, subscription_);
-    subscription_ = 0;
+    if (connection.http) EndSubscription(connection.http, state_->job.subscription);
+    state_->job.subscription = 0;
 }
 
-PrintSystem::JobEnd PrintSystem::JobWatch::Ask() {
+// The events not read before, each of the job's own marked so; nullopt when they could not be
+// read, `gone` when the subscription is no more. `listed`: the job's record shows it now (read on
+// the same connection, so from the same run of the print system).
+std::optional<std::vector<Event>> PrintSystem::JobWatch::State::NewEvents(http_t* http, bool listed, bool* gone) {
+    const int from = lastEvent > 0 ? lastEvent : 1;
+    std::optional<std::vector<Event>> events = ReadEvents(http, job.subscription, from, gone);
+    if (!events) return events;
+    bool unbroken = false;
+    if (lastEvent > 0) {
+        // The last event read comes first again when the next ones follow it.
+        unbroken = !events->empty() && events->front().Key() == lastEventKey;
+        if (unbroken) {
+            events->erase(events->begin());
+        } else if (from > 1) {
+            events = ReadEvents(http, job.subscription, 1, gone);
+            if (!events) return events;
+        }
+    } else {
+        // The subscription was made before the job: the job's making is among the first events.
+        const auto made =
+            std::find_if(events->begin(), events->end(), [this](const Event& e) { return IsMakingOf(job, e); });
+        unbroken = made != events->end();
+        if (unbroken) making = made->Key();
+    }
+    if (!unbroken) {
+        // The events kept now are all of the print system's present run. The job's id is the
+        // job's there, unless a job was made under it: one the record does not show as the job is
+        // another.
+        brokenOff = true;
+        ownId = true;
+    }
+    for (Event& e : *events) {
+        if (e.job != job.id) continue;
+        if (brokenOff && e.kind == "job-created" && e.Key() != making) ownId = listed;
+        e.own = ownId;
+    }
+    if (!events->empty()) {
+        lastEvent = events->back().sequence;
+        lastEventKey = events->back().Key();
+    }
+    return events;
+}
+
+void PrintSystem::JobWatch::State::RenewWhenDue(http_t* http) {
+    if (job.lease.count() <= 0) return;  // a lease that does not run out
+    const auto now = std::chrono::steady_clock::now();
+    const auto every = std::max<std::chrono::steady_clock::duration>(job.lease / 3, kRenewAtMostEvery);
+    if (renewed && now - *renewed < every) return;
+    ipp_t* request = RequestTo(IPP_OP_RENEW_SUBSCRIPTION);
+    ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "notify-subscription-id", job.subscription);
+    ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "notify-lease-duration",
+                  static_cast<int>(kLeaseAsked.count()));
+    ipp_t* response = cupsDoRequest(http, request, "/");
+    if (Succeeded(response)) {
+        renewed = now;
+        // Each renewal may grant another lease.
+        if (const auto lease = GrantedLease(response)) job.lease = *lease;
+    }
+    ippDelete(response);
+}
+
+std::optional<PrintSystem::JobEnd> PrintSystem::JobWatch::Ask() {
+    using Outcome = JobEnd::Outcome;
+    State& s = *state_;
     const Connection connection;
-    if (!connection.http) return {};
+    if (!connection.http) return std::nullopt;
     // The record first, the events after: a job the record no longer shows has ended by then, so
     // its end is among the events unless the print system did not keep it.
-    const JobRecord record = ReadJobRecord(connection.http, job_);
-    if (!record.answered) return {};
-    if (subscription_ > 0) {
+    const JobRecord record = ReadJobRecord(connection.http, s.job.id);
+    if (!record.answered) return std::nullopt;
+    // Another job under the id: the print system started afresh without the job, and gave its id
+    // to a job made since. The job is nowhere to be found.
+    if (record.listed && !IsTheJob(s.job, record)) return s.Told(Outcome::Untold);
+    if (record.listed) s.MovedTo(QueueOfUri(record.printerUri));
+    std::vector<Event> events;
+    if (s.job.subscription > 0) {
         bool gone = false;
-        const std::optional<std::vector<Event>> events = ReadEvents(connection.http, subscription_, nextEvent_, &gone);
+        std::optional<std::vector<Event>> read = s.NewEvents(connection.http, record.listed, &gone);
         if (gone) {
             // The record alone tells from now on.
-            subscription_ = 0;
-        } else if (!events) {
-            return {};
+            s.job.subscription = 0;
+        } else if (!read) {
+            return std::nullopt;
         } else {
-            for (const Event& event : *events) nextEvent_ = std::max(nextEvent_, event.sequence + 1);
-            const QByteArray queue = QueueName(printer_);
-            const auto end = std::find_if(events->begin(), events->end(), [this](const Event& e) {
-                return e.kind == "job-completed" && e.job == job_ && e.jobState >= IPP_JSTATE_CANCELED;
-            });
-            if (end != events->end()) {
-                if (end->jobState == IPP_JSTATE_COMPLETED) return Ended(JobEnd::Outcome::Printed);
-                if (end->jobState == IPP_JSTATE_ABORTED) {
-                    // The printer's words about the job, where the print system still lists it, say
-                    // more than the notice that it was aborted.
-                    const JobRecord now = ReadJobRecord(connection.http, job_);
-                    return Failed(now.listed && !now.message.isEmpty() ? now.message : end->text);
-                }
-                // Removing a queue cancels its jobs one by one and then tells that the queue is gone.
-                for (auto next = end + 1; next != events->end(); ++next) {
-                    if (next->kind == "printer-deleted" && next->printer.toUtf8() == queue) return QueueRemoved();
-                    if (next->kind != "job-completed" || next->jobState != IPP_JSTATE_CANCELED ||
-                        next->printer != end->printer)
-                        break;
-                }
-                return Cancelled(end->text);
-            }
-            if (std::chrono::steady_clock::now() - renewed_ >= kRenewEvery) {
-                RenewSubscription(connection.http, subscription_);
-                renewed_ = std::chrono::steady_clock::now();
-            }
+            events = std::move(*read);
+            s.RenewWhenDue(connection.http);
         }
     }
-    if (record.listed) return EndOfRecord(record);
+    for (const Event& e : events)
+        if (e.own && e.kind == "job-progress") s.Heard(e);
+    const auto end = std::find_if(events.begin(), events.end(), [](const Event& e) {
+        return e.own && e.kind == "job-completed" && e.jobState >= IPP_JSTATE_CANCELED;
+    });
+    if (end != events.end()) {
+        s.MovedTo(end->printer.toUtf8());
+        if (end->jobState == IPP_JSTATE_COMPLETED) return s.Told(Outcome::Printed);
+        if (end->jobState == IPP_JSTATE_ABORTED)
+            return s.Told(Outcome::NotPrinted, FailedWhy(s.FailureWords(record, end->text)));
+        // Removing a queue cancels its jobs one by one and then tells that the queue is gone.
+        for (auto next = end + 1; next != events.end(); ++next) {
+            if (next->kind == "printer-deleted" && next->printer.toUtf8() == s.queue)
+                return s.Told(Outcome::NotPrinted,
+                              QStringLiteral("The printer was removed from the print system, and the job with it."));
+            if (next->kind != "job-completed" || next->jobState != IPP_JSTATE_CANCELED || next->printer != end->printer)
+                break;
+        }
+        return s.Told(Outcome::NotPrinted, CancelledWhy(end->text));
+    }
+    if (record.listed) {
+        switch (record.state) {
+            case IPP_JSTATE_COMPLETED:
+                return s.Told(Outcome::Printed);
+            case IPP_JSTATE_CANCELED:
+                return s.Told(Outcome::NotPrinted, CancelledWhy({}));
+            case IPP_JSTATE_ABORTED:
+                return s.Told(Outcome::NotPrinted, FailedWhy(s.FailureWords(record, {})));
+            case IPP_JSTATE_STOPPED:
+                return s.Told(Outcome::Stopped, s.FailureWords(record, {}));
+            default:  // waiting, held or being printed
+                return s.Told(Outcome::Open);
+        }
+    }
     // Neither listed nor told: the print system kept no word of how it ended.
-    if (record.unknown) return Ended(JobEnd::Outcome::Untold);
-    return {};
+    if (record.unknown) return s.Told(Outcome::Untold);
+    return s.Told(Outcome::Open);
 }
 
 struct PrintJobs::Follower {
-    int job = 0;
-    int subscription = 0;
+    PrintSystem::Job job;
     QString printer;
-    std::function<void(const PrintSystem::JobEnd&)> ended;
+    std::function<void(const PrintSystem::JobEnd&)> told;
     std::thread thread;
     bool done = false;
 };
@@ -495,8 +665,8 @@ PrintJobs::~PrintJobs() {
         if (f.thread.joinable()) f.thread.join();
 }
 
-void PrintJobs::Follow(int job, int subscription, const QString& printer,
-                       std::function<void(const PrintSystem::JobEnd& end)> ended) {
+void PrintJobs::Follow(const PrintSystem::Job& job, const QString& printer,
+                       std::function<void(const PrintSystem::JobEnd& end)> told) {
     const std::lock_guard lock(mutex_);
     // The threads of jobs that have ended are done with.
     for (auto it = followers_.begin(); it != followers_.end();) {
@@ -509,9 +679,8 @@ void PrintJobs::Follow(int job, int subscription, const QString& printer,
     }
     Follower& follower = followers_.emplace_back();
     follower.job = job;
-    follower.subscription = subscription;
     follower.printer = printer;
-    follower.ended = std::move(ended);
+    follower.told = std::move(told);
     follower.thread = std::thread([this, &follower] { Run(follower); });
 }
 
@@ -522,17 +691,22 @@ int PrintJobs::Following() const {
 }
 
 void PrintJobs::Run(Follower& follower) {
-    PrintSystem::JobWatch watch(follower.job, follower.printer, follower.subscription);
-    // Asked often while a failing filter would fail the job, then now and then.
+    PrintSystem::JobWatch watch(follower.job, follower.printer);
+    // Asked often while a failing filter would stop the job, then now and then.
     const auto started = std::chrono::steady_clock::now();
+    // A stop is told once, and again only after the job went on and stopped anew.
+    bool stopTold = false;
     for (;;) {
-        const PrintSystem::JobEnd end = watch.Ask();
+        const std::optional<PrintSystem::JobEnd> now = watch.Ask();
         std::unique_lock lock(mutex_);
         if (stopping_) break;
-        if (end.Ended()) {
-            QMetaObject::invokeMethod(
-                receiver_.get(), [ended = follower.ended, end] { ended(end); }, Qt::QueuedConnection);
-            break;
+        if (now) {
+            const bool stopped = now->outcome == PrintSystem::JobEnd::Outcome::Stopped;
+            if (now->Ended() || (stopped && !stopTold))
+                QMetaObject::invokeMethod(
+                    receiver_.get(), [told = follower.told, end = *now] { told(end); }, Qt::QueuedConnection);
+            if (now->Ended()) break;
+            stopTold = stopped;
         }
         const auto pause = std::chrono::steady_clock::now() - started < std::chrono::seconds(10)
                                ? std::chrono::milliseconds(200)

@@ -13,6 +13,7 @@
 #include <list>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace kv {
@@ -23,7 +24,7 @@ namespace kv {
 //
 // Qt hands a finished job to CUPS and keeps quiet about the answer and the job's id; jobs go to the
 // print system here instead, so that a job it refused is reported rather than lost, and the job
-// is followed by the id it was given.
+// is followed, as the job it is, to its end.
 class PrintSystem {
 public:
     // Every printer, none when there is no print system or it has no printer set up.
@@ -53,57 +54,72 @@ public:
     // does: the reason given then, else that it is stopped); "" when it prints.
     static QString PrinterStopped(const QString& printer);
 
-    // Hands a PDF document to the print system as one job for the printer, named title, with the
-    // options given (name and value, as `lp -o` takes them). The id the print system gave the job,
-    // or 0 and, in `refusal`, why it did not take it (as JobRefusal tells it).
-    // Before the job is made the print system is asked for its word of every job's end and of every
-    // queue removed, so that none of this job's is missed: `subscription` gets that subscription's
-    // id for JobWatch, or 0 when the print system refused it (or did not take the job).
-    static int SubmitPdf(const QString& printer, const QString& title, const QByteArray& pdf,
-                         const QList<QPair<QByteArray, QByteArray>>& options, QString* refusal, int* subscription);
-
-    // How a job ended, as the print system told it. `failure` says why one ended unprinted, in the
-    // print system's own words where it gives any (a job stopped by a failing filter counts as
-    // ended: it prints no more until someone restarts it). Untold: the print system lists the job
-    // no more and gave no word of its end, so whether it printed cannot be told.
-    struct JobEnd {
-        enum class Outcome { Open, Printed, NotPrinted, Untold };
-        Outcome outcome = Outcome::Open;
-        QString failure;
-        bool Ended() const { return outcome != Outcome::Open; }
+    // A job the print system took, as it knows it: the id it gave the job, and what tells this job
+    // from another given the same id by a print system started afresh (its uuid or, where it gives
+    // none, the printer it was made for and when). With the subscription to the ends of jobs that
+    // was made for it (0: none) and the lease the print system granted that subscription.
+    struct Job {
+        int id = 0;
+        QByteArray uuid;
+        QByteArray printerUri;
+        int createdAt = 0;
+        int subscription = 0;
+        std::chrono::seconds lease{0};  // 0: it does not run out
     };
 
-    // Learns the end of one job, asked again and again on one thread: from the print system's
+    // Hands a PDF document to the print system as one job for the printer, named title, with the
+    // options given (name and value, as `lp -o` takes them). The job as the print system took it,
+    // or one of id 0 and, in `refusal`, why it did not take it (as JobRefusal tells it).
+    // Before the job is made the print system is asked for its word of every job's end and of every
+    // queue removed, so that none of this job's is missed; the job carries that subscription for
+    // JobWatch, or none when the print system refused it.
+    static Job SubmitPdf(const QString& printer, const QString& title, const QByteArray& pdf,
+                         const QList<QPair<QByteArray, QByteArray>>& options, QString* refusal);
+
+    // What became of a job, as the print system told it. Stopped is no end: the print system keeps
+    // the job, stopped (a filter failed on it), until someone restarts or cancels it there; the job
+    // may print yet. `failure` says why one ended unprinted or stopped, in the print system's own
+    // words where it gives any. Untold: the print system no longer has the job (it lists it no more,
+    // or lists another under its id) and gave no word of its end, so whether it printed cannot be
+    // told. `printer` is the printer the job is on, or ended on (a job can be moved to another).
+    struct JobEnd {
+        enum class Outcome { Open, Stopped, Printed, NotPrinted, Untold };
+        Outcome outcome = Outcome::Open;
+        QString failure;
+        QString printer;
+        bool Ended() const { return outcome != Outcome::Open && outcome != Outcome::Stopped; }
+    };
+
+    // Learns what becomes of one job, asked again and again on one thread: from the print system's
     // events of the subscription SubmitPdf made, which tell the end even after the job's record is
     // gone (a short history, MaxJobs reached, a purge), else from the record the print system keeps
-    // of the job while it lists it.
+    // of the job while it lists it. A record or an event is taken for the job only when it is the
+    // job's own: a print system started afresh can give the job's id to another job.
     class JobWatch {
     public:
-        JobWatch(int job, QString printer, int subscription);
+        JobWatch(Job job, QString printer);
         ~JobWatch();
         JobWatch(const JobWatch&) = delete;
         JobWatch& operator=(const JobWatch&) = delete;
 
-        // Asks the print system once; Open while the job has not ended, or the print system cannot
-        // be asked now.
-        JobEnd Ask();
+        // Asks the print system once; nullopt when it cannot be asked now.
+        std::optional<JobEnd> Ask();
         // Ends the subscription: the print system keeps no more events for it. Also done when the
         // watch goes.
         void Close();
 
     private:
-        int job_;
-        QString printer_;
-        int subscription_;
-        int nextEvent_ = 1;
-        std::chrono::steady_clock::time_point renewed_;
+        // What the watch has learned so far (the print system's types stay out of this header).
+        struct State;
+        std::unique_ptr<State> state_;
     };
 };
 
 // Follows print jobs to their end, each on a thread of its own, so that whoever printed never
-// waits: a job may wait behind others, or in a printer's queue, for as long as it takes. How each
-// job ended (as its JobWatch tells it) is told on the thread that asked to follow it, through its
-// event loop. Following ends with the object (the program); what ends afterwards is not told.
+// waits: a job may wait behind others, or in a printer's queue, or stopped, for as long as it takes.
+// A stop and how each job ended (as its JobWatch tells them) are told on the thread that asked to
+// follow it, through its event loop. Following ends with the object (the program); what ends
+// afterwards is not told.
 class PrintJobs {
 public:
     PrintJobs();
@@ -111,9 +127,10 @@ public:
     PrintJobs(const PrintJobs&) = delete;
     PrintJobs& operator=(const PrintJobs&) = delete;
 
-    // subscription: as SubmitPdf gave it (0: none); the follower ends it.
-    void Follow(int job, int subscription, const QString& printer,
-                std::function<void(const PrintSystem::JobEnd& end)> ended);
+    // job: as SubmitPdf gave it; the follower ends its subscription. told: once the job stops (again
+    // each time it stops after it was restarted), and once it ends.
+    void Follow(const PrintSystem::Job& job, const QString& printer,
+                std::function<void(const PrintSystem::JobEnd& end)> told);
     // The jobs still followed.
     int Following() const;
 

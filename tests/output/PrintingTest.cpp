@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileInfo>
@@ -81,6 +82,30 @@ protected:
 
     void SetUp() override { ctx.settings.DisplayPrinterSetup = "Y"; }
     QString LastStatus() const { return ui.statusTexts.isEmpty() ? QString() : ui.statusTexts.last().second; }
+    // A PDF file for a job of the print system's other than the report's ("" when it could not be
+    // written).
+    QString OtherJobPdf() {
+        PaperDocument doc;
+        doc.StartDoc();
+        doc.PrintText("Another job");
+        doc.EndDoc();
+        const QString path = folder.Path("other.pdf");
+        return doc.WritePdf(path) ? path : QString();
+    }
+    // Once the followed job has ended: the box it was told in ("": none, as when it printed) and the
+    // status bar's last word.
+    void ExpectToldAtEnd(qsizetype boxesBefore, const QString& box, const QString& status) {
+        ASSERT_TRUE(test::WaitUntil([&] { return ctx.printJobs.Following() == 0; }));
+        QCoreApplication::processEvents();
+        if (box.isEmpty()) {
+            EXPECT_EQ(ui.Boxes().size(), boxesBefore);
+        } else {
+            ASSERT_EQ(ui.Boxes().size(), boxesBefore + 1);
+            EXPECT_EQ(ui.LastBox().text, box);
+            EXPECT_EQ(ui.LastBox().icon, BoxIcon::Critical);
+        }
+        EXPECT_EQ(LastStatus(), status);
+    }
 };
 
 TEST_F(PrintingTest, EveryPrintThatDoesNotReachThePrintSystemSaysWhyAndASuccessNamesThePrinter) {
@@ -94,7 +119,7 @@ TEST_F(PrintingTest, EveryPrintThatDoesNotReachThePrintSystemSaysWhyAndASuccessN
         QString status;
         int printedPages;
         BoxIcon icon = BoxIcon::Critical;
-        bool later = false;  // the box comes when the print system ends the job
+        bool later = false;  // the status comes when the print system stops the job
     } const cases[] = {
         {"taken", {}, {}, "", " Player Listing sent to the printer kvtest", 1},
         {"refused",
@@ -125,14 +150,15 @@ TEST_F(PrintingTest, EveryPrintThatDoesNotReachThePrintSystemSaysWhyAndASuccessN
          "",
          " Player Listing sent to the printer kvtest",
          1},
-        // The print system takes the job, sent, and then fails it: the user is told of which report, and
-        // the status bar no longer says sent.
-        {"job failed by the print system",
-         [&] { ASSERT_TRUE(cups.FailJobs("Filter failed")); },
+        // The print system takes the job, sent, and then stops it: the status bar no longer says sent but
+        // stopped, with the print system's words; no box, as the job may print yet.
+        {"job stopped by the print system",
+         [&] { ASSERT_TRUE(cups.FailJobs("The toner cartridge is not seated")); },
          {},
-         "The report \"Player Listing\" could not be printed on the printer \"kvtest\".\n\nThe print system could "
-         "not print the job: Filter failed.",
-         " Player Listing could not be printed on the printer kvtest",
+         "",
+         " Player Listing stopped on the printer kvtest (The toner cartridge is not seated); it waits there to be "
+         "restarted or "
+         "cancelled",
          0,
          BoxIcon::Critical,
          true},
@@ -151,8 +177,8 @@ TEST_F(PrintingTest, EveryPrintThatDoesNotReachThePrintSystemSaysWhyAndASuccessN
         ui.QueueAnswer(MsgOk);
         listing.paper.PrintPaperReport();
         if (c.later) {
-            EXPECT_EQ(ui.Boxes().size(), boxes) << c.name;
-            QTRY_COMPARE_WITH_TIMEOUT(ui.Boxes().size(), boxes + 1, 30000);
+            EXPECT_TRUE(test::WaitUntil([&] { return LastStatus() == c.status; }))
+                << c.name << ": " << LastStatus().toStdString();
         }
         if (c.box.isEmpty()) {
             EXPECT_EQ(ui.Boxes().size(), boxes) << c.name;
@@ -168,35 +194,29 @@ TEST_F(PrintingTest, EveryPrintThatDoesNotReachThePrintSystemSaysWhyAndASuccessN
     }
 }
 
-// A print is followed by the id the print system gave its job, in the background: the print is
-// over for the window (its event loop goes on) while the print system still works on the job, and
-// how that job ended is told when it ends, whatever another job of the same user, queued at the
+// A print is followed as the job the print system took, in the background: the print is over for
+// the window (its event loop goes on) while the print system still works on the job, and what
+// becomes of that job is told when it comes, whatever another job of the same user, queued at the
 // same moment, does. The queue takes a second over every job.
 TEST_F(PrintingTest, APrintIsFollowedByItsOwnJobWhileTheWindowGoesOn) {
     KV_START_PRIVATE_PRINT_SYSTEM(cups);
     listing.LayOut(1);
-    const QString other = folder.Path("other.pdf");
-    {
-        PaperDocument doc;
-        doc.StartDoc();
-        doc.PrintText("Another job");
-        doc.EndDoc();
-        ASSERT_TRUE(doc.WritePdf(other));
-    }
-    const QString failed =
-        "The report \"Player Listing\" could not be printed on the printer \"kvtest\".\n\nThe print system could "
-        "not print the job: Filter failed.";
+    const QString other = OtherJobPdf();
+    ASSERT_FALSE(other.isEmpty());
     const struct {
         const char* name;
-        QString failing;  // the title of the job the queue fails
-        bool told;
+        QString failing;  // the title of the job the queue stops
+        QString status;
     } cases[] = {
-        {"the report's job fails, the other one prints", "Player Listing", true},
-        {"the other job fails, the report's prints", "Other", false},
+        {"the report's job stops, the other one prints", "Player Listing",
+         " Player Listing stopped on the printer kvtest (The toner cartridge is not seated); it waits there to be "
+         "restarted or "
+         "cancelled"},
+        {"the other job stops, the report's prints", "Other", " Player Listing printed on the printer kvtest"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(cups.SlowJobs(1000, c.failing, "Filter failed"));
+        ASSERT_TRUE(cups.SlowJobs(1000, c.failing, "The toner cartridge is not seated"));
         ui.statusTexts.clear();
         const qsizetype boxes = ui.Boxes().size();
         std::thread otherJob([&] { EXPECT_TRUE(cups.Submit(other, "Other")); });
@@ -208,45 +228,59 @@ TEST_F(PrintingTest, APrintIsFollowedByItsOwnJobWhileTheWindowGoesOn) {
         EXPECT_EQ(LastStatus(), " Player Listing sent to the printer kvtest");
         EXPECT_EQ(ui.Boxes().size(), boxes);
         EXPECT_EQ(ctx.printJobs.Following(), 1);
-        // The window's events meanwhile; the job's end comes through them.
-        QTRY_COMPARE_WITH_TIMEOUT(ctx.printJobs.Following(), 0, 30000);
-        QCoreApplication::processEvents();
-        if (c.told) {
-            ASSERT_EQ(ui.Boxes().size(), boxes + 1);
-            EXPECT_EQ(ui.LastBox().text, failed);
-            EXPECT_EQ(ui.LastBox().icon, BoxIcon::Critical);
-            EXPECT_EQ(LastStatus(), " Player Listing could not be printed on the printer kvtest");
-        } else {
-            EXPECT_EQ(ui.Boxes().size(), boxes);
-            EXPECT_EQ(LastStatus(), " Player Listing printed on the printer kvtest");
-        }
+        // The window's events meanwhile; what became of the job comes through them.
+        ASSERT_TRUE(test::WaitUntil([&] { return LastStatus() == c.status; })) << LastStatus().toStdString();
+        EXPECT_EQ(ui.Boxes().size(), boxes);
         ASSERT_TRUE(cups.ClearQueue());
+        ASSERT_TRUE(test::WaitUntil([&] { return ctx.printJobs.Following() == 0; }));
+        // What the follower told last (the cancel of a stopped job) is seen before the next case.
+        QCoreApplication::processEvents();
     }
 }
 
 // How a job ended is the print system's own word, told when the job ends, whether or not the print
 // system still lists the job then: one it did not print is told in a box naming the report, the
-// printer and why, and the status bar says that it was not printed; one it printed is told on the
-// status bar. Where the print system gives no word of its jobs' ends, a job it no longer lists is
-// told as such: whether it printed cannot be told. Each job waits in a stopped printer's queue until
-// the case does something to it.
+// printer it ended on and why, in the printer's own words where it gave any, and the status bar says
+// that it was not printed; one it printed is told on the status bar. Where the print system gives no
+// word of its jobs' ends, or its word is of another job given the job's id after it was killed and
+// started afresh, a job it no longer lists is told as such: whether it printed cannot be told. Each
+// job waits in a stopped printer's queue until the case does something to it.
 TEST_F(PrintingTest, HowAJobEndedIsToldAsThePrintSystemSaysIt) {
     using History = PrivatePrintSystem::JobHistory;
     using Config = PrivatePrintSystem::Config;
+    using Loss = PrivatePrintSystem::Loss;
     const QString report = "The report \"Player Listing\" could not be printed on the printer \"kvtest\".\n\n";
     const QString notPrinted = " Player Listing could not be printed on the printer kvtest";
     const QString printed = " Player Listing printed on the printer kvtest";
+    const QString untold =
+        " Player Listing, sent to the printer kvtest, is no longer listed by the print system; whether it printed "
+        "cannot be told";
     const QString removed = report + "The printer was removed from the print system, and the job with it.";
     const QString cancelledByOther = report + "The job was cancelled in the print system: Job canceled by \"kvother\".";
     const Config withoutHistory{.history = History::None};
     const Config withoutEvents{.subscriptions = false};
     const Config withoutEventsOrHistory{.history = History::None, .subscriptions = false};
+    constexpr int kLease = 20;
+    const QString kOther = "kvother";
+    const QString otherPdf = OtherJobPdf();
+    ASSERT_FALSE(otherPdf.isEmpty());
+    // The print system is killed while it prints the job, and started again without it: before the
+    // follower reaches it again, it gives the job's id to another job, on another queue, which prints.
+    const auto killedWhilePrinting = [&](PrivatePrintSystem& cups, const Loss& loss) {
+        if (!cups.AddQueue(kOther) || !cups.SlowJobs(60000, "none", "") || !cups.StartPrinter() ||
+            !cups.WaitUntilPrinting())
+            return false;
+        const QList<int> printing = cups.PendingJobIds();
+        return printing.size() == 1 && cups.Crash(loss, [&] {
+            return cups.SubmitTo(kOther, otherPdf, "Other") == printing.front() && cups.WaitUntilEnded(kOther);
+        });
+    };
     listing.LayOut(1);
     const struct {
         const char* name;
         Config config;
         std::function<bool(PrivatePrintSystem&)> act;  // what becomes of the waiting job
-        QString box;                                   // "": none; "<log>" stands for the error log
+        QString box;                                   // "": none
         QString status;
     } cases[] = {
         {"printed", {}, [](PrivatePrintSystem& cups) { return cups.StartPrinter(); }, "", printed},
@@ -281,11 +315,10 @@ TEST_F(PrintingTest, HowAJobEndedIsToldAsThePrintSystemSaysIt) {
          notPrinted},
         {"printed where no history is kept", withoutHistory,
          [](PrivatePrintSystem& cups) { return cups.StartPrinter(); }, "", printed},
+        // The printer's words, from the job's progress, rather than the print system's pointer to its log.
         {"its device failing where no history is kept", withoutHistory,
          [](PrivatePrintSystem& cups) { return cups.FailingDevice("The device is on fire") && cups.StartPrinter(); },
-         report + "The print system could not print the job: Job aborted due to backend errors; please consult the "
-                  "<log> file for details.",
-         notPrinted},
+         report + "The print system could not print the job: The device is on fire.", notPrinted},
         {"cancelled by another user where no history is kept", withoutHistory,
          [](PrivatePrintSystem& cups) { return cups.CancelPendingJobs("kvother"); }, cancelledByOther, notPrinted},
         // The job's own record says how it ended.
@@ -295,9 +328,31 @@ TEST_F(PrintingTest, HowAJobEndedIsToldAsThePrintSystemSaysIt) {
          [](PrivatePrintSystem& cups) { return cups.CancelPendingJobs("kvother"); },
          report + "The job was cancelled in the print system.", notPrinted},
         {"printed, neither events given nor history kept", withoutEventsOrHistory,
-         [](PrivatePrintSystem& cups) { return cups.StartPrinter(); }, "",
-         " Player Listing, sent to the printer kvtest, is no longer listed by the print system; whether it printed "
-         "cannot be told"},
+         [](PrivatePrintSystem& cups) { return cups.StartPrinter(); }, "", untold},
+        // Another job's record, or its events, under the job's id.
+        {"killed while it prints, its id given to another job",
+         {},
+         [&](PrivatePrintSystem& cups) { return killedWhilePrinting(cups, Loss{.jobs = true, .subscriptions = true}); },
+         "",
+         untold},
+        {"killed while it prints, its id given to another job whose events come", withoutHistory,
+         [&](PrivatePrintSystem& cups) { return killedWhilePrinting(cups, Loss{.jobs = true}); }, "", untold},
+        // The printer it ended on.
+        {"moved to another printer",
+         {},
+         [&](PrivatePrintSystem& cups) { return cups.AddQueue(kOther) && cups.MoveJobs(kOther); },
+         "",
+         " Player Listing printed on the printer kvother"},
+        // The subscription outlives the lease the print system grants it, shorter than asked.
+        {"printed after the lease granted ran out", Config{.history = History::None, .maxLease = kLease},
+         [](PrivatePrintSystem& cups) {
+             // The lease runs out at a time: waited for, unless the print system drops the
+             // subscription before.
+             const QDeadlineTimer runOut(std::chrono::seconds(kLease + 5));
+             while (!runOut.hasExpired() && cups.Subscriptions() == 1) QTest::qWait(250);
+             return cups.Subscriptions() == 1 && cups.StartPrinter();
+         },
+         "", printed},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -311,18 +366,57 @@ TEST_F(PrintingTest, HowAJobEndedIsToldAsThePrintSystemSaysIt) {
         const qsizetype boxes = ui.Boxes().size();
         ASSERT_EQ(ctx.printJobs.Following(), 1);
         ASSERT_TRUE(c.act(cups));
-        QTRY_COMPARE_WITH_TIMEOUT(ctx.printJobs.Following(), 0, 30000);
-        QCoreApplication::processEvents();
-        if (c.box.isEmpty()) {
-            EXPECT_EQ(ui.Boxes().size(), boxes);
-        } else {
-            ASSERT_EQ(ui.Boxes().size(), boxes + 1);
-            EXPECT_EQ(ui.LastBox().text, QString(c.box).replace("<log>", cups.ErrorLog()));
-            EXPECT_EQ(ui.LastBox().icon, BoxIcon::Critical);
-        }
-        EXPECT_EQ(LastStatus(), c.status);
+        ExpectToldAtEnd(boxes, c.box, c.status);
         // The follower leaves no subscription behind.
         EXPECT_EQ(cups.Subscriptions(), 0);
+    }
+}
+
+// A job the print system stops (a filter failed on it) has not ended: it may print yet once an
+// administrator restarts it. The status bar tells it stopped, on which printer and in the print
+// system's words, once however often the print system is asked meanwhile, and without a box; the
+// job is followed on, and told printed or not when it ends.
+TEST_F(PrintingTest, AStoppedJobIsToldStoppedAndFollowedToItsEnd) {
+    const QString stopped =
+        " Player Listing stopped on the printer kvtest (The toner cartridge is not seated); it waits there to be "
+        "restarted or cancelled";
+    listing.LayOut(1);
+    const struct {
+        const char* name;
+        std::function<bool(PrivatePrintSystem&)> act;  // what becomes of the stopped job
+        QString box;                                   // "": none
+        QString status;
+        int printedPages;
+    } cases[] = {
+        {"restarted", [](PrivatePrintSystem& cups) { return cups.RestartJobs(); }, "",
+         " Player Listing printed on the printer kvtest", 1},
+        {"cancelled", [](PrivatePrintSystem& cups) { return cups.CancelPendingJobs("kvother"); },
+         "The report \"Player Listing\" could not be printed on the printer \"kvtest\".\n\nThe job was cancelled in "
+         "the print system: Job canceled by \"kvother\".",
+         " Player Listing could not be printed on the printer kvtest", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        KV_START_PRIVATE_PRINT_SYSTEM(cups);
+        ASSERT_TRUE(cups.FailFirstJob("The toner cartridge is not seated"));
+        ui.statusTexts.clear();
+        const qsizetype boxes = ui.Boxes().size();
+        ui.QueueAnswer(MsgOk);
+        listing.paper.PrintPaperReport();
+        ASSERT_TRUE(test::WaitUntil([&] { return LastStatus() == stopped; })) << LastStatus().toStdString();
+        const int asked = cups.Requests("Get-Job-Attributes");
+        ASSERT_TRUE(test::WaitUntil([&] { return cups.Requests("Get-Job-Attributes") >= asked + 3; }));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(std::count_if(ui.statusTexts.begin(), ui.statusTexts.end(),
+                                [&](const auto& told) { return told.second == stopped; }),
+                  1);
+        EXPECT_EQ(ui.Boxes().size(), boxes);
+        ASSERT_EQ(ctx.printJobs.Following(), 1);
+
+        ASSERT_TRUE(c.act(cups));
+        ExpectToldAtEnd(boxes, c.box, c.status);
+        const QString printed = cups.WaitForPrintedFile();
+        EXPECT_EQ(printed.isEmpty() ? 0 : ReadPdfFacts(printed).pages, c.printedPages);
     }
 }
 

@@ -167,7 +167,7 @@ TEST(PrintSystemTest, AJobThePrintSystemDoesNotTakeIsAFailureWithItsReason) {
               "The print system refused the job: Destination \"kvtest\" is not accepting jobs (Out of toner).");
     EXPECT_EQ(doc.ErrorNumber(), PaperPrinterFailed);
     // The subscription asked for the job goes with the refusal.
-    EXPECT_EQ(result.subscription, 0);
+    EXPECT_EQ(result.job.subscription, 0);
     EXPECT_EQ(cups.Subscriptions(), 0);
 
     // Taken again: the refusal before is not this job's.
@@ -194,26 +194,26 @@ TEST(PrintSystemTest, AJobThePrintSystemDoesNotTakeIsAFailureWithItsReason) {
     EXPECT_FALSE(errorEvent);
 }
 
-// A job is followed by the id the print system gave it, and told once it ends; one still waiting
-// (in a stopped printer's queue) when the follower goes, as the program ends, is told nothing and
-// not waited for. Either way the follower ends the subscription it was given.
-TEST(PrintSystemTest, AJobIsFollowedByItsIdToItsEnd) {
+// A job is followed to its end, and told once it ends; one still waiting (in a stopped printer's
+// queue) when the follower goes, as the program ends, is told nothing and not waited for. Either
+// way the follower ends the subscription it was given.
+TEST(PrintSystemTest, AJobIsFollowedToItsEnd) {
     KV_START_PRIVATE_PRINT_SYSTEM(cups);
     PaperDocument doc;
     DrawPages(doc, 1, QPageSize::Letter, 0);
     ASSERT_TRUE(cups.StopPrinter("Paused for paper"));
     const PaperDocument::PrintResult waiting = doc.Print({});
     ASSERT_EQ(waiting.outcome, PaperDocument::PrintOutcome::Printed) << waiting.reason.toStdString();
-    ASSERT_GT(waiting.job, 0);
+    ASSERT_GT(waiting.job.id, 0);
     EXPECT_EQ(waiting.held, "Paused for paper");
-    ASSERT_GT(waiting.subscription, 0);
+    ASSERT_GT(waiting.job.subscription, 0);
     EXPECT_EQ(cups.Subscriptions(), 1);
     QList<PrintSystem::JobEnd> told;
     const auto tell = [&told](const PrintSystem::JobEnd& end) { told << end; };
     QElapsedTimer ending;
     {
         PrintJobs jobs;
-        jobs.Follow(waiting.job, waiting.subscription, waiting.destination, tell);
+        jobs.Follow(waiting.job, waiting.destination, tell);
         QTest::qWait(600);
         EXPECT_EQ(jobs.Following(), 1);
         ending.start();
@@ -227,11 +227,12 @@ TEST(PrintSystemTest, AJobIsFollowedByItsIdToItsEnd) {
     DrawPages(doc, 1, QPageSize::Letter, 0);
     const PaperDocument::PrintResult printed = doc.Print({});
     ASSERT_EQ(printed.outcome, PaperDocument::PrintOutcome::Printed) << printed.reason.toStdString();
-    ASSERT_GT(printed.subscription, 0);
+    ASSERT_GT(printed.job.subscription, 0);
     PrintJobs jobs;
-    jobs.Follow(printed.job, printed.subscription, printed.destination, tell);
+    jobs.Follow(printed.job, printed.destination, tell);
     ASSERT_TRUE(cups.StartPrinter());
-    QTRY_COMPARE_WITH_TIMEOUT(told.size(), 1, 30000);
+    ASSERT_TRUE(test::WaitUntil([&] { return !told.isEmpty(); }));
+    ASSERT_EQ(told.size(), 1);
     EXPECT_EQ(told.front().outcome, PrintSystem::JobEnd::Outcome::Printed);
     EXPECT_EQ(told.front().failure, "");
     EXPECT_EQ(jobs.Following(), 0);
@@ -255,12 +256,79 @@ TEST(PrintSystemTest, AJobPushedOutOfTheHistoryAfterItPrintedIsToldAsPrinted) {
     ASSERT_EQ(cups.JobCount(), 1);
     PrintJobs jobs;
     std::optional<PrintSystem::JobEnd> told;
-    jobs.Follow(first.job, first.subscription, first.destination,
-                [&told](const PrintSystem::JobEnd& end) { told = end; });
-    QTRY_VERIFY_WITH_TIMEOUT(told.has_value(), 30000);
+    jobs.Follow(first.job, first.destination, [&told](const PrintSystem::JobEnd& end) { told = end; });
+    ASSERT_TRUE(test::WaitUntil([&] { return told.has_value(); }));
     EXPECT_EQ(told->outcome, PrintSystem::JobEnd::Outcome::Printed);
     EXPECT_EQ(told->failure, "");
     EXPECT_EQ(cups.Subscriptions(), 0);
+}
+
+// A print system killed while it has the job, and started again, may have lost the job and give
+// its id to the next job made, or may have kept it and number its events again from 1. The job is
+// known by what it is: another job's record or events under its id never tell of it, and its own
+// events tell its end whatever their numbers. The watch is asked before the print system is killed
+// and once after, when the jobs there have ended.
+TEST(PrintSystemTest, AJobIsKnownByWhatItIsWhenThePrintSystemStartsAfresh) {
+    using History = PrivatePrintSystem::JobHistory;
+    using Loss = PrivatePrintSystem::Loss;
+    using Outcome = PrintSystem::JobEnd::Outcome;
+    const QString other = "kvother";
+    test::TempFolder folder;
+    const QString otherPdf = folder.Path("other.pdf");
+    {
+        PaperDocument doc;
+        DrawPages(doc, 1, QPageSize::A4, 0);
+        ASSERT_TRUE(doc.WritePdf(otherPdf));
+    }
+    const struct {
+        const char* name;
+        History history;
+        Loss loss;
+        // Another job is made and ends after the restart, and the print system gives it the job's id;
+        // else the job prints then.
+        bool idReused;
+        Outcome told;
+    } cases[] = {
+        {"the job and the subscription lost, the id given to another job", History::Kept,
+         Loss{.jobs = true, .subscriptions = true}, true, Outcome::Untold},
+        {"the job lost, the id given to another job whose events come", History::None, Loss{.jobs = true}, true,
+         Outcome::Untold},
+        {"the job kept and printed, its events numbered again", History::None, Loss{.eventNumbers = true}, false,
+         Outcome::Printed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        KV_START_PRIVATE_PRINT_SYSTEM(cups, PrivatePrintSystem::Config{.history = c.history});
+        ASSERT_TRUE(cups.AddQueue(other));
+        ASSERT_TRUE(cups.StopPrinter("Paused for paper"));
+        PaperDocument doc;
+        DrawPages(doc, 1, QPageSize::A4, 0);
+        const PaperDocument::PrintResult sent = doc.Print({});
+        ASSERT_EQ(sent.outcome, PaperDocument::PrintOutcome::Printed) << sent.reason.toStdString();
+        PrintSystem::JobWatch watch(sent.job, sent.destination);
+        // Its events read so far are of numbers the print system started afresh gives again: another
+        // job printed since it was sent (that job's own id would stay taken, so only without reuse).
+        if (!c.idReused) {
+            ASSERT_GT(cups.SubmitTo(other, otherPdf, "Other"), 0);
+            ASSERT_TRUE(cups.WaitUntilEnded(other));
+        }
+        const std::optional<PrintSystem::JobEnd> waiting = watch.Ask();
+        ASSERT_TRUE(waiting.has_value());
+        ASSERT_EQ(waiting->outcome, Outcome::Open);
+
+        ASSERT_TRUE(cups.Crash(c.loss));
+        if (c.idReused) {
+            ASSERT_EQ(cups.SubmitTo(other, otherPdf, "Other"), sent.job.id);
+            ASSERT_TRUE(cups.WaitUntilEnded(other));
+        } else {
+            ASSERT_TRUE(cups.StartPrinter());
+            ASSERT_EQ(ReadPdfFacts(cups.WaitForPrintedFile()).pages, 1);
+        }
+        const std::optional<PrintSystem::JobEnd> told = watch.Ask();
+        ASSERT_TRUE(told.has_value());
+        EXPECT_EQ(told->outcome, c.told);
+        EXPECT_EQ(told->printer, PrivatePrintSystem::kPrinter);
+    }
 }
 
 // The print system's address for the scope of the object, as CUPS_SERVER names it.

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTest>
 #include <QThread>
 #include <QTimer>
 #include <csignal>
@@ -131,19 +132,21 @@ PrivatePrintSystem::PrivatePrintSystem(const Config& config) {
     }
     socket_ = folder_.Path("cups.sock");
     output_ = folder_.Path("out/printed.pdf");
-    const QString cupsdConf = folder_.Path("root/cupsd.conf");
     const QString filesConf = folder_.Path("root/cups-files.conf");
+    // State files are written at once, so that a scheduler killed (Crash) leaves what it knew; every
+    // request is logged, for Requests.
+    settings_ = "LogLevel warn\nAccessLogLevel all\nBrowsing Off\nWebInterface No\nDirtyCleanInterval 0\n" +
+                (config.history == JobHistory::None ? QString("PreserveJobHistory No\n") : QString()) +
+                (config.maxJobs > 0 ? QString("MaxJobs %1\n").arg(config.maxJobs) : QString()) +
+                (config.maxLease > 0 ? QString("MaxLeaseDuration %1\n").arg(config.maxLease) : QString()) +
+                "<Location />\n  Order Allow,Deny\n  Allow all\n</Location>\n<Policy default>\n" +
+                // Only a user nobody is may subscribe.
+                (config.subscriptions ? ""
+                                      : "  <Limit Create-Printer-Subscriptions "
+                                        "Create-Job-Subscriptions>\n    Require user "
+                                        "kv-no-such-user\n  </Limit>\n") +
+                "  <Limit All>\n    Order Deny,Allow\n  </Limit>\n</Policy>\n";
     const bool written =
-        WriteText(cupsdConf, "Listen " + socket_ + "\nLogLevel warn\nBrowsing Off\nWebInterface No\n" +
-                                 (config.history == JobHistory::None ? "PreserveJobHistory No\n" : "") +
-                                 (config.maxJobs > 0 ? QString("MaxJobs %1\n").arg(config.maxJobs) : QString()) +
-                                 "<Location />\n  Order Allow,Deny\n  Allow all\n</Location>\n<Policy default>\n" +
-                                 // Only a user nobody is may subscribe.
-                                 (config.subscriptions ? ""
-                                                       : "  <Limit Create-Printer-Subscriptions "
-                                                         "Create-Job-Subscriptions>\n    Require user "
-                                                         "kv-no-such-user\n  </Limit>\n") +
-                                 "  <Limit All>\n    Order Deny,Allow\n  </Limit>\n</Policy>\n") &&
         WriteText(filesConf, "ServerRoot " + folder_.Path("root") + "\nRequestRoot " + folder_.Path("spool") +
                                  "\nTempDir " + folder_.Path("spool/tmp") + "\nCacheDir " + folder_.Path("cache") +
                                  "\nStateDir " + folder_.Path("state") + "\nServerKeychain " +
@@ -162,13 +165,28 @@ PrivatePrintSystem::PrivatePrintSystem(const Config& config) {
         reason_ = "its configuration could not be written in " + base;
         return;
     }
+    if (config.withPrinter) queues_ << kPrinter;
+    cupsd_ = cupsd;
+    if (!StartScheduler()) return;
+    previousServer_ = qgetenv("CUPS_SERVER");
+    qputenv("CUPS_SERVER", socket_.toLocal8Bit());
+    cupsSetServer(socket_.toLocal8Bit().constData());
+    running_ = true;
+}
+
+bool PrivatePrintSystem::StartScheduler() {
+    const QString cupsdConf = folder_.Path("root/cupsd.conf");
+    if (!WriteText(cupsdConf, "Listen " + socket_ + "\n" + settings_)) {
+        reason_ = "its configuration could not be written in " + folder_.Path();
+        return false;
+    }
     scheduler_.setProcessChannelMode(QProcess::MergedChannels);
     // A test that crashes takes its scheduler with it.
     scheduler_.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
-    scheduler_.start(cupsd, {"-f", "-c", cupsdConf, "-s", filesConf});
+    scheduler_.start(cupsd_, {"-f", "-c", cupsdConf, "-s", folder_.Path("root/cups-files.conf")});
     if (!scheduler_.waitForStarted(5000)) {
         reason_ = "cupsd did not start: " + scheduler_.errorString();
-        return;
+        return false;
     }
     const QDeadlineTimer deadline(15000);
     while (!Client("lpstat", {"-r"}).contains("scheduler is running")) {
@@ -176,14 +194,11 @@ PrivatePrintSystem::PrivatePrintSystem(const Config& config) {
             reason_ = "cupsd did not answer on " + socket_ + ": " + QString::fromUtf8(scheduler_.readAll()) +
                       Tail(folder_.Path("log/error_log"));
             Stop();
-            return;
+            return false;
         }
         QThread::msleep(50);
     }
-    previousServer_ = qgetenv("CUPS_SERVER");
-    qputenv("CUPS_SERVER", socket_.toLocal8Bit());
-    cupsSetServer(socket_.toLocal8Bit().constData());
-    running_ = true;
+    return true;
 }
 
 PrivatePrintSystem::~PrivatePrintSystem() {
@@ -264,8 +279,54 @@ bool PrivatePrintSystem::FailingDevice(const QString& reason) {
            Succeeds("lpadmin", {"-p", kPrinter, "-v", "kvfail:/", "-o", "printer-error-policy=abort-job"});
 }
 
+bool PrivatePrintSystem::FailFirstJob(const QString& reason) {
+    // The filter runs as lp, who may write in the folder the queue prints into.
+    static int made = 0;
+    const QString failed = folder_.Path(QString("out/failed-%1").arg(++made));
+    return UseFilter(QString("if [ ! -e '%1' ]; then : > '%1'; echo 'ERROR: %2' >&2; exit 1; fi\n"
+                             "if [ -n \"$6\" ]; then exec cat \"$6\"; fi\nexec cat\n")
+                         .arg(failed, reason));
+}
+
 bool PrivatePrintSystem::Submit(const QString& file, const QString& title) {
     return Succeeds("lp", {"-d", kPrinter, "-t", title, file});
+}
+
+int PrivatePrintSystem::SubmitTo(const QString& queue, const QString& file, const QString& title) {
+    int code = -1;
+    const QString answer = Client("lp", {"-d", queue, "-t", title, file}, &code);
+    // "request id is queue-id (1 file(s))"
+    const QRegularExpressionMatch id = QRegularExpression("request id is \\S+-(\\d+) ").match(answer);
+    return code == 0 && id.hasMatch() ? id.captured(1).toInt() : 0;
+}
+
+bool PrivatePrintSystem::AddQueue(const QString& name) {
+    const QString ppd = folder_.Path("root/added.ppd");
+    if (!WriteText(ppd, kPpd) ||
+        !Succeeds("lpadmin", {"-p", name, "-E", "-v", "file://" + folder_.Path("out/" + name + ".pdf"), "-P", ppd}))
+        return false;
+    queues_ << name;
+    return true;
+}
+
+bool PrivatePrintSystem::MoveJobs(const QString& to) {
+    return Succeeds("lpmove", {kPrinter, to});
+}
+
+bool PrivatePrintSystem::RestartJobs() {
+    QStringList jobs;
+    for (const QString& line : Client("lpstat", {"-o", kPrinter}).split('\n', Qt::SkipEmptyParts))
+        jobs << line.section(' ', 0, 0).section('-', -1);
+    for (const QString& job : jobs)
+        if (!Succeeds("lp", {"-i", job, "-H", "restart"})) return false;
+    return !jobs.isEmpty();
+}
+
+QList<int> PrivatePrintSystem::PendingJobIds() {
+    QList<int> ids;
+    for (const QString& line : Client("lpstat", {"-o"}).split('\n', Qt::SkipEmptyParts))
+        ids << line.section(' ', 0, 0).section('-', -1).toInt();
+    return ids;
 }
 
 bool PrivatePrintSystem::ClearQueue() {
@@ -301,6 +362,15 @@ int PrivatePrintSystem::PendingJobs() {
     return Client("lpstat", {"-o", kPrinter}).split('\n', Qt::SkipEmptyParts).size();
 }
 
+bool PrivatePrintSystem::WaitUntilEnded(const QString& queue) {
+    const QDeadlineTimer deadline(30000);
+    while (!Client("lpstat", {"-o", queue}).trimmed().isEmpty()) {
+        if (deadline.hasExpired()) return false;
+        QThread::msleep(50);
+    }
+    return true;
+}
+
 void PrivatePrintSystem::Stop() {
     if (scheduler_.state() == QProcess::NotRunning) return;
     scheduler_.terminate();
@@ -308,6 +378,115 @@ void PrivatePrintSystem::Stop() {
         scheduler_.kill();
         scheduler_.waitForFinished(5000);
     }
+}
+
+namespace {
+
+// The processes a process started, and those they started, as /proc tells.
+QList<pid_t> Descendants(pid_t root) {
+    QList<pid_t> found{root};
+    for (qsizetype i = 0; i < found.size(); ++i) {
+        for (const QString& entry : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            bool number = false;
+            const pid_t pid = entry.toInt(&number);
+            QFile stat("/proc/" + entry + "/stat");
+            if (!number || !stat.open(QIODevice::ReadOnly)) continue;
+            // "pid (name) state parent ...": the name may hold blanks and parentheses.
+            const QByteArray text = stat.readAll();
+            const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+            if (fields.size() > 1 && fields[1].toInt() == found[i] && !found.contains(pid)) found << pid;
+        }
+    }
+    found.removeFirst();
+    return found;
+}
+
+int Count(const QString& path, const QString& text) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    return static_cast<int>(QString::fromUtf8(f.readAll()).count(text));
+}
+
+}  // namespace
+
+bool PrivatePrintSystem::WaitForStateSaved() {
+    const QDeadlineTimer deadline(15000);
+    const QString subscriptions = folder_.Path("root/subscriptions.conf");
+    const QString printers = folder_.Path("root/printers.conf");
+    const auto saved = [&] {
+        QFile file(printers);
+        if (!file.open(QIODevice::ReadOnly)) return false;
+        const QString text = QString::fromUtf8(file.readAll());
+        // Each queue, stopped or not as it is now.
+        const QString states = Client("lpstat", {"-p"});
+        for (const QString& queue : queues_) {
+            const QRegularExpressionMatch saved =
+                QRegularExpression("Printer " + QRegularExpression::escape(queue) + ">\\n(.*?)</",
+                                   QRegularExpression::DotMatchesEverythingOption)
+                    .match(text);
+            const bool stopped = states.contains("printer " + queue + " disabled");
+            if (!saved.hasMatch() || saved.captured(1).contains("State Stopped") != stopped) return false;
+        }
+        return Count(subscriptions, "<Subscription ") == Subscriptions();
+    };
+    while (!saved()) {
+        if (deadline.hasExpired()) return false;
+        QThread::msleep(50);
+    }
+    return true;
+}
+
+bool PrivatePrintSystem::Crash(const Loss& loss, const std::function<bool()>& whileHidden) {
+    if (scheduler_.state() != QProcess::Running || !WaitForStateSaved()) return false;
+    const QList<int> pending = PendingJobIds();
+    // Held first, so that none of them starts another program meanwhile.
+    const auto scheduler = static_cast<pid_t>(scheduler_.processId());
+    kill(scheduler, SIGSTOP);
+    const QList<pid_t> programs = Descendants(scheduler);
+    for (const pid_t pid : programs) kill(pid, SIGSTOP);
+    kill(scheduler, SIGKILL);
+    for (const pid_t pid : programs) kill(pid, SIGKILL);
+    scheduler_.waitForFinished(10000);
+
+    const auto remove = [](const QString& path) { return !QFile::exists(path) || QFile::remove(path); };
+    // It reads its jobs from their own files: this scheduler lists twice a job it reads from a job
+    // cache that also names a job whose files went with the history. Without the jobs' files it
+    // gives the next job the first id no file holds.
+    bool changed = remove(folder_.Path("cache/job.cache")) && remove(folder_.Path("cache/job.cache.O"));
+    if (loss.jobs) {
+        for (const int id : pending) {
+            changed = changed && remove(folder_.Path(QString("spool/c%1").arg(id, 5, 10, QLatin1Char('0'))));
+            const QString documents = QString("d%1-*").arg(id, 5, 10, QLatin1Char('0'));
+            for (const QString& document : QDir(folder_.Path("spool")).entryList({documents}, QDir::Files))
+                changed = changed && remove(folder_.Path("spool/" + document));
+        }
+    }
+    for (const QString& file : {QString("root/subscriptions.conf"), QString("root/subscriptions.conf.O")}) {
+        if (loss.subscriptions) {
+            changed = changed && remove(folder_.Path(file));
+        } else if (loss.eventNumbers && QFile::exists(folder_.Path(file))) {
+            QFile kept(folder_.Path(file));
+            changed = changed && kept.open(QIODevice::ReadOnly);
+            const QString text = QString::fromUtf8(kept.readAll());
+            kept.close();
+            changed =
+                changed && WriteText(folder_.Path(file),
+                                     QString(text).replace(QRegularExpression("NextEventId \\d+"), "NextEventId 1"));
+        }
+    }
+    if (!changed) return false;
+
+    // Started on an address of its own, which the usual one leads to only when whileHidden is done.
+    // The address stays the scheduler's own: its filters reach it there.
+    static int restarts = 0;
+    const QString address = socket_;
+    const QString own = folder_.Path(QString("restarted%1.sock").arg(++restarts));
+    socket_ = own;
+    const bool started = StartScheduler() && (!whileHidden || whileHidden());
+    socket_ = address;
+    const QString link = folder_.Path("restarted.link");
+    return started && QFile::link(own, link) &&
+           ::rename(link.toLocal8Bit().constData(), address.toLocal8Bit().constData()) == 0;
 }
 
 QString PrivatePrintSystem::WaitForPrintedFile() {
@@ -345,8 +524,9 @@ int PrivatePrintSystem::Subscriptions() {
     return count;
 }
 
-QString PrivatePrintSystem::ErrorLog() const {
-    return folder_.Path("log/error_log");
+int PrivatePrintSystem::Requests(const QString& operation) const {
+    // Each line ends with the operation and the answer's status.
+    return Count(folder_.Path("log/access_log"), " " + operation + " ");
 }
 
 PdfFacts ReadPdfFacts(const QString& file, int sheet) {
@@ -365,6 +545,15 @@ PdfFacts ReadPdfFacts(const QString& file, int sheet) {
         facts.turned = word.captured(4).toDouble() - word.captured(2).toDouble() >
                        word.captured(3).toDouble() - word.captured(1).toDouble();
     return facts;
+}
+
+bool WaitUntil(const std::function<bool()>& condition, int milliseconds) {
+    const QDeadlineTimer deadline(milliseconds);
+    while (!condition()) {
+        if (deadline.hasExpired()) return false;
+        QTest::qWait(20);
+    }
+    return true;
 }
 
 void PressPrint(QDialog* print, QString& refusal) {

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QList>
 #include <QProcess>
 #include <QSize>
 #include <QString>
+#include <QStringList>
+#include <functional>
 #include <memory>
 
 class QDialog;
@@ -35,6 +38,18 @@ public:
         int maxJobs = 0;
         // false: it refuses every subscription to its events, as a policy may.
         bool subscriptions = true;
+        // The longest lease it grants a subscription, in seconds (MaxLeaseDuration). 0: its own
+        // default.
+        int maxLease = 0;
+    };
+
+    // What the print system loses when it is killed: the jobs that had not ended (their files are
+    // gone, and it gives their ids to the next jobs), the subscriptions to its events, or the
+    // numbers its events had reached (it numbers them again from 1).
+    struct Loss {
+        bool jobs = false;
+        bool subscriptions = false;
+        bool eventNumbers = false;
     };
 
     // withPrinter false: a print system without any printer.
@@ -57,6 +72,9 @@ public:
     // The printer's filter fails every job it takes from now on, saying reason (as a driver that
     // cannot convert a job does: the print system stops the job with the filter's words).
     bool FailJobs(const QString& reason);
+    // The printer's filter fails the first job it takes from now on, saying reason, and prints every
+    // job after, that job too when it is restarted.
+    bool FailFirstJob(const QString& reason);
     // The printer's filter takes `milliseconds` over every job from now on, then fails the jobs
     // whose title holds `failing`, saying reason, and prints the others.
     bool SlowJobs(int milliseconds, const QString& failing, const QString& reason);
@@ -65,6 +83,17 @@ public:
     bool FailingDevice(const QString& reason);
     // A job of this user, as `lp` sends it: the file under the title given.
     bool Submit(const QString& file, const QString& title);
+    // The same to the queue named; the id the job was given, 0 when it was not taken.
+    int SubmitTo(const QString& queue, const QString& file, const QString& title);
+    // Another PDF file queue, named so, printing into a file of the folder.
+    bool AddQueue(const QString& name);
+    // The jobs of the queue are moved to another queue, as lpmove does.
+    bool MoveJobs(const QString& to);
+    // Every job of the queue that has not ended is restarted, as an administrator restarts a
+    // stopped job (`lp -i id -H restart`).
+    bool RestartJobs();
+    // The ids of the jobs of every queue that have not ended.
+    QList<int> PendingJobIds();
     // The jobs of the queue that have not ended.
     int PendingJobs();
     // Every job of the queue cancelled, and the printer printing again (a failed job stops it).
@@ -79,8 +108,16 @@ public:
     // The queue is removed from the print system (as `lpadmin -x` does), and the jobs it holds
     // with it.
     bool RemoveQueue();
+    // Waits until the queue named has no job that has not ended.
+    bool WaitUntilEnded(const QString& queue);
     // The scheduler ends, as when the print system is stopped.
     void Stop();
+    // The scheduler is killed at once with every program it runs, as in a crash, once its state
+    // files hold what it knows; it starts again on the state it left, less what `loss` says.
+    // `whileHidden` runs on the restarted print system before anyone else can reach it (its
+    // address is another until then): what it does there is done before a client of the old
+    // address asks again. False when it did not start again, or whileHidden failed.
+    bool Crash(const Loss& loss, const std::function<bool()>& whileHidden = {});
 
     // Waits until every job of the queue has ended and answers the file the last one printed
     // ("" when none was printed); the next job's file replaces it.
@@ -89,8 +126,8 @@ public:
     int JobCount();
     // The subscriptions to its events it holds, anyone's; -1 when it could not be asked.
     int Subscriptions();
-    // The scheduler's error log, which its messages of failed jobs name.
-    QString ErrorLog() const;
+    // How many requests of the operation named ("Get-Job-Attributes") it has answered.
+    int Requests(const QString& operation) const;
 
 private:
     QString Client(const QString& program, const QStringList& arguments, int* exitCode = nullptr);
@@ -98,9 +135,17 @@ private:
     bool Succeeds(const QString& program, const QStringList& arguments);
     // The queue's filter becomes a shell script of the text given.
     bool UseFilter(const QString& script);
+    // Starts the scheduler listening on socket_; false, with the reason, when it does not answer.
+    bool StartScheduler();
+    // Waits until the state files the scheduler writes hold every subscription and queue it has.
+    bool WaitForStateSaved();
 
     TempFolder folder_;
     QString socket_;
+    QString cupsd_;
+    // cupsd.conf but the address it listens on.
+    QString settings_;
+    QStringList queues_;
     QString output_;
     QProcess scheduler_;
     QByteArray previousServer_;
@@ -117,6 +162,11 @@ struct PdfFacts {
     bool turned = false;
 };
 PdfFacts ReadPdfFacts(const QString& file, int sheet = 1);
+
+// Lets the thread's events run (a followed job's end comes through them) until condition holds;
+// false when it did not within the time given. The QTRY_ macros would report to Qt's own test runner,
+// which a GoogleTest test does not heed.
+bool WaitUntil(const std::function<bool()>& condition, int milliseconds = 30000);
 
 // Presses Print in Qt's print dialog `print`. A box the dialog then shows over itself (a refusal
 // of the pages chosen) is closed, its text kept in refusal, and the dialog cancelled.
