@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include "platform/PathText.h"
 #include "remote/RemoteState.h"
 
 namespace kv::remote {
@@ -60,6 +61,11 @@ struct StartupPlan {
     // a folder mid-session) or a folder that cannot be named; "" when there is nothing to say.
     QString unusable;
 };
+// A command line whose name cannot be used (PathTextOf) is not looked at: unusable says so, naming
+// it once with its bytes shown. A relative argument counts from currentFolder, the current
+// folder's own name (CurrentFolderName); the text version takes the current folder's.
+StartupPlan PlanStartup(const QString& executableFolder, const PathText& commandLine,
+                        const QByteArray& unnamableFolder, const QString& currentFolder);
 StartupPlan PlanStartup(const QString& executableFolder, const QString& commandLine,
                         const QByteArray& unnamableFolder = {});
 
