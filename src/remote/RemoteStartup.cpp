@@ -86,6 +86,11 @@ QString RefusedArgumentText() {
            "Please see your pool administrator for more information.";
 }
 
+QString UnnamedFolderAdvice() {
+    return "Please start " + QString::fromLatin1(kProgramNameRemote) +
+           " through a link to that folder whose name is UTF-8 text, or tell the pool's organiser.";
+}
+
 QString UnnamableFolderText(const QByteArray& folder) {
     const QString name = QString::fromLatin1(kProgramNameRemote);
     return name + " cannot look for its pool in " + ShownName(folder) +
@@ -108,11 +113,7 @@ StartupPlan PlanStartup(const QString& executableFolder, const PathText& command
         // Named once, as its bytes are: the folder or copy decoding would name may be another's.
         struct stat st {};
         const bool folder = ::stat(commandLine.bytes.trimmed().constData(), &st) == 0 && S_ISDIR(st.st_mode);
-        const QString name = QString::fromLatin1(kProgramNameRemote);
-        plan.unusable = folder ? UnnamedPathText(commandLine, QStringLiteral("folder"),
-                                                 "Please start " + name +
-                                                     " through a link to that folder whose name is UTF-8 text, or "
-                                                     "tell the pool's organiser.")
+        plan.unusable = folder ? UnnamedPathText(commandLine, QStringLiteral("folder"), UnnamedFolderAdvice())
                                : UnnamedPathText(commandLine);
         return plan;
     }

@@ -41,6 +41,9 @@ QString PlayerFilesFolder(const RemoteState& state);
 // same name for every player), else DocumentsOrHome.
 QString MailedCopyReportDirectory(const RemoteState& state);
 
+// What a player is told to do about a folder whose name the program cannot use.
+QString UnnamedFolderAdvice();
+
 // The refusal of a command line that names no remote pool copy.
 QString RefusedArgumentText();
 
