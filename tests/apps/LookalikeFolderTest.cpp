@@ -402,7 +402,7 @@ TEST_F(LookalikeFolderTest, AChoosersDecodedNameIsRefusedAndAskedAgain) {
 // is refused there, naming it, and the chooser stays in the folder it showed.
 TEST_F(LookalikeFolderTest, TheQtChooserNamesWhatItCannotShowAndDoesNotEnterIt) {
     EXPECT_EQ(UnnamableEntriesNote(Decoded(team)),
-              "Not shown as they are here, and not to be chosen, because their names are not UTF-8 text: off\\xE9, "
+              "Not shown here, and not to be chosen, because their names are not UTF-8 text or hold U+FFFD: off\\xE9, "
               "off\\xEF\\xBF\\xBD.  To open one, rename it, or reach it through a link whose name is UTF-8 text.");
     EXPECT_EQ(UnnamableEntriesNote(Decoded(real)), QString());
     EXPECT_EQ(ChooserRefusal(Decoded(twin), true), ReplacedBytes(Shown(twin), "folder"));

@@ -380,7 +380,7 @@ QString UnnamableEntriesNote(const QString& folder) {
     for (const QByteArray& name : UnnamableNamesIn(QFile::encodeName(text.name))) shown << ShownName(name);
     if (shown.isEmpty()) return {};
     shown.sort();
-    return "Not shown as they are here, and not to be chosen, because their names are not UTF-8 text: " +
+    return "Not shown here, and not to be chosen, because their names are not UTF-8 text or hold U+FFFD: " +
            shown.join(QStringLiteral(", ")) +
            ".  To open one, rename it, or reach it through a link whose name is UTF-8 text.";
 }
