@@ -35,7 +35,6 @@ namespace kv {
 // What the programs say of a path given to them (the command line, a chooser, a setting, a link)
 // whose name cannot be used (PathTextOf): the path with its bytes shown, why, and what to do. what:
 // "file" or "folder"; advice: the program's own words for what to do, when it has them.
-QString UnnamedPathText(const PathText& path, const QString& what = QStringLiteral("file"),
-                        const QString& advice = {});
+QString UnnamedPathText(const PathText& path, const QString& what = QStringLiteral("file"), const QString& advice = {});
 
 }  // namespace kv

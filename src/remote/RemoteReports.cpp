@@ -312,8 +312,7 @@ void RemoteReports::ViewPickSheet() {
     QStringList names;
     for (const QFileInfo& f : QDir(folder).entryInfoList(QDir::Files | QDir::NoSymLinks, QDir::Name))
         if (page.match(f.fileName()).hasMatch() && listable.match(f.fileName()).hasMatch() &&
-            PathTextOf(f.fileName()).Ok() &&
-            PageFault(f.absoluteFilePath(), folder).isEmpty()) {
+            PathTextOf(f.fileName()).Ok() && PageFault(f.absoluteFilePath(), folder).isEmpty()) {
             pages << f.absoluteFilePath();
             names << f.fileName();
         }

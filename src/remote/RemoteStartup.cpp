@@ -105,8 +105,8 @@ StartupPlan PlanStartup(const QString& executableFolder, const QString& commandL
     return PlanStartup(executableFolder, PathTextOf(commandLine), unnamableFolder, CurrentFolderName());
 }
 
-StartupPlan PlanStartup(const QString& executableFolder, const PathText& commandLine,
-                        const QByteArray& unnamableFolder, const QString& currentFolder) {
+StartupPlan PlanStartup(const QString& executableFolder, const PathText& commandLine, const QByteArray& unnamableFolder,
+                        const QString& currentFolder) {
     StartupPlan plan;
     plan.programFolder = ProgramFolderPath(executableFolder);
     if (!commandLine.Ok()) {

@@ -67,8 +67,8 @@ struct StartupPlan {
 // A command line whose name cannot be used (PathTextOf) is not looked at: unusable says so, naming
 // it once with its bytes shown. A relative argument counts from currentFolder, the current
 // folder's own name (CurrentFolderName); the text version takes the current folder's.
-StartupPlan PlanStartup(const QString& executableFolder, const PathText& commandLine,
-                        const QByteArray& unnamableFolder, const QString& currentFolder);
+StartupPlan PlanStartup(const QString& executableFolder, const PathText& commandLine, const QByteArray& unnamableFolder,
+                        const QString& currentFolder);
 StartupPlan PlanStartup(const QString& executableFolder, const QString& commandLine,
                         const QByteArray& unnamableFolder = {});
 

@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -31,6 +30,7 @@
 #include <vector>
 
 #include "FakeUserInterface.h"
+#include "FolderWatch.h"
 #include "OldPoolFiles.h"
 #include "RemotePicksFixture.h"
 #include "TestSupport.h"
@@ -62,7 +62,7 @@ struct BytesRun {
 // Starts program with its arguments given as bytes (as a shell passes a name that is not UTF-8),
 // in cwd, with only the environment given; waits for its end with a generous deadline.
 BytesRun RunWithBytes(const QByteArray& program, const QList<QByteArray>& arguments, const QByteArray& cwd,
-                        QList<QByteArray> environment) {
+                      QList<QByteArray> environment) {
     BytesRun run;
     int out[2];
     if (::pipe(out) != 0) return run;
@@ -128,40 +128,7 @@ QByteArray ReadBytesAt(const QByteArray& path) {
     return got;
 }
 
-// What any process opens, creates or changes in some folders, as the kernel reports it.
-class FolderWatch {
-public:
-    explicit FolderWatch(const QList<QByteArray>& folders) : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
-        EXPECT_GE(fd_, 0);
-        for (const QByteArray& folder : folders) {
-            const int watch = ::inotify_add_watch(fd_, folder.constData(),
-                                                  IN_OPEN | IN_ACCESS | IN_CREATE | IN_MODIFY | IN_MOVED_TO);
-            EXPECT_GE(watch, 0) << folder.constData();
-            folders_[watch] = folder;
-        }
-    }
-    ~FolderWatch() { ::close(fd_); }
-    FolderWatch(const FolderWatch&) = delete;
-    FolderWatch& operator=(const FolderWatch&) = delete;
-    // Each event so far: what was done and the name, as the file system holds it.
-    QStringList Seen() {
-        QStringList seen;
-        alignas(struct inotify_event) char buffer[8192];
-        for (ssize_t n; (n = ::read(fd_, buffer, sizeof buffer)) > 0;) {
-            for (char* at = buffer; at < buffer + n;) {
-                const auto* e = reinterpret_cast<const struct inotify_event*>(at);
-                const QByteArray name = folders_.value(e->wd) + "/" + (e->len ? e->name : ".");
-                seen << (e->mask & (IN_OPEN | IN_ACCESS) ? "opened " : "changed ") + ShownName(name);
-                at += sizeof(struct inotify_event) + e->len;
-            }
-        }
-        return seen;
-    }
-
-private:
-    int fd_;
-    QMap<int, QByteArray> folders_;
-};
+using test::FolderWatch;
 
 // The words of a refused name, as the user reads them: the path with its bytes shown, why, and
 // what to do (the players' program's own words for a folder it is given).
@@ -252,6 +219,18 @@ protected:
         ASSERT_EQ(::rmdir(twin.constData()), 0);
     }
 
+    // The upgrade wizard shown on its input step, its folders the test's.
+    std::unique_ptr<upgrade::frmWizard> WizardOnItsInputStep(FakeUserInterface& ui) const {
+        upgrade::frmWizard::Options options;
+        options.startFolder = QString::fromUtf8(base);
+        options.documentsFolder = QString::fromUtf8(base);
+        options.programFolder = QString::fromUtf8(base) + "/home";
+        auto wizard = std::make_unique<upgrade::frmWizard>(ui, options);
+        wizard->show();
+        wizard->findChild<QPushButton*>("cmdNext")->click();
+        return wizard;
+    }
+
     QList<QByteArray> Environment() const {
         return {"PATH=/usr/bin:/bin",
                 "HOME=" + base + "/home",
@@ -287,21 +266,53 @@ TEST_F(LookalikeFolderTest, TheProgramsGivenTheRealFolderOnTheirCommandLineRefus
         QByteArray cwd;
         QStringList expected;  // lines the program prints, in order
     } runs[] = {
-        {"kvpool, the full path", KV_KVPOOL_PATH, KV_KVPOOL_PATH, {real + "/office.kv"}, base,
+        {"kvpool, the full path",
+         KV_KVPOOL_PATH,
+         KV_KVPOOL_PATH,
+         {real + "/office.kv"},
+         base,
          {Printed("kvpool", NotUtf8(Shown(real + "/office.kv"))), "kvpool: open pool Untitled.kv"}},
-        {"kvpool, a path from the folder above", KV_KVPOOL_PATH, KV_KVPOOL_PATH, {"off\xe9/office.kv"}, team,
+        {"kvpool, a path from the folder above",
+         KV_KVPOOL_PATH,
+         KV_KVPOOL_PATH,
+         {"off\xe9/office.kv"},
+         team,
          {Printed("kvpool", NotUtf8("off\\xE9/office.kv")), "kvpool: open pool Untitled.kv"}},
-        {"kvpool, started in the folder", KV_KVPOOL_PATH, KV_KVPOOL_PATH, {"office.kv"}, real,
+        {"kvpool, started in the folder",
+         KV_KVPOOL_PATH,
+         KV_KVPOOL_PATH,
+         {"office.kv"},
+         real,
          {Printed("kvpool", NotUtf8(Shown(real + "/office.kv"))), "kvpool: open pool Untitled.kv"}},
-        {"kvpool, through the link", KV_KVPOOL_PATH, KV_KVPOOL_PATH, {link + "/office.kv"}, base,
+        {"kvpool, through the link",
+         KV_KVPOOL_PATH,
+         KV_KVPOOL_PATH,
+         {link + "/office.kv"},
+         base,
          {"kvpool: open pool " + Decoded(link) + "/office.kv"}},
-        {"kvremote, the full path", KV_KVREMOTE_PATH, KV_KVREMOTE_PATH, {real + "/pool"}, base,
+        {"kvremote, the full path",
+         KV_KVREMOTE_PATH,
+         KV_KVREMOTE_PATH,
+         {real + "/pool"},
+         base,
          {Printed("kvremote", NotUtf8(Shown(real + "/pool"), "folder", remoteAdvice)), "kvremote: NO POOL LOADED"}},
-        {"kvremote, through the link", KV_KVREMOTE_PATH, KV_KVREMOTE_PATH, {link + "/pool"}, base,
+        {"kvremote, through the link",
+         KV_KVREMOTE_PATH,
+         KV_KVREMOTE_PATH,
+         {link + "/pool"},
+         base,
          {"kvremote: Office Pool"}},
-        {"kvfileup, the full path", KV_KVFILEUP_PATH, KV_KVFILEUP_PATH, {real + "/old.kv"}, base,
+        {"kvfileup, the full path",
+         KV_KVFILEUP_PATH,
+         KV_KVFILEUP_PATH,
+         {real + "/old.kv"},
+         base,
          {Printed("kvfileup", NotUtf8(Shown(real + "/old.kv"))), "kvfileup: Korvalt File Upgrade Wizard - Welcome"}},
-        {"kvfileup, through the link", KV_KVFILEUP_PATH, KV_KVFILEUP_PATH, {link + "/old.kv"}, base,
+        {"kvfileup, through the link",
+         KV_KVFILEUP_PATH,
+         KV_KVFILEUP_PATH,
+         {link + "/old.kv"},
+         base,
          {"kvfileup: Korvalt File Upgrade Wizard - Welcome"}},
     };
     for (const auto& run : runs) {
@@ -323,61 +334,41 @@ TEST_F(LookalikeFolderTest, TheProgramsGivenTheRealFolderOnTheirCommandLineRefus
 // File, the upgrade wizard's Browse. The name is refused aloud, naming it by its bytes, the chooser
 // is asked again (cancelled here), and nothing of the lookalike is read or written.
 TEST_F(LookalikeFolderTest, AChoosersDecodedNameIsRefusedAndAskedAgain) {
-    const QString office = Decoded(real + "/office.kv");
-    const QString refused = ReplacedBytes(Shown(twin + "/office.kv"));
+    // A command of the pool manager's on a new pool; the pool's path afterwards.
+    const auto pool = [](const std::function<void(PoolCommands&)>& command) {
+        return [command](FakeUserInterface& ui) {
+            AppContext ctx(ui);
+            CorePoolSession session(ctx);
+            PoolCommands commands(ctx, session);
+            commands.New();
+            command(commands);
+            return ctx.pool.PoolPath;
+        };
+    };
     const struct {
         const char* name;
-        std::function<QString(FakeUserInterface&)> choose;  // the pool or file the program then has
+        QByteArray chosen;                                  // the file whose name the chooser gives, decoded
+        std::function<QString(FakeUserInterface&)> choose;  // what the program has afterwards
         QString kept;
     } doors[] = {
-        {"kvpool File > Open",
-         [&](FakeUserInterface& ui) {
-             AppContext ctx(ui);
-             CorePoolSession session(ctx);
-             PoolCommands commands(ctx, session);
-             commands.New();
-             ui.QueuePath(office);
-             ui.QueuePath("");
-             commands.Open();
-             return ctx.pool.PoolPath;
-         },
-         "Untitled.kv"},
-        {"kvpool File > Save As",
-         [&](FakeUserInterface& ui) {
-             AppContext ctx(ui);
-             CorePoolSession session(ctx);
-             PoolCommands commands(ctx, session);
-             commands.New();
-             ui.QueuePath(office);
-             ui.QueuePath("");
-             commands.SaveFileAs();
-             return ctx.pool.PoolPath;
-         },
-         "Untitled.kv"},
-        {"kvremote Open Pool File",
+        {"kvpool File > Open", "/office.kv", pool([](PoolCommands& c) { c.Open(); }), "Untitled.kv"},
+        {"kvpool File > Save As", "/office.kv", pool([](PoolCommands& c) { c.SaveFileAs(); }), "Untitled.kv"},
+        {"kvremote Open Pool File", "/pool/network.dat",
          [&](FakeUserInterface& ui) {
              AppContext ctx(ui, kProgramNameRemote);
              remote::RemoteState state;
              state.ProgramFolder = QString::fromUtf8(base) + "/";
              remote::RemoteCommands commands(ctx, state);
-             ui.QueuePath(Decoded(real + "/pool/network.dat"));
-             ui.QueuePath("");
              commands.OpenRemotePoolFile();
              return state.PoolPath + (state.PoolLoaded ? " loaded" : " none");
          },
          " none"},
-        {"kvfileup Browse",
+        // The wizard's Browse refuses once; its input box keeps what it held.
+        {"kvfileup Browse", "/old.kv",
          [&](FakeUserInterface& ui) {
-             upgrade::frmWizard::Options options;
-             options.startFolder = QString::fromUtf8(base);
-             options.documentsFolder = QString::fromUtf8(base);
-             options.programFolder = QString::fromUtf8(base) + "/home";
-             upgrade::frmWizard wizard(ui, options);
-             wizard.show();
-             wizard.findChild<QPushButton*>("cmdNext")->click();
-             ui.QueuePath(Decoded(real + "/old.kv"));
-             wizard.findChild<QPushButton*>("cmdInput")->click();
-             return wizard.findChild<QLineEdit*>("txtInput")->text();
+             const std::unique_ptr<upgrade::frmWizard> wizard = WizardOnItsInputStep(ui);
+             wizard->findChild<QPushButton*>("cmdInput")->click();
+             return wizard->findChild<QLineEdit*>("txtInput")->text();
          },
          ""},
     };
@@ -385,12 +376,10 @@ TEST_F(LookalikeFolderTest, AChoosersDecodedNameIsRefusedAndAskedAgain) {
         SCOPED_TRACE(door.name);
         const std::unique_ptr<FolderWatch> watch = WatchTwin();
         FakeUserInterface ui;
+        ui.QueuePath(Decoded(real + door.chosen));
+        if (!QString(door.name).startsWith("kvfileup")) ui.QueuePath("");
         EXPECT_EQ(door.choose(ui), door.kept);
-        const QString expected = QString(door.name).startsWith("kvremote")
-                                     ? ReplacedBytes(Shown(twin + "/pool/network.dat"))
-                                 : QString(door.name).startsWith("kvfileup") ? ReplacedBytes(Shown(twin + "/old.kv"))
-                                                                             : refused;
-        EXPECT_EQ(ui.BoxTexts(), QStringList{expected});
+        EXPECT_EQ(ui.BoxTexts(), QStringList{ReplacedBytes(Shown(twin + door.chosen))});
         ui.ExpectQueuesEmpty();
         EXPECT_EQ(watch->Seen(), QStringList());
         ExpectFilesUnchanged();
@@ -499,13 +488,8 @@ TEST_F(LookalikeFolderTest, APastedPathIsNeverComposed) {
     {
         SCOPED_TRACE("the upgrade wizard's input box");
         FakeUserInterface ui;
-        upgrade::frmWizard::Options options;
-        options.documentsFolder = QString::fromUtf8(base);
-        options.programFolder = QString::fromUtf8(base) + "/home";
-        upgrade::frmWizard wizard(ui, options);
-        wizard.show();
-        wizard.findChild<QPushButton*>("cmdNext")->click();
-        auto* input = wizard.findChild<QLineEdit*>("txtInput");
+        const std::unique_ptr<upgrade::frmWizard> wizard = WizardOnItsInputStep(ui);
+        auto* input = wizard->findChild<QLineEdit*>("txtInput");
         EXPECT_TRUE(EnterIntoBox(input, decomposed + "/old.kv"));
         EXPECT_EQ(input->text(), decomposed + "/old.kv");
         input->clear();
@@ -549,7 +533,6 @@ TEST_F(LookalikeFolderTest, TheRemoteToolsCheckFromTheRealFolderSaysTheTrueCause
     EXPECT_EQ(linked.output.split('\n', Qt::SkipEmptyParts), QStringList{"ok"});
 }
 
-
 // Each program copied into the real folder and started there by its path, in a session that makes
 // Qt ask for plugins by name. Qt takes its own decoded name of the program file for where the
 // program lies and adds that folder to the plugin folders: the lookalike, where its program file is
@@ -557,8 +540,8 @@ TEST_F(LookalikeFolderTest, TheRemoteToolsCheckFromTheRealFolderSaysTheTrueCause
 // and Qt takes the current folder. Neither is searched for plugins, and no plugin of the player's
 // there runs.
 TEST_F(LookalikeFolderTest, NoPluginIsTakenFromWhereTheDecodedProgramNameLeads) {
-    const QStringList pluginFolders = {"platforms", "platformthemes", "platforminputcontexts", "styles",
-                                       "imageformats", "iconengines", "printsupport"};
+    const QStringList pluginFolders = {"platforms",    "platformthemes", "platforminputcontexts", "styles",
+                                       "imageformats", "iconengines",    "printsupport"};
     const auto plant = [&](const QByteArray& at) {
         for (const QString& sub : pluginFolders) {
             const QByteArray into = at + "/" + QFile::encodeName(sub);
@@ -574,8 +557,11 @@ TEST_F(LookalikeFolderTest, NoPluginIsTakenFromWhereTheDecodedProgramNameLeads) 
     plant(team);
     QList<QByteArray> env = Environment();
     env.removeIf([](const QByteArray& e) { return e.startsWith("QT_QPA_PLATFORM="); });
-    env << "QT_QPA_PLATFORM=wayland;offscreen" << "QT_IM_MODULE=fcitx" << "QT_STYLE_OVERRIDE=breeze"
-        << "QT_DEBUG_PLUGINS=1" << "KV_MARKER_DIR=" + markers;
+    env << "QT_QPA_PLATFORM=wayland;offscreen"
+        << "QT_IM_MODULE=fcitx"
+        << "QT_STYLE_OVERRIDE=breeze"
+        << "QT_DEBUG_PLUGINS=1"
+        << "KV_MARKER_DIR=" + markers;
     for (const char* program : {KV_KVREMOTE_PATH, KV_KVPOOL_PATH, KV_KVFILEUP_PATH}) {
         const QByteArray name = QFile::encodeName(QFileInfo(program).fileName());
         const QByteArray copy = real + "/" + name;

@@ -5,8 +5,8 @@
 #include <functional>
 #include <memory>
 
-#include "platform/ProgramFolder.h"
 #include "core/AppContext.h"
+#include "platform/ProgramFolder.h"
 #include "remote/RemoteCommands.h"
 #include "remote/RemoteReports.h"
 #include "remote/RemoteState.h"

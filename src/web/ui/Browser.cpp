@@ -16,10 +16,10 @@
 
 #include "core/AppContext.h"
 #include "core/Cp1252.h"
+#include "core/PathRefusals.h"
 #include "core/ui/Cp1252Validator.h"
 #include "core/ui/QtUserInterface.h"
 #include "core/ui/TextBoxes.h"
-#include "core/PathRefusals.h"
 #include "platform/PathNames.h"
 #include "platform/PathText.h"
 #include "web/Deployment.h"
