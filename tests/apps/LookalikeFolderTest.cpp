@@ -386,6 +386,45 @@ TEST_F(LookalikeFolderTest, AChoosersDecodedNameIsRefusedAndAskedAgain) {
     }
 }
 
+// A path the pool manager kept from an earlier run, as the settings file holds it decoded: a recent
+// file, a pool of the organizer and the startup file. Each is refused aloud, naming it by its
+// bytes, and the lookalike's pool is not read.
+TEST_F(LookalikeFolderTest, AKeptPathsDecodedNameIsRefused) {
+    const QString office = Decoded(real + "/office.kv");
+    const struct {
+        const char* name;
+        std::function<void(AppContext&, PoolCommands&)> open;
+    } kept[] = {
+        {"a recent file",
+         [&](AppContext& ctx, PoolCommands& commands) {
+             ctx.settings.RecentFile1 = office;
+             commands.RecentFilesFromSettings();
+             commands.OpenRecent(0);
+         }},
+        {"a pool of the organizer", [&](AppContext&, PoolCommands& commands) { commands.OpenOrganizerPool(office); }},
+        {"the startup file",
+         [&](AppContext& ctx, PoolCommands& commands) {
+             ctx.settings.StartupFile = office;
+             commands.OpenStartupFile({});
+             ctx.iface.ShowMessage(commands.StartFileRefusal);  // as the start-up shows it
+         }},
+    };
+    for (const auto& k : kept) {
+        SCOPED_TRACE(k.name);
+        const std::unique_ptr<FolderWatch> watch = WatchTwin();
+        FakeUserInterface ui;
+        AppContext ctx(ui);
+        CorePoolSession session(ctx);
+        PoolCommands commands(ctx, session);
+        commands.New();
+        k.open(ctx, commands);
+        EXPECT_EQ(ctx.pool.PoolPath, "Untitled.kv");
+        EXPECT_EQ(ui.BoxTexts(), QStringList{ReplacedBytes(Shown(twin + "/office.kv"))});
+        EXPECT_EQ(watch->Seen(), QStringList());
+        ExpectFilesUnchanged();
+    }
+}
+
 // The desktop's chooser itself: a folder it lists whose name it cannot show as it is (the real
 // one, and its lookalike) is named under its list by its bytes with what to do; entering either
 // is refused there, naming it, and the chooser stays in the folder it showed.
