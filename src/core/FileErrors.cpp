@@ -34,8 +34,9 @@ constexpr FailureText kFailures[] = {
 };
 
 // The system errors a file step meets, in the order their texts are tried.
-constexpr int kSystemErrors[] = {ENOSPC, EDQUOT, EFBIG,   EACCES,       EPERM,  EROFS,  ETXTBSY, EBUSY,  EISDIR, ELOOP,
-                                 EXDEV,  ENOENT, ENOTDIR, ENAMETOOLONG, EEXIST, EMFILE, ENFILE,  ENOMEM, EIO};
+constexpr int kSystemErrors[] = {ENOSPC, EDQUOT, EFBIG,  EACCES, EPERM,  EROFS,   ETXTBSY,
+                                 EBUSY,  EISDIR, ELOOP,  EXDEV,  ENOENT, ENOTDIR, ENAMETOOLONG,
+                                 EEXIST, EMFILE, ENFILE, ENOMEM, EIO,    EILSEQ};
 
 // The system error whose text the description is, 0 for none: the platform's file module reports
 // the system's own text of an error number, Qt's file classes their own text of it.
@@ -81,6 +82,7 @@ FileFailure FileFailureOfSystemError(int systemError) {
         case ENOTDIR:
             return FileFailure::PathNotFound;
         case ENAMETOOLONG:
+        case EILSEQ:  // a name given as text that stands for no bytes of its own
             return FileFailure::BadName;
         case EEXIST:
             return FileFailure::AlreadyExists;

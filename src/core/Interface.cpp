@@ -5,8 +5,10 @@
 #include <QStandardPaths>
 
 #include "core/LineEnds.h"
+#include "core/PathRefusals.h"
 #include "platform/DataFolders.h"
 #include "platform/Launcher.h"
+#include "platform/PathText.h"
 
 namespace kv {
 
@@ -104,45 +106,91 @@ QString Interface::ChooserStartFolder(const QString& initialFolder) const {
     return name.isEmpty() ? folder : QDir(folder).filePath(name);
 }
 
+std::optional<QString> UsableChoice(const QString& answer, bool folder, QString* refusal) {
+    const PathText path = PathTextOf(answer);
+    if (path.Ok()) return path.name;
+    if (refusal) *refusal = UnnamedPathText(path, folder ? QStringLiteral("folder") : QStringLiteral("file"));
+    return std::nullopt;
+}
+
+std::optional<QString> Interface::ChosenPath(const QString& answer, bool folder) {
+    QString refusal;
+    const std::optional<QString> path = UsableChoice(answer, folder, &refusal);
+    if (!path) ShowMessage(refusal);
+    return path;
+}
+
 QString Interface::ShowOpenDialog(QObject* owner, const QString& filter, const QString& title,
                                   const QString& initialFolder) {
-    const QString path =
-        ui_.OpenFileDialog(owner, ParseFileFilter(filter), title, ChooserStartFolder(initialFolder)).trimmed();
-    if (!path.isEmpty()) lastChooserFolder_ = QFileInfo(path).absolutePath();
-    return path;
+    QString start = ChooserStartFolder(initialFolder);
+    for (;;) {
+        const QString answer = ui_.OpenFileDialog(owner, ParseFileFilter(filter), title, start).trimmed();
+        if (answer.isEmpty()) return answer;
+        if (const std::optional<QString> path = ChosenPath(answer, false)) {
+            lastChooserFolder_ = QFileInfo(*path).absolutePath();
+            return *path;
+        }
+        start = ChooserStartFolder(QString());
+    }
 }
 
 QStringList Interface::ShowOpenFilesDialog(QObject* owner, const QString& filter, const QString& title,
                                            const QString& initialFolder) {
-    QStringList paths;
-    for (const QString& path :
-         ui_.OpenFilesDialog(owner, ParseFileFilter(filter), title, ChooserStartFolder(initialFolder)))
-        if (!path.trimmed().isEmpty()) paths << path.trimmed();
-    if (!paths.isEmpty()) lastChooserFolder_ = QFileInfo(paths.constLast()).absolutePath();
-    return paths;
+    QString start = ChooserStartFolder(initialFolder);
+    for (;;) {
+        QStringList paths;
+        bool refused = false;
+        for (const QString& answer : ui_.OpenFilesDialog(owner, ParseFileFilter(filter), title, start)) {
+            if (answer.trimmed().isEmpty()) continue;
+            const std::optional<QString> path = ChosenPath(answer.trimmed(), false);
+            if (!path) {
+                // All or none: the others were chosen with it.
+                refused = true;
+                break;
+            }
+            paths << *path;
+        }
+        if (refused) {
+            start = ChooserStartFolder(QString());
+            continue;
+        }
+        if (!paths.isEmpty()) lastChooserFolder_ = QFileInfo(paths.constLast()).absolutePath();
+        return paths;
+    }
 }
 
 QString Interface::ShowSaveDialog(QObject* owner, const QString& filter, const QString& title,
                                   const QString& initialFolder, int overwritePrompt) {
     QString start = ChooserStartFolder(initialFolder);
     for (;;) {
-        const QString path =
+        const QString answer =
             ui_.SaveFileDialog(owner, ParseFileFilter(filter), title, start, overwritePrompt != 0).trimmed();
-        if (path.isEmpty()) return path;
-        // The program's own data is never written to.
-        if (!IsInShippedDataDir(path)) {
-            lastChooserFolder_ = QFileInfo(path).absolutePath();
-            return path;
+        if (answer.isEmpty()) return answer;
+        const std::optional<QString> path = ChosenPath(answer, false);
+        if (!path) {
+            start = ChooserStartFolder(QString());
+            continue;
         }
-        ShowMessage(QDir::toNativeSeparators(QFileInfo(path).absolutePath()) +
+        // The program's own data is never written to.
+        if (!IsInShippedDataDir(*path)) {
+            lastChooserFolder_ = QFileInfo(*path).absolutePath();
+            return *path;
+        }
+        ShowMessage(QDir::toNativeSeparators(QFileInfo(*path).absolutePath()) +
                     " holds the program's own data and cannot be saved to." + QString("\n\n") +
                     "Please choose another folder.");
-        start = QDir(ChooserStartFolder(QString())).filePath(QFileInfo(path).fileName());
+        start = QDir(ChooserStartFolder(QString())).filePath(QFileInfo(*path).fileName());
     }
 }
 
 QString Interface::BrowseForFolder(QObject* owner, const QString& title, const QString& startFolder) {
-    return ui_.FolderDialog(owner, title, startFolder);
+    QString start = startFolder;
+    for (;;) {
+        const QString answer = ui_.FolderDialog(owner, title, start);
+        if (answer.isEmpty()) return answer;
+        if (const std::optional<QString> path = ChosenPath(answer, true)) return *path;
+        start.clear();
+    }
 }
 
 QString Interface::GetWindowsDir() { return UserDataDir(); }
@@ -224,6 +272,12 @@ void Interface::OpenInTextEditor(const QString& file) {
         if (settings_.NoTextEditorWarning == "Y") ShowWarning("NOTEXTEDIT");
         return;
     }
+    // A program named by a setting is judged as any path that comes in: one that names no bytes of
+    // its own could start another program.
+    if (const PathText program = PathTextOf(editor); !program.Ok()) {
+        ShowError(UnnamedPathText(program));
+        return;
+    }
     if (!QFileInfo(editor).isFile()) {
         ShowError("The following file, specified in the preferences as your text editor, could not be found." + LF +
                   LF + editor);
@@ -239,7 +293,9 @@ void Interface::OpenInBrowser(const QString& target) {
     }
     const QString browser = settings_.CustomBrowser.trimmed();
     if (!browser.isEmpty()) {
-        if (QFileInfo(browser).isFile()) {
+        if (const PathText program = PathTextOf(browser); !program.Ok()) {
+            ShowError(UnnamedPathText(program));
+        } else if (QFileInfo(browser).isFile()) {
             if (!ui_.StartProgram(browser, {target.trimmed()}))
                 ShowError(LaunchFailureText(LaunchResult::Failed, browser, "HTML"));
         } else {

@@ -4,6 +4,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "core/HelpTopics.h"
 #include "core/ProgramSettings.h"
@@ -70,6 +71,10 @@ public:
 
     void ShowWarning(const QString& key);
 
+    // A chooser's answer is a path the desktop decoded: one whose name cannot be used (it holds
+    // U+FFFD, where decoding lost the bytes of a name that is not UTF-8 text) is refused aloud,
+    // naming it, and the chooser is opened again. Cancelling gives "" (none).
+    //
     // filter: description and pattern pairs separated by "|", as "Pool Files|*.kv".
     // initialFolder may be a folder or a file's path (its name is proposed). The chooser starts
     // there unless that lies in the shipped data folder or is empty; then in the folder of the
@@ -110,6 +115,8 @@ public:
     QString LaunchFailureText(LaunchResult result, const QString& target, const QString& kind) const;
 
 private:
+    // The chooser's answer, or none after the refusal (UnnamedPathText).
+    std::optional<QString> ChosenPath(const QString& answer, bool folder);
     void ShowMissingHelpMessage(const QString& helpFile);
     void ShowBox(BoxIcon icon, const QString& title, const QString& text);
 
@@ -121,6 +128,12 @@ private:
     // Expires with the Interface, for what the desktop reports after a launch.
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
+
+// A chooser's answer (text the desktop decoded) as a path the programs may use: none, with the
+// refusal's words (UnnamedPathText) in *refusal, when its name cannot be used; "" stays "". The
+// choosers of Interface take every answer through it, and so does a window that asks the
+// UserInterface's choosers itself (scripts/check-seams holds every chooser call to it).
+std::optional<QString> UsableChoice(const QString& answer, bool folder, QString* refusal);
 
 // Splits "desc|pattern|desc|pattern" into pairs; a missing final "|" is supplied.
 QList<FileFilter> ParseFileFilter(const QString& filter);

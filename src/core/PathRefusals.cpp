@@ -132,3 +132,25 @@ PathRefusal ExplainPathRefusal(const QString& folder, const PathCheck& check, st
 }
 
 }  // namespace kv
+
+namespace kv {
+
+QString UnnamedPathText(const PathText& path, const QString& what, const QString& advice) {
+    QString text = "The " + what + " " + path.shown + " cannot be used: ";
+    if (path.flaw == PathFlaw::ReplacedBytes)
+        text +=
+            "its name holds the character U+FFFD (\\xEF\\xBF\\xBD), which stands where decoding lost the bytes "
+            "of a name that is not UTF-8 text, so it could be another " +
+            what + " than the one meant.";
+    else
+        text +=
+            "its name is not UTF-8 text (each \\xNN is a byte that is not), and a name decoding made up for it "
+            "could be another " +
+            what + "'s.";
+    return text + "\n\n" +
+           (advice.isEmpty() ? "Please rename the folder or file whose name is not UTF-8 text, or reach it through "
+                               "a link whose name is UTF-8 text, and give that name."
+                             : advice);
+}
+
+}  // namespace kv

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/FolderWalk.h"
+#include "platform/PathText.h"
 
 namespace kv {
 
@@ -28,5 +29,14 @@ struct PathRefusal {
     bool ownFolderInOthers = false;
 };
 PathRefusal ExplainPathRefusal(const QString& folder, const PathCheck& check, std::optional<uint> organiser);
+
+}  // namespace kv
+
+namespace kv {
+
+// What the programs say of a path given to them (the command line, a chooser, a setting, a link)
+// whose name cannot be used (PathTextOf): the path with its bytes shown, why, and what to do. what:
+// "file" or "folder"; advice: the program's own words for what to do, when it has them.
+QString UnnamedPathText(const PathText& path, const QString& what = QStringLiteral("file"), const QString& advice = {});
 
 }  // namespace kv

@@ -1,12 +1,14 @@
 #include "platform/DataFolders.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
 #include "platform/FolderTrust.h"
 #include "platform/FolderWalk.h"
 #include "platform/PathNames.h"
+#include "platform/PathText.h"
 #include "platform/ProgramFolder.h"
 #include "platform/SafeFile.h"
 
@@ -39,11 +41,13 @@ QString ShippedDataDir() {
         if (candidate.isEmpty()) continue;
         // The path as it stands is judged, so that a link on the way counts only when a trusted
         // user made it.
-        QString folder = QFileInfo(candidate).canonicalFilePath();
-        // A canonical name that decoding made up (a folder on the way whose name is not UTF-8) may
-        // name another folder: the candidate's own name then.
-        if (!folder.isEmpty() && !SameFileOrFolder(folder, candidate)) folder = candidate;
-        if (!folder.isEmpty() && QFileInfo(folder + "/TEMPLATE.DAT").isFile() && IsTrustedDataFolder(candidate))
+        const std::optional<QByteArray> real = RealPathOf(QFile::encodeName(candidate));
+        if (!real) continue;
+        // A canonical name that is no text the programs may use (a folder on the way whose name is
+        // not UTF-8) is not turned into one: the candidate's own name then.
+        const PathText text = PathTextOf(*real);
+        const QString folder = text.Ok() ? text.name : candidate;
+        if (QFileInfo(folder + "/TEMPLATE.DAT").isFile() && IsTrustedDataFolder(candidate))
             return WithTrailingSeparator(folder);
     }
     // None: a folder that must never exist (Debian keeps /nonexistent so), so that every shipped
@@ -64,8 +68,7 @@ QString ResolvedPath(const QString& path) {
         rest = existing.mid(slash) + rest;
         existing.truncate(slash);
     }
-    const QString canonical = QFileInfo(existing).canonicalFilePath();
-    return (canonical.isEmpty() ? existing : canonical) + rest;
+    return RealPathText(existing).value_or(existing) + rest;
 }
 
 }  // namespace

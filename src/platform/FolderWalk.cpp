@@ -65,34 +65,23 @@ QByteArray Joined(const QByteArray& folder, const QByteArray& name) {
     return folder == "/" ? "/" + name : folder + "/" + name;
 }
 
-// The name in folder that a missing name stands for when both are decoded: a name on the disk that
-// is not UTF-8, whose bytes decoding replaced (with U+FFFD, which the missing name then holds).
-std::optional<QByteArray> UndecodableEntry(const QByteArray& folder, const QByteArray& name) {
-    if (!name.contains("\xEF\xBF\xBD")) return std::nullopt;
-    DIR* dir = ::opendir(folder.constData());
-    if (!dir) return std::nullopt;
-    const QString wanted = QFile::decodeName(name);
-    std::optional<QByteArray> found;
-    while (const struct dirent* entry = ::readdir(dir)) {
-        const QByteArray bytes(entry->d_name);
-        if (bytes != name && QFile::decodeName(bytes) == wanted) {
-            found = bytes;
-            break;
-        }
-    }
-    ::closedir(dir);
-    return found;
-}
-
 }  // namespace
 
 PathCheck WalkPath(const QString& folder, const FolderTrust& trust, Accounts& accounts,
                    const FolderJudge& judgeFolder) {
     if (folder.isEmpty()) return Fault(PathFault::Missing, {});
-    // A relative path starts in the current folder, which is judged like any other.
+    // A relative path starts in the current folder (as the system holds its name), which is judged
+    // like any other.
     const QByteArray given = QFile::encodeName(folder);
-    QList<QByteArray> todo =
-        (given.startsWith('/') ? given : QFile::encodeName(QDir::currentPath()) + "/" + given).split('/');
+    QList<QByteArray> todo = given.split('/');
+    // How many names at the front of todo are not the given path's own but bytes the system gave
+    // (the current folder's, a link's target), which are taken as they are.
+    qsizetype systems = 0;
+    if (!given.startsWith('/')) {
+        const QList<QByteArray> here = CurrentFolderBytes().split('/');
+        todo = here + todo;
+        systems = here.size();
+    }
     QByteArray current("/");
     int links = 0;
     struct stat st {};
@@ -101,12 +90,8 @@ PathCheck WalkPath(const QString& folder, const FolderTrust& trust, Accounts& ac
     const auto failed = [&current](const QByteArray& path) {
         const int error = errno;
         if (error == ENOENT && path != current) {
-            if (const std::optional<QByteArray> entry =
-                    UndecodableEntry(current, path.mid(path.lastIndexOf('/') + 1))) {
-                PathCheck check = UnreachableCheck(Joined(current, *entry), EILSEQ);
-                check.where = ShownName(Joined(current, *entry));
-                return check;
-            }
+            if (const std::optional<QByteArray> entry = EntryReadAs(current, path.mid(path.lastIndexOf('/') + 1)))
+                return UnreachableCheck(Joined(current, *entry), EILSEQ);
         }
         if (error == ENOENT) return Fault(PathFault::Missing, path);
         return UnreachableCheck(error == EACCES ? current : path, error);
@@ -124,6 +109,8 @@ PathCheck WalkPath(const QString& folder, const FolderTrust& trust, Accounts& ac
     if (PathCheck check = judge(current); !check.Ok()) return check;
     while (!todo.isEmpty()) {
         const QByteArray name = todo.takeFirst();
+        const bool givenName = systems == 0;
+        if (systems > 0) --systems;
         if (name.isEmpty() || name == ".") continue;
         if (name == "..") {
             // The folder above was judged on the way down, unless a link jumped past it: judge it.
@@ -133,6 +120,13 @@ PathCheck WalkPath(const QString& folder, const FolderTrust& trust, Accounts& ac
             continue;
         }
         const QByteArray next = Joined(current, name);
+        // A given name holding U+FFFD stands for no bytes of its own (decoding leaves it where a
+        // name was not UTF-8): whatever has those bytes may be another user's lookalike. It is
+        // refused as the name on the disk it stands for, where there is one.
+        if (givenName && name.contains("\xEF\xBF\xBD")) {
+            const std::optional<QByteArray> entry = EntryReadAs(current, name);
+            return UnreachableCheck(entry ? Joined(current, *entry) : next, EILSEQ);
+        }
         if (!look(next)) return failed(next);
         if (S_ISLNK(st.st_mode)) {
             if (!trust.Trusts(st.st_uid)) {
@@ -146,7 +140,9 @@ PathCheck WalkPath(const QString& folder, const FolderTrust& trust, Accounts& ac
             if (size <= 0 || size >= target.size())
                 return UnreachableCheck(next, size < 0 ? errno : ENAMETOOLONG, st.st_uid);
             target.truncate(size);
-            todo = target.split('/') + todo;
+            const QList<QByteArray> targetNames = target.split('/');
+            todo = targetNames + todo;
+            systems += targetNames.size();
             if (target.startsWith('/')) {
                 current = "/";
                 if (!look(current)) return failed(current);
@@ -174,12 +170,9 @@ PathCheck CheckFolderPath(const QString& folder, const FolderTrust& trust) {
 }
 
 QString FolderNameOf(const QByteArray& folder, PathCheck* unnamable) {
-    if (const std::optional<QString> name = PathTextOf(folder)) return *name;
-    if (unnamable) {
-        *unnamable = UnreachableCheck(folder, EILSEQ);
-        unnamable->where = ShownName(folder);
-    }
-    return {};
+    const PathText name = PathTextOf(folder);
+    if (!name.Ok() && unnamable) *unnamable = UnreachableCheck(folder, EILSEQ);
+    return name.name;
 }
 
 PathCheck CheckPoolFolderPath(const QString& folder, std::optional<uint> organiser) {

@@ -51,10 +51,11 @@ QString ShownName(const QByteArray& bytes) {
                            : (lead >> 3) == 0x1E ? 4
                                                  : 0;
         if (length > 0 && at + length <= bytes.size()) {
-            // One character, kept when it is UTF-8 as it stands (decoding replaces anything else).
+            // One character, kept when it is UTF-8 as it stands (decoding replaces anything else),
+            // but for U+FFFD itself, which would read as the mark of bytes decoding lost.
             const QByteArray piece = bytes.mid(at, length);
             const QString character = QString::fromUtf8(piece);
-            if (character.toUtf8() == piece) {
+            if (character.toUtf8() == piece && character != QChar(0xFFFD)) {
                 shown += character;
                 at += length;
                 continue;

@@ -20,7 +20,8 @@ bool SameFileOrFolder(const QString& a, const QString& b);
 std::optional<QByteArray> RealPathOf(const QByteArray& path);
 
 // A name or path as the file system holds it, for a message: UTF-8 as it stands, each byte that
-// is not part of UTF-8 text as \xNN ("/srv/lat\xE9").
+// is not part of UTF-8 text as \xNN ("/srv/lat\xE9"), and so are the bytes of U+FFFD, which on
+// the screen would look like any byte decoding lost ("/srv/lat\xEF\xBF\xBD").
 QString ShownName(const QByteArray& bytes);
 
 // The folder that holds a folder given without a trailing "/": "/" for one in the root. The one

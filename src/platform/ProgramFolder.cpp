@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QFile>
 
 #include "platform/PathNames.h"
 #include "platform/PathText.h"
@@ -25,12 +26,37 @@ QByteArray CurrentFolderAsReached() {
     const QByteArray pwd = qgetenv("PWD");
     struct stat here {};
     if (pwd.startsWith('/') && ::stat(".", &here) == 0 && SameFileOrFolder(pwd, here)) return pwd;
+    return CurrentFolderBytes();
+}
+
+}  // namespace
+
+QByteArray CurrentFolderBytes() {
     QByteArray cwd(PATH_MAX, '\0');
     if (!::getcwd(cwd.data(), cwd.size())) return {};
     return QByteArray(cwd.constData());
 }
 
-}  // namespace
+QString CurrentFolderName(QByteArray* unnamable) {
+    if (unnamable) unnamable->clear();
+    const QByteArray real = CurrentFolderBytes();
+    struct stat here {};
+    if (::stat(".", &here) == 0)
+        if (const QString name = NameReaching({real, qgetenv("PWD")}, here); !name.isEmpty()) return name;
+    if (unnamable) *unnamable = real;
+    return {};
+}
+
+ProgramStart StartOf(int argc, char** argv) {
+    ProgramStart start{CommandLineOf(argc, argv), {}};
+    QByteArray here;
+    start.currentFolder = CurrentFolderName(&here);
+    if (!start.currentFolder.isEmpty() || here.isEmpty() || !start.commandLine.Ok()) return start;
+    QByteArray line = QFile::encodeName(start.commandLine.name).trimmed();
+    if (line.startsWith('"')) line.remove(0, 1);
+    if (!line.isEmpty() && !line.startsWith('/')) start.commandLine = PathTextOf(here + '/' + line);
+    return start;
+}
 
 std::optional<ProgramFile> RunningProgramFile() {
     ProgramFile program{QByteArray(PATH_MAX, '\0'), {}};
@@ -51,7 +77,7 @@ std::optional<uint> OwnerOfProgramIn(const struct stat& folder) {
 QString RunningProgramFolder(QByteArray* unnamable) {
     if (unnamable) unnamable->clear();
     const std::optional<ProgramFile> program = RunningProgramFile();
-    if (!program) return QCoreApplication::applicationDirPath();
+    if (!program) return PathTextOf(QCoreApplication::applicationDirPath()).name;
     // The folder that holds the program's file, known by what it is.
     const QByteArray folder = ParentFolderOf(program->path);
     struct stat held {};

@@ -16,6 +16,9 @@
 #include <ctime>
 
 #include "platform/DataFolders.h"
+#include "platform/PathNames.h"
+#include "platform/PathText.h"
+#include "platform/ProgramFolder.h"
 
 namespace kv {
 
@@ -23,6 +26,18 @@ namespace {
 
 QString SystemText(int code) {
     return QString::fromLocal8Bit(std::strerror(code));
+}
+
+// A path given as text that names no bytes of its own (it holds U+FFFD, where decoding lost the
+// bytes of a name that is not UTF-8 text) is opened, written and removed nowhere: the file its
+// bytes name may be a lookalike of the one meant.
+bool NamesNoBytes(const QString& path) {
+    return !path.isEmpty() && !PathTextOf(path).Ok();
+}
+
+// The system's words for such a path: its name is no text that stands for bytes.
+QString NoBytesText() {
+    return SystemText(EILSEQ);
 }
 
 QFileDevice::FileError WriteErrorOf(int code) {
@@ -125,13 +140,34 @@ int CreateTemporary(int dirFd, const QByteArray& prefix, mode_t mode, QByteArray
     return fd;
 }
 
-QString LinkNotFollowedText(const QString& path) {
-    return QDir::toNativeSeparators(path) +
-           " is a symbolic link in a folder that other users can write to, so it is not followed.";
+QString LinkNotFollowedText(const QByteArray& path) {
+    return ShownName(path) + " is a symbolic link in a folder that other users can write to, so it is not followed.";
 }
 
-QString NotReplacedText(const QString& path) {
-    return QDir::toNativeSeparators(path) + " is not a regular file, so it is not replaced.";
+QString NotReplacedText(const QByteArray& path) {
+    return ShownName(path) + " is not a regular file, so it is not replaced.";
+}
+
+// Whether users other than the one running the program may change the folder's names (as
+// OthersMayWriteFolder says it), for a folder named by its bytes.
+bool OthersMayWrite(const QByteArray& folder) {
+    struct stat st {};
+    if (::stat(folder.constData(), &st) != 0) return true;
+    if (st.st_mode & (S_IWGRP | S_IWOTH)) return true;
+    return st.st_uid != ::geteuid() && (st.st_mode & S_IWUSR);
+}
+
+// A path as the file system holds it, made absolute from the current folder's own bytes (Qt's
+// name for that folder is decoded text), with empty and "." names dropped; ".." stays for the
+// system to take, as it follows links.
+QByteArray AbsoluteBytes(const QByteArray& path) {
+    const QByteArray whole = path.startsWith('/') ? path : CurrentFolderBytes() + '/' + path;
+    QByteArray cleaned;
+    for (const QByteArray& name : whole.split('/')) {
+        if (name.isEmpty() || name == ".") continue;
+        cleaned += '/' + name;
+    }
+    return cleaned.isEmpty() ? QByteArray("/") : cleaned;
 }
 
 FileKind KindOfMode(mode_t mode) {
@@ -176,6 +212,12 @@ enum class Owners { Any, FolderOwnerOrUser };
 FileRead ReadRegular(const QString& path, qint64 maxBytes, Excess excess, Links links, Owners owners) {
     FileRead r;
     if (path.isEmpty()) return r;
+    if (NamesNoBytes(path)) {
+        r.status = FileRead::Status::OpenFailed;
+        r.error = QFileDevice::OpenError;
+        r.errorString = NoBytesText();
+        return r;
+    }
     const QByteArray name = QFile::encodeName(path);
     // Opened without waiting: opening a FIFO for reading would otherwise block until a writer came.
     const int fd = OpenFile(name, O_RDONLY | O_NONBLOCK | (links == Links::Refuse ? O_NOFOLLOW : 0));
@@ -276,10 +318,7 @@ QString UserNameOf(uint userId) {
 }
 
 bool OthersMayWriteFolder(const QString& folder) {
-    struct stat st {};
-    if (::stat(QFile::encodeName(folder).constData(), &st) != 0) return true;
-    if (st.st_mode & (S_IWGRP | S_IWOTH)) return true;
-    return st.st_uid != ::geteuid() && (st.st_mode & S_IWUSR);
+    return OthersMayWrite(QFile::encodeName(folder));
 }
 
 bool IsWriterTemporaryName(const QString& name) {
@@ -299,7 +338,7 @@ int RemoveStaleTemporaries(const QString& folder, qint64 maxAgeSeconds) {
     if (::fstat(folderFd, &folderStat) == 0 && folderStat.st_uid == ::geteuid()) {
         const time_t now = ::time(nullptr);
         while (const dirent* entry = ::readdir(dir)) {
-            if (!IsWriterTemporaryName(QFile::decodeName(entry->d_name))) continue;
+            if (!IsWriterTemporaryName(QString::fromLatin1(entry->d_name))) continue;
             struct stat st {};
             if (::fstatat(folderFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
             if (now - st.st_mtime <= maxAgeSeconds) continue;  // a save that may still be running
@@ -340,20 +379,20 @@ bool SafeFileWriter::FailRefused(FileKind kind, const QString& text) {
 }
 
 // Finds the folder and name the file is written under: the path itself, or where a link the user
-// made leads. Leaves the folder open, so that later steps name the same folder whatever happens
-// to the path's other parts meanwhile.
+// made leads, followed by the bytes of its target (a name decoding made up could lead to another
+// user's lookalike). Leaves the folder open, so that later steps name the same folder whatever
+// happens to the path's other parts meanwhile.
 bool SafeFileWriter::FindTarget() {
     CloseFolder();
     keptMode_.reset();
-    QString path = QFileInfo(path_).absoluteFilePath();
+    QByteArray path = AbsoluteBytes(QFile::encodeName(path_));
     for (int hops = 0;; ++hops) {
-        const QFileInfo info(path);
-        const QString folder = info.absolutePath();
+        const QByteArray folder = ParentFolderOf(path);
         targetFolder_ = folder;
         targetPath_ = path;
-        targetName_ = QFile::encodeName(info.fileName());
-        if (targetName_.isEmpty()) return FailWithErrno(QFileDevice::OpenError, EISDIR);
-        folderFd_ = OpenFile(QFile::encodeName(folder), O_PATH | O_DIRECTORY);
+        targetName_ = path.mid(path.lastIndexOf('/') + 1);
+        if (targetName_.isEmpty() || targetName_ == "..") return FailWithErrno(QFileDevice::OpenError, EISDIR);
+        folderFd_ = OpenFile(folder, O_PATH | O_DIRECTORY);
         if (folderFd_ < 0) return FailWithErrno(OpenErrorOf(errno), errno);
         struct stat st {};
         if (::fstatat(folderFd_, targetName_.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
@@ -365,12 +404,12 @@ bool SafeFileWriter::FindTarget() {
             return true;
         }
         if (!S_ISLNK(st.st_mode)) return FailRefused(KindOfMode(st.st_mode), NotReplacedText(path));
-        if (OthersMayWriteFolder(folder) || hops >= 32) return FailRefused(FileKind::Link, LinkNotFollowedText(path));
+        if (OthersMayWrite(folder) || hops >= 32) return FailRefused(FileKind::Link, LinkNotFollowedText(path));
         char target[PATH_MAX];
         const ssize_t n = ::readlinkat(folderFd_, targetName_.constData(), target, sizeof target - 1);
         if (n < 0) return FailWithErrno(OpenErrorOf(errno), errno);
-        const QString to = QFile::decodeName(QByteArray(target, static_cast<qsizetype>(n)));
-        path = QDir::cleanPath(QDir::isAbsolutePath(to) ? to : folder + '/' + to);
+        const QByteArray to(target, static_cast<qsizetype>(n));
+        path = AbsoluteBytes(to.startsWith('/') ? to : folder + '/' + to);
         CloseFolder();
     }
 }
@@ -382,6 +421,7 @@ bool SafeFileWriter::Open() {
     errorString_.clear();
     targetKind_ = FileKind::Missing;
     if (fault_ && fault_(Step::Open)) return FailWithErrno(QFileDevice::OpenError, ENOSPC);
+    if (NamesNoBytes(path_)) return FailWithErrno(QFileDevice::OpenError, EILSEQ);
     // The shipped data is the program's own: nothing is ever written there.
     if (IsInShippedDataDir(path_))
         return Fail(QFileDevice::PermissionsError, QStringLiteral("The program's own data folder is not written to."));
@@ -419,7 +459,7 @@ bool SafeFileWriter::Commit() {
     // replaces the name itself, so a link put there meanwhile is replaced, never followed.
     struct stat st {};
     if (::fstatat(folderFd_, targetName_.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
-        if (S_ISLNK(st.st_mode) && OthersMayWriteFolder(targetFolder_))
+        if (S_ISLNK(st.st_mode) && OthersMayWrite(targetFolder_))
             return FailRefused(FileKind::Link, LinkNotFollowedText(targetPath_));
         if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode))
             return FailRefused(KindOfMode(st.st_mode), NotReplacedText(targetPath_));
@@ -481,6 +521,10 @@ bool CopyFileSafely(const QString& source, const QString& target, qint64 maxByte
 }
 
 bool CanCreateFileIn(const QString& folder, QString* errorString) {
+    if (NamesNoBytes(folder)) {
+        if (errorString) *errorString = NoBytesText();
+        return false;
+    }
     const QString dir = folder.endsWith('/') ? folder : folder + '/';
     QByteArray name;
     const int fd = CreateTemporary(AT_FDCWD, QFile::encodeName(dir), 0600, &name);
@@ -494,6 +538,10 @@ bool CanCreateFileIn(const QString& folder, QString* errorString) {
 }
 
 bool RemoveFile(const QString& path, QString* errorString) {
+    if (NamesNoBytes(path)) {
+        if (errorString) *errorString = NoBytesText();
+        return false;
+    }
     if (::unlink(QFile::encodeName(path).constData()) == 0) return true;
     if (errorString) *errorString = SystemText(errno);
     return false;
@@ -559,6 +607,7 @@ int RemoveAt(int folderFd, const char* name, int depth) {
 }  // namespace
 
 std::optional<std::vector<FolderEntry>> ListFolderEntries(const QString& folder) {
+    if (NamesNoBytes(folder)) return std::nullopt;
     const int folderFd = OpenFile(QFile::encodeName(folder), O_RDONLY | O_DIRECTORY);
     if (folderFd < 0) return std::nullopt;
     DIR* dir = ::fdopendir(folderFd);
@@ -570,7 +619,9 @@ std::optional<std::vector<FolderEntry>> ListFolderEntries(const QString& folder)
     while (const dirent* entry = ::readdir(dir)) {
         if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
         const QByteArray name(entry->d_name);
-        FolderEntry found{name, QFile::decodeName(name), KindOfDirectoryEntry(folderFd, *entry)};
+        const PathText text = PathTextOf(name);
+        FolderEntry found{name, text.Ok() ? text.name : text.shown, KindOfDirectoryEntry(folderFd, *entry)};
+        found.named = text.Ok();
         struct stat st {};
         if (found.kind == FileKind::Regular && ::fstatat(folderFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
             S_ISREG(st.st_mode))
@@ -604,7 +655,7 @@ NoReplaceFile::~NoReplaceFile() {
 }
 
 void NoReplaceFile::DropTemporary() {
-    if (!temporary_.isEmpty()) ::unlink(QFile::encodeName(temporary_).constData());
+    if (!temporary_.isEmpty()) ::unlink(temporary_.constData());
     temporary_.clear();
 }
 
@@ -622,6 +673,7 @@ bool NoReplaceFile::Write(QByteArrayView bytes) {
     error_ = QFileDevice::NoError;
     errorString_.clear();
     if (fault_ && fault_(SafeFileWriter::Step::Open)) return Fail(QFileDevice::OpenError, ENOSPC);
+    if (NamesNoBytes(folder_)) return Fail(QFileDevice::OpenError, EILSEQ);
     // A hidden name that no reader of the folder takes for a finished file.
     QByteArray name;
     const int fd = CreateTemporary(AT_FDCWD, QFile::encodeName(folder_), 0644, &name);
@@ -629,7 +681,7 @@ bool NoReplaceFile::Write(QByteArrayView bytes) {
         const int code = errno;
         return Fail(OpenErrorOf(code), code);
     }
-    temporary_ = QFile::decodeName(name);
+    temporary_ = name;
     const FdCloser closer{fd};
     if (const int code = KeepOthersOut(fd); code != 0) return Fail(QFileDevice::PermissionsError, code);
     if (fault_ && fault_(SafeFileWriter::Step::Write)) return Fail(QFileDevice::ResourceError, ENOSPC);
@@ -649,8 +701,9 @@ NameResult NoReplaceFile::Name(const QString& path, Naming naming) {
         errorString_ = SystemText(code);
         return NameResult::Failed;
     };
+    if (NamesNoBytes(path)) return failed(QFileDevice::OpenError, EILSEQ);
     if (naming == Naming::Link) {
-        if (::link(QFile::encodeName(temporary_).constData(), name.constData()) == 0) {
+        if (::link(temporary_.constData(), name.constData()) == 0) {
             // The file keeps one name: readers refuse a file with two, which may be anyone's.
             DropTemporary();
             return NameResult::Named;
@@ -690,6 +743,12 @@ NameResult NoReplaceFile::Name(const QString& path, Naming naming) {
 
 InPlaceWrite RewriteInPlace(const QString& path, QByteArrayView bytes, qint64 fileSize, bool followLinks) {
     InPlaceWrite w;
+    if (NamesNoBytes(path)) {
+        w.status = InPlaceWrite::Status::OpenFailed;
+        w.error = QFileDevice::OpenError;
+        w.errorString = NoBytesText();
+        return w;
+    }
     const int fd = OpenFile(QFile::encodeName(path), O_RDWR | O_NONBLOCK | (followLinks ? 0 : O_NOFOLLOW));
     if (fd < 0) {
         const int code = errno;

@@ -142,8 +142,8 @@ private:
     QString path_;
     Fault fault_;
     int folderFd_ = -1;  // the folder the target lies in, once any link was followed
-    QString targetFolder_;
-    QString targetPath_;
+    QByteArray targetFolder_;
+    QByteArray targetPath_;
     QByteArray targetName_;
     QByteArray temporaryName_;
     int fd_ = -1;                     // the temporary, open for writing
@@ -176,10 +176,13 @@ bool RemoveFile(const QString& path, QString* errorString = nullptr);
 // Link, never followed.
 struct FolderEntry {
     QByteArray nativeName;
-    QString name;  // as text: bytes that are no text in the system's encoding are replaced
+    // As text (PathTextOf); a name that is not (named false) as ShownName shows its bytes, for a
+    // message alone: no file may be reached by it.
+    QString name;
     FileKind kind = FileKind::Missing;
     // A regular file's number of names (hard links); 1 for anything else.
     quint64 names = 1;
+    bool named = true;
 };
 // Every name in folder but "." and "..", whatever stands there, in the file system's order;
 // nothing when the folder cannot be read.
@@ -239,7 +242,7 @@ private:
 
     QString folder_;
     SafeFileWriter::Fault fault_;
-    QString temporary_;
+    QByteArray temporary_;
     QByteArray bytes_;
     bool written_ = false;
     QFileDevice::FileError error_ = QFileDevice::NoError;

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 
 #include "core/AppContext.h"
@@ -72,6 +73,9 @@ PathCheck CheckPoolFolder(const QString& folder) {
 }
 
 QString PoolFolderRefusal(const QString& folder, const PathCheck& check) {
+    // A folder whose name cannot be used is named once, by its bytes.
+    if (check.fault == PathFault::Unreachable && check.error == EILSEQ)
+        return UnnamedPathText(PathTextOf(check.native), QStringLiteral("folder"), UnnamedFolderAdvice());
     const QString shown = FolderWithoutSeparator(QDir::cleanPath(folder));
     if (!check.Unsafe())
         return "The pool in " + shown + " cannot be reached: " + PathFaultText(check) + "." + LF + LF +

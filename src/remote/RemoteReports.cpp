@@ -20,6 +20,7 @@
 #include "platform/FolderTrust.h"
 #include "platform/FolderWalk.h"
 #include "platform/PathNames.h"
+#include "platform/PathText.h"
 #include "platform/SafeFile.h"
 #include "remote/RemotePool.h"
 #include "remote/RemoteStartup.h"
@@ -58,7 +59,7 @@ QString FolderRefusedText(const QString& folder, const QString& why) {
 // can pass, and only the administrator can change it.
 bool AboveHome(const PathCheck& check) {
     if (!check.Unsafe()) return false;
-    const QString home = QFileInfo(QDir::homePath()).canonicalFilePath();
+    const QString home = RealPathText(QDir::homePath()).value_or(QString());
     const QString where = FolderWithoutSeparator(check.where);
     return !home.isEmpty() && where != home && (where == QLatin1String("/") || home.startsWith(where + "/"));
 }
@@ -116,7 +117,9 @@ QString CopyKey(const QString& poolPath) {
 QString ReportFolderName(const QString& tournamentName, const QString& poolPath) {
     QString name = tournamentName.trimmed();
     if (name.isEmpty()) name = QStringLiteral("pool");
-    const QFileInfo copy(QFile::decodeName(CopyPlace(poolPath)));
+    // The copy's real place names it where that is text; else the name it was given does.
+    const PathText place = PathTextOf(CopyPlace(poolPath));
+    const QFileInfo copy(place.Ok() ? place.name : QFileInfo(poolPath.trimmed()).absoluteFilePath());
     QString label = copy.completeBaseName();
     if (ModeOfPoolPath(copy.fileName()) != kModeOther && !copy.absoluteDir().dirName().isEmpty())
         label = copy.absoluteDir().dirName();
@@ -183,7 +186,7 @@ QString RemoteReports::ChooserStart(const QStringList& refused) const {
     // Never in a folder refused so far, nor below one: the chooser would show the player that
     // folder first.
     const auto inside = [&refused](const QString& candidate) {
-        const QString path = QFileInfo(candidate).canonicalFilePath();
+        const QString path = RealPathText(candidate).value_or(QString());
         for (const QString& folder : refused)
             if (path == folder || path.startsWith(folder + "/") || folder == QLatin1String("/")) return true;
         return path.isEmpty();
@@ -217,7 +220,7 @@ std::optional<QString> RemoteReports::OfferTemporaryFolder(const QString& folder
                                FileErrorTail(FileFailureOfSystemError(errno)));
         return std::nullopt;
     }
-    return AsSetting(QFile::decodeName(name));
+    return AsSetting(PathTextOf(name).name);
 }
 
 QString RemoteReports::PrepareReportFolder() {
@@ -227,8 +230,7 @@ QString RemoteReports::PrepareReportFolder() {
     QStringList refused;
     const auto refuse = [&refused](const QString& folder, const PathCheck& check) {
         for (const QString& path : {folder, check.where}) {
-            const QString real = QFileInfo(path).canonicalFilePath();
-            if (!real.isEmpty()) refused << real;
+            if (const std::optional<QString> real = RealPathText(path)) refused << *real;
         }
     };
     for (;;) {
@@ -310,7 +312,7 @@ void RemoteReports::ViewPickSheet() {
     QStringList names;
     for (const QFileInfo& f : QDir(folder).entryInfoList(QDir::Files | QDir::NoSymLinks, QDir::Name))
         if (page.match(f.fileName()).hasMatch() && listable.match(f.fileName()).hasMatch() &&
-            PageFault(f.absoluteFilePath(), folder).isEmpty()) {
+            PathTextOf(f.fileName()).Ok() && PageFault(f.absoluteFilePath(), folder).isEmpty()) {
             pages << f.absoluteFilePath();
             names << f.fileName();
         }

@@ -8,9 +8,11 @@
 #include <cerrno>
 
 #include "core/Interface.h"
+#include "core/PathRefusals.h"
 #include "platform/FolderTrust.h"
 #include "platform/FolderWalk.h"
 #include "platform/PathNames.h"
+#include "platform/ProgramFolder.h"
 #include "remote/RemotePool.h"
 
 namespace kv::remote {
@@ -84,6 +86,11 @@ QString RefusedArgumentText() {
            "Please see your pool administrator for more information.";
 }
 
+QString UnnamedFolderAdvice() {
+    return "Please start " + QString::fromLatin1(kProgramNameRemote) +
+           " through a link to that folder whose name is UTF-8 text, or tell the pool's organiser.";
+}
+
 QString UnnamableFolderText(const QByteArray& folder) {
     const QString name = QString::fromLatin1(kProgramNameRemote);
     return name + " cannot look for its pool in " + ShownName(folder) +
@@ -95,11 +102,27 @@ QString UnnamableFolderText(const QByteArray& folder) {
 
 StartupPlan PlanStartup(const QString& executableFolder, const QString& commandLine,
                         const QByteArray& unnamableFolder) {
+    return PlanStartup(executableFolder, PathTextOf(commandLine), unnamableFolder, CurrentFolderName());
+}
+
+StartupPlan PlanStartup(const QString& executableFolder, const PathText& commandLine, const QByteArray& unnamableFolder,
+                        const QString& currentFolder) {
     StartupPlan plan;
     plan.programFolder = ProgramFolderPath(executableFolder);
-    QString argument = commandLine.trimmed();
+    if (!commandLine.Ok()) {
+        // Named once, as its bytes are: the folder or copy decoding would name may be another's.
+        struct stat st {};
+        const bool folder = ::stat(commandLine.bytes.trimmed().constData(), &st) == 0 && S_ISDIR(st.st_mode);
+        plan.unusable = folder ? UnnamedPathText(commandLine, QStringLiteral("folder"), UnnamedFolderAdvice())
+                               : UnnamedPathText(commandLine);
+        return plan;
+    }
+    QString argument = commandLine.name.trimmed();
     if (argument.size() >= 2 && argument.startsWith('"') && argument.endsWith('"'))
         argument = argument.mid(1, argument.size() - 2);
+    // A relative name counts from the current folder's own name: Qt's is decoded text.
+    if (!argument.isEmpty() && QDir::isRelativePath(argument) && !currentFolder.isEmpty())
+        argument = QDir(currentFolder).filePath(argument);
 
     if (!argument.isEmpty()) {
         const QFileInfo info(argument);

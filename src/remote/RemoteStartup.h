@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include "platform/PathText.h"
 #include "remote/RemoteState.h"
 
 namespace kv::remote {
@@ -40,6 +41,9 @@ QString PlayerFilesFolder(const RemoteState& state);
 // same name for every player), else DocumentsOrHome.
 QString MailedCopyReportDirectory(const RemoteState& state);
 
+// What a player is told to do about a folder whose name the program cannot use.
+QString UnnamedFolderAdvice();
+
 // The refusal of a command line that names no remote pool copy.
 QString RefusedArgumentText();
 
@@ -60,6 +64,11 @@ struct StartupPlan {
     // a folder mid-session) or a folder that cannot be named; "" when there is nothing to say.
     QString unusable;
 };
+// A command line whose name cannot be used (PathTextOf) is not looked at: unusable says so, naming
+// it once with its bytes shown. A relative argument counts from currentFolder, the current
+// folder's own name (CurrentFolderName); the text version takes the current folder's.
+StartupPlan PlanStartup(const QString& executableFolder, const PathText& commandLine, const QByteArray& unnamableFolder,
+                        const QString& currentFolder);
 StartupPlan PlanStartup(const QString& executableFolder, const QString& commandLine,
                         const QByteArray& unnamableFolder = {});
 

@@ -11,6 +11,7 @@
 #include "core/FileErrors.h"
 #include "core/LineEnds.h"
 #include "core/PoolDefaults.h"
+#include "platform/PathText.h"
 #include "platform/SafeFile.h"
 #include "reports/HtmlText.h"
 #include "scoring/ScoringContext.h"
@@ -250,6 +251,8 @@ void ReportFiles::ListOlderPages(const QString& folder, const QStringList& prefi
                                           "|" + QRegularExpression::escape(kNavigationScript) + ")$",
                                       QRegularExpression::CaseInsensitiveOption);
         for (const QFileInfo& f : files) {
+            // Listed by decoding: a name that is not UTF-8 text reads as its lookalike would.
+            if (!PathTextOf(f.fileName()).Ok()) continue;
             if (!page.match(f.fileName()).hasMatch() || olderPages_.contains(f.absoluteFilePath())) continue;
             olderPages_.append(f.absoluteFilePath());
         }

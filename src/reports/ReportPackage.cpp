@@ -13,6 +13,7 @@
 #include "core/ReportRecord.h"
 #include "core/ReportRun.h"
 #include "output/PaperReport.h"
+#include "platform/PathNames.h"
 #include "platform/SafeFile.h"
 #include "reports/HtmlText.h"
 #include "reports/ReportCommands.h"
@@ -234,7 +235,7 @@ private:
             return;
         }
         const QString target = files.ReportFolder() + '/' + name;
-        if (QFileInfo(source).canonicalFilePath() == QFileInfo(target).canonicalFilePath()) return;
+        if (SameFileOrFolder(source, target)) return;
         const FileRead read = ReadRegularFile(source, kLargestEntryPage);
         if (!read.Ok()) throw FileStepFailed(FileErrorTail(read));
         QString tail;

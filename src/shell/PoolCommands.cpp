@@ -8,7 +8,9 @@
 #include "core/FileErrors.h"
 #include "core/FolderNames.h"
 #include "core/LineEnds.h"
+#include "core/PathRefusals.h"
 #include "core/PoolFile.h"
+#include "platform/PathText.h"
 #include "platform/SafeFile.h"
 
 namespace kv {
@@ -137,13 +139,21 @@ bool PoolCommands::SaveFileAs() {
     return ok;
 }
 
+bool PoolCommands::Usable(const QString& path) {
+    const PathText text = PathTextOf(path);
+    if (!text.Ok()) ctx_.iface.ShowMessage(UnnamedPathText(text));
+    return text.Ok();
+}
+
 void PoolCommands::OpenRecent(int index) {
     const QStringList recent = RecentFiles();
     if (index < 0 || index >= recent.size() || recent[index].trimmed().isEmpty()) return;
     if (!GuardedPrompt()) return;
     ctx_.iface.SetMousePointer(PointerHourglass);
     const QString path = recent[index].trimmed();
-    if (!QFileInfo(path).isFile()) {
+    if (!Usable(path)) {
+        // Said; the list keeps it, as it keeps a file that is gone.
+    } else if (!QFileInfo(path).isFile()) {
         ctx_.iface.ShowMessage("Pool file: " + LF + LF + path + LF + LF + "not found.");
     } else {
         LoadPath(path, true);
@@ -155,6 +165,10 @@ void PoolCommands::OpenOrganizerPool(const QString& rawPath) {
     if (!GuardedPrompt()) return;
     ctx_.iface.SetMousePointer(PointerHourglass);
     const QString path = rawPath.trimmed();
+    if (!Usable(path)) {
+        ctx_.iface.SetMousePointer(PointerDefault);
+        return;
+    }
     if (!QFileInfo(path).isFile()) {
         ctx_.iface.ShowMessage("Pool file: " + LF + LF + path + LF + LF + "not found.");
         ctx_.iface.SetMousePointer(PointerDefault);
@@ -177,7 +191,16 @@ void PoolCommands::OpenStartupFile(const QString& commandLineFile, const QString
     StartFileStatus = "N";
     StartFileName.clear();
     StartFileKind = FileKind::Missing;
+    StartFileRefusal.clear();
     if (name.isEmpty()) {
+        MakeNewPool();
+        return;
+    }
+    // The startup file of the preferences is judged as the command line was.
+    if (const PathText text = PathTextOf(path); !text.Ok()) {
+        StartFileStatus = "U";
+        StartFileName = name;
+        StartFileRefusal = UnnamedPathText(text);
         MakeNewPool();
         return;
     }

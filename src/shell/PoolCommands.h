@@ -54,13 +54,15 @@ public:
     // each name is also tried with ".kv" added. A relative command-line name is taken from
     // startFolder (the folder the program was started in) when one is given. StartFileStatus:
     // "N" opened or none given, "Y" not found, "X" not a valid name, "K" not a file (see
-    // StartFileKind); StartFileName the name that failed, as it was given.
+    // StartFileKind), "U" a name that cannot be used (StartFileRefusal says it: UnnamedPathText);
+    // StartFileName the name that failed, as it was given.
     void OpenStartupFile(const QString& commandLineFile, const QString& startFolder = {});
     QString StartFileStatus = "N";
     QString StartFileName;
     // With StartFileStatus "K": what stands under the name instead of a file (a folder, a FIFO, a
     // device); the start-up names it.
     FileKind StartFileKind = FileKind::Missing;
+    QString StartFileRefusal;
 
     // Puts path first in the recent files (dropping the oldest).
     void UpdateRecentFiles(const QString& path);
@@ -73,6 +75,10 @@ public:
     static bool IsUntitled(const QString& path);
 
 private:
+    // Whether a path from a list or a setting (the recent files, the organizer, the startup file)
+    // may be used; false after saying why (UnnamedPathText).
+    bool Usable(const QString& path);
+
     bool LoadPath(const QString& path, bool reportMissing);
     void MakeNewPool();
     void Replaced();

@@ -7,8 +7,10 @@
 #include "core/FileErrors.h"
 #include "core/Interface.h"
 #include "core/LineEnds.h"
+#include "core/PathRefusals.h"
 #include "core/SetupRecord.h"
 #include "platform/PathNames.h"
+#include "platform/PathText.h"
 #include "platform/SafeFile.h"
 #include "upgrade/ConvertFile.h"
 #include "upgrade/WizardBoxes.h"
@@ -109,6 +111,11 @@ void ValidateInput(WizardState& state, const QString& inputText, WizardBoxes& bo
         boxes.ShowWizardMessage("You must enter the name of the file you want to upgrade.");
         return;
     }
+    // A name that stands for no bytes of its own could be another file's.
+    if (const PathText input = PathTextOf(state.InputFile()); !input.Ok()) {
+        boxes.ShowWizardMessage(UnnamedPathText(input));
+        return;
+    }
     const QFileInfo info(state.InputFile());
     const FileKind kind = KindOfFile(info.absoluteFilePath());
     if (kind == FileKind::Missing || IsHidden(info)) {
@@ -197,6 +204,10 @@ void ValidateOutput(WizardState& state, const QString& outputText, WizardBoxes& 
         return;
     }
     const QString output = state.OutputFile();
+    if (const PathText text = PathTextOf(output); !text.Ok()) {
+        boxes.ShowWizardMessage(UnnamedPathText(text));
+        return;
+    }
     if (state.OutputPath.toUpper() == state.InputPath.toUpper() || SameFileOrFolder(state.InputFile(), output)) {
         boxes.ShowWizardMessage("The input file and output file are the same.");
         return;

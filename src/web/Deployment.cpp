@@ -63,6 +63,19 @@ QString RemoteToolsFolder() {
 
 bool CheckRemoteTools(AppContext& ctx) {
     if (QFileInfo(RemoteToolsFolder()).isDir()) return true;
+    // Started from a folder whose name is not UTF-8 text, the program cannot name the players'
+    // program beside it: that is the cause said, not a missing installation.
+    QByteArray unnamable;
+    if (qEnvironmentVariable("KV_REMOTE_DIR").isEmpty() && RunningProgramFolder(&unnamable).isEmpty() &&
+        !unnamable.isEmpty()) {
+        ctx.iface.ShowMessage("The " + kProduct + " Remote tools lie in the folder " + kProduct +
+                              " was started from, which it cannot use.  " +
+                              UnnamedPathText(PathTextOf(unnamable), QStringLiteral("folder"),
+                                              "Please start " + kProduct +
+                                                  " through a link to that folder whose name is UTF-8 text, or "
+                                                  "rename the folder."));
+        return false;
+    }
     ctx.iface.ShowMessage("It appears that you have installed the minimum version of " + kProduct + " because the " +
                           kProduct + " Remote tools were not found.  The remote functionality requires the full " +
                           "installation of " + kProduct + ".");

@@ -11,6 +11,7 @@
 #include "core/LineEnds.h"
 #include "platform/DataFolders.h"
 #include "platform/PathNames.h"
+#include "platform/PathText.h"
 #include "platform/SafeFile.h"
 #include "web/HostedService.h"
 
@@ -97,7 +98,8 @@ QStringList FilesMatchingPattern(const QString& pattern) {
     QStringList out;
     for (const QFileInfo& f :
          dir.entryInfoList(info.fileName().split(';', Qt::SkipEmptyParts), QDir::Files, QDir::Name))
-        out << f.absoluteFilePath();
+        // Listed by decoding: a name that is not UTF-8 text reads as its lookalike would.
+        if (PathTextOf(f.fileName()).Ok()) out << f.absoluteFilePath();
     return out;
 }
 

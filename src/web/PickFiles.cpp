@@ -283,7 +283,7 @@ std::optional<std::vector<PickListEntry>> ListPickFiles(AppContext& ctx) {
             refusal = NotAFileRefusal(name, found.kind);
         } else if (found.names > 1) {
             refusal = HardLinkRefusal(name);
-        } else if (QFile::encodeName(found.name) != found.nativeName) {
+        } else if (!found.named) {
             refusal = {name + " has a name that is not valid text, so it cannot be loaded." + LF + LF +
                            "This file will be skipped.",
                        false,

@@ -544,7 +544,8 @@ TEST(PathsTest, AFaultSaysWhichNameAndWhose) {
 
 // A name on the disk that is not UTF-8 (an old share's, a removable disk's) is reached by its
 // bytes: through a link to it the path passes; the name itself, as decoding gives it (U+FFFD for
-// the byte), is out of reach and said so, not missing (a folder made under it would be another).
+// the byte), is out of reach and said so, not missing (a folder made under it would be another),
+// and so is such a name where nothing stands.
 TEST(PathsTest, ANameThatIsNotUtf8IsReachedByItsBytes) {
     test::TempFolder folder;
     const QByteArray base = QFile::encodeName(QFileInfo(folder.Path()).canonicalFilePath());
@@ -569,8 +570,11 @@ TEST(PathsTest, ANameThatIsNotUtf8IsReachedByItsBytes) {
          "the name of " + shown +
              " is not UTF-8 text, which the programs cannot use (a link to it with a name in "
              "UTF-8 can be used)"},
-        {"a decoded name nothing stands for", QFile::decodeName(base + "/dos\xe9"), PathFault::Missing,
-         QFile::decodeName(base + "/dos\xe9") + " does not exist"},
+        // Refused all the same: a folder made by that name would hold U+FFFD in its own.
+        {"a decoded name nothing stands for", QFile::decodeName(base + "/dos\xe9"), PathFault::Unreachable,
+         "the name of " + QFile::decodeName(base) +
+             "/dos\\xEF\\xBF\\xBD is not UTF-8 text, which the programs cannot use (a link to it with a name in "
+             "UTF-8 can be used)"},
     };
     for (const Case& c : cases) {
         const PathCheck check = CheckFolderPath(c.path, FolderTrust::Of(FolderRule::AsAbove));
@@ -699,6 +703,8 @@ TEST(PathsTest, ANameIsShownWithTheBytesThatAreNotUtf8Escaped) {
         {"\xc0\xaf", "\\xC0\\xAF"},           // an overlong "/"
         {"\xed\xa0\x80", "\\xED\\xA0\\x80"},  // a surrogate
         {"\xf0\x9f\x8f\x80!", QString::fromUtf8("\xf0\x9f\x8f\x80!")},
+        // U+FFFD would read as any byte decoding lost: the lookalike of /srv/lat\xE9 is told apart.
+        {"/srv/lat\xef\xbf\xbd", "/srv/lat\\xEF\\xBF\\xBD"},
     };
     for (const auto& c : cases) EXPECT_EQ(ShownName(c.bytes), c.shown) << c.bytes.toHex().constData();
 }

@@ -233,10 +233,12 @@ TEST(RemotePoolTest, ALinkedCopysFolderIsJudgedWhereItLies) {
         const char* copy;
         QString refusal;  // "" where it loads
     } cases[] = {
+        // Named once, by its bytes.
         {"a link by the bytes of the folder's name", "mail/bytes.kvr",
-         "The pool in " + shown + " cannot be reached: the name of " + shown +
-             " is not UTF-8 text, which the programs cannot use (a link to it with a name in UTF-8 can be "
-             "used).\n\nPlease tell the pool's organiser."},
+         "The folder " + shown +
+             " cannot be used: its name is not UTF-8 text (each \\xNN is a byte that is not), and a name decoding "
+             "made up for it could be another folder's.\n\nPlease start Korvalt Remote through a link to that folder "
+             "whose name is UTF-8 text, or tell the pool's organiser."},
         {"a link through a name of the folder in UTF-8", "mail/named.kvr", ""},
     };
     for (const auto& c : cases) {

@@ -239,4 +239,39 @@ caught board/ui/Planted.cpp 'auto icon = QIcon::fromTheme("document-new");'
 caught board/ui/Planted.cpp 'b->setIcon(QIcon::fromTheme(name, fallback));'
 echo 'QIcon ThemeIcon(const QString& name) { return QIcon::fromTheme(name, BuiltInIcon(name)); }' > "$tree/src/core/ui/Icons.cpp"
 passes "ThemeIcon itself refused"
+# A path is decoded by PathTextOf alone: the command line from the bytes of argv, no decodeName,
+# a fromLocal8Bit only of text that names no file, and every chooser's answer judged.
+mkdir -p "$tree/src/upgrade/ui" "$tree/src/platform" "$tree/src/core/ui"
+for line in 'program.Main(QApplication::arguments().mid(1).join(QChar(32)));' \
+    'const QStringList a = app.arguments();' 'auto a = QCoreApplication::arguments();' 'auto a = qApp->arguments();' \
+    'const QString n = QFile::decodeName(bytes);' 'const QString p = QString::fromLocal8Bit(path);' \
+    'const QString p = QString::fromLocal8Bit(entry->d_name);' 'const QString p = QString::fromLocal8Bit(e.what() + path);' \
+    'const QString p = dialog.selectedFiles().first();' 'auto p = QFileDialog::getOpenFileName(this);' \
+    'const QString p = ui_.OpenFileDialog(this, filters, title, folder);' \
+    'const QString p = ctx.ui.SaveFileDialog(this, f, t, s, true); UsableChoice(p, false, &why);' \
+    'const QString p = ui.FolderDialog(this, t, s);'; do
+    caught upgrade/ui/Planted.cpp "$line"
+    caught platform/Planted.cpp "$line"
+done
+path_texts_legitimately=(
+    'const QString why = QString::fromLocal8Bit(std::strerror(errno));'
+    'try { g(); } catch (const std::exception& e) { say(QString::fromLocal8Bit(e.what())); }'
+    'out = QString::fromLocal8Bit(process->readAllStandardError().left(4096)).trimmed();'
+    'return QString::fromLocal8Bit(found->pw_name);'
+    'const std::optional<QString> p = UsableChoice(ui_.OpenFileDialog(this, f, t, s), false, &why);'
+    'const QString p = ctx.iface.ShowOpenDialog(this, f, t, s); // not QFile::decodeName(bytes)'
+    'const PathText line = CommandLineOf(argc, argv); const QString s = process.arguments().join(QChar(32));'
+)
+for line in "${path_texts_legitimately[@]}"; do
+    echo "void f() { $line }" > "$tree/src/upgrade/ui/Near.cpp"
+    passes "'$line' was taken for a path decoded"
+done
+rm "$tree/src/upgrade/ui/Near.cpp"
+echo 'PathText PathTextOf(const QByteArray& b) { const QString t = QFile::decodeName(b); }' > "$tree/src/platform/PathText.cpp"
+echo 'QString N(const QByteArray& m) { return QString::fromLocal8Bit(m); }' > "$tree/src/platform/AccountLists.cpp"
+echo 'QStringList C(QFileDialog& d) { return d.selectedFiles(); }' > "$tree/src/core/ui/QtUserInterface.cpp"
+echo 'QString I::Open() { const QString a = ui_.OpenFileDialog(o, f, t, s); return ChosenPath(a); }' > "$tree/src/core/Interface.cpp"
+passes "PathTextOf, the account lists, the Qt chooser or Interface's choosers refused"
+rm "$tree/src/platform/PathText.cpp" "$tree/src/platform/AccountLists.cpp" "$tree/src/core/ui/QtUserInterface.cpp" \
+    "$tree/src/core/Interface.cpp"
 echo "check-seams test passed"

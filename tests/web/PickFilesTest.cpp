@@ -466,10 +466,12 @@ TEST_F(PickFilesTest, InvalidLinesShowPrintableTextOnly) {
 
     const auto entries = List();
     const QString blank = QString(20, ' ') + " Invalid                       ";
-    const QString replaced = "PICK" + QString(QChar(0xFFFD)) + ".KVP";
+    // Each name that is no text is shown by its bytes, so the two are told apart; the name with
+    // U+FFFD in it, which decoding the other gives, is never read.
     EXPECT_EQ(Lines(entries),
-              (QStringList{blank + "PICK0001.KVP  (another format)", blank + replaced + "  (a name that is not text)",
-                           blank + replaced + "  (corrupt)",
+              (QStringList{blank + "PICK0001.KVP  (another format)",
+                           blank + "PICK\\xEF\\xBF\\xBD.KVP  (a name that is not text)",
+                           blank + "PICK\\xFF.KVP  (a name that is not text)",
                            "Bad???Id?            Invalid   ???x       02:05pm  PICK??[2J.KVP  (another version)"}));
     ASSERT_EQ(ui.Boxes().size(), 1);
     EXPECT_EQ(ui.LastBox().text.count('\n'), 5);  // the message's own lines only

@@ -4,7 +4,6 @@
 // via Network (or an existing folder), then given to the players' group by the guide's commands.
 #include <grp.h>
 #include <gtest/gtest.h>
-#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -22,6 +21,7 @@
 #include <utility>
 
 #include "FakeUserInterface.h"
+#include "FolderWatch.h"
 #include "OtherUsers.h"
 #include "RemotePicksFixture.h"
 #include "TestSupport.h"
@@ -1005,40 +1005,7 @@ TEST_F(DeployedProgramTest, ASharedFolderWhoseNameIsNotUtf8IsUsedThroughALink) {
     EXPECT_EQ(test::FolderEntries(dir.path() + "/srv"), QStringList{"pools"});
 }
 
-// What any program opens, creates or changes in some folders, as the kernel reports it.
-class FolderWatch {
-public:
-    explicit FolderWatch(const QList<QByteArray>& folders) : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
-        EXPECT_GE(fd_, 0);
-        for (const QByteArray& folder : folders) {
-            const int watch =
-                ::inotify_add_watch(fd_, folder.constData(), IN_OPEN | IN_CREATE | IN_MODIFY | IN_MOVED_TO);
-            EXPECT_GE(watch, 0) << folder.constData();
-            folders_[watch] = folder;
-        }
-    }
-    ~FolderWatch() { ::close(fd_); }
-    FolderWatch(const FolderWatch&) = delete;
-    FolderWatch& operator=(const FolderWatch&) = delete;
-    // Each event so far: what was done and the name, as the file system holds it.
-    QStringList Seen() {
-        QStringList seen;
-        alignas(struct inotify_event) char buffer[8192];
-        for (ssize_t n; (n = ::read(fd_, buffer, sizeof buffer)) > 0;) {
-            for (char* at = buffer; at < buffer + n;) {
-                const auto* e = reinterpret_cast<const struct inotify_event*>(at);
-                const QByteArray name = folders_.value(e->wd) + "/" + (e->len ? e->name : ".");
-                seen << (e->mask & IN_OPEN ? "opened " : "changed ") + ShownName(name);
-                at += sizeof(struct inotify_event) + e->len;
-            }
-        }
-        return seen;
-    }
-
-private:
-    int fd_;
-    QMap<int, QByteArray> folders_;
-};
+using test::FolderWatch;
 
 // A player who may add folders beside a pool's folder whose name is not UTF-8 makes its lookalike:
 // the name that decoding the real one and encoding it again gives (the byte become U+FFFD), with a

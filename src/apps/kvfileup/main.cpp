@@ -5,10 +5,12 @@
 #include <QTimer>
 #include <cstdio>
 
+#include "core/PathRefusals.h"
 #include "core/ui/Icons.h"
 #include "core/ui/QtUserInterface.h"
 #include "core/ui/TextBoxes.h"
 #include "platform/DataFolders.h"
+#include "platform/ProgramFolder.h"
 #include "platform/ToolkitPaths.h"
 #include "upgrade/ui/frmWizard.h"
 
@@ -23,9 +25,12 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     kv::QtUserInterface ui;
     kv::upgrade::frmWizard::Options options;
-    // The platform's command line after the program's name, as one text.
-    options.commandLine = QApplication::arguments().mid(1).join(' ');
-    options.startFolder = QDir::currentPath();
+    // The command line after the program's name, as one text, from the bytes it was given; a
+    // relative name counts from the current folder's own name.
+    const kv::ProgramStart start = kv::StartOf(argc, argv);
+    options.commandLine = start.commandLine.name;
+    if (!start.commandLine.Ok()) options.refusedCommandLine = kv::UnnamedPathText(start.commandLine);
+    options.startFolder = start.currentFolder;
     options.documentsFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (options.documentsFolder.isEmpty()) options.documentsFolder = QDir::homePath();
     options.programFolder = kv::UserDataDir();

@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
     kv::Program program(ui, {});
     program.InstallWindows(ui);
     program.InstallTestExit();
-    // The platform's command line after the program's name, as one text.
-    if (!program.Main(QApplication::arguments().mid(1).join(' '))) return 1;
+    // The command line after the program's name, as one text, from the bytes it was given.
+    if (!program.Main(kv::StartOf(argc, argv))) return 1;
     return QApplication::exec();
 }

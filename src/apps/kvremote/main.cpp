@@ -22,8 +22,8 @@ int main(int argc, char** argv) {
     // reach.
     options.executableFolder = kv::RunningProgramFolder(&options.unnamableFolder);
     kv::remote::RemoteProgram program(ui, options);
-    // The platform's command line after the program's name, as one text.
-    program.Start(QApplication::arguments().mid(1).join(' '));
+    // The command line after the program's name, as one text, from the bytes it was given.
+    program.StartFrom(kv::StartOf(argc, argv));
     program.InstallTestExit();
     return QApplication::exec();
 }

@@ -4,6 +4,8 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 
+#include "core/ui/TextBoxes.h"
+
 namespace kv {
 
 namespace {
@@ -15,6 +17,7 @@ constexpr int kVerticalMargin = 1;
 }  // namespace
 
 PathBox::PathBox(QWidget* parent) : QLineEdit(parent) {
+    MarkPathBox(this);
     connect(this, &QLineEdit::textChanged, this, [this](const QString& path) { setToolTip(path); });
 }
 

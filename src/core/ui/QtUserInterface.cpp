@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QDialog>
+#include <QFile>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QFontInfo>
@@ -30,10 +31,14 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
+#include "core/PathRefusals.h"
 #include "core/ui/HelpKey.h"
 #include "core/ui/TextBoxes.h"
 #include "platform/Launcher.h"
+#include "platform/PathNames.h"
+#include "platform/PathText.h"
 
 namespace kv {
 
@@ -177,7 +182,7 @@ void InLabelsPlace(QGridLayout& grid, QLabel& label, QWidget* view) {
 
 }  // namespace
 
-QtUserInterface::QtUserInterface() = default;
+QtUserInterface::QtUserInterface() : smokeTest_(qEnvironmentVariableIsSet("KV_EXIT_AFTER_START_MS")) {}
 
 QtUserInterface::~QtUserInterface() {
     if (pointer_ != PointerDefault) QGuiApplication::restoreOverrideCursor();
@@ -212,6 +217,13 @@ int QtUserInterface::MessageBox(BoxIcon icon, const QString& title, const QStrin
         int code;
     };
     QList<Choice> choices;
+    // Closing the box with Escape or the title bar counts as its cancelling button.
+    const auto closed = [&choices] {
+        for (int code : {MsgCancel, MsgNo, MsgIgnore, MsgOk})
+            for (const auto& c : choices)
+                if (c.code == code) return code;
+        return static_cast<int>(MsgCancel);
+    };
     switch (buttons) {
         case BoxButtons::Ok: choices = {{QMessageBox::Ok, MsgOk}}; break;
         case BoxButtons::OkCancel: choices = {{QMessageBox::Ok, MsgOk}, {QMessageBox::Cancel, MsgCancel}}; break;
@@ -223,6 +235,13 @@ int QtUserInterface::MessageBox(BoxIcon icon, const QString& title, const QStrin
         case BoxButtons::AbortRetryIgnore:
             choices = {{QMessageBox::Abort, MsgAbort}, {QMessageBox::Retry, MsgRetry}, {QMessageBox::Ignore, MsgIgnore}};
             break;
+    }
+    // For the smoke tests only: the box is written to the standard output and closed.
+    if (smokeTest_) {
+        std::printf("%s: box %s\n", qPrintable(QCoreApplication::applicationName()),
+                    qPrintable(QString(text).replace(QLatin1Char('\n'), QLatin1String("\\n"))));
+        std::fflush(stdout);
+        return closed();
     }
     QMessageBox::StandardButtons set;
     for (const auto& c : choices) set |= c.button;
@@ -250,11 +269,7 @@ int QtUserInterface::MessageBox(BoxIcon icon, const QString& title, const QStrin
     const int answer = box.exec();
     for (const auto& c : choices)
         if (c.button == answer) return c.code;
-    // Closing the box with Escape or the title bar counts as its cancelling button.
-    for (int code : {MsgCancel, MsgNo, MsgIgnore, MsgOk})
-        for (const auto& c : choices)
-            if (c.code == code) return code;
-    return MsgCancel;
+    return closed();
 }
 
 void QtUserInterface::Beep() { QApplication::beep(); }
@@ -353,34 +368,116 @@ void FitFileDialog(QFileDialog& dialog) {
 
 }  // namespace
 
+QString ChooserRefusal(const QString& path, bool folder) {
+    const PathText text = PathTextOf(path);
+    return text.Ok() ? QString() : UnnamedPathText(text, folder ? QStringLiteral("folder") : QStringLiteral("file"));
+}
+
+QString UnnamableEntriesNote(const QString& folder) {
+    const PathText text = PathTextOf(folder);
+    if (!text.Ok()) return {};
+    QStringList shown;
+    for (const QByteArray& name : UnnamableNamesIn(QFile::encodeName(text.name))) shown << ShownName(name);
+    if (shown.isEmpty()) return {};
+    shown.sort();
+    return "Not shown here, and not to be chosen, because their names are not UTF-8 text or hold U+FFFD: " +
+           shown.join(QStringLiteral(", ")) +
+           ".  To open one, rename it, or reach it through a link whose name is UTF-8 text.";
+}
+
+namespace {
+
+// Qt's own chooser shows names by decoding them: a name that is not UTF-8 text shows with U+FFFD
+// in it, as its lookalike would, and leads to whatever has the lookalike's name. So a folder whose
+// name cannot be used is not entered (the chooser goes back, saying why under its list), a path
+// that cannot be used is not given, and the names of the folder shown that cannot be shown as
+// they are, are named under the list with their bytes, and how to reach them. (The desktop's own
+// chooser is left as it is: Interface refuses what it gives.)
+class PathChooser : public QFileDialog {
+public:
+    PathChooser(QObject* owner, const QString& title, const QString& start)
+        : QFileDialog(qobject_cast<QWidget*>(owner) ? qobject_cast<QWidget*>(owner) : QApplication::activeWindow(),
+                      title, start) {
+        auto* grid = qobject_cast<QGridLayout*>(layout());
+        if (!grid || !findChild<QTreeView*>(QStringLiteral("treeView"))) return;
+        note_ = new QLabel(this);
+        note_->setObjectName(QStringLiteral("LAB_ChooserNote"));
+        note_->setWordWrap(true);
+        note_->setTextFormat(Qt::PlainText);
+        note_->hide();
+        grid->addWidget(note_, grid->rowCount(), 0, 1, grid->columnCount());
+        shown_ = directory().absolutePath();
+        connect(this, &QFileDialog::directoryEntered, this, [this](const QString& folder) { Entered(folder); });
+        Entered(shown_);
+    }
+
+    void accept() override {
+        if (note_) {
+            for (const QString& path : selectedFiles()) {
+                const QString refusal = ChooserRefusal(path, fileMode() == QFileDialog::Directory);
+                if (refusal.isEmpty()) continue;
+                Say(refusal, true);
+                return;
+            }
+        }
+        QFileDialog::accept();
+    }
+
+    // The paths chosen: the one place a chooser's answer is read (Interface judges it again).
+    QStringList Chosen() const { return selectedFiles(); }
+
+private:
+    void Entered(const QString& folder) {
+        if (goingBack_) return;
+        if (const QString refusal = ChooserRefusal(folder, true); !refusal.isEmpty()) {
+            goingBack_ = true;
+            setDirectory(shown_);
+            goingBack_ = false;
+            Say(refusal, true);
+            return;
+        }
+        shown_ = folder;
+        Say(UnnamableEntriesNote(folder), false);
+    }
+
+    void Say(const QString& text, bool refused) {
+        note_->setText(text);
+        note_->setVisible(!text.isEmpty());
+        if (refused) QApplication::beep();
+    }
+
+    QLabel* note_ = nullptr;
+    QString shown_;
+    bool goingBack_ = false;
+};
+
+}  // namespace
+
 QString QtUserInterface::OpenFileDialog(QObject* owner, const QList<FileFilter>& filters, const QString& title,
                                         const QString& initialFolder) {
-    QFileDialog dialog(qobject_cast<QWidget*>(owner) ? qobject_cast<QWidget*>(owner) : QApplication::activeWindow(),
-                       title, initialFolder);
+    PathChooser dialog(owner, title, initialFolder);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters(QtFilterList(filters));
     FitFileDialog(dialog);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-    return dialog.selectedFiles().constFirst();
+    if (dialog.exec() != QDialog::Accepted || dialog.Chosen().isEmpty()) return {};
+    return dialog.Chosen().constFirst();
 }
 
 QStringList QtUserInterface::OpenFilesDialog(QObject* owner, const QList<FileFilter>& filters, const QString& title,
                                              const QString& initialFolder) {
-    QFileDialog dialog(qobject_cast<QWidget*>(owner) ? qobject_cast<QWidget*>(owner) : QApplication::activeWindow(),
-                       title, initialFolder);
+    PathChooser dialog(owner, title, initialFolder);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFiles);
     dialog.setNameFilters(QtFilterList(filters));
     FitFileDialog(dialog);
     if (dialog.exec() != QDialog::Accepted) return {};
-    return dialog.selectedFiles();
+    return dialog.Chosen();
 }
 
 QString QtUserInterface::SaveFileDialog(QObject* owner, const QList<FileFilter>& filters, const QString& title,
                                         const QString& initialFolder, bool overwritePrompt) {
-    QFileDialog dialog(qobject_cast<QWidget*>(owner) ? qobject_cast<QWidget*>(owner) : QApplication::activeWindow(),
-                       title, initialFolder);
+    PathChooser dialog(owner, title, initialFolder);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters(QtFilterList(filters));
@@ -392,18 +489,17 @@ QString QtUserInterface::SaveFileDialog(QObject* owner, const QList<FileFilter>&
             dialog.setDefaultSuffix(pattern.mid(2));
     }
     FitFileDialog(dialog);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-    return dialog.selectedFiles().constFirst();
+    if (dialog.exec() != QDialog::Accepted || dialog.Chosen().isEmpty()) return {};
+    return dialog.Chosen().constFirst();
 }
 
 QString QtUserInterface::FolderDialog(QObject* owner, const QString& title, const QString& startFolder) {
-    auto* parent = qobject_cast<QWidget*>(owner);
-    QFileDialog dialog(parent ? parent : QApplication::activeWindow(), title, startFolder);
+    PathChooser dialog(owner, title, startFolder);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly, true);
     FitFileDialog(dialog);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-    return dialog.selectedFiles().constFirst();
+    if (dialog.exec() != QDialog::Accepted || dialog.Chosen().isEmpty()) return {};
+    return dialog.Chosen().constFirst();
 }
 
 bool QtUserInterface::ColorDialog(QObject* owner, QColor& colour) {

@@ -72,6 +72,10 @@ public:
     std::function<void(const QString& key)> warningHook;
 
 private:
+    // KV_EXIT_AFTER_START_MS is set (the smoke tests): every message box is written to the
+    // standard output as the program's name, ": box " and its text (line ends as "\n"), and
+    // answered as a box closed with Escape is, without being shown.
+    bool smokeTest_ = false;
     int pointer_ = PointerDefault;
     // What the interface does later (a message put off until a drop is over) goes with it.
     std::unique_ptr<QObject> later_ = std::make_unique<QObject>();
@@ -98,6 +102,14 @@ QStringList QtFilterList(const QList<FileFilter>& filters);
 // The size the file and folder choosers open at beside owner (nullptr: the primary screen): wide
 // enough for long names and the file details, within the screen.
 QSize ChooserSize(const QWidget* owner);
+
+// What the file and folder choosers say under their list when the user enters a folder, or
+// chooses a path, whose name cannot be used (UnnamedPathText); "" when it can.
+QString ChooserRefusal(const QString& path, bool folder);
+// What they say under the list of a folder shown that holds names they cannot show as they are
+// (not UTF-8 text, or holding U+FFFD): those names with their bytes shown, and how to reach them;
+// "" when there are none.
+QString UnnamableEntriesNote(const QString& folder);
 
 // Selects a text box's contents without its trailing blanks and gives it the focus.
 void SelectAllText(QLineEdit* box);

@@ -27,14 +27,17 @@
 
 #include "core/Cp1252.h"
 #include "core/Interface.h"
+#include "core/PathRefusals.h"
 #include "core/ui/Cp1252Validator.h"
 #include "core/ui/SelectOnFocus.h"
+#include "platform/PathText.h"
 
 namespace kv {
 
 namespace {
 
 constexpr const char* kVoiceName = "kvBoxVoice";
+constexpr const char* kPathProperty = "kvHoldsPath";
 
 // While a drop is handled, what a box says waits until the drop has ended: a message shown in the
 // middle of it would keep the drag under way (the program it came from waits for the drop's end,
@@ -138,7 +141,9 @@ QString SelectedText(const QWidget* box) {
 // without the one line break at its end that a copied spreadsheet cell, or a line copied from a
 // terminal or an editor, ends with. A line break alone is no such line: it is refused as any other.
 QString AsPasted(const QWidget* box, const QString& given) {
-    const QString text = Composed(given);
+    // A path is taken as it is: composed, a name written with a letter and its accent apart would
+    // name another file.
+    const QString text = HoldsPath(box) ? given : Composed(given);
     if (MultiLine(box)) return text;
     const qsizetype end = text.endsWith(QLatin1String("\r\n")) ? 2 : text.endsWith(QLatin1Char('\n')) ? 1 : 0;
     return end == 0 || end == text.size() ? text : text.chopped(end);
@@ -209,6 +214,8 @@ QString OutOfRange(QWidget* box, const QString& given, const QString& text, cons
 QString RefusalFor(QWidget* box, const QString& given, const QString& text, const QString& replaced,
                    const std::optional<QPoint>& at = {}) {
     if (!RefusedInBox(text, MultiLine(box)).isEmpty()) return RefusalOf(box, given);
+    if (HoldsPath(box))
+        if (const PathText path = PathTextOf(text); !path.Ok()) return UnnamedPathText(path);
     if (QString noRoom = NoRoomFor(box, text, replaced); !noRoom.isEmpty()) return noRoom;
     return OutOfRange(box, given, text, at);
 }
@@ -459,6 +466,14 @@ std::optional<QString> ClipboardText(QClipboard::Mode mode) {
     QString text = data->text();
     if (text.isEmpty()) return std::nullopt;
     return text;
+}
+
+void MarkPathBox(QWidget* box) {
+    if (box) box->setProperty(kPathProperty, true);
+}
+
+bool HoldsPath(const QWidget* box) {
+    return box && box->property(kPathProperty).toBool();
 }
 
 void GuardEveryTextBox() {

@@ -56,6 +56,13 @@ void SayForBox(QWidget* box, const QString& text);
 // Whether a drop on a text box is being handled: what is said meanwhile must wait until it is over.
 bool DropUnderWay();
 
+// Marks a box as one for a file's or a folder's path (a PathBox is one): what is pasted or dropped
+// into it is taken as it is, never composed (a name written with a letter and its accent apart
+// names another file than its composed form), and text holding U+FFFD, the mark of a name's bytes
+// that decoding lost, is refused aloud, naming it.
+void MarkPathBox(QWidget* box);
+bool HoldsPath(const QWidget* box);
+
 // The most characters a box for a file's or a folder's path takes where no field of a file limits
 // it: the longest path the system opens.
 inline constexpr int kPathBoxChars = PATH_MAX - 1;

@@ -1,5 +1,6 @@
 #include "output/ui/frmText.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -18,6 +19,7 @@
 #include "core/ui/HelpKey.h"
 #include "core/ui/SelectOnFocus.h"
 #include "core/ui/TextBoxes.h"
+#include "platform/PathNames.h"
 
 namespace kv {
 
@@ -74,6 +76,7 @@ frmText::frmText(AppContext& ctx, QChar kind, QWidget* parent) : QDialog(parent)
     RB_Use_File->setObjectName("RB_Use_File");
     txtTextFile = new QLineEdit(this);
     txtTextFile->setObjectName("txtTextFile");
+    MarkPathBox(txtTextFile);
     RestrictToField(txtTextFile, 250, ctx.iface);
     SelectTextOnFocus(txtText);
     SelectTextOnFocus(txtTextFile);
@@ -155,8 +158,9 @@ void frmText::FileNameChanged() {
         return;
     }
     const QFileInfo info(name);
-    const QString canonical = info.canonicalFilePath();
-    lblResolvedPath->setText("File: " + (canonical.isEmpty() ? info.absoluteFilePath() + " (not found)" : canonical));
+    // The real path as the file system holds it: a name that is not UTF-8 text shows its bytes.
+    const std::optional<QByteArray> real = RealPathOf(QFile::encodeName(info.absoluteFilePath()));
+    lblResolvedPath->setText("File: " + (real ? ShownName(*real) : info.absoluteFilePath() + " (not found)"));
 }
 
 void frmText::FindFile() {

@@ -276,6 +276,7 @@ QWidget* PickWiz::BuildSave() {
     TXT_SaveFile = new QLineEdit(w);
     GiveBoxVoice(TXT_SaveFile, ctx_.iface);
     TXT_SaveFile->setObjectName("TXT_SaveFile");
+    MarkPathBox(TXT_SaveFile);
     SelectTextOnFocus(TXT_SaveFile);
     auto* browse = new QPushButton("...", w);
     browse->setObjectName("BUT_SaveFileBrowse");

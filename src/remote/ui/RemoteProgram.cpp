@@ -45,6 +45,10 @@ void RemoteProgram::Place(QDialog* dialog) {
 }
 
 void RemoteProgram::Start(const QString& commandLine) {
+    StartFrom(ProgramStart{PathTextOf(commandLine), CurrentFolderName()});
+}
+
+void RemoteProgram::StartFrom(const ProgramStart& start) {
     Interface& iface = ctx_.iface;
     iface.SetMousePointer(PointerHourglass);
     // Every report runs without the selection window, as a web page; nothing runs in a working window.
@@ -71,7 +75,8 @@ void RemoteProgram::Start(const QString& commandLine) {
     if (screen.isEmpty() && QGuiApplication::primaryScreen()) screen = QGuiApplication::primaryScreen()->size();
     main_->move((screen.width() - main_->width()) / 2, (screen.height() - main_->height()) / 2);
 
-    const StartupPlan plan = PlanStartup(options_.executableFolder, commandLine, options_.unnamableFolder);
+    const StartupPlan plan =
+        PlanStartup(options_.executableFolder, start.commandLine, options_.unnamableFolder, start.currentFolder);
     state_.ProgramFolder = plan.programFolder;
     state_.PoolPath = plan.poolPath;
     if (plan.refused) iface.ShowStartupError(RefusedArgumentText());

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "core/AppContext.h"
+#include "platform/ProgramFolder.h"
 #include "remote/RemoteCommands.h"
 #include "remote/RemoteReports.h"
 #include "remote/RemoteState.h"
@@ -39,7 +40,10 @@ public:
     ~RemoteProgram();
 
     // The start-up sequence: finds and loads the pool copy and shows the main window. A
-    // failure is reported and the window opens with "NO POOL LOADED".
+    // failure is reported and the window opens with "NO POOL LOADED". A command line whose name
+    // cannot be used is refused, naming it; a relative one counts from the start's current folder.
+    void StartFrom(const ProgramStart& start);
+    // The same with a command line given as text, from the current folder.
     void Start(const QString& commandLine);
 
     // For the smoke tests only: KV_EXIT_AFTER_START_MS=n prints "kvremote: " and the pool title

@@ -21,6 +21,7 @@
 #include <tuple>
 #include <utility>
 
+#include "core/ui/TextBoxes.h"
 #include "reportoptions/FieldGrids.h"
 #include "reportoptions/ReportsTab.h"
 #include "reportoptions/StyleElements.h"
@@ -248,8 +249,11 @@ QWidget* FooterPage() {
 QGroupBox* PathFrame(const QString& title, const char* box, const char* button, QWidget* parent) {
     auto* frame = new QGroupBox(title, parent);
     auto* h = new QHBoxLayout(frame);
-    h->addWidget(Box(box, 0, frame));
+    QLineEdit* path = Box(box, 0, frame);
+    h->addWidget(path);
     if (button) {
+        // A box with its chooser holds a folder's or a file's path.
+        MarkPathBox(path);
         auto* browse = new QPushButton("...", frame);
         browse->setObjectName(button);
         browse->setFixedWidth(32);

@@ -307,6 +307,7 @@ QWidget* Wizard::BuildPage6() {
     saveFrame_->setObjectName("SaveMiniPoolFrame");
     auto* row = new QHBoxLayout(saveFrame_);
     miniPoolFile_ = MakeBox(saveFrame_, "TXT_MiniPoolFile", kPathBoxChars, ctx_.iface);
+    MarkPathBox(miniPoolFile_);
     miniPoolFile_->setMinimumWidth(miniPoolFile_->fontMetrics().horizontalAdvance(QString(40, 'x')));
     auto* choose = new QPushButton("...", saveFrame_);
     choose->setObjectName("CB_MiniPoolIO");

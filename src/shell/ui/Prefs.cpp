@@ -175,6 +175,7 @@ QWidget* Prefs::BuildDisplay() {
     BUT_GridColor->setFixedWidth(40);
     BUT_GridColor->setToolTip("Choose the background colour");
     TXT_BackgroundImage = MakeBox(background, "TXT_BackgroundImage", kPathBoxChars, ctx_.iface);
+    MarkPathBox(TXT_BackgroundImage);
     BUT_BrowseForImage = NamedPushButton(background, "BUT_BrowseForImage", "...");
     BUT_BrowseForImage->setToolTip("Browse for the background image");
     auto* colourRow = new QHBoxLayout;
@@ -274,6 +275,7 @@ QWidget* Prefs::BuildTools() {
     RB_DefaultBrowser = MakeRadio(reports, "RB_DefaultBrowser", "Use Def&ault HTML Browser");
     RB_CustomBrowser = MakeRadio(reports, "RB_CustomBrowser", "Use C&ustom HTML Browser");
     TXT_Browser = MakeBox(reports, "TXT_Browser", kPathBoxChars, ctx_.iface);
+    MarkPathBox(TXT_Browser);
     BUT_WebBrowse = NamedPushButton(reports, "BUT_WebBrowse", "Browse...");
     C_DisplayPrintit = MakeCheck(reports, "C_DisplayPrintit", "Display &Report Selection");
     CB_ReportDefault =
@@ -298,6 +300,7 @@ QWidget* Prefs::BuildTools() {
     RB_DefaultTextEditor = MakeRadio(editor, "RB_DefaultTextEditor", "Use Default Te&xt Editor");
     RB_CustomTextEditor = MakeRadio(editor, "RB_CustomTextEditor", "Use Custom Text Ed&itor");
     TXT_TextEditor = MakeBox(editor, "TXT_TextEditor", kPathBoxChars, ctx_.iface);
+    MarkPathBox(TXT_TextEditor);
     BUT_TextEditorBrowse = NamedPushButton(editor, "BUT_TextEditorBrowse", "Browse...");
     auto* editorRow = new QHBoxLayout;
     editorRow->addWidget(new QLabel("Custom:", editor));

@@ -27,6 +27,7 @@
 #include "bracketreports/PickSheetReport.h"
 #include "core/EntryPage.h"
 #include "core/FileErrors.h"
+#include "core/PathRefusals.h"
 #include "core/ui/QtUserInterface.h"
 #include "core/ui/TextBoxes.h"
 #include "output/PageSetupPreferences.h"
@@ -152,11 +153,16 @@ void Program::InstallWindows(QtUserInterface& qtUi) {
 }
 
 bool Program::Main(const QString& commandLine) {
+    return Main(ProgramStart{PathTextOf(commandLine), CurrentFolderName()});
+}
+
+bool Program::Main(const ProgramStart& start) {
     ctx_.iface.SetMousePointer(PointerHourglass);
     ctx_.iface.WorkingWindowOpen = 0;
-    CommandLineFile = commandLine;
+    CommandLineFile = start.commandLine.name;
     // A relative name on the command line is the user's, from where the program was started.
-    startFolder_ = QDir::currentPath();
+    startFolder_ = start.currentFolder;
+    if (!start.commandLine.Ok()) ctx_.iface.ShowStartupError(UnnamedPathText(start.commandLine));
     if (IsRemotePicksCommandLine(CommandLineFile)) {
         ctx_.iface.ShowStartupError(RemotePicksRefusedText());
         CommandLineFile.clear();
@@ -619,6 +625,8 @@ void Program::LoadMainWindow() {
     else if (commands_.StartFileStatus == "X") ctx_.iface.ShowMessage(commands_.StartFileName + " is not valid.");
     else if (commands_.StartFileStatus == "K")
         ctx_.iface.ShowMessage(NotAFileText(commands_.StartFileName, commands_.StartFileKind));
+    else if (commands_.StartFileStatus == "U")
+        ctx_.iface.ShowMessage(commands_.StartFileRefusal);
     ctx_.iface.SetMousePointer(PointerHourglass);
     StartMode = "A";
 

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "core/AppContext.h"
+#include "platform/ProgramFolder.h"
 #include "platform/SettingsStore.h"
 #include "scoring/ScoringContext.h"
 #include "shell/PoolCommands.h"
@@ -61,7 +62,11 @@ public:
     // variables nothing happens.
     void InstallTestExit();
 
-    // Returns false when the program must end at once (the templates file is missing).
+    // Returns false when the program must end at once (the templates file is missing). A command
+    // line whose name cannot be used is refused aloud, naming it, and start-up goes on without it;
+    // a relative one counts from the start's current folder.
+    bool Main(const ProgramStart& start);
+    // The same with a command line given as text, from the current folder.
     bool Main(const QString& commandLine);
     void InitializeProgram();
 

@@ -15,6 +15,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "core/Interface.h"
 #include "core/UserInterface.h"
 #include "core/ui/Cp1252Validator.h"
 #include "core/ui/SelectOnFocus.h"
@@ -92,6 +93,7 @@ frmWizard::frmWizard(UserInterface& ui, const Options& options, QWidget* parent)
     txtInput = TextBox(fraStep[1], "txtInput");
     // A path of any length the system opens: one cut to fit would name another file.
     txtInput->setMaxLength(kPathBoxChars);
+    MarkPathBox(txtInput);
     cmdInput = Button(fraStep[1], "cmdInput", "Bro&wse...");
     {
         auto* row = new QHBoxLayout;
@@ -151,6 +153,7 @@ frmWizard::frmWizard(UserInterface& ui, const Options& options, QWidget* parent)
     // Step 5: the output file.
     txtOutput = TextBox(fraStep[5], "txtOutput");
     txtOutput->setMaxLength(kPathBoxChars);
+    MarkPathBox(txtOutput);
     GiveBoxVoice(txtOutput, say);
     cmdOutput = Button(fraStep[5], "cmdOutput", "Bro&wse...");
     {
@@ -209,7 +212,10 @@ frmWizard::~frmWizard() = default;
 
 void frmWizard::InitWizard(const Options& options) {
     // Taken whole, or refused aloud: the box is left empty then.
-    PutPathInBox(txtInput, CommandLineInput(options.commandLine, options.startFolder));
+    if (!options.refusedCommandLine.isEmpty())
+        boxes_.ShowWizardMessage(options.refusedCommandLine);
+    else
+        PutPathInBox(txtInput, CommandLineInput(options.commandLine, options.startFolder));
     txtOutput->clear();
     state_.DocumentsFolder = options.documentsFolder;
     state_.ProgramFolder = options.programFolder;
@@ -340,11 +346,17 @@ void frmWizard::Finish() {
 
 void frmWizard::Browse(bool input) {
     const QString folder = state_.StartFolder();
-    const QString chosen = input ? ui_.OpenFileDialog(this, PoolFilters(), "Input File", folder)
-                                 : ui_.SaveFileDialog(this, PoolFilters(), "Output File", folder, false);
+    QString refusal;
+    const std::optional<QString> chosen =
+        UsableChoice(input ? ui_.OpenFileDialog(this, PoolFilters(), "Input File", folder)
+                           : ui_.SaveFileDialog(this, PoolFilters(), "Output File", folder, false),
+                     false, &refusal);
     boxes_.SetWizardPointer(PointerHourglass);
-    if (!chosen.isEmpty()) {
-        QString path = chosen;
+    // A path whose name cannot be used is refused aloud, and the box keeps what it held.
+    if (!chosen) {
+        boxes_.ShowWizardMessage(refusal);
+    } else if (!chosen->isEmpty()) {
+        QString path = *chosen;
         // A name typed without an extension in the save chooser gets the pool files' one.
         if (!input && QFileInfo(path).suffix().isEmpty()) path += ".kv";
         PutPathInBox(input ? txtInput : txtOutput, path);

@@ -33,6 +33,9 @@ public:
     struct Options {
         // The program's command line after its name, as one text.
         QString commandLine;
+        // What is said, instead of filling the input box, of a command line whose name cannot be
+        // used (UnnamedPathText); "" when it can.
+        QString refusedCommandLine;
         // The folder the program was started in: a relative path on the command line counts from it.
         QString startFolder;
         // Where a typed relative input path and the choosers start when there is no input yet.

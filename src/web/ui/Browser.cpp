@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -15,8 +16,12 @@
 
 #include "core/AppContext.h"
 #include "core/Cp1252.h"
+#include "core/PathRefusals.h"
 #include "core/ui/Cp1252Validator.h"
 #include "core/ui/QtUserInterface.h"
+#include "core/ui/TextBoxes.h"
+#include "platform/PathNames.h"
+#include "platform/PathText.h"
 #include "web/Deployment.h"
 
 namespace kv {
@@ -35,6 +40,7 @@ std::optional<QString> NetworkFolderFromTyped(const QString& typed, QString* mes
     };
     if (text.isEmpty()) return refuse("Please enter the folder where you would like to install the files.");
     if (!QDir::isAbsolutePath(text)) return refuse("Please enter the full path of the folder, starting with /.");
+    if (const PathText path = PathTextOf(text); !path.Ok()) return refuse(UnnamedPathText(path, "folder"));
     const QString folder = FolderWithSeparator(QDir::cleanPath(text));
     if (!FitsCp1252(folder)) return refuse(Cp1252RefusalMessage(folder));
     if (folder.size() > kNetworkFolderWidth)
@@ -56,6 +62,7 @@ Browser::Browser(AppContext& ctx, const QString& startFolder, QWidget* parent, c
     note->setWordWrap(true);
     PathName = new QLineEdit(frame);
     PathName->setObjectName("PathName");
+    MarkPathBox(PathName);
     // The folder goes into the pool: one it cannot store is refused as it is typed, and when Ok
     // is pressed on one reached through the list.
     RestrictToField(PathName, kNetworkFolderWidth, ctx.iface, {.refuseProgramText = false});
@@ -137,8 +144,15 @@ void Browser::FillPaths() {
     const QStringList subfolders =
         QDir(folder_).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
     for (const QString& name : subfolders) {
+        // Listed by decoding: a name that is not UTF-8 text reads as its lookalike would.
+        if (!PathTextOf(name).Ok()) continue;
         auto* item = new QListWidgetItem(QString(depth * 2, ' ') + name, Paths);
         item->setData(kFolderRole, QDir(folder_).filePath(name));
+    }
+    // Those names are shown with their bytes and cannot be opened: no name reaches them.
+    for (const QByteArray& name : UnnamableNamesIn(QFile::encodeName(folder_))) {
+        auto* item = new QListWidgetItem(QString(depth * 2, ' ') + ShownName(name) + " (not UTF-8 text)", Paths);
+        item->setFlags(Qt::NoItemFlags);
     }
 }
 
