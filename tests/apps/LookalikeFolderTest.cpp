@@ -20,12 +20,15 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTest>
 #include <QTimer>
+#include <QTreeView>
 #include <functional>
 #include <vector>
 
@@ -456,6 +459,51 @@ TEST_F(LookalikeFolderTest, TheQtChooserNamesWhatItCannotShowAndDoesNotEnterIt) 
     EXPECT_EQ(note, UnnamableEntriesNote(Decoded(team)));
     EXPECT_EQ(refusal, ReplacedBytes(Shown(twin), "folder"));
     EXPECT_EQ(stayed, Decoded(team));
+    ExpectFilesUnchanged();
+}
+
+// The chooser as the user drives it: a folder typed into its name box and entered with Return is
+// judged as one opened from the list (its note given, and the folder it stays in when the next is
+// refused), and its list holds no name it could only show decoded: neither the real folder, whose
+// name would show as its lookalike's, nor the lookalike.
+TEST_F(LookalikeFolderTest, TheQtChoosersListHoldsNoDecodedNameWhereverItWasOpened) {
+    QtUserInterface ui;
+    QString note, refusal, stayed;
+    QStringList listed;
+    bool loaded = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        const auto* label = dialog->findChild<QLabel*>("LAB_ChooserNote");
+        auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+        auto* files = dialog->findChild<QTreeView*>("treeView");
+        auto* model = dialog->findChild<QFileSystemModel*>();
+        if (label && name && files && model) {
+            // The user types the team folder and presses Return.
+            name->setText(Decoded(team));
+            QTest::keyClick(name, Qt::Key_Return);
+            note = label->text();
+            const QModelIndex teamIndex = model->index(Decoded(team));
+            loaded = QTest::qWaitFor([&] { return model->rowCount(teamIndex) >= 2; }, 60000);
+            for (int row = 0; row < files->model()->rowCount(files->rootIndex()); ++row)
+                listed << files->model()->index(row, 0, files->rootIndex()).data().toString();
+            // Then the lookalike, typed whole: refused, and the chooser stays in the team folder.
+            name->setText(Decoded(twin));
+            QTest::keyClick(name, Qt::Key_Return);
+            refusal = label->text();
+            stayed = dialog->directory().absolutePath();
+        }
+        dialog->reject();
+    });
+    const std::unique_ptr<FolderWatch> watch = WatchTwin();
+    EXPECT_EQ(ui.OpenFileDialog(nullptr, {{"Pool Files", "*.kv"}}, "File Open", Decoded(base)), QString());
+    EXPECT_EQ(note, UnnamableEntriesNote(Decoded(team)));
+    ASSERT_TRUE(loaded);
+    listed.sort();
+    EXPECT_EQ(listed, QStringList{"offlink"});
+    EXPECT_EQ(refusal, ReplacedBytes(Shown(twin), "folder"));
+    EXPECT_EQ(stayed, Decoded(team));
+    EXPECT_EQ(watch->Seen(), QStringList());
     ExpectFilesUnchanged();
 }
 

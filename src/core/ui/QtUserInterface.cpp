@@ -5,6 +5,8 @@
 #include <QDialog>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
 #include <QFontDialog>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -20,6 +22,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
+#include <QSortFilterProxyModel>
 #include <QStandardPaths>
 #include <QTextBrowser>
 #include <QTextCursor>
@@ -387,12 +390,26 @@ QString UnnamableEntriesNote(const QString& folder) {
 
 namespace {
 
+// The names of a chooser's list that Qt could show only decoded: a name that is not UTF-8 text
+// shows with U+FFFD in it, as its lookalike's does, under one name that leads to the lookalike.
+// Neither is listed; the note under the list names them by their bytes.
+class UsableNamesOnly : public QSortFilterProxyModel {
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex& parent) const override {
+        const QModelIndex index = sourceModel()->index(row, 0, parent);
+        return !index.data(QFileSystemModel::FileNameRole).toString().contains(QChar(0xFFFD));
+    }
+};
+
 // Qt's own chooser shows names by decoding them: a name that is not UTF-8 text shows with U+FFFD
-// in it, as its lookalike would, and leads to whatever has the lookalike's name. So a folder whose
-// name cannot be used is not entered (the chooser goes back, saying why under its list), a path
-// that cannot be used is not given, and the names of the folder shown that cannot be shown as
-// they are, are named under the list with their bytes, and how to reach them. (The desktop's own
-// chooser is left as it is: Interface refuses what it gives.)
+// in it, as its lookalike would, and leads to whatever has the lookalike's name. So such names are
+// not listed, a folder whose name cannot be used is not entered (the chooser goes back, saying why
+// under its list), a path that cannot be used is not given, and the names of the folder shown
+// that cannot be shown as they are, are named under the list with their bytes, and how to reach
+// them. (The desktop's own chooser is left as it is: Interface refuses what it gives.)
 class PathChooser : public QFileDialog {
 public:
     PathChooser(QObject* owner, const QString& title, const QString& start)
@@ -406,21 +423,25 @@ public:
         note_->setTextFormat(Qt::PlainText);
         note_->hide();
         grid->addWidget(note_, grid->rowCount(), 0, 1, grid->columnCount());
+        setProxyModel(new UsableNamesOnly(this));
         shown_ = directory().absolutePath();
         connect(this, &QFileDialog::directoryEntered, this, [this](const QString& folder) { Entered(folder); });
         Entered(shown_);
     }
 
     void accept() override {
-        if (note_) {
-            for (const QString& path : selectedFiles()) {
-                const QString refusal = ChooserRefusal(path, fileMode() == QFileDialog::Directory);
-                if (refusal.isEmpty()) continue;
-                Say(refusal, true);
-                return;
-            }
+        if (!note_) return QFileDialog::accept();
+        for (const QString& path : selectedFiles()) {
+            const QString refusal =
+                ChooserRefusal(path, fileMode() == QFileDialog::Directory || QFileInfo(path).isDir());
+            if (refusal.isEmpty()) continue;
+            Say(refusal, true);
+            return;
         }
         QFileDialog::accept();
+        // A folder typed into the name box is entered here, without directoryEntered: it is
+        // judged as one opened from the list.
+        if (isVisible() && directory().absolutePath() != shown_) Entered(directory().absolutePath());
     }
 
     // The paths chosen: the one place a chooser's answer is read (Interface judges it again).
