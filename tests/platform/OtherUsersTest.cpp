@@ -33,7 +33,7 @@ bool ReplaceByRename(const char* path, const char* text) {
 }
 
 TEST(OtherUsersTest, AChildKeepsTheTestsAccountListsWhenTheMachinesAreReplaced) {
-    if (::geteuid() != 0) GTEST_SKIP() << "Not run: mount namespaces of the test's own need the superuser";
+    if (::geteuid() != 0) KV_SKIP_SECURITY_CASE() << "mount namespaces of the test's own need the superuser";
     test::TempFolder folder;
     test::Chmod(folder.Path(), 0755);
     const std::optional<test::AccountLists> lists =

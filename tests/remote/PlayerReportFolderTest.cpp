@@ -74,7 +74,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         const QString why = kv::test::CannotPlayOtherUsers(dir.path());
-        if (!why.isEmpty()) GTEST_SKIP() << "Not run: " << why.toStdString();
+        if (!why.isEmpty()) KV_SKIP_SECURITY_CASE() << why.toStdString();
         Chmod(dir.path(), 0755);
         // The players run a copy of the actor.
         actor = CopyForOtherUsers(QStringLiteral(KV_REPORT_ACTOR), dir.path());
@@ -543,7 +543,7 @@ TEST_F(PlayerReportFolderTest, TheChooserStartsInTheDocumentsFolder) {
 // player's own, whatever names it has elsewhere (only the player writes there); what the chooser
 // answers must be such a file in that folder.
 TEST(PlayersPickSheetTest, OnlyThePlayersOwnPagesAreOpened) {
-    if (::geteuid() != 0) GTEST_SKIP() << "giving a page to another user needs the superuser";
+    if (::geteuid() != 0) KV_SKIP_SECURITY_CASE() << "giving a page to another user needs the superuser";
     constexpr uid_t kOther = 61305;
     const struct {
         const char* name;

@@ -74,7 +74,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         const QString why = test::CannotPlayOtherUsers(dir.path());
-        if (!why.isEmpty()) GTEST_SKIP() << "Not run: " << why.toStdString();
+        if (!why.isEmpty()) KV_SKIP_SECURITY_CASE() << why.toStdString();
         Chmod(dir.path(), 0755);
         // The organiser's own folder with the pool and two other files of theirs.
         home = dir.path() + "/organiser";
@@ -1101,7 +1101,7 @@ TEST_F(DeployedProgramTest, AProgramCopyTakesNoDataAPlayerPutsBesideIt) {
     // Refused the planted data, a copy of a program built here falls back on the source tree's,
     // which the test's users can reach only when no folder above the tree keeps them out.
     if (Shell(Player(kBob), "test -r '" KV_SOURCE_DATA_DIR "/TEMPLATE.DAT'") != 0)
-        GTEST_SKIP() << "other users cannot read " KV_SOURCE_DATA_DIR " (a private folder above the source tree)";
+        KV_SKIP_SECURITY_CASE() << "other users cannot read " KV_SOURCE_DATA_DIR " (a private folder above the source tree)";
     ASSERT_EQ(::chown(QFile::encodeName(dir.path() + "/srv").constData(), kOrganiser, kPlayers), 0);
     Chmod(dir.path() + "/srv", 03775);
     MakeNetworkFolder(false);
@@ -1185,7 +1185,7 @@ TEST_F(SharedFolderTest, APlayersMessageIsNotTakenForTheOrganisers) {
 // by hand, as if it had changed after the deployment.
 TEST_F(SharedFolderTest, BothProgramsJudgeThePathToAPoolByOneRule) {
     if (::system("command -v setfacl >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "Not run: setfacl is not installed (package acl, in scripts/install-deps)";
+        KV_SKIP_SECURITY_CASE() << "setfacl is not installed (package acl: make test-deps installs it)";
     const auto place = [&](const QString& name, uid_t owner, gid_t group, mode_t mode) {
         const QString folder = dir.path() + "/" + name;
         EXPECT_TRUE(QDir().mkpath(folder));
