@@ -347,7 +347,7 @@ TEST_F(BracketReportTest, RowsOfOneRoundAreEquallyHighInTheBrowser) {
     const QString script = QFileInfo(QStringLiteral(KV_ENTRY_BROWSER_SCRIPT)).dir().filePath("grid_rows.js");
     QProcess driver;
     driver.start(node, {script, chromium, folder.Path("pages.json"), folder.Path("profile")});
-    ASSERT_TRUE(driver.waitForFinished(60000)) << "the browser run did not end";
+    ASSERT_TRUE(driver.waitForFinished(test::kPatienceMs)) << "the browser run did not end";
     const QByteArray out = driver.readAllStandardOutput();
     const QJsonObject report = QJsonDocument::fromJson(out).object();
     ASSERT_FALSE(report.contains("error")) << report["error"].toString().toStdString();

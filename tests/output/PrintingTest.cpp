@@ -152,7 +152,7 @@ TEST_F(PrintingTest, EveryPrintThatDoesNotReachThePrintSystemSaysWhyAndASuccessN
         listing.paper.PrintPaperReport();
         if (c.later) {
             EXPECT_EQ(ui.Boxes().size(), boxes) << c.name;
-            QTRY_COMPARE_WITH_TIMEOUT(ui.Boxes().size(), boxes + 1, 30000);
+            QTRY_COMPARE_WITH_TIMEOUT(ui.Boxes().size(), boxes + 1, test::kPatienceMs);
         }
         if (c.box.isEmpty()) {
             EXPECT_EQ(ui.Boxes().size(), boxes) << c.name;
@@ -209,7 +209,7 @@ TEST_F(PrintingTest, APrintIsFollowedByItsOwnJobWhileTheWindowGoesOn) {
         EXPECT_EQ(ui.Boxes().size(), boxes);
         EXPECT_EQ(ctx.printJobs.Following(), 1);
         // The window's events meanwhile; the job's end comes through them.
-        QTRY_COMPARE_WITH_TIMEOUT(ctx.printJobs.Following(), 0, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(ctx.printJobs.Following(), 0, test::kPatienceMs);
         QCoreApplication::processEvents();
         if (c.told) {
             ASSERT_EQ(ui.Boxes().size(), boxes + 1);
@@ -311,7 +311,7 @@ TEST_F(PrintingTest, HowAJobEndedIsToldAsThePrintSystemSaysIt) {
         const qsizetype boxes = ui.Boxes().size();
         ASSERT_EQ(ctx.printJobs.Following(), 1);
         ASSERT_TRUE(c.act(cups));
-        QTRY_COMPARE_WITH_TIMEOUT(ctx.printJobs.Following(), 0, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(ctx.printJobs.Following(), 0, test::kPatienceMs);
         QCoreApplication::processEvents();
         if (c.box.isEmpty()) {
             EXPECT_EQ(ui.Boxes().size(), boxes);

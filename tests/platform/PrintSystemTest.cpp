@@ -231,7 +231,7 @@ TEST(PrintSystemTest, AJobIsFollowedByItsIdToItsEnd) {
     PrintJobs jobs;
     jobs.Follow(printed.job, printed.subscription, printed.destination, tell);
     ASSERT_TRUE(cups.StartPrinter());
-    QTRY_COMPARE_WITH_TIMEOUT(told.size(), 1, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(told.size(), 1, test::kPatienceMs);
     EXPECT_EQ(told.front().outcome, PrintSystem::JobEnd::Outcome::Printed);
     EXPECT_EQ(told.front().failure, "");
     EXPECT_EQ(jobs.Following(), 0);
@@ -257,7 +257,7 @@ TEST(PrintSystemTest, AJobPushedOutOfTheHistoryAfterItPrintedIsToldAsPrinted) {
     std::optional<PrintSystem::JobEnd> told;
     jobs.Follow(first.job, first.subscription, first.destination,
                 [&told](const PrintSystem::JobEnd& end) { told = end; });
-    QTRY_VERIFY_WITH_TIMEOUT(told.has_value(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(told.has_value(), test::kPatienceMs);
     EXPECT_EQ(told->outcome, PrintSystem::JobEnd::Outcome::Printed);
     EXPECT_EQ(told->failure, "");
     EXPECT_EQ(cups.Subscriptions(), 0);

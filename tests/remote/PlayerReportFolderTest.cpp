@@ -147,7 +147,7 @@ protected:
         QProcessEnvironment env = Environment(user.uid);
         if (!temporaryFolder.isEmpty()) env.insert("TMPDIR", temporaryFolder);
         const std::unique_ptr<QProcess> p = StartAsUser(user, actor, args, env, net, lists);
-        EXPECT_TRUE(p->waitForFinished(60000)) << args.join(' ').toStdString();
+        EXPECT_TRUE(p->waitForFinished(kv::test::kPatienceMs)) << args.join(' ').toStdString();
         EXPECT_EQ(p->exitCode(), 0) << args.join(' ').toStdString() << ": " << p->readAllStandardError().toStdString();
         return QString::fromLocal8Bit(p->readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
     }
@@ -158,7 +158,7 @@ protected:
     int Shell(const TestUser& user, const QString& command) {
         const std::unique_ptr<QProcess> p =
             StartAsUser(user, "/bin/sh", {"-c", command}, Environment(user.uid), dir.path(), lists);
-        EXPECT_TRUE(p->waitForFinished(60000)) << command.toStdString();
+        EXPECT_TRUE(p->waitForFinished(kv::test::kPatienceMs)) << command.toStdString();
         return p->exitStatus() == QProcess::NormalExit ? p->exitCode() : -1;
     }
     static QString Quoted(const QString& path) { return "'" + path + "'"; }

@@ -615,7 +615,7 @@ TEST(KvremoteSmokeTest, TheProgramStartsOnADemoFolderAndEnds) {
     env.insert("KV_EXIT_AFTER_START_MS", "100");
     process.setProcessEnvironment(env);
     process.start(KV_KVREMOTE_PATH, {folder.Path("net")});
-    ASSERT_TRUE(process.waitForFinished(30000));
+    ASSERT_TRUE(process.waitForFinished(kv::test::kPatienceMs));
     EXPECT_EQ(process.exitCode(), 0);
     EXPECT_TRUE(process.readAllStandardOutput().contains("kvremote: Office Pool"));
     EXPECT_TRUE(QFileInfo::exists(folder.Path("config/Korvalt/kvremote.ini")));

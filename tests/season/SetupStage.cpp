@@ -152,7 +152,7 @@ void OrganiserSetsUpThePool(Season& season) {
     season.Start({}, true);
     if (::testing::Test::HasFatalFailure()) return;
     // The wizard starts once the start-up is over; its Finish opens the Pairings window.
-    QTRY_COMPARE(season.shown, (QStringList{"Welcome", "Wizard", "Pairings"}));
+    QTRY_COMPARE_WITH_TIMEOUT(season.shown, (QStringList{"Welcome", "Wizard", "Pairings"}), test::kPatienceMs);
     EXPECT_TRUE(season.Ctx().pool.PoolChanged);
     EXPECT_EQ(season.Main().windowTitle(), QString("Korvalt Pro - ") + kSeasonPoolName);
 

@@ -238,7 +238,7 @@ TEST_F(WizardCommandTest, FirstRunWelcomeStartsTheSetupWizardWhichOpensThePairin
     Start({}, true);
     frmMain* w = program->MainWindow();
     // Finish with "Display the pairings window when done" ticked opens the Pairings window.
-    QTRY_COMPARE(shown, (QStringList{"Welcome", "Wizard", "Pairings"}));
+    QTRY_COMPARE_WITH_TIMEOUT(shown, (QStringList{"Welcome", "Wizard", "Pairings"}), test::kPatienceMs);
     EXPECT_EQ(program->Context().settings.DisplayPairings, "Y");
     EXPECT_TRUE(ThePool().PoolChanged);
     EXPECT_EQ(ThePool().Setup.TourneyName.Trimmed(), "Family Pool");

@@ -166,11 +166,11 @@ PrivatePrintSystem::PrivatePrintSystem(const Config& config) {
     // A test that crashes takes its scheduler with it.
     scheduler_.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
     scheduler_.start(cupsd, {"-f", "-c", cupsdConf, "-s", filesConf});
-    if (!scheduler_.waitForStarted(5000)) {
+    if (!scheduler_.waitForStarted(kPatienceMs)) {
         reason_ = "cupsd did not start: " + scheduler_.errorString();
         return;
     }
-    const QDeadlineTimer deadline(15000);
+    const QDeadlineTimer deadline(kPatienceMs);
     while (!Client("lpstat", {"-r"}).contains("scheduler is running")) {
         if (scheduler_.state() != QProcess::Running || deadline.hasExpired()) {
             reason_ = "cupsd did not answer on " + socket_ + ": " + QString::fromUtf8(scheduler_.readAll()) +
@@ -202,7 +202,7 @@ QString PrivatePrintSystem::Client(const QString& program, const QStringList& ar
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(program, arguments);
-    const bool finished = p.waitForFinished(20000);
+    const bool finished = p.waitForFinished(kPatienceMs);
     if (exitCode) *exitCode = finished && p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     return QString::fromUtf8(p.readAll());
 }
@@ -285,7 +285,7 @@ bool PrivatePrintSystem::PurgeJobs() {
 }
 
 bool PrivatePrintSystem::WaitUntilPrinting() {
-    const QDeadlineTimer deadline(30000);
+    const QDeadlineTimer deadline(kPatienceMs);
     while (!Client("lpstat", {"-p", kPrinter}).contains(" now printing ")) {
         if (deadline.hasExpired()) return false;
         QThread::msleep(50);
@@ -304,14 +304,14 @@ int PrivatePrintSystem::PendingJobs() {
 void PrivatePrintSystem::Stop() {
     if (scheduler_.state() == QProcess::NotRunning) return;
     scheduler_.terminate();
-    if (!scheduler_.waitForFinished(10000)) {
+    if (!scheduler_.waitForFinished(kPatienceMs)) {
         scheduler_.kill();
-        scheduler_.waitForFinished(5000);
+        scheduler_.waitForFinished(kPatienceMs);
     }
 }
 
 QString PrivatePrintSystem::WaitForPrintedFile() {
-    const QDeadlineTimer deadline(30000);
+    const QDeadlineTimer deadline(kPatienceMs);
     while (!Client("lpstat", {"-o", kPrinter}).trimmed().isEmpty() && !deadline.hasExpired()) QThread::msleep(50);
     if (!QFileInfo::exists(output_)) return {};
     static int printed = 0;

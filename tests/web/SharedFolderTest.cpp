@@ -170,7 +170,7 @@ protected:
     }
     // Waits for a started actor; its output lines (the last is the outcome).
     static QStringList Finish(QProcess& p, const QStringList& args) {
-        EXPECT_TRUE(p.waitForFinished(60000)) << args.join(' ').toStdString();
+        EXPECT_TRUE(p.waitForFinished(test::kPatienceMs)) << args.join(' ').toStdString();
         EXPECT_EQ(p.exitCode(), 0) << args.join(' ').toStdString() << ": " << p.readAllStandardError().toStdString();
         QStringList lines = QString::fromLocal8Bit(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
         if (lines.isEmpty()) lines << "no output";
@@ -181,7 +181,7 @@ protected:
     // A shell command as user, run in the test's folder; its exit status.
     int Shell(const User& user, const QString& command) {
         const std::unique_ptr<QProcess> p = StartAs(user, {"-c", "cd '" + dir.path() + "' && " + command}, "/bin/sh");
-        EXPECT_TRUE(p->waitForFinished(60000)) << command.toStdString();
+        EXPECT_TRUE(p->waitForFinished(test::kPatienceMs)) << command.toStdString();
         return p->exitStatus() == QProcess::NormalExit ? p->exitCode() : -1;
     }
     QStringList AsRoot(const QStringList& args) { return Run({0, 0, {0}}, args); }
@@ -657,7 +657,7 @@ TEST_F(SharedFolderTest, AFolderSwappedAfterDeploymentIsUsedByNothing) {
         SCOPED_TRACE(action);
         const QStringList args{action, Pool(), pool, "pause"};
         const std::unique_ptr<QProcess> organiser = StartAs(kOrganiserUser, args);
-        ASSERT_TRUE(organiser->waitForReadyRead(60000));
+        ASSERT_TRUE(organiser->waitForReadyRead(test::kPatienceMs));
         EXPECT_EQ(organiser->readLine().trimmed(), "listed");
         swap();
         organiser->write("go\n");
@@ -792,7 +792,7 @@ TEST_F(SharedFolderTest, AFileWithASecondNameIsNotTheOrganisers) {
     secondName(Net("PICK0002.KVP"), dir.path() + "/srv/bobs-entry");
     const QStringList args{"process", Pool(), net, "pause"};
     const std::unique_ptr<QProcess> organiser = StartAs(kOrganiserUser, args);
-    ASSERT_TRUE(organiser->waitForReadyRead(60000));
+    ASSERT_TRUE(organiser->waitForReadyRead(test::kPatienceMs));
     EXPECT_EQ(organiser->readLine().trimmed(),
               "box: PICK0002.KVP is a file with more than one name (a hard link), so it may be another file given an "
               "entry's name: it is not loaded.  Its player can submit the entry again.\\n\\nThis file will be "
@@ -852,7 +852,7 @@ TEST_F(SharedFolderTest, ProcessGoesOnWhenAPlayerRemovesTheirEntryAfterTheListin
 
     const QStringList args{"process", Pool(), net, "pause"};
     const std::unique_ptr<QProcess> organiser = StartAs(kOrganiserUser, args);
-    ASSERT_TRUE(organiser->waitForReadyRead(60000));
+    ASSERT_TRUE(organiser->waitForReadyRead(test::kPatienceMs));
     EXPECT_EQ(organiser->readLine().trimmed(), "listed");
     EXPECT_EQ(Run(bob, {"remove", Net("PICK0003.KVP")}).last(), "failed: Operation not permitted");
     EXPECT_EQ(Run(ann, {"remove", Net("PICK0001.KVP")}).last(), "ok");
