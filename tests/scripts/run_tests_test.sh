@@ -5,8 +5,8 @@
 # run. make test and make sanitize run their tests through it, CI's run with --ci.
 # Usage: run_tests_test.sh <run-tests> <test_support_probe>
 set -u
-run_tests="$1"
-probe="$2"
+run_tests="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
+probe="$(cd "$(dirname "$2")" && pwd)/$(basename "$2")"
 source_dir="$(cd "$(dirname "$run_tests")/.." && pwd)"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -30,20 +30,26 @@ probe_entry() {
 skipping_entry='add_test(NAME stand_ins COMMAND sh -c "echo \"SKIP: flock is missing: the stand-in package tools need it\"; exit 77")
 set_tests_properties(stand_ins PROPERTIES SKIP_RETURN_CODE 77)'
 
+# A script that could not try a case says "SKIP: <why>" and passes; a long output keeps the line.
+partly_skipping_entry='add_test(NAME partly COMMAND sh -c "seq 3000; echo \"SKIP: the full disk not tried (mounting needs the superuser)\"")'
+
 case_name="skips"
 project skips "$(probe_entry test_probe 'SkipReport.*')
 $skipping_entry
+$partly_skipping_entry
 add_test(NAME passes COMMAND true)"
 out="$("$run_tests" "$work/skips/build" -j 2 2>&1)"
 status=$?
 [ "$status" -eq 0 ] || fail "a run whose tests passed failed ($status): $out"
-grep -q "^run-tests: 2 test cases skipped, 1 test entry not run (results in $work/skips/build/test-results):" <<<"$out" ||
+grep -q "^run-tests: 3 test cases skipped, 1 test entry not run (results in $work/skips/build/test-results):" <<<"$out" ||
     fail "the counts are not said: $out"
+grep -q "^    partly: the full disk not tried (mounting needs the superuser)$" <<<"$out" ||
+    fail "the script's case it could not try is not said: $out"
 grep -q "^  security cases not run (1): .*the full run needs root" <<<"$out" &&
-    grep -q "^    test_probe  SkipReport.IsASecurityCaseThatCannotRunHere: switching to other users' ids needs the superuser$" <<<"$out" ||
+    grep -q "^    test_probe SkipReport.IsASecurityCaseThatCannotRunHere: switching to other users' ids needs the superuser$" <<<"$out" ||
     fail "the security case is not said apart, with its reason: $out"
-grep -q "^  other cases skipped (1):" <<<"$out" &&
-    grep -q "^    test_probe  SkipReport.SkipsForWantOfAFileSystem: no small file system: mount: Operation not permitted$" <<<"$out" ||
+grep -q "^  other cases skipped (2):" <<<"$out" &&
+    grep -q "^    test_probe SkipReport.SkipsForWantOfAFileSystem: no small file system: mount: Operation not permitted$" <<<"$out" ||
     fail "the other skipped case is not said with its reason: $out"
 grep -q "^    stand_ins: SKIP_RETURN_CODE=77; SKIP: flock is missing: the stand-in package tools need it$" <<<"$out" ||
     fail "the entry not run is not said with its reason: $out"
