@@ -515,7 +515,9 @@ TEST(PasteGuard, ARefusedDropFromAnotherProgramIsOverBeforeItSaysWhy) {
         EXPECT_FALSE(drop.isAccepted());
         // Then the box says why, and the window is as it was.
         EXPECT_TRUE(QTest::qWaitFor(
-            [&] { return ui.Boxes().size() - shown >= c.said.size() && desktopBoxes.size() >= c.saidByTheWindow.size(); },
+            [&] {
+                return ui.Boxes().size() - shown >= c.said.size() && desktopBoxes.size() >= c.saidByTheWindow.size();
+            },
             test::kPatienceMs));
         closer.stop();
         EXPECT_EQ(ui.BoxTexts().mid(shown), c.said);

@@ -280,7 +280,8 @@ TEST(OthersMayWriteFolder, GroupOthersOrAnotherOwner) {
     }
     EXPECT_TRUE(OthersMayWriteFolder(folder.Path("missing")));
     ASSERT_EQ(::chmod(QFile::encodeName(folder.Path()).constData(), 0755), 0);
-    if (::geteuid() != 0) KV_SKIP_SECURITY_CASE() << "another user's folder not tried: giving it away needs the superuser";
+    if (::geteuid() != 0)
+        KV_SKIP_SECURITY_CASE() << "another user's folder not tried: giving it away needs the superuser";
     // Another user's folder: its owner may write it.
     ASSERT_EQ(::chown(QFile::encodeName(folder.Path()).constData(), 61001, 61001), 0);
     EXPECT_TRUE(OthersMayWriteFolder(folder.Path()));

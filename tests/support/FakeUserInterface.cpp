@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QPageRanges>
 #include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
-#include <QDeadlineTimer>
 #include <memory>
 
 #include "TestSupport.h"
@@ -68,7 +68,8 @@ public:
         box_->show();
         box_->activateWindow();
         const QDeadlineTimer deadline(kPatienceMs);
-        while (!box_->isActiveWindow() && !deadline.hasExpired()) QApplication::processEvents(QEventLoop::AllEvents, 10);
+        while (!box_->isActiveWindow() && !deadline.hasExpired())
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
         if (!box_->isActiveWindow()) ADD_FAILURE() << "the stand-in box could not take the focus";
     }
     ~StandInBox() {

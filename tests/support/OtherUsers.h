@@ -73,8 +73,11 @@ inline std::optional<AccountLists> MakeAccountLists(const QString& folder, const
                       QDir().mkpath(view) && ::chmod(QFile::encodeName(view).constData(), 0755) == 0;
     EXPECT_TRUE(made) << layer.toStdString();
     if (!made) return std::nullopt;
-    AccountLists lists{QFile::encodeName(layer + "/passwd"), QFile::encodeName(layer + "/group"),
-                       QFile::encodeName(layer), {}, QFile::encodeName(view)};
+    AccountLists lists{QFile::encodeName(layer + "/passwd"),
+                       QFile::encodeName(layer + "/group"),
+                       QFile::encodeName(layer),
+                       {},
+                       QFile::encodeName(view)};
     // A folder name's own colons, commas and backslashes are escaped in the options.
     QByteArray escaped;
     for (const char c : lists.layer) {
@@ -159,7 +162,8 @@ inline bool BindMountsBelowEtc(const char* view, const char*& failed) {
         }
         size_t length = 0;
         for (const char* c = field; c && *c && *c != ' ' && length < sizeof point - 1;) {
-            if (c[0] == '\\' && c[1] >= '0' && c[1] <= '3' && c[2] >= '0' && c[2] <= '7' && c[3] >= '0' && c[3] <= '7') {
+            if (c[0] == '\\' && c[1] >= '0' && c[1] <= '3' && c[2] >= '0' && c[2] <= '7' && c[3] >= '0' &&
+                c[3] <= '7') {
                 point[length++] = char((c[1] - '0') * 64 + (c[2] - '0') * 8 + (c[3] - '0'));
                 c += 4;
             } else {

@@ -1101,7 +1101,8 @@ TEST_F(DeployedProgramTest, AProgramCopyTakesNoDataAPlayerPutsBesideIt) {
     // Refused the planted data, a copy of a program built here falls back on the source tree's,
     // which the test's users can reach only when no folder above the tree keeps them out.
     if (Shell(Player(kBob), "test -r '" KV_SOURCE_DATA_DIR "/TEMPLATE.DAT'") != 0)
-        KV_SKIP_SECURITY_CASE() << "other users cannot read " KV_SOURCE_DATA_DIR " (a private folder above the source tree)";
+        KV_SKIP_SECURITY_CASE() << "other users cannot read " KV_SOURCE_DATA_DIR
+                                   " (a private folder above the source tree)";
     ASSERT_EQ(::chown(QFile::encodeName(dir.path() + "/srv").constData(), kOrganiser, kPlayers), 0);
     Chmod(dir.path() + "/srv", 03775);
     MakeNetworkFolder(false);
