@@ -280,6 +280,15 @@ mkdir -p "$work/nosudo"
 for s in apt-get dpkg dpkg-query apt-cache deb-systemd-helper getent update-rc.d; do ln -s "$stubs/$s" "$work/nosudo/$s"; done
 printf '#!/bin/sh\n[ "$1" = -u ] && echo 1000 || exec %s "$@"\n' "$(command -v id)" >"$work/nosudo/id"
 chmod +x "$work/nosudo/id"
+# Starts a run of both lists in a session of its own (so that the whole of it can be signalled), its
+# output in $work/first and its process in `leader`, and waits until the stand-ins pause where
+# $stubs/pause says.
+start_paused_run() {
+    setsid env -i HOME="$work" XDG_CACHE_HOME="$work/cache" PATH="$stubs:$tools" KV_INSTALL_DEPS_ROOT="$R" \
+        STUBS="$stubs" STUBS_OWNER="$$" bash "$script" --test >"$work/first" 2>&1 &
+    leader=$!
+    wait_for test -e "$stubs/paused" || fail "the run never reached $(cat "$stubs/pause"): $(cat "$work/first")"
+}
 # What starts at boot, and the stand-in services running.
 enabled() { find "$R/etc" -type l ! -lname /dev/null -printf '%P\n' | sort; }
 services() { pgrep -fc "^kv-standin-$$-service " || true; }
@@ -292,10 +301,7 @@ for signal in KILL TERM; do
     echo perl >"$stubs/pause"
     before_enabled="$(enabled)"
     before_services="$(services)"
-    setsid env -i HOME="$work" XDG_CACHE_HOME="$work/cache" PATH="$stubs:$tools" KV_INSTALL_DEPS_ROOT="$R" \
-        STUBS="$stubs" STUBS_OWNER="$$" bash "$script" --test >"$work/first" 2>&1 &
-    leader=$!
-    wait_for test -e "$stubs/paused" || fail "the package run never reached perl: $(cat "$work/first")"
+    start_paused_run
     kill -"$signal" -- "-$leader"
     wait "$leader" 2>/dev/null
     [ "$signal" = KILL ] || grep -q "stopped by SIGTERM" "$work/first" || fail "SIGTERM not said: $(cat "$work/first")"
@@ -332,10 +338,7 @@ for signal in TERM KILL; do
     case_name="SIG$signal to the run alone"
     new_root perl
     echo perl >"$stubs/pause"
-    setsid env -i HOME="$work" XDG_CACHE_HOME="$work/cache" PATH="$stubs:$tools" KV_INSTALL_DEPS_ROOT="$R" \
-        STUBS="$stubs" STUBS_OWNER="$$" bash "$script" --test >"$work/first" 2>&1 &
-    leader=$!
-    wait_for test -e "$stubs/paused" || fail "the package run never reached perl: $(cat "$work/first")"
+    start_paused_run
     kill -"$signal" "$leader"
     [ "$signal" = TERM ] || wait "$leader" 2>/dev/null
     cache_env=(HOME="$work" XDG_CACHE_HOME="$work/other-cache")
@@ -381,10 +384,7 @@ pkill -KILL -f "$standins" 2>/dev/null
 case_name="an update a killed run left going on"
 new_root perl
 echo update >"$stubs/pause"
-setsid env -i HOME="$work" XDG_CACHE_HOME="$work/cache" PATH="$stubs:$tools" KV_INSTALL_DEPS_ROOT="$R" \
-    STUBS="$stubs" STUBS_OWNER="$$" bash "$script" --test >"$work/first" 2>&1 &
-leader=$!
-wait_for test -e "$stubs/paused" || fail "the run never reached its update: $(cat "$work/first")"
+start_paused_run
 kill -KILL "$leader"
 wait "$leader" 2>/dev/null
 run --test sudo >"$work/second" 2>&1 &
