@@ -67,10 +67,12 @@ endfunction()
 
 # kv_test_entry(<entry> <test program> <timeout> [arguments...]): a test entry that runs a test program
 # of GoogleTest and leaves its results in test-results/<entry>.xml of the build folder, where
-# scripts/test-report reads which cases were skipped and why.
+# scripts/run-tests reads which cases were skipped and why. CUPS's administration tools, which the
+# tests' own print system needs, are in /usr/sbin, on no ordinary user's PATH.
 function(kv_test_entry entry program timeout)
     add_test(NAME ${entry} COMMAND ${program} ${ARGN})
     set_tests_properties(${entry} PROPERTIES
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KV_DATA_DIR=${CMAKE_SOURCE_DIR}/data;GTEST_OUTPUT=xml:${CMAKE_BINARY_DIR}/test-results/${entry}.xml"
+        ENVIRONMENT_MODIFICATION "PATH=path_list_append:/usr/sbin;PATH=path_list_append:/sbin"
         TIMEOUT ${timeout})
 endfunction()

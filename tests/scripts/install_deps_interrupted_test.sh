@@ -57,10 +57,10 @@ wait_for() {
 tools="$work/tools"
 mkdir -p "$tools"
 for tool in bash sh env id sed grep awk tr sort cut cat mkdir rm rmdir ln mv stat find mktemp chmod readlink \
-    touch sleep flock setsid dpkg-deb tar gzip xz basename dirname head tail seq timeout python3; do
+    touch sleep flock setsid dpkg-deb tar gzip xz basename dirname head tail seq timeout python3 true; do
     # The system's Python, which the stand-ins' locks need, not one of a user's own.
     if [ "$tool" = python3 ] && [ -x /usr/bin/python3 ]; then path=/usr/bin/python3
-    else path="$(command -v "$tool")" || { echo "SKIP: $tool is missing"; exit 77; }; fi
+    else path="$(type -P "$tool")" || { echo "SKIP: $tool is missing"; exit 77; }; fi
     ln -s "$path" "$tools/$tool"
 done
 
@@ -256,7 +256,11 @@ new_root() {
     # The system's /run, which only root writes, and its lock folder, which all may.
     chmod 755 "$R/run"
     chmod 1777 "$R/run/lock"
-    printf 'root:x:0:0:root:%s:/bin/sh\nuser:x:1000:1000::%s-1000:/bin/sh\n' "$work/home" "$work/home" >"$R/etc/passwd"
+    # The account that runs the test has the home folder root has (where it is not root).
+    {
+        printf 'root:x:0:0:root:%s:/bin/sh\nuser:x:1000:1000::%s-1000:/bin/sh\n' "$work/home" "$work/home"
+        [ "$(id -u)" = 0 ] || printf 'runner:x:%s:%s::%s:/bin/sh\n' "$(id -u)" "$(id -g)" "$work/home"
+    } >"$R/etc/passwd"
     ln -s /lib/systemd/system/mine.service "$R/etc/systemd/system/multi-user.target.wants/mine.service"
     local p
     for p in $("$script" --list run) $("$script" --list test); do
@@ -346,7 +350,7 @@ for signal in TERM KILL; do
     second=$!
     cache_env=(HOME="$work" XDG_CACHE_HOME="$work/cache")
     if [ "$signal" = TERM ]; then said="waiting for another run of install-deps to end"
-    else said="waiting for the package run still going on (apt-get, process [0-9]*, of [a-z]*) to end, at most"; fi
+    else said="waiting for the package run still going on (apt-get, process [0-9]*, of [^)]*) to end, at most"; fi
     wait_for grep -q "$said" "$work/second" || fail "a run started meanwhile did not wait for it: $(cat "$work/second")"
     rm -f "$stubs/pause"
     wait "$leader" 2>/dev/null
@@ -389,7 +393,7 @@ kill -KILL "$leader"
 wait "$leader" 2>/dev/null
 run --test sudo >"$work/second" 2>&1 &
 second=$!
-said="waiting for the package run still going on (apt-get, process [0-9]*, of [a-z]*) to end, at most"
+said="waiting for the package run still going on (apt-get, process [0-9]*, of [^)]*) to end, at most"
 wait_for grep -q "$said" "$work/second" || fail "the next run did not wait for the update: $(cat "$work/second")"
 rm -f "$stubs/pause"
 wait "$second" || fail "the next run failed: $(cat "$work/second")"
@@ -439,9 +443,9 @@ kill -- "-$holder"
 wait "$holder" 2>/dev/null
 rm -f "$work/held"
 [ "$status" -ne 0 ] && [ "$status" -ne 124 ] || fail "it did not give up, failing ($status): $out"
-grep -q "^install-deps: waiting for another run of install-deps to end (process $holder, bash, of [a-z0-9]*), at most 2 seconds$" <<<"$out" ||
+grep -q "^install-deps: waiting for another run of install-deps to end (process $holder, bash, of [^)]*), at most 2 seconds$" <<<"$out" ||
     fail "the holder and the time it waits are not said: $out"
-grep -q "^install-deps: another run of install-deps (process $holder, bash, of [a-z0-9]*) still holds the lock all runs share, .*, after 2 seconds: run the same command again once it has ended.$" <<<"$out" ||
+grep -q "^install-deps: another run of install-deps (process $holder, bash, of [^)]*) still holds the lock all runs share, .*, after 2 seconds: run the same command again once it has ended.$" <<<"$out" ||
     fail "giving up is not said: $out"
 grep -q "^cmake installed" "$R/var/lib/dpkg/states" && fail "it installed while another run held the lock"
 
