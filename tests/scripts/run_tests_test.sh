@@ -89,8 +89,10 @@ status=$?
 [ "$status" -ne 0 ] || fail "a failed test passed the run: $out"
 grep -q "^run-tests: 2 test cases skipped" <<<"$out" || fail "the skips are not said after a failure: $out"
 
-# The README's test command and CI's run.
+# The README's test command and CI's run, as a make of its own plans them (not with the variables
+# of a make this test runs under).
 case_name="make"
+unset MAKEFLAGS MFLAGS MAKELEVEL CI_RUN
 plan="$(make -n -C "$source_dir" --no-print-directory test BUILD_DIR="$work/b" JOBS=3 2>&1)"
 grep -q "^scripts/run-tests $work/b  *--output-on-failure --no-tests=error -j 3$" <<<"$plan" ||
     fail "make test does not run its tests through run-tests: $plan"
