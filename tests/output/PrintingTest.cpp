@@ -164,6 +164,8 @@ TEST_F(PrintingTest, EveryPrintThatDoesNotReachThePrintSystemSaysWhyAndASuccessN
         EXPECT_EQ(LastStatus(), c.status) << c.name;
         if (c.printedPages > 0) {
             EXPECT_EQ(ReadPdfFacts(cups.WaitForPrintedFile()).pages, c.printedPages) << c.name;
+            // The end of a job printed is told before the next case prints, however late it comes.
+            QTRY_COMPARE_WITH_TIMEOUT(ctx.printJobs.Following(), 0, test::kPatienceMs);
         }
     }
 }
