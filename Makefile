@@ -28,17 +28,19 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
-# The build runs after the test tools are installed, so that it configures the tests too.
+# The build runs after the test tools are installed, so that it configures the tests too. The
+# tests' run says every case that skipped and why; CI_RUN=1 (CI's run) also fails it where a
+# security case or a test entry did not run.
 test: test-deps
 	@$(MAKE) --no-print-directory build
-	@cd $(BUILD_DIR) && ctest --output-on-failure --no-tests=error -j $(JOBS)
+	@scripts/run-tests $(BUILD_DIR) $(if $(CI_RUN),--ci) --output-on-failure --no-tests=error -j $(JOBS)
 
 # The whole test suite under AddressSanitizer and UndefinedBehaviorSanitizer (the benchmarks are
 # not built: no test runs them). The first fault of either ends its test with its stack.
 sanitize: test-deps
 	@cmake -S . -B $(SANITIZE_DIR) -G Ninja -DKV_SANITIZE=ON -DKV_BENCH=OFF $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(SANITIZE_DIR) -j $(JOBS)
-	@cd $(SANITIZE_DIR) && UBSAN_OPTIONS=$${UBSAN_OPTIONS:-print_stacktrace=1} ctest --output-on-failure --no-tests=error -j $(JOBS)
+	@UBSAN_OPTIONS=$${UBSAN_OPTIONS:-print_stacktrace=1} scripts/run-tests $(SANITIZE_DIR) --output-on-failure --no-tests=error -j $(JOBS)
 
 # PREFIX: where to install (CMake's default, /usr/local, without it). The install registers the
 # file types and programs with the desktop's databases of that prefix, except under DESTDIR.

@@ -34,19 +34,45 @@ function(kv_subsystem name)
     endif()
 endfunction()
 
-# kv_test(<subsystem> [LIBS libs...]): tests/<subsystem>/*.cpp as test_<subsystem>.
+# kv_test(<subsystem> [LIBS libs...] [TIMEOUT seconds] [PART <name> <gtest filter>]...):
+# tests/<subsystem>/*.cpp as test_<subsystem>, one test entry, or one entry a part (test_<subsystem>_<name>,
+# the cases the filter takes) and test_<subsystem> for the cases no part takes: parts run at once on
+# machines with cores to spare, each within its limit. TIMEOUT: the limit of each entry (900 s without).
 function(kv_test name)
-    cmake_parse_arguments(KV "" "" "LIBS" ${ARGN})
+    cmake_parse_arguments(KV "" "TIMEOUT" "LIBS;PART" ${ARGN})
     file(GLOB test_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
     set(cpp_sources ${test_sources})
     list(FILTER cpp_sources INCLUDE REGEX "\\.cpp$")
     if(NOT cpp_sources)
         return()
     endif()
+    if(NOT KV_TIMEOUT)
+        set(KV_TIMEOUT 900)
+    endif()
     add_executable(test_${name} ${test_sources})
     target_link_libraries(test_${name} PRIVATE kv_testsupport ${KV_LIBS} GTest::gtest GTest::gmock)
-    add_test(NAME test_${name} COMMAND test_${name})
-    set_tests_properties(test_${name} PROPERTIES
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KV_DATA_DIR=${CMAKE_SOURCE_DIR}/data"
-        TIMEOUT 900)
+    set(others "")
+    while(KV_PART)
+        list(POP_FRONT KV_PART part filter)
+        kv_test_entry(test_${name}_${part} test_${name} ${KV_TIMEOUT} "--gtest_filter=${filter}")
+        string(APPEND others ":${filter}")
+    endwhile()
+    if(others)
+        string(SUBSTRING "${others}" 1 -1 others)
+        kv_test_entry(test_${name} test_${name} ${KV_TIMEOUT} "--gtest_filter=-${others}")
+    else()
+        kv_test_entry(test_${name} test_${name} ${KV_TIMEOUT})
+    endif()
+endfunction()
+
+# kv_test_entry(<entry> <test program> <timeout> [arguments...]): a test entry that runs a test program
+# of GoogleTest and leaves its results in test-results/<entry>.xml of the build folder, where
+# scripts/run-tests reads which cases were skipped and why. CUPS's administration tools, which the
+# tests' own print system needs, are in /usr/sbin, on no ordinary user's PATH.
+function(kv_test_entry entry program timeout)
+    add_test(NAME ${entry} COMMAND ${program} ${ARGN})
+    set_tests_properties(${entry} PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KV_DATA_DIR=${CMAKE_SOURCE_DIR}/data;GTEST_OUTPUT=xml:${CMAKE_BINARY_DIR}/test-results/${entry}.xml"
+        ENVIRONMENT_MODIFICATION "PATH=path_list_append:/usr/sbin;PATH=path_list_append:/sbin"
+        TIMEOUT ${timeout})
 endfunction()

@@ -484,7 +484,7 @@ TEST_F(LookalikeFolderTest, TheQtChoosersListHoldsNoDecodedNameWhereverItWasOpen
             QTest::keyClick(name, Qt::Key_Return);
             note = label->text();
             const QModelIndex teamIndex = model->index(Decoded(team));
-            loaded = QTest::qWaitFor([&] { return model->rowCount(teamIndex) >= 2; }, 60000);
+            loaded = test::WaitUntil([&] { return model->rowCount(teamIndex) >= 2; });
             for (int row = 0; row < files->model()->rowCount(files->rootIndex()); ++row)
                 listed << files->model()->index(row, 0, files->rootIndex()).data().toString();
             // Then the lookalike, typed whole: refused, and the chooser stays in the team folder.

@@ -45,7 +45,7 @@ ProgramRun Start(const QString& program, const QProcessEnvironment& env) {
     process.setWorkingDirectory(QFileInfo(program).absolutePath());
     process.start(program, {});
     ProgramRun run;
-    if (!process.waitForStarted(10000) || !process.waitForFinished(60000)) {
+    if (!process.waitForStarted(test::kPatienceMs) || !process.waitForFinished(test::kPatienceMs)) {
         process.kill();
         process.waitForFinished(2000);
         run.output = program + " did not start or did not end";

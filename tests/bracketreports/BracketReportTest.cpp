@@ -230,8 +230,9 @@ TEST_F(BracketReportTest, EveryPlayerPicksPageOpenedAloneListsEveryChosenPlayer)
         ctx.report.PrintPlayerFlags = {'N', 'Y', 'N', 'Y', 'Y'};
         Run("PP");
         ASSERT_EQ(ctx.report.ReportStatus, "W");
-        const QString dom = test::BrowserDom(Page(c.page), folder.Path("profile"));
-        if (dom.isEmpty()) GTEST_SKIP() << "chromium is not installed";
+        QString failure;
+        const QString dom = test::BrowserDom(Page(c.page), folder.Path("profile"), &failure);
+        ASSERT_FALSE(dom.isEmpty()) << failure.toStdString();
         EXPECT_EQ(test::SelectorOf(dom), c.selector);
     }
 }
@@ -311,14 +312,9 @@ TEST_F(BracketReportTest, APlayerPicksPageIn64TeamsHas63CellsWithTheirClasses) {
     EXPECT_GT(classes["notplayed"], 0);
 
     // A browser sees the same 63 cells.
-    const QString chromium = QStandardPaths::findExecutable("chromium");
-    if (chromium.isEmpty()) GTEST_SKIP() << "chromium is not installed";
-    QProcess p;
-    p.start(chromium,
-            {"--headless", "--no-sandbox", "--disable-gpu", "--user-data-dir=" + folder.Path("profile"),
-             "--proxy-server=127.0.0.1:9", "--dump-dom", QUrl::fromLocalFile(Page("playerpicks.html")).toString()});
-    ASSERT_TRUE(p.waitForFinished(20000));
-    const QString dom = QString::fromUtf8(p.readAllStandardOutput());
+    QString failure;
+    const QString dom = test::BrowserDom(Page("playerpicks.html"), folder.Path("profile"), &failure);
+    ASSERT_FALSE(dom.isEmpty()) << failure.toStdString();
     int domCells = 0;
     for (auto it = cell.globalMatch(dom); it.hasNext(); it.next()) ++domCells;
     EXPECT_EQ(domCells, 63);
@@ -351,7 +347,7 @@ TEST_F(BracketReportTest, RowsOfOneRoundAreEquallyHighInTheBrowser) {
     const QString script = QFileInfo(QStringLiteral(KV_ENTRY_BROWSER_SCRIPT)).dir().filePath("grid_rows.js");
     QProcess driver;
     driver.start(node, {script, chromium, folder.Path("pages.json"), folder.Path("profile")});
-    ASSERT_TRUE(driver.waitForFinished(60000)) << "the browser run did not end";
+    ASSERT_TRUE(driver.waitForFinished(test::kPatienceMs)) << "the browser run did not end";
     const QByteArray out = driver.readAllStandardOutput();
     const QJsonObject report = QJsonDocument::fromJson(out).object();
     ASSERT_FALSE(report.contains("error")) << report["error"].toString().toStdString();
@@ -602,15 +598,15 @@ TEST_F(PrintedBracketTest, APdfOfThreePlayersHasThreePages) {
     ASSERT_EQ(ctx.report.ReportStatus, "W") << ui.BoxTexts().join("|").toStdString();
     EXPECT_EQ(ctx.paper.Pages().size(), 3u);
     const QString pdfinfo = QStandardPaths::findExecutable("pdfinfo");
-    if (pdfinfo.isEmpty()) GTEST_SKIP() << "poppler-utils is not installed";
+    ASSERT_FALSE(pdfinfo.isEmpty()) << "poppler-utils is not installed: make test-deps installs it";
     QProcess info;
     info.start(pdfinfo, {folder.Path("picks.pdf")});
-    ASSERT_TRUE(info.waitForFinished(10000));
+    ASSERT_TRUE(info.waitForFinished(test::kPatienceMs));
     EXPECT_TRUE(QString::fromLatin1(info.readAll()).contains(QRegularExpression("Pages:\\s+3\\b")));
     for (int p = 1; p <= 3; ++p) {
         QProcess text;
         text.start("pdftotext", {"-f", QString::number(p), "-l", QString::number(p), folder.Path("picks.pdf"), "-"});
-        ASSERT_TRUE(text.waitForFinished(10000));
+        ASSERT_TRUE(text.waitForFinished(test::kPatienceMs));
         EXPECT_TRUE(QString::fromUtf8(text.readAll()).contains(QStringList({"Ann", "Bob", "Cyd"})[p - 1])) << p;
     }
 }

@@ -627,6 +627,7 @@ TEST_F(PoolFileTest, SaveOntoAFullDiskKeepsTheOldFile) {
 
 TEST_F(PoolFileTest, SaveIntoReadOnlyFolderFailsAndKeepsTheFile) {
     if (geteuid() == 0) GTEST_SKIP() << "folder permissions do not bind the superuser";
+    ASSERT_TRUE(QDir().mkpath(folder.Path("ro")));
     const QByteArray before = SaveAt(folder.Path("ro/keep.kv"));
     ASSERT_TRUE(QFile::setPermissions(folder.Path("ro"), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
     EXPECT_FALSE(SavePoolFile(ctx));

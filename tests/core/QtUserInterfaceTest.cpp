@@ -466,7 +466,8 @@ TEST(QtUserInterface, FileChoosersShowEveryColumnWhole) {
             auto* files = dialog->findChild<QTreeView*>("treeView");
             ASSERT_NE(files, nullptr);
             // The folder is read in the background.
-            for (int i = 0; i < 250 && files->model()->rowCount(files->rootIndex()) < c.rows; ++i) QTest::qWait(20);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return files->model()->rowCount(files->rootIndex()) >= c.rows; },
+                                        test::kPatienceMs));
             ASSERT_EQ(files->model()->rowCount(files->rootIndex()), c.rows);
             QTest::qWait(50);
             const QHeaderView* header = files->header();

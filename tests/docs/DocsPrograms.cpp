@@ -106,7 +106,7 @@ PoolManager::PoolManager(Start start) {
         if (d->objectName() == "Progress") {
             QElapsedTimer wait;
             wait.start();
-            while (d->isVisible() && wait.elapsed() < 60000) QTest::qWait(10);
+            while (d->isVisible() && wait.elapsed() < test::kPatienceMs) QTest::qWait(10);
         }
         if (onShown) onShown(d);
         if (d->isVisible()) d->reject();

@@ -32,11 +32,11 @@ ProgramRun RunProgram(const QString& program, const QStringList& arguments,
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(program, arguments);
     ProgramRun run;
-    if (!process.waitForStarted(10000)) {
+    if (!process.waitForStarted(test::kPatienceMs)) {
         run.output = program + " did not start";
         return run;
     }
-    if (!process.waitForFinished(60000)) {
+    if (!process.waitForFinished(test::kPatienceMs)) {
         process.kill();
         process.waitForFinished(2000);
         run.output = program + " did not end";

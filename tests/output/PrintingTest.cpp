@@ -190,6 +190,8 @@ TEST_F(PrintingTest, EveryPrintThatDoesNotReachThePrintSystemSaysWhyAndASuccessN
         EXPECT_EQ(LastStatus(), c.status) << c.name;
         if (c.printedPages > 0) {
             EXPECT_EQ(ReadPdfFacts(cups.WaitForPrintedFile()).pages, c.printedPages) << c.name;
+            // The end of a job printed is told before the next case prints, however late it comes.
+            ASSERT_TRUE(test::WaitUntil([&] { return ctx.printJobs.Following() == 0; })) << c.name;
         }
     }
 }

@@ -49,7 +49,7 @@ TEST(LauncherTest, TheDesktopOpenersEndDecidesWhetherTheTargetOpened) {
             << c.name;
         EXPECT_FALSE(late) << c.name;
         if (c.late) {
-            EXPECT_TRUE(QTest::qWaitFor([&] { return ended; }, 10000)) << c.name;
+            EXPECT_TRUE(test::WaitUntil([&] { return ended; })) << c.name;
         } else {
             // Long enough for the script to end and its end to be seen.
             QTest::qWait(1500);

@@ -1,6 +1,8 @@
 // The account lists a test gives the programs it runs stay the test's own while the machine's
 // change: useradd, groupadd and package scripts write a new /etc/passwd or /etc/group and rename
 // it into place, which must not take the test's lists away from a child that is still running.
+// What is mounted below /etc (a container's hosts and resolv.conf) stays in the child's view.
+#include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
@@ -33,7 +35,7 @@ bool ReplaceByRename(const char* path, const char* text) {
 }
 
 TEST(OtherUsersTest, AChildKeepsTheTestsAccountListsWhenTheMachinesAreReplaced) {
-    if (::geteuid() != 0) GTEST_SKIP() << "Not run: mount namespaces of the test's own need the superuser";
+    if (::geteuid() != 0) KV_SKIP_SECURITY_CASE() << "mount namespaces of the test's own need the superuser";
     test::TempFolder folder;
     test::Chmod(folder.Path(), 0755);
     const std::optional<test::AccountLists> lists =
@@ -48,7 +50,10 @@ TEST(OtherUsersTest, AChildKeepsTheTestsAccountListsWhenTheMachinesAreReplaced) 
     ASSERT_TRUE(test::WriteAll(machine + "/passwd", "root:x:0:0:root:/root:/bin/sh\n"));
     ASSERT_TRUE(test::WriteAll(machine + "/group", "root:x:0:\n"));
     ASSERT_TRUE(test::WriteAll(machine + "/nsswitch.conf", "passwd: files\ngroup: files\n"));
+    ASSERT_TRUE(test::WriteAll(machine + "/hosts", "below the mount\n"));
+    ASSERT_TRUE(test::WriteAll(folder.Path("mounted-hosts"), "mounted\n"));
     const QByteArray machineEtc = QFile::encodeName(machine);
+    const QByteArray mountedHosts = QFile::encodeName(folder.Path("mounted-hosts"));
 
     // The child that runs with the test's lists says when it sees them; the machine's lists are
     // then replaced, from outside its namespace, and it looks again.
@@ -58,7 +63,8 @@ TEST(OtherUsersTest, AChildKeepsTheTestsAccountListsWhenTheMachinesAreReplaced) 
     const pid_t machineChild = ::fork();
     if (machineChild == 0) {
         if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-            ::mount(machineEtc.constData(), "/etc", nullptr, MS_BIND, nullptr) != 0)
+            ::mount(machineEtc.constData(), "/etc", nullptr, MS_BIND, nullptr) != 0 ||
+            ::mount(mountedHosts.constData(), "/etc/hosts", nullptr, MS_BIND, nullptr) != 0)
             ::_exit(90);
         const pid_t replacer = ::fork();
         if (replacer == 0) {
@@ -69,7 +75,8 @@ TEST(OtherUsersTest, AChildKeepsTheTestsAccountListsWhenTheMachinesAreReplaced) 
                 ReplaceByRename("/etc/group", "root:x:0:\nnew:x:1000:\n");
             ::_exit(done && ::write(replaced[1], "r", 1) == 1 ? 0 : 92);
         }
-        // Bits: the test's user and group before the replacement, and after it.
+        // Bits: the test's user and group before the replacement, and after it; the file mounted
+        // over /etc/hosts.
         const int found = test::RunWithAccountLists(*lists, std::nullopt, [&] {
             const auto listed = [] {
                 const struct passwd* user = ::getpwuid(kListedUser);
@@ -81,10 +88,13 @@ TEST(OtherUsersTest, AChildKeepsTheTestsAccountListsWhenTheMachinesAreReplaced) 
             char byte = 0;
             if (::write(seen[1], "s", 1) != 1 || ::read(replaced[0], &byte, 1) != 1) return 93;
             if (listed()) bits |= 2;
+            char hosts[16] = {};
+            const int fd = ::open("/etc/hosts", O_RDONLY);
+            if (fd >= 0 && ::read(fd, hosts, sizeof hosts - 1) > 0 && qstrcmp(hosts, "mounted\n") == 0) bits |= 4;
             return bits;
         });
         // A child that never got so far leaves the replacer waiting.
-        if (found < 0 || found > 3) ::kill(replacer, SIGKILL);
+        if (found < 0 || found > 7) ::kill(replacer, SIGKILL);
         int status = 0;
         ::waitpid(replacer, &status, 0);
         ::_exit(WIFEXITED(status) && WEXITSTATUS(status) == 0 ? found : 94);
@@ -94,8 +104,10 @@ TEST(OtherUsersTest, AChildKeepsTheTestsAccountListsWhenTheMachinesAreReplaced) 
     ASSERT_EQ(::waitpid(machineChild, &status, 0), machineChild);
     for (const int fd : {seen[0], seen[1], replaced[0], replaced[1]}) ::close(fd);
     ASSERT_TRUE(WIFEXITED(status));
-    // 3: the test's account and group were named before the machine's lists were replaced, and after.
-    EXPECT_EQ(WEXITSTATUS(status), 3) << "1: named before only; 90 to 94: the child could not do its part";
+    // 7: the test's account and group were named before the machine's lists were replaced, and after,
+    // and the file mounted over /etc/hosts was read there.
+    EXPECT_EQ(WEXITSTATUS(status), 7)
+        << "bits: 1 named before, 2 named after, 4 the mounted hosts read; 90 to 94: the child could not do its part";
 }
 
 }  // namespace

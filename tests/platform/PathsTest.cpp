@@ -48,10 +48,14 @@ TEST(PathsTest, ADataFolderIsTrustedOnlyWhereNoOtherUserCanHavePutIt) {
     // The folders' group is one other users are in (a group of the user's own would give them
     // nothing): handing folders to a group needs the superuser, and so does giving one away.
     constexpr gid_t kPlayers = 61100;
+    QStringList notTried;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const bool groupWrites = ((c.parentMode | c.dataMode) & (S_IWGRP | S_IWOTH)) == S_IWGRP;
-        if ((c.dataOwner != 0 || groupWrites) && !root) continue;
+        if ((c.dataOwner != 0 || groupWrites) && !root) {
+            notTried << c.name;
+            continue;
+        }
         test::TempFolder folder;
         const QString parent = folder.Path("team");
         const QString data = parent + "/share";
@@ -71,6 +75,9 @@ TEST(PathsTest, ADataFolderIsTrustedOnlyWhereNoOtherUserCanHavePutIt) {
     EXPECT_FALSE(IsTrustedDataFolder(folder.Path("missing")));
     ASSERT_TRUE(test::WriteAll(folder.Path("file"), "x"));
     EXPECT_FALSE(IsTrustedDataFolder(folder.Path("file")));
+    if (!notTried.isEmpty())
+        KV_SKIP_SECURITY_CASE() << "handing folders to others needs the superuser; not tried: "
+                                << notTried.join(", ").toStdString();
 }
 
 // The probes' users and groups: the user, another user, the user's own group (which the other
@@ -131,7 +138,7 @@ public:
 // lets others write only when an account other than the user's is in it; an access control list
 // counts by what its entries let write; a name that cannot be reached is no security refusal.
 TEST(PathsTest, TheProbesTable) {
-    if (::geteuid() != 0) GTEST_SKIP() << "Not run: giving folders and links to other users needs the superuser";
+    if (::geteuid() != 0) KV_SKIP_SECURITY_CASE() << "giving folders and links to other users needs the superuser";
     // What a case builds below the test's folder: folders with owner, mode and group, links with
     // owner, files. "@" in a link's target stands for the test's folder.
     struct Name {
@@ -449,7 +456,7 @@ TEST(PathsTest, TheProbesTable) {
 // The rule of the user's own group, for every rule of a folder: a 0775 folder of the user's group
 // fails when another account has that group as primary group, and passes when none has.
 TEST(PathsTest, AGroupAnotherAccountHasAsPrimaryGroupIsAnotherUser) {
-    if (::geteuid() != 0) GTEST_SKIP() << "Not run: giving a folder to another group needs the superuser";
+    if (::geteuid() != 0) KV_SKIP_SECURITY_CASE() << "giving a folder to another group needs the superuser";
     for (const FolderRule rule :
          {FolderRule::PoolFolder, FolderRule::AsAbove, FolderRule::UsersPrivate, FolderRule::Private}) {
         for (const bool sneak : {true, false}) {
@@ -477,7 +484,7 @@ TEST(PathsTest, AGroupAnotherAccountHasAsPrimaryGroupIsAnotherUser) {
 // naming the test's accounts, the data folder and a folder of each rule fail while another account
 // has the user's group as primary group, and pass without it.
 TEST(PathsTest, TheGroupRuleReadsTheMachinesAccountLists) {
-    if (::geteuid() != 0) GTEST_SKIP() << "Not run: a mount namespace of the test's own needs the superuser";
+    if (::geteuid() != 0) KV_SKIP_SECURITY_CASE() << "a mount namespace of the test's own needs the superuser";
     test::TempFolder folder;
     const QString base = QFileInfo(folder.Path()).canonicalFilePath();
     ASSERT_EQ(::chmod(QFile::encodeName(base).constData(), 0755), 0);

@@ -280,7 +280,8 @@ TEST(OthersMayWriteFolder, GroupOthersOrAnotherOwner) {
     }
     EXPECT_TRUE(OthersMayWriteFolder(folder.Path("missing")));
     ASSERT_EQ(::chmod(QFile::encodeName(folder.Path()).constData(), 0755), 0);
-    if (::geteuid() != 0) return;
+    if (::geteuid() != 0)
+        KV_SKIP_SECURITY_CASE() << "another user's folder not tried: giving it away needs the superuser";
     // Another user's folder: its owner may write it.
     ASSERT_EQ(::chown(QFile::encodeName(folder.Path()).constData(), 61001, 61001), 0);
     EXPECT_TRUE(OthersMayWriteFolder(folder.Path()));
@@ -307,7 +308,9 @@ TEST(NoReplaceFile, EntriesAreTheirOwnersAlone) {
             EXPECT_EQ(st.st_mode & 07777, 0644u) << p.toStdString();
         }
     }
-    if (!acl) GTEST_SKIP() << "setfacl is not installed (package acl): the default access list case is not tried";
+    if (!acl)
+        KV_SKIP_SECURITY_CASE() << "setfacl is not installed (package acl: make test-deps installs it): the default "
+                                   "access list case is not tried";
     const QString net = folder.Path("net");
     ASSERT_TRUE(QDir().mkpath(net));
     ASSERT_EQ(::system(("setfacl -d -m u::rwx,g::rwx,o::rx,u:61001:rw " + QFile::encodeName(net)).constData()), 0);
@@ -337,7 +340,8 @@ TEST(RemoveStaleTemporaries, OnlyOldTemporariesOfTheFoldersOwner) {
     EXPECT_EQ(RemoveStaleTemporaries(folder.Path(), 3600), 1);
     EXPECT_EQ(test::FolderEntries(folder.Path()),
               (QStringList{".kv-3c4d.tmp", ".kv-link.tmp", ".kv-old.txt", "PICK0001.KVP"}));
-    if (::geteuid() != 0) return;
+    if (::geteuid() != 0)
+        KV_SKIP_SECURITY_CASE() << "another user's folder not tried: giving it away needs the superuser";
     make(".kv-5e6f.tmp", 7200);
     ASSERT_EQ(::chown(QFile::encodeName(folder.Path()).constData(), 61001, 61001), 0);
     EXPECT_EQ(RemoveStaleTemporaries(folder.Path(), 3600), 0);

@@ -74,7 +74,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         const QString why = kv::test::CannotPlayOtherUsers(dir.path());
-        if (!why.isEmpty()) GTEST_SKIP() << "Not run: " << why.toStdString();
+        if (!why.isEmpty()) KV_SKIP_SECURITY_CASE() << why.toStdString();
         Chmod(dir.path(), 0755);
         // The players run a copy of the actor.
         actor = CopyForOtherUsers(QStringLiteral(KV_REPORT_ACTOR), dir.path());
@@ -147,7 +147,7 @@ protected:
         QProcessEnvironment env = Environment(user.uid);
         if (!temporaryFolder.isEmpty()) env.insert("TMPDIR", temporaryFolder);
         const std::unique_ptr<QProcess> p = StartAsUser(user, actor, args, env, net, lists);
-        EXPECT_TRUE(p->waitForFinished(60000)) << args.join(' ').toStdString();
+        EXPECT_TRUE(p->waitForFinished(kv::test::kPatienceMs)) << args.join(' ').toStdString();
         EXPECT_EQ(p->exitCode(), 0) << args.join(' ').toStdString() << ": " << p->readAllStandardError().toStdString();
         return QString::fromLocal8Bit(p->readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
     }
@@ -158,7 +158,7 @@ protected:
     int Shell(const TestUser& user, const QString& command) {
         const std::unique_ptr<QProcess> p =
             StartAsUser(user, "/bin/sh", {"-c", command}, Environment(user.uid), dir.path(), lists);
-        EXPECT_TRUE(p->waitForFinished(60000)) << command.toStdString();
+        EXPECT_TRUE(p->waitForFinished(kv::test::kPatienceMs)) << command.toStdString();
         return p->exitStatus() == QProcess::NormalExit ? p->exitCode() : -1;
     }
     static QString Quoted(const QString& path) { return "'" + path + "'"; }
@@ -543,7 +543,7 @@ TEST_F(PlayerReportFolderTest, TheChooserStartsInTheDocumentsFolder) {
 // player's own, whatever names it has elsewhere (only the player writes there); what the chooser
 // answers must be such a file in that folder.
 TEST(PlayersPickSheetTest, OnlyThePlayersOwnPagesAreOpened) {
-    if (::geteuid() != 0) GTEST_SKIP() << "giving a page to another user needs the superuser";
+    if (::geteuid() != 0) KV_SKIP_SECURITY_CASE() << "giving a page to another user needs the superuser";
     constexpr uid_t kOther = 61305;
     const struct {
         const char* name;

@@ -229,8 +229,8 @@ TEST(RemotePicksFileTest, PlayersSubmittingAtOnceGetAFileEach) {
     QProcess first, second;
     first.start(KV_SUBMIT_HELPER, {folder, "first-", "50"});
     second.start(KV_SUBMIT_HELPER, {folder, "second-", "50"});
-    ASSERT_TRUE(first.waitForFinished(30000));
-    ASSERT_TRUE(second.waitForFinished(30000));
+    ASSERT_TRUE(first.waitForFinished(kv::test::kPatienceMs));
+    ASSERT_TRUE(second.waitForFinished(kv::test::kPatienceMs));
     EXPECT_EQ(first.exitCode(), 0) << first.readAllStandardError().toStdString();
     EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
 

@@ -166,9 +166,13 @@ TEST(RemotePoolTest, OnlyTheFolderOwnersPoolCopyIsLoaded) {
         {"a link to nothing", "network.dat", Case::DanglingLink, organiser, link},
         {"a folder", "network.dat", Case::Folder, organiser, "not a file but a folder"},
     };
+    QStringList notTried;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (!root && c.owner != ::geteuid() && c.what == Case::Copy) continue;  // giving files away needs the superuser
+        if (!root && c.owner != ::geteuid() && c.what == Case::Copy) {
+            notTried << c.name;  // giving files away needs the superuser
+            continue;
+        }
         RemoteFixture f;
         const QString folder = f.Path("shared");
         const QString path = folder + "/" + c.file;
@@ -207,6 +211,9 @@ TEST(RemotePoolTest, OnlyTheFolderOwnersPoolCopyIsLoaded) {
             EXPECT_TRUE(f.state.RemoteMode.isEmpty());
         }
     }
+    if (!notTried.isEmpty())
+        KV_SKIP_SECURITY_CASE() << "giving files to other users needs the superuser; not tried: "
+                                << notTried.join(", ").toStdString();
 }
 
 // A mailed copy reached through a link is judged in the folder it lies in, found by the bytes of
@@ -466,7 +473,7 @@ TEST(AdminMessageTest, AFifoOrADeviceUnderTheMessagesNameIsRefusedAtOnce) {
 // is refused; one of the folder's owner, or of the player running the program (a folder of
 // their own), is read.
 TEST(AdminMessageTest, OnlyTheFolderOwnersOrTheUsersOwnMessageIsRead) {
-    if (::geteuid() != 0) GTEST_SKIP() << "giving files to other users needs the superuser";
+    if (::geteuid() != 0) KV_SKIP_SECURITY_CASE() << "giving files to other users needs the superuser";
     const uid_t organiser = 4101;
     const uid_t otherPlayer = 4102;
     const QByteArray text = QByteArray("Pay by Friday").leftJustified(5000, ' ');

@@ -579,10 +579,11 @@ TEST_F(RemoteProgramTest, AnArgumentThatCannotBeReachedIsSaidAsSuch) {
                                          " is not a folder.\n\nPlease tell the pool's organiser."});
     EXPECT_EQ(Title(), "NO POOL LOADED");
 
-    if (::geteuid() != 0) return;
+    if (::geteuid() != 0)
+        KV_SKIP_SECURITY_CASE() << "the folder a player cannot pass not tried: playing a player needs the superuser";
     kv::test::Chmod(folder.Path(), 0755);
     if (const QString why = kv::test::CannotPlayOtherUsers(folder.Path("x")); !why.isEmpty())
-        GTEST_SKIP() << "Not run as a player: " << why.toStdString();
+        KV_SKIP_SECURITY_CASE() << "the folder a player cannot pass not tried: " << why.toStdString();
     const QString locked = folder.Path("locked");
     ASSERT_TRUE(QDir().mkpath(locked + "/office"));
     kv::test::Chmod(locked, 0700);
@@ -614,7 +615,7 @@ TEST(KvremoteSmokeTest, TheProgramStartsOnADemoFolderAndEnds) {
     env.insert("KV_EXIT_AFTER_START_MS", "100");
     process.setProcessEnvironment(env);
     process.start(KV_KVREMOTE_PATH, {folder.Path("net")});
-    ASSERT_TRUE(process.waitForFinished(30000));
+    ASSERT_TRUE(process.waitForFinished(kv::test::kPatienceMs));
     EXPECT_EQ(process.exitCode(), 0);
     EXPECT_TRUE(process.readAllStandardOutput().contains("kvremote: Office Pool"));
     EXPECT_TRUE(QFileInfo::exists(folder.Path("config/Korvalt/kvremote.ini")));

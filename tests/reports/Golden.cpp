@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QProcess>
 
+#include "TestSupport.h"
 #include "core/Cp1252.h"
 
 namespace kv::test {
@@ -36,7 +37,7 @@ QString XmllintComplaints(const QString& path) {
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(QStringLiteral("xmllint"), {QStringLiteral("--html"), QStringLiteral("--noout"), path});
-    if (!p.waitForFinished(10000)) return QStringLiteral("xmllint did not run");
+    if (!p.waitForFinished(test::kPatienceMs)) return QStringLiteral("xmllint did not run");
     return QString::fromLocal8Bit(p.readAll());
 }
 

@@ -93,7 +93,7 @@ std::pair<int, QString> Xmllint(const QString& path) {
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start("xmllint", {"--noout", path});
-    if (!p.waitForFinished(10000)) return {-1, "xmllint did not run"};
+    if (!p.waitForFinished(test::kPatienceMs)) return {-1, "xmllint did not run"};
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromLocal8Bit(p.readAll())};
 }
 

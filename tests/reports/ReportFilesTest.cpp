@@ -122,8 +122,9 @@ TEST_F(ReportFilesTest, FortyFivePlayersAtTwentyAPageGiveThreePagesWithLinks) {
          "<a href=\"playerlisting3.html\">P41 - P45</a>"},
     };
     for (const auto& p : pages) {
-        const QString dom = test::BrowserDom(folder.Path(QString("web/") + p.page), folder.Path("profile"));
-        if (dom.isEmpty()) GTEST_SKIP() << "chromium is not installed";
+        QString failure;
+        const QString dom = test::BrowserDom(folder.Path(QString("web/") + p.page), folder.Path("profile"), &failure);
+        ASSERT_FALSE(dom.isEmpty()) << failure.toStdString();
         EXPECT_EQ(test::SelectorOf(dom), p.selector) << p.page;
     }
 }
@@ -150,8 +151,9 @@ TEST_F(ReportFilesTest, DropDownSelectorMarksTheCurrentPage) {
               "<script>writeJumpTo(3);</script>\r\n"
               "<noscript><a href=\"playerlistingpages.html\">Jump To: all pages</a></noscript>\r\n"
               "</span></p>\r\n");
-    const QString dom = test::BrowserDom(folder.Path("web/playerlisting3.html"), folder.Path("profile"));
-    if (dom.isEmpty()) GTEST_SKIP() << "chromium is not installed";
+    QString failure;
+    const QString dom = test::BrowserDom(folder.Path("web/playerlisting3.html"), folder.Path("profile"), &failure);
+    ASSERT_FALSE(dom.isEmpty()) << failure.toStdString();
     EXPECT_EQ(test::SelectorOf(dom),
               "<option value=\"playerlisting.html\">P01 - P20</option> "
               "<option value=\"playerlisting2.html\">P21 - P40</option> "
@@ -414,8 +416,9 @@ TEST_F(ReportFilesTest, PlayerPicksListTheChosenPlayersByName) {
         EXPECT_TRUE(none.bytes.isEmpty()) << style;
     }
     ASSERT_TRUE(test::WriteAll(folder.Path("web/playerpicks2.html"), links.bytes));
-    const QString dom = test::BrowserDom(folder.Path("web/playerpicks2.html"), folder.Path("profile"));
-    if (dom.isEmpty()) GTEST_SKIP() << "chromium is not installed";
+    QString failure;
+    const QString dom = test::BrowserDom(folder.Path("web/playerpicks2.html"), folder.Path("profile"), &failure);
+    ASSERT_FALSE(dom.isEmpty()) << failure.toStdString();
     EXPECT_EQ(test::SelectorOf(dom), "<a href=\"playerpicks.html\">Ann</a> &nbsp;|&nbsp; Cy");
 }
 

@@ -101,7 +101,8 @@ TEST_F(StandingsProgramTest, CurrentStandingsThroughReportSelectionToThePreviewA
     EXPECT_TRUE(preview->isHidden()) << "a PDF run shows no preview";
     ASSERT_TRUE(QFile::exists(pdf)) << ui.BoxTexts().join("|").toStdString();
     EXPECT_EQ(ui.openedTargets, QStringList{QUrl::fromLocalFile(pdf).toString(QUrl::FullyEncoded)});
-    if (QStandardPaths::findExecutable("pdfinfo").isEmpty()) GTEST_SKIP() << "poppler-utils is not installed";
+    ASSERT_FALSE(QStandardPaths::findExecutable("pdfinfo").isEmpty())
+        << "poppler-utils is not installed: make test-deps installs it";
     const QString info = test::RunTool("pdfinfo", {pdf});
     EXPECT_TRUE(info.contains(QRegularExpression(QString("Pages:\\s+%1\\b").arg(doc.Pages().size()))))
         << info.toStdString();

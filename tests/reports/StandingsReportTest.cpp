@@ -452,7 +452,7 @@ TEST_F(StandingsReportTest, PaperPdfText) {
 
 TEST_F(StandingsReportTest, OpensInChromiumWithEveryRowAndTheAccentedName) {
     const QString chromium = QStandardPaths::findExecutable("chromium");
-    if (chromium.isEmpty()) GTEST_SKIP() << "chromium is not installed (scripts/install-deps)";
+    ASSERT_FALSE(chromium.isEmpty()) << "chromium is not installed: make test-deps installs it";
     AddPlayers(6);
     ctx.pool.Players.PlayerID[2].Set(QString::fromUtf8("Zoë Müller"));
     Run("ST", "C");
@@ -466,7 +466,7 @@ TEST_F(StandingsReportTest, OpensInChromiumWithEveryRowAndTheAccentedName) {
                         QUrl::fromLocalFile(Page("currentstandings.html")).toString()};
     if (geteuid() == 0) args.prepend("--no-sandbox");
     p.start(chromium, args);
-    ASSERT_TRUE(p.waitForFinished(60000));
+    ASSERT_TRUE(p.waitForFinished(test::kPatienceMs));
     const QString dom = QString::fromUtf8(p.readAllStandardOutput());
     // The title table's two rows, the two heading rows and every player.
     EXPECT_EQ(dom.count("<tr>"), 2 + 2 + 6);

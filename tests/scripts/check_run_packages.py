@@ -8,12 +8,13 @@ run the three programs, holds no test tool and brings no system service.
 - Of what the test list pulls in, only the packages install-deps names (--list services) ship one,
   and none of those listens on the network. The look finds theirs, so it cannot pass by finding
   nothing.
-- Every library each program has loaded a moment after it starts on a display (its own, the Qt
+- Every library each program has loaded once it shows its window on a display (its own, the Qt
   plugins, what they load) and every program the suite starts comes from a package the run list
   pulls in.
 
 Usage: check_run_packages.py <install-deps> <kvpool> <kvremote> <kvfileup>
 """
+import ctypes
 import os
 import re
 import shutil
@@ -135,33 +136,138 @@ def owner(path, owners):
     return None
 
 
+# How long a program may take to show its window: far beyond any machine's start, however busy.
+PATIENCE_SECONDS = 300
+
+
+class WindowAttributes(ctypes.Structure):
+    """Xlib's XWindowAttributes."""
+    _fields_ = [("x", ctypes.c_int), ("y", ctypes.c_int), ("width", ctypes.c_int), ("height", ctypes.c_int),
+                ("border_width", ctypes.c_int), ("depth", ctypes.c_int), ("visual", ctypes.c_void_p),
+                ("root", ctypes.c_ulong), ("c_class", ctypes.c_int), ("bit_gravity", ctypes.c_int),
+                ("win_gravity", ctypes.c_int), ("backing_store", ctypes.c_int), ("backing_planes", ctypes.c_ulong),
+                ("backing_pixel", ctypes.c_ulong), ("save_under", ctypes.c_int), ("colormap", ctypes.c_ulong),
+                ("map_installed", ctypes.c_int), ("map_state", ctypes.c_int), ("all_event_masks", ctypes.c_long),
+                ("your_event_mask", ctypes.c_long), ("do_not_propagate_mask", ctypes.c_long),
+                ("override_redirect", ctypes.c_int), ("screen", ctypes.c_void_p)]
+
+
+class Display:
+    """A connection to an X display that tells whether a process shows a window there: a top-level
+    window it mapped (as its _NET_WM_PID says) that has a title, as a program's main window and its
+    dialogs have (a splash screen has none). Through the X library the programs load too."""
+    VIEWABLE = 2
+
+    def __init__(self, name):
+        x = ctypes.CDLL("libX11.so.6")
+        x.XOpenDisplay.restype = ctypes.c_void_p
+        x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        x.XDefaultRootWindow.restype = ctypes.c_ulong
+        x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        x.XInternAtom.restype = ctypes.c_ulong
+        x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+        x.XQueryTree.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
+                                 ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.POINTER(ctypes.c_ulong)),
+                                 ctypes.POINTER(ctypes.c_uint)]
+        x.XGetWindowAttributes.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(WindowAttributes)]
+        x.XGetWindowProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_long,
+                                         ctypes.c_long, ctypes.c_int, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
+                                         ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_ulong),
+                                         ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_void_p)]
+        x.XFetchName.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_void_p)]
+        x.XFree.argtypes = [ctypes.c_void_p]
+        x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        # A window that goes between the listing and the look is no error of this check.
+        self._ignore = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)(lambda display, event: 0)
+        x.XSetErrorHandler(self._ignore)
+        self.x = x
+        self.display = x.XOpenDisplay(name.encode())
+        if not self.display:
+            raise RuntimeError("cannot open the display " + name)
+        self.root = x.XDefaultRootWindow(self.display)
+        self.pid_atom = x.XInternAtom(self.display, b"_NET_WM_PID", 0)
+
+    def close(self):
+        self.x.XCloseDisplay(self.display)
+
+    def _pid_of(self, window):
+        kind, size, count, rest = ctypes.c_ulong(), ctypes.c_int(), ctypes.c_ulong(), ctypes.c_ulong()
+        data = ctypes.c_void_p()
+        if self.x.XGetWindowProperty(self.display, window, self.pid_atom, 0, 1, 0, 6, ctypes.byref(kind),
+                                     ctypes.byref(size), ctypes.byref(count), ctypes.byref(rest),
+                                     ctypes.byref(data)) != 0 or not data.value:
+            return None
+        pid = ctypes.cast(data, ctypes.POINTER(ctypes.c_ulong))[0] if count.value == 1 and size.value == 32 else None
+        self.x.XFree(data)
+        return pid
+
+    def _has_title(self, window):
+        name = ctypes.c_void_p()
+        if not self.x.XFetchName(self.display, window, ctypes.byref(name)) or not name.value:
+            return False
+        titled = bool(ctypes.cast(name, ctypes.c_char_p).value)
+        self.x.XFree(name)
+        return titled
+
+    def shows_window(self, pid):
+        root, parent = ctypes.c_ulong(), ctypes.c_ulong()
+        children, count = ctypes.POINTER(ctypes.c_ulong)(), ctypes.c_uint()
+        if not self.x.XQueryTree(self.display, self.root, ctypes.byref(root), ctypes.byref(parent),
+                                 ctypes.byref(children), ctypes.byref(count)):
+            return False
+        windows = [children[i] for i in range(count.value)]
+        if children:
+            self.x.XFree(children)
+        for window in windows:
+            attributes = WindowAttributes()
+            if (self.x.XGetWindowAttributes(self.display, window, ctypes.byref(attributes))
+                    and attributes.map_state == self.VIEWABLE and self._pid_of(window) == pid
+                    and self._has_title(window)):
+                return True
+        return False
+
+
+def is_library(path):
+    """A shared object's path ("libfoo.so", "libfoo.so.6"), not any file whose name holds ".so"
+    (the loader's cache /etc/ld.so.cache is mapped while it looks a library up)."""
+    return path.startswith("/") and re.search(r"\.so(\.[0-9.]+)?$", os.path.basename(path)) is not None
+
+
 def loaded_libraries(program):
-    """The shared objects the program has mapped two seconds after it starts on a virtual display."""
+    """The shared objects the program has mapped once it shows its window on a virtual display."""
     home = tempfile.mkdtemp(prefix="kv-run-packages-")
     env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=home + "/config", XDG_DATA_HOME=home + "/data",
                XDG_RUNTIME_DIR=home, QT_QPA_PLATFORM="xcb")
     env.pop("QT_PLUGIN_PATH", None)
     xvfb = subprocess.Popen(["Xvfb", "-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
                             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    paths = set()
     try:
         env["DISPLAY"] = ":" + xvfb.stdout.readline().strip()
+        display = Display(env["DISPLAY"])
         process = subprocess.Popen([program], cwd=home, env=env, stdout=subprocess.DEVNULL,
                                    stderr=subprocess.DEVNULL)
         try:
-            time.sleep(2)
-            if process.poll() is not None:
-                fail("%s ended at once (status %s)" % (program, process.returncode))
-                return set()
+            deadline = time.monotonic() + PATIENCE_SECONDS
+            while not display.shows_window(process.pid):
+                if process.poll() is not None:
+                    fail("%s ended before it showed a window (status %s)" % (program, process.returncode))
+                    return set()
+                if time.monotonic() > deadline:
+                    fail("%s showed no window in %d seconds" % (program, PATIENCE_SECONDS))
+                    return set()
+                time.sleep(0.05)
             with open("/proc/%d/maps" % process.pid, encoding="utf-8") as f:
                 paths = {line.split()[-1] for line in f if len(line.split()) >= 6}
         finally:
             process.kill()
             process.wait()
+            display.close()
     finally:
         xvfb.kill()
         xvfb.wait()
         shutil.rmtree(home, ignore_errors=True)
-    return {p for p in paths if p.startswith("/") and ".so" in os.path.basename(p)}
+    return {p for p in paths if is_library(p)}
 
 
 def main():

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # check-seams passes on a tree whose dialogs stay in core/ui and platform and whose file reads
 # and writes stay in the platform's file module, and fails on one with any of them planted
-# elsewhere.
+# elsewhere. The build's tests check the source itself: the entry that does, run on a copy of the
+# source, passes it as it is and fails it with a violation planted in one of its files.
+# Usage: check_seams_test.sh <check-seams> <build folder>
 set -u
 script="$1"
+build="$2"
 tree="$(mktemp -d)"
 trap 'rm -rf "$tree"' EXIT
 # passes <what>: the tree as it stands must pass, else the test fails saying what was refused.
@@ -274,4 +277,40 @@ echo 'QString I::Open() { const QString a = ui_.OpenFileDialog(o, f, t, s); retu
 passes "PathTextOf, the account lists, the Qt chooser or Interface's choosers refused"
 rm "$tree/src/platform/PathText.cpp" "$tree/src/platform/AccountLists.cpp" "$tree/src/core/ui/QtUserInterface.cpp" \
     "$tree/src/core/Interface.cpp"
+# A test's wait is WaitUntil: a QTRY_ wait that runs out ends its GoogleTest test as passed.
+mkdir -p "$tree/tests/shell"
+for line in 'QTRY_COMPARE(shown, expected);' 'QTRY_VERIFY_WITH_TIMEOUT(done, 5000);'; do
+    echo "TEST(A, B) { $line }" > "$tree/tests/shell/PlantedTest.cpp"
+    if "$script" "$tree" >/dev/null 2>&1; then echo "FAIL: planted '$line' in a test not caught"; exit 1; fi
+done
+echo 'TEST(A, B) { ASSERT_TRUE(test::WaitUntil([&] { return done; })); }' > "$tree/tests/shell/PlantedTest.cpp"
+passes "a wait through WaitUntil refused"
+rm -r "$tree/tests"
+
+# The entry of the build's tests that runs the checker on the source, with the copy in its place.
+source_dir="$(cd "$(dirname "$script")/.." && pwd)"
+mapfile -t entry < <(ctest --test-dir "$build" --show-only=json-v1 | python3 -c '
+import json, sys
+script, source = sys.argv[1:]
+for test in json.load(sys.stdin)["tests"]:
+    command = test.get("command") or []
+    if command[:1] == [script] and source in command[1:]:
+        print("\n".join(command))
+        break
+' "$script" "$source_dir")
+if [ ${#entry[@]} -eq 0 ]; then echo "FAIL: no test of the build runs $script on $source_dir"; exit 1; fi
+copy="$tree/source"
+mkdir -p "$copy"
+cp -r "$source_dir/src" "$copy/"
+run_entry() {
+    local args=("${entry[0]}") arg
+    for arg in "${entry[@]:1}"; do
+        if [ "$arg" = "$source_dir" ]; then args+=("$copy"); else args+=("$arg"); fi
+    done
+    "${args[@]}" >/dev/null 2>&1
+}
+run_entry || { echo "FAIL: the source as it is was refused: $("$script" "$copy" 2>&1)"; exit 1; }
+planted="$(find "$copy/src/board" -name '*.cpp' | sort | head -1)"
+echo 'void Planted() { QMessageBox::information(nullptr, "", ""); }' >>"$planted"
+if run_entry; then echo "FAIL: a dialog planted in ${planted#"$copy/"} passed the build's check of the source"; exit 1; fi
 echo "check-seams test passed"

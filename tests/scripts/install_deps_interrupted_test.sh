@@ -11,12 +11,19 @@
 # - A record of the first versions (no version line) is read by their rules: the servers' enable
 #   links their killed run made go, and nothing starts while their package run is finished.
 # - A process the package run leaves behind does not hold the runs' lock; runs with other cache
-#   folders take the same lock; a run started while a killed run's package run goes on waits for it.
+#   folders take the same lock; a run started while a killed run's package run goes on waits for it,
+#   and so does one started while a killed run's `apt-get update` goes on (apt's lists lock).
+# - The runs' lock: an account that may not run the set-up can neither make nor hold it; a run
+#   that finds it held names the holder and gives up after its time. Only apt's and dpkg's own
+#   record locks on their own files count as a package run: a lock of another kind on their file,
+#   or a record lock on a file of another device with the same inode number, does not.
 # - Without root and without sudo it says what is missing, the command that installs it, and the
 #   services that command brings.
 # - On a machine that has everything, in another language, without apt's lists or without HOME, it
 #   prints nothing; a cache folder that cannot be written, or a full disk, is said in its own words
-#   once the packages are installed, and leaves nothing half unpacked.
+#   once the packages are installed, and leaves nothing half unpacked; a home folder that does not
+#   exist is said, and not made; without apt's lists every server it cannot fetch is named.
+# A case that cannot be tried here is said on a line "SKIP: ...", which make test's report lists.
 # Usage: install_deps_interrupted_test.sh <install-deps>
 set -u
 script="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
@@ -25,9 +32,10 @@ for tool in flock setsid stat dpkg-deb tar; do
 done
 
 work="$(mktemp -d)"
+# The processes the stand-in packages of this run left running, by their whole names.
+standins="^kv-standin-$$-(service|child) "
 cleanup() {
-    # The processes the stand-in packages left running.
-    pkill -KILL -f "kv-standin-$$" 2>/dev/null || true
+    pkill -KILL -f "$standins" 2>/dev/null || true
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -36,18 +44,29 @@ fail() {
     echo "FAIL [$case_name]: $*"
     failures=$((failures + 1))
 }
+# Waits until the command succeeds, polling, for five minutes at most (a busy machine's delay).
+wait_for() {
+    local end=$((SECONDS + 300))
+    until "$@"; do
+        [ "$SECONDS" -lt "$end" ] || return 1
+        sleep 0.05
+    done
+}
 
 # The machine's tools the script and the stand-ins use; no sudo among them.
 tools="$work/tools"
 mkdir -p "$tools"
 for tool in bash sh env id sed grep awk tr sort cut cat mkdir rm rmdir ln mv stat find mktemp chmod readlink \
-    touch sleep flock setsid dpkg-deb tar gzip xz basename dirname head tail seq timeout; do
-    path="$(command -v "$tool")" || { echo "SKIP: $tool is missing"; exit 77; }
+    touch sleep flock setsid dpkg-deb tar gzip xz basename dirname head tail seq timeout python3 true; do
+    # The system's Python, which the stand-ins' locks need, not one of a user's own.
+    if [ "$tool" = python3 ] && [ -x /usr/bin/python3 ]; then path=/usr/bin/python3
+    else path="$(type -P "$tool")" || { echo "SKIP: $tool is missing"; exit 77; }; fi
     ln -s "$path" "$tools/$tool"
 done
 
 # The stand-ins: dpkg's states in R/var/lib/dpkg/states ("name state" a line), its journal while a
-# package is in hand, dpkg's lock held by apt-get while it installs. perl recommends kv-daemon,
+# package is in hand, dpkg's lock held by apt-get while it installs and apt's lists lock while it
+# updates (record locks, as apt takes them; an update fails on a lists lock held, as apt's does). perl recommends kv-daemon,
 # whose set-up enables its unit and starts it; chromium pulls in dbus, whose set-up starts the bus;
 # lighttpd's set-up enables its unit and boot script and starts it (each start asks policy-rc.d, as
 # invoke-rc.d does); python3-aiosmtpd's set-up leaves a process running, as a daemon a package
@@ -58,7 +77,31 @@ mkdir -p "$stubs"
 cat >"$stubs/common.sh" <<'EOF'
 R="$KV_INSTALL_DEPS_ROOT"
 db="$R/var/lib/dpkg/states"
-echo "$(basename "$0") $*" >>"$STUBS/calls"
+stub_args=("$@")
+[ -n "${KV_STUB_LOCKED:-}" ] || echo "$(basename "$0") $*" >>"$STUBS/calls"
+# Holds a record lock (fcntl's, as apt and dpkg take theirs) on the file $1 for the rest of the
+# stand-in, which goes on in the process that took it; $2: "wait" for it as apt waits for dpkg's
+# lock, or "try" and fail on a lock held, as apt's update does.
+hold_lock() {
+    [ "${KV_STUB_LOCKED:-}" != "$1" ] || return 0
+    exec env KV_STUB_LOCKED="$1" python3 -c '
+import fcntl, os, sys
+os.makedirs(os.path.dirname(sys.argv[1]), exist_ok=True)
+fd = os.open(sys.argv[1], os.O_WRONLY | os.O_CREAT, 0o640)
+os.set_inheritable(fd, True)
+try:
+    fcntl.lockf(fd, fcntl.LOCK_EX | (fcntl.LOCK_NB if sys.argv[2] == "try" else 0))
+except OSError:
+    sys.exit("E: Could not get lock %s. It is held by another process" % sys.argv[1])
+os.execv(sys.argv[3], sys.argv[3:])' "$1" "$2" "$0" "${stub_args[@]}"
+}
+# Waits while the pause file names $1.
+pause_at() {
+    if [ "$(cat "$STUBS/pause" 2>/dev/null)" = "$1" ]; then
+        touch "$STUBS/paused"
+        while [ "$(cat "$STUBS/pause" 2>/dev/null)" = "$1" ]; do sleep 0.05; done
+    fi
+}
 set_state() {
     grep -v "^$1 " "$db" >"$db.new" || true
     echo "$1 $2" >>"$db.new"
@@ -72,10 +115,7 @@ starts() { [ ! -e "$R/usr/sbin/policy-rc.d" ] || sh "$R/usr/sbin/policy-rc.d" "$
 unpack() {
     touch "$R/var/lib/dpkg/updates/0001"
     set_state "$1" half-installed
-    if [ "$(cat "$STUBS/pause" 2>/dev/null)" = "$1" ]; then
-        touch "$STUBS/paused"
-        while [ "$(cat "$STUBS/pause" 2>/dev/null)" = "$1" ]; do sleep 0.05; done
-    fi
+    pause_at "$1"
     set_state "$1" unpacked
 }
 configure() {
@@ -141,9 +181,12 @@ case "${names[0]:-}" in
         rm -rf "$pkg"
         exit "$status"
         ;;
+    update)
+        hold_lock "$R/var/lib/apt/lists/lock" try
+        pause_at update
+        ;;
     install)
-        exec 8>>"$R/var/lib/dpkg/lock-frontend"
-        flock 8
+        hold_lock "$R/var/lib/dpkg/lock-frontend" wait
         set -- "${names[@]:1}"
         todo=()
         for p in "$@"; do
@@ -210,7 +253,14 @@ new_root() {
     rm -rf "$R" "$work/cache" "$work/home" "$stubs/calls" "$stubs/pause" "$stubs/paused" "$stubs/big"
     mkdir -p "$R/var/lib/dpkg/updates" "$R/etc/systemd/system/multi-user.target.wants" "$R/usr/sbin" \
         "$R/lib/systemd/system" "$R/etc/init.d" "$R/etc/rc2.d" "$R/var/lib/apt/lists" "$R/run/lock"
-    printf 'root:x:0:0:root:%s:/bin/sh\nuser:x:1000:1000::%s-1000:/bin/sh\n' "$work/home" "$work/home" >"$R/etc/passwd"
+    # The system's /run, which only root writes, and its lock folder, which all may.
+    chmod 755 "$R/run"
+    chmod 1777 "$R/run/lock"
+    # The account that runs the test has the home folder root has (where it is not root).
+    {
+        printf 'root:x:0:0:root:%s:/bin/sh\nuser:x:1000:1000::%s-1000:/bin/sh\n' "$work/home" "$work/home"
+        [ "$(id -u)" = 0 ] || printf 'runner:x:%s:%s::%s:/bin/sh\n' "$(id -u)" "$(id -g)" "$work/home"
+    } >"$R/etc/passwd"
     ln -s /lib/systemd/system/mine.service "$R/etc/systemd/system/multi-user.target.wants/mine.service"
     local p
     for p in $("$script" --list run) $("$script" --list test); do
@@ -219,7 +269,7 @@ new_root() {
 }
 # Runs install-deps on the root ($1: --test or ""), the stand-ins first on PATH; sudo only with $2.
 # Its environment: cache_env (where its cache folder is) and extra_env; wrap goes before it. A run
-# that takes a minute is ended (status 124).
+# that takes five minutes, far more than any machine takes however busy, is ended (status 124).
 cache_env=(HOME="$work" XDG_CACHE_HOME="$work/cache")
 extra_env=()
 # A command the run is started through (a mount namespace of its own).
@@ -227,16 +277,25 @@ wrap=()
 run() {
     local path="$stubs:$tools"
     [ "${2:-}" = sudo ] || path="$work/nosudo:$tools"
-    "${wrap[@]}" timeout 60 env -i "${cache_env[@]}" "${extra_env[@]}" PATH="$path" KV_INSTALL_DEPS_ROOT="$R" STUBS="$stubs" \
+    "${wrap[@]}" timeout 300 env -i "${cache_env[@]}" "${extra_env[@]}" PATH="$path" KV_INSTALL_DEPS_ROOT="$R" STUBS="$stubs" \
         STUBS_OWNER="$$" bash "$script" $1
 }
 mkdir -p "$work/nosudo"
 for s in apt-get dpkg dpkg-query apt-cache deb-systemd-helper getent update-rc.d; do ln -s "$stubs/$s" "$work/nosudo/$s"; done
 printf '#!/bin/sh\n[ "$1" = -u ] && echo 1000 || exec %s "$@"\n' "$(command -v id)" >"$work/nosudo/id"
 chmod +x "$work/nosudo/id"
+# Starts a run of both lists in a session of its own (so that the whole of it can be signalled), its
+# output in $work/first and its process in `leader`, and waits until the stand-ins pause where
+# $stubs/pause says.
+start_paused_run() {
+    setsid env -i HOME="$work" XDG_CACHE_HOME="$work/cache" PATH="$stubs:$tools" KV_INSTALL_DEPS_ROOT="$R" \
+        STUBS="$stubs" STUBS_OWNER="$$" bash "$script" --test >"$work/first" 2>&1 &
+    leader=$!
+    wait_for test -e "$stubs/paused" || fail "the run never reached $(cat "$stubs/pause"): $(cat "$work/first")"
+}
 # What starts at boot, and the stand-in services running.
 enabled() { find "$R/etc" -type l ! -lname /dev/null -printf '%P\n' | sort; }
-services() { pgrep -fc "kv-standin-$$-service" || true; }
+services() { pgrep -fc "^kv-standin-$$-service " || true; }
 
 # Stopped in the middle of unpacking perl, the package run dpkg is left with is finished by the
 # next run, which installs no recommendation and says what the browser's dbus is.
@@ -246,11 +305,7 @@ for signal in KILL TERM; do
     echo perl >"$stubs/pause"
     before_enabled="$(enabled)"
     before_services="$(services)"
-    setsid env -i HOME="$work" XDG_CACHE_HOME="$work/cache" PATH="$stubs:$tools" KV_INSTALL_DEPS_ROOT="$R" \
-        STUBS="$stubs" STUBS_OWNER="$$" bash "$script" --test >"$work/first" 2>&1 &
-    leader=$!
-    for _ in $(seq 200); do [ -e "$stubs/paused" ] && break; sleep 0.05; done
-    [ -e "$stubs/paused" ] || fail "the package run never reached perl: $(cat "$work/first")"
+    start_paused_run
     kill -"$signal" -- "-$leader"
     wait "$leader" 2>/dev/null
     [ "$signal" = KILL ] || grep -q "stopped by SIGTERM" "$work/first" || fail "SIGTERM not said: $(cat "$work/first")"
@@ -275,7 +330,7 @@ for signal in KILL TERM; do
     [ -x "$work/cache/kvsuite/test-servers/cups-daemon/usr/sbin/cupsd" ] || fail "cupsd was not unpacked"
     out="$(run --test sudo 2>&1)"
     [ -z "$out" ] || fail "the run after that printed: $out"
-    pkill -KILL -f "kv-standin-$$" 2>/dev/null
+    pkill -KILL -f "$standins" 2>/dev/null
 done
 
 # A signal to the run that was started, and to it alone (kill <pid>), while the package run goes
@@ -287,11 +342,7 @@ for signal in TERM KILL; do
     case_name="SIG$signal to the run alone"
     new_root perl
     echo perl >"$stubs/pause"
-    setsid env -i HOME="$work" XDG_CACHE_HOME="$work/cache" PATH="$stubs:$tools" KV_INSTALL_DEPS_ROOT="$R" \
-        STUBS="$stubs" STUBS_OWNER="$$" bash "$script" --test >"$work/first" 2>&1 &
-    leader=$!
-    for _ in $(seq 200); do [ -e "$stubs/paused" ] && break; sleep 0.05; done
-    [ -e "$stubs/paused" ] || fail "the package run never reached perl: $(cat "$work/first")"
+    start_paused_run
     kill -"$signal" "$leader"
     [ "$signal" = TERM ] || wait "$leader" 2>/dev/null
     cache_env=(HOME="$work" XDG_CACHE_HOME="$work/other-cache")
@@ -299,9 +350,8 @@ for signal in TERM KILL; do
     second=$!
     cache_env=(HOME="$work" XDG_CACHE_HOME="$work/cache")
     if [ "$signal" = TERM ]; then said="waiting for another run of install-deps to end"
-    else said="waiting for the package run still going on (.*process [0-9]*) to end"; fi
-    for _ in $(seq 200); do grep -q "$said" "$work/second" && break; sleep 0.05; done
-    grep -q "$said" "$work/second" || fail "a run started meanwhile did not wait for it: $(cat "$work/second")"
+    else said="waiting for the package run still going on (apt-get, process [0-9]*, of [^)]*) to end, at most"; fi
+    wait_for grep -q "$said" "$work/second" || fail "a run started meanwhile did not wait for it: $(cat "$work/second")"
     rm -f "$stubs/pause"
     wait "$leader" 2>/dev/null
     wait "$second" || fail "the run after it failed: $(cat "$work/second")"
@@ -310,7 +360,7 @@ for signal in TERM KILL; do
     [ -z "$audit" ] || fail "dpkg --audit still lists: $audit"
     [ "$(grep "^apt-get.* install perl" "$stubs/calls" | grep -vc -- " -s ")" = 1 ] ||
         fail "perl was installed again: $(cat "$stubs/calls")"
-    pkill -KILL -f "kv-standin-$$" 2>/dev/null
+    pkill -KILL -f "$standins" 2>/dev/null
     rm -rf "$work/other-cache"
 done
 
@@ -319,7 +369,7 @@ done
 case_name="a lingering child"
 new_root python3-aiosmtpd
 run --test sudo >/dev/null 2>&1 || fail "the run failed"
-child="$(pgrep -f "kv-standin-$$-child" | head -1)"
+child="$(pgrep -f "^kv-standin-$$-child " | head -1)"
 if [ -z "$child" ]; then
     fail "the stand-in left no process"
 else
@@ -331,7 +381,123 @@ else
     [ "$status" -ne 124 ] || fail "the next run waited for the lock: $out"
     grep -q waiting <<<"$out" && fail "the next run waited for another run: $out"
 fi
-pkill -KILL -f "kv-standin-$$" 2>/dev/null
+pkill -KILL -f "$standins" 2>/dev/null
+
+# A run killed while its `apt-get update` goes on leaves the update running, holding apt's lists
+# lock: the next run waits for it, naming it, rather than fail on apt's lock.
+case_name="an update a killed run left going on"
+new_root perl
+echo update >"$stubs/pause"
+start_paused_run
+kill -KILL "$leader"
+wait "$leader" 2>/dev/null
+run --test sudo >"$work/second" 2>&1 &
+second=$!
+said="waiting for the package run still going on (apt-get, process [0-9]*, of [^)]*) to end, at most"
+wait_for grep -q "$said" "$work/second" || fail "the next run did not wait for the update: $(cat "$work/second")"
+rm -f "$stubs/pause"
+wait "$second" || fail "the next run failed: $(cat "$work/second")"
+grep -q "^perl installed" "$R/var/lib/dpkg/states" || fail "perl was not installed: $(cat "$work/second")"
+
+# The runs' lock is the machine's, and root's alone: another account (one that may not run the
+# set-up) that makes or opens every lock file it can in the system's lock folders and holds what it
+# gets keeps no run waiting.
+case_name="the lock, held by another account"
+if [ "$(id -u)" -eq 0 ] && command -v setpriv >/dev/null; then
+    new_root cmake
+    chmod 755 "$work"
+    setpriv --reuid 61098 --regid 61098 --clear-groups bash -c '
+        for file in "$1/run/lock/kvsuite-install-deps.lock" "$1/run/kvsuite-install-deps.lock"; do
+            { exec {fd}<>"$file" || exec {fd}<"$file"; } 2>/dev/null || continue
+            if flock -n "$fd"; then echo "holds $file"; fi
+        done
+        echo ready
+        exec sleep 300' _ "$R" >"$work/account" 2>&1 &
+    account=$!
+    wait_for grep -q ready "$work/account" || fail "the account never got ready: $(cat "$work/account")"
+    out="$(run "" sudo 2>&1)"
+    status=$?
+    kill "$account"
+    wait "$account" 2>/dev/null
+    chmod 700 "$work"
+    [ "$status" -eq 0 ] && grep -q "^cmake installed" "$R/var/lib/dpkg/states" ||
+        fail "the run did not go on ($status): $out (the account: $(cat "$work/account"))"
+    grep -q "waiting" <<<"$out" && fail "the run waited for the other account: $out"
+else
+    echo "SKIP: security case not run: an account that may not run the set-up holding its lock (playing another account needs the superuser and setpriv)"
+fi
+
+# Another run holds the lock: the run says whose it is and how long it waits, and gives up after
+# that, failing, without installing anything.
+case_name="the lock, held by another run"
+new_root cmake
+(umask 077 && exec setsid bash -c 'flock "$1" sh -c "echo held >\"\$0\" && exec sleep 300" "$2"; :' _ \
+    "$R/run/kvsuite-install-deps.lock" "$work/held") &
+holder=$!
+wait_for test -e "$work/held" || fail "the lock was never held"
+extra_env=(KV_INSTALL_DEPS_WAIT=2)
+out="$(run "" sudo 2>&1)"
+status=$?
+extra_env=()
+kill -- "-$holder"
+wait "$holder" 2>/dev/null
+rm -f "$work/held"
+[ "$status" -ne 0 ] && [ "$status" -ne 124 ] || fail "it did not give up, failing ($status): $out"
+grep -q "^install-deps: waiting for another run of install-deps to end (process $holder, bash, of [^)]*), at most 2 seconds$" <<<"$out" ||
+    fail "the holder and the time it waits are not said: $out"
+grep -q "^install-deps: another run of install-deps (process $holder, bash, of [^)]*) still holds the lock all runs share, .*, after 2 seconds: run the same command again once it has ended.$" <<<"$out" ||
+    fail "giving up is not said: $out"
+grep -q "^cmake installed" "$R/var/lib/dpkg/states" && fail "it installed while another run held the lock"
+
+# A lock on dpkg's file of another kind than dpkg's and apt's (flock's), and a record lock on a file
+# of another device that has the same inode number, are no package run: nothing is waited for.
+case_name="a lock that is not dpkg's"
+new_root cmake
+bash -c 'exec 7>>"$1" && flock 7 && echo held >"$2" && exec sleep 300' _ "$R/var/lib/dpkg/lock-frontend" "$work/held" &
+holder=$!
+wait_for test -e "$work/held" || fail "the lock was never held"
+out="$(run "" sudo 2>&1)"
+status=$?
+kill "$holder"
+wait "$holder" 2>/dev/null
+rm -f "$work/held"
+[ "$status" -eq 0 ] && ! grep -q "waiting" <<<"$out" || fail "it waited for flock's lock ($status): $out"
+if [ "$(id -u)" -eq 0 ] && unshare -m true 2>/dev/null; then
+    case_name="a record lock on another device"
+    new_root cmake
+    # dpkg's folder on a file system of its own, and on another one a file with the inode number of
+    # dpkg's lock, locked as dpkg locks.
+    wrap=(unshare -m --propagation private bash -c '
+        dpkg="$1/var/lib/dpkg" other="$2" held="$3"
+        shift 3
+        cp -a "$dpkg" "$other.saved" && mount -t tmpfs kv-dpkg "$dpkg" && cp -a "$other.saved/." "$dpkg/" &&
+            : >>"$dpkg/lock-frontend" && mkdir -p "$other" && mount -t tmpfs kv-other "$other" || exit 90
+        inode="$(stat -c %i "$dpkg/lock-frontend")"
+        for n in $(seq "$inode"); do
+            : >"$other/$n"
+            [ "$(stat -c %i "$other/$n")" -lt "$inode" ] || break
+        done
+        [ "$(stat -c %i "$other/$n")" = "$inode" ] || exit 91
+        python3 -c "import fcntl, os, sys, time
+fd = os.open(sys.argv[1], os.O_WRONLY)
+fcntl.lockf(fd, fcntl.LOCK_EX)
+open(sys.argv[2], \"w\").close()
+time.sleep(300)" "$other/$n" "$held" &
+        holder=$!
+        until [ -e "$held" ]; do sleep 0.05; done
+        "$@"
+        status=$?
+        kill "$holder"
+        exit "$status"' _ "$R" "$work/other" "$work/held")
+    out="$(run "" sudo 2>&1)"
+    status=$?
+    wrap=()
+    rm -rf "$work/held" "$work/other" "$work/other.saved"
+    [ "$status" -ne 90 ] && [ "$status" -ne 91 ] || fail "the other device could not be made ($status): $out"
+    [ "$status" -eq 0 ] && ! grep -q "waiting" <<<"$out" || fail "it waited for a lock of another device ($status): $out"
+else
+    echo "SKIP: a record lock on another device with the inode number of dpkg's lock not tried (mount namespaces need the superuser)"
+fi
 
 # An earlier version's leftovers: its record names its masks with the identity of each link it
 # made, and the disabling links of the boot scripts. The administrator has since unmasked
@@ -448,7 +614,7 @@ for kind in unpacked "set up" cut "no record"; do
     esac
     out="$(run "" sudo 2>&1)"
     [ -z "$out" ] || fail "the next run printed: $out"
-    pkill -KILL -f "kv-standin-$$" 2>/dev/null
+    pkill -KILL -f "$standins" 2>/dev/null
 done
 
 case_name="an administrator's own policy-rc.d"
@@ -524,13 +690,26 @@ for kind in "LANGUAGE=de" "no apt lists" "no HOME"; do
     extra_env=()
 done
 
+# A home folder that does not exist: the servers cannot go into it, which is said, and it is not
+# made (by root least of all).
+case_name="a home folder that does not exist"
+new_root
+cache_env=(HOME="$work/gone")
+out="$(run --test sudo 2>&1)"
+status=$?
+cache_env=(HOME="$work" XDG_CACHE_HOME="$work/cache")
+[ "$status" -ne 0 ] || fail "it did not fail: $out"
+grep -q "^install-deps: HOME is $work/gone, which does not exist, so the tests' web and print servers cannot go into its .cache: .*set XDG_CACHE_HOME to a folder you may write" <<<"$out" ||
+    fail "what is missing is not said: $out"
+[ ! -e "$work/gone" ] || fail "the home folder was made"
+
 # Without apt's lists and with nothing unpacked, it says where the lists come from.
 case_name="no apt lists, nothing unpacked"
 new_root
 rm -r "$R/var/lib/apt/lists"
 out="$(run --test sudo 2>&1)"
 status=$?
-[ "$status" -ne 0 ] && grep -q 'apt knows no version of lighttpd to download: `apt-get update` as root' <<<"$out" ||
+[ "$status" -ne 0 ] && grep -q 'apt knows no version of lighttpd or cups-daemon to download: `apt-get update` as root' <<<"$out" ||
     fail "it said ($status): $out"
 
 # A cache folder it cannot write (a read-only file system), and one on a full disk: the packages are
@@ -564,7 +743,7 @@ if [ "$(id -u)" -eq 0 ] && unshare -m true 2>/dev/null; then
         rm -f "$work/cache.left"
     done
 else
-    echo "not run: the read-only and full cache folders (mount namespaces need the superuser)"
+    echo "SKIP: the read-only and full cache folders not tried (mount namespaces need the superuser)"
 fi
 
 if [ "$failures" -gt 0 ]; then

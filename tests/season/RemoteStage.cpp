@@ -282,7 +282,7 @@ void PlayersEnterPicksOverTheNetwork(Season& season) {
         copy.setProcessEnvironment(env);
         copy.setWorkingDirectory(season.folder.Path());
         copy.start(share + "/kvremote", {});
-        ASSERT_TRUE(copy.waitForFinished(30000));
+        ASSERT_TRUE(copy.waitForFinished(test::kPatienceMs));
         EXPECT_EQ(copy.exitCode(), 0);
         EXPECT_TRUE(copy.readAllStandardOutput().contains(QByteArray("kvremote: ") + kSeasonPoolName));
     }

@@ -53,7 +53,7 @@ QPair<int, QString> RunOffscreen(const Season& season, const QString& program, c
     process.setProcessEnvironment(env);
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(program, arguments);
-    if (!process.waitForStarted(10000) || !process.waitForFinished(30000)) {
+    if (!process.waitForStarted(test::kPatienceMs) || !process.waitForFinished(test::kPatienceMs)) {
         process.kill();
         process.waitForFinished(2000);
         return {-1, program + " did not start or end"};

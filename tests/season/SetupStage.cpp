@@ -152,7 +152,8 @@ void OrganiserSetsUpThePool(Season& season) {
     season.Start({}, true);
     if (::testing::Test::HasFatalFailure()) return;
     // The wizard starts once the start-up is over; its Finish opens the Pairings window.
-    QTRY_COMPARE(season.shown, (QStringList{"Welcome", "Wizard", "Pairings"}));
+    ASSERT_TRUE(test::WaitUntil([&] { return season.shown.size() >= 3; })) << season.shown.join(", ").toStdString();
+    EXPECT_EQ(season.shown, (QStringList{"Welcome", "Wizard", "Pairings"}));
     EXPECT_TRUE(season.Ctx().pool.PoolChanged);
     EXPECT_EQ(season.Main().windowTitle(), QString("Korvalt Pro - ") + kSeasonPoolName);
 

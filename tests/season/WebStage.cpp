@@ -115,7 +115,7 @@ QJsonObject RunBrowser(const TempFolder& folder, const QJsonObject& plan) {
     QProcess browser;
     browser.start(node, {QStringLiteral(KV_SEASON_DIR "/web_stage_browser.js"), chromium, folder.Path("web/plan.json"),
                          folder.Path("web/profile")});
-    EXPECT_TRUE(browser.waitForFinished(120000)) << "the browser run did not end";
+    EXPECT_TRUE(browser.waitForFinished(test::kPatienceMs)) << "the browser run did not end";
     const QByteArray out = browser.readAllStandardOutput();
     const QJsonObject report = QJsonDocument::fromJson(out).object();
     EXPECT_FALSE(report.isEmpty()) << out.toStdString() << browser.readAllStandardError().toStdString();

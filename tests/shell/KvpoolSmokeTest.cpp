@@ -44,8 +44,8 @@ protected:
         process.setProcessEnvironment(env);
         process.setProcessChannelMode(QProcess::MergedChannels);
         process.start(KV_KVPOOL_PATH, arguments);
-        EXPECT_TRUE(process.waitForStarted(10000));
-        if (!process.waitForFinished(30000)) {
+        EXPECT_TRUE(process.waitForStarted(test::kPatienceMs));
+        if (!process.waitForFinished(test::kPatienceMs)) {
             process.kill();
             process.waitForFinished(2000);
             ADD_FAILURE() << "kvpool did not end";

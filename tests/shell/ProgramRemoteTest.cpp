@@ -390,7 +390,7 @@ TEST_F(ProgramRemoteTest, TheMessageButtonRefusesALinkInTheFolder) {
 // says whose it is and offers to replace it. No leaves it as it is; Yes opens the window empty,
 // and Ok writes the organiser's message in its place.
 TEST_F(ProgramRemoteTest, APlayersMessageIsOfferedForReplacingNeverShownAsTheOrganisers) {
-    if (::geteuid() != 0) GTEST_SKIP() << "giving a file to another user needs the superuser";
+    if (::geteuid() != 0) KV_SKIP_SECURITY_CASE() << "giving a file to another user needs the superuser";
     const QString share = folder.Path("share");
     Start(WritePool(share));
     const QString path = share + "/NETWORK.MSG";

@@ -202,7 +202,7 @@ TEST_F(ProgramTest, SplashTimerRunsTheRestOfTheStartUp) {
     Program p(ui, o);
     ASSERT_TRUE(p.Main(""));
     EXPECT_EQ(p.MainWindow(), nullptr);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return started; }, 5000));
+    ASSERT_TRUE(test::WaitUntil([&] { return started; }));
     EXPECT_TRUE(p.MainWindow()->isVisible());
 }
 

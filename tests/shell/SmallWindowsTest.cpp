@@ -367,7 +367,8 @@ TEST_F(SmallWindowsTest, WelcomeOffersTheWizard) {
     Welcome w(ctx);
     w.open();
     EXPECT_EQ(w.findChild<QLabel*>("Greeting1")->text(), "Welcome to Korvalt Pro 2002!");
-    QTest::qWait(20);  // the TaDa timer plays the sound once
+    // The TaDa timer plays the sound once.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ui.playedSounds.size() + ui.beeps > 0; }, test::kPatienceMs));
     EXPECT_EQ(ui.playedSounds.size() + ui.beeps, 1);
     QTest::mouseClick(w.findChild<QPushButton*>("BUT_SetupWizard"), Qt::LeftButton);
     EXPECT_TRUE(w.SetupWizardChosen());

@@ -238,7 +238,8 @@ TEST_F(WizardCommandTest, FirstRunWelcomeStartsTheSetupWizardWhichOpensThePairin
     Start({}, true);
     frmMain* w = program->MainWindow();
     // Finish with "Display the pairings window when done" ticked opens the Pairings window.
-    QTRY_COMPARE(shown, (QStringList{"Welcome", "Wizard", "Pairings"}));
+    ASSERT_TRUE(test::WaitUntil([&] { return shown.size() >= 3; })) << shown.join(", ").toStdString();
+    EXPECT_EQ(shown, (QStringList{"Welcome", "Wizard", "Pairings"}));
     EXPECT_EQ(program->Context().settings.DisplayPairings, "Y");
     EXPECT_TRUE(ThePool().PoolChanged);
     EXPECT_EQ(ThePool().Setup.TourneyName.Trimmed(), "Family Pool");

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QPageRanges>
 #include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
 #include <memory>
 
+#include "TestSupport.h"
 #include "core/ui/HelpKey.h"
 #include "core/ui/QtUserInterface.h"
 
@@ -65,7 +67,9 @@ public:
         box_ = std::make_unique<QPushButton>("OK");
         box_->show();
         box_->activateWindow();
-        for (int i = 0; i < 100 && !box_->isActiveWindow(); ++i) QApplication::processEvents(QEventLoop::AllEvents, 10);
+        const QDeadlineTimer deadline(kPatienceMs);
+        while (!box_->isActiveWindow() && !deadline.hasExpired())
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
         if (!box_->isActiveWindow()) ADD_FAILURE() << "the stand-in box could not take the focus";
     }
     ~StandInBox() {

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QJsonDocument>
 
+#include "TestSupport.h"
+
 namespace kv::test {
 
 namespace {
@@ -17,7 +19,7 @@ bool RunOpenssl(const QStringList& arguments, const QString& folder, QString* er
     p.setWorkingDirectory(folder);
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start("openssl", arguments);
-    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+    if (!p.waitForFinished(kPatienceMs) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
         if (error) *error = "openssl " + arguments.join(' ') + ": " + QString::fromLocal8Bit(p.readAll());
         return false;
     }
@@ -33,12 +35,12 @@ LoopbackServer::~LoopbackServer() {
 bool LoopbackServer::Start(const QString& script, const QStringList& arguments) {
     process_.setProcessChannelMode(QProcess::SeparateChannels);
     process_.start("/usr/bin/python3", QStringList{QDir(ServersDir()).filePath(script)} + arguments);
-    if (!process_.waitForStarted(10000)) {
+    if (!process_.waitForStarted(kPatienceMs)) {
         error_ = process_.errorString();
         return false;
     }
     while (!process_.canReadLine()) {
-        if (!process_.waitForReadyRead(10000)) {
+        if (!process_.waitForReadyRead(kPatienceMs)) {
             error_ = "no port from " + script + ": " + QString::fromLocal8Bit(process_.readAllStandardError());
             return false;
         }
@@ -55,7 +57,7 @@ bool LoopbackServer::Start(const QString& script, const QStringList& arguments) 
 void LoopbackServer::Stop() {
     if (process_.state() == QProcess::NotRunning) return;
     process_.kill();
-    process_.waitForFinished(10000);
+    process_.waitForFinished(kPatienceMs);
 }
 
 QString LoopbackServer::Url(const QString& path, bool secure) const {

@@ -3,6 +3,7 @@
 // Runs a program as another user, for tests of what users sharing a machine can do to each
 // other's files: the test runs as the superuser and starts each user's program under that user's
 // ids, groups and umask. The ids are the test's own, unknown to the machine.
+#include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <sched.h>
@@ -58,6 +59,7 @@ struct AccountLists {
     QByteArray group;
     QByteArray layer;           // the folder that holds them (and nothing else)
     QByteArray overlayOptions;  // the mount options that lay it over /etc
+    QByteArray view;            // an empty folder the overlay is made in before it takes /etc's place
 };
 
 // Writes the copies into folder/etc, with the lines given added ("name:x:uid:gid::/:/bin/false",
@@ -65,12 +67,17 @@ struct AccountLists {
 inline std::optional<AccountLists> MakeAccountLists(const QString& folder, const QStringList& passwdLines,
                                                     const QStringList& groupLines) {
     const QString layer = folder + "/etc";
+    const QString view = folder + "/etc-view";
     // Laid over /etc, the folder gives it its rights: every user must pass it.
-    const bool made = QDir().mkpath(layer) && ::chmod(QFile::encodeName(layer).constData(), 0755) == 0;
+    const bool made = QDir().mkpath(layer) && ::chmod(QFile::encodeName(layer).constData(), 0755) == 0 &&
+                      QDir().mkpath(view) && ::chmod(QFile::encodeName(view).constData(), 0755) == 0;
     EXPECT_TRUE(made) << layer.toStdString();
     if (!made) return std::nullopt;
-    AccountLists lists{
-        QFile::encodeName(layer + "/passwd"), QFile::encodeName(layer + "/group"), QFile::encodeName(layer), {}};
+    AccountLists lists{QFile::encodeName(layer + "/passwd"),
+                       QFile::encodeName(layer + "/group"),
+                       QFile::encodeName(layer),
+                       {},
+                       QFile::encodeName(view)};
     // A folder name's own colons, commas and backslashes are escaped in the options.
     QByteArray escaped;
     for (const char c : lists.layer) {
@@ -96,17 +103,125 @@ inline std::optional<AccountLists> MakeAccountLists(const QString& folder, const
     return lists;
 }
 
+namespace account_lists_detail {
+
+// Writes a line to the standard error, as a child of a test with threads may.
+inline void Say(const char* text) {
+    size_t length = 0;
+    while (text[length]) ++length;
+    while (length > 0) {
+        const ssize_t n = ::write(2, text, length);
+        if (n <= 0) return;
+        text += n;
+        length -= size_t(n);
+    }
+}
+
+inline bool StartsWith(const char* text, const char* start) {
+    while (*start)
+        if (*text++ != *start++) return false;
+    return true;
+}
+
+inline bool Same(const char* a, const char* b) {
+    while (*a && *a == *b) ++a, ++b;
+    return *a == *b;
+}
+
+// Binds every mount below /etc (a container's hosts and resolv.conf, say) at its place in view, an
+// overlay of /etc, so that laying view over /etc hides none of them; the copies of the account
+// lists stay the copies. False when one could not be bound (`failed` names it). System calls and
+// memory of its own only.
+inline bool BindMountsBelowEtc(const char* view, const char*& failed) {
+    static char table[1 << 20];
+    static char point[4096];
+    static char target[8192];
+    static char bound[64][512];
+    int boundCount = 0;
+    const int fd = ::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        failed = "/proc/self/mountinfo";
+        return false;
+    }
+    size_t size = 0;
+    for (ssize_t n; size < sizeof table - 1 && (n = ::read(fd, table + size, sizeof table - 1 - size)) > 0;)
+        size += size_t(n);
+    ::close(fd);
+    table[size] = '\0';
+    // "36 35 98:0 /mnt1 /mnt2 rw,noatime ...": the fifth field is the mount point, with a blank, a tab,
+    // a line break and a backslash written as \040, \011, \012 and \134.
+    for (char* line = table; *line;) {
+        char* end = line;
+        while (*end && *end != '\n') ++end;
+        const bool last = *end == '\0';
+        *end = '\0';
+        char* field = line;
+        for (int i = 0; i < 4 && field; ++i) {
+            while (*field && *field != ' ') ++field;
+            field = *field ? field + 1 : nullptr;
+        }
+        size_t length = 0;
+        for (const char* c = field; c && *c && *c != ' ' && length < sizeof point - 1;) {
+            if (c[0] == '\\' && c[1] >= '0' && c[1] <= '3' && c[2] >= '0' && c[2] <= '7' && c[3] >= '0' &&
+                c[3] <= '7') {
+                point[length++] = char((c[1] - '0') * 64 + (c[2] - '0') * 8 + (c[3] - '0'));
+                c += 4;
+            } else {
+                point[length++] = *c++;
+            }
+        }
+        point[length] = '\0';
+        line = last ? end : end + 1;
+        if (!StartsWith(point, "/etc/") || Same(point, "/etc/passwd") || Same(point, "/etc/group")) continue;
+        // A mount below one bound already came with it.
+        bool inside = false;
+        for (int i = 0; i < boundCount && !inside; ++i) {
+            size_t n = 0;
+            while (bound[i][n] && bound[i][n] == point[n]) ++n;
+            inside = bound[i][n] == '\0' && (point[n] == '/' || point[n] == '\0');
+        }
+        if (inside) continue;
+        size_t at = 0;
+        for (const char* c = view; *c && at < sizeof target - 1;) target[at++] = *c++;
+        for (const char* c = point + 4; *c && at < sizeof target - 1;) target[at++] = *c++;
+        target[at] = '\0';
+        if (::mount(point, target, nullptr, MS_BIND | MS_REC, nullptr) != 0) {
+            failed = point;
+            return false;
+        }
+        if (boundCount < 64 && length < sizeof bound[0]) {
+            for (size_t i = 0; i <= length; ++i) bound[boundCount][i] = point[i];
+            ++boundCount;
+        }
+    }
+    return true;
+}
+
+}  // namespace account_lists_detail
+
 // In a child of the test: a mount namespace of its own in which the copies stand in place of the
 // machine's lists. System calls only, as a child of a test with threads may make. False when the
 // namespace cannot be made (which needs the superuser).
 // The copies are laid over the whole of /etc (a read-only overlay; every other file of /etc shows
-// through): a copy bind-mounted over the file /etc/passwd itself is dropped from the child's view
-// as soon as anything on the machine (useradd, a package's script) renames a new list into its
-// place, and the child would then read the machine's list. Only where overlays cannot be mounted
-// are the files bound alone.
+// through, and what is mounted below /etc is bound again in its place): a copy bind-mounted over
+// the file /etc/passwd itself is dropped from the child's view as soon as anything on the machine
+// (useradd, a package's script) renames a new list into its place, and the child would then read
+// the machine's list. Only where the overlay cannot be made are the files bound alone, which the
+// child says on its standard error.
 inline bool EnterAccountLists(const AccountLists& lists) {
+    using namespace account_lists_detail;
     if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return false;
-    if (::mount("overlay", "/etc", "overlay", MS_RDONLY, lists.overlayOptions.constData()) == 0) return true;
+    const char* failed = "the overlay";
+    if (::mount("overlay", lists.view.constData(), "overlay", MS_RDONLY, lists.overlayOptions.constData()) == 0) {
+        if (BindMountsBelowEtc(lists.view.constData(), failed) &&
+            ::mount(lists.view.constData(), "/etc", nullptr, MS_BIND | MS_REC, nullptr) == 0)
+            return true;
+        ::umount2(lists.view.constData(), MNT_DETACH);
+    }
+    Say("kv test: the test's account lists could not be laid over /etc (");
+    Say(failed);
+    Say(" could not be mounted): they are bound over /etc/passwd and /etc/group alone, where a list the machine "
+        "renames into place meanwhile takes them away\n");
     return ::mount(lists.passwd.constData(), "/etc/passwd", nullptr, MS_BIND, nullptr) == 0 &&
            ::mount(lists.group.constData(), "/etc/group", nullptr, MS_BIND, nullptr) == 0;
 }

@@ -184,11 +184,11 @@ bool PrivatePrintSystem::StartScheduler() {
     // A test that crashes takes its scheduler with it.
     scheduler_.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
     scheduler_.start(cupsd_, {"-f", "-c", cupsdConf, "-s", folder_.Path("root/cups-files.conf")});
-    if (!scheduler_.waitForStarted(5000)) {
+    if (!scheduler_.waitForStarted(kPatienceMs)) {
         reason_ = "cupsd did not start: " + scheduler_.errorString();
         return false;
     }
-    const QDeadlineTimer deadline(15000);
+    const QDeadlineTimer deadline(kPatienceMs);
     while (!Client("lpstat", {"-r"}).contains("scheduler is running")) {
         if (scheduler_.state() != QProcess::Running || deadline.hasExpired()) {
             reason_ = "cupsd did not answer on " + socket_ + ": " + QString::fromUtf8(scheduler_.readAll()) +
@@ -217,7 +217,7 @@ QString PrivatePrintSystem::Client(const QString& program, const QStringList& ar
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(program, arguments);
-    const bool finished = p.waitForFinished(20000);
+    const bool finished = p.waitForFinished(kPatienceMs);
     if (exitCode) *exitCode = finished && p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     return QString::fromUtf8(p.readAll());
 }
@@ -346,7 +346,7 @@ bool PrivatePrintSystem::PurgeJobs() {
 }
 
 bool PrivatePrintSystem::WaitUntilPrinting() {
-    const QDeadlineTimer deadline(30000);
+    const QDeadlineTimer deadline(kPatienceMs);
     while (!Client("lpstat", {"-p", kPrinter}).contains(" now printing ")) {
         if (deadline.hasExpired()) return false;
         QThread::msleep(50);
@@ -363,7 +363,7 @@ int PrivatePrintSystem::PendingJobs() {
 }
 
 bool PrivatePrintSystem::WaitUntilEnded(const QString& queue) {
-    const QDeadlineTimer deadline(30000);
+    const QDeadlineTimer deadline(kPatienceMs);
     while (!Client("lpstat", {"-o", queue}).trimmed().isEmpty()) {
         if (deadline.hasExpired()) return false;
         QThread::msleep(50);
@@ -374,9 +374,9 @@ bool PrivatePrintSystem::WaitUntilEnded(const QString& queue) {
 void PrivatePrintSystem::Stop() {
     if (scheduler_.state() == QProcess::NotRunning) return;
     scheduler_.terminate();
-    if (!scheduler_.waitForFinished(10000)) {
+    if (!scheduler_.waitForFinished(kPatienceMs)) {
         scheduler_.kill();
-        scheduler_.waitForFinished(5000);
+        scheduler_.waitForFinished(kPatienceMs);
     }
 }
 
@@ -410,7 +410,7 @@ int Count(const QString& path, const QString& text) {
 }  // namespace
 
 bool PrivatePrintSystem::WaitForStateSaved() {
-    const QDeadlineTimer deadline(15000);
+    const QDeadlineTimer deadline(kPatienceMs);
     const QString subscriptions = folder_.Path("root/subscriptions.conf");
     const QString printers = folder_.Path("root/printers.conf");
     const auto saved = [&] {
@@ -490,7 +490,7 @@ bool PrivatePrintSystem::Crash(const Loss& loss, const std::function<bool()>& wh
 }
 
 QString PrivatePrintSystem::WaitForPrintedFile() {
-    const QDeadlineTimer deadline(30000);
+    const QDeadlineTimer deadline(kPatienceMs);
     while (!Client("lpstat", {"-o", kPrinter}).trimmed().isEmpty() && !deadline.hasExpired()) QThread::msleep(50);
     if (!QFileInfo::exists(output_)) return {};
     static int printed = 0;
@@ -545,15 +545,6 @@ PdfFacts ReadPdfFacts(const QString& file, int sheet) {
         facts.turned = word.captured(4).toDouble() - word.captured(2).toDouble() >
                        word.captured(3).toDouble() - word.captured(1).toDouble();
     return facts;
-}
-
-bool WaitUntil(const std::function<bool()>& condition, int milliseconds) {
-    const QDeadlineTimer deadline(milliseconds);
-    while (!condition()) {
-        if (deadline.hasExpired()) return false;
-        QTest::qWait(20);
-    }
-    return true;
 }
 
 void PressPrint(QDialog* print, QString& refusal) {

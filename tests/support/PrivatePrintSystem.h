@@ -163,11 +163,6 @@ struct PdfFacts {
 };
 PdfFacts ReadPdfFacts(const QString& file, int sheet = 1);
 
-// Lets the thread's events run (a followed job's end comes through them) until condition holds;
-// false when it did not within the time given. The QTRY_ macros would report to Qt's own test runner,
-// which a GoogleTest test does not heed.
-bool WaitUntil(const std::function<bool()>& condition, int milliseconds = 30000);
-
 // Presses Print in Qt's print dialog `print`. A box the dialog then shows over itself (a refusal
 // of the pages chosen) is closed, its text kept in refusal, and the dialog cancelled.
 void PressPrint(QDialog* print, QString& refusal);

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
 #include <cstring>
 
 #include "core/Cp1252.h"
@@ -22,6 +24,33 @@ void FailOnRefusedRecordText(QtMsgType type, const QMessageLogContext& context, 
         ADD_FAILURE() << message.toStdString();
     if (previousHandler) previousHandler(type, context, message);
 }
+
+// A fatal failure (ASSERT_*) inside a callback (a timer's, a dialog's) returns from the callback
+// alone: a modal window it was to close stays up, and the test would wait for it to its limit. So
+// once a test has failed fatally, every modal window that is up or comes up is closed, and the
+// test ends at once with its failure.
+class CloseModalWindowsAfterFatalFailure : public ::testing::EmptyTestEventListener {
+public:
+    CloseModalWindowsAfterFatalFailure() {
+        closer_.setInterval(10);
+        QObject::connect(&closer_, &QTimer::timeout, [] {
+            for (int i = 0; i < 100; ++i) {
+                QWidget* modal = QApplication::activeModalWidget();
+                if (!modal) break;
+                modal->close();
+                if (modal->isVisible()) modal->hide();
+            }
+        });
+    }
+
+private:
+    void OnTestPartResult(const ::testing::TestPartResult& result) override {
+        if (result.fatally_failed() && !closer_.isActive()) closer_.start();
+    }
+    void OnTestEnd(const ::testing::TestInfo&) override { closer_.stop(); }
+
+    QTimer closer_;
+};
 
 }  // namespace
 
@@ -46,6 +75,7 @@ int main(int argc, char** argv) {
     // As every program does.
     kv::GuardEveryTextBox();
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new CloseModalWindowsAfterFatalFailure);
     previousHandler = qInstallMessageHandler(FailOnRefusedRecordText);
     return RUN_ALL_TESTS();
 }

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -34,6 +35,15 @@
 
 namespace kv::test {
 
+bool WaitUntil(const std::function<bool()>& condition, int milliseconds) {
+    const QDeadlineTimer deadline(milliseconds);
+    while (!condition()) {
+        if (deadline.hasExpired()) return false;
+        QTest::qWait(20);
+    }
+    return true;
+}
+
 void ClickOption(QRadioButton* option) {
     QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(6, option->height() / 2));
 }
@@ -41,25 +51,31 @@ void ClickOption(QRadioButton* option) {
 QString RunTool(const QString& program, const QStringList& arguments) {
     QProcess p;
     p.start(program, arguments);
-    if (!p.waitForFinished(20000)) return {};
+    if (!p.waitForFinished(kPatienceMs)) return {};
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-QString BrowserDom(const QString& page, const QString& profile) {
-    return BrowserDomAt(QUrl::fromLocalFile(page), profile);
+QString BrowserDom(const QString& page, const QString& profile, QString* failure) {
+    return BrowserDomAt(QUrl::fromLocalFile(page), profile, failure);
 }
 
-QString BrowserDomAt(const QUrl& url, const QString& profile) {
+QString BrowserDomAt(const QUrl& url, const QString& profile, QString* failure) {
+    const auto fail = [&](const QString& why) {
+        if (failure) *failure = why;
+        return QString();
+    };
     const QString chromium = QStandardPaths::findExecutable("chromium");
-    if (chromium.isEmpty()) return {};
+    if (chromium.isEmpty()) return fail("chromium is not installed: make test-deps installs it");
     QStringList args{
         "--headless", "--disable-gpu", "--no-first-run", "--user-data-dir=" + profile, "--proxy-server=127.0.0.1:9",
         "--dump-dom", url.toString()};
     if (::geteuid() == 0) args.prepend("--no-sandbox");
     QProcess p;
     p.start(chromium, args);
-    if (!p.waitForFinished(60000)) return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
+    if (!p.waitForFinished(kPatienceMs)) return fail("chromium did not end: " + url.toString());
+    const QString dom = QString::fromUtf8(p.readAllStandardOutput());
+    if (dom.isEmpty()) return fail("chromium gave no page: " + QString::fromLocal8Bit(p.readAllStandardError()));
+    return dom;
 }
 
 std::optional<QJsonArray> RunBrowserCases(const QString& driver, const QJsonArray& cases, const TempFolder& folder,
@@ -75,7 +91,7 @@ std::optional<QJsonArray> RunBrowserCases(const QString& driver, const QJsonArra
     if (!WriteAll(folder.Path("cases.json"), QJsonDocument(cases).toJson())) return fail("cases.json not written");
     QProcess run;
     run.start(node, {driver, chromium, folder.Path("cases.json"), folder.Path("profile")});
-    if (!run.waitForFinished(120000)) return fail("the browser run did not end");
+    if (!run.waitForFinished(kPatienceMs)) return fail("the browser run did not end");
     const QByteArray out = run.readAllStandardOutput();
     if (output) *output = out;
     const QJsonObject report = QJsonDocument::fromJson(out).object();

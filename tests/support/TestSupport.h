@@ -8,6 +8,7 @@
 #include <QUrl>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -20,6 +21,23 @@ class QRadioButton;
 class QWidget;
 
 namespace kv::test {
+
+// How long a test waits at most for a state it needs (a program's end, a server's answer, a page
+// from the browser): far beyond what any machine takes, however busy, so that only a fault reaches
+// it. A wait ends as soon as the state comes.
+inline constexpr int kPatienceMs = 300000;
+
+// Lets the thread's events run until condition holds; false when it did not within the time given.
+// The one wait for a state in a test: Qt's QTRY_ macros report to Qt's own test runner, which a
+// GoogleTest test does not heed, so that a wait of theirs that ran out would end its test as
+// passed.
+bool WaitUntil(const std::function<bool()>& condition, int milliseconds = kPatienceMs);
+
+// Skips a case that plays other users or needs the superuser's ids (the suite's security cases),
+// as GTEST_SKIP() does: `KV_SKIP_SECURITY_CASE() << why;`. The report after the tests
+// (scripts/test-report) lists such cases apart, and CI fails where one did not run.
+inline constexpr char kSecurityCaseNotRun[] = "security case not run: ";
+#define KV_SKIP_SECURITY_CASE() GTEST_SKIP() << ::kv::test::kSecurityCaseNotRun
 
 // A fresh folder for one test's files, removed afterwards.
 class TempFolder {
@@ -77,7 +95,7 @@ const char* TrapName(Trap trap);
 // test instead of hanging it or filling the memory.
 class Watchdog {
 public:
-    explicit Watchdog(QString what, int seconds = 20);
+    explicit Watchdog(QString what, int seconds = kPatienceMs / 1000);
     ~Watchdog();
     Watchdog(const Watchdog&) = delete;
     Watchdog& operator=(const Watchdog&) = delete;
@@ -96,15 +114,16 @@ QString RunTool(const QString& program, const QStringList& arguments);
 bool WriteAll(const QString& path, const QByteArray& bytes);
 
 // The document chromium builds from a page opened alone from its folder (file URL, scripts run,
-// no network), serialised; empty when chromium is not installed. profile: a folder of its own.
-QString BrowserDom(const QString& page, const QString& profile);
+// no network), serialised; empty, with the reason in *failure, when chromium is not installed
+// (make test-deps installs it) or gave no page. profile: a folder of its own.
+QString BrowserDom(const QString& page, const QString& profile, QString* failure = nullptr);
 // The same for an address: a page as a server on this machine serves it.
-QString BrowserDomAt(const QUrl& url, const QString& profile);
+QString BrowserDomAt(const QUrl& url, const QString& profile, QString* failure = nullptr);
 // Runs a browser driver of the tests (a node script given chromium, a cases file and a profile
 // folder, printing one JSON object) on the cases, in folder, and answers the report's "cases";
 // nothing, with the reason in *failure, when node or chromium is missing (run scripts/install-deps),
-// the run does not end in two minutes, or the report is none or says an error. *output gets
-// what the driver printed.
+// the run does not end, or the report is none or says an error. *output gets what the driver
+// printed.
 std::optional<QJsonArray> RunBrowserCases(const QString& driver, const QJsonArray& cases, const TempFolder& folder,
                                           QString* failure, QByteArray* output = nullptr);
 // The page selector of a report page in such a document: the inner markup of its drop-down list,

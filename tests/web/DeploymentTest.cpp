@@ -378,6 +378,9 @@ TEST_F(DeploymentTest, AFolderOthersCouldTakeOverIsRefusedForANewOne) {
         ASSERT_EQ(shown().size(), 5);
         EXPECT_TRUE(shown()[3].endsWith(path + "-4, and deploy there instead?")) << shown()[3].toStdString();
     }
+    if (::geteuid() != 0)
+        KV_SKIP_SECURITY_CASE() << "a group's write and another user's folder not tried: handing folders to others "
+                                   "needs the superuser";
 }
 
 TEST(DeploymentFolders, SeparatorRules) {

@@ -529,7 +529,7 @@ protected:
         for (const QString& s : set) args << "--set" << s;
         QProcess p;
         p.start("python3", args);
-        p.waitForFinished(20000);
+        p.waitForFinished(test::kPatienceMs);
         const QList<QByteArray> lines = p.readAllStandardOutput().split('\n');
         EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
         if (lines.size() < 2) return {};

@@ -234,7 +234,7 @@ inline QProcess* StartCgi(const QString& script, const QByteArray& body, const Q
 
 inline CgiReply FinishCgi(QProcess* p) {
     CgiReply r;
-    p->waitForFinished(20000);
+    p->waitForFinished(kPatienceMs);
     r.exitCode = p->exitStatus() == QProcess::NormalExit ? p->exitCode() : -1;
     const QByteArray out = p->readAllStandardOutput();
     const qsizetype end = out.indexOf("\r\n\r\n");

@@ -36,7 +36,7 @@ QJsonArray ParseReceipts(const QList<QByteArray>& pages) {
     }
     QProcess p;
     p.start("python3", args);
-    p.waitForFinished(60000);
+    p.waitForFinished(test::kPatienceMs);
     return QJsonDocument::fromJson(p.readAllStandardOutput()).array();
 }
 
@@ -123,7 +123,7 @@ TEST_F(EntryScriptTest, PerlScriptCompilesForEveryPoolSizeAndChoice) {
                 QProcess p;
                 p.setProcessChannelMode(QProcess::MergedChannels);
                 p.start("perl", {"-c", script});
-                ASSERT_TRUE(p.waitForFinished(20000));
+                ASSERT_TRUE(p.waitForFinished(test::kPatienceMs));
                 EXPECT_EQ(p.exitCode(), 0) << size << comments << ties << p.readAll().toStdString();
                 EXPECT_TRUE(p.readAll().contains("syntax OK"));
             }
@@ -936,7 +936,7 @@ TEST(EntryScriptQuoting, PerlLiteralsGiveBackTheirText) {
         program.close();
         QProcess p;
         p.start("perl", {program.fileName()});
-        ASSERT_TRUE(p.waitForFinished(10000));
+        ASSERT_TRUE(p.waitForFinished(test::kPatienceMs));
         EXPECT_EQ(p.readAllStandardOutput(), ToCp1252(t)) << PerlQuote(t).toStdString();
     }
 }

@@ -74,7 +74,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         const QString why = test::CannotPlayOtherUsers(dir.path());
-        if (!why.isEmpty()) GTEST_SKIP() << "Not run: " << why.toStdString();
+        if (!why.isEmpty()) KV_SKIP_SECURITY_CASE() << why.toStdString();
         Chmod(dir.path(), 0755);
         // The organiser's own folder with the pool and two other files of theirs.
         home = dir.path() + "/organiser";
@@ -171,7 +171,7 @@ protected:
     }
     // Waits for a started actor; its output lines (the last is the outcome).
     static QStringList Finish(QProcess& p, const QStringList& args) {
-        EXPECT_TRUE(p.waitForFinished(60000)) << args.join(' ').toStdString();
+        EXPECT_TRUE(p.waitForFinished(test::kPatienceMs)) << args.join(' ').toStdString();
         EXPECT_EQ(p.exitCode(), 0) << args.join(' ').toStdString() << ": " << p.readAllStandardError().toStdString();
         QStringList lines = QString::fromLocal8Bit(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
         if (lines.isEmpty()) lines << "no output";
@@ -182,7 +182,7 @@ protected:
     // A shell command as user, run in the test's folder; its exit status.
     int Shell(const User& user, const QString& command) {
         const std::unique_ptr<QProcess> p = StartAs(user, {"-c", "cd '" + dir.path() + "' && " + command}, "/bin/sh");
-        EXPECT_TRUE(p->waitForFinished(60000)) << command.toStdString();
+        EXPECT_TRUE(p->waitForFinished(test::kPatienceMs)) << command.toStdString();
         return p->exitStatus() == QProcess::NormalExit ? p->exitCode() : -1;
     }
     QStringList AsRoot(const QStringList& args) { return Run({0, 0, {0}}, args); }
@@ -683,7 +683,7 @@ TEST_F(SharedFolderTest, AFolderSwappedAfterDeploymentIsUsedByNothing) {
         SCOPED_TRACE(action);
         const QStringList args{action, Pool(), pool, "pause"};
         const std::unique_ptr<QProcess> organiser = StartAs(kOrganiserUser, args);
-        ASSERT_TRUE(organiser->waitForReadyRead(60000));
+        ASSERT_TRUE(organiser->waitForReadyRead(test::kPatienceMs));
         EXPECT_EQ(organiser->readLine().trimmed(), "listed");
         swap();
         organiser->write("go\n");
@@ -818,7 +818,7 @@ TEST_F(SharedFolderTest, AFileWithASecondNameIsNotTheOrganisers) {
     secondName(Net("PICK0002.KVP"), dir.path() + "/srv/bobs-entry");
     const QStringList args{"process", Pool(), net, "pause"};
     const std::unique_ptr<QProcess> organiser = StartAs(kOrganiserUser, args);
-    ASSERT_TRUE(organiser->waitForReadyRead(60000));
+    ASSERT_TRUE(organiser->waitForReadyRead(test::kPatienceMs));
     EXPECT_EQ(organiser->readLine().trimmed(),
               "box: PICK0002.KVP is a file with more than one name (a hard link), so it may be another file given an "
               "entry's name: it is not loaded.  Its player can submit the entry again.\\n\\nThis file will be "
@@ -878,7 +878,7 @@ TEST_F(SharedFolderTest, ProcessGoesOnWhenAPlayerRemovesTheirEntryAfterTheListin
 
     const QStringList args{"process", Pool(), net, "pause"};
     const std::unique_ptr<QProcess> organiser = StartAs(kOrganiserUser, args);
-    ASSERT_TRUE(organiser->waitForReadyRead(60000));
+    ASSERT_TRUE(organiser->waitForReadyRead(test::kPatienceMs));
     EXPECT_EQ(organiser->readLine().trimmed(), "listed");
     EXPECT_EQ(Run(bob, {"remove", Net("PICK0003.KVP")}).last(), "failed: Operation not permitted");
     EXPECT_EQ(Run(ann, {"remove", Net("PICK0001.KVP")}).last(), "ok");
@@ -1094,7 +1094,8 @@ TEST_F(DeployedProgramTest, AProgramCopyTakesNoDataAPlayerPutsBesideIt) {
     // Refused the planted data, a copy of a program built here falls back on the source tree's,
     // which the test's users can reach only when no folder above the tree keeps them out.
     if (Shell(Player(kBob), "test -r '" KV_SOURCE_DATA_DIR "/TEMPLATE.DAT'") != 0)
-        GTEST_SKIP() << "other users cannot read " KV_SOURCE_DATA_DIR " (a private folder above the source tree)";
+        KV_SKIP_SECURITY_CASE() << "other users cannot read " KV_SOURCE_DATA_DIR
+                                   " (a private folder above the source tree)";
     ASSERT_EQ(::chown(QFile::encodeName(dir.path() + "/srv").constData(), kOrganiser, kPlayers), 0);
     Chmod(dir.path() + "/srv", 03775);
     MakeNetworkFolder(false);
@@ -1178,7 +1179,7 @@ TEST_F(SharedFolderTest, APlayersMessageIsNotTakenForTheOrganisers) {
 // by hand, as if it had changed after the deployment.
 TEST_F(SharedFolderTest, BothProgramsJudgeThePathToAPoolByOneRule) {
     if (::system("command -v setfacl >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "Not run: setfacl is not installed (package acl, in scripts/install-deps)";
+        KV_SKIP_SECURITY_CASE() << "setfacl is not installed (package acl: make test-deps installs it)";
     const auto place = [&](const QString& name, uid_t owner, gid_t group, mode_t mode) {
         const QString folder = dir.path() + "/" + name;
         EXPECT_TRUE(QDir().mkpath(folder));
