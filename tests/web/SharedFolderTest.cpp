@@ -167,6 +167,12 @@ protected:
         env.insert("KV_REMOTE_DIR", tools);
         env.insert("QT_QPA_PLATFORM", "offscreen");
         env.remove("XDG_RUNTIME_DIR");
+        // Under the process limit the leak checker of a sanitizer build, which needs a thread of its
+        // own at the end, cannot run: the actor would fail for the checker alone.
+        if (!args.isEmpty() && args.first() == "refuse-threads") {
+            const QString asan = env.value("ASAN_OPTIONS");
+            env.insert("ASAN_OPTIONS", (asan.isEmpty() ? QString() : asan + ":") + "detect_leaks=0");
+        }
         return test::StartAsUser(user, program.isEmpty() ? actor : program, args, env, "/", lists);
     }
     // Waits for a started actor; its output lines (the last is the outcome).
