@@ -319,16 +319,16 @@ int AskDefaultPointer(AppContext& ctx, const QString& text) {
 }
 
 // Why the players could not use a folder whose path passes (existing, or to be made at path with
-// the group plan gives it): they could not add entries where the pool lets them, or could not
+// the group plan gives it): they could not add entries where entries are let in, or could not
 // reach it; nothing when they can.
-std::optional<QString> PlayersRefused(const AppContext& ctx, const QString& path, const NewFolderGroup* plan) {
+std::optional<QString> PlayersRefused(const QString& path, bool entries, const NewFolderGroup* plan) {
     const FolderTrust trust = FolderTrust::Of(FolderRule::PoolFolder);
     if (!plan) {
-        if (EntriesAccepted(ctx))
+        if (entries)
             if (std::optional<QString> refused = EntriesRefused(path, CheckPlayersEntries(path, trust))) return refused;
         return UnreachedByPlayers(path, CheckPlayersReach(path, trust));
     }
-    if (EntriesAccepted(ctx) && !plan->gid) return NewFolderRefused(path, *plan);
+    if (entries && !plan->gid) return NewFolderRefused(path, *plan);
     return UnreachedByPlayers(path,
                               CheckPlayersReach(ParentFolderOf(path), trust, plan->gid.value_or(plan->taken), true));
 }
@@ -336,7 +336,7 @@ std::optional<QString> PlayersRefused(const AppContext& ctx, const QString& path
 // The players must be able to use a folder deployed to: nothing, after the message, when they
 // cannot.
 std::optional<QString> UsableByPlayers(AppContext& ctx, const QString& path, const QString& folder) {
-    const std::optional<QString> refused = PlayersRefused(ctx, path, nullptr);
+    const std::optional<QString> refused = PlayersRefused(path, EntriesAccepted(ctx), nullptr);
     if (!refused) return folder;
     ctx.iface.SetMousePointer(PointerDefault);
     ctx.iface.ShowMessage(*refused);
@@ -367,7 +367,7 @@ std::optional<QString> OfferNewFolder(AppContext& ctx, const QString& path, cons
     // A parent that is missing makes no plan: the folder fails when it is made.
     const bool parentThere = QFileInfo(ParentFolderOf(path)).isDir();
     if (parentThere)
-        if (const std::optional<QString> refused = PlayersRefused(ctx, path, &plan)) {
+        if (const std::optional<QString> refused = PlayersRefused(path, EntriesAccepted(ctx), &plan)) {
             ctx.iface.SetMousePointer(PointerDefault);
             ctx.iface.ShowMessage(before.isEmpty() ? *refused : before + LF + LF + *refused);
             return std::nullopt;
@@ -432,11 +432,9 @@ std::optional<QString> EnsureNetworkFolder(AppContext& ctx, const QString& netwo
 
 bool PlayersMaySubmitAt(AppContext& ctx, const QString& networkFolder) {
     const QString path = FolderWithoutSeparator(networkFolder.trimmed());
-    const FolderTrust trust = FolderTrust::Of(FolderRule::PoolFolder);
     // A folder that no longer passes is said as such wherever it is used.
     if (!CheckNetworkFolderAt(path).Usable()) return true;
-    std::optional<QString> refused = EntriesRefused(path, CheckPlayersEntries(path, trust));
-    if (!refused) refused = UnreachedByPlayers(path, CheckPlayersReach(path, trust));
+    const std::optional<QString> refused = PlayersRefused(path, true, nullptr);
     if (!refused) return true;
     ctx.iface.SetMousePointer(PointerDefault);
     ctx.iface.ShowMessage(*refused);

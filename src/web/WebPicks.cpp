@@ -83,12 +83,41 @@ int WebPickKeyNumber(int poolSize, int game) { return game - (64 - poolSize); }
 
 namespace {
 
+// A record line read from key to key: a field's value runs from its key's "=" to the separator
+// just before the next key, which is looked for from the key before it on.
+class RecordKeys {
+public:
+    explicit RecordKeys(QByteArrayView line) : line_(line) {}
+
+    // Finds the next key from the key position on; false when the line has none further.
+    bool Find(QByteArrayView key) {
+        const qsizetype found = line_.sliced(keyPos_).indexOf(key);
+        if (found < 0) return false;
+        nextPos_ = keyPos_ + found;
+        return true;
+    }
+    // The value of the field whose key (with its "=") stands at the key position, up to the key
+    // found last; the key position moves on to that key.
+    QByteArrayView Take(QByteArrayView key) {
+        const qsizetype start = keyPos_ + key.size();
+        const qsizetype end = nextPos_ - 1;
+        keyPos_ = nextPos_;
+        if (start >= end || start > line_.size()) return {};
+        return line_.sliced(start, end - start);
+    }
+
+private:
+    QByteArrayView line_;
+    qsizetype keyPos_ = 0;
+    qsizetype nextPos_ = 0;
+};
+
 // Decoding one record line: the key position moves from key to key as each value is taken.
 class RecordDecoder {
 public:
     RecordDecoder(const Pool& pool, QByteArrayView line, int lineNumber, const WebRecordOptions& options,
                   const SettleDuplicate& settleDuplicate)
-        : pool_(pool), line_(line), lineNumber_(lineNumber), options_(options), settleDuplicate_(settleDuplicate) {}
+        : pool_(pool), lineNumber_(lineNumber), options_(options), settleDuplicate_(settleDuplicate), keys_(line) {}
 
     WebRecord Decode();
 
@@ -96,9 +125,8 @@ private:
     bool Failed() const { return out_.status == WebRecord::Status::Failed; }
     // A text field as a refusal names it: by its label on the entry page, else by its key.
     QString FieldName(std::size_t field) const {
-        static const char* const kTextKeys[] = {"PLAYERID", "PLAYERINFO1", "PLAYERINFO2", "PLAYERINFO3"};
         const QString label = options_.labels[field].trimmed();
-        return label.isEmpty() ? QString::fromLatin1(kTextKeys[field]) : label;
+        return label.isEmpty() ? QString::fromLatin1(kWebRecordTextKeys[field]) : label;
     }
     WebRecord FailOutsideCodePage(std::size_t field, QByteArrayView text) {
         const QString label = FieldName(field);
@@ -139,24 +167,12 @@ private:
     }
     // Finds key from the key position on; on failure the record fails.
     bool FindRecordKey(QByteArrayView key) {
-        const qsizetype found = line_.sliced(keyPos_).indexOf(key);
-        if (found < 0) {
-            Fail("Invalid data found at Line# " + QString::number(lineNumber_) + " - " + QString::fromLatin1(key) +
-                 " not found.");
-            return false;
-        }
-        nextPos_ = keyPos_ + found;
-        return true;
+        if (keys_.Find(key)) return true;
+        Fail("Invalid data found at Line# " + QString::number(lineNumber_) + " - " + QString::fromLatin1(key) +
+             " not found.");
+        return false;
     }
-    // The value of the field whose key (with its "=") stands at the key position: up to the
-    // separator just before the next key. The key position moves on to the next key.
-    QByteArrayView Field(QByteArrayView key) {
-        const qsizetype start = keyPos_ + key.size();
-        const qsizetype end = nextPos_ - 1;
-        keyPos_ = nextPos_;
-        if (start >= end || start > line_.size()) return {};
-        return line_.sliced(start, end - start);
-    }
+    QByteArrayView Field(QByteArrayView key) { return keys_.Take(key); }
     static FixedText<1> YesNoDefault(QByteArrayView value, int16_t poolDefault) {
         FixedText<1> flag;
         const char c = value.isEmpty() ? ' ' : value[0];
@@ -169,13 +185,11 @@ private:
     void ParseTimestampAndComment();
 
     const Pool& pool_;
-    QByteArrayView line_;
     int lineNumber_;
     WebRecordOptions options_;
     const SettleDuplicate& settleDuplicate_;
     WebRecord out_;
-    qsizetype keyPos_ = 0;
-    qsizetype nextPos_ = 0;
+    RecordKeys keys_;
     int poolSize_ = 64;
     // The values given for the two semifinals (none for 64).
     std::optional<int> semifinal_[2];
@@ -332,17 +346,13 @@ WebRecord DecodeWebRecord(const Pool& pool, QByteArrayView line, int lineNumber,
 }
 
 std::array<QByteArrayView, 4> WebRecordTextFields(QByteArrayView line) {
-    static const char* const kKeys[] = {"PLAYERID=", "PLAYERINFO1=", "PLAYERINFO2=", "PLAYERINFO3="};
-    static const char* const kNext[] = {"PLAYERINFO1", "PLAYERINFO2", "PLAYERINFO3", "PLAYERINFO4"};
+    // Each field ends where the key after it starts; the last one's is PLAYERINFO4.
     std::array<QByteArrayView, 4> fields;
-    qsizetype key = 0;
+    RecordKeys keys(line);
     for (std::size_t n = 0; n < fields.size(); ++n) {
-        const qsizetype found = line.sliced(key).indexOf(kNext[n]);
-        if (found < 0) break;
-        const qsizetype next = key + found;
-        const qsizetype start = key + qstrlen(kKeys[n]);
-        if (start < next - 1) fields[n] = line.sliced(start, next - 1 - start);
-        key = next;
+        const QByteArrayView next = n + 1 < fields.size() ? kWebRecordTextKeys[n + 1] : "PLAYERINFO4";
+        if (!keys.Find(next)) break;
+        fields[n] = keys.Take(QByteArray(kWebRecordTextKeys[n]) + '=');
     }
     return fields;
 }

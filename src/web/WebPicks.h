@@ -82,9 +82,10 @@ struct WebRecord {
 WebRecord DecodeWebRecord(const Pool& pool, QByteArrayView line, int lineNumber, const WebRecordOptions& options,
                           const SettleDuplicate& settleDuplicate = {});
 
-// The text fields of a record line that the pool stores, PLAYERID and PLAYERINFO1 to PLAYERINFO3,
-// each as DecodeWebRecord takes it (up to the separator before the next key; empty when the key
-// after it is missing).
+// The keys of the text fields of a record line that the pool stores, in their order.
+inline constexpr std::array<const char*, 4> kWebRecordTextKeys{"PLAYERID", "PLAYERINFO1", "PLAYERINFO2", "PLAYERINFO3"};
+// Those fields, each as DecodeWebRecord takes it (up to the separator before the next key; empty
+// when the key after it is missing).
 std::array<QByteArrayView, 4> WebRecordTextFields(QByteArrayView line);
 
 // The record key of game g in a pool of poolSize teams ("G" + k, without "=").

@@ -131,14 +131,13 @@ bool HoldsHighByte(QByteArrayView bytes) {
 // pool keeps them all in their UTF-8 reading. Nothing for a line that is no record.
 std::pair<QList<WebOpenLine::Field>, bool> StoredFieldsBothWays(QByteArrayView line,
                                                                 const QHash<QString, QString>& labels) {
-    static const char* const kKeys[] = {"PLAYERID", "PLAYERINFO1", "PLAYERINFO2", "PLAYERINFO3"};
     QList<WebOpenLine::Field> fields;
     bool utf8Kept = true;
     if (!line.startsWith("PLAYERID=")) return {fields, utf8Kept};
     const std::array<QByteArrayView, 4> values = WebRecordTextFields(line);
     for (std::size_t n = 0; n < values.size(); ++n) {
         if (!HoldsHighByte(values[n])) continue;
-        const QString key = QString::fromLatin1(kKeys[n]);
+        const QString key = QString::fromLatin1(kWebRecordTextKeys[n]);
         fields << ShownBothWays(labels.value(key, key), values[n]);
         // The record's decoding refuses a field that holds a character the code page lacks.
         utf8Kept = utf8Kept && !HoldsCharacterReference(CodePageLine(values[n], WebCharset::Utf8));

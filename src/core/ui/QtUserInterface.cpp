@@ -36,7 +36,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "core/PathRefusals.h"
+#include "core/Interface.h"
 #include "core/ui/HelpKey.h"
 #include "core/ui/TextBoxes.h"
 #include "platform/Launcher.h"
@@ -372,8 +372,9 @@ void FitFileDialog(QFileDialog& dialog) {
 }  // namespace
 
 QString ChooserRefusal(const QString& path, bool folder) {
-    const PathText text = PathTextOf(path);
-    return text.Ok() ? QString() : UnnamedPathText(text, folder ? QStringLiteral("folder") : QStringLiteral("file"));
+    QString refusal;
+    UsableChoice(path, folder, &refusal);
+    return refusal;
 }
 
 QString UnnamableEntriesNote(const QString& folder) {
