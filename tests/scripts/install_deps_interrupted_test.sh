@@ -164,6 +164,7 @@ case "${names[0]:-}" in
         if [ "$simulate" = 1 ]; then
             [[ " ${names[*]} " != *" chromium "* ]] || echo "Inst dbus (1.0)"
             [[ " ${names[*]} " != *" xvfb "* ]] || echo "Inst x11-common (1.0)"
+            [[ " ${names[*]} " != *" cmake "* ]] || echo "Inst procps (1.0)"
             exit 0
         fi
         ;;&
@@ -313,7 +314,7 @@ for signal in KILL TERM; do
     rm -f "$stubs/pause"
     out="$(run --test sudo 2>&1)" || fail "the next run failed: $out"
     grep -q "cut short, leaving .*perl unfinished" <<<"$out" || fail "the next run did not say what it finishes: $out"
-    grep -q "^install-deps: chromium needs the system message bus, so dbus come" "$work/first" ||
+    grep -q "^install-deps: chromium needs the system message bus, so dbus comes with it" "$work/first" ||
         fail "dbus was not said: $(cat "$work/first")"
     grep -q "message bus" <<<"$out" && fail "dbus was said again: $out"
     grep -q "x11-common, whose boot script /etc/init.d/x11-common" "$work/first" ||
@@ -654,8 +655,9 @@ status=$?
 grep -q "not installed: cmake ccache xvfb chromium" <<<"$out" &&
     grep -q "apt-get install --no-install-recommends cmake ccache xvfb chromium" <<<"$out" ||
     fail "it did not say what is missing and how to install it: $out"
-grep -q "so dbus come with it: system services" <<<"$out" && grep -q "/etc/init.d/x11-common" <<<"$out" ||
-    fail "it did not say the services the command brings: $out"
+grep -q "so dbus comes with it: system services" <<<"$out" && grep -q "/etc/init.d/x11-common" <<<"$out" &&
+    grep -q "cmake brings procps, whose boot script /etc/init.d/procps" <<<"$out" ||
+    fail "it did not say the services and boot scripts the command brings: $out"
 grep -q "sudo:" <<<"$out" && fail "sudo's own words: $out"
 grep "^apt-get" "$stubs/calls" 2>/dev/null | grep -v -- " -s \|^apt-get download " && fail "it called apt-get: $(cat "$stubs/calls")"
 new_root
