@@ -507,6 +507,38 @@ TEST_F(LookalikeFolderTest, TheQtChoosersListHoldsNoDecodedNameWhereverItWasOpen
     ExpectFilesUnchanged();
 }
 
+// A whole path into the lookalike typed (or pasted) into the name box and entered with Return, in
+// the open and the save chooser: refused there, naming it, and the chooser stays in the folder it
+// showed; it never goes to another folder without a word.
+TEST_F(LookalikeFolderTest, ATypedPathIntoTheLookalikeIsRefusedWhereItWasTyped) {
+    const QString typed = Decoded(twin) + "/office.kv";
+    for (const bool save : {false, true}) {
+        SCOPED_TRACE(save ? "Save As" : "Open");
+        QtUserInterface ui;
+        QString refusal = "(not reached)", stayed;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            const auto* label = dialog->findChild<QLabel*>("LAB_ChooserNote");
+            auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+            if (label && name) {
+                name->setText(typed);
+                QTest::keyClick(name, Qt::Key_Return);
+                refusal = label->text();
+                stayed = dialog->directory().absolutePath();
+            }
+            dialog->reject();
+        });
+        const QList<FileFilter> filters{{"Pool Files", "*.kv"}};
+        const QString chosen = save ? ui.SaveFileDialog(nullptr, filters, "Save File As", Decoded(team), true)
+                                    : ui.OpenFileDialog(nullptr, filters, "File Open", Decoded(team));
+        EXPECT_EQ(chosen, QString());
+        EXPECT_EQ(refusal, ReplacedBytes(Shown(twin + "/office.kv")));
+        EXPECT_EQ(stayed, Decoded(team));
+    }
+    ExpectFilesUnchanged();
+}
+
 // The organiser's own link to the pool in the real folder (~/pools/desk.kv): File > Save writes
 // the real file, by the bytes of the link's target, with the lookalike there and without it.
 TEST_F(LookalikeFolderTest, SaveThroughALinkWritesTheRealFile) {

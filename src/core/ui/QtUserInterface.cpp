@@ -432,7 +432,12 @@ public:
 
     void accept() override {
         if (!note_) return QFileDialog::accept();
-        for (const QString& path : selectedFiles()) {
+        QStringList paths = selectedFiles();
+        // A path typed into the name box that leads to a name the list leaves out is not among
+        // the selected files (Qt gives the list's root instead, and goes there): judged as typed.
+        if (const auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); name && !name->text().isEmpty())
+            paths.prepend(directory().absoluteFilePath(name->text()));
+        for (const QString& path : std::as_const(paths)) {
             const QString refusal =
                 ChooserRefusal(path, fileMode() == QFileDialog::Directory || QFileInfo(path).isDir());
             if (refusal.isEmpty()) continue;
