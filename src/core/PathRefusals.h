@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <climits>
 #include <optional>
 
 #include "platform/FolderWalk.h"
@@ -38,5 +39,13 @@ namespace kv {
 // whose name cannot be used (PathTextOf): the path with its bytes shown, why, and what to do. what:
 // "file" or "folder"; advice: the program's own words for what to do, when it has them.
 QString UnnamedPathText(const PathText& path, const QString& what = QStringLiteral("file"), const QString& advice = {});
+
+// The most characters of a path the programs take: the longest path the system opens.
+inline constexpr int kLongestPathChars = PATH_MAX - 1;
+
+// What the programs say of a path given to them (the command line, a chooser, a setting) that is
+// longer than they take there (maxChars): the file (or folder), its length, the limit and what to
+// do. A path is never cut to fit: cut, it would name another file.
+QString PathTooLongMessage(const QString& path, int maxChars = kLongestPathChars, bool folder = false);
 
 }  // namespace kv

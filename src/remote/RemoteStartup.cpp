@@ -123,6 +123,11 @@ StartupPlan PlanStartup(const QString& executableFolder, const PathText& command
     // A relative name counts from the current folder's own name: Qt's is decoded text.
     if (!argument.isEmpty() && QDir::isRelativePath(argument) && !currentFolder.isEmpty())
         argument = QDir(currentFolder).filePath(argument);
+    // A path longer than the system opens is said to be so, never looked for as missing.
+    if (argument.size() > kLongestPathChars) {
+        plan.unusable = PathTooLongMessage(argument, kLongestPathChars, argument.right(3).toUpper() != "KVR");
+        return plan;
+    }
 
     if (!argument.isEmpty()) {
         const QFileInfo info(argument);

@@ -65,7 +65,7 @@ struct StartupPlan {
     QString unusable;
 };
 // A command line whose name cannot be used (PathTextOf) is not looked at: unusable says so, naming
-// it once with its bytes shown. A relative argument counts from currentFolder, the current
+// it once with its bytes shown; so is one longer than the system opens (PathTooLongMessage). A relative argument counts from currentFolder, the current
 // folder's own name (CurrentFolderName); the text version takes the current folder's.
 StartupPlan PlanStartup(const QString& executableFolder, const PathText& commandLine, const QByteArray& unnamableFolder,
                         const QString& currentFolder);

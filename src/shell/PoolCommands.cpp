@@ -196,11 +196,15 @@ void PoolCommands::OpenStartupFile(const QString& commandLineFile, const QString
         MakeNewPool();
         return;
     }
-    // The startup file of the preferences is judged as the command line was.
-    if (const PathText text = PathTextOf(path); !text.Ok()) {
+    // The startup file of the preferences is judged as the command line was; a path longer than
+    // the system opens is said to be so, never looked for as a missing file.
+    if (const PathText text = PathTextOf(path); !text.Ok())
+        StartFileRefusal = UnnamedPathText(text);
+    else if (path.size() > kLongestPathChars)
+        StartFileRefusal = PathTooLongMessage(path);
+    if (!StartFileRefusal.isEmpty()) {
         StartFileStatus = "U";
         StartFileName = name;
-        StartFileRefusal = UnnamedPathText(text);
         MakeNewPool();
         return;
     }

@@ -54,7 +54,8 @@ public:
     // each name is also tried with ".kv" added. A relative command-line name is taken from
     // startFolder (the folder the program was started in) when one is given. StartFileStatus:
     // "N" opened or none given, "Y" not found, "X" not a valid name, "K" not a file (see
-    // StartFileKind), "U" a name that cannot be used (StartFileRefusal says it: UnnamedPathText);
+    // StartFileKind), "U" a name that cannot be used or a path longer than the system
+    // opens (StartFileRefusal says it: UnnamedPathText, PathTooLongMessage);
     // StartFileName the name that failed, as it was given.
     void OpenStartupFile(const QString& commandLineFile, const QString& startFolder = {});
     QString StartFileStatus = "N";

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 
 #include "RemoteFixtures.h"
+#include "core/PathRefusals.h"
 #include "core/PoolFile.h"
 #include "core/PoolImage.h"
 #include "platform/PrivateProfile.h"
@@ -59,6 +60,35 @@ TEST(RemoteStartupTest, PlansWhatTheCommandLineAsksFor) {
     }
     EXPECT_EQ(ProgramFolderPath("/"), "/");
     EXPECT_TRUE(PlanStartup(f.Path("empty"), "").poolPath.isEmpty());
+}
+
+TEST(RemoteStartupTest, APathLongerThanTheSystemOpensIsSaidToBeNeverCut) {
+    RemoteFixture f;
+    const QString exe = f.Path("exe");
+    QDir().mkpath(exe);
+    // A copy's path of the longest length taken is planned as given; a copy's or a folder's one
+    // character longer is refused, naming it whole.
+    const QString stem = f.Path("c/");
+    const QString longest = stem + QString(kLongestPathChars - stem.size() - 4, QLatin1Char('p')) + ".kvr";
+    ASSERT_EQ(longest.size(), kLongestPathChars);
+    const QString longerCopy = stem + QString(kLongestPathChars - stem.size() - 3, QLatin1Char('p')) + ".kvr";
+    const QString longerFolder = stem + QString(kLongestPathChars - stem.size() + 1, QLatin1Char('d'));
+    const struct {
+        QString given;
+        QString poolPath;
+        QString unusable;
+    } cases[] = {
+        {longest, longest, {}},
+        {longerCopy, {}, PathTooLongMessage(longerCopy, kLongestPathChars, false)},
+        {longerFolder, {}, PathTooLongMessage(longerFolder, kLongestPathChars, true)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.given.size());
+        const StartupPlan plan = PlanStartup(exe, c.given);
+        EXPECT_EQ(plan.poolPath, c.poolPath);
+        EXPECT_EQ(plan.unusable, c.unusable);
+        EXPECT_FALSE(plan.refused);
+    }
 }
 
 // Writes bytes as the pool copy and loads it.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -7,6 +8,7 @@
 #include "FakeUserInterface.h"
 #include "TestSupport.h"
 #include "core/AppContext.h"
+#include "core/PathRefusals.h"
 #include "shell/PoolCommands.h"
 
 namespace kv {
@@ -251,6 +253,29 @@ TEST_F(PoolCommandsTest, StartupFileChoices) {
         EXPECT_EQ(cmd.StartFileStatus, c.status);
         EXPECT_EQ(s.name, c.name);
         EXPECT_EQ(cmd.StartFileName, c.failedName);
+    }
+}
+
+TEST_F(PoolCommandsTest, AStartupPathLongerThanTheSystemOpensIsSaidToBeNeverCut) {
+    // A pool whose path is the longest taken opens; that path with one character more is refused
+    // naming it whole, never taken for the pool whose path it starts with.
+    QString deep = folder.Path();
+    while (deep.size() < kLongestPathChars - 250) deep += '/' + QString(200, QLatin1Char('d'));
+    ASSERT_TRUE(QDir().mkpath(deep));
+    const QString longest = deep + '/' + QString(kLongestPathChars - deep.size() - 4, QLatin1Char('p')) + ".kv";
+    ASSERT_EQ(longest.size(), kLongestPathChars);
+    ASSERT_TRUE(WritePoolText(longest, "Office"));
+    const QString longer = longest + 'x';
+    for (const QString& given : {longest, longer}) {
+        SCOPED_TRACE(given.size());
+        FakePoolSession s;
+        PoolCommands cmd(ctx, s);
+        cmd.OpenStartupFile(given);
+        const bool taken = given == longest;
+        EXPECT_EQ(cmd.StartFileStatus, taken ? "N" : "U");
+        EXPECT_EQ(s.name, taken ? "Office" : "New Tournament");
+        EXPECT_EQ(cmd.StartFileName, taken ? QString() : longer);
+        EXPECT_EQ(cmd.StartFileRefusal, taken ? QString() : PathTooLongMessage(longer));
     }
 }
 

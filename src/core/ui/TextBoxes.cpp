@@ -520,14 +520,6 @@ bool DropUnderWay() {
     return heldVoices > 0;
 }
 
-QString PathTooLongMessage(const QString& path, int maxChars, bool folder) {
-    const QString what = folder ? QStringLiteral("folder") : QStringLiteral("file");
-    return "The " + what + "\n\n" + path + "\n\nwas not taken: its path is " + QString::number(path.size()) +
-           " characters long, and at most " + QString::number(maxChars) +
-           " are taken here.  Move or rename it, or a folder it is in, so that its path is shorter, and then give "
-           "it again.";
-}
-
 bool PutPathInBox(QLineEdit* box, const QString& path, bool folder) {
     const int most = MostCharacters(box);
     if (path.size() <= most) {

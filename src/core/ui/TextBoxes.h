@@ -7,6 +7,8 @@
 #include <memory>
 #include <optional>
 
+#include "core/PathRefusals.h"
+
 class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
@@ -65,15 +67,11 @@ bool HoldsPath(const QWidget* box);
 
 // The most characters a box for a file's or a folder's path takes where no field of a file limits
 // it: the longest path the system opens.
-inline constexpr int kPathBoxChars = PATH_MAX - 1;
+inline constexpr int kPathBoxChars = kLongestPathChars;
 
-// What a path box says of a path that came from outside it (the command line, a chooser, a
-// setting) and is longer than the box takes: the file (or folder), its length, the limit and what
-// to do.
-QString PathTooLongMessage(const QString& path, int maxChars, bool folder = false);
-
-// Puts such a path into a one-line box whole, or refuses it aloud with that message and leaves the
-// box as it was: a path cut to fit would name another file. False when refused.
+// Puts a path that came from outside a box (the command line, a chooser, a setting) into a
+// one-line box whole, or refuses it aloud with PathTooLongMessage and leaves the box as it was: a
+// path cut to fit would name another file. False when refused.
 bool PutPathInBox(QLineEdit* box, const QString& path, bool folder = false);
 
 // A paste of the clipboard's (or the primary selection's) text into a box, as the user's paste.
