@@ -139,10 +139,22 @@ bool PoolCommands::SaveFileAs() {
     return ok;
 }
 
+namespace {
+
+// Why a pool file's path given to the program cannot be opened as given: its name cannot be used,
+// or it is longer than the system opens (never looked for as a missing file); "" when it can.
+QString RefusalOfPath(const QString& path) {
+    if (const PathText text = PathTextOf(path); !text.Ok()) return UnnamedPathText(text);
+    if (path.size() > kLongestPathChars) return PathTooLongMessage(path);
+    return {};
+}
+
+}  // namespace
+
 bool PoolCommands::Usable(const QString& path) {
-    const PathText text = PathTextOf(path);
-    if (!text.Ok()) ctx_.iface.ShowMessage(UnnamedPathText(text));
-    return text.Ok();
+    const QString refusal = RefusalOfPath(path);
+    if (!refusal.isEmpty()) ctx_.iface.ShowMessage(refusal);
+    return refusal.isEmpty();
 }
 
 void PoolCommands::OpenRecent(int index) {
@@ -196,12 +208,8 @@ void PoolCommands::OpenStartupFile(const QString& commandLineFile, const QString
         MakeNewPool();
         return;
     }
-    // The startup file of the preferences is judged as the command line was; a path longer than
-    // the system opens is said to be so, never looked for as a missing file.
-    if (const PathText text = PathTextOf(path); !text.Ok())
-        StartFileRefusal = UnnamedPathText(text);
-    else if (path.size() > kLongestPathChars)
-        StartFileRefusal = PathTooLongMessage(path);
+    // The startup file of the preferences is judged as the command line was.
+    StartFileRefusal = RefusalOfPath(path);
     if (!StartFileRefusal.isEmpty()) {
         StartFileStatus = "U";
         StartFileName = name;

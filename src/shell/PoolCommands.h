@@ -77,7 +77,7 @@ public:
 
 private:
     // Whether a path from a list or a setting (the recent files, the organizer, the startup file)
-    // may be used; false after saying why (UnnamedPathText).
+    // may be used; false after saying why (UnnamedPathText, PathTooLongMessage).
     bool Usable(const QString& path);
 
     bool LoadPath(const QString& path, bool reportMissing);
