@@ -9,8 +9,8 @@ run the three programs, holds no test tool and brings no system service.
   and none of those listens on the network. The look finds theirs, so it cannot pass by finding
   nothing.
 - Every library each program has loaded once it shows its window on a display (its own, the Qt
-  plugins, what they load) and every program the suite starts comes from a package the run list
-  pulls in.
+  plugins, what they load; not the name service modules the machine's nsswitch.conf names) and
+  every program the suite starts comes from a package the run list pulls in.
 
 Usage: check_run_packages.py <install-deps> <kvpool> <kvremote> <kvfileup>
 """
@@ -233,6 +233,23 @@ def is_library(path):
     return path.startswith("/") and re.search(r"\.so(\.[0-9.]+)?$", os.path.basename(path)) is not None
 
 
+def name_service_modules(conf="/etc/nsswitch.conf"):
+    """The file names of the name service modules the machine's nsswitch.conf names
+    (libnss_<service>.so.2). The C library loads them for any program that looks an account or
+    group up, as the machine is set up: they are not the program's to bring."""
+    modules = set()
+    try:
+        with open(conf, encoding="utf-8", errors="replace") as f:
+            for line in f:
+                _, colon, services = line.split("#", 1)[0].partition(":")
+                if not colon:
+                    continue
+                modules.update("libnss_%s.so.2" % s for s in services.split() if not s.startswith("["))
+    except OSError:
+        pass
+    return modules
+
+
 def loaded_libraries(program):
     """The shared objects the program has mapped once it shows its window on a virtual display."""
     home = tempfile.mkdtemp(prefix="kv-run-packages-")
@@ -302,6 +319,7 @@ def main():
     if not declared & pulled:
         fail("none of %s is pulled in by the test list: the look for services is broken" % ", ".join(sorted(declared)))
 
+    name_services = name_service_modules()
     for program in programs:
         libraries = loaded_libraries(program)
         if not any("libQt6Gui" in os.path.basename(p) for p in libraries):
@@ -311,6 +329,8 @@ def main():
         for path in sorted(libraries):
             if os.path.realpath(path).startswith(os.path.realpath(os.path.dirname(program)) + os.sep):
                 continue  # the suite's own
+            if os.path.basename(path) in name_services:
+                continue  # the machine's name services (the programs read its account lists)
             package = owner(path, owners)
             if package is None:
                 fail("%s loads %s, which no package holds" % (os.path.basename(program), path))

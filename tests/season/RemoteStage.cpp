@@ -25,6 +25,7 @@
 
 #include "Season.h"
 #include "SetupStage.h"
+#include "TestSupport.h"
 #include "core/BracketCodes.h"
 #include "core/PoolFile.h"
 #include "core/RemotePicksFile.h"
@@ -218,9 +219,13 @@ void PlayersEnterPicksOverTheNetwork(Season& season) {
                                                                 QFileDevice::ExeOther));
 
     // The players submit entries, so the shared folder must have a group that holds them: the
-    // season's folder hands one down.
+    // season's folder hands one down. Without one the stage cannot be played, nor those that build
+    // on its entries.
     const std::optional<gid_t> players = GroupHoldingAnotherAccount();
-    ASSERT_TRUE(players) << "no group the user may give holds another account, as the players' group must";
+    if (!players)
+        KV_SKIP_SECURITY_CASE() << "the network stage and those after it not played: no group the user may "
+                                   "give holds another account, as the players' group of the shared folder "
+                                   "must (any group is the superuser's to give)";
     const QByteArray seasonFolder = QFile::encodeName(season.folder.Path());
     ASSERT_EQ(::chown(seasonFolder.constData(), static_cast<uid_t>(-1), *players), 0);
     ASSERT_EQ(::chmod(seasonFolder.constData(), 02755), 0);

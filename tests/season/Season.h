@@ -18,7 +18,7 @@ struct Season : ProgramDriver {
 };
 
 // The stages, in the order the season runs them. Each checks what it produced; a fatal
-// failure ends the season.
+// failure ends the season, as does a stage that cannot be played here (skipped).
 void OrganiserSetsUpThePool(Season& season);
 void PlayersEnterPicksOverTheNetwork(Season& season);
 void PlayersEnterPicksOnTheWeb(Season& season);

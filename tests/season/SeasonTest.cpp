@@ -10,7 +10,7 @@ TEST(SeasonTest, OrganiserAndPlayersRunAWholeSeason) {
     for (auto stage : {OrganiserSetsUpThePool, PlayersEnterPicksOverTheNetwork, PlayersEnterPicksOnTheWeb,
                        ResultsAndReports, ReopenAndUpgrade}) {
         stage(season);
-        if (::testing::Test::HasFatalFailure()) return;
+        if (::testing::Test::HasFatalFailure() || ::testing::Test::IsSkipped()) return;
     }
 }
 
