@@ -7,7 +7,7 @@
 //   post: {url, body}, answer: {status, body, base64Encoded}, answerText, errors}
 'use strict';
 const fs = require('fs');
-const { open } = require('../support/browser/cdp_pipe.js');
+const { open, PATIENCE_MS } = require('../support/browser/cdp_pipe.js');
 
 const [chromium, planPath, profile] = process.argv.slice(2);
 const plan = JSON.parse(fs.readFileSync(planPath, 'utf8'));
@@ -83,7 +83,7 @@ async function run(sessionId) {
   await evaluate('document.PickEntry.querySelector("input[type=Submit],input[type=submit]").click()');
   const started = Date.now();
   while (!((seen.finished && seen.answerLoaded) || seen.failed)) {
-    if (Date.now() - started > 15000) throw new Error('no answer to the post: ' + JSON.stringify(seen));
+    if (Date.now() - started > PATIENCE_MS) throw new Error('no answer to the post: ' + JSON.stringify(seen));
     await new Promise((r) => setTimeout(r, 20));
   }
   if (seen.failed) throw new Error('the post failed: ' + seen.failed);

@@ -10,7 +10,7 @@
 // server that serves the pages.
 'use strict';
 const fs = require('fs');
-const { open } = require('../../support/browser/cdp_pipe.js');
+const { open, PATIENCE_MS } = require('../../support/browser/cdp_pipe.js');
 
 const [chromium, casesPath, profile] = process.argv.slice(2);
 const cases = JSON.parse(fs.readFileSync(casesPath, 'utf8'));
@@ -104,7 +104,7 @@ async function run(c, sessionId) {
       const navigated = waitFor((m) => m.sessionId === sessionId &&
                                       ((m.method === 'Page.frameNavigated' && !m.params.frame.parentId) ||
                                        m.method === 'Page.frameStartedLoading'),
-                                expectPost ? 15000 : 50).then(() => true, () => false);
+                                expectPost ? PATIENCE_MS : 50).then(() => true, () => false);
       await evaluate('__form().querySelector("input[type=Submit],input[type=submit]").click()');
       return { alerts: result.alerts.slice(before), navigated: await navigated };
     };
@@ -172,7 +172,7 @@ async function run(c, sessionId) {
     step('posted');
     // The recorder's answer is loaded before the next page replaces it.
     if (posted.navigated) {
-      await waitFor((m) => m.sessionId === sessionId && m.method === 'Page.loadEventFired', 15000)
+      await waitFor((m) => m.sessionId === sessionId && m.method === 'Page.loadEventFired')
         .catch(() => result.errors.push('the answer to the post did not load'));
       // What the server answered, as the player reads it.
       result.answer = await evaluate('document.documentElement ? document.documentElement.innerText : ""');

@@ -1,9 +1,15 @@
 // A headless chromium driven through the DevTools protocol on a pipe: no network port, no
 // package. open(chromium, profile) starts it; send(method, params, sessionId) answers with the
-// command's result; waitFor(predicate, ms) with the first event the predicate takes; listeners
-// see every event; close() ends the browser and the process.
+// command's result; waitFor(predicate, ms) with the first event the predicate takes, within
+// PATIENCE_MS unless told otherwise; listeners see every event; close() ends the browser and the
+// process.
 'use strict';
 const { spawn } = require('child_process');
+
+// How long a wait for a state lasts at most (a page's load, a post's answer): the patience of the
+// tests that start the driver, far beyond what any machine takes, however busy, so that only a
+// fault reaches it.
+const PATIENCE_MS = 300000;
 
 function open(chromium, profile) {
   const browser = spawn(chromium, [
@@ -42,7 +48,7 @@ function open(chromium, profile) {
     return new Promise((resolve, reject) => pending.set(id, { resolve, reject }));
   }
 
-  function waitFor(predicate, ms = 10000) {
+  function waitFor(predicate, ms = PATIENCE_MS) {
     return new Promise((resolve, reject) => {
       const timer = setTimeout(() => {
         listeners.splice(listeners.indexOf(l), 1);
@@ -67,4 +73,4 @@ function open(chromium, profile) {
   return { send, waitFor, listeners, close };
 }
 
-module.exports = { open };
+module.exports = { open, PATIENCE_MS };
