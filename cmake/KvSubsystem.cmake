@@ -34,6 +34,10 @@ function(kv_subsystem name)
     endif()
 endfunction()
 
+# Every test entry runs through the guard, which leaves no process and no temporary file of the
+# entry behind, however the entry ends (ctest's kill at its limit included).
+set(KV_TEST_GUARD /usr/bin/python3 "${CMAKE_SOURCE_DIR}/tests/scripts/guard.py")
+
 # kv_test(<subsystem> [LIBS libs...] [TIMEOUT seconds] [PART <name> <gtest filter>]...):
 # tests/<subsystem>/*.cpp as test_<subsystem>, one test entry, or one entry a part (test_<subsystem>_<name>,
 # the cases the filter takes) and test_<subsystem> for the cases no part takes: parts run at once on
@@ -70,7 +74,7 @@ endfunction()
 # scripts/run-tests reads which cases were skipped and why. CUPS's administration tools, which the
 # tests' own print system needs, are in /usr/sbin, on no ordinary user's PATH.
 function(kv_test_entry entry program timeout)
-    add_test(NAME ${entry} COMMAND ${program} ${ARGN})
+    add_test(NAME ${entry} COMMAND ${KV_TEST_GUARD} $<TARGET_FILE:${program}> ${ARGN})
     set_tests_properties(${entry} PROPERTIES
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KV_DATA_DIR=${CMAKE_SOURCE_DIR}/data;GTEST_OUTPUT=xml:${CMAKE_BINARY_DIR}/test-results/${entry}.xml"
         ENVIRONMENT_MODIFICATION "PATH=path_list_append:/usr/sbin;PATH=path_list_append:/sbin"

@@ -514,11 +514,9 @@ TEST(PasteGuard, ARefusedDropFromAnotherProgramIsOverBeforeItSaysWhy) {
         EXPECT_EQ(source.text(), c.dragged);
         EXPECT_FALSE(drop.isAccepted());
         // Then the box says why, and the window is as it was.
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&] {
-                return ui.Boxes().size() - shown >= c.said.size() && desktopBoxes.size() >= c.saidByTheWindow.size();
-            },
-            test::kPatienceMs));
+        EXPECT_TRUE(test::WaitUntil([&] {
+            return ui.Boxes().size() - shown >= c.said.size() && desktopBoxes.size() >= c.saidByTheWindow.size();
+        }));
         closer.stop();
         EXPECT_EQ(ui.BoxTexts().mid(shown), c.said);
         EXPECT_EQ(desktopBoxes, c.saidByTheWindow);

@@ -466,11 +466,20 @@ TEST(QtUserInterface, FileChoosersShowEveryColumnWhole) {
             auto* files = dialog->findChild<QTreeView*>("treeView");
             ASSERT_NE(files, nullptr);
             // The folder is read in the background.
-            EXPECT_TRUE(QTest::qWaitFor([&] { return files->model()->rowCount(files->rootIndex()) >= c.rows; },
-                                        test::kPatienceMs));
+            EXPECT_TRUE(test::WaitUntil([&] { return files->model()->rowCount(files->rootIndex()) >= c.rows; }));
             ASSERT_EQ(files->model()->rowCount(files->rootIndex()), c.rows);
-            QTest::qWait(50);
+            // The columns are fitted to what they show once it is read.
             const QHeaderView* header = files->header();
+            const auto fitted = [&] {
+                for (int column = 0; column < header->count(); ++column) {
+                    if (header->isSectionHidden(column)) continue;
+                    if (header->sectionSize(column) < static_cast<QAbstractItemView*>(files)->sizeHintForColumn(column) ||
+                        header->sectionSize(column) < header->sectionSizeHint(column))
+                        return false;
+                }
+                return true;
+            };
+            EXPECT_TRUE(test::WaitUntil(fitted));
             for (int column = 0; column < header->count(); ++column) {
                 if (header->isSectionHidden(column)) continue;
                 EXPECT_GE(header->sectionSize(column),

@@ -5,12 +5,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSettings>
-#include <QTest>
 #include <algorithm>
 #include <random>
 
@@ -103,11 +101,7 @@ PoolManager::PoolManager(Start start) {
     o.showModal = [this](QDialog* d) {
         shown.append({d->objectName(), d->windowTitle()});
         d->open();
-        if (d->objectName() == "Progress") {
-            QElapsedTimer wait;
-            wait.start();
-            while (d->isVisible() && wait.elapsed() < test::kPatienceMs) QTest::qWait(10);
-        }
+        if (d->objectName() == "Progress") (void)test::WaitUntil([d] { return !d->isVisible(); });
         if (onShown) onShown(d);
         if (d->isVisible()) d->reject();
         return d->result();

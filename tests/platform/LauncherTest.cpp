@@ -51,7 +51,8 @@ TEST(LauncherTest, TheDesktopOpenersEndDecidesWhetherTheTargetOpened) {
         if (c.late) {
             EXPECT_TRUE(test::WaitUntil([&] { return ended; })) << c.name;
         } else {
-            // Long enough for the script to end and its end to be seen.
+            // The script has run; then long enough for it to end and its end to be seen.
+            EXPECT_TRUE(test::WaitUntil([&] { return QFile::exists(folder.Path("argument")); })) << c.name;
             QTest::qWait(1500);
         }
         EXPECT_EQ(late, c.late) << c.name;

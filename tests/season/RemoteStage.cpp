@@ -177,7 +177,7 @@ std::function<int(QDialog*)> InNetworkWindow(std::function<void(Network&)> act) 
         auto* w = qobject_cast<Network*>(d);
         EXPECT_TRUE(w);
         if (!w) return 0;
-        EXPECT_TRUE(QTest::qWaitFor([w] { return !w->StartPending(); }));
+        EXPECT_TRUE(test::WaitUntil([w] { return !w->StartPending(); }));
         act(*w);
         Click(w->BUT_Close);
         return d->result();
@@ -242,7 +242,7 @@ void PlayersEnterPicksOverTheNetwork(Season& season) {
     };
     season.drive["Install"] = [&](QDialog* d) {
         // The copy runs from the window's own timer and closes it.
-        EXPECT_TRUE(QTest::qWaitFor([d] { return !d->isVisible(); }));
+        EXPECT_TRUE(test::WaitUntil([d] { return !d->isVisible(); }));
         copiedTo = Find<QLabel>(d, "ToName")->text();
         return d->result();
     };
@@ -251,7 +251,7 @@ void PlayersEnterPicksOverTheNetwork(Season& season) {
         season.ui.QueueAnswer(MsgYes);  // create the folder
         Click(w.UseNetworker);
         EXPECT_TRUE(w.UseNetworker->isChecked());
-        EXPECT_TRUE(QTest::qWaitFor([&w] { return !w.StartPending(); }));
+        EXPECT_TRUE(test::WaitUntil([&w] { return !w.StartPending(); }));
         EXPECT_EQ(w.LAB_NetworkerPath->text(), share + "/kvremote");
         EXPECT_TRUE(w.AllowPicks->isChecked());
         EXPECT_EQ(w.NetworkList->count(), 0);

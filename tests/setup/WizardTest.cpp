@@ -247,10 +247,10 @@ TEST_F(WizardTest, AltNAndAltBPressNextAndBack) {
     const QString typed = name->text();
     // A button's access key clicks it the way the desktop shows a click: a moment later.
     QTest::keyClick(name, Qt::Key_N, Qt::AltModifier);
-    EXPECT_TRUE(QTest::qWaitFor([&w] { return w.CurrentPage == 1; }, 2000));
+    EXPECT_TRUE(test::WaitUntil([&w] { return w.CurrentPage == 1; }));
     EXPECT_EQ(name->text(), typed);
     QTest::keyClick(&w, Qt::Key_B, Qt::AltModifier);
-    EXPECT_TRUE(QTest::qWaitFor([&w] { return w.CurrentPage == 0; }, 2000));
+    EXPECT_TRUE(test::WaitUntil([&w] { return w.CurrentPage == 0; }));
 }
 
 TEST_F(WizardTest, FinishStoresWhatTheOptionsDialogStoresForTheSameInputs) {

@@ -180,7 +180,7 @@ TEST_F(SetupWindowsTest, CustomTwentyTeamsPutTwelveByesOnTheBoard) {
     script = [&](QDialog* d) {
         auto* setup = qobject_cast<frmSetup*>(d);
         ASSERT_TRUE(setup);
-        (void)QTest::qWaitFor([&] { return !setup->AfterLoad.isActive(); });
+        ASSERT_TRUE(test::WaitUntil([&] { return !setup->AfterLoad.isActive(); }));
         auto* tree = d->findChild<QTreeWidget*>("TourneyTree");
         const auto custom = tree->findItems("Custom Tournament", Qt::MatchExactly | Qt::MatchRecursive);
         ASSERT_EQ(custom.size(), 1);
@@ -223,7 +223,7 @@ TEST_F(SetupWindowsTest, TheCustomTemplateOffersAtMost64Teams) {
     script = [&](QDialog* d) {
         auto* setupWindow = qobject_cast<frmSetup*>(d);
         ASSERT_TRUE(setupWindow);
-        (void)QTest::qWaitFor([&] { return !setupWindow->AfterLoad.isActive(); });
+        ASSERT_TRUE(test::WaitUntil([&] { return !setupWindow->AfterLoad.isActive(); }));
         auto* size = d->findChild<QLineEdit*>("TXT_TourneySize");
         auto* note = d->findChild<QLabel*>("LAB_SizeNote");
         ASSERT_TRUE(note);
@@ -265,7 +265,7 @@ TEST_F(SetupWindowsTest, DoubleClickActsOnATemplateOnly) {
         script = [&](QDialog* d) {
             auto* setup = qobject_cast<frmSetup*>(d);
             ASSERT_TRUE(setup);
-            (void)QTest::qWaitFor([&] { return !setup->AfterLoad.isActive(); });
+            ASSERT_TRUE(test::WaitUntil([&] { return !setup->AfterLoad.isActive(); }));
             auto* tree = d->findChild<QTreeWidget*>("TourneyTree");
             const auto nodes = tree->findItems(c.node, Qt::MatchExactly | Qt::MatchRecursive);
             ASSERT_EQ(nodes.size(), 1) << c.node;

@@ -368,7 +368,7 @@ TEST_F(SmallWindowsTest, WelcomeOffersTheWizard) {
     w.open();
     EXPECT_EQ(w.findChild<QLabel*>("Greeting1")->text(), "Welcome to Korvalt Pro 2002!");
     // The TaDa timer plays the sound once.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ui.playedSounds.size() + ui.beeps > 0; }, test::kPatienceMs));
+    EXPECT_TRUE(test::WaitUntil([&] { return ui.playedSounds.size() + ui.beeps > 0; }));
     EXPECT_EQ(ui.playedSounds.size() + ui.beeps, 1);
     QTest::mouseClick(w.findChild<QPushButton*>("BUT_SetupWizard"), Qt::LeftButton);
     EXPECT_TRUE(w.SetupWizardChosen());

@@ -67,10 +67,8 @@ public:
         box_ = std::make_unique<QPushButton>("OK");
         box_->show();
         box_->activateWindow();
-        const QDeadlineTimer deadline(kPatienceMs);
-        while (!box_->isActiveWindow() && !deadline.hasExpired())
-            QApplication::processEvents(QEventLoop::AllEvents, 10);
-        if (!box_->isActiveWindow()) ADD_FAILURE() << "the stand-in box could not take the focus";
+        if (!WaitUntil([this] { return box_->isActiveWindow(); }))
+            ADD_FAILURE() << "the stand-in box could not take the focus";
     }
     ~StandInBox() {
         if (!box_) return;

@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -38,7 +39,9 @@ namespace kv::test {
 bool WaitUntil(const std::function<bool()>& condition, int milliseconds) {
     const QDeadlineTimer deadline(milliseconds);
     while (!condition()) {
-        if (deadline.hasExpired()) return false;
+        // A fatal failure meanwhile (an assertion in a callback that ran while the test waited) has
+        // ended the test: it fails at once rather than at the deadline.
+        if (deadline.hasExpired() || ::testing::Test::HasFatalFailure()) return false;
         QTest::qWait(20);
     }
     return true;

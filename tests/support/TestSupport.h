@@ -27,7 +27,8 @@ namespace kv::test {
 // it. A wait ends as soon as the state comes.
 inline constexpr int kPatienceMs = 300000;
 
-// Lets the thread's events run until condition holds; false when it did not within the time given.
+// Lets the thread's events run until condition holds; false when it did not within the time given,
+// or at once when the test has failed fatally (in a callback run while it waited, say).
 // The one wait for a state in a test: Qt's QTRY_ macros report to Qt's own test runner, which a
 // GoogleTest test does not heed, so that a wait of theirs that ran out would end its test as
 // passed.

@@ -28,9 +28,16 @@ TEST(CallbackFailure, AModalWindowThatComesUpAfterTheFailureIsClosedToo) {
         called = true;
         ASSERT_TRUE(false) << "the failure planted in the callback";
     });
-    ASSERT_TRUE(QTest::qWaitFor([&called] { return called; }, kv::test::kPatienceMs));
+    ASSERT_TRUE(kv::test::WaitUntil([&called] { return called; }));
     QDialog dialog;
     dialog.exec();
+}
+
+// A fatal failure inside a callback while the test waits for a state that never comes: the wait
+// ends at once, rather than at its deadline.
+TEST(CallbackFailure, AFailedAssertionInACallbackEndsTheWaitForAState) {
+    QTimer::singleShot(0, [] { ASSERT_TRUE(false) << "the failure planted in the callback"; });
+    EXPECT_FALSE(kv::test::WaitUntil([] { return false; }));
 }
 
 TEST(SkipReport, Runs) {

@@ -1,0 +1,150 @@
+#!/usr/bin/env python3
+"""Runs a test entry's command so that nothing of it outlives it, however it ends: ctest's kill at the
+entry's limit (SIGKILL, which no clean-up of the test's own survives) included.
+- Every process the command starts stays in the tree ctest ends at the limit: this guard, the
+  command's parent, is the reaper of its descendants, so that one whose parent ended (a daemon, a
+  process started in a session of its own) is handed to the guard rather than to init. Once the
+  command has ended, what it left running is ended too.
+- Its temporary files go into a folder of its own (TMPDIR and KV_TEST_FOLDER name it; mode 755, so
+  that the other users a test plays can reach what it opens to them). A watcher outside the tree
+  waits for the guard's end, then ends any process still left that was started there (one whose
+  environment or command line names the folder) and removes the folder.
+The command's exit status is the guard's (128 + the signal's number where a signal ended it).
+Usage: guard.py <command> [arguments...]
+"""
+import ctypes
+import os
+import select
+import shutil
+import signal
+import stat
+import sys
+import tempfile
+import time
+
+PR_SET_CHILD_SUBREAPER = 36
+
+
+def left_behind(folder):
+    """The processes (other than this one) whose environment or command line names the folder."""
+    mark = os.fsencode(folder)
+    found = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit() or int(entry) == os.getpid():
+            continue
+        for part in ("environ", "cmdline"):
+            try:
+                with open("/proc/%s/%s" % (entry, part), "rb") as f:
+                    if mark in f.read():
+                        found.append(int(entry))
+                        break
+            except OSError:
+                pass
+    return found
+
+
+def remove(folder):
+    """Removes the folder whatever the modes a test left in it (a folder made unreadable on purpose)."""
+    def unlock(function, path, _):
+        try:
+            os.chmod(os.path.dirname(path), stat.S_IRWXU)
+            if os.path.isdir(path) and not os.path.islink(path):
+                os.chmod(path, stat.S_IRWXU)
+                shutil.rmtree(path, onerror=unlock)
+            else:
+                os.unlink(path)
+        except OSError:
+            pass
+    shutil.rmtree(folder, onerror=unlock)
+
+
+def watch(guard_pid, folder, ready):
+    """The watcher: once the guard has ended, ends what is left of the test and removes its folder."""
+    os.chdir("/")
+    try:
+        ended = os.pidfd_open(guard_pid)
+    except (AttributeError, OSError):
+        ended = None
+    os.write(ready, b"x")
+    os.close(ready)
+    if ended is not None:
+        select.select([ended], [], [])
+    else:
+        while os.path.exists("/proc/%d" % guard_pid):
+            time.sleep(0.5)
+    for _ in range(10):
+        pids = left_behind(folder)
+        if not pids:
+            break
+        for pid in pids:
+            try:
+                os.kill(pid, signal.SIGKILL)
+            except OSError:
+                pass
+        time.sleep(0.1)
+    remove(folder)
+
+
+def end_children():
+    """Ends every process left in the guard's care (its children, and theirs as they come to it)."""
+    while True:
+        for task in os.listdir("/proc/self/task"):
+            with open("/proc/self/task/%s/children" % task) as f:
+                for pid in f.read().split():
+                    try:
+                        os.kill(int(pid), signal.SIGKILL)
+                    except OSError:
+                        pass
+        try:
+            os.waitpid(-1, 0)
+        except ChildProcessError:
+            return
+
+
+def main():
+    if len(sys.argv) < 2:
+        sys.exit(__doc__.strip().splitlines()[-1])
+    folder = tempfile.mkdtemp(prefix="kvt.")
+    os.chmod(folder, 0o755)
+    guard_pid = os.getpid()
+    ready_read, ready_write = os.pipe()
+    # The watcher in a session of its own, its parent gone before the guard becomes the reaper of
+    # its descendants: it is no part of the guard's tree, and outlives ctest's kill of it.
+    middle = os.fork()
+    if middle == 0:
+        os.close(ready_read)
+        os.setsid()
+        if os.fork() == 0:
+            try:
+                watch(guard_pid, folder, ready_write)
+            finally:
+                os._exit(0)
+        os._exit(0)
+    os.close(ready_write)
+    os.waitpid(middle, 0)
+    os.read(ready_read, 1)
+    os.close(ready_read)
+    if ctypes.CDLL(None, use_errno=True).prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0) != 0:
+        sys.exit("guard.py: the guard cannot be made the reaper of the command's descendants: %s"
+                 % os.strerror(ctypes.get_errno()))
+    environment = dict(os.environ, TMPDIR=folder, KV_TEST_FOLDER=folder)
+    command = os.fork()
+    if command == 0:
+        try:
+            os.execvpe(sys.argv[1], sys.argv[1:], environment)
+        except OSError as e:
+            print("guard.py: %s: %s" % (sys.argv[1], e.strerror), file=sys.stderr)
+        os._exit(127)
+    # A signal meant for the test (an interrupt at the terminal, a TERM) is passed on to it.
+    for number in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT):
+        signal.signal(number, lambda n, _: os.kill(command, n))
+    while True:
+        pid, status = os.waitpid(-1, 0)
+        if pid == command:
+            break
+    end_children()
+    sys.exit(os.WEXITSTATUS(status) if os.WIFEXITED(status) else 128 + os.WTERMSIG(status))
+
+
+if __name__ == "__main__":
+    main()
