@@ -5,10 +5,11 @@ entry's limit (SIGKILL, which no clean-up of the test's own survives) included.
   command's parent, is the reaper of its descendants, so that one whose parent ended (a daemon, a
   process started in a session of its own) is handed to the guard rather than to init. Once the
   command has ended, what it left running is ended too.
-- Its temporary files go into a folder of its own (TMPDIR and KV_TEST_FOLDER name it; mode 755, so
-  that the other users a test plays can reach what it opens to them). A watcher outside the tree
-  waits for the guard's end, then ends any process still left that was started there (one whose
-  environment or command line names the folder) and removes the folder.
+- Run by root, its temporary files go into a folder of its own, which the command sees as /tmp (a
+  mount namespace of its own, /tmp's mode kept: its paths are those it would have without the
+  guard). A watcher outside the tree waits for the guard's end, then ends any process still left
+  that was started there (one whose environment names the folder) and removes the folder. Other
+  users' runs, which may not mount, keep the machine's /tmp.
 The command's exit status is the guard's (128 + the signal's number where a signal ended it).
 Usage: guard.py <command> [arguments...]
 """
@@ -26,20 +27,18 @@ PR_SET_CHILD_SUBREAPER = 36
 
 
 def left_behind(folder):
-    """The processes (other than this one) whose environment or command line names the folder."""
-    mark = os.fsencode(folder)
+    """The processes (other than this one) whose environment marks them as the command's."""
+    mark = os.fsencode("KV_TEST_GUARD=" + folder)
     found = []
     for entry in os.listdir("/proc"):
         if not entry.isdigit() or int(entry) == os.getpid():
             continue
-        for part in ("environ", "cmdline"):
-            try:
-                with open("/proc/%s/%s" % (entry, part), "rb") as f:
-                    if mark in f.read():
-                        found.append(int(entry))
-                        break
-            except OSError:
-                pass
+        try:
+            with open("/proc/%s/environ" % entry, "rb") as f:
+                if mark in f.read().split(b"\0"):
+                    found.append(int(entry))
+        except OSError:
+            pass
     return found
 
 
@@ -85,6 +84,15 @@ def watch(guard_pid, folder, ready):
     remove(folder)
 
 
+def private_tmp(folder):
+    """Makes the folder this process's /tmp, in a mount namespace of its own; False where it may not."""
+    libc = ctypes.CDLL(None, use_errno=True)
+    CLONE_NEWNS, MS_BIND, MS_REC, MS_PRIVATE = 0x20000, 0x1000, 0x4000, 0x40000
+    return (os.geteuid() == 0 and libc.unshare(CLONE_NEWNS) == 0 and
+            libc.mount(b"none", b"/", None, MS_REC | MS_PRIVATE, None) == 0 and
+            libc.mount(os.fsencode(folder), b"/tmp", None, MS_BIND, None) == 0)
+
+
 def end_children():
     """Ends every process left in the guard's care (its children, and theirs as they come to it)."""
     while True:
@@ -104,8 +112,11 @@ def end_children():
 def main():
     if len(sys.argv) < 2:
         sys.exit(__doc__.strip().splitlines()[-1])
-    folder = tempfile.mkdtemp(prefix="kvt.")
-    os.chmod(folder, 0o755)
+    # A command run by a test that is guarded already (an entry's command a test runs) is in its care.
+    if "KV_TEST_GUARD" in os.environ:
+        os.execvp(sys.argv[1], sys.argv[1:])
+    folder = tempfile.mkdtemp(prefix="kvt.", dir="/tmp")
+    os.chmod(folder, 0o1777)
     guard_pid = os.getpid()
     ready_read, ready_write = os.pipe()
     # The watcher in a session of its own, its parent gone before the guard becomes the reaper of
@@ -127,10 +138,12 @@ def main():
     if ctypes.CDLL(None, use_errno=True).prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0) != 0:
         sys.exit("guard.py: the guard cannot be made the reaper of the command's descendants: %s"
                  % os.strerror(ctypes.get_errno()))
-    environment = dict(os.environ, TMPDIR=folder, KV_TEST_FOLDER=folder)
+    environment = dict(os.environ, KV_TEST_GUARD=folder)
     command = os.fork()
     if command == 0:
         try:
+            if private_tmp(folder):
+                environment.pop("TMPDIR", None)
             os.execvpe(sys.argv[1], sys.argv[1:], environment)
         except OSError as e:
             print("guard.py: %s: %s" % (sys.argv[1], e.strerror), file=sys.stderr)
