@@ -6,8 +6,8 @@ entry's limit (SIGKILL, which no clean-up of the test's own survives) included.
   process started in a session of its own) is handed to the guard rather than to init. Once the
   command has ended, what it left running is ended too.
 - Run by root, its temporary files go into a folder of its own, which the command sees as /tmp (a
-  mount namespace of its own, /tmp's mode kept: its paths are those it would have without the
-  guard). A watcher outside the tree waits for the guard's end, then ends any process still left
+  mount namespace of its own, /tmp's mode kept, and what /tmp held before still in it: its paths
+  are those it would have without the guard). A watcher outside the tree waits for the guard's end, then ends any process still left
   that was started there (one whose environment names the folder) and removes the folder. Other
   users' runs, which may not mount, keep the machine's /tmp.
 The command's exit status is the guard's (128 + the signal's number where a signal ended it).
@@ -85,12 +85,35 @@ def watch(guard_pid, folder, ready):
 
 
 def private_tmp(folder):
-    """Makes the folder this process's /tmp, in a mount namespace of its own; False where it may not."""
+    """Makes the folder this process's /tmp, in a mount namespace of its own, with what the machine's
+    /tmp holds now still there (a source tree or build folder in /tmp included) and what is made
+    in /tmp from now on in the folder; False where it may not."""
     libc = ctypes.CDLL(None, use_errno=True)
     CLONE_NEWNS, MS_BIND, MS_REC, MS_PRIVATE = 0x20000, 0x1000, 0x4000, 0x40000
-    return (os.geteuid() == 0 and libc.unshare(CLONE_NEWNS) == 0 and
-            libc.mount(b"none", b"/", None, MS_REC | MS_PRIVATE, None) == 0 and
-            libc.mount(os.fsencode(folder), b"/tmp", None, MS_BIND, None) == 0)
+    if os.geteuid() != 0:
+        return False
+    if libc.unshare(CLONE_NEWNS) != 0 or libc.mount(b"none", b"/", None, MS_REC | MS_PRIVATE, None) != 0:
+        return False
+    machines = os.open("/tmp", os.O_PATH | os.O_DIRECTORY)
+    names = [n for n in os.listdir("/tmp") if n != os.path.basename(folder)]
+    if libc.mount(os.fsencode(folder), b"/tmp", None, MS_BIND, None) != 0:
+        return False
+    for name in names:
+        source, target = "/proc/self/fd/%d/%s" % (machines, name), "/tmp/" + name
+        try:
+            mode = os.lstat(source).st_mode
+            if stat.S_ISLNK(mode):
+                os.symlink(os.readlink(source), target)
+                continue
+            if stat.S_ISDIR(mode):
+                os.mkdir(target)
+            else:
+                os.close(os.open(target, os.O_WRONLY | os.O_CREAT, 0o600))
+            libc.mount(os.fsencode(source), os.fsencode(target), None, MS_BIND | MS_REC, None)
+        except OSError:
+            pass  # gone meanwhile
+    os.close(machines)
+    return True
 
 
 def end_children():
