@@ -119,13 +119,16 @@ def private_tmp(folder):
 def end_children():
     """Ends every process left in the guard's care (its children, and theirs as they come to it)."""
     while True:
-        for task in os.listdir("/proc/self/task"):
-            with open("/proc/self/task/%s/children" % task) as f:
-                for pid in f.read().split():
-                    try:
-                        os.kill(int(pid), signal.SIGKILL)
-                    except OSError:
-                        pass
+        try:
+            children = [int(pid) for task in os.listdir("/proc/self/task")
+                        for pid in open("/proc/self/task/%s/children" % task).read().split()]
+        except OSError:
+            return  # a kernel that does not list them: the watcher ends them
+        for pid in children:
+            try:
+                os.kill(pid, signal.SIGKILL)
+            except OSError:
+                pass
         try:
             os.waitpid(-1, 0)
         except ChildProcessError:
@@ -172,8 +175,13 @@ def main():
             print("guard.py: %s: %s" % (sys.argv[1], e.strerror), file=sys.stderr)
         os._exit(127)
     # A signal meant for the test (an interrupt at the terminal, a TERM) is passed on to it.
+    def pass_on(number, _):
+        try:
+            os.kill(command, number)
+        except OSError:
+            pass
     for number in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT):
-        signal.signal(number, lambda n, _: os.kill(command, n))
+        signal.signal(number, pass_on)
     while True:
         pid, status = os.waitpid(-1, 0)
         if pid == command:
