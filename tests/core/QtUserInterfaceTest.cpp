@@ -473,7 +473,8 @@ TEST(QtUserInterface, FileChoosersShowEveryColumnWhole) {
             const auto fitted = [&] {
                 for (int column = 0; column < header->count(); ++column) {
                     if (header->isSectionHidden(column)) continue;
-                    if (header->sectionSize(column) < static_cast<QAbstractItemView*>(files)->sizeHintForColumn(column) ||
+                    if (header->sectionSize(column) <
+                            static_cast<QAbstractItemView*>(files)->sizeHintForColumn(column) ||
                         header->sectionSize(column) < header->sectionSizeHint(column))
                         return false;
                 }
