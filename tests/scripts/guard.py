@@ -138,9 +138,6 @@ def end_children():
 def main():
     if len(sys.argv) < 2:
         sys.exit(__doc__.strip().splitlines()[-1])
-    # A command run by a test that is guarded already (an entry's command a test runs) is in its care.
-    if "KV_TEST_GUARD" in os.environ:
-        os.execvp(sys.argv[1], sys.argv[1:])
     folder = tempfile.mkdtemp(prefix="kvt.", dir="/tmp")
     os.chmod(folder, 0o1777)
     guard_pid = os.getpid()
