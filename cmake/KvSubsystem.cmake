@@ -44,7 +44,7 @@ set(KV_TEST_GUARD /usr/bin/python3 "${CMAKE_SOURCE_DIR}/tests/scripts/guard.py")
 # machines with cores to spare, each within its limit. TIMEOUT: the limit of each entry (300 s without).
 # A limit is four times, at least, the longest an entry took with ctest -j8 beside 24 busy processes
 # on 8 cores and run alone held to a fifth of one core (the longest of those where no TIMEOUT is
-# given: test_scoring, 72 s at a fifth of a core). The sanitizers' build runs each three times as
+# given: test_scoring, 73 s at a fifth of a core). The sanitizers' build runs each three times as
 # long.
 function(kv_test name)
     cmake_parse_arguments(KV "" "TIMEOUT" "LIBS;PART" ${ARGN})
