@@ -6,13 +6,7 @@
 # Usage: guard_test.sh <guard.py>
 set -u
 guard="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-    echo "FAIL [$case_name]: $*"
-    failures=$((failures + 1))
-}
+. "$(dirname "$0")/cases.sh"
 # Names the leftovers of this run alone.
 mark="kv-guard-test-$$"
 mkdir -p "$work/p"
@@ -51,8 +45,4 @@ for case_name in killed ends; do
     fi
 done
 [ "$(id -u)" = 0 ] || echo "SKIP: the folders an entry leaves in /tmp go with it only where it runs as root"
-if [ "$failures" -gt 0 ]; then
-    echo "$failures failures"
-    exit 1
-fi
-echo "guard test passed"
+passed guard

@@ -14,13 +14,7 @@ for tool in clang++ pkg-config; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is missing (scripts/install-deps --test brings it)"; exit 77; }
 done
 
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-    echo "FAIL [$case_name]: $*"
-    failures=$((failures + 1))
-}
+. "$(dirname "$0")/cases.sh"
 
 read -r -a qt <<<"$(pkg-config --cflags Qt6Core)"
 compile() { clang++ -std=c++20 -fPIC "$@" "${qt[@]}" -I"$source_dir/src"; }
@@ -72,8 +66,4 @@ for entry in "${cases[@]}"; do
     [ -z "$(ls -A "$build_dir/cwd")" ] || fail "it left $(ls -A "$build_dir/cwd") in the folder it was started in"
 done
 
-if [ "$failures" -gt 0 ]; then
-    echo "$failures failures"
-    exit 1
-fi
-echo "run-fuzzers test passed"
+passed run-fuzzers

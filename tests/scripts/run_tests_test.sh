@@ -8,13 +8,7 @@ set -u
 run_tests="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
 probe="$(cd "$(dirname "$2")" && pwd)/$(basename "$2")"
 source_dir="$(cd "$(dirname "$run_tests")/.." && pwd)"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-    echo "FAIL [$case_name]: $*"
-    failures=$((failures + 1))
-}
+. "$(dirname "$0")/cases.sh"
 
 # project <name> <cmake lines>: a build of test entries alone, configured in $work/<name>/build.
 project() {
@@ -101,8 +95,4 @@ grep -q "^scripts/run-tests $work/b --ci " <<<"$plan" || fail "make test CI_RUN=
 plan="$(make -n -C "$source_dir" --no-print-directory sanitize SANITIZE_DIR="$work/s" 2>&1)"
 grep -q "scripts/run-tests $work/s " <<<"$plan" || fail "make sanitize does not run its tests through run-tests: $plan"
 
-if [ "$failures" -gt 0 ]; then
-    echo "$failures failures"
-    exit 1
-fi
-echo "run-tests test passed"
+passed run-tests
