@@ -38,6 +38,7 @@ struct AccessEntry {
     quint16 perm;
     quint32 id;
 };
+constexpr quint16 kAclUserObj = 0x01;
 constexpr quint16 kAclUser = 0x02;
 constexpr quint16 kAclGroupObj = 0x04;
 constexpr quint16 kAclGroup = 0x08;

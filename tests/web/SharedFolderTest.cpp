@@ -1385,7 +1385,7 @@ TEST_F(SharedFolderTest, DeployRefusesAFolderThePlayersCannotReach) {
          throughGroup, "root can run setfacl -m g:kvplayers:x " + keep},
         {"a pool of the organiser's own group in a home shared to the players, no entries", organisersHome, 0750,
          kOrganiser, kPlayers, kOrganiser, false, false, "other users",
-         "root or a member of kvplayers can run chgrp kvplayers " + organisersHome + "/pool"},
+         "root can run chgrp kvplayers " + organisersHome + "/pool"},
         {"a pool of the organiser's own group in a home shared to the players",
          organisersHome,
          0750,
@@ -1398,8 +1398,8 @@ TEST_F(SharedFolderTest, DeployRefusesAFolderThePlayersCannotReach) {
          {},
          "box: %1 cannot be used to deploy Korvalt Pro Remote while players may submit entries: its group, "
          "kvorganiser, is your own, so no player could add an entry to it.\\n\\nTo give it to the players' group as "
-         "the deployment guide does, root or a member of kvplayers can run chgrp kvplayers %1 && chmod 3775 %1, or "
-         "choose another folder."},
+         "the deployment guide does, root can run chgrp kvplayers %1 && chmod 3775 %1, or choose another "
+         "folder."},
         {"the organiser's home shared to the players' group", organisersHome, 0750, kOrganiser, kPlayers, kPlayers},
         {"an access control list that lets the players' group through the home", organisersHome, 0750, kOrganiser,
          kOrganiser, kPlayers, true, true},
@@ -1684,9 +1684,10 @@ TEST_F(SharedFolderTest, AFolderDeployMakesHasTheGuidesModeAndThePlayersGroup) {
     const User root{0, 0, {0}};
     const QString asked = "box: The directory does not exist.  Would you like to create it?";
     const QString noMode =
-        "box: An error has been encountered trying to install Korvalt Pro Remote.\\n\\nError number: 75 - Path/File "
-        "access error\\n\\n%1 could not be made with the mode 3775 (it came out as 3755): %2, and only root or a "
-        "member of its group may give it its group's right to write without losing the set-group-ID bit.";
+        "box: %1 cannot be made to deploy Korvalt Pro Remote with the mode 3775: %2, so it would come out as 3755, and "
+        "only root or a member of its group, kvplayers, may give it its group's right to write without losing the "
+        "set-group-ID bit.\\n\\nTo make it as the deployment guide does, run mkdir %1, then root can run chmod 3775 "
+        "%1, or choose another folder.";
     const QString noThread =
         "no thread could be started to make it under a cleared umask (Resource temporarily "
         "unavailable)";
@@ -1700,7 +1701,7 @@ TEST_F(SharedFolderTest, AFolderDeployMakesHasTheGuidesModeAndThePlayersGroup) {
         QString refuse = {};     // what the system refuses: "refuse-threads" or "refuse-unshare"
         bool entries = true;     // the pool takes entries from the players
         gid_t group = kPlayers;  // the group the folder has
-        QString failed = {};     // the message where it is not made (%1: the folder)
+        QString failed = {};     // the message where it is not made (%1: the folder), whose commands make it
         bool needsAcl = false;
     };
     const Case cases[] = {
@@ -1715,29 +1716,30 @@ TEST_F(SharedFolderTest, AFolderDeployMakesHasTheGuidesModeAndThePlayersGroup) {
          own,
          {},
          true,
-         0,
+         kPlayers,
          "box: %1 cannot be made to deploy Korvalt Pro Remote while players may submit entries: a folder made in " +
              own +
              " takes your own group, kvorganiser, so no player could add an entry to it.\\n\\nTo make it for the "
-             "players' group as the deployment guide does, run mkdir %1, then root or a member of the players' group "
-             "can run chgrp <players' group> %1 && chmod 3775 %1, or choose another folder."},
+             "players' group as the deployment guide does, run mkdir %1, then root, or you if you are a member of the "
+             "players' group, can run chgrp <players' group> %1 && chmod 3775 %1, or choose another folder."},
         {"the organiser's folder of the players' group, the organiser not in it",
          as(022, false),
          shared,
          {},
          true,
-         0,
+         kPlayers,
          "box: %1 cannot be made to deploy Korvalt Pro Remote while players may submit entries: a folder made in " +
              shared +
              " takes your own group, kvorganiser, so no player could add an entry to it.\\n\\nTo make it for the "
-             "players' group as the deployment guide does, run mkdir %1, then root or a member of kvplayers can run "
-             "chgrp kvplayers %1 && chmod 3775 %1, or choose another folder."},
+             "players' group as the deployment guide does, run mkdir %1, then root can run chgrp kvplayers %1 && "
+             "chmod 3775 %1, or choose another folder."},
         {"no thread, umask 002", as(002, false), team, "refuse-threads"},
-        {"no thread, umask 022", as(022, false), team, "refuse-threads", true, 0, noMode.arg("%1", noThread)},
+        {"no thread, umask 022", as(022, false), team, "refuse-threads", true, kPlayers, noMode.arg("%1", noThread)},
         {"no thread, umask 022, the organiser in the group", as(022, true), team, "refuse-threads"},
         {"no thread, in the organiser's folder of the players' group", as(022, true), shared, "refuse-threads"},
         {"unshare refused, umask 002", as(002, false), team, "refuse-unshare"},
-        {"unshare refused, umask 022", as(022, false), team, "refuse-unshare", true, 0, noMode.arg("%1", noUnshare)},
+        {"unshare refused, umask 022", as(022, false), team, "refuse-unshare", true, kPlayers,
+         noMode.arg("%1", noUnshare)},
         {"unshare refused, umask 022, the organiser in the group", as(022, true), team, "refuse-unshare"},
         {"unshare refused, the superuser", root, team, "refuse-unshare"},
         {"a default access list, the organiser in the group", as(022, true), listed, {}, true, kPlayers, {}, true},
@@ -1747,13 +1749,13 @@ TEST_F(SharedFolderTest, AFolderDeployMakesHasTheGuidesModeAndThePlayersGroup) {
          listed,
          {},
          true,
-         0,
+         kPlayers,
          "box: %1 cannot be made to deploy Korvalt Pro Remote while players may submit entries: the access control "
          "list that " +
              listed +
              " hands down would let its group, kvplayers, only read a folder made there, so the players could not "
-             "submit entries in it.\\n\\nTo make it for them, run mkdir %1, then root or a member of kvplayers can "
-             "run setfacl -m g::rwx %1 && chmod 3775 %1, or choose another folder.",
+             "submit entries in it.\\n\\nTo make it for them, run mkdir %1, then root can run setfacl -m g::rwx %1 "
+             "&& chmod 3775 %1, or choose another folder.",
          true},
     };
     int n = 0;
@@ -1769,15 +1771,14 @@ TEST_F(SharedFolderTest, AFolderDeployMakesHasTheGuidesModeAndThePlayersGroup) {
         if (!c.refuse.isEmpty()) args.prepend(c.refuse);
         const QStringList out = Run(c.organiser, args);
         if (!c.failed.isEmpty()) {
-            const QString failure = c.failed.arg(made);
-            // Refused before the question where that could be known; else once made, and removed.
-            const QStringList expected = failure.contains("could not be made") ? QStringList{asked, failure, "failed"}
-                                                                               : QStringList{failure, "failed"};
-            EXPECT_EQ(out, expected);
+            // Refused before the question, and nothing made; the message's own commands make it.
+            EXPECT_EQ(out, (QStringList{c.failed.arg(made), "failed"}));
             EXPECT_FALSE(QFileInfo::exists(made));
-            continue;
+            for (const auto& [byRoot, command] : CommandsOf(out.first()))
+                ASSERT_EQ(Shell(byRoot ? root : c.organiser, command), 0) << command.toStdString();
+        } else {
+            EXPECT_EQ(out, (QStringList{asked, "ok"}));
         }
-        EXPECT_EQ(out, (QStringList{asked, "ok"}));
         const struct stat st = Stat(made);
         EXPECT_EQ(st.st_mode & 07777, GuidesMode());
         EXPECT_EQ(st.st_uid, c.organiser.uid);
