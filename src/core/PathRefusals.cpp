@@ -180,7 +180,7 @@ QString BitsText(quint16 bits) {
 
 // Who may run a change, as words before "can run"; "" for the user.
 QString MenderWords(const Mender& who) {
-    const uint user = static_cast<uint>(::geteuid());
+    const uint user = who.user;
     if (user == 0) return {};
     switch (who.ownerMay) {
         case Mender::Owner::May:

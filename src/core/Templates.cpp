@@ -151,7 +151,6 @@ TemplateFileResult Failure(const TemplateLineError& e) {
     return r;
 }
 
-
 }  // namespace
 
 QString TemplateFilePath() {

@@ -79,15 +79,15 @@ Players PlayersOf(uint gid, const FolderTrust& trust, Accounts& accounts) {
 
 // Who may change a folder's rights or access control list: its owner or root.
 Mender OwnerMender(uint owner, const FolderTrust& trust, Accounts& accounts) {
-    return {owner, owner == trust.user ? QString() : accounts.UserName(owner), Mender::Owner::May};
+    return {trust.user, owner, owner == trust.user ? QString() : accounts.UserName(owner), Mender::Owner::May};
 }
 
 // Who may give a folder of the user's the group, and keep its set-group-ID bit when its mode or list
 // is set: the user as a member or the superuser, else root alone; where no group can be known, the
 // user where a member of the group meant.
 Mender GroupMender(std::optional<uint> gid, const FolderTrust& trust) {
-    if (!gid) return {trust.user, {}, trust.user == 0 ? Mender::Owner::May : Mender::Owner::MayIfInGroup};
-    return {trust.user, {}, MayGiveGroup(*gid, trust) ? Mender::Owner::May : Mender::Owner::MayNot};
+    if (!gid) return {trust.user, trust.user, {}, trust.user == 0 ? Mender::Owner::May : Mender::Owner::MayIfInGroup};
+    return {trust.user, trust.user, {}, MayGiveGroup(*gid, trust) ? Mender::Owner::May : Mender::Owner::MayNot};
 }
 
 // The group of players of the nearest folder from folder up that has one: its own group, or a
@@ -140,7 +140,7 @@ QList<FolderChange> GroupMend(const QByteArray& folder, std::optional<uint> grou
 
 // Making a folder still to be made: the user's.
 FolderChange Make(const QByteArray& folder, const FolderTrust& trust) {
-    return Change(FolderChange::Kind::Make, folder, {trust.user, {}, Mender::Owner::May});
+    return Change(FolderChange::Kind::Make, folder, {trust.user, trust.user, {}, Mender::Owner::May});
 }
 
 // A folder's access control list as its mode alone gives it: none.

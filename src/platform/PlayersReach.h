@@ -18,6 +18,7 @@ namespace kv {
 // owner make it. Giving a folder a group, and setting a mode or a list that keeps its set-group-ID
 // bit, an owner may only as a member of that group (anyone else's change drops the bit).
 struct Mender {
+    uint user = 0;  // the user the message is for, who runs what names no one else
     uint owner = 0;
     QString ownerName;  // as the account lists give it
     enum class Owner {

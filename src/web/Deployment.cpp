@@ -348,8 +348,8 @@ std::optional<QString> ModeRefused(const QString& path, mode_t mode, const QStri
     const QByteArray name = QFile::encodeName(path);
     const FolderTrust trust = FolderTrust::Of(FolderRule::PoolFolder);
     const QList<FolderChange> byHand = {
-        {FolderChange::Kind::Make, name, 0, std::nullopt, {trust.user, {}, Mender::Owner::May}},
-        {FolderChange::Kind::GuidesMode, name, 0, std::nullopt, {trust.user, {}, Mender::Owner::MayNot}}};
+        {FolderChange::Kind::Make, name, 0, std::nullopt, {trust.user, trust.user, {}, Mender::Owner::May}},
+        {FolderChange::Kind::GuidesMode, name, 0, std::nullopt, {trust.user, trust.user, {}, Mender::Owner::MayNot}}};
     return path + " cannot be made to deploy " + kProduct + " Remote with the mode 3775: " + noThread +
            ", so it would come out as " + ModeText(mode) + ", and only root or a member of its group, " +
            plan.takenName + ", may give it its group's right to write without losing the set-group-ID bit." + LF + LF +
