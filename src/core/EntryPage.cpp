@@ -34,16 +34,14 @@ std::optional<QString> EntryServiceAddress(const EntryServiceSettings& settings,
         return std::nullopt;
     };
     if (text.isEmpty())
-        return refuse(
-            QStringLiteral("No address of the hosted entry service has been set (the preference "
-                           "\"Entry Service Address\")."));
+        return refuse(QStringLiteral("No address of the hosted entry service has been set (the preference "
+                                     "\"Entry Service Address\")."));
     const QUrl url(text, QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || url.host().isEmpty() || (scheme != QLatin1String("https") && scheme != QLatin1String("http")))
         return refuse(QStringLiteral("The entry service address ") + text + QStringLiteral(" is not a web address."));
     if (scheme == QLatin1String("http") && !IsLoopback(url.host()))
-        return refuse(QStringLiteral("The entry service address ") + text +
-                      QStringLiteral(" must begin with https://."));
+        return refuse(QStringLiteral("The entry service address ") + text + QStringLiteral(" must begin with https://."));
     if (!url.userInfo().isEmpty() || url.hasQuery() || url.hasFragment())
         return refuse(QStringLiteral("The entry service address ") + text +
                       QStringLiteral(" may not hold a user name, password, query or fragment."));
@@ -54,16 +52,13 @@ std::optional<QString> EntryServiceAddress(const EntryServiceSettings& settings,
 
 QString EntryServicePath(int poolSize) {
     switch (poolSize) {
-        case 64:
-            return QStringLiteral("/cgi-bin/pickentry2002.asp");
+        case 64: return QStringLiteral("/cgi-bin/pickentry2002.asp");
         case 32:
         case 16:
         case 8:
         case 4:
-        case 2:
-            return QStringLiteral("/cgi-bin/pickentry2002_") + QString::number(poolSize) + QStringLiteral(".asp");
-        default:
-            return {};
+        case 2: return QStringLiteral("/cgi-bin/pickentry2002_") + QString::number(poolSize) + QStringLiteral(".asp");
+        default: return {};
     }
 }
 

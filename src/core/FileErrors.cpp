@@ -183,9 +183,7 @@ QString FileErrorTailAt(const QString& path, QFileDevice::FileError error, const
         return FileErrorTail(kind);
     return FileErrorTail(error, systemText);
 }
-QString FileErrorTail(const QFileDevice& file) {
-    return FileErrorTail(file.error(), file.errorString());
-}
+QString FileErrorTail(const QFileDevice& file) { return FileErrorTail(file.error(), file.errorString()); }
 QString FileErrorTail(const SafeFileWriter& writer) {
     return Tail(FileErrorCodeOf(writer));
 }

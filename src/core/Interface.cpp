@@ -27,12 +27,8 @@ void Interface::ShowBox(BoxIcon icon, const QString& title, const QString& text)
     ui_.SetMousePointer(remembered);
 }
 
-void Interface::ShowMessage(const QString& text) {
-    ShowBox(BoxIcon::Information, MessageTitle(), text);
-}
-void Interface::ShowError(const QString& text) {
-    ShowBox(BoxIcon::Critical, programName_ + " Error", text);
-}
+void Interface::ShowMessage(const QString& text) { ShowBox(BoxIcon::Information, MessageTitle(), text); }
+void Interface::ShowError(const QString& text) { ShowBox(BoxIcon::Critical, programName_ + " Error", text); }
 void Interface::ShowStartupError(const QString& text) {
     ShowBox(BoxIcon::Critical, MessageTitle(), text);
 }
@@ -45,19 +41,11 @@ int Interface::Ask(const QString& text, BoxButtons buttons, BoxIcon icon, const 
     return MessageResult;
 }
 
-int Interface::MousePointer() const {
-    return ui_.MousePointer();
-}
-void Interface::SetMousePointer(int pointer) {
-    ui_.SetMousePointer(pointer);
-}
+int Interface::MousePointer() const { return ui_.MousePointer(); }
+void Interface::SetMousePointer(int pointer) { ui_.SetMousePointer(pointer); }
 
-void Interface::SetStatusText(int panel, const QString& text) {
-    ui_.SetStatusPanel(panel, " " + text.trimmed());
-}
-void Interface::SetStatusReady() {
-    SetStatusText(1, "Ready");
-}
+void Interface::SetStatusText(int panel, const QString& text) { ui_.SetStatusPanel(panel, " " + text.trimmed()); }
+void Interface::SetStatusReady() { SetStatusText(1, "Ready"); }
 void Interface::SetStatusWritten(const QString& what, const QString& path) {
     const QString name = what.trimmed().isEmpty() ? QStringLiteral("Report") : what.trimmed();
     SetStatusText(1, name + " written to " + QDir::toNativeSeparators(path.trimmed()));
@@ -101,8 +89,7 @@ QList<FileFilter> ParseFileFilter(const QString& filter) {
     QStringList parts = f.split('|');
     parts.removeLast();  // the piece after the final "|"
     QList<FileFilter> out;
-    for (qsizetype i = 0; i < parts.size(); i += 2)
-        out.append({parts[i], i + 1 < parts.size() ? parts[i + 1] : QString()});
+    for (qsizetype i = 0; i < parts.size(); i += 2) out.append({parts[i], i + 1 < parts.size() ? parts[i + 1] : QString()});
     return out;
 }
 
@@ -206,12 +193,8 @@ QString Interface::BrowseForFolder(QObject* owner, const QString& title, const Q
     }
 }
 
-QString Interface::GetWindowsDir() {
-    return UserDataDir();
-}
-QString Interface::GetSystemDir() {
-    return ShippedDataDir();
-}
+QString Interface::GetWindowsDir() { return UserDataDir(); }
+QString Interface::GetSystemDir() { return ShippedDataDir(); }
 
 QString Interface::LaunchFailureText(LaunchResult result, const QString& rawTarget, const QString& kind) const {
     const QString target = rawTarget.trimmed();
@@ -228,10 +211,9 @@ QString Interface::LaunchFailureText(LaunchResult result, const QString& rawTarg
             text = "Invalid path was encountered as follows:" + LF + LF + target;
             break;
         case LaunchResult::NotAllowed:
-            text =
-                "The following address cannot be opened because only file, http, https and mailto addresses "
-                "are allowed:" +
-                LF + LF + target;
+            text = "The following address cannot be opened because only file, http, https and mailto addresses "
+                   "are allowed:" +
+                   LF + LF + target;
             break;
         case LaunchResult::NoAssociation:
             if (kind == "PDF") {
@@ -260,11 +242,9 @@ QString Interface::LaunchFailureText(LaunchResult result, const QString& rawTarg
     }
     if (!PreferencesHint) return text;
     if (kind == "HTML") {
-        text += LF + LF +
-                "NOTE: You may select a custom application to be used for HTML files from the Preferences/Tools tab.";
+        text += LF + LF + "NOTE: You may select a custom application to be used for HTML files from the Preferences/Tools tab.";
     } else if (kind == "EXPORT") {
-        text += LF + LF +
-                "NOTE: You may select a custom application to be used for text files from the Preferences/Tools tab.";
+        text += LF + LF + "NOTE: You may select a custom application to be used for text files from the Preferences/Tools tab.";
     }
     return text;
 }
@@ -303,8 +283,7 @@ void Interface::OpenInTextEditor(const QString& file) {
                   LF + editor);
         return;
     }
-    if (!ui_.StartProgram(editor, {file.trimmed()}))
-        ShowError(LaunchFailureText(LaunchResult::Failed, editor, "EXPORT"));
+    if (!ui_.StartProgram(editor, {file.trimmed()})) ShowError(LaunchFailureText(LaunchResult::Failed, editor, "EXPORT"));
 }
 
 void Interface::OpenInBrowser(const QString& target) {
@@ -333,28 +312,23 @@ void Interface::OpenProductPage(const QString& rawKey) {
     QString site = settings_.ProductSiteAddress.trimmed();
     while (site.endsWith('/')) site.chop(1);
     if (site.isEmpty()) {
-        ShowMessage("The address of the " + programName_ + " web site has not been set, so the page cannot be opened." +
-                    LF + LF + "Enter the address under Preferences to use this command.");
+        ShowMessage("The address of the " + programName_ +
+                    " web site has not been set, so the page cannot be opened." + LF + LF +
+                    "Enter the address under Preferences to use this command.");
         return;
     }
-    if (key == "HOME")
-        OpenInBrowser(site);
-    else if (key == "TEMPLATES")
-        OpenInBrowser(site + "/templates.html");
-    else if (key == "SUPPORT")
-        OpenInBrowser(site + "/support.html");
-    else if (key == "UPDATES")
-        OpenInBrowser(site + "/updates.html");
+    if (key == "HOME") OpenInBrowser(site);
+    else if (key == "TEMPLATES") OpenInBrowser(site + "/templates.html");
+    else if (key == "SUPPORT") OpenInBrowser(site + "/support.html");
+    else if (key == "UPDATES") OpenInBrowser(site + "/updates.html");
 }
 
-QString HelpFilePath() {
-    return Interface::GetSystemDir() + "help/index.html";
-}
+QString HelpFilePath() { return Interface::GetSystemDir() + "help/index.html"; }
 
 void Interface::ShowMissingHelpMessage(const QString& helpFile) {
-    ShowMessage("It appears that you have installed the minimum version of " + programName_ +
-                " because the the file:" + LF + LF + helpFile + LF + LF +
-                "was not found.  The help functionality requires the full installation of " + programName_ + ".");
+    ShowMessage("It appears that you have installed the minimum version of " + programName_ + " because the the file:" +
+                LF + LF + helpFile + LF + LF + "was not found.  The help functionality requires the full installation of " +
+                programName_ + ".");
 }
 
 void Interface::ShowHelp(const QString& command) {
@@ -414,9 +388,7 @@ QString WithoutTrailingWhiteSpace(const QString& text) {
     return text.left(end);
 }
 
-QString ShownInMenu(const QString& text) {
-    return QString(text).replace(QLatin1Char('&'), QLatin1String("&&"));
-}
+QString ShownInMenu(const QString& text) { return QString(text).replace(QLatin1Char('&'), QLatin1String("&&")); }
 
 QString EscapeAmpersands(const QString& text) {
     const QString trimmedRight = RightTrimmed(text);
@@ -437,12 +409,8 @@ QString NormalizeVersion(const QString& version) {
     return v;
 }
 
-QString BoolToYN(int flag) {
-    return flag == -1 ? QStringLiteral("Y") : QStringLiteral("N");
-}
-bool YNToBool(const QString& text) {
-    return text.trimmed() != "N";
-}
+QString BoolToYN(int flag) { return flag == -1 ? QStringLiteral("Y") : QStringLiteral("N"); }
+bool YNToBool(const QString& text) { return text.trimmed() != "N"; }
 
 QString ErrorTail(int number, const QString& description) {
     return LF + LF + "Error: " + QString::number(number) + "/" + description;

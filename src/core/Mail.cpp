@@ -8,7 +8,8 @@ bool IsPlainMailAddress(const QString& address) {
     if (address.startsWith('-')) return false;
     for (QChar c : address) {
         if (c.isSpace() || c.category() == QChar::Other_Control) return false;
-        if (c == '?' || c == '&' || c == '#' || c == ',' || c == ';' || c == '<' || c == '>' || c == '"' || c == '%')
+        if (c == '?' || c == '&' || c == '#' || c == ',' || c == ';' || c == '<' || c == '>' || c == '"' ||
+            c == '%')
             return false;
     }
     return true;

@@ -14,12 +14,9 @@ bool ParseNumericText(const QString& text, double* value) {
     bool digits = false;
     bool point = false;
     for (; i < t.size(); ++i) {
-        if (t[i].isDigit() && t[i].unicode() < 128)
-            digits = true;
-        else if (t[i] == '.' && !point)
-            point = true;
-        else
-            return false;
+        if (t[i].isDigit() && t[i].unicode() < 128) digits = true;
+        else if (t[i] == '.' && !point) point = true;
+        else return false;
     }
     if (!digits) return false;
     bool ok = false;

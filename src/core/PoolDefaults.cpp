@@ -260,9 +260,7 @@ void SetPaperLayoutDefaults(ReportRecord& r) {
     r.HtmlExtension.Set(".html");
 }
 
-void SetDefaultColumnLayouts(Pool& pool) {
-    SetDefaultColumnLayouts(pool.Report, pool.Setup);
-}
+void SetDefaultColumnLayouts(Pool& pool) { SetDefaultColumnLayouts(pool.Report, pool.Setup); }
 
 void SetDefaultColumnLayouts(ReportRecord& report, const SetupRecord& setup) {
     auto& grids = report.ColumnLayout;

@@ -369,10 +369,8 @@ bool RunFileUpgradeWizard(AppContext& ctx, const QString& argument, const QStrin
 std::optional<SetupRecord> CheckOrganizerFile(AppContext& ctx, const QString& organizerPath, QString* failure) {
     ctx.pool.FileError = false;
     const auto fail = [&](const QString& text) {
-        if (failure)
-            *failure = text;
-        else
-            ctx.iface.ShowMessage(text);
+        if (failure) *failure = text;
+        else ctx.iface.ShowMessage(text);
         ctx.pool.FileError = true;
         return std::optional<SetupRecord>();
     };

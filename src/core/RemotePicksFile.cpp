@@ -24,9 +24,7 @@ QByteArray RemotePicksFileBytes(const PlayerRecord& entry, const SetupRecord& se
     return header.ToBytes() + entry.ToBytes();
 }
 
-QString PickFileName(int number) {
-    return QString("PICK%1.KVP").arg(number, 4, 10, QChar('0'));
-}
+QString PickFileName(int number) { return QString("PICK%1.KVP").arg(number, 4, 10, QChar('0')); }
 
 std::bitset<kPickNumberLimit> TakenPickNumbers(const QStringList& fileNames) {
     std::bitset<kPickNumberLimit> taken;

@@ -9,17 +9,12 @@ int FieldCount(int reportNumber) {
     switch (reportNumber) {
         case 2:
         case 3:
-        case 4:
-            return 25;
+        case 4: return 25;
         case 5:
-        case 11:
-            return 7;
-        case 9:
-            return 20;
-        case 13:
-            return 13;
-        default:
-            return 0;
+        case 11: return 7;
+        case 9: return 20;
+        case 13: return 13;
+        default: return 0;
     }
 }
 
@@ -69,8 +64,7 @@ void ResetEntryReportOptions(ReportRecord& report) {
     report.ReportPackageFlags.SetBytes(flags);
     for (int reportNumber : {2, 3, 4}) {
         for (int field = 21; field <= 25; ++field) {
-            if (report.ColumnLayout[static_cast<std::size_t>(reportNumber - 1)]
-                    .Position[static_cast<std::size_t>(field - 1)] != 0)
+            if (report.ColumnLayout[static_cast<std::size_t>(reportNumber - 1)].Position[static_cast<std::size_t>(field - 1)] != 0)
                 RemoveReportField(report, reportNumber, field);
         }
     }

@@ -151,6 +151,7 @@ TemplateFileResult Failure(const TemplateLineError& e) {
     return r;
 }
 
+
 }  // namespace
 
 QString TemplateFilePath() {
