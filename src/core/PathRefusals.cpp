@@ -19,6 +19,8 @@ QString WritersText(const PathCheck& check) {
     using Route = OtherWriters::Route;
     const OtherWriters& w = check.writers;
     const auto inGroup = [&](const QString& group) {
+        if (w.member.isEmpty() && w.membersUnlisted)
+            return group + ", which may hold accounts the computer's account lists do not show";
         if (w.member.isEmpty()) return group + ", which the computer's account lists do not name";
         if (w.memberIsNoAccount) return group + ", which lists " + w.member + ", no account on this computer";
         if (w.memberSharesWithUser)

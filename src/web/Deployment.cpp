@@ -164,8 +164,12 @@ std::optional<QString> EntriesRefused(const QString& folder, const PlayersEntrie
     if (entries.Ok()) return std::nullopt;
     const QString start = folder + " cannot be used to deploy " + kProduct + " Remote" + kWhileEntries;
     if (entries.fault == Fault::NoPlayersGroup)
-        return start + "its group, " + entries.group + (entries.ownGroup ? ", is your own" : ", holds no player") +
-               ", so no player could add an entry to it." + LF + LF +
+        return start + "its group, " + entries.group +
+               (entries.ownGroup       ? ", is your own, so no player could add an entry to it."
+                : entries.groupUnknown ? ", is not known to this computer, so no player was found who could add an "
+                                         "entry to it."
+                                       : ", holds no player, so no player could add an entry to it.") +
+               LF + LF +
                "To give it to the players' group as the deployment guide does, " + MendWords(entries.mend) +
                ", or choose another folder.";
     return start + entries.who + " may not add files to it, so the players could not submit entries there." + LF + LF +
@@ -178,7 +182,10 @@ QString NewFolderRefused(const QString& path, const NewFolderGroup& group) {
     const PlayersEntries& refusal = group.refusal;
     if (refusal.fault == PlayersEntries::Fault::NoPlayersGroup)
         return start + "a folder made in " + ParentFolderOf(path) + " takes " + group.takes +
-               (refusal.ownGroup ? QString() : ", which holds no player") + ", so no player could add an entry to it." +
+               (refusal.ownGroup       ? ", so no player could add an entry to it."
+                : refusal.groupUnknown ? ", which is not known to this computer, so no player was found who could add "
+                                         "an entry to it."
+                                       : ", which holds no player, so no player could add an entry to it.") +
                LF + LF + "To make it for the players' group as the deployment guide does, " + MendWords(refusal.mend) +
                ", or choose another folder.";
     return start + "the access control list that " + ParentFolderOf(path) + " hands down would let its group, " +
