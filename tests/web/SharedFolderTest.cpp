@@ -1811,5 +1811,133 @@ TEST_F(SharedFolderTest, AMissingFolderIsOfferedOnlyWhereTheOrganiserMayMakeIt) 
                      "failed"}));
 }
 
+// Where the players' group and the players come from a directory service that answers for each
+// by its name or id but lists none of them when the whole database is walked (SSSD's and LDAP's
+// default; here the tests' name service module), Deploy via Network knows them as it knows those
+// of /etc/group: the guide's folder of that group, and a folder it makes where that group is
+// handed down, are taken, and every player submits an entry that Process loads. A folder of a
+// group no one answers for is refused saying that no player was found, not that it holds none.
+// The trust rule still counts a group whose members the machine does not all show as another
+// user: a place of root's whose group the directory gives, listing the organiser alone, is
+// refused.
+TEST_F(SharedFolderTest, TheGuidesShareOfAGroupADirectoryServiceDoesNotListTakesEntries) {
+    lists = test::MakeAccountLists(accounts, {"kvorganiser:x:61101:61101::/:/bin/false"},
+                                   {"kvorganiser:x:61101:"},
+                                   test::DirectoryService{{"kvann:x:61102:61102::/:/bin/false",
+                                                           "kvbob:x:61103:61103::/:/bin/false"},
+                                                          {"kvann:x:61102:", "kvbob:x:61103:",
+                                                           "kvplayers:x:61100:kvann,kvbob",
+                                                           "kvdteam:x:61108:kvorganiser"}});
+    ASSERT_TRUE(lists);
+    const QString cannot = test::CannotLayInDirectory(*lists, "kvplayers");
+    if (!cannot.isEmpty()) KV_SKIP_SECURITY_CASE() << cannot.toStdString();
+    const QString refused = " cannot be used to deploy Korvalt Pro Remote";
+    struct Layout {
+        const char* name;
+        std::function<QString()> make;  // the pool's folder
+        QStringList deployed;           // what Deploy via Network says (%1: the folder)
+    };
+    const Layout layouts[] = {
+        {"the guide's folder",
+         [&] {
+             MakeNetworkFolder(false);
+             return net;
+         },
+         {"ok: %1/"}},
+        {"a folder Deploy makes where the players' group is handed down",
+         [&] { return dir.path() + "/srv/made"; },
+         {"box: The directory does not exist.  Would you like to create it?", "ok: %1/"}},
+        {"a folder of a group no one answers for",
+         [&] {
+             const QString folder = dir.path() + "/srv/nogroup";
+             EXPECT_TRUE(QDir().mkpath(folder));
+             Chown(folder, kOrganiser, 61199);
+             Chmod(folder, 03775);
+             return folder;
+         },
+         {"box: %1" + refused +
+              " while players may submit entries: its group, 61199, is not known to this computer, so no player was "
+              "found who could add an entry to it.",
+          "failed"}},
+        {"the guide's folder in a place of root's whose group, the directory's, lists the organiser alone",
+         [&] {
+             const QString place = dir.path() + "/dteam";
+             const QString folder = place + "/pool";
+             EXPECT_TRUE(QDir().mkpath(folder));
+             Chown(place, 0, 61108);
+             Chmod(place, 02775);
+             Chown(folder, kOrganiser, kPlayers);
+             Chmod(folder, 03775);
+             return folder;
+         },
+         {"box: %1" + refused + ": other users may write to " + dir.path() +
+              "/dteam through its group kvdteam, which may hold accounts the computer's account lists do not show, "
+              "and it lacks the sticky bit (it belongs to root).",
+          "failed"}},
+    };
+    for (const Layout& layout : layouts) {
+        SCOPED_TRACE(layout.name);
+        const QString folder = layout.make();
+        QStringList deployed = Run(kOrganiserUser, {"turn-on", Pool(), folder, "yes"});
+        // A refusal is compared up to its first paragraph's end; the advice after it is not judged here.
+        if (deployed.size() == 2 && deployed.first().contains("\\n\\n"))
+            deployed.first().truncate(deployed.first().indexOf("\\n\\n"));
+        QStringList expected = layout.deployed;
+        for (QString& line : expected) line.replace("%1", folder);
+        EXPECT_EQ(deployed, expected);
+        if (deployed.last() != "ok: " + folder + "/") continue;
+        EXPECT_EQ(Stat(folder).st_gid, kPlayers);
+        EXPECT_EQ(Stat(folder).st_mode & 07777, GuidesMode());
+        EXPECT_EQ(Run(Player(kAnn), {"submit", Pool(), folder, "Ann"}).last(), "ok: " + folder + "/PICK0001.KVP");
+        EXPECT_EQ(Run(Player(kBob, 002), {"submit", Pool(), folder, "Bob"}).last(),
+                  "ok: " + folder + "/PICK0002.KVP");
+        EXPECT_EQ(Run(kOrganiserUser, {"process", Pool(), folder}),
+                  QStringList{"ok: 2 of 2 listed; players Carl,Ann,Bob"});
+    }
+}
+
+// A folder of the organiser's own group whose access control list alone lets the players' group
+// write and pass, with the sticky bit, takes entries: Deploy via Network accepts it, and every
+// player submits an entry that Process loads. A list whose mask keeps the group from writing, or
+// whose entry names a group that holds no player, leaves the folder one no player could add to.
+TEST_F(SharedFolderTest, AFolderWhoseAccessListAloneLetsThePlayersInTakesEntries) {
+    if (::system("command -v setfacl >/dev/null 2>&1") != 0)
+        KV_SKIP_SECURITY_CASE() << "setfacl is not installed (package acl: make test-deps installs it)";
+    const QString ownGroup = "box: %1 cannot be used to deploy Korvalt Pro Remote while players may submit entries: "
+                             "its group, kvorganiser, is your own, so no player could add an entry to it.";
+    const struct {
+        const char* name;
+        QString list;     // for setfacl -m
+        QString refusal;  // the first paragraph of the refusal (%1: the folder); "" where it is taken
+    } cases[] = {
+        {"the players' group may write and pass", "g:61100:rwx", {}},
+        {"the mask lets the group only read and pass", "g:61100:rwx,m::rx", ownGroup},
+        {"the group holds the organiser alone", "g:61105:rwx", ownGroup},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = dir.path() + "/srv/listed" + QString::number(++n);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        Chown(folder, kOrganiser, kOrganiser);
+        Chmod(folder, 01755);
+        const QByteArray command = "setfacl -m " + c.list.toUtf8() + " '" + QFile::encodeName(folder) + "'";
+        ASSERT_EQ(::system(command.constData()), 0) << command.constData();
+        QStringList deployed = Run(kOrganiserUser, {"turn-on", Pool(), folder});
+        if (!c.refusal.isEmpty()) {
+            ASSERT_EQ(deployed.size(), 2) << deployed.join('\n').toStdString();
+            EXPECT_EQ(deployed.first().left(deployed.first().indexOf("\\n\\n")), QString(c.refusal).replace("%1", folder));
+            EXPECT_EQ(deployed.last(), "failed");
+            EXPECT_EQ(test::FolderEntries(folder), QStringList{});
+            continue;
+        }
+        EXPECT_EQ(deployed, QStringList{"ok: " + folder + "/"});
+        EXPECT_EQ(Run(Player(kAnn), {"submit", Pool(), folder, "Ann"}).last(), "ok: " + folder + "/PICK0001.KVP");
+        EXPECT_EQ(Run(Player(kBob, 002), {"submit", Pool(), folder, "Bob"}).last(), "ok: " + folder + "/PICK0002.KVP");
+        EXPECT_EQ(Run(kOrganiserUser, {"process", Pool(), folder}),
+                  QStringList{"ok: 2 of 2 listed; players Carl,Ann,Bob"});
+    }
+}
+
 }  // namespace
 }  // namespace kv
