@@ -97,10 +97,16 @@ std::optional<AccountEntry> Accounts::UserNamed(const QByteArray& name) {
 }
 
 std::optional<GroupEntry> Accounts::Group(uint gid) {
-    if (!trust_.accounts) return SystemGroup(gid);
-    for (const GroupEntry& g : trust_.accounts->groups)
-        if (g.gid == gid) return g;
-    return std::nullopt;
+    if (const auto known = groups_.find(gid); known != groups_.end()) return known->second;
+    std::optional<GroupEntry>& group = groups_[gid];
+    if (!trust_.accounts) {
+        group = SystemGroup(gid);
+    } else {
+        const auto& all = trust_.accounts->groups;
+        const auto g = std::find_if(all.begin(), all.end(), [gid](const GroupEntry& e) { return e.gid == gid; });
+        if (g != all.end()) group = *g;
+    }
+    return group;
 }
 
 std::vector<uint> Accounts::GroupsOf(const AccountEntry& account) {
@@ -120,7 +126,8 @@ const std::vector<AccountEntry>& Accounts::ListedAccounts() {
         return *listedAccounts_;
     }
     ::setpwent();
-    WalkDatabase<struct passwd>(::getpwent_r, [this](const struct passwd& p) { listedAccounts_->push_back(AccountOf(p)); });
+    WalkDatabase<struct passwd>(::getpwent_r,
+                                [this](const struct passwd& p) { listedAccounts_->push_back(AccountOf(p)); });
     ::endpwent();
     return *listedAccounts_;
 }
@@ -173,7 +180,8 @@ Accounts::Member Accounts::OtherMember(uint gid) {
 }
 
 Accounts::GroupMembers Accounts::MembersOf(uint gid) {
-    GroupMembers members;
+    if (const auto known = members_.find(gid); known != members_.end()) return known->second;
+    GroupMembers& members = members_[gid];
     const std::optional<GroupEntry> group = Group(gid);
     members.known = group.has_value();
     members.name = group ? QString::fromLocal8Bit(group->name) : QString::number(gid);
@@ -194,8 +202,7 @@ Accounts::GroupMembers Accounts::MembersOf(uint gid) {
     }
     for (const AccountEntry& a : ListedAccounts())
         if (a.gid == gid) add(a);
-    for (const AccountEntry& a : in)
-        members.others.push_back({QString::fromLocal8Bit(a.name), a.uid, GroupsOf(a)});
+    for (const AccountEntry& a : in) members.others.push_back({QString::fromLocal8Bit(a.name), a.uid, GroupsOf(a)});
     return members;
 }
 

@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
-#include <memory>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -95,6 +95,9 @@ private:
     bool Listed(uint gid);
 
     const FolderTrust& trust_;
+    // Each answer is asked for once: a walk judges the same groups again and again.
+    std::map<uint, std::optional<GroupEntry>> groups_;
+    std::map<uint, GroupMembers> members_;
     std::optional<std::vector<AccountEntry>> listedAccounts_;
     std::optional<std::vector<uint>> listedGroups_;
 };

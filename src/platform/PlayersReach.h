@@ -63,7 +63,7 @@ struct PlayersEntries {
     // found (else it holds no player as far as the machine shows)
     bool groupUnknown = false;
     QString who;  // MayNotAdd: "kvann, of the players' group kvplayers," or "a member of the players' group kvplayers"
-    QList<Mend> mend;       // the commands that let them, as the deployment guide sets a folder up
+    QList<Mend> mend;  // the commands that let them, as the deployment guide sets a folder up
     bool Ok() const { return fault == Fault::None; }
 };
 PlayersEntries CheckPlayersEntries(const QString& folder, const FolderTrust& trust);

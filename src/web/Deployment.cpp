@@ -169,8 +169,7 @@ std::optional<QString> EntriesRefused(const QString& folder, const PlayersEntrie
                 : entries.groupUnknown ? ", is not known to this computer, so no player was found who could add an "
                                          "entry to it."
                                        : ", holds no player, so no player could add an entry to it.") +
-               LF + LF +
-               "To give it to the players' group as the deployment guide does, " + MendWords(entries.mend) +
+               LF + LF + "To give it to the players' group as the deployment guide does, " + MendWords(entries.mend) +
                ", or choose another folder.";
     return start + entries.who + " may not add files to it, so the players could not submit entries there." + LF + LF +
            "To let them, " + MendWords(entries.mend) + ", or choose another folder.";

@@ -54,53 +54,103 @@ TEST(AccountListsTest, GroupsOfADirectoryThatDoesNotEnumerateAreJudgedAsTheMachi
 
     struct Case {
         const char* name;
-        gid_t group;      // the folder's (the organiser's own, of the organiser's primary group, by default)
-        mode_t mode;      // the folder's
-        QString acl;      // for setfacl -m, where given (by ids: the machine knows none of the test's names)
-        QString question;  // of the probe
-        QString answer;    // "%1": the folder
+        gid_t group;                // the folder's (the organiser's own, of the organiser's primary group, by default)
+        mode_t mode;                // the folder's
+        QString acl;                // for setfacl -m, where given (by ids: the machine knows none of the test's names)
+        QString question;           // of the probe
+        QString answer;             // "%1": the folder
         bool closedParent = false;  // the folder lies in a 0750 folder of the organiser's own group
     };
-    const QString unsure = "other users may write to %1 through its group kvpdteam, which may hold accounts the "
-                           "computer's account lists do not show";
+    const QString unsure =
+        "other users may write to %1 through its group kvpdteam, which may hold accounts the "
+        "computer's account lists do not show";
     const Case cases[] = {
         // The trust rule: who may write a folder of the organiser's.
         {"a group of /etc/group listing the organiser alone", kFilesTeam, 0775, {}, "trust", "ok"},
-        {"a directory's group listing the organiser alone", kDirectoryTeam, 0775, {}, "trust",
-         unsure},
-        {"the directory's group of a player", kDirectoryPlayers, 0775, {}, "trust",
+        {"a directory's group listing the organiser alone", kDirectoryTeam, 0775, {}, "trust", unsure},
+        {"the directory's group of a player",
+         kDirectoryPlayers,
+         0775,
+         {},
+         "trust",
          "other users may write to %1 through its group kvpplayers, which kvpann belongs to"},
-        {"a group of /etc/group listing the directory's player", kFilesMixed, 0775, {}, "trust",
+        {"a group of /etc/group listing the directory's player",
+         kFilesMixed,
+         0775,
+         {},
+         "trust",
          "other users may write to %1 through its group kvpmixed, which kvpann belongs to"},
-        {"a directory's group listing a name no account has", kDirectoryStale, 0775, {}, "trust",
+        {"a directory's group listing a name no account has",
+         kDirectoryStale,
+         0775,
+         {},
+         "trust",
          "other users may write to %1 through its group kvpstale, which lists kvpnobody, no account on this "
          "computer"},
-        {"a group no one answers for", kNoOnesGroup, 0775, {}, "trust",
+        {"a group no one answers for",
+         kNoOnesGroup,
+         0775,
+         {},
+         "trust",
          "other users may write to %1 through its group 61509, which the computer's account lists do not name"},
         // The players' check: who may add entries to the guide's folder.
         {"the guide's folder of the directory's players", kDirectoryPlayers, 03775, {}, "entries", "ok"},
-        {"the guide's folder of a directory's group whose players it does not show", kDirectoryTeam, 03775, {},
-         "entries", "ok"},
-        {"the guide's folder of a group the machine shows to hold no player", kFilesTeam, 03775, {}, "entries",
+        {"the guide's folder of a directory's group whose players it does not show",
+         kDirectoryTeam,
+         03775,
+         {},
+         "entries",
+         "ok"},
+        {"the guide's folder of a group the machine shows to hold no player",
+         kFilesTeam,
+         03775,
+         {},
+         "entries",
          "no players' group kvpteam"},
-        {"the guide's folder of a group no one answers for", kNoOnesGroup, 03775, {}, "entries",
+        {"the guide's folder of a group no one answers for",
+         kNoOnesGroup,
+         03775,
+         {},
+         "entries",
          "no players' group 61509"},
-        {"a folder the directory's players may not write", kDirectoryPlayers, 02755, {}, "entries",
+        {"a folder the directory's players may not write",
+         kDirectoryPlayers,
+         02755,
+         {},
+         "entries",
          "kvpann, of the players' group kvpplayers, may not add"},
-        {"a folder the members of a directory's group may not write", kDirectoryTeam, 02755, {}, "entries",
+        {"a folder the members of a directory's group may not write",
+         kDirectoryTeam,
+         02755,
+         {},
+         "entries",
          "a member of the players' group kvpdteam may not add"},
-        {"a folder of the organiser's own group whose access list lets the directory's players write",
-         kProbeOrganiser, 01755, "g:61500:rwx", "entries", "ok"},
-        {"the same, the list's mask letting them only read", kProbeOrganiser, 01755, "g:61500:rwx,m::rx",
-         "entries", "no players' group kvporg"},
+        {"a folder of the organiser's own group whose access list lets the directory's players write", kProbeOrganiser,
+         01755, "g:61500:rwx", "entries", "ok"},
+        {"the same, the list's mask letting them only read", kProbeOrganiser, 01755, "g:61500:rwx,m::rx", "entries",
+         "no players' group kvporg"},
         // The players' way to the folder.
-        {"a closed folder above the directory's players' folder", kDirectoryPlayers, 03775, {}, "reach",
-         "kvpann, of the players' group kvpplayers, may not look into %2", true},
-        {"a closed folder above a folder of a directory's group", kDirectoryTeam, 03775, {}, "reach",
-         "a member of the players' group kvpdteam may not look into %2", true},
+        {"a closed folder above the directory's players' folder",
+         kDirectoryPlayers,
+         03775,
+         {},
+         "reach",
+         "kvpann, of the players' group kvpplayers, may not look into %2",
+         true},
+        {"a closed folder above a folder of a directory's group",
+         kDirectoryTeam,
+         03775,
+         {},
+         "reach",
+         "a member of the players' group kvpdteam may not look into %2",
+         true},
         // A folder to be made where the directory's players' group is handed down.
-        {"a new folder in a folder that hands the directory's players' group down", kDirectoryPlayers, 02775, {},
-         "new", "group 61500"},
+        {"a new folder in a folder that hands the directory's players' group down",
+         kDirectoryPlayers,
+         02775,
+         {},
+         "new",
+         "group 61500"},
     };
     const bool acl = ::system("command -v setfacl >/dev/null 2>&1") == 0;
     QStringList args;

@@ -155,8 +155,7 @@ inline std::optional<AccountLists> MakeAccountLists(const QString& folder, const
         written = writeNew(layer + "/kvtest-passwd", lines(directory->passwd), 0644) &&
                   writeNew(layer + "/kvtest-group", lines(directory->group), 0644) &&
                   writeNew(layer + "/nsswitch.conf", NameServicesWithDirectory(), 0644) &&
-                  QDir().mkpath(lists.library) &&
-                  ::chmod(QFile::encodeName(lists.library).constData(), 0755) == 0 &&
+                  QDir().mkpath(lists.library) && ::chmod(QFile::encodeName(lists.library).constData(), 0755) == 0 &&
                   module.open(QIODevice::ReadOnly) &&
                   writeNew(lists.library + "/libnss_kvtest.so.2", module.readAll(), 0755);
     }

@@ -1821,13 +1821,11 @@ TEST_F(SharedFolderTest, AMissingFolderIsOfferedOnlyWhereTheOrganiserMayMakeIt) 
 // user: a place of root's whose group the directory gives, listing the organiser alone, is
 // refused.
 TEST_F(SharedFolderTest, TheGuidesShareOfAGroupADirectoryServiceDoesNotListTakesEntries) {
-    lists = test::MakeAccountLists(accounts, {"kvorganiser:x:61101:61101::/:/bin/false"},
-                                   {"kvorganiser:x:61101:"},
-                                   test::DirectoryService{{"kvann:x:61102:61102::/:/bin/false",
-                                                           "kvbob:x:61103:61103::/:/bin/false"},
-                                                          {"kvann:x:61102:", "kvbob:x:61103:",
-                                                           "kvplayers:x:61100:kvann,kvbob",
-                                                           "kvdteam:x:61108:kvorganiser"}});
+    lists = test::MakeAccountLists(
+        accounts, {"kvorganiser:x:61101:61101::/:/bin/false"}, {"kvorganiser:x:61101:"},
+        test::DirectoryService{
+            {"kvann:x:61102:61102::/:/bin/false", "kvbob:x:61103:61103::/:/bin/false"},
+            {"kvann:x:61102:", "kvbob:x:61103:", "kvplayers:x:61100:kvann,kvbob", "kvdteam:x:61108:kvorganiser"}});
     ASSERT_TRUE(lists);
     const QString cannot = test::CannotLayInDirectory(*lists, "kvplayers");
     if (!cannot.isEmpty()) KV_SKIP_SECURITY_CASE() << cannot.toStdString();
@@ -1889,8 +1887,7 @@ TEST_F(SharedFolderTest, TheGuidesShareOfAGroupADirectoryServiceDoesNotListTakes
         EXPECT_EQ(Stat(folder).st_gid, kPlayers);
         EXPECT_EQ(Stat(folder).st_mode & 07777, GuidesMode());
         EXPECT_EQ(Run(Player(kAnn), {"submit", Pool(), folder, "Ann"}).last(), "ok: " + folder + "/PICK0001.KVP");
-        EXPECT_EQ(Run(Player(kBob, 002), {"submit", Pool(), folder, "Bob"}).last(),
-                  "ok: " + folder + "/PICK0002.KVP");
+        EXPECT_EQ(Run(Player(kBob, 002), {"submit", Pool(), folder, "Bob"}).last(), "ok: " + folder + "/PICK0002.KVP");
         EXPECT_EQ(Run(kOrganiserUser, {"process", Pool(), folder}),
                   QStringList{"ok: 2 of 2 listed; players Carl,Ann,Bob"});
     }
@@ -1903,8 +1900,9 @@ TEST_F(SharedFolderTest, TheGuidesShareOfAGroupADirectoryServiceDoesNotListTakes
 TEST_F(SharedFolderTest, AFolderWhoseAccessListAloneLetsThePlayersInTakesEntries) {
     if (::system("command -v setfacl >/dev/null 2>&1") != 0)
         KV_SKIP_SECURITY_CASE() << "setfacl is not installed (package acl: make test-deps installs it)";
-    const QString ownGroup = "box: %1 cannot be used to deploy Korvalt Pro Remote while players may submit entries: "
-                             "its group, kvorganiser, is your own, so no player could add an entry to it.";
+    const QString ownGroup =
+        "box: %1 cannot be used to deploy Korvalt Pro Remote while players may submit entries: "
+        "its group, kvorganiser, is your own, so no player could add an entry to it.";
     const struct {
         const char* name;
         QString list;     // for setfacl -m
@@ -1926,7 +1924,8 @@ TEST_F(SharedFolderTest, AFolderWhoseAccessListAloneLetsThePlayersInTakesEntries
         QStringList deployed = Run(kOrganiserUser, {"turn-on", Pool(), folder});
         if (!c.refusal.isEmpty()) {
             ASSERT_EQ(deployed.size(), 2) << deployed.join('\n').toStdString();
-            EXPECT_EQ(deployed.first().left(deployed.first().indexOf("\\n\\n")), QString(c.refusal).replace("%1", folder));
+            EXPECT_EQ(deployed.first().left(deployed.first().indexOf("\\n\\n")),
+                      QString(c.refusal).replace("%1", folder));
             EXPECT_EQ(deployed.last(), "failed");
             EXPECT_EQ(test::FolderEntries(folder), QStringList{});
             continue;

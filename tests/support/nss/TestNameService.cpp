@@ -74,8 +74,8 @@ nss_status _nss_kvtest_getgrgid_r(gid_t gid, group* result, char* buffer, size_t
 
 // The groups that list user, added to *groups (grown as the caller allows) after the *start
 // already there; the primary group `skip` is the caller's already.
-nss_status _nss_kvtest_initgroups_dyn(const char* user, gid_t skip, long* start, long* size, gid_t** groups,
-                                      long limit, int* error) {
+nss_status _nss_kvtest_initgroups_dyn(const char* user, gid_t skip, long* start, long* size, gid_t** groups, long limit,
+                                      int* error) {
     FILE* stream = ::fopen(kGroup, "re");
     if (!stream) {
         *error = errno;
