@@ -73,10 +73,11 @@ std::vector<uint> SystemGroupsOf(const AccountEntry& account) {
 // getgrent_r, and each entry goes to take.
 template <typename Entry, typename Next, typename Take>
 void WalkDatabase(Next next, Take take) {
-    while (std::optional<bool> more = Ask<Entry>(next, [&take](const Entry& e) {
-               take(e);
-               return true;
-           })) {
+    const auto taken = [&take](const Entry& e) {
+        take(e);
+        return true;
+    };
+    while (Ask<Entry>(next, taken)) {
     }
 }
 
@@ -121,8 +122,7 @@ const std::vector<AccountEntry>& Accounts::ListedAccounts() {
     if (listedAccounts_) return *listedAccounts_;
     listedAccounts_.emplace();
     if (trust_.accounts) {
-        for (const AccountEntry& a : trust_.accounts->accounts)
-            if (a.listed) listedAccounts_->push_back(a);
+        *listedAccounts_ = trust_.accounts->accounts;
         return *listedAccounts_;
     }
     ::setpwent();
@@ -136,8 +136,7 @@ bool Accounts::Listed(uint gid) {
     if (!listedGroups_) {
         listedGroups_.emplace();
         if (trust_.accounts) {
-            for (const GroupEntry& g : trust_.accounts->groups)
-                if (g.listed) listedGroups_->push_back(g.gid);
+            for (const GroupEntry& g : trust_.accounts->groups) listedGroups_->push_back(g.gid);
         } else {
             ::setgrent();
             WalkDatabase<struct group>(::getgrent_r,

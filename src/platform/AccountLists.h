@@ -16,18 +16,15 @@ namespace kv {
 struct AccountEntry {
     QByteArray name;
     uint uid = 0;
-    uint gid = 0;        // the account's primary group
-    bool listed = true;  // AccountDatabase: given to a walk through the whole database too
+    uint gid = 0;  // the account's primary group
 };
 struct GroupEntry {
     QByteArray name;
     uint gid = 0;
     QList<QByteArray> members;  // the names the group lists
-    bool listed = true;         // AccountDatabase: given to a walk through the whole database too
 };
-// Accounts and groups a test gives in the machine's place. Each is answered for by its name or id;
-// a walk through the whole databases gives only those listed, as a directory service that does not
-// enumerate gives none of its own.
+// Accounts and groups a test gives in the machine's place, each answered for by its name or id and
+// listed by a walk through the whole databases, as /etc/passwd and /etc/group are.
 struct AccountDatabase {
     std::vector<AccountEntry> accounts;
     std::vector<GroupEntry> groups;

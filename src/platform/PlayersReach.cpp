@@ -25,7 +25,6 @@ struct Players {
     uint gid = 0;
     QString group;                           // its name as the machine gives it, else its number
     bool ownGroup = false;                   // the organiser's primary group
-    bool groupUnknown = false;               // the machine does not answer for the group
     std::vector<Accounts::Account> members;  // empty: every other user
     bool Everyone() const { return members.empty(); }
 };
@@ -85,7 +84,6 @@ Players PlayersOf(uint gid, const FolderTrust& trust, Accounts& accounts) {
     players.gid = gid;
     const Accounts::GroupMembers members = accounts.MembersOf(gid);
     players.group = members.name;
-    players.groupUnknown = !members.known;
     players.ownGroup = gid == OrganisersGroup(trust, accounts);
     if (players.ownGroup || !members.known || members.HoldsNoOther()) return players;
     players.members = members.others;

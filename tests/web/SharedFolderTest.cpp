@@ -1816,7 +1816,8 @@ TEST_F(SharedFolderTest, AMissingFolderIsOfferedOnlyWhereTheOrganiserMayMakeIt) 
 // default; here the tests' name service module), Deploy via Network knows them as it knows those
 // of /etc/group: the guide's folder of that group, and a folder it makes where that group is
 // handed down, are taken, and every player submits an entry that Process loads. A folder of a
-// group no one answers for is refused saying that no player was found, not that it holds none.
+// group no one answers for, made or to be made, is refused saying that no player was found, not
+// that it holds none.
 // The trust rule still counts a group whose members the machine does not all show as another
 // user: a place of root's whose group the directory gives, listing the organiser alone, is
 // refused.
@@ -1856,6 +1857,19 @@ TEST_F(SharedFolderTest, TheGuidesShareOfAGroupADirectoryServiceDoesNotListTakes
          {"box: %1" + refused +
               " while players may submit entries: its group, 61199, is not known to this computer, so no player was "
               "found who could add an entry to it.",
+          "failed"}},
+        {"a folder Deploy would make where a group no one answers for is handed down",
+         [&] {
+             const QString place = dir.path() + "/srv/nogroup2";
+             EXPECT_TRUE(QDir().mkpath(place));
+             Chown(place, kOrganiser, 61199);
+             Chmod(place, 02755);
+             return place + "/made";
+         },
+         {"box: %1 cannot be made to deploy Korvalt Pro Remote while players may submit entries: a folder made in " +
+              dir.path() +
+              "/srv/nogroup2 takes the group 61199, which is not known to this computer, so no player was found who "
+              "could add an entry to it.",
           "failed"}},
         {"the guide's folder in a place of root's whose group, the directory's, lists the organiser alone",
          [&] {
