@@ -1831,6 +1831,13 @@ TEST_F(SharedFolderTest, TheGuidesShareOfAGroupADirectoryServiceDoesNotListTakes
     const QString cannot = test::CannotLayInDirectory(*lists, "kvplayers");
     if (!cannot.isEmpty()) KV_SKIP_SECURITY_CASE() << cannot.toStdString();
     const QString refused = " cannot be used to deploy Korvalt Pro Remote";
+    // A folder of the test's, as the organiser's (or root's) with the group and mode given.
+    const auto folderOf = [](const QString& path, uid_t owner, gid_t group, mode_t mode) {
+        EXPECT_TRUE(QDir().mkpath(path));
+        Chown(path, owner, group);
+        Chmod(path, mode);
+        return path;
+    };
     struct Layout {
         const char* name;
         std::function<QString()> make;  // the pool's folder
@@ -1847,25 +1854,13 @@ TEST_F(SharedFolderTest, TheGuidesShareOfAGroupADirectoryServiceDoesNotListTakes
          [&] { return dir.path() + "/srv/made"; },
          {"box: The directory does not exist.  Would you like to create it?", "ok: %1/"}},
         {"a folder of a group no one answers for",
-         [&] {
-             const QString folder = dir.path() + "/srv/nogroup";
-             EXPECT_TRUE(QDir().mkpath(folder));
-             Chown(folder, kOrganiser, 61199);
-             Chmod(folder, 03775);
-             return folder;
-         },
+         [&] { return folderOf(dir.path() + "/srv/nogroup", kOrganiser, 61199, 03775); },
          {"box: %1" + refused +
               " while players may submit entries: its group, 61199, is not known to this computer, so no player was "
               "found who could add an entry to it.",
           "failed"}},
         {"a folder Deploy would make where a group no one answers for is handed down",
-         [&] {
-             const QString place = dir.path() + "/srv/nogroup2";
-             EXPECT_TRUE(QDir().mkpath(place));
-             Chown(place, kOrganiser, 61199);
-             Chmod(place, 02755);
-             return place + "/made";
-         },
+         [&] { return folderOf(dir.path() + "/srv/nogroup2", kOrganiser, 61199, 02755) + "/made"; },
          {"box: %1 cannot be made to deploy Korvalt Pro Remote while players may submit entries: a folder made in " +
               dir.path() +
               "/srv/nogroup2 takes the group 61199, which is not known to this computer, so no player was found who "
@@ -1873,14 +1868,7 @@ TEST_F(SharedFolderTest, TheGuidesShareOfAGroupADirectoryServiceDoesNotListTakes
           "failed"}},
         {"the guide's folder in a place of root's whose group, the directory's, lists the organiser alone",
          [&] {
-             const QString place = dir.path() + "/dteam";
-             const QString folder = place + "/pool";
-             EXPECT_TRUE(QDir().mkpath(folder));
-             Chown(place, 0, 61108);
-             Chmod(place, 02775);
-             Chown(folder, kOrganiser, kPlayers);
-             Chmod(folder, 03775);
-             return folder;
+             return folderOf(folderOf(dir.path() + "/dteam", 0, 61108, 02775) + "/pool", kOrganiser, kPlayers, 03775);
          },
          {"box: %1" + refused + ": other users may write to " + dir.path() +
               "/dteam through its group kvdteam, which may hold accounts the computer's account lists do not show, "
