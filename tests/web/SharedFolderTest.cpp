@@ -27,9 +27,11 @@
 #include "TestSupport.h"
 #include "core/AppContext.h"
 #include "core/PoolFile.h"
+#include "core/PoolImage.h"
 #include "core/RemotePicksFile.h"
 #include "core/TemplateRecord.h"
 #include "platform/PathNames.h"
+#include "web/ui/Browser.h"
 
 namespace kv {
 namespace {
@@ -842,6 +844,74 @@ TEST_F(SharedFolderTest, AFileWithASecondNameIsNotTheOrganisers) {
     ExpectOrganisersFilesUntouched();
 }
 
+// Deploy via Network judges "Allow players to submit entries" as the window shows it, saved or
+// not, and the players' copy it writes offers just that: unticked, a folder of the organiser's own
+// group (0775, as under umask 002) is taken and every player is told the wizard is shut off, never
+// sent through it to a submit that fails; ticked, the guide's folder is taken and every player
+// submits. The copy written again at the organiser's next use of the folder (its second name, a
+// backup's hard link, dropped) and the save's copy offer the same.
+TEST_F(SharedFolderTest, ThePlayersCopyOffersTheEntriesTheCheckJudged) {
+    const QString submitted = "box: Your entry has been submitted.\\n\\nYour pick sheet will now be displayed.";
+    const QString shutOff = "box: Sorry, but the administrator has shut off the Pick Sheet Wizard.";
+    const struct {
+        const char* box;  // as the window shows it; the pool as saved says the other
+        bool guides;      // the guide's folder, else one of the organiser's own group
+    } cases[] = {{"unticked", false}, {"ticked", true}};
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box);
+        const bool ticked = c.box == QStringLiteral("ticked");
+        net = dir.path() + "/srv/entries-" + QString::number(++n);
+        const QString pool = home + "/entries-" + QString::number(n) + ".kv";
+        ctx.pool.Setup.AllowSubmitEntries.SetFlag(!ticked);
+        ASSERT_TRUE(WritePoolFile(ctx, ctx.pool, pool, SaveMode::Normal, false));
+        Chown(pool, kOrganiser, kOrganiser);
+        Chmod(pool, 0644);
+        if (c.guides) {
+            MakeNetworkFolder();
+        } else {
+            ASSERT_TRUE(QDir().mkpath(net));
+            Chown(net, kOrganiser, kOrganiser);
+            Chmod(net, 0775);
+        }
+        const auto offered = [&] {
+            auto copy = std::make_unique<kv::Pool>();
+            EXPECT_TRUE(ReadPoolImage(test::ReadAll(Net("network.dat")), *copy).Ok());
+            return !copy->Setup.AllowSubmitEntries.Is("N");
+        };
+        // A player's Enter Your Picks in the players' program deployed there.
+        const auto enter = [&](const QString& id) {
+            const QStringList args{"remote-submit", id};
+            return Finish(*StartAs(Player(kAnn), args, Net("network_actor")), args);
+        };
+        const QString pick = Net("PICK0001.KVP");
+        const QStringList player =
+            ticked ? QStringList{submitted, "ok: " + pick} : QStringList{shutOff, "failed: no wizard"};
+
+        ASSERT_EQ(Run(kOrganiserUser, {"turn-on", pool, net, c.box}), QStringList{"ok: " + net + "/"});
+        EXPECT_EQ(offered(), ticked);
+        ASSERT_EQ(Run(kOrganiserUser, {"copy", actor, Net("network_actor")}).last(), "ok");
+        EXPECT_EQ(enter("Ann"), player);
+
+        // A backup gives the copy a second name: the organiser's next listing writes it again.
+        ASSERT_EQ(::link(QFile::encodeName(Net("network.dat")).constData(),
+                         QFile::encodeName(net + "-backup.dat").constData()),
+                  0);
+        const QStringList listed = Run(kOrganiserUser, {"process", pool, net, c.box});
+        EXPECT_TRUE(listed.first().startsWith("box: network.dat in the network folder " + net + "/ had a second name"))
+            << listed.join('\n').toStdString();
+        EXPECT_TRUE(listed.last().startsWith("ok: ")) << listed.join('\n').toStdString();
+        EXPECT_EQ(Stat(Net("network.dat")).st_nlink, 1u);
+        EXPECT_EQ(offered(), ticked);
+        QFile::remove(pick);
+        EXPECT_EQ(enter("Ann"), player);
+
+        // The save keeps the box as the window shows it, and so does its copy.
+        EXPECT_EQ(Run(kOrganiserUser, {"save", pool, net, home + "/saved.kv", c.box}).last(), "ok: the pool was saved");
+        EXPECT_EQ(offered(), ticked);
+    }
+}
+
 // Folders a player made under the names the organiser's programs write stop the deployment and the
 // message, and the organiser cannot remove them; the guide's rename frees the names, and the
 // programs then write their files.
@@ -1009,6 +1079,71 @@ TEST_F(DeployedProgramTest, ASharedFolderWhoseNameIsNotUtf8IsUsedThroughALink) {
                                "name in UTF-8 can be used).\\n\\nPlease choose another folder.",
                            "failed"}));
     EXPECT_EQ(test::FolderEntries(dir.path() + "/srv"), QStringList{"pools"});
+}
+
+// A shared folder whose path the pool cannot store (a Cyrillic name; an accent written apart from
+// its letter, as names made on other systems often are), set up as the guide says, is reached
+// through the link its message names: the message's own command, pasted into a root shell in a
+// folder holding files named like the words of the path, makes the link and touches nothing else.
+// Deploy via Network deploys through the link, the players' program started through the link or
+// in the folder itself loads the pool and submits (into the folder, known by what it is), Process
+// loads the entries, and the save and its copy keep the link's path.
+TEST_F(DeployedProgramTest, ASharedFolderThePoolCannotStoreIsUsedThroughTheLinkItsMessageNames) {
+    const QString decoys = dir.path() + "/decoys";
+    for (const QString& name : {QString::fromUtf8("\u041f\u0443\u043b Ann's"), QString::fromUtf8("Cafe\u0301 d'Ann")}) {
+        SCOPED_TRACE(name.toStdString());
+        const QString folder = dir.path() + "/srv/" + name;
+        ASSERT_TRUE(QDir().mkpath(folder));
+        Chown(folder, kOrganiser, kPlayers);
+        Chmod(folder, GuidesMode());
+        // The way round, as Select Folder says it where the folder is chosen.
+        QString message;
+        EXPECT_EQ(NetworkFolderFromTyped(folder + "/kvremote", &message), std::nullopt);
+        const QRegularExpressionMatch advised =
+            QRegularExpression(
+                R"(\n\nTo deploy there, reach it through a link whose name the pool can store: run (.+), )"
+                R"(then choose (.+)/kvremote\.$)")
+                .match(message);
+        ASSERT_TRUE(advised.hasMatch()) << message.toStdString();
+        const QString link = advised.captured(2);
+        QDir(decoys).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(decoys));
+        const QStringList words = QString(folder + " " + link).split(QRegularExpression("[ /']"), Qt::SkipEmptyParts);
+        for (const QString& word : words) ASSERT_TRUE(test::WriteAll(decoys + "/" + word, "decoy"));
+        const QStringList decoyFiles = test::FolderEntries(decoys);
+        const std::unique_ptr<QProcess> root =
+            StartAs({0, 0, {0}}, {"-c", "cd '" + decoys + "' && " + advised.captured(1)}, "/bin/bash");
+        ASSERT_TRUE(root->waitForFinished(test::kPatienceMs));
+        EXPECT_EQ(root->exitCode(), 0) << root->readAllStandardError().toStdString();
+        EXPECT_EQ(QFileInfo(link).symLinkTarget(), folder);
+        EXPECT_EQ(test::FolderEntries(decoys), decoyFiles);
+        for (const QString& word : decoyFiles) EXPECT_EQ(test::ReadAll(decoys + "/" + word), "decoy");
+
+        ASSERT_EQ(Run(kOrganiserUser, {"turn-on", Pool(), link}), QStringList{"ok: " + link + "/"});
+        for (const QString& started : {link, folder})
+            for (const User& user : {Player(kAnn), kOrganiserUser})
+                EXPECT_EQ(Run(user, {"start", started + "/kvremote", markers}).last(), "kvremote: Office Pool");
+        ASSERT_EQ(Run(kOrganiserUser, {"copy", actor, link + "/network_actor"}).last(), "ok");
+        const struct {
+            User player;
+            QString id, started;
+        } entries[] = {{Player(kAnn), "Ann", link}, {Player(kBob), "Bob", folder}};
+        int n = 0;
+        for (const auto& entry : entries) {
+            const QStringList args{"remote-submit", entry.id};
+            EXPECT_EQ(Finish(*StartAs(entry.player, args, entry.started + "/network_actor"), args),
+                      (QStringList{"box: Your entry has been submitted.\\n\\nYour pick sheet will now be displayed.",
+                                   "ok: " + folder + "/PICK000" + QString::number(++n) + ".KVP"}));
+        }
+        EXPECT_EQ(Run(kOrganiserUser, {"process", Pool(), link}).last(), "ok: 2 of 2 listed; players Carl,Ann,Bob");
+        const QString saved = home + "/saved.kv";
+        EXPECT_EQ(Run(kOrganiserUser, {"save", Pool(), link, saved}).last(), "ok: the pool was saved");
+        for (const QString& file : {saved, folder + "/network.dat"}) {
+            auto kept = std::make_unique<kv::Pool>();
+            ASSERT_TRUE(ReadPoolImage(test::ReadAll(file), *kept).Ok()) << file.toStdString();
+            EXPECT_EQ(kept->Setup.NetworkFolder.Trimmed(), link + "/") << file.toStdString();
+        }
+    }
 }
 
 using test::FolderWatch;
