@@ -137,6 +137,8 @@ inline std::optional<AccountLists> MakeAccountLists(const QString& folder, const
                                      QFileDevice::ReadOther);
     };
     bool written = write("/etc/passwd", lists.passwd, passwdLines) && write("/etc/group", lists.group, groupLines);
+    // Lists made again in the same folder without a directory keep none of an earlier one's.
+    for (const char* name : {"/nsswitch.conf", "/kvtest-passwd", "/kvtest-group"}) QFile::remove(layer + name);
     if (written && directory) {
         const auto writeNew = [](const QString& path, const QByteArray& bytes, mode_t mode) {
             QFile target(path);
