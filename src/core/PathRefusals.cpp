@@ -22,6 +22,8 @@ QString WritersText(const PathCheck& check) {
     using Route = OtherWriters::Route;
     const OtherWriters& w = check.writers;
     const auto inGroup = [&](const QString& group) {
+        if (w.member.isEmpty() && w.membersUnlisted)
+            return group + ", which may hold accounts the computer's account lists do not show";
         if (w.member.isEmpty()) return group + ", which the computer's account lists do not name";
         if (w.memberIsNoAccount) return group + ", which lists " + w.member + ", no account on this computer";
         if (w.memberSharesWithUser)
@@ -202,7 +204,9 @@ QString GroupWord(const std::optional<QString>& group) {
 
 const QString kProduct = QString::fromLatin1(kProgramNamePro);
 
+// A player who may not, by name; "" for a member of the group the machine does not show.
 QString PlayerWords(const QString& player, const QString& group) {
+    if (player.isEmpty()) return "a member of the players' group " + group;
     return player + ", of the players' group " + group + ",";
 }
 
@@ -276,9 +280,12 @@ std::optional<QString> EntriesRefusedText(const QString& folder, const PlayersEn
     const QString start = folder + (toBeMade ? " cannot be made to deploy " : " cannot be used to deploy ") + kProduct +
                           " Remote" + kWhileEntries;
     if (entries.fault == Fault::NoPlayersGroup)
-        return start + "its group, " + entries.group + (entries.ownGroup ? ", is your own" : ", holds no player") +
-               ", so no player could add an entry to it." + LF + LF +
-               "To give it to the players' group as the deployment guide does, " + MendWords(entries.mend) +
+        return start + "its group, " + entries.group +
+               (entries.ownGroup       ? ", is your own, so no player could add an entry to it."
+                : entries.groupUnknown ? ", is not known to this computer, so no player was found who could add an "
+                                         "entry to it."
+                                       : ", holds no player, so no player could add an entry to it.") +
+               LF + LF + "To give it to the players' group as the deployment guide does, " + MendWords(entries.mend) +
                ", or choose another folder.";
     return start + PlayerWords(entries.player, entries.group) +
            " may not add files to it, so the players could not submit entries there." + LF + LF + "To let them, " +
@@ -291,7 +298,10 @@ QString NewFolderRefusedText(const QString& folder, const NewFolderGroup& group)
     const QString takes = group.takenOwn ? "your own group, " + group.takenName : "the group " + group.takenName;
     if (refusal.fault == PlayersEntries::Fault::NoPlayersGroup)
         return start + "a folder made in " + ParentFolderOf(folder) + " takes " + takes +
-               (refusal.ownGroup ? QString() : ", which holds no player") + ", so no player could add an entry to it." +
+               (refusal.ownGroup       ? ", so no player could add an entry to it."
+                : refusal.groupUnknown ? ", which is not known to this computer, so no player was found who could add "
+                                         "an entry to it."
+                                       : ", which holds no player, so no player could add an entry to it.") +
                LF + LF + "To make it for the players' group as the deployment guide does, " + MendWords(refusal.mend) +
                ", or choose another folder.";
     return start + "the access control list that " + ParentFolderOf(folder) + " hands down would let its group, " +

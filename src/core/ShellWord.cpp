@@ -50,7 +50,13 @@ int Utf8At(const QByteArray& bytes, qsizetype i, char32_t* code) {
 bool ShownAsItself(char32_t c) {
     if (c == '\n') return true;
     if (c == 0xFFFD) return false;
+    if (c == ' ') return true;
     switch (QChar::category(c)) {
+        // An accent written apart from its letter shows as one with it, and a paste may join them.
+        case QChar::Mark_NonSpacing:
+        case QChar::Mark_SpacingCombining:
+        case QChar::Mark_Enclosing:
+        case QChar::Separator_Space:
         case QChar::Other_Control:
         case QChar::Other_Format:
         case QChar::Other_Surrogate:

@@ -17,11 +17,13 @@ namespace kv {
 namespace {
 
 // The players of a pool's folder whose group is gid: the accounts in that group but the user
-// running the program (the organiser) and the superuser, unless the group is the organiser's own
-// (their primary group) or holds no other account: then every other user.
+// running the program (the organiser) and the superuser, and, where the machine does not show all
+// of them, a member of that group as such; unless the group is the organiser's own (their primary
+// group), one the machine does not answer for, or one it shows to hold no other account: then
+// every other user.
 struct Players {
     uint gid = 0;
-    QString group;                           // its name
+    QString group;                           // its name as the machine gives it, else its number
     bool ownGroup = false;                   // the organiser's primary group
     std::vector<Accounts::Account> members;  // empty: every other user
     bool Everyone() const { return members.empty(); }
@@ -31,23 +33,32 @@ constexpr quint16 kPass = kAclSearch;
 constexpr quint16 kLookInto = kAclRead | kAclSearch;
 constexpr quint16 kAddFiles = kAclWrite | kAclSearch;
 
-// The organiser's primary group: the account lists' entry, else the group the program runs with.
+// The organiser's primary group: the machine's entry for the account, else the group the program
+// runs with.
 uint OrganisersGroup(const FolderTrust& trust, Accounts& accounts) {
-    for (const AccountEntry& a : accounts.Get().accounts)
-        if (a.uid == trust.user) return a.gid;
+    if (const std::optional<AccountEntry> organiser = accounts.User(trust.user)) return organiser->gid;
     return static_cast<uint>(::getegid());
 }
 
-// A group of players: one that holds another account than the organiser's and the superuser's,
-// and is not the organiser's own.
+// A group of players: one the machine answers for, not the organiser's own, and not shown to hold
+// no account but the organiser's and the superuser's. Where the machine does not list who is in it
+// (a directory service that does not enumerate), it is taken for what the folders it is given to
+// say it is, not refused for what cannot be known.
 bool IsPlayersGroup(uint gid, const FolderTrust& trust, Accounts& accounts) {
-    return gid != OrganisersGroup(trust, accounts) && !accounts.OthersIn(gid).empty();
+    if (gid == OrganisersGroup(trust, accounts)) return false;
+    const Accounts::GroupMembers members = accounts.MembersOf(gid);
+    return members.known && !members.HoldsNoOther();
 }
 
 // Every other user, as an account in no group.
 const Accounts::Account& EveryoneElse() {
     static const Accounts::Account everyone{QString(), static_cast<uint>(-1), {}};
     return everyone;
+}
+
+// A member of the group whom the machine does not show: an account in that group alone.
+Accounts::Account AMemberOf(uint gid) {
+    return {QString(), static_cast<uint>(-1), {gid}};
 }
 
 std::vector<AccessEntry> AccessListOf(const QByteArray& path) {
@@ -71,9 +82,28 @@ bool MayGiveGroup(uint gid, const FolderTrust& trust) {
 Players PlayersOf(uint gid, const FolderTrust& trust, Accounts& accounts) {
     Players players;
     players.gid = gid;
-    players.group = accounts.GroupName(gid);
+    const Accounts::GroupMembers members = accounts.MembersOf(gid);
+    players.group = members.name;
     players.ownGroup = gid == OrganisersGroup(trust, accounts);
-    if (!players.ownGroup) players.members = accounts.OthersIn(gid);
+    if (players.ownGroup || !members.known || members.HoldsNoOther()) return players;
+    players.members = members.others;
+    if (!members.complete) players.members.push_back(AMemberOf(gid));
+    return players;
+}
+
+// The players of a pool's folder: those of its group, unless that is no group of players: then
+// those of the first group of players its access control list lets add files (write and pass,
+// the mask included), else every other user.
+Players PlayersOfFolder(const struct stat& st, const std::vector<AccessEntry>& list, const FolderTrust& trust,
+                        Accounts& accounts) {
+    const Players players = PlayersOf(st.st_gid, trust, accounts);
+    if (!players.Everyone()) return players;
+    quint16 mask = 07;
+    for (const AccessEntry& e : list)
+        if (e.tag == kAclMask) mask = e.perm;
+    for (const AccessEntry& e : list)
+        if (e.tag == kAclGroup && (e.perm & mask & kAddFiles) == kAddFiles && IsPlayersGroup(e.id, trust, accounts))
+            return PlayersOf(e.id, trust, accounts);
     return players;
 }
 
@@ -165,7 +195,9 @@ PlayersReach CheckPlayersReach(const QString& folder, const FolderTrust& trust, 
     else if (::stat(given.constData(), &end) != 0)
         return reach;
     Accounts accounts(trust);
-    const Players players = PlayersOf(poolGroup.value_or(end.st_gid), trust, accounts);
+    const Players players = poolGroup
+                                ? PlayersOf(*poolGroup, trust, accounts)
+                                : PlayersOfFolder(end, asMade ? asMade->list : AccessListOf(given), trust, accounts);
     reach.everyone = players.Everyone();
     reach.group = players.group;
     const std::vector<Accounts::Account> everyone{EveryoneElse()};
@@ -228,9 +260,10 @@ PlayersEntries CheckPlayersEntries(const QString& folder, const FolderTrust& tru
         list = AccessListOf(path);
     }
     Accounts accounts(trust);
-    const Players players = PlayersOf(st.st_gid, trust, accounts);
-    entries.group = players.group;
-    entries.ownGroup = players.ownGroup;
+    const Players players = PlayersOfFolder(st, list, trust, accounts);
+    entries.group = accounts.GroupName(st.st_gid);
+    entries.ownGroup = st.st_gid == OrganisersGroup(trust, accounts);
+    entries.groupUnknown = !accounts.Group(st.st_gid);
     if (asMade) entries.mend.append(Make(path, trust));
     if (players.Everyone()) {
         if (Permits(st, list, EveryoneElse(), kAddFiles)) {
@@ -304,6 +337,7 @@ NewFolderGroup GroupOfNewFolder(const QString& folder, const FolderTrust& trust)
     result.refusal.fault = PlayersEntries::Fault::NoPlayersGroup;
     result.refusal.group = result.takenName;
     result.refusal.ownGroup = result.takenOwn;
+    result.refusal.groupUnknown = !accounts.Group(gid);
     result.refusal.mend = {Make(path, trust)};
     result.refusal.mend.append(GroupMend(path, above, trust, accounts, false));
     return result;

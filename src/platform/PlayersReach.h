@@ -53,8 +53,11 @@ struct FolderChange {
 };
 
 // The pool's players: the accounts in the group of its folder but the user running the program
-// (the organiser) and the superuser, unless that group is the organiser's own (primary) group or
-// holds no other account: then every other user.
+// (the organiser) and the superuser, and where the machine does not show them all (a directory
+// service that does not enumerate), whoever else is a member; unless that group is the
+// organiser's own (primary) group, one the machine does not answer for, or one it shows to hold
+// no other account: then those of a group of players its access control list lets add files, else
+// every other user.
 
 // Where the pool's players may not go on the path to its folder. They must pass every folder on
 // the way (links followed, by the names as given) and look into the folder itself (or, for a
@@ -62,7 +65,7 @@ struct FolderChange {
 struct PlayersReach {
     QByteArray closed;      // the first folder they may not look into; empty when they reach the pool's
     bool everyone = false;  // the players are every other user
-    QString player;         // else one of them who may not: their name
+    QString player;         // else one of them who may not: their name ("" for one the machine does not show)
     QString group;          // and the players' group's name
     // What lets them through without opening to every user what a group keeps closed: where the
     // players are a group, the group's right on a folder of that group, else an access control
@@ -88,20 +91,26 @@ struct FolderState {
 PlayersReach CheckPlayersReach(const QString& folder, const FolderTrust& trust,
                                std::optional<uint> poolGroup = std::nullopt, const FolderState* asMade = nullptr);
 
-// Whether the players may add their entries to a pool's folder: its group must be a group of
-// players (not the organiser's own, nor one that holds no other account) whose every member may
-// write to it and pass it, by its mode or its access control list; or every other user may. The
-// sticky bit the path's check asks for then already.
+// Whether the players may add their entries to a pool's folder: its group, or a group its
+// access control list lets write and pass, must be a group of players (not the organiser's own,
+// nor one the machine shows to hold no other account) whose every member may write to it and pass
+// it, by its mode or its access control list; or every other user may. The sticky bit the path's
+// check asks for then already.
 struct PlayersEntries {
     enum class Fault {
         None,
-        NoPlayersGroup,  // its group holds no player
+        NoPlayersGroup,  // no player was found in its group
         MayNotAdd,       // a player of its group may not add a file to it
     };
     Fault fault = Fault::None;
-    QString group;             // the folder's group's name
-    bool ownGroup = false;     // the organiser's own group
-    QString player;            // MayNotAdd: a player who may not, of the players' group group
+    QString group;          // the folder's group's name as the machine gives it, else its number
+    bool ownGroup = false;  // the organiser's own group
+    // NoPlayersGroup: the machine does not answer for the group, so that who is in it was not
+    // found (else it holds no player as far as the machine shows)
+    bool groupUnknown = false;
+    // MayNotAdd: a player who may not, of the players' group group; "" for a member the machine
+    // does not show
+    QString player;
     QList<FolderChange> mend;  // the changes that let them, as the deployment guide sets a folder up
     bool Ok() const { return fault == Fault::None; }
 };

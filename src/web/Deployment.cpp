@@ -125,7 +125,8 @@ QString RefusalText(const QString& folder, const PathCheck& check) {
            "could put a program or a pool copy of their own in the players' way.";
 }
 
-// Whether the players may submit entries: the pool lets them.
+// Whether the players may submit entries: the pool in memory lets them, as every copy written to
+// the network folder then says (NetworkCopyImage).
 bool EntriesAccepted(const AppContext& ctx) {
     return !ctx.pool.Setup.AllowSubmitEntries.Is("N");
 }
@@ -437,8 +438,13 @@ std::optional<QString> EnsureNetworkFolder(AppContext& ctx, const QString& netwo
 
 bool PlayersMaySubmitAt(AppContext& ctx, const QString& networkFolder) {
     const QString path = FolderWithoutSeparator(networkFolder.trimmed());
-    // A folder that no longer passes is said as such wherever it is used.
-    if (!CheckNetworkFolderAt(path).Usable()) return true;
+    // A folder that cannot be judged now takes no entries until it can: the copies written to it
+    // once it passes again would offer entries no check judged.
+    if (const NetworkFolderAccess access = CheckNetworkFolderAt(path); !access.Usable()) {
+        ctx.iface.SetMousePointer(PointerDefault);
+        ctx.iface.ShowMessage(access.Refusal());
+        return false;
+    }
     const std::optional<QString> refused = PlayersRefused(path, true);
     if (!refused) return true;
     ctx.iface.SetMousePointer(PointerDefault);
@@ -465,14 +471,16 @@ std::optional<CopyError> CopyFileReplacing(const QString& source, const QString&
 }
 
 std::optional<CopyError> WriteSavedPoolCopy(const QString& poolPath, const QString& target,
-                                            const SafeFileWriter::Fault& fault) {
+                                            const SetupRecord* entriesFrom, const SafeFileWriter::Fault& fault) {
     const FileRead read = ReadRegularFile(poolPath, kLargestPoolImage);
     if (!read.Ok()) return FileErrorCodeOf(read);
-    // The copy is made from the file, not from memory: unsaved changes stay out of it.
+    // The copy is made from the file, not from memory: unsaved changes stay out of it, but for the
+    // entries setting a network folder was judged by.
     auto saved = std::make_unique<Pool>();
     if (!ReadPoolImage(read.bytes, *saved).Ok()) return FileErrorCodeOf(FileFailure::DeviceIO);
     // The pool's own image of players' copies: both passwords blank.
-    return WriteReplacing(target, PlayerCopyImage(*saved), false, fault);
+    const QByteArray image = entriesFrom ? NetworkCopyImage(*saved, *entriesFrom) : PlayerCopyImage(*saved);
+    return WriteReplacing(target, image, false, fault);
 }
 
 bool CopyDeployFiles(AppContext& ctx, InstallMode mode, const QString& destination, const CopyHooks& hooks) {
@@ -494,8 +502,10 @@ bool CopyDeployFiles(AppContext& ctx, InstallMode mode, const QString& destinati
                        "Continue installation anyway?";
         } else {
             const std::optional<CopyError> error =
-                file.poolCopy ? WriteSavedPoolCopy(file.source, file.target, hooks.writeFault)
-                              : CopyFileReplacing(file.source, file.target, file.executable, hooks.writeFault);
+                file.poolCopy
+                    ? WriteSavedPoolCopy(file.source, file.target,
+                                         mode == InstallMode::Network ? &ctx.pool.Setup : nullptr, hooks.writeFault)
+                    : CopyFileReplacing(file.source, file.target, file.executable, hooks.writeFault);
             if (error) {
                 question = "An error has been encountered trying to copy" + LF + LF + file.source + " to " +
                            file.target + "." + NumberedErrorTail(error->number, error->description) + LF + LF +

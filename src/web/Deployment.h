@@ -61,7 +61,8 @@ std::optional<QString> EnsureNetworkFolder(AppContext& ctx, const QString& netwo
 
 // Whether the players could submit entries in the deployed folder, for "Allow players to submit
 // entries" ticked while it is deployed: false after the message that says why not and what lets
-// them, as for a folder deployed to.
+// them, as for a folder deployed to, and after the folder's own refusal where it cannot be judged
+// now (not found, out of reach, no longer safe): the players' copy offers only entries judged.
 bool PlayersMaySubmitAt(AppContext& ctx, const QString& networkFolder);
 
 // "N" network folder, "P" pick disk.
@@ -86,7 +87,8 @@ struct CopyHooks {
 };
 
 // Copies the files of a deployment to destination. A network folder is checked again first and
-// refused, with its message, when it no longer passes. A missing source or a failed copy asks
+// refused, with its message, when it no longer passes; its pool copy offers entries as the pool in
+// memory does, which its check (EnsureNetworkFolder) judged. A missing source or a failed copy asks
 // whether to go on; No stops with false (what was copied stays). Each file is written under a
 // temporary name beside its target and then renamed over it.
 bool CopyDeployFiles(AppContext& ctx, InstallMode mode, const QString& destination, const CopyHooks& hooks = {});
@@ -96,8 +98,11 @@ bool CopyDeployFiles(AppContext& ctx, InstallMode mode, const QString& destinati
 using CopyError = FileErrorCode;
 std::optional<CopyError> CopyFileReplacing(const QString& source, const QString& target, bool executable,
                                            const SafeFileWriter::Fault& fault = {});
-// The players' copy of the pool as last saved at poolPath, written to target the same way.
+// The players' copy of the pool as last saved at poolPath, written to target the same way. A copy
+// for the network folder (entriesFrom: the pool in memory) offers entries as that pool does, the
+// setting the folder's check judged (NetworkCopyImage); a pick disk's is the pool as saved.
 std::optional<CopyError> WriteSavedPoolCopy(const QString& poolPath, const QString& target,
+                                            const SetupRecord* entriesFrom = nullptr,
                                             const SafeFileWriter::Fault& fault = {});
 
 // Deploy via Web's folders (DefaultWebFolder, ShownWebFolder) are in core/PoolDefaults.h.

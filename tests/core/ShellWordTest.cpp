@@ -46,6 +46,11 @@ const WordCase kWords[] = {
      "a\xe2\x80\xae"
      "b",
      R"w('a'"$(printf '\342\200\256')"'b')w"},
+    {"an accent apart from its letter", "Cafe\xcc\x81", R"w('Cafe'"$(printf '\314\201')")w"},
+    {"a no-break space",
+     "a\xc2\xa0"
+     "b",
+     R"w('a'"$(printf '\302\240')"'b')w"},
     {"a line feed", "a\nb", "'a\nb'"},
     {"a line feed at the end", "a\n", "'a\n'"},
     {"a quote beside bytes that are not UTF-8", "'\xe9'", R"w(\'"$(printf '\351')"\')w"},

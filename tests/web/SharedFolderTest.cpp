@@ -31,10 +31,12 @@
 #include "TestSupport.h"
 #include "core/AppContext.h"
 #include "core/PoolFile.h"
+#include "core/PoolImage.h"
 #include "core/RemotePicksFile.h"
 #include "core/TemplateRecord.h"
 #include "platform/PathNames.h"
 #include "platform/PathText.h"
+#include "web/ui/Browser.h"
 
 namespace kv {
 namespace {
@@ -849,6 +851,74 @@ TEST_F(SharedFolderTest, AFileWithASecondNameIsNotTheOrganisers) {
     ExpectOrganisersFilesUntouched();
 }
 
+// Deploy via Network judges "Allow players to submit entries" as the window shows it, saved or
+// not, and the players' copy it writes offers just that: unticked, a folder of the organiser's own
+// group (0775, as under umask 002) is taken and every player is told the wizard is shut off, never
+// sent through it to a submit that fails; ticked, the guide's folder is taken and every player
+// submits. The copy written again at the organiser's next use of the folder (its second name, a
+// backup's hard link, dropped) and the save's copy offer the same.
+TEST_F(SharedFolderTest, ThePlayersCopyOffersTheEntriesTheCheckJudged) {
+    const QString submitted = "box: Your entry has been submitted.\\n\\nYour pick sheet will now be displayed.";
+    const QString shutOff = "box: Sorry, but the administrator has shut off the Pick Sheet Wizard.";
+    const struct {
+        const char* box;  // as the window shows it; the pool as saved says the other
+        bool guides;      // the guide's folder, else one of the organiser's own group
+    } cases[] = {{"unticked", false}, {"ticked", true}};
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box);
+        const bool ticked = c.box == QStringLiteral("ticked");
+        net = dir.path() + "/srv/entries-" + QString::number(++n);
+        const QString pool = home + "/entries-" + QString::number(n) + ".kv";
+        ctx.pool.Setup.AllowSubmitEntries.SetFlag(!ticked);
+        ASSERT_TRUE(WritePoolFile(ctx, ctx.pool, pool, SaveMode::Normal, false));
+        Chown(pool, kOrganiser, kOrganiser);
+        Chmod(pool, 0644);
+        if (c.guides) {
+            MakeNetworkFolder();
+        } else {
+            ASSERT_TRUE(QDir().mkpath(net));
+            Chown(net, kOrganiser, kOrganiser);
+            Chmod(net, 0775);
+        }
+        const auto offered = [&] {
+            auto copy = std::make_unique<kv::Pool>();
+            EXPECT_TRUE(ReadPoolImage(test::ReadAll(Net("network.dat")), *copy).Ok());
+            return !copy->Setup.AllowSubmitEntries.Is("N");
+        };
+        // A player's Enter Your Picks in the players' program deployed there.
+        const auto enter = [&](const QString& id) {
+            const QStringList args{"remote-submit", id};
+            return Finish(*StartAs(Player(kAnn), args, Net("network_actor")), args);
+        };
+        const QString pick = Net("PICK0001.KVP");
+        const QStringList player =
+            ticked ? QStringList{submitted, "ok: " + pick} : QStringList{shutOff, "failed: no wizard"};
+
+        ASSERT_EQ(Run(kOrganiserUser, {"turn-on", pool, net, c.box}), QStringList{"ok: " + net + "/"});
+        EXPECT_EQ(offered(), ticked);
+        ASSERT_EQ(Run(kOrganiserUser, {"copy", actor, Net("network_actor")}).last(), "ok");
+        EXPECT_EQ(enter("Ann"), player);
+
+        // A backup gives the copy a second name: the organiser's next listing writes it again.
+        ASSERT_EQ(::link(QFile::encodeName(Net("network.dat")).constData(),
+                         QFile::encodeName(net + "-backup.dat").constData()),
+                  0);
+        const QStringList listed = Run(kOrganiserUser, {"process", pool, net, c.box});
+        EXPECT_TRUE(listed.first().startsWith("box: network.dat in the network folder " + net + "/ had a second name"))
+            << listed.join('\n').toStdString();
+        EXPECT_TRUE(listed.last().startsWith("ok: ")) << listed.join('\n').toStdString();
+        EXPECT_EQ(Stat(Net("network.dat")).st_nlink, 1u);
+        EXPECT_EQ(offered(), ticked);
+        QFile::remove(pick);
+        EXPECT_EQ(enter("Ann"), player);
+
+        // The save keeps the box as the window shows it, and so does its copy.
+        EXPECT_EQ(Run(kOrganiserUser, {"save", pool, net, home + "/saved.kv", c.box}).last(), "ok: the pool was saved");
+        EXPECT_EQ(offered(), ticked);
+    }
+}
+
 // Folders a player made under the names the organiser's programs write stop the deployment and the
 // message, and the organiser cannot remove them; the guide's rename frees the names, and the
 // programs then write their files.
@@ -1016,6 +1086,71 @@ TEST_F(DeployedProgramTest, ASharedFolderWhoseNameIsNotUtf8IsUsedThroughALink) {
                                "name in UTF-8 can be used).\\n\\nPlease choose another folder.",
                            "failed"}));
     EXPECT_EQ(test::FolderEntries(dir.path() + "/srv"), QStringList{"pools"});
+}
+
+// A shared folder whose path the pool cannot store (a Cyrillic name; an accent written apart from
+// its letter, as names made on other systems often are), set up as the guide says, is reached
+// through the link its message names: the message's own command, pasted into a root shell in a
+// folder holding files named like the words of the path, makes the link and touches nothing else.
+// Deploy via Network deploys through the link, the players' program started through the link or
+// in the folder itself loads the pool and submits (into the folder, known by what it is), Process
+// loads the entries, and the save and its copy keep the link's path.
+TEST_F(DeployedProgramTest, ASharedFolderThePoolCannotStoreIsUsedThroughTheLinkItsMessageNames) {
+    const QString decoys = dir.path() + "/decoys";
+    for (const QString& name : {QString::fromUtf8("\u041f\u0443\u043b Ann's"), QString::fromUtf8("Cafe\u0301 d'Ann")}) {
+        SCOPED_TRACE(name.toStdString());
+        const QString folder = dir.path() + "/srv/" + name;
+        ASSERT_TRUE(QDir().mkpath(folder));
+        Chown(folder, kOrganiser, kPlayers);
+        Chmod(folder, GuidesMode());
+        // The way round, as Select Folder says it where the folder is chosen.
+        QString message;
+        EXPECT_EQ(NetworkFolderFromTyped(folder + "/kvremote", &message), std::nullopt);
+        const QRegularExpressionMatch advised =
+            QRegularExpression(
+                R"(\n\nTo deploy there, reach it through a link whose name the pool can store: run (.+), )"
+                R"(then choose (.+)/kvremote\.$)")
+                .match(message);
+        ASSERT_TRUE(advised.hasMatch()) << message.toStdString();
+        const QString link = advised.captured(2);
+        QDir(decoys).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(decoys));
+        const QStringList words = QString(folder + " " + link).split(QRegularExpression("[ /']"), Qt::SkipEmptyParts);
+        for (const QString& word : words) ASSERT_TRUE(test::WriteAll(decoys + "/" + word, "decoy"));
+        const QStringList decoyFiles = test::FolderEntries(decoys);
+        const std::unique_ptr<QProcess> root =
+            StartAs({0, 0, {0}}, {"-c", "cd '" + decoys + "' && " + advised.captured(1)}, "/bin/bash");
+        ASSERT_TRUE(root->waitForFinished(test::kPatienceMs));
+        EXPECT_EQ(root->exitCode(), 0) << root->readAllStandardError().toStdString();
+        EXPECT_EQ(QFileInfo(link).symLinkTarget(), folder);
+        EXPECT_EQ(test::FolderEntries(decoys), decoyFiles);
+        for (const QString& word : decoyFiles) EXPECT_EQ(test::ReadAll(decoys + "/" + word), "decoy");
+
+        ASSERT_EQ(Run(kOrganiserUser, {"turn-on", Pool(), link}), QStringList{"ok: " + link + "/"});
+        for (const QString& started : {link, folder})
+            for (const User& user : {Player(kAnn), kOrganiserUser})
+                EXPECT_EQ(Run(user, {"start", started + "/kvremote", markers}).last(), "kvremote: Office Pool");
+        ASSERT_EQ(Run(kOrganiserUser, {"copy", actor, link + "/network_actor"}).last(), "ok");
+        const struct {
+            User player;
+            QString id, started;
+        } entries[] = {{Player(kAnn), "Ann", link}, {Player(kBob), "Bob", folder}};
+        int n = 0;
+        for (const auto& entry : entries) {
+            const QStringList args{"remote-submit", entry.id};
+            EXPECT_EQ(Finish(*StartAs(entry.player, args, entry.started + "/network_actor"), args),
+                      (QStringList{"box: Your entry has been submitted.\\n\\nYour pick sheet will now be displayed.",
+                                   "ok: " + folder + "/PICK000" + QString::number(++n) + ".KVP"}));
+        }
+        EXPECT_EQ(Run(kOrganiserUser, {"process", Pool(), link}).last(), "ok: 2 of 2 listed; players Carl,Ann,Bob");
+        const QString saved = home + "/saved.kv";
+        EXPECT_EQ(Run(kOrganiserUser, {"save", Pool(), link, saved}).last(), "ok: the pool was saved");
+        for (const QString& file : {saved, folder + "/network.dat"}) {
+            auto kept = std::make_unique<kv::Pool>();
+            ASSERT_TRUE(ReadPoolImage(test::ReadAll(file), *kept).Ok()) << file.toStdString();
+            EXPECT_EQ(kept->Setup.NetworkFolder.Trimmed(), link + "/") << file.toStdString();
+        }
+    }
 }
 
 using test::FolderWatch;
@@ -2035,6 +2170,135 @@ TEST_F(SharedFolderTest, AParentTheGuideKeepsClosedStaysClosed) {
         EXPECT_EQ(Stat(parent).st_mode & 07777, 0750u);
         EXPECT_EQ(Stat(parent).st_gid, kPlayers);
         EXPECT_EQ(Run(Player(kBob), {"load-pool", pool}), QStringList{"ok: " + pool + "/network.dat"});
+    }
+}
+
+// Where the players' group and the players come from a directory service that answers for each
+// by its name or id but lists none of them when the whole database is walked (SSSD's and LDAP's
+// default; here the tests' name service module), Deploy via Network knows them as it knows those
+// of /etc/group: the guide's folder of that group, and a folder it makes where that group is
+// handed down, are taken, and every player submits an entry that Process loads. A folder of a
+// group no one answers for, made or to be made, is refused saying that no player was found, not
+// that it holds none.
+// The trust rule still counts a group whose members the machine does not all show as another
+// user: a place of root's whose group the directory gives, listing the organiser alone, is
+// refused.
+TEST_F(SharedFolderTest, TheGuidesShareOfAGroupADirectoryServiceDoesNotListTakesEntries) {
+    lists = test::MakeAccountLists(
+        accounts, {"kvorganiser:x:61101:61101::/:/bin/false"}, {"kvorganiser:x:61101:"},
+        test::DirectoryService{
+            {"kvann:x:61102:61102::/:/bin/false", "kvbob:x:61103:61103::/:/bin/false"},
+            {"kvann:x:61102:", "kvbob:x:61103:", "kvplayers:x:61100:kvann,kvbob", "kvdteam:x:61108:kvorganiser"}});
+    ASSERT_TRUE(lists);
+    const QString cannot = test::CannotLayInDirectory(*lists, "kvplayers");
+    if (!cannot.isEmpty()) KV_SKIP_SECURITY_CASE() << cannot.toStdString();
+    const QString refused = " cannot be used to deploy Korvalt Pro Remote";
+    // A folder of the test's, as the organiser's (or root's) with the group and mode given.
+    const auto folderOf = [](const QString& path, uid_t owner, gid_t group, mode_t mode) {
+        EXPECT_TRUE(QDir().mkpath(path));
+        Chown(path, owner, group);
+        Chmod(path, mode);
+        return path;
+    };
+    struct Layout {
+        const char* name;
+        std::function<QString()> make;  // the pool's folder
+        QStringList deployed;           // what Deploy via Network says (%1: the folder)
+    };
+    const Layout layouts[] = {
+        {"the guide's folder",
+         [&] {
+             MakeNetworkFolder(false);
+             return net;
+         },
+         {"ok: %1/"}},
+        {"a folder Deploy makes where the players' group is handed down",
+         [&] { return dir.path() + "/srv/made"; },
+         {"box: The directory does not exist.  Would you like to create it?", "ok: %1/"}},
+        {"a folder of a group no one answers for",
+         [&] { return folderOf(dir.path() + "/srv/nogroup", kOrganiser, 61199, 03775); },
+         {"box: %1" + refused +
+              " while players may submit entries: its group, 61199, is not known to this computer, so no player was "
+              "found who could add an entry to it.",
+          "failed"}},
+        {"a folder Deploy would make where a group no one answers for is handed down",
+         [&] { return folderOf(dir.path() + "/srv/nogroup2", kOrganiser, 61199, 02755) + "/made"; },
+         {"box: %1 cannot be made to deploy Korvalt Pro Remote while players may submit entries: a folder made in " +
+              dir.path() +
+              "/srv/nogroup2 takes the group 61199, which is not known to this computer, so no player was found who "
+              "could add an entry to it.",
+          "failed"}},
+        {"the guide's folder in a place of root's whose group, the directory's, lists the organiser alone",
+         [&] {
+             return folderOf(folderOf(dir.path() + "/dteam", 0, 61108, 02775) + "/pool", kOrganiser, kPlayers, 03775);
+         },
+         {"box: %1" + refused + ": other users may write to " + dir.path() +
+              "/dteam through its group kvdteam, which may hold accounts the computer's account lists do not show, "
+              "and it lacks the sticky bit (it belongs to root).",
+          "failed"}},
+    };
+    for (const Layout& layout : layouts) {
+        SCOPED_TRACE(layout.name);
+        const QString folder = layout.make();
+        QStringList deployed = Run(kOrganiserUser, {"turn-on", Pool(), folder, "yes"});
+        // A refusal is compared up to its first paragraph's end; the advice after it is not judged here.
+        if (deployed.size() == 2 && deployed.first().contains("\\n\\n"))
+            deployed.first().truncate(deployed.first().indexOf("\\n\\n"));
+        QStringList expected = layout.deployed;
+        for (QString& line : expected) line.replace("%1", folder);
+        EXPECT_EQ(deployed, expected);
+        if (deployed.last() != "ok: " + folder + "/") continue;
+        EXPECT_EQ(Stat(folder).st_gid, kPlayers);
+        EXPECT_EQ(Stat(folder).st_mode & 07777, GuidesMode());
+        EXPECT_EQ(Run(Player(kAnn), {"submit", Pool(), folder, "Ann"}).last(), "ok: " + folder + "/PICK0001.KVP");
+        EXPECT_EQ(Run(Player(kBob, 002), {"submit", Pool(), folder, "Bob"}).last(), "ok: " + folder + "/PICK0002.KVP");
+        EXPECT_EQ(Run(kOrganiserUser, {"process", Pool(), folder}),
+                  QStringList{"ok: 2 of 2 listed; players Carl,Ann,Bob"});
+    }
+}
+
+// A folder of the organiser's own group whose access control list alone lets the players' group
+// write and pass, with the sticky bit, takes entries: Deploy via Network accepts it, and every
+// player submits an entry that Process loads. A list whose mask keeps the group from writing, or
+// whose entry names a group that holds no player, leaves the folder one no player could add to.
+TEST_F(SharedFolderTest, AFolderWhoseAccessListAloneLetsThePlayersInTakesEntries) {
+    if (::system("command -v setfacl >/dev/null 2>&1") != 0)
+        KV_SKIP_SECURITY_CASE() << "setfacl is not installed (package acl: make test-deps installs it)";
+    const QString ownGroup =
+        "box: %1 cannot be used to deploy Korvalt Pro Remote while players may submit entries: "
+        "its group, kvorganiser, is your own, so no player could add an entry to it.";
+    const struct {
+        const char* name;
+        QString list;     // for setfacl -m
+        QString refusal;  // the first paragraph of the refusal (%1: the folder); "" where it is taken
+    } cases[] = {
+        {"the players' group may write and pass", "g:61100:rwx", {}},
+        {"the mask lets the group only read and pass", "g:61100:rwx,m::rx", ownGroup},
+        {"the group holds the organiser alone", "g:61105:rwx", ownGroup},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = dir.path() + "/srv/listed" + QString::number(++n);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        Chown(folder, kOrganiser, kOrganiser);
+        Chmod(folder, 01755);
+        const QByteArray command = "setfacl -m " + c.list.toUtf8() + " '" + QFile::encodeName(folder) + "'";
+        ASSERT_EQ(::system(command.constData()), 0) << command.constData();
+        QStringList deployed = Run(kOrganiserUser, {"turn-on", Pool(), folder});
+        if (!c.refusal.isEmpty()) {
+            ASSERT_EQ(deployed.size(), 2) << deployed.join('\n').toStdString();
+            EXPECT_EQ(deployed.first().left(deployed.first().indexOf("\\n\\n")),
+                      QString(c.refusal).replace("%1", folder));
+            EXPECT_EQ(deployed.last(), "failed");
+            EXPECT_EQ(test::FolderEntries(folder), QStringList{});
+            continue;
+        }
+        EXPECT_EQ(deployed, QStringList{"ok: " + folder + "/"});
+        EXPECT_EQ(Run(Player(kAnn), {"submit", Pool(), folder, "Ann"}).last(), "ok: " + folder + "/PICK0001.KVP");
+        EXPECT_EQ(Run(Player(kBob, 002), {"submit", Pool(), folder, "Bob"}).last(), "ok: " + folder + "/PICK0002.KVP");
+        EXPECT_EQ(Run(kOrganiserUser, {"process", Pool(), folder}),
+                  QStringList{"ok: 2 of 2 listed; players Carl,Ann,Bob"});
     }
 }
 
