@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <QFile>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -198,8 +199,16 @@ QString MenderWords(const Mender& who) {
     return QStringLiteral("root");
 }
 
+// A group no check could name is a shell variable the reader sets: pasted unset, the shell stops
+// the command with its own words before it touches anything.
+const QString kGroupVariable = QStringLiteral("PLAYERS_GROUP");
+
 QString GroupWord(const std::optional<QString>& group) {
-    return group ? ShellWord(group->toLocal8Bit()) : QStringLiteral("<players' group>");
+    return group ? ShellWord(group->toLocal8Bit()) : "\"${" + kGroupVariable + ":?set it to the players group}\"";
+}
+
+bool NamesNoGroup(const FolderChange& change) {
+    return change.kind == FolderChange::Kind::GiveGroup && !change.group;
 }
 
 const QString kProduct = QString::fromLatin1(kProgramNamePro);
@@ -255,6 +264,8 @@ QString MendWords(const QList<FolderChange>& changes) {
         words += (who.isEmpty() ? QStringLiteral("run ") : who + " can run ") + command;
         last = who;
     }
+    if (std::any_of(changes.begin(), changes.end(), NamesNoGroup))
+        words += " (with " + kGroupVariable + " set to the name of the players' group first)";
     return words;
 }
 

@@ -55,7 +55,8 @@ namespace kv {
 
 // A change that lets the players in, as a command for a POSIX shell, every path and name in it a
 // shell word ("chgrp kvplayers '/srv/Ann'\''s Office Pool'"). A group that cannot be known is
-// "<players' group>", which the reader replaces.
+// the variable PLAYERS_GROUP, which MendWords asks the reader to set: unset, the shell refuses the
+// command.
 QString ShellCommand(const FolderChange& change);
 
 // The changes as a message gives them, each with who may run it, run by the user unless it names

@@ -122,7 +122,7 @@ TEST(ShellCommand, EachChangeAsTheGuidesCommand) {
         {{Kind::GiveGroup, f, 0, QStringLiteral("kvplayers"), me}, "chgrp kvplayers " + q},
         {{Kind::GiveGroup, f, 0, QStringLiteral("domain users"), me}, "chgrp 'domain users' " + q},
         {{Kind::GiveGroup, f, 0, QStringLiteral("-players"), me}, "chgrp -- -players " + q},
-        {{Kind::GiveGroup, f, 0, std::nullopt, me}, "chgrp <players' group> " + q},
+        {{Kind::GiveGroup, f, 0, std::nullopt, me}, R"w(chgrp "${PLAYERS_GROUP:?set it to the players group}" )w" + q},
         {{Kind::GuidesMode, f, 0, std::nullopt, me}, "chmod 3775 " + q},
         {{Kind::GroupRight, f, kAclSearch, std::nullopt, me}, "chmod g+x " + q},
         {{Kind::GroupRight, f, kAclRead | kAclSearch, std::nullopt, me}, "chmod g+rx " + q},
@@ -163,6 +163,11 @@ TEST(ShellCommand, WhoMayRunEachChangeIsNamed) {
         {"a group that cannot be known",
          {change(Who(1000, 1000, Owner::MayIfInGroup), Kind::GiveGroup)},
          "root, or you if you are a member of the players' group, can run chgrp kvplayers /srv"},
+        {"a group no check could name: the reader sets it",
+         {FolderChange{Kind::GiveGroup, "/srv", 0, std::nullopt, Who(1000, 1000, Owner::MayIfInGroup)},
+          FolderChange{Kind::GuidesMode, "/srv", 0, std::nullopt, Who(1000, 1000, Owner::MayIfInGroup)}},
+         R"w(root, or you if you are a member of the players' group, can run chgrp "${PLAYERS_GROUP:?set it to the players group}" /srv && chmod 3775 /srv)w"
+         " (with PLAYERS_GROUP set to the name of the players' group first)"},
         {"the superuser runs everything",
          {change(Who(0, 1001, Owner::MayNot), Kind::GiveGroup)},
          "run chgrp kvplayers /srv"},
@@ -174,6 +179,32 @@ TEST(ShellCommand, WhoMayRunEachChangeIsNamed) {
     for (const auto& [name, changes, words] : cases) {
         SCOPED_TRACE(name);
         EXPECT_EQ(MendWords(changes), words);
+    }
+}
+
+// A command for a group no check could name, pasted before its variable is set, stops in every
+// shell before it touches anything; set, it gives the group.
+TEST(ShellCommand, AGroupNoCheckCouldNameStopsTheCommandUntilItIsSet) {
+    using Kind = FolderChange::Kind;
+    const QStringList shells = Shells();
+    if (shells.isEmpty()) GTEST_SKIP() << "no shell found";
+    test::TempFolder folder;
+    const QString target = folder.Path("Ann's Pool");
+    ASSERT_TRUE(test::WriteAll(target, "pool"));
+    ASSERT_TRUE(QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    const Mender me{static_cast<uint>(::geteuid()), static_cast<uint>(::geteuid()), {}, Mender::Owner::May};
+    // chmod rather than chgrp, so that the test needs no group: the shell stops before either.
+    const QString command = ShellCommand({Kind::GiveGroup, QFile::encodeName(target), 0, std::nullopt, me}) + " && " +
+                            ShellCommand({Kind::GroupRight, QFile::encodeName(target), kAclRead, std::nullopt, me});
+    for (const QString& shell : shells) {
+        SCOPED_TRACE(shell.toStdString());
+        EXPECT_NE(Printed(shell, command, folder.Path()), "");
+        EXPECT_EQ(QFile::permissions(target),
+                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
+        const QByteArray group = QByteArray::number(static_cast<uint>(::getegid()));
+        EXPECT_EQ(Printed(shell, "PLAYERS_GROUP=" + group + " && " + command, folder.Path()), "");
+        EXPECT_TRUE(QFile::permissions(target) & QFileDevice::ReadGroup);
+        ASSERT_TRUE(QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
     }
 }
 

@@ -1597,17 +1597,20 @@ TEST_F(SharedFolderTest, DeployRefusesAFolderThePlayersCannotReach) {
 }
 
 // The commands a refusal of Deploy via Network gives, each with whether root is to run it (as the
-// message names someone besides the organiser to run it) rather than the organiser; the
-// placeholder for the players' group is the test's group.
+// message names someone besides the organiser to run it) rather than the organiser; where the
+// message asks for the players' group to be set first, it is set to the test's group.
 QList<QPair<bool, QString>> CommandsOf(const QString& box) {
     QString text = box.mid(box.lastIndexOf("\\n\\n") + 4);
     text.chop(QStringLiteral(", or choose another folder.").size());
     text.remove(QRegularExpression(R"( \(or .*?, which lets every user pass it\))"));
+    text.remove(QStringLiteral(" (with PLAYERS_GROUP set to the name of the players' group first)"));
     QList<QPair<bool, QString>> commands;
     for (const QString& part : text.split(", then ")) {
         const qsizetype byOther = part.indexOf(" can run ");
         const QString command = byOther >= 0 ? part.mid(byOther + 9) : part.mid(part.indexOf("run ") + 4);
-        commands.append({byOther >= 0, QString(command).replace("<players' group>", "kvplayers")});
+        // A group no check could name is set first, as the message asks.
+        commands.append(
+            {byOther >= 0, command.contains("${PLAYERS_GROUP") ? "PLAYERS_GROUP=kvplayers && " + command : command});
     }
     return commands;
 }
@@ -1876,7 +1879,9 @@ TEST_F(SharedFolderTest, AFolderDeployMakesHasTheGuidesModeAndThePlayersGroup) {
              own +
              " takes your own group, kvorganiser, so no player could add an entry to it.\\n\\nTo make it for the "
              "players' group as the deployment guide does, run mkdir %1, then root, or you if you are a member of the "
-             "players' group, can run chgrp <players' group> %1 && chmod 3775 %1, or choose another folder."},
+             "players' group, can run chgrp \"${PLAYERS_GROUP:?set it to the players group}\" %1 && chmod 3775 %1 "
+             "(with "
+             "PLAYERS_GROUP set to the name of the players' group first), or choose another folder."},
         {"the organiser's folder of the players' group, the organiser not in it",
          as(022, false),
          shared,
