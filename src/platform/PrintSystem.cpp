@@ -268,8 +268,8 @@ JobRecord ReadJobRecord(http_t* http, int job) {
     ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
-    static const char* const kWanted[] = {"job-state", "job-printer-state-message", "job-uuid", "job-printer-uri",
-                                          "time-at-creation", "job-name"};
+    static const char* const kWanted[] = {"job-state",       "job-printer-state-message", "job-uuid",
+                                          "job-printer-uri", "time-at-creation",          "job-name"};
     ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 6, nullptr, kWanted);
     ipp_t* response = cupsDoRequest(http, request, "/");
     JobRecord record;
@@ -553,7 +553,7 @@ void PrintSystem::JobWatch::Close() {
 // first, do not hold the job's making, or the print system started again among them), from
 // `latestRun` on (an index) they are of the run of the print system that was last started.
 std::optional<std::vector<Event>> PrintSystem::JobWatch::State::NewEvents(http_t* http, bool* gone, bool* untied,
-                                                                         std::size_t* latestRun) {
+                                                                          std::size_t* latestRun) {
     const int from = lastEvent > 0 ? lastEvent : 1;
     std::optional<std::vector<Event>> events = ReadEvents(http, job.subscription, from, gone);
     if (!events) return events;
@@ -760,7 +760,8 @@ void PrintJobs::Run(Follower& follower) {
     using Outcome = PrintSystem::JobEnd::Outcome;
     PrintSystem::JobWatch watch(follower.job, follower.printer);
     const auto tell = [this, told = follower.told](const PrintSystem::JobEnd& end) {
-        QMetaObject::invokeMethod(receiver_.get(), [told, end] { told(end); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            receiver_.get(), [told, end] { told(end); }, Qt::QueuedConnection);
     };
     // Asked often while a failing filter would stop the job, then now and then.
     const auto started = std::chrono::steady_clock::now();

@@ -83,11 +83,11 @@ public:
     // there, and a job waiting on a printer that stopped (its device failed, or an administrator
     // stopped it) until the printer is started again or the job cancelled; either may print yet.
     // `failure` says why one ended unprinted, stopped or waits, in the print system's own words where
-    // it gives any: the job's or printer's words of the error, never a note of progress it may
-    // have said after them. Untold: nothing ties an end to the job (the print system no longer lists
-    // it, or lists another under its id, and its word of an end cannot be told from another job's),
-    // so whether it printed cannot be told. `printer` is the printer the job is on, or ended on (a
-    // job can be moved to another).
+    // it gives any: the words of the error its record of the job keeps, rather than a note of
+    // progress the printer gave after them, else the printer's last words. Untold: nothing ties an
+    // end to the job (the print system no longer lists it, or lists another under its id, and its
+    // word of an end cannot be told from another job's), so whether it printed cannot be told.
+    // `printer` is the printer the job is on, or ended on (a job can be moved to another).
     struct JobEnd {
         enum class Outcome { Open, Stopped, Waiting, Printed, NotPrinted, Untold };
         Outcome outcome = Outcome::Open;

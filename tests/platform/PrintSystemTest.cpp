@@ -296,8 +296,8 @@ TEST(PrintSystemTest, AJobIsKnownByWhatItIsWhenThePrintSystemStartsAfresh) {
     } cases[] = {
         {"the job and the subscription lost, the id given to another job", History::Kept,
          Loss{.jobs = true, .subscriptions = true}, true, false, Outcome::Untold},
-        {"the job lost, the id given to another job whose events come", History::None, Loss{.jobs = true}, true,
-         false, Outcome::Untold},
+        {"the job lost, the id given to another job whose events come", History::None, Loss{.jobs = true}, true, false,
+         Outcome::Untold},
         {"the job kept and printed, its events numbered again, seen waiting after the restart", History::None,
          Loss{.eventNumbers = true}, false, true, Outcome::Printed},
         {"the job kept and printed, its events numbered again, not seen since the restart", History::None,

@@ -277,7 +277,8 @@ bool PrivatePrintSystem::UseBackend(const QString& name, const QString& script, 
     const QString backend = folder_.Path("bin/backend/" + name);
     return WriteText(backend, "#!/bin/sh\n[ $# -eq 0 ] && exit 0\n" + script) &&
            chmod(backend.toLocal8Bit().constData(), 0755) == 0 &&
-           Succeeds("lpadmin", {"-p", kPrinter, "-v", name + ":" + output_, "-o", "printer-error-policy=" + errorPolicy});
+           Succeeds("lpadmin",
+                    {"-p", kPrinter, "-v", name + ":" + output_, "-o", "printer-error-policy=" + errorPolicy});
 }
 
 bool PrivatePrintSystem::FailingDevice(const QString& reason) {
@@ -298,17 +299,20 @@ bool PrivatePrintSystem::StoppingDevice(const QString& reason) {
 }
 
 bool PrivatePrintSystem::FailJobsBeforeADeviceNote(const QString& reason) {
-    // The filter says its words, then waits for the device's note before it ends, so that the
-    // print system reads the words before it learns that the filter failed.
+    // The filter says its words and waits until the print system shows them in the job's record:
+    // read before it learns that the filter failed, they stay there. Then the device notes its
+    // progress, and the filter ends once the note is said.
     static int made = 0;
     const QString said = folder_.Path(QString("out/said-%1").arg(++made));
     const QString noted = folder_.Path(QString("out/noted-%1").arg(made));
-    const QString wait = "for i in $(seq 600); do [ -e '%1' ] && break; sleep 0.1; done\n";
+    const QString until = "for i in $(seq 3000); do %1 && break; sleep 0.1; done\n";
+    const QString shown = "CUPS_SERVER='" + socket_ + "' lpstat -l -o | grep -qF 'Status: " + reason + "'";
     return UseBackend("kvcopy",
-                      QString(wait).arg(said) + "echo \"INFO: kvcopy sending job $1\" >&2\n: > '" + noted +
-                          "'\nexec cat > \"${DEVICE_URI#*:}\"\n",
+                      QString(until).arg("[ -e '" + said + "' ]") + "echo \"INFO: kvcopy sending job $1\" >&2\n: > '" +
+                          noted + "'\nexec cat > \"${DEVICE_URI#*:}\"\n",
                       "stop-printer") &&
-           UseFilter("echo 'ERROR: " + reason + "' >&2\n: > '" + said + "'\n" + QString(wait).arg(noted) + "exit 1\n");
+           UseFilter("echo 'ERROR: " + reason + "' >&2\n" + QString(until).arg(shown) + ": > '" + said + "'\n" +
+                     QString(until).arg("[ -e '" + noted + "' ]") + "exit 1\n");
 }
 
 bool PrivatePrintSystem::FailFirstJob(const QString& reason) {
@@ -326,8 +330,10 @@ bool PrivatePrintSystem::Submit(const QString& file, const QString& title) {
 
 int PrivatePrintSystem::SubmitTo(const QString& queue, const QString& file, const QString& title, bool held) {
     int code = -1;
-    const QString answer =
-        Client("lp", QStringList{"-d", queue, "-t", title} + (held ? QStringList{"-H", "hold"} : QStringList()) + QStringList{file}, &code);
+    const QString answer = Client(
+        "lp",
+        QStringList{"-d", queue, "-t", title} + (held ? QStringList{"-H", "hold"} : QStringList()) + QStringList{file},
+        &code);
     // "request id is queue-id (1 file(s))"
     const QRegularExpressionMatch id = QRegularExpression("request id is \\S+-(\\d+) ").match(answer);
     return code == 0 && id.hasMatch() ? id.captured(1).toInt() : 0;

@@ -88,9 +88,10 @@ public:
     // with the job waiting in it (printer-error-policy stop-printer), as a jammed or unplugged
     // printer does; once the queue is started again the device prints every job, that one too.
     bool StoppingDevice(const QString& reason);
-    // The printer's filter fails every job it takes from now on, saying reason, and its device then
-    // notes its progress on the job ("kvcopy sending job 7") before the filter ends: the note is
-    // the print system's last word about the job, its record of the job keeps the filter's.
+    // The printer's filter fails every job it takes from now on, saying reason, and once the print
+    // system has read those words its device notes its progress on the job ("kvcopy sending job 7")
+    // before the filter ends: the note is the print system's last word about the job, its record of
+    // the job keeps the filter's.
     bool FailJobsBeforeADeviceNote(const QString& reason);
     // A job of this user, as `lp` sends it: the file under the title given.
     bool Submit(const QString& file, const QString& title);
