@@ -3,16 +3,22 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
+#include <cerrno>
 #include <memory>
+#include <optional>
 
 #include "core/AppContext.h"
+#include "core/Cp1252.h"
 #include "core/FileErrors.h"
 #include "core/LineEnds.h"
 #include "core/PoolFile.h"
 #include "core/PoolImage.h"
 #include "core/SetupRecord.h"
+#include "core/ShellWord.h"
 #include "platform/PathNames.h"
 #include "platform/SafeFile.h"
 
@@ -30,6 +36,99 @@ QString Sentence(QString clause) {
 }
 
 }  // namespace
+
+QByteArray NetworkCopyImage(Pool& saved, const SetupRecord& now) {
+    saved.Setup.AllowSubmitEntries = now.AllowSubmitEntries;
+    return PlayerCopyImage(saved);
+}
+
+namespace {
+
+bool IsMark(char32_t c) {
+    const QChar::Category category = QChar::category(c);
+    return category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining ||
+           category == QChar::Mark_Enclosing;
+}
+
+// The way round a path the pool cannot store.
+struct Unstorable {
+    QString folder;  // the folder whose name the pool cannot store (the deepest such on the path)
+    bool exists = false;
+    bool accentsApart = false;  // it would be stored if its accents were written with their letters
+    QString link;               // where it exists: the link to make, in the folder above the first such name
+    QString target;             // what the link leads to: that folder
+    QString path;               // the path to choose then: the link and the rest of the path
+    bool byRoot = false;        // the user may not add to the folder the link goes in
+};
+
+std::optional<Unstorable> UnstorableOf(const QString& path) {
+    if (FitsCp1252(path)) return std::nullopt;
+    const QStringList names = QDir::cleanPath(path).split('/', Qt::SkipEmptyParts);
+    const auto prefix = [&](qsizetype last) { return "/" + names.mid(0, last + 1).join('/'); };
+    qsizetype first = -1;
+    qsizetype lastBad = -1;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        if (FitsCp1252(names[i])) continue;
+        if (first < 0) first = i;
+        lastBad = i;
+    }
+    Unstorable u;
+    // A path that is not absolute cannot be the network folder at all; its text is refused as such.
+    if (first < 0 || !QDir::isAbsolutePath(path)) return std::nullopt;
+    u.folder = prefix(lastBad);
+    u.exists = QFileInfo(u.folder).isDir();
+    u.accentsApart = true;
+    for (const char32_t c : OutsideCp1252(u.folder).toUcs4()) u.accentsApart = u.accentsApart && IsMark(c);
+    u.accentsApart = u.accentsApart && FitsCp1252(Composed(u.folder));
+    if (!u.exists) return u;
+    // The link goes beside the first name the pool cannot store, named as the folder it leads to
+    // reads with its accents on their letters where the pool can store that, else for what it is.
+    const QString place = first == 0 ? QStringLiteral("/") : prefix(first - 1);
+    const QString composed = Composed(names[lastBad]);
+    const QString base = FitsCp1252(composed) ? composed : QStringLiteral("network-folder");
+    for (int n = 1; n < 100 && u.link.isEmpty(); ++n) {
+        const QString candidate =
+            (place == "/" ? place : place + "/") + base + (n == 1 ? QString() : "-" + QString::number(n));
+        struct stat st {};
+        if (::lstat(QFile::encodeName(candidate).constData(), &st) != 0 && errno == ENOENT) u.link = candidate;
+    }
+    if (u.link.isEmpty()) return u;
+    u.target = u.folder;
+    u.path = QStringList(QStringList{u.link} + names.mid(lastBad + 1)).join('/');
+    u.byRoot = ::access(QFile::encodeName(place).constData(), W_OK | X_OK) != 0;
+    return u;
+}
+
+QString WayRound(const Unstorable& u, const QString& start) {
+    return start + ", reach it through a link whose name the pool can store: " +
+           (u.byRoot ? QStringLiteral("root can run") : QStringLiteral("run")) + " ln -sT " + ShellPath(QFile::encodeName(u.target)) +
+           " " + ShellPath(QFile::encodeName(u.link)) + ", then choose " + u.path + ".";
+}
+
+}  // namespace
+
+QString UnstorableFolderText(const QString& path) {
+    const std::optional<Unstorable> u = UnstorableOf(path);
+    if (!u) return {};
+    QString text =
+        "The folder " + u->folder + " cannot be the network folder: its path cannot be stored in this pool.  ";
+    if (u->accentsApart)
+        text += QStringLiteral(
+            "Its name writes an accent apart from its letter, as names made on other systems often do.  ");
+    text += OutsideCp1252Text(u->folder) + LF + LF;
+    if (!u->exists)
+        return text + "A folder made for the pool must have a name the pool can store: please choose another name.";
+    if (u->link.isEmpty()) return text + "Please choose another folder.";
+    return text + WayRound(*u, QStringLiteral("To deploy there"));
+}
+
+QString UnstorableFolderAdvice(const QString& path) {
+    const std::optional<Unstorable> u = UnstorableOf(path);
+    if (u && u->exists && !u->link.isEmpty()) return WayRound(*u, "To deploy in " + u->folder);
+    return QStringLiteral(
+        "To deploy in a folder whose name holds characters the pool cannot store, choose it in the list: the window "
+        "then says how to reach it through a link whose name the pool can store.");
+}
 
 QString NetworkFolderAccess::Cause() const {
     // A folder that is not there is named already; a missing folder above it is said.
@@ -115,7 +214,9 @@ std::optional<QByteArray> MendedBytes(AppContext& ctx, const QString& name, cons
             *error = "the pool file " + ctx.pool.PoolPath.trimmed() + " could not be read";
             return std::nullopt;
         }
-        return PlayerCopyImage(*pool);
+        // The network copy offers entries as the pool in memory does, as deployment's and the
+        // save's copies do; a pick disk's copy is the pool as saved.
+        return name == QLatin1String("network.dat") ? NetworkCopyImage(*pool, ctx.pool.Setup) : PlayerCopyImage(*pool);
     }
     // The message keeps its own text, where it is one as the pool manager writes it: of the
     // message's length and readable by every user already. Another file given its name (an entry,

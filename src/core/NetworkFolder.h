@@ -8,6 +8,7 @@
 namespace kv {
 
 struct AppContext;
+struct Pool;
 struct SetupRecord;
 
 // The pool's network folder is a place players add files to, under folders other users may
@@ -54,6 +55,23 @@ NetworkFolderAccess CheckPoolNetworkFolder(const SetupRecord& setup);
 // The pool's network folder as kept (trimmed, ending with "/"), to show it or to compare it:
 // never to reach the files in it, which goes through the checks above.
 QString ShownNetworkFolder(const SetupRecord& setup);
+
+// The players' copy of the pool for the network folder, wherever it is written (deployment, the
+// save's copy, a copy written again): the pool as last saved (saved, read from its file), offering
+// entries as the pool manager does now (now, the pool in memory). Whether players may submit
+// entries is what every check of the folder judges, from the pool in memory: the copy offers what
+// was judged, and every other unsaved change stays out of it. saved takes that setting.
+QByteArray NetworkCopyImage(Pool& saved, const SetupRecord& now);
+
+// The pool keeps the network folder's path in its character set: a folder whose path it cannot
+// store (a character outside that set, or an accent written apart from its letter, as names made
+// on other systems often are) cannot be deployed to by that path. Where such a path is chosen:
+// which folder, why, and the way round, a link to it whose name the pool can store, made by a
+// command safe to paste as root, whose path the programs then use. "" when the path can be stored.
+QString UnstorableFolderText(const QString& path);
+// The way round alone, for a box that has said already what it did not take: the command that
+// makes the link, or, where no folder of such a name exists yet, how to be given one.
+QString UnstorableFolderAdvice(const QString& path);
 
 // The organiser's own files of the folder that the players' program reads only with one name.
 // A second name (a hard link) elsewhere, from a backup made with hard links or from another user,

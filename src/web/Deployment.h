@@ -50,16 +50,19 @@ bool ReadyToDeploy(AppContext& ctx, const std::function<bool()>& saveFileAs);
 // able to use the folder too: where the pool lets them submit entries, every player must be able
 // to add one (CheckPlayersEntries: a folder of a group of players that they may write to), and
 // they must reach it (CheckPlayersReach); otherwise it is refused naming why and the commands that
-// set it up as the deployment guide does. A folder to be made is judged so before the question:
-// it takes the group its parent hands down, or a group of players above it that the organiser may
-// give it, and where none can be known it is not offered. A folder created here has the mode 3775
+// set it up as the deployment guide does, each written for a shell and naming who may run it. A
+// folder to be made is judged so before the question, as it would be made (the group its parent
+// hands down, or a group of players above it that the organiser may give it; its mode; the access
+// control list it is handed), and is offered only where it would be taken; once made it is checked
+// again, and removed where it falls short after all. A folder created here has the mode 3775
 // (group write, set-group-ID and the sticky bit), so that players may add entries but remove none
 // but their own, whether or not the organiser is in the group it takes.
 std::optional<QString> EnsureNetworkFolder(AppContext& ctx, const QString& networkFolder);
 
 // Whether the players could submit entries in the deployed folder, for "Allow players to submit
 // entries" ticked while it is deployed: false after the message that says why not and what lets
-// them, as for a folder deployed to.
+// them, as for a folder deployed to, and after the folder's own refusal where it cannot be judged
+// now (not found, out of reach, no longer safe): the players' copy offers only entries judged.
 bool PlayersMaySubmitAt(AppContext& ctx, const QString& networkFolder);
 
 // "N" network folder, "P" pick disk.
@@ -84,7 +87,8 @@ struct CopyHooks {
 };
 
 // Copies the files of a deployment to destination. A network folder is checked again first and
-// refused, with its message, when it no longer passes. A missing source or a failed copy asks
+// refused, with its message, when it no longer passes; its pool copy offers entries as the pool in
+// memory does, which its check (EnsureNetworkFolder) judged. A missing source or a failed copy asks
 // whether to go on; No stops with false (what was copied stays). Each file is written under a
 // temporary name beside its target and then renamed over it.
 bool CopyDeployFiles(AppContext& ctx, InstallMode mode, const QString& destination, const CopyHooks& hooks = {});
@@ -94,8 +98,11 @@ bool CopyDeployFiles(AppContext& ctx, InstallMode mode, const QString& destinati
 using CopyError = FileErrorCode;
 std::optional<CopyError> CopyFileReplacing(const QString& source, const QString& target, bool executable,
                                            const SafeFileWriter::Fault& fault = {});
-// The players' copy of the pool as last saved at poolPath, written to target the same way.
+// The players' copy of the pool as last saved at poolPath, written to target the same way. A copy
+// for the network folder (entriesFrom: the pool in memory) offers entries as that pool does, the
+// setting the folder's check judged (NetworkCopyImage); a pick disk's is the pool as saved.
 std::optional<CopyError> WriteSavedPoolCopy(const QString& poolPath, const QString& target,
+                                            const SetupRecord* entriesFrom = nullptr,
                                             const SafeFileWriter::Fault& fault = {});
 
 // Deploy via Web's folders (DefaultWebFolder, ShownWebFolder) are in core/PoolDefaults.h.

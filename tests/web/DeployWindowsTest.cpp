@@ -1,29 +1,37 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTest>
 #include <QTreeWidget>
 #include <functional>
 
 #include "FakeUserInterface.h"
+#include "RemotePicksFixture.h"
 #include "TestSupport.h"
 #include "core/AppContext.h"
+#include "core/Cp1252.h"
 #include "core/PoolDefaults.h"
 #include "core/PoolFile.h"
+#include "core/PoolImage.h"
 #include "core/ui/PathBox.h"
 #include "core/ui/QtUserInterface.h"
 #include "core/ui/TextBoxes.h"
 #include "web/EntryScripts.h"
 #include "web/ui/Browser.h"
+#include "web/ui/Network.h"
 #include "web/ui/Web.h"
 
 namespace kv {
@@ -438,27 +446,153 @@ TEST(DeployWindowsTest, DeployViaWebRefusesLettersThePoolCannotStore) {
     EXPECT_EQ(ctx.pool.Setup.EntryCommentsBefore.Trimmed(), QString::fromUtf8("Zo\u00eb \u20ac5"));
 }
 
-// A shared folder reached through the list whose path the pool cannot store is refused at Ok with
-// the message that names its letters; the pool keeps the folder it had.
-TEST(DeployWindowsTest, TheNetworkFolderChooserRefusesAFolderThePoolCannotStore) {
-    test::FakeUserInterface ui;
-    AppContext ctx(ui);
-    test::TempFolder folder;
-    const QString name = QString::fromUtf8("\u043f\u0451\u0442\u0440");
-    ASSERT_TRUE(QDir().mkpath(folder.Path(name)));
-    ctx.pool.Setup.NetworkFolder.Set(folder.Path("old/"));
-    Browser browser(ctx, folder.Path(name));
-    browser.open();
-    EXPECT_EQ(browser.PathName->text(), folder.Path(name + "/kvremote"));
-    EXPECT_TRUE(ui.Boxes().isEmpty());
-    browser.BUT_Ok->click();
-    ASSERT_EQ(ui.Boxes().size(), 1);
-    EXPECT_TRUE(ui.LastBox().text.startsWith("The text \"" + folder.Path(name + "/kvremote/") +
-                                             "\" was not entered, because the characters '\u043f', '\u0451', '\u0442', "
-                                             "'\u0440' cannot be stored in this pool."))
-        << ui.LastBox().text.toStdString();
-    EXPECT_TRUE(browser.isVisible());
-    EXPECT_EQ(ctx.pool.Setup.NetworkFolder.Trimmed(), folder.Path("old/"));
+// A shared folder whose path the pool cannot store (a Cyrillic name; an accent written apart from
+// its letter, as names made on other systems often are) is refused where it is chosen: proposed
+// when the window opens (it opens on the folder above), picked in the list, pasted or typed. The
+// message names the folder and the way round, a link whose name the pool can store, and nothing is
+// stored. The link that the message's own command makes, pasted into a shell, is then chosen in
+// the list, deployed to, and kept by the pool and by its copy as it was chosen.
+TEST(DeployWindowsTest, AFolderThePoolCannotStoreIsReachedThroughTheLinkItsMessageNames) {
+    const QString note =
+        "\n\nA pool keeps its names and texts in the Western European character set (Windows-1252) only.";
+    const struct {
+        const char* name;
+        QString folder;     // in the test's folder
+        QString why;        // the message's account of its name
+        QString command;    // the link's command, with %1 for the test's folder
+        QString link;       // the link's name
+        QString typed;      // typed after the test's folder and "/"
+        QString typedTold;  // what the box says of the last key
+    } cases[] = {
+        {"Cyrillic", QString::fromUtf8("\u041f\u0443\u043b d'Ann"),
+         QString::fromUtf8("The characters '\u041f', '\u0443', '\u043b' cannot be stored in the Western European "
+                           "character set (Windows-1252)."),
+         QString::fromUtf8("ln -sT '%1/\u041f\u0443\u043b d'\\''Ann' %1/network-folder"), "network-folder",
+         QString::fromUtf8("\u041f"),
+         QString::fromUtf8("The character '\u041f' cannot be stored in this pool and was not entered.") + note +
+             "\n\nTo deploy in a folder whose name holds characters the pool cannot store, choose it in the list: "
+             "the window then says how to reach it through a link whose name the pool can store."},
+        {"decomposed", QString::fromUtf8("Cafe\u0301"),
+         QString::fromUtf8("Its name writes an accent apart from its letter, as names made on other systems often "
+                           "do.  An accent on its own (U+0301) cannot be stored in the Western European character "
+                           "set (Windows-1252)."),
+         QString::fromUtf8("ln -sT '%1/Cafe'\"$(printf '\\314\\201')\" '%1/Caf\u00e9'"), QString::fromUtf8("Caf\u00e9"),
+         QString::fromUtf8("Cafe\u0301"),
+         "An accent on its own (U+0301) cannot be stored in this pool and was not entered." + note +
+             "\n\nTo deploy in %1/" + QString::fromUtf8("Cafe\u0301") +
+             ", reach it through a link whose name the pool can store: run %2, then choose %1/" +
+             QString::fromUtf8("Caf\u00e9") + "."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempFolder folder;
+        const QString base = QDir::cleanPath(folder.Path());
+        // The players reach a folder deployed to: every user may pass the test's folder.
+        ASSERT_EQ(::chmod(QFile::encodeName(base).constData(), 0755), 0);
+        const QString unstorable = folder.Path(c.folder);
+        ASSERT_TRUE(QDir().mkpath(unstorable));
+        ASSERT_TRUE(QDir().mkpath(folder.Path("tools")));
+        ASSERT_TRUE(test::WriteAll(folder.Path("tools/kvremote"), "#!/bin/sh\n"));
+        qputenv("KV_REMOTE_DIR", folder.Path("tools").toLocal8Bit());
+        const auto unsetTools = qScopeGuard([] { qunsetenv("KV_REMOTE_DIR"); });
+        test::FakeUserInterface ui;
+        AppContext ctx(ui);
+        NewPool(ctx);
+        test::SetUpRemotePool(ctx.pool, {"Ann"});
+        // A pool that takes no entries: the test's folders are of the test's own group.
+        ctx.pool.Setup.AllowSubmitEntries.Set("N");
+        ctx.pool.Setup.NetworkFolder.Set(folder.Path("old/"));
+        ctx.pool.PoolPath = folder.Path("office.kv");
+        ASSERT_TRUE(SavePoolFile(ctx));
+
+        const QString link = folder.Path(c.link);
+        const QString command = c.command.arg(base);
+        const QString picked = "The folder " + unstorable +
+                               " cannot be the network folder: its path cannot be stored in this pool.  " + c.why +
+                               "\n\nTo deploy there, reach it through a link whose name the pool can store: run " +
+                               command + ", then choose " + link + ".";
+        // Proposed when the window opens: it opens on the folder above, saying nothing.
+        {
+            Browser opened(ctx, unstorable);
+            EXPECT_EQ(opened.PathsFolder(), base);
+            EXPECT_EQ(opened.PathName->text(), folder.Path("kvremote"));
+            EXPECT_TRUE(ui.Boxes().isEmpty()) << ui.BoxTexts().join("|").toStdString();
+        }
+        const auto activate = [](QListWidget* list, const QString& name) {
+            const QList<QListWidgetItem*> items = list->findItems(name, Qt::MatchEndsWith);
+            ASSERT_FALSE(items.isEmpty()) << name.toStdString();
+            list->setCurrentItem(items.last());
+            QTest::keyClick(list, Qt::Key_Return);
+        };
+        bool driven = false;
+        NetworkHooks hooks;
+        hooks.showModal = [&](QDialog* d) -> int {
+            auto* browser = qobject_cast<Browser*>(d);
+            if (!browser) return d->result();  // the Install window copies once it returns
+            driven = true;
+            browser->show();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(browser));
+            EXPECT_EQ(browser->PathsFolder(), base);
+            const QString proposal = browser->PathName->text();
+            // Picked in the list.
+            activate(browser->Paths, c.folder);
+            EXPECT_EQ(ui.BoxTexts(), QStringList{picked});
+            EXPECT_EQ(browser->PathsFolder(), base);
+            EXPECT_EQ(browser->PathName->text(), proposal);
+            // Pasted: what was not entered, then the way round.
+            const QString pasted = unstorable + "/kvremote";
+            browser->PathName->selectAll();
+            test::PasteInto(browser->PathName, pasted);
+            EXPECT_EQ(ui.Boxes().size(), 2);
+            EXPECT_TRUE(ui.LastBox().text.startsWith("The text \"")) << ui.LastBox().text.toStdString();
+            EXPECT_TRUE(ui.LastBox().text.endsWith(" cannot be stored in this pool." + note + "\n\nTo deploy in " +
+                                                   unstorable +
+                                                   ", reach it through a link whose name the pool can store: run " +
+                                                   command + ", then choose " + link + "/kvremote."))
+                << ui.LastBox().text.toStdString();
+            EXPECT_EQ(browser->PathName->text(), proposal);
+            // Typed, key by key: the key that cannot be stored is the one refused.
+            browser->PathName->setText(base + "/");
+            test::TypeKeys(browser->PathName, c.typed);
+            EXPECT_EQ(ui.Boxes().size(), 3);
+            EXPECT_EQ(ui.LastBox().text, c.typedTold.contains("%2") ? c.typedTold.arg(base, command) : c.typedTold);
+            EXPECT_TRUE(FitsCp1252(browser->PathName->text())) << browser->PathName->text().toStdString();
+            EXPECT_EQ(ctx.pool.Setup.NetworkFolder.Trimmed(), folder.Path("old/"));
+
+            // The message's command, pasted into a shell (dash, which reads only the POSIX forms),
+            // makes the link; the list shows it once the folder shown is opened again, and it is
+            // chosen.
+            QProcess shell;
+            shell.start("/bin/dash", {"-c", command});
+            EXPECT_TRUE(shell.waitForFinished(test::kPatienceMs));
+            EXPECT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().toStdString();
+            EXPECT_EQ(QFileInfo(link).symLinkTarget(), unstorable);
+            activate(browser->Paths, QFileInfo(base).fileName());
+            activate(browser->Paths, c.link);
+            EXPECT_EQ(browser->PathName->text(), link + "/kvremote");
+            browser->BUT_Ok->click();
+            return browser->result();
+        };
+        Network network(ctx, hooks);
+        ui.QueueAnswer(MsgYes);  // make the folder
+        network.UseNetworker->click();
+        EXPECT_TRUE(driven);
+        EXPECT_TRUE(network.UseNetworker->isChecked()) << ui.BoxTexts().join("|").toStdString();
+        ASSERT_EQ(ui.Boxes().size(), 4);
+        EXPECT_EQ(ui.LastBox().text, "The directory does not exist.  Would you like to create it?");
+        EXPECT_EQ(ctx.pool.Setup.NetworkFolder.Trimmed(), link + "/kvremote/");
+        network.BUT_Close->click();
+        ASSERT_TRUE(SavePoolFile(ctx));
+        ui.ExpectQueuesEmpty();
+        // Kept as chosen, by the pool and by its copy, which lies in the folder itself.
+        for (const QString& file : {ctx.pool.PoolPath, unstorable + "/kvremote/network.dat"}) {
+            auto kept = std::make_unique<Pool>();
+            ASSERT_TRUE(ReadPoolImage(test::ReadAll(file), *kept).Ok()) << file.toStdString();
+            EXPECT_EQ(kept->Setup.NetworkFolder.Trimmed(), link + "/kvremote/") << file.toStdString();
+            EXPECT_TRUE(kept->Setup.NetworkEnabled.IsY()) << file.toStdString();
+        }
+        EXPECT_TRUE(QFileInfo(unstorable + "/kvremote/kvremote").isFile());
+    }
 }
 
 // A folder chosen for the web components whose path is longer than the pool keeps is refused

@@ -191,8 +191,9 @@ TEST_F(DeploymentTest, AFolderOfTheOrganisersOwnGroupTakesNoEntries) {
     ASSERT_TRUE(QDir().mkpath(share));
     ASSERT_EQ(::chmod(QFile::encodeName(share).constData(), 03775), 0);
     const QString group = QString::fromLocal8Bit(::getgrgid(::getegid())->gr_name);
-    // The superuser may give any group; another user, as a member of the group.
-    const QString giver = ::geteuid() == 0 ? "run " : "root or a member of the players' group can run ";
+    // The superuser may give any group; another user, as a member of the group, which cannot be known.
+    const QString giver =
+        ::geteuid() == 0 ? "run " : "root, or you if you are a member of the players' group, can run ";
     EXPECT_EQ(EnsureNetworkFolder(ctx, share + "/"), std::nullopt);
     const QString made = folder.Path("made");
     EXPECT_EQ(EnsureNetworkFolder(ctx, made + "/"), std::nullopt);
@@ -221,6 +222,30 @@ TEST_F(DeploymentTest, AFolderOfTheOrganisersOwnGroupTakesNoEntries) {
     ui.QueueAnswer(MsgYes);
     EXPECT_EQ(EnsureNetworkFolder(ctx, made + "/"), made + "/");
     EXPECT_EQ(ui.BoxTexts().mid(2), QStringList{"The directory does not exist.  Would you like to create it?"});
+}
+
+// "Allow players to submit entries" ticked while deployed is taken only where the players' check
+// can judge the folder: one not there, or one that is no longer safe, takes no entries, with the
+// folder's own message, so that no copy written to it later offers entries nobody judged.
+TEST_F(DeploymentTest, EntriesAreNotLetInWhereTheFolderCannotBeJudged) {
+    const QString open = folder.Path("open");
+    ASSERT_TRUE(QDir().mkpath(open));
+    ASSERT_EQ(::chmod(QFile::encodeName(open).constData(), 0777), 0);
+    const struct {
+        QString folder;
+        QString told;  // how the message starts
+    } cases[] = {
+        {folder.Path("gone"),
+         "The connection to network path could not be made.\n\n" + folder.Path("gone") + "/ was not found."},
+        {open, "The network folder " + open + "/ can no longer be used: other users may write to " + open},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder.toStdString());
+        const qsizetype before = ui.Boxes().size();
+        EXPECT_FALSE(PlayersMaySubmitAt(ctx, c.folder + "/"));
+        ASSERT_EQ(ui.Boxes().size(), before + 1);
+        EXPECT_TRUE(ui.LastBox().text.startsWith(c.told)) << ui.LastBox().text.toStdString();
+    }
 }
 
 // The path rules, for a pool that takes no entries (whose players are every other user).

@@ -66,8 +66,9 @@ void RestrictToField(QLineEdit* box, int maxBytes, std::function<void(const QStr
     auto held = std::make_shared<QString>(box->text());
     // What the box says of text it refused for characters it cannot store: a password box names
     // none of them.
-    const auto refusal = [box](const QString& text) {
-        return box->echoMode() == QLineEdit::Normal ? Cp1252RefusalMessage(text) : PasswordRefusalMessage();
+    const auto refusal = [box, own = rules.refusal](const QString& text, const QString& whole) {
+        if (box->echoMode() != QLineEdit::Normal) return PasswordRefusalMessage();
+        return own ? own(text, whole) : Cp1252RefusalMessage(text);
     };
     QObject::connect(box, &QLineEdit::textChanged, validator,
                      [box, validator, held, rules, refusal](const QString& text) {
@@ -79,7 +80,7 @@ void RestrictToField(QLineEdit* box, int maxBytes, std::function<void(const QStr
                          }
                          // The program's text is refused whole.
                          box->setText(*held);
-                         SayForBox(box, refusal(text));
+                         SayForBox(box, refusal(text, text));
                      });
     // A box that refused a full field's extra letter says nothing (a paste or drop that does not
     // fit was refused aloud before it came); one that refused a character it cannot store says
@@ -90,7 +91,7 @@ void RestrictToField(QLineEdit* box, int maxBytes, std::function<void(const QStr
         if (validator->TakeRefused().isEmpty() || !box->isUndoAvailable()) return;
         const QString put = InsertedText(*held, validator->RefusedText());
         // A box that already held such text (a preference) refuses any change to it.
-        SayForBox(box, refusal(FitsCp1252(put) ? validator->RefusedText() : put));
+        SayForBox(box, refusal(FitsCp1252(put) ? validator->RefusedText() : put, validator->RefusedText()));
     });
 }
 

@@ -36,6 +36,9 @@ struct FieldRules {
     // Text the program puts into the box (a chosen file or folder) is refused like typed text. A
     // box whose value is kept outside the pool (a preference) may show such text as it is.
     bool refuseProgramText = true;
+    // What the box says of text it refuses for such characters, given what was typed, pasted or put
+    // in and the whole text the box would then have held; the code page's refusal when empty.
+    std::function<QString(const QString& refused, const QString& whole)> refusal = {};
 };
 
 // Puts the validator on a text box, and the maximum length unless the rules say otherwise. Text

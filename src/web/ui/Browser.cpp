@@ -16,6 +16,7 @@
 
 #include "core/AppContext.h"
 #include "core/Cp1252.h"
+#include "core/NetworkFolder.h"
 #include "core/PathRefusals.h"
 #include "core/ui/Cp1252Validator.h"
 #include "core/ui/QtUserInterface.h"
@@ -42,7 +43,7 @@ std::optional<QString> NetworkFolderFromTyped(const QString& typed, QString* mes
     if (!QDir::isAbsolutePath(text)) return refuse("Please enter the full path of the folder, starting with /.");
     if (const PathText path = PathTextOf(text); !path.Ok()) return refuse(UnnamedPathText(path, "folder"));
     const QString folder = FolderWithSeparator(QDir::cleanPath(text));
-    if (!FitsCp1252(folder)) return refuse(Cp1252RefusalMessage(folder));
+    if (!FitsCp1252(folder)) return refuse(UnstorableFolderText(folder));
     if (folder.size() > kNetworkFolderWidth)
         return refuse("The path of the folder is too long.  It may have at most " +
                       QString::number(kNetworkFolderWidth - 1) + " characters.");
@@ -63,9 +64,12 @@ Browser::Browser(AppContext& ctx, const QString& startFolder, QWidget* parent, c
     PathName = new QLineEdit(frame);
     PathName->setObjectName("PathName");
     MarkPathBox(PathName);
-    // The folder goes into the pool: one it cannot store is refused as it is typed, and when Ok
-    // is pressed on one reached through the list.
-    RestrictToField(PathName, kNetworkFolderWidth, ctx.iface, {.refuseProgramText = false});
+    // The folder goes into the pool: one it cannot store is refused as it is typed or pasted, and
+    // the message says how to reach such a folder by a name the pool can store.
+    RestrictToField(PathName, kNetworkFolderWidth, ctx.iface,
+                    {.refusal = [](const QString& refused, const QString& whole) {
+                        return Cp1252RefusalMessage(refused) + "\n\n" + UnstorableFolderAdvice(whole);
+                    }});
     Paths = new QListWidget(frame);
     Paths->setObjectName("Paths");
     Drives = new QComboBox(frame);
@@ -101,7 +105,10 @@ Browser::Browser(AppContext& ctx, const QString& startFolder, QWidget* parent, c
     });
 
     FillDrives();
-    const QString start = QFileInfo(startFolder).isDir() ? QDir::cleanPath(startFolder) : QDir::homePath();
+    QString start = QFileInfo(startFolder).isDir() ? QDir::cleanPath(startFolder) : QDir::homePath();
+    // Nothing is proposed that the pool cannot store: the window opens on the nearest folder above
+    // such a one (the home of a user named in other letters), where choosing it says why and how.
+    while (!FitsCp1252(ProposedFolder(start)) && !IsRootFolder(start)) start = QFileInfo(start).absolutePath();
     ShowFolder(start);
     if (!proposal.isEmpty()) PathName->setText(proposal);
     ctx_.iface.SetMousePointer(PointerDefault);
@@ -156,11 +163,23 @@ void Browser::FillPaths() {
     }
 }
 
-void Browser::ShowFolder(const QString& folder) {
-    folder_ = QDir::cleanPath(folder);
+bool Browser::ShowFolder(const QString& folder) {
+    const QString cleaned = QDir::cleanPath(folder);
+    // Choosing a folder proposes a path under it for the pool to keep: where the pool cannot store
+    // it, the folder is refused here, where it is chosen, with the way round; the list stays.
+    if (const QString refused = UnstorableFolderText(cleaned); !refused.isEmpty()) {
+        ctx_.iface.SetMousePointer(PointerDefault);
+        ctx_.iface.ShowMessage(refused);
+        // A link made while the message was up is listed.
+        FillPaths();
+        SelectDriveOf(folder_);
+        return false;
+    }
+    folder_ = cleaned;
     FillPaths();
     SelectDriveOf(folder_);
     PathName->setText(ProposedFolder(folder_));
+    return true;
 }
 
 void Browser::ChooseDrive(const QString& rootPath) {

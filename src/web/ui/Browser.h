@@ -37,8 +37,9 @@ public:
 
     // The folder Paths shows.
     const QString& PathsFolder() const { return folder_; }
-    // Paths moves to a folder (its Change): the proposal follows.
-    void ShowFolder(const QString& folder);
+    // Paths moves to a folder (its Change): the proposal follows. A folder whose path the pool
+    // cannot store is refused with the message that says how to reach it (false); the list stays.
+    bool ShowFolder(const QString& folder);
     // Drives moves to the volume at rootPath (its Change).
     void ChooseDrive(const QString& rootPath);
 

@@ -355,7 +355,17 @@ void Network::TurnOn() {
     // The folder may be refused for another one made beside it.
     const std::optional<QString> target = EnsureNetworkFolder(ctx_, NetworkFolder());
     if (!target) return StopTurningOn();
-    ctx_.pool.Setup.NetworkFolder.Set(*target);
+    // The folder deployed to is the one the pool keeps: none is deployed to that the save would
+    // drop or change.
+    if (!ctx_.pool.Setup.NetworkFolder.Set(*target) || NetworkFolder() != *target) {
+        ctx_.iface.SetMousePointer(PointerDefault);
+        const QString unstorable = UnstorableFolderText(*target);
+        ctx_.iface.ShowMessage(unstorable.isEmpty() ? "The path of the folder " + *target +
+                                                          " is too long to be kept in the pool.  Please choose "
+                                                          "another folder."
+                                                    : unstorable);
+        return StopTurningOn();
+    }
     if (!RunInstallWindow(ctx_, InstallMode::Network, *target, this, hooks_.showModal)) return StopTurningOn();
     ctx_.pool.Setup.NetworkEnabled.Set("Y");
     lastDeployed_ = *target;

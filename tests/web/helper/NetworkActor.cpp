@@ -27,6 +27,8 @@
 //     save <pool> <folder> <copy>       File > Save of the pool as <copy>, with its copy to
 //                                       network.dat
 //     open <pool> <folder> <copy>       the pool saved as <copy> with deployment on, then opened
+//   each of these after "unticked" or "ticked" (anywhere after the action): with "Allow players to
+//   submit entries" so in the window, the pool as saved saying otherwise
 //   a player's program:
 //     submit <pool> <folder> <id>       the Pick Sheet Wizard's save in network mode
 //     load-pool <folder>                the start-up's load of the pool copy beside the program
@@ -35,8 +37,9 @@
 //                                       file running (a copy of the actor standing for kvremote),
 //                                       the argument as its command line; the pool it loaded and
 //                                       the pool's name
-//     remote-submit <id>                that start-up without an argument, then the Pick Sheet
-//                                       Wizard's submit in the mode the load gave
+//     remote-submit <id>                that start-up without an argument, then Enter Your Picks
+//                                       (the wizard only where the pool copy lets players submit)
+//                                       and its submit in the mode the load gave
 //   any user's desktop:
 //     start <program> <markers> [<plugin folder>]
 //                                       starts a program in a session that makes Qt ask for
@@ -84,6 +87,7 @@
 #include "core/PoolFile.h"
 #include "core/RemotePicksFile.h"
 #include "platform/ProgramFolder.h"
+#include "remote/RemoteCommands.h"
 #include "remote/RemotePicksFile.h"
 #include "remote/RemotePool.h"
 #include "remote/RemoteStartup.h"
@@ -290,15 +294,25 @@ int main(int argc, char** argv) {
         if (!kv::remote::LoadRemotePool(ctx, state)) return Outcome(false);
         if (action == "remote-start")
             return Outcome(true, state.PoolPath + ": " + ctx.pool.Setup.TourneyName.Trimmed());
-        kv::PlayerRecord entry;
-        entry.PlayerID.Set(arg(1));
-        entry.Picks = ctx.pool.Setup.DefaultPicks;
-        kv::remote::SavePicksRequest request;
-        request.mode = state.RemoteMode;
-        request.programFolder = state.ProgramFolder;
-        request.bytes = kv::RemotePicksFileBytes(entry, ctx.pool.Setup, QDateTime::currentDateTime());
-        const std::optional<QString> path = kv::remote::SavePicks(ctx.iface, request);
-        return Outcome(path.has_value(), path.value_or(QString()));
+        // Enter Your Picks, as the main window runs it: the wizard opens only where the pool copy
+        // lets players submit entries, and its last page submits.
+        state.PoolLoaded = true;
+        kv::remote::RemoteCommands commands(ctx, state);
+        std::optional<QString> path;
+        bool wizard = false;
+        commands.showPickWizard = [&] {
+            wizard = true;
+            kv::PlayerRecord entry;
+            entry.PlayerID.Set(arg(1));
+            entry.Picks = ctx.pool.Setup.DefaultPicks;
+            kv::remote::SavePicksRequest request;
+            request.mode = state.RemoteMode;
+            request.programFolder = state.ProgramFolder;
+            request.bytes = kv::RemotePicksFileBytes(entry, ctx.pool.Setup, QDateTime::currentDateTime());
+            path = kv::remote::SavePicks(ctx.iface, request);
+        };
+        commands.RunMainCommand(kv::remote::kEnterYourPicks);
+        return Outcome(path.has_value(), path.value_or(wizard ? QString() : QStringLiteral("no wizard")));
     }
     if (action == "remote-message") {
         kv::remote::RemoteState state;
@@ -314,8 +328,13 @@ int main(int argc, char** argv) {
         return Outcome(ok, QString(ok ? stored.text : stored.error).replace(QLatin1Char(10), "\\n"));
     }
 
-    // The rest work on the organiser's pool, as the windows do.
+    // The rest work on the organiser's pool, as the windows do, with the entries box as the window
+    // shows it where it is given.
+    QString box;
+    for (const char* shown : {"ticked", "unticked"})
+        if (a.removeAll(QString::fromLatin1(shown)) > 0) box = QString::fromLatin1(shown);
     if (!kv::LoadPoolFile(ctx, arg(1))) return Outcome(false, "the pool did not load");
+    if (!box.isEmpty()) ctx.pool.Setup.AllowSubmitEntries.SetFlag(box == "ticked");
     const QString folder = Folder(arg(2));
     ctx.pool.Setup.NetworkFolder.Set(folder);
     ctx.pool.Setup.NetworkEnabled.Set("Y");
