@@ -18,6 +18,7 @@
 #include "core/PoolFile.h"
 #include "core/PoolImage.h"
 #include "core/SetupRecord.h"
+#include "core/ShellWord.h"
 #include "platform/PathNames.h"
 #include "platform/SafeFile.h"
 
@@ -42,37 +43,6 @@ QByteArray NetworkCopyImage(Pool& saved, const SetupRecord& now) {
 }
 
 namespace {
-
-// A path as one word of a shell command, safe to paste as root: in single quotes (a quote written
-// '\''), and each character that cannot be seen or that a paste could change (an accent written
-// apart from its letter, a control or invisible character, a blank other than the plain one) as the
-// bytes it is written with, in $'\xNN', so that the shell gives exactly the name on the disk.
-QString ShellWord(const QString& path) {
-    QString word;
-    bool quoted = false;
-    for (const char32_t c : path.toUcs4()) {
-        const QChar::Category category = QChar::category(c);
-        const bool asBytes = category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining ||
-                             category == QChar::Mark_Enclosing || category == QChar::Other_Control ||
-                             category == QChar::Other_Format || category == QChar::Other_NotAssigned ||
-                             category == QChar::Other_PrivateUse || category == QChar::Separator_Line ||
-                             category == QChar::Separator_Paragraph || (category == QChar::Separator_Space && c != ' ');
-        if (asBytes) {
-            if (quoted) word += '\'';
-            quoted = false;
-            word += "$'";
-            for (const char byte : QString::fromUcs4(&c, 1).toUtf8())
-                word += "\\x" + QString::number(static_cast<uchar>(byte), 16).rightJustified(2, '0');
-            word += '\'';
-            continue;
-        }
-        if (!quoted) word += '\'';
-        quoted = true;
-        word += c == '\'' ? QStringLiteral("'\\''") : QString::fromUcs4(&c, 1);
-    }
-    if (quoted) word += '\'';
-    return word.isEmpty() ? QStringLiteral("''") : word;
-}
 
 bool IsMark(char32_t c) {
     const QChar::Category category = QChar::category(c);
@@ -131,8 +101,8 @@ std::optional<Unstorable> UnstorableOf(const QString& path) {
 
 QString WayRound(const Unstorable& u, const QString& start) {
     return start + ", reach it through a link whose name the pool can store: " +
-           (u.byRoot ? QStringLiteral("root can run") : QStringLiteral("run")) + " ln -sT " + ShellWord(u.target) +
-           " " + ShellWord(u.link) + ", then choose " + u.path + ".";
+           (u.byRoot ? QStringLiteral("root can run") : QStringLiteral("run")) + " ln -sT " + ShellPath(QFile::encodeName(u.target)) +
+           " " + ShellPath(QFile::encodeName(u.link)) + ", then choose " + u.path + ".";
 }
 
 }  // namespace

@@ -4,9 +4,13 @@
 #include <unistd.h>
 
 #include <QFile>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
+#include "core/Interface.h"
+#include "core/LineEnds.h"
+#include "core/ShellWord.h"
 #include "platform/PathNames.h"
 #include "platform/SafeFile.h"
 
@@ -19,6 +23,8 @@ QString WritersText(const PathCheck& check) {
     using Route = OtherWriters::Route;
     const OtherWriters& w = check.writers;
     const auto inGroup = [&](const QString& group) {
+        if (w.member.isEmpty() && w.membersUnlisted)
+            return group + ", which may hold accounts the computer's account lists do not show";
         if (w.member.isEmpty()) return group + ", which the computer's account lists do not name";
         if (w.memberIsNoAccount) return group + ", which lists " + w.member + ", no account on this computer";
         if (w.memberSharesWithUser)
@@ -90,7 +96,7 @@ PathRefusal ExplainPathRefusal(const QString& folder, const PathCheck& check, st
     if (check.fault == PathFault::WritableByOthers) {
         // Who can mend it: the user, of a folder that lacks only the sticky bit; else its owner.
         if (check.owner == user && check.stickyWouldDo)
-            refusal.clause += " (give it the sticky bit: chmod +t " + check.where + ")";
+            refusal.clause += " (give it the sticky bit: chmod +t " + ShellPath(check.native) + ")";
         else if (check.owner != user)
             refusal.clause += " (it belongs to " + UserNameOf(check.owner) + ")";
     }
@@ -159,6 +165,159 @@ QString PathTooLongMessage(const QString& path, int maxChars, bool folder) {
            " characters long, and at most " + QString::number(maxChars) +
            " are taken here.  Move or rename it, or a folder it is in, so that its path is shorter, and then give "
            "it again.";
+}
+
+}  // namespace kv
+
+namespace kv {
+
+namespace {
+
+QString BitsText(quint16 bits) {
+    QString text;
+    if (bits & kAclRead) text += 'r';
+    if (bits & kAclWrite) text += 'w';
+    if (bits & kAclSearch) text += 'x';
+    return text;
+}
+
+// Who may run a change, as words before "can run"; "" for the user.
+QString MenderWords(const Mender& who) {
+    const uint user = who.user;
+    if (user == 0) return {};
+    switch (who.ownerMay) {
+        case Mender::Owner::May:
+            if (who.owner == user) return {};
+            if (who.owner == 0) return QStringLiteral("root");
+            return "its owner, " + who.ownerName + ", or root";
+        case Mender::Owner::MayNot:
+            return QStringLiteral("root");
+        case Mender::Owner::MayIfInGroup:
+            if (who.owner == user) return QStringLiteral("root, or you if you are a member of the players' group,");
+            return QStringLiteral("root");
+    }
+    return QStringLiteral("root");
+}
+
+// A group no check could name is a shell variable the reader sets: pasted unset, the shell stops
+// the command with its own words before it touches anything.
+const QString kGroupVariable = QStringLiteral("PLAYERS_GROUP");
+
+QString GroupWord(const std::optional<QString>& group) {
+    return group ? ShellWord(group->toLocal8Bit()) : "\"${" + kGroupVariable + ":?set it to the players group}\"";
+}
+
+bool NamesNoGroup(const FolderChange& change) {
+    return change.kind == FolderChange::Kind::GiveGroup && !change.group;
+}
+
+const QString kProduct = QString::fromLatin1(kProgramNamePro);
+
+// A player who may not, by name; "" for a member of the group the machine does not show.
+QString PlayerWords(const QString& player, const QString& group) {
+    if (player.isEmpty()) return "a member of the players' group " + group;
+    return player + ", of the players' group " + group + ",";
+}
+
+}  // namespace
+
+QString ShellCommand(const FolderChange& change) {
+    using Kind = FolderChange::Kind;
+    const QString path = ShellPath(change.folder);
+    switch (change.kind) {
+        case Kind::Make:
+            return "mkdir " + path;
+        case Kind::DropAccessList:
+            return "setfacl -b " + path;
+        case Kind::GiveGroup: {
+            // A name that starts with "-" would be taken for an option.
+            const bool dash = change.group && change.group->startsWith('-');
+            return QStringLiteral("chgrp ") + (dash ? "-- " : "") + GroupWord(change.group) + " " + path;
+        }
+        case Kind::GuidesMode:
+            return "chmod 3775 " + path;
+        case Kind::GroupRight:
+            return "chmod g+" + BitsText(change.bits) + " " + path;
+        case Kind::OthersRight:
+            return "chmod o+" + BitsText(change.bits) + " " + path;
+        case Kind::ListGroup:
+            return "setfacl -m " +
+                   ShellWord(("g:" + change.group.value_or(QString()) + ":" + BitsText(change.bits)).toLocal8Bit()) +
+                   " " + path;
+        case Kind::ListOwningGroup:
+            return "setfacl -m g::" + BitsText(change.bits) + " " + path;
+    }
+    return {};
+}
+
+QString MendWords(const QList<FolderChange>& changes) {
+    QString words;
+    QString last;
+    for (qsizetype i = 0; i < changes.size(); ++i) {
+        const QString who = MenderWords(changes[i].who);
+        const QString command = ShellCommand(changes[i]);
+        if (i > 0 && who == last) {
+            words += " && " + command;
+            continue;
+        }
+        if (i > 0) words += ", then ";
+        words += (who.isEmpty() ? QStringLiteral("run ") : who + " can run ") + command;
+        last = who;
+    }
+    if (std::any_of(changes.begin(), changes.end(), NamesNoGroup))
+        words += " (with " + kGroupVariable + " set to the name of the players' group first)";
+    return words;
+}
+
+std::optional<QString> PlayersUnreachedText(const QString& folder, const PlayersReach& reach) {
+    if (reach.Ok()) return std::nullopt;
+    const QString who = reach.everyone ? QStringLiteral("other users") : PlayerWords(reach.player, reach.group);
+    const QString also =
+        reach.alsoMend ? " (or " + ShellCommand(*reach.alsoMend) + ", which lets every user pass it)" : QString();
+    return folder + " cannot be used to deploy " + kProduct + " Remote: " + who + " may not look into " +
+           ShownName(reach.closed) + ", so the players could not start kvremote or load the pool there." + LF + LF +
+           "To let them through, " + MendWords(reach.mend) + also + ", or choose another folder.";
+}
+
+namespace {
+
+const QString kWhileEntries = QStringLiteral(" while players may submit entries: ");
+
+}  // namespace
+
+std::optional<QString> EntriesRefusedText(const QString& folder, const PlayersEntries& entries, bool toBeMade) {
+    using Fault = PlayersEntries::Fault;
+    if (entries.Ok()) return std::nullopt;
+    const QString start = folder + (toBeMade ? " cannot be made to deploy " : " cannot be used to deploy ") + kProduct +
+                          " Remote" + kWhileEntries;
+    if (entries.fault == Fault::NoPlayersGroup)
+        return start + "its group, " + entries.group +
+               (entries.ownGroup       ? ", is your own, so no player could add an entry to it."
+                : entries.groupUnknown ? ", is not known to this computer, so no player was found who could add an "
+                                         "entry to it."
+                                       : ", holds no player, so no player could add an entry to it.") +
+               LF + LF + "To give it to the players' group as the deployment guide does, " + MendWords(entries.mend) +
+               ", or choose another folder.";
+    return start + PlayerWords(entries.player, entries.group) +
+           " may not add files to it, so the players could not submit entries there." + LF + LF + "To let them, " +
+           MendWords(entries.mend) + ", or choose another folder.";
+}
+
+QString NewFolderRefusedText(const QString& folder, const NewFolderGroup& group) {
+    const QString start = folder + " cannot be made to deploy " + kProduct + " Remote" + kWhileEntries;
+    const PlayersEntries& refusal = group.refusal;
+    const QString takes = group.takenOwn ? "your own group, " + group.takenName : "the group " + group.takenName;
+    if (refusal.fault == PlayersEntries::Fault::NoPlayersGroup)
+        return start + "a folder made in " + ParentFolderOf(folder) + " takes " + takes +
+               (refusal.ownGroup       ? ", so no player could add an entry to it."
+                : refusal.groupUnknown ? ", which is not known to this computer, so no player was found who could add "
+                                         "an entry to it."
+                                       : ", which holds no player, so no player could add an entry to it.") +
+               LF + LF + "To make it for the players' group as the deployment guide does, " + MendWords(refusal.mend) +
+               ", or choose another folder.";
+    return start + "the access control list that " + ParentFolderOf(folder) + " hands down would let its group, " +
+           refusal.group + ", only read a folder made there, so the players could not submit entries in it." + LF + LF +
+           "To make it for them, " + MendWords(refusal.mend) + ", or choose another folder.";
 }
 
 }  // namespace kv

@@ -6,6 +6,7 @@
 
 #include "platform/FolderWalk.h"
 #include "platform/PathText.h"
+#include "platform/PlayersReach.h"
 
 namespace kv {
 
@@ -47,5 +48,27 @@ inline constexpr int kLongestPathChars = PATH_MAX - 1;
 // longer than they take there (maxChars): the file (or folder), its length, the limit and what to
 // do. A path is never cut to fit: cut, it would name another file.
 QString PathTooLongMessage(const QString& path, int maxChars = kLongestPathChars, bool folder = false);
+
+}  // namespace kv
+
+namespace kv {
+
+// A change that lets the players in, as a command for a POSIX shell, every path and name in it a
+// shell word ("chgrp kvplayers '/srv/Ann'\''s Office Pool'"). A group that cannot be known is
+// the variable PLAYERS_GROUP, which MendWords asks the reader to set: unset, the shell refuses the
+// command.
+QString ShellCommand(const FolderChange& change);
+
+// The changes as a message gives them, each with who may run it, run by the user unless it names
+// someone: "run a && b, then root can run c".
+QString MendWords(const QList<FolderChange>& changes);
+
+// Deploy via Network's refusals of a folder its players could not use, by the facts the players'
+// checks give (folder: as the organiser gave it): they could not reach it, nor add their entries
+// to it; nothing where they can. A folder still to be made is said as such where it could take no
+// entries.
+std::optional<QString> PlayersUnreachedText(const QString& folder, const PlayersReach& reach);
+std::optional<QString> EntriesRefusedText(const QString& folder, const PlayersEntries& entries, bool toBeMade = false);
+QString NewFolderRefusedText(const QString& folder, const NewFolderGroup& group);
 
 }  // namespace kv

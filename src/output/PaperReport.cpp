@@ -276,7 +276,7 @@ void PaperReport::PrintPaperReport() {
                 ctx_.iface.SetStatusWritten(title, result.destination);
             } else {
                 ctx_.iface.SetStatusText(1, StatusName(title) + " sent to the printer " + result.destination);
-                FollowPrintJob(result.job, title, result.destination);
+                FollowPrintJob(result.job, title, result.destination, result.held);
             }
             // The job waits in a stopped printer's queue: the user learns why nothing comes out.
             if (!result.held.isEmpty()) {
@@ -301,7 +301,8 @@ void PaperReport::PrintPaperReport() {
     }
 }
 
-void PaperReport::FollowPrintJob(const PrintSystem::Job& job, const QString& title, const QString& printer) {
+void PaperReport::FollowPrintJob(const PrintSystem::Job& job, const QString& title, const QString& printer,
+                                 const QString& held) {
     if (job.id <= 0) return;
     // The print system may stop or fail the job long after it took it (a filter or a printer that
     // cannot print it, a job waiting behind others): whenever that is, the user is told, and of
@@ -309,24 +310,30 @@ void PaperReport::FollowPrintJob(const PrintSystem::Job& job, const QString& tit
     Interface& iface = ctx_.iface;
     const QString report = title.isEmpty() ? QStringLiteral("The report") : "The report \"" + title + "\"";
     const QString name = StatusName(title);
-    ctx_.printJobs.Follow(job, printer, [&iface, report, name, sentTo = printer](const PrintSystem::JobEnd& end) {
+    // A printer stopped as the job was sent has been named in a box: its stop is not told again.
+    ctx_.printJobs.Follow(job, printer, held, [&iface, report, name, sentTo = printer](const PrintSystem::JobEnd& end) {
         // The status bar said the report was sent: it says what became of it instead, on the
         // printer the job is on (it may have been moved to another).
         using Outcome = PrintSystem::JobEnd::Outcome;
         const QString& printer = end.printer;
+        // No end, the words of a stop: printed again now, the report would come out twice once the
+        // job goes on. The window goes on; the end is told when it comes.
+        const auto because = [&end] {
+            QString words = end.failure;
+            while (words.endsWith(QLatin1Char('.'))) words.chop(1);
+            return words.isEmpty() ? QString() : " (" + words + ")";
+        };
         switch (end.outcome) {
             case Outcome::Open:
                 return;
-            case Outcome::Stopped: {
-                // No end: printed again now, the report would come out twice once the job is
-                // restarted. The window goes on; the end is told when it comes.
-                QString words = end.failure;
-                while (words.endsWith(QLatin1Char('.'))) words.chop(1);
-                iface.SetStatusText(1, name + " stopped on the printer " + printer +
-                                           (words.isEmpty() ? QString() : " (" + words + ")") +
+            case Outcome::Stopped:
+                iface.SetStatusText(1, name + " stopped on the printer " + printer + because() +
                                            "; it waits there to be restarted or cancelled");
                 return;
-            }
+            case Outcome::Waiting:
+                iface.SetStatusText(1, name + " waits on the printer " + printer + ", which has stopped" + because() +
+                                           "; it prints once the printer is started again");
+                return;
             case Outcome::Printed:
                 iface.SetStatusText(1, name + " printed on the printer " + printer);
                 return;

@@ -161,9 +161,10 @@ public:
 
 private:
     void OfferPdfWithoutPrinter();
-    // Follows the print system's job of a printed report; a stop and how it ended, whenever that
-    // is, are told.
-    void FollowPrintJob(const PrintSystem::Job& job, const QString& title, const QString& printer);
+    // Follows the print system's job of a printed report; a stop, a wait on a printer that stopped
+    // and how it ended, whenever that is, are told. held: why the printer was stopped as the job was
+    // sent ("": it was not), which the user was told then.
+    void FollowPrintJob(const PrintSystem::Job& job, const QString& title, const QString& printer, const QString& held);
     // Whether the page setup's margins leave the report room on the page it is laid out on now
     // (the setup's own orientation, or the report's, or the print dialog's); when they do not it
     // says so, naming the margins and the orientation, and the report is not laid out.

@@ -50,13 +50,14 @@ std::optional<OtherWriters> OthersWrite(const FolderTrust& trust, Accounts& acco
     if (!(st.st_mode & S_IWGRP)) return std::nullopt;
     const auto group = [&](Route route, uint gid) -> std::optional<OtherWriters> {
         const Accounts::Member member = accounts.OtherMember(gid);
-        if (member.name.isEmpty()) return std::nullopt;
+        if (!member.Any()) return std::nullopt;
         return OtherWriters{route,
                             gid,
                             accounts.GroupName(gid),
-                            member.name == QLatin1String("?") ? QString() : member.name,
+                            member.name,
                             member.noAccount,
-                            member.sharesWithUser};
+                            member.sharesWithUser,
+                            member.unknown == Accounts::Member::Unknown::Members};
     };
     std::vector<AccessEntry> list;
     switch (ReadAccessList(path, list)) {

@@ -25,11 +25,14 @@ struct OtherWriters {
     uint id = 0;                     // the user or group
     QString name;                    // its name as the account lists give it (else its number)
     QString member;                  // Group and ListedGroup: an account of another user in the group, "" when
-                                     // the account lists do not know the group
+                                     // no one is named (membersUnlisted says why)
     bool memberIsNoAccount = false;  // member is a name the group lists that no account has
     // member is the owner of the pool's folder, in the group with the user, who cannot tell them
     // from another user who put a folder in its place (FolderTrust::alsoTrustedCertain)
     bool memberSharesWithUser = false;
+    // member "": the machine answers for the group but does not list it, so that who has it as
+    // primary group is not known; else it does not answer for the group at all
+    bool membersUnlisted = false;
 };
 
 // The entries of a POSIX access control list, in the kernel's form of the extended attribute.
@@ -38,6 +41,7 @@ struct AccessEntry {
     quint16 perm;
     quint32 id;
 };
+constexpr quint16 kAclUserObj = 0x01;
 constexpr quint16 kAclUser = 0x02;
 constexpr quint16 kAclGroupObj = 0x04;
 constexpr quint16 kAclGroup = 0x08;

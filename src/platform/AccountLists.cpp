@@ -3,89 +3,172 @@
 #include <grp.h>
 #include <pwd.h>
 
+#include <algorithm>
 #include <cerrno>
-
-#include "platform/SafeFile.h"
 
 namespace kv {
 
 namespace {
 
-// Walks one of the system's databases through its name services from where set*ent left it: next
-// is getpwent_r or getgrent_r, and each entry goes to take; an entry too large for the buffer
-// grows it.
-template <typename Entry, typename Next, typename Take>
-void WalkDatabase(Next next, Take take) {
+constexpr std::size_t kLargestEntry = std::size_t(1) << 24;
+
+// One call of the system's *_r functions (getpwuid_r, getgrgid_r, getgrent_r ...) into a buffer
+// that grows while the entry does not fit; the entry found, converted by take while the buffer
+// holds it, or nothing.
+template <typename Entry, typename Call, typename Take>
+auto Ask(Call call, Take take) -> std::optional<decltype(take(std::declval<const Entry&>()))> {
     std::vector<char> buffer(16384);
     for (;;) {
         Entry entry{};
         Entry* found = nullptr;
-        const int rc = next(&entry, buffer.data(), buffer.size(), &found);
-        if (rc == ERANGE && buffer.size() < (std::size_t(1) << 24)) {
+        const int rc = call(&entry, buffer.data(), buffer.size(), &found);
+        if (rc == ERANGE && buffer.size() < kLargestEntry) {
             buffer.resize(buffer.size() * 2);
             continue;
         }
-        if (rc != 0 || !found) return;
-        take(*found);
+        if (rc != 0 || !found) return std::nullopt;
+        return take(*found);
+    }
+}
+
+AccountEntry AccountOf(const struct passwd& p) {
+    return {QByteArray(p.pw_name), static_cast<uint>(p.pw_uid), static_cast<uint>(p.pw_gid)};
+}
+
+GroupEntry GroupOf(const struct group& g) {
+    GroupEntry entry{QByteArray(g.gr_name), static_cast<uint>(g.gr_gid), {}};
+    for (char** member = g.gr_mem; member && *member; ++member) entry.members << QByteArray(*member);
+    return entry;
+}
+
+std::optional<AccountEntry> SystemUser(uint uid) {
+    return Ask<struct passwd>([uid](auto... a) { return ::getpwuid_r(static_cast<uid_t>(uid), a...); }, AccountOf);
+}
+
+std::optional<AccountEntry> SystemUserNamed(const QByteArray& name) {
+    return Ask<struct passwd>([&name](auto... a) { return ::getpwnam_r(name.constData(), a...); }, AccountOf);
+}
+
+std::optional<GroupEntry> SystemGroup(uint gid) {
+    return Ask<struct group>([gid](auto... a) { return ::getgrgid_r(static_cast<gid_t>(gid), a...); }, GroupOf);
+}
+
+// The groups the system gives the account when it logs in.
+std::vector<uint> SystemGroupsOf(const AccountEntry& account) {
+    std::vector<gid_t> groups(64);
+    for (;;) {
+        int count = static_cast<int>(groups.size());
+        if (::getgrouplist(account.name.constData(), static_cast<gid_t>(account.gid), groups.data(), &count) >= 0) {
+            groups.resize(static_cast<std::size_t>(count));
+            break;
+        }
+        // Too few places: count says how many are needed (grown at least, whatever it says).
+        groups.resize(std::max(static_cast<std::size_t>(count), groups.size() * 2));
+        if (groups.size() > 65536) return {account.gid};
+    }
+    return std::vector<uint>(groups.begin(), groups.end());
+}
+
+// Walks one of the system's databases from where set*ent left it: next is getpwent_r or
+// getgrent_r, and each entry goes to take.
+template <typename Entry, typename Next, typename Take>
+void WalkDatabase(Next next, Take take) {
+    const auto taken = [&take](const Entry& e) {
+        take(e);
+        return true;
+    };
+    while (Ask<Entry>(next, taken)) {
     }
 }
 
 }  // namespace
 
-AccountDatabase AccountDatabase::OfSystem() {
-    AccountDatabase db;
-    ::setpwent();
-    WalkDatabase<struct passwd>(::getpwent_r, [&db](const struct passwd& p) {
-        db.accounts.push_back({QByteArray(p.pw_name), static_cast<uint>(p.pw_uid), static_cast<uint>(p.pw_gid)});
-    });
-    ::endpwent();
-    ::setgrent();
-    WalkDatabase<struct group>(::getgrent_r, [&db](const struct group& g) {
-        GroupEntry entry{QByteArray(g.gr_name), static_cast<uint>(g.gr_gid), {}};
-        for (char** member = g.gr_mem; member && *member; ++member) entry.members << QByteArray(*member);
-        db.groups.push_back(std::move(entry));
-    });
-    ::endgrent();
-    return db;
+std::optional<AccountEntry> Accounts::User(uint uid) {
+    if (!trust_.accounts) return SystemUser(uid);
+    for (const AccountEntry& a : trust_.accounts->accounts)
+        if (a.uid == uid) return a;
+    return std::nullopt;
 }
 
-const AccountDatabase& Accounts::Get() {
-    if (trust_.accounts) return *trust_.accounts;
-    if (!system_) system_ = std::make_unique<AccountDatabase>(AccountDatabase::OfSystem());
-    return *system_;
+std::optional<AccountEntry> Accounts::UserNamed(const QByteArray& name) {
+    if (!trust_.accounts) return SystemUserNamed(name);
+    for (const AccountEntry& a : trust_.accounts->accounts)
+        if (a.name == name) return a;
+    return std::nullopt;
+}
+
+std::optional<GroupEntry> Accounts::Group(uint gid) {
+    if (const auto known = groups_.find(gid); known != groups_.end()) return known->second;
+    std::optional<GroupEntry>& group = groups_[gid];
+    if (!trust_.accounts) {
+        group = SystemGroup(gid);
+    } else {
+        const auto& all = trust_.accounts->groups;
+        const auto g = std::find_if(all.begin(), all.end(), [gid](const GroupEntry& e) { return e.gid == gid; });
+        if (g != all.end()) group = *g;
+    }
+    return group;
+}
+
+std::vector<uint> Accounts::GroupsOf(const AccountEntry& account) {
+    if (!trust_.accounts) return SystemGroupsOf(account);
+    std::vector<uint> groups{account.gid};
+    for (const GroupEntry& g : trust_.accounts->groups)
+        if (g.gid != account.gid && g.members.contains(account.name)) groups.push_back(g.gid);
+    return groups;
+}
+
+const std::vector<AccountEntry>& Accounts::ListedAccounts() {
+    if (listedAccounts_) return *listedAccounts_;
+    listedAccounts_.emplace();
+    if (trust_.accounts) {
+        *listedAccounts_ = trust_.accounts->accounts;
+        return *listedAccounts_;
+    }
+    ::setpwent();
+    WalkDatabase<struct passwd>(::getpwent_r,
+                                [this](const struct passwd& p) { listedAccounts_->push_back(AccountOf(p)); });
+    ::endpwent();
+    return *listedAccounts_;
+}
+
+bool Accounts::Listed(uint gid) {
+    if (!listedGroups_) {
+        listedGroups_.emplace();
+        if (trust_.accounts) {
+            for (const GroupEntry& g : trust_.accounts->groups) listedGroups_->push_back(g.gid);
+        } else {
+            ::setgrent();
+            WalkDatabase<struct group>(::getgrent_r,
+                                       [this](const struct group& g) { listedGroups_->push_back(g.gr_gid); });
+            ::endgrent();
+        }
+    }
+    return std::find(listedGroups_->begin(), listedGroups_->end(), gid) != listedGroups_->end();
 }
 
 Accounts::Member Accounts::OtherMember(uint gid) {
-    const AccountDatabase& db = Get();
-    bool known = false;
+    const std::optional<GroupEntry> group = Group(gid);
+    if (!group) return {{}, false, false, Member::Unknown::Group};
     bool holdsUser = false;
     bool holdsAlso = false;
     const auto in = [&](uint uid) {
         holdsUser = holdsUser || uid == trust_.user;
         holdsAlso = holdsAlso || (trust_.alsoTrusted && uid == *trust_.alsoTrusted);
     };
-    for (const GroupEntry& g : db.groups) {
-        if (g.gid != gid) continue;
-        known = true;
-        for (const QByteArray& member : g.members) {
-            bool account = false;
-            bool trusted = true;
-            for (const AccountEntry& a : db.accounts)
-                if (a.name == member) {
-                    account = true;
-                    trusted = trusted && trust_.Trusts(a.uid);
-                    in(a.uid);
-                }
-            if (!account || !trusted) return {QString::fromLocal8Bit(member), !account};
-        }
+    for (const QByteArray& member : group->members) {
+        const std::optional<AccountEntry> account = UserNamed(member);
+        if (!account || !trust_.Trusts(account->uid)) return {QString::fromLocal8Bit(member), !account};
+        in(account->uid);
     }
-    for (const AccountEntry& a : db.accounts) {
+    for (const AccountEntry& a : ListedAccounts()) {
         if (a.gid != gid) continue;
-        known = true;
         if (!trust_.Trusts(a.uid)) return {QString::fromLocal8Bit(a.name)};
         in(a.uid);
     }
-    if (!known) return {QStringLiteral("?")};
+    // A group the machine does not list may be the primary group of accounts it does not list
+    // either.
+    if (!Listed(gid)) return {{}, false, false, Member::Unknown::Members};
     // Where the one trusted besides is only whoever owns the folder at the end now, a group of
     // the user's and theirs is one the user cannot tell from a group of the user's and another
     // user's who has put a folder of their own in that place.
@@ -95,44 +178,41 @@ Accounts::Member Accounts::OtherMember(uint gid) {
     return {};
 }
 
-std::vector<Accounts::Account> Accounts::OthersIn(uint gid) {
-    const AccountDatabase& db = Get();
-    std::vector<const AccountEntry*> in;
+Accounts::GroupMembers Accounts::MembersOf(uint gid) {
+    if (const auto known = members_.find(gid); known != members_.end()) return known->second;
+    GroupMembers& members = members_[gid];
+    const std::optional<GroupEntry> group = Group(gid);
+    members.known = group.has_value();
+    members.name = group ? QString::fromLocal8Bit(group->name) : QString::number(gid);
+    if (!group) return members;
+    members.complete = Listed(gid);
+    std::vector<AccountEntry> in;
     const auto add = [&](const AccountEntry& a) {
         if (a.uid == 0 || a.uid == trust_.user) return;
-        for (const AccountEntry* known : in)
-            if (known->uid == a.uid) return;
-        in.push_back(&a);
+        for (const AccountEntry& known : in)
+            if (known.uid == a.uid) return;
+        in.push_back(a);
     };
-    for (const GroupEntry& g : db.groups)
-        if (g.gid == gid)
-            for (const QByteArray& member : g.members)
-                for (const AccountEntry& a : db.accounts)
-                    if (a.name == member) add(a);
-    for (const AccountEntry& a : db.accounts)
-        if (a.gid == gid) add(a);
-    std::vector<Account> accounts;
-    for (const AccountEntry* a : in) {
-        Account account{QString::fromLocal8Bit(a->name), a->uid, {a->gid}};
-        for (const GroupEntry& g : db.groups)
-            if (g.members.contains(a->name)) account.groups.push_back(g.gid);
-        accounts.push_back(std::move(account));
+    for (const QByteArray& member : group->members) {
+        if (const std::optional<AccountEntry> account = UserNamed(member))
+            add(*account);
+        else
+            members.complete = false;
     }
-    return accounts;
+    for (const AccountEntry& a : ListedAccounts())
+        if (a.gid == gid) add(a);
+    for (const AccountEntry& a : in) members.others.push_back({QString::fromLocal8Bit(a.name), a.uid, GroupsOf(a)});
+    return members;
 }
 
 QString Accounts::GroupName(uint gid) {
-    for (const GroupEntry& g : Get().groups)
-        if (g.gid == gid) return QString::fromLocal8Bit(g.name);
-    return QString::number(gid);
+    const std::optional<GroupEntry> group = Group(gid);
+    return group ? QString::fromLocal8Bit(group->name) : QString::number(gid);
 }
 
 QString Accounts::UserName(uint uid) {
-    // The machine's answer for one user needs no walk through all of them.
-    if (!trust_.accounts) return UserNameOf(uid);
-    for (const AccountEntry& a : trust_.accounts->accounts)
-        if (a.uid == uid) return QString::fromLocal8Bit(a.name);
-    return "user " + QString::number(uid);
+    const std::optional<AccountEntry> account = User(uid);
+    return account ? QString::fromLocal8Bit(account->name) : "user " + QString::number(uid);
 }
 
 }  // namespace kv

@@ -3,15 +3,16 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
-#include <memory>
+#include <map>
+#include <optional>
 #include <vector>
 
 #include "platform/FolderTrust.h"
 
 namespace kv {
 
-// One account of the password database and one group of the group database, as the system's
-// name services list them (getent passwd, getent group).
+// One account and one group as the system's name services give them (getent passwd, getent
+// group).
 struct AccountEntry {
     QByteArray name;
     uint uid = 0;
@@ -22,49 +23,80 @@ struct GroupEntry {
     uint gid = 0;
     QList<QByteArray> members;  // the names the group lists
 };
-// Every account and group a trust decision may have to weigh.
+// Accounts and groups a test gives in the machine's place, each answered for by its name or id and
+// listed by a walk through the whole databases, as /etc/passwd and /etc/group are.
 struct AccountDatabase {
     std::vector<AccountEntry> accounts;
     std::vector<GroupEntry> groups;
-    // The machine's, walked through its name services (setpwent/getpwent, setgrent/getgrent).
-    static AccountDatabase OfSystem();
 };
 
-// The accounts a folder walk weighs for a trust: the test's, or the machine's, read once when a
-// group first matters.
+// What the machine (or the test's database) says of accounts and groups, as a folder walk weighs
+// them for a trust and the deployment check for the players. Each question is asked for one name
+// or id (getpwuid_r, getpwnam_r, getgrgid_r, getgrouplist), which every name service answers;
+// only who has a group as primary group comes from a walk through the whole databases, which a
+// directory service may leave empty, read once when first needed.
 class Accounts {
 public:
     explicit Accounts(const FolderTrust& trust) : trust_(trust) {}
-    const AccountDatabase& Get();
 
-    // A member of the group who is not trusted, as a member its entries list or through its
-    // primary group: its name (with noAccount for a listed name no account has, whom an account
-    // made later under that name would be); "" when there is none. A group the account lists do
-    // not know at all gives "?": nothing tells who may hold it.
+    // The account or group of that id or name; nothing where the machine knows none.
+    std::optional<AccountEntry> User(uint uid);
+    std::optional<AccountEntry> UserNamed(const QByteArray& name);
+    std::optional<GroupEntry> Group(uint gid);
+
+    // A member of the group who is not trusted, as a member the group lists or through its primary
+    // group: its name (with noAccount for a listed name no account has, whom an account made later
+    // under that name would be). Where no one is named, the group may still hold someone unknown:
+    // the machine does not answer for it (Unknown::Group), or does not list it, so that who has it
+    // as primary group cannot be known (Unknown::Members). A group holds no one else only where the
+    // machine shows so.
     struct Member {
+        enum class Unknown { None, Group, Members };
         QString name;
         bool noAccount = false;
         bool sharesWithUser = false;  // the one trusted besides, in a group with the user
+        Unknown unknown = Unknown::None;
+        bool Any() const { return !name.isEmpty() || unknown != Unknown::None; }
     };
     Member OtherMember(uint gid);
 
-    // An account and every group it is in, as a member listed or through its primary group.
+    // An account and every group it is in, as the system gives them when it logs in.
     struct Account {
         QString name;
         uint uid = 0;
         std::vector<uint> groups;
     };
-    // The accounts in a group, but the superuser and the user: its members as listed, then those
-    // whose primary group it is.
-    std::vector<Account> OthersIn(uint gid);
+    // Who is in a group as far as the machine shows: the accounts but the superuser and the user,
+    // its members as listed, then those whose primary group it is where the machine lists them.
+    struct GroupMembers {
+        bool known = false;  // the machine answers for the group
+        QString name;        // its name as the machine gives it, else its number
+        std::vector<Account> others;
+        // The machine shows everyone in it: it lists the group (so that those whose primary group it
+        // is are listed too) and every name the group lists is an account.
+        bool complete = false;
+        // The machine shows it holds no one but the superuser and the user.
+        bool HoldsNoOther() const { return known && complete && others.empty(); }
+    };
+    GroupMembers MembersOf(uint gid);
 
-    // Names as the account lists give them, else the number.
+    // Names as the machine gives them for the id, else the number.
     QString GroupName(uint gid);
     QString UserName(uint uid);
 
 private:
+    // The groups of an account: its primary group and every group that lists it.
+    std::vector<uint> GroupsOf(const AccountEntry& account);
+    // What a walk through the whole databases gives.
+    const std::vector<AccountEntry>& ListedAccounts();
+    bool Listed(uint gid);
+
     const FolderTrust& trust_;
-    std::unique_ptr<AccountDatabase> system_;
+    // Each answer is asked for once: a walk judges the same groups again and again.
+    std::map<uint, std::optional<GroupEntry>> groups_;
+    std::map<uint, GroupMembers> members_;
+    std::optional<std::vector<AccountEntry>> listedAccounts_;
+    std::optional<std::vector<uint>> listedGroups_;
 };
 
 }  // namespace kv

@@ -16,9 +16,11 @@ struct AccountDatabase;
 // names there, but not take the place of the next folder down); every symbolic link on the way
 // counts only when a trusted user made it. A group lets other users write only when an account
 // belongs to it, as a member its entry lists or through its primary group, of anyone but the
-// trusted users, or when it lists a name no account has, or when the account lists do not know
-// it; its name does not matter. An access control list is read entry by entry: a user or group it
-// names that may write counts the same way.
+// trusted users, or when it lists a name no account has, or when the machine does not show who
+// is in it: it does not answer for the group, or does not list it among its groups (a directory
+// service that does not enumerate), so that who has it as primary group is not known. Its name
+// does not matter. An access control list is read entry by entry: a user or group it names that
+// may write counts the same way.
 enum class FolderRule {
     AsAbove,       // as a folder above it: the place a new folder is about to be made in
     Private,       // a trusted user's, and no other user may write it
@@ -34,7 +36,7 @@ struct FolderTrust {
     // file, or the pool's organiser, whose files the user takes already), or none.
     std::optional<uint> alsoTrusted;
     FolderRule rule = FolderRule::PoolFolder;
-    // The accounts that decide who is in a group: the machine's (read when a folder's group may
+    // The accounts that decide who is in a group: the machine's (asked when a folder's group may
     // write) unless a test gives its own.
     std::shared_ptr<const AccountDatabase> accounts;
     // False where alsoTrusted is only whoever owns the folder at the end of the path now: a group

@@ -17,11 +17,13 @@ namespace kv {
 namespace {
 
 // The players of a pool's folder whose group is gid: the accounts in that group but the user
-// running the program (the organiser) and the superuser, unless the group is the organiser's own
-// (their primary group) or holds no other account: then every other user.
+// running the program (the organiser) and the superuser, and, where the machine does not show all
+// of them, a member of that group as such; unless the group is the organiser's own (their primary
+// group), one the machine does not answer for, or one it shows to hold no other account: then
+// every other user.
 struct Players {
     uint gid = 0;
-    QString group;                           // its name
+    QString group;                           // its name as the machine gives it, else its number
     bool ownGroup = false;                   // the organiser's primary group
     std::vector<Accounts::Account> members;  // empty: every other user
     bool Everyone() const { return members.empty(); }
@@ -31,23 +33,32 @@ constexpr quint16 kPass = kAclSearch;
 constexpr quint16 kLookInto = kAclRead | kAclSearch;
 constexpr quint16 kAddFiles = kAclWrite | kAclSearch;
 
-// The organiser's primary group: the account lists' entry, else the group the program runs with.
+// The organiser's primary group: the machine's entry for the account, else the group the program
+// runs with.
 uint OrganisersGroup(const FolderTrust& trust, Accounts& accounts) {
-    for (const AccountEntry& a : accounts.Get().accounts)
-        if (a.uid == trust.user) return a.gid;
+    if (const std::optional<AccountEntry> organiser = accounts.User(trust.user)) return organiser->gid;
     return static_cast<uint>(::getegid());
 }
 
-// A group of players: one that holds another account than the organiser's and the superuser's,
-// and is not the organiser's own.
+// A group of players: one the machine answers for, not the organiser's own, and not shown to hold
+// no account but the organiser's and the superuser's. Where the machine does not list who is in it
+// (a directory service that does not enumerate), it is taken for what the folders it is given to
+// say it is, not refused for what cannot be known.
 bool IsPlayersGroup(uint gid, const FolderTrust& trust, Accounts& accounts) {
-    return gid != OrganisersGroup(trust, accounts) && !accounts.OthersIn(gid).empty();
+    if (gid == OrganisersGroup(trust, accounts)) return false;
+    const Accounts::GroupMembers members = accounts.MembersOf(gid);
+    return members.known && !members.HoldsNoOther();
 }
 
 // Every other user, as an account in no group.
 const Accounts::Account& EveryoneElse() {
     static const Accounts::Account everyone{QString(), static_cast<uint>(-1), {}};
     return everyone;
+}
+
+// A member of the group whom the machine does not show: an account in that group alone.
+Accounts::Account AMemberOf(uint gid) {
+    return {QString(), static_cast<uint>(-1), {gid}};
 }
 
 std::vector<AccessEntry> AccessListOf(const QByteArray& path) {
@@ -71,24 +82,42 @@ bool MayGiveGroup(uint gid, const FolderTrust& trust) {
 Players PlayersOf(uint gid, const FolderTrust& trust, Accounts& accounts) {
     Players players;
     players.gid = gid;
-    players.group = accounts.GroupName(gid);
+    const Accounts::GroupMembers members = accounts.MembersOf(gid);
+    players.group = members.name;
     players.ownGroup = gid == OrganisersGroup(trust, accounts);
-    if (!players.ownGroup) players.members = accounts.OthersIn(gid);
+    if (players.ownGroup || !members.known || members.HoldsNoOther()) return players;
+    players.members = members.others;
+    if (!members.complete) players.members.push_back(AMemberOf(gid));
     return players;
 }
 
-// Who may change a folder's rights: the user, root, or its owner and root.
-QString OwnerMender(uint owner, const FolderTrust& trust, Accounts& accounts) {
-    if (owner == trust.user) return {};
-    if (owner == 0) return QStringLiteral("root");
-    return "its owner, " + accounts.UserName(owner) + ", or root";
+// The players of a pool's folder: those of its group, unless that is no group of players: then
+// those of the first group of players its access control list lets add files (write and pass,
+// the mask included), else every other user.
+Players PlayersOfFolder(const struct stat& st, const std::vector<AccessEntry>& list, const FolderTrust& trust,
+                        Accounts& accounts) {
+    const Players players = PlayersOf(st.st_gid, trust, accounts);
+    if (!players.Everyone()) return players;
+    quint16 mask = 07;
+    for (const AccessEntry& e : list)
+        if (e.tag == kAclMask) mask = e.perm;
+    for (const AccessEntry& e : list)
+        if (e.tag == kAclGroup && (e.perm & mask & kAddFiles) == kAddFiles && IsPlayersGroup(e.id, trust, accounts))
+            return PlayersOf(e.id, trust, accounts);
+    return players;
 }
 
-// Who may give a folder of the user's the group (and keep its set-group-ID bit when its mode is
-// set): the user as a member or the superuser, else root or a member.
-QString GroupMender(std::optional<uint> gid, const QString& name, const FolderTrust& trust) {
-    if (trust.user == 0 || (gid && MayGiveGroup(*gid, trust))) return {};
-    return "root or a member of " + name;
+// Who may change a folder's rights or access control list: its owner or root.
+Mender OwnerMender(uint owner, const FolderTrust& trust, Accounts& accounts) {
+    return {trust.user, owner, owner == trust.user ? QString() : accounts.UserName(owner), Mender::Owner::May};
+}
+
+// Who may give a folder of the user's the group, and keep its set-group-ID bit when its mode or list
+// is set: the user as a member or the superuser, else root alone; where no group can be known, the
+// user where a member of the group meant.
+Mender GroupMender(std::optional<uint> gid, const FolderTrust& trust) {
+    if (!gid) return {trust.user, trust.user, {}, trust.user == 0 ? Mender::Owner::May : Mender::Owner::MayIfInGroup};
+    return {trust.user, trust.user, {}, MayGiveGroup(*gid, trust) ? Mender::Owner::May : Mender::Owner::MayNot};
 }
 
 // The group of players of the nearest folder from folder up that has one: its own group, or a
@@ -105,102 +134,166 @@ std::optional<uint> PlayersGroupAbove(const QByteArray& folder, const FolderTrus
     }
 }
 
-const QString kUnknownGroup = QStringLiteral("<players' group>");
-
-// The commands that give a folder of the user's to the players' group with the guide's mode.
-Mend GroupMend(const QString& folder, std::optional<uint> group, const FolderTrust& trust, Accounts& accounts,
-               bool accessList) {
-    const QString name = group ? accounts.GroupName(*group) : kUnknownGroup;
-    QString command = "chgrp " + name + " " + folder + " && chmod 3775 " + folder;
-    // A list's group entry would keep what chmod gives the group from the group.
-    if (accessList) command = "setfacl -b " + folder + " && " + command;
-    return {command, GroupMender(group, group ? name : QStringLiteral("the players' group"), trust)};
+// A group of players that a folder lets through (want), by its own group's right or an entry of
+// its access control list; none where no such group may.
+std::optional<uint> GroupLetThrough(const struct stat& st, const std::vector<AccessEntry>& list, quint16 want,
+                                    const FolderTrust& trust, Accounts& accounts) {
+    std::vector<uint> groups{static_cast<uint>(st.st_gid)};
+    for (const AccessEntry& e : list)
+        if (e.tag == kAclGroup) groups.push_back(e.id);
+    for (const uint gid : groups) {
+        const Accounts::Account member{QString(), static_cast<uint>(-1), {gid}};
+        if (Permits(st, list, member, want) && IsPlayersGroup(gid, trust, accounts)) return gid;
+    }
+    return std::nullopt;
 }
 
-QString PlayerWords(const Accounts::Account& player, const QString& group) {
-    return player.name + ", of the players' group " + group + ",";
+FolderChange Change(FolderChange::Kind kind, const QByteArray& folder, const Mender& who, quint16 bits = 0,
+                    std::optional<QString> group = std::nullopt) {
+    return {kind, folder, bits, std::move(group), who};
+}
+
+// The changes that give a folder of the user's to the players' group (group, none where it cannot
+// be known) with the guide's mode.
+QList<FolderChange> GroupMend(const QByteArray& folder, std::optional<uint> group, const FolderTrust& trust,
+                              Accounts& accounts, bool accessList) {
+    using Kind = FolderChange::Kind;
+    const Mender who = GroupMender(group, trust);
+    QList<FolderChange> mend;
+    // A list's group entry would keep what chmod gives the group from the group.
+    if (accessList) mend.append(Change(Kind::DropAccessList, folder, who));
+    mend.append(Change(Kind::GiveGroup, folder, who, 0,
+                       group ? std::optional<QString>(accounts.GroupName(*group)) : std::nullopt));
+    mend.append(Change(Kind::GuidesMode, folder, who));
+    return mend;
+}
+
+// Making a folder still to be made: the user's.
+FolderChange Make(const QByteArray& folder, const FolderTrust& trust) {
+    return Change(FolderChange::Kind::Make, folder, {trust.user, trust.user, {}, Mender::Owner::May});
+}
+
+// A folder's access control list as its mode alone gives it: none.
+std::vector<AccessEntry> Extended(std::vector<AccessEntry> list) {
+    const bool extended = std::any_of(list.begin(), list.end(), [](const AccessEntry& e) {
+        return e.tag == kAclUser || e.tag == kAclGroup || e.tag == kAclMask;
+    });
+    if (!extended) list.clear();
+    return list;
 }
 
 }  // namespace
 
 PlayersReach CheckPlayersReach(const QString& folder, const FolderTrust& trust, std::optional<uint> poolGroup,
-                               bool parentOfNew) {
+                               const FolderState* asMade) {
+    using Kind = FolderChange::Kind;
     PlayersReach reach;
+    const QByteArray given = QFile::encodeName(folder);
     struct stat end {};
-    if (::stat(QFile::encodeName(folder).constData(), &end) != 0) return reach;
+    if (asMade)
+        end = asMade->st;
+    else if (::stat(given.constData(), &end) != 0)
+        return reach;
     Accounts accounts(trust);
-    const Players players = PlayersOf(poolGroup.value_or(end.st_gid), trust, accounts);
+    const Players players = poolGroup
+                                ? PlayersOf(*poolGroup, trust, accounts)
+                                : PlayersOfFolder(end, asMade ? asMade->list : AccessListOf(given), trust, accounts);
+    reach.everyone = players.Everyone();
+    reach.group = players.group;
     const std::vector<Accounts::Account> everyone{EveryoneElse()};
-    WalkPath(folder, trust, accounts, [&](const QByteArray& path, const struct stat& st, bool atEnd) {
-        const bool lookInto = atEnd && !parentOfNew;
-        const quint16 want = lookInto ? kLookInto : kPass;
-        const std::vector<AccessEntry> list = AccessListOf(path);
+    // Whether the players may go into one folder (the pool's own: look into it); where they may not,
+    // what lets them.
+    const auto judge = [&](const QByteArray& path, const struct stat& st, const std::vector<AccessEntry>& list,
+                           bool pools) {
+        const quint16 want = pools ? kLookInto : kPass;
+        const bool toBeMade = pools && asMade;
         for (const Accounts::Account& player : players.Everyone() ? everyone : players.members) {
             if (Permits(st, list, player, want)) continue;
-            reach.closed = ShownName(path);
-            reach.who = players.Everyone() ? QStringLiteral("other users") : PlayerWords(player, players.group);
-            const QString bits = lookInto ? QStringLiteral("rx ") : QStringLiteral("x ");
-            const QString owner = OwnerMender(st.st_uid, trust, accounts);
+            reach.closed = path;
+            if (!players.Everyone()) reach.player = player.name;
+            const Mender owner = OwnerMender(st.st_uid, trust, accounts);
+            if (toBeMade) reach.mend.append(Make(path, trust));
             if (!players.Everyone()) {
                 // Through the players' group: its right where the folder is of that group, else an
                 // entry of its own in the folder's list, which lets no one else through.
                 if (st.st_gid == players.gid && list.empty())
-                    reach.mend = {"chmod g+" + bits + reach.closed, owner};
+                    reach.mend.append(Change(Kind::GroupRight, path, owner, want));
                 else
-                    reach.mend = {"setfacl -m g:" + players.group + ":" + bits.trimmed() + " " + reach.closed, owner};
+                    reach.mend.append(Change(Kind::ListGroup, path, owner, want, players.group));
                 // A folder of the organiser's own group (a home) is kept closed by no group.
                 if (st.st_gid != players.gid && st.st_gid == OrganisersGroup(trust, accounts))
-                    reach.alsoMend = "chmod o+" + bits + reach.closed;
-            } else if (!parentOfNew && IsPlayersGroup(st.st_gid, trust, accounts) &&
-                       ((st.st_mode >> 3) & want) == want) {
-                // A folder that lets a group of players through, and no one else: the pool's folder
-                // is for that group.
-                const QString group = accounts.GroupName(st.st_gid);
-                reach.mend = {"chgrp " + group + " " + ShownName(QFile::encodeName(folder)),
-                              GroupMender(st.st_gid, group, trust)};
+                    reach.alsoMend = Change(Kind::OthersRight, path, owner, want);
+            } else if (const std::optional<uint> through =
+                           pools ? std::nullopt : GroupLetThrough(st, list, want, trust, accounts)) {
+                // A folder that lets a group of players through, and no one else, keeps the way
+                // closed to every other user: the pool's folder is for that group (made first where
+                // it is still to be made).
+                if (asMade) reach.mend.append(Make(given, trust));
+                reach.mend.append(
+                    Change(Kind::GiveGroup, given, GroupMender(*through, trust), 0, accounts.GroupName(*through)));
             } else {
-                reach.mend = {"chmod o+" + bits + reach.closed, owner};
+                reach.mend.append(Change(Kind::OthersRight, path, owner, want));
             }
-            return UnreachableCheck(path, EACCES, st.st_uid);
+            return false;
         }
-        return PathCheck{};
-    });
+        return true;
+    };
+    WalkPath(asMade ? ParentFolderOf(folder) : folder, trust, accounts,
+             [&](const QByteArray& path, const struct stat& st, bool atEnd) {
+                 if (judge(path, st, AccessListOf(path), atEnd && !asMade)) return PathCheck{};
+                 return UnreachableCheck(path, EACCES, st.st_uid);
+             });
+    if (reach.Ok() && asMade) judge(given, asMade->st, asMade->list, true);
     return reach;
 }
 
-PlayersEntries CheckPlayersEntries(const QString& folder, const FolderTrust& trust) {
+PlayersEntries CheckPlayersEntries(const QString& folder, const FolderTrust& trust, const FolderState* asMade) {
     PlayersEntries entries;
     const QByteArray path = QFile::encodeName(folder);
     struct stat st {};
-    if (::stat(path.constData(), &st) != 0) return entries;
+    std::vector<AccessEntry> list;
+    if (asMade) {
+        st = asMade->st;
+        list = asMade->list;
+    } else {
+        if (::stat(path.constData(), &st) != 0) return entries;
+        list = AccessListOf(path);
+    }
     Accounts accounts(trust);
-    const Players players = PlayersOf(st.st_gid, trust, accounts);
-    const std::vector<AccessEntry> list = AccessListOf(path);
-    entries.group = players.group;
-    entries.ownGroup = players.ownGroup;
-    const QString shown = ShownName(path);
+    const Players players = PlayersOfFolder(st, list, trust, accounts);
+    entries.group = accounts.GroupName(st.st_gid);
+    entries.ownGroup = st.st_gid == OrganisersGroup(trust, accounts);
+    entries.groupUnknown = !accounts.Group(st.st_gid);
+    if (asMade) entries.mend.append(Make(path, trust));
     if (players.Everyone()) {
-        if (Permits(st, list, EveryoneElse(), kAddFiles)) return entries;
+        if (Permits(st, list, EveryoneElse(), kAddFiles)) {
+            entries.mend.clear();
+            return entries;
+        }
         entries.fault = PlayersEntries::Fault::NoPlayersGroup;
-        entries.mend = {
-            GroupMend(shown, PlayersGroupAbove(ParentFolderOf(path), trust, accounts), trust, accounts, !list.empty())};
+        // The group of players the folder's own list or a folder above names, where there is one.
+        const QByteArray from = asMade ? ParentFolderOf(path) : path;
+        entries.mend.append(GroupMend(path, PlayersGroupAbove(from, trust, accounts), trust, accounts, !list.empty()));
         return entries;
     }
     for (const Accounts::Account& player : players.members) {
         if (Permits(st, list, player, kAddFiles)) continue;
         entries.fault = PlayersEntries::Fault::MayNotAdd;
-        entries.who = PlayerWords(player, players.group);
-        const QString command = (list.empty() ? QString() : "setfacl -b " + shown + " && ") + "chmod 3775 " + shown;
-        entries.mend = {{command, GroupMender(st.st_gid, players.group, trust)}};
+        entries.player = player.name;
+        const Mender who = GroupMender(st.st_gid, trust);
+        if (!list.empty()) entries.mend.append(Change(FolderChange::Kind::DropAccessList, path, who));
+        entries.mend.append(Change(FolderChange::Kind::GuidesMode, path, who));
         return entries;
     }
+    entries.mend.clear();
     return entries;
 }
 
 NewFolderGroup GroupOfNewFolder(const QString& folder, const FolderTrust& trust) {
+    using Kind = FolderChange::Kind;
     NewFolderGroup result;
-    const QByteArray parent = ParentFolderOf(QFile::encodeName(folder));
-    const QString shown = ShownName(QFile::encodeName(folder));
+    const QByteArray path = QFile::encodeName(folder);
+    const QByteArray parent = ParentFolderOf(path);
     struct stat st {};
     if (::stat(parent.constData(), &st) != 0) return result;
     Accounts accounts(trust);
@@ -212,7 +305,8 @@ NewFolderGroup GroupOfNewFolder(const QString& folder, const FolderTrust& trust)
                      : trust.user == static_cast<uint>(::geteuid()) ? static_cast<uint>(::getegid())
                                                                     : own;
     result.taken = gid;
-    result.takes = gid == own ? "your own group, " + accounts.GroupName(gid) : "the group " + accounts.GroupName(gid);
+    result.takenName = accounts.GroupName(gid);
+    result.takenOwn = gid == own;
     result.organiserInGroup = MayGiveGroup(gid, trust);
     if (IsPlayersGroup(gid, trust, accounts)) {
         // A list the parent hands down sets the new folder's group rights; only a member of the
@@ -227,10 +321,10 @@ NewFolderGroup GroupOfNewFolder(const QString& folder, const FolderTrust& trust)
             return result;
         }
         result.refusal.fault = PlayersEntries::Fault::MayNotAdd;
-        result.refusal.group = accounts.GroupName(gid);
-        result.refusal.mend = {
-            {"mkdir " + shown, {}},
-            {"setfacl -m g::rwx " + shown + " && chmod 3775 " + shown, GroupMender(gid, result.refusal.group, trust)}};
+        result.refusal.group = result.takenName;
+        const Mender who = GroupMender(gid, trust);
+        result.refusal.mend = {Make(path, trust), Change(Kind::ListOwningGroup, path, who, kAddFiles | kAclRead),
+                               Change(Kind::GuidesMode, path, who)};
         return result;
     }
     const std::optional<uint> above = PlayersGroupAbove(parent, trust, accounts);
@@ -241,10 +335,40 @@ NewFolderGroup GroupOfNewFolder(const QString& folder, const FolderTrust& trust)
         return result;
     }
     result.refusal.fault = PlayersEntries::Fault::NoPlayersGroup;
-    result.refusal.group = accounts.GroupName(gid);
-    result.refusal.ownGroup = gid == own;
-    result.refusal.mend = {{"mkdir " + shown, {}}, GroupMend(shown, above, trust, accounts, false)};
+    result.refusal.group = result.takenName;
+    result.refusal.ownGroup = result.takenOwn;
+    result.refusal.groupUnknown = !accounts.Group(gid);
+    result.refusal.mend = {Make(path, trust)};
+    result.refusal.mend.append(GroupMend(path, above, trust, accounts, false));
     return result;
+}
+
+std::optional<FolderState> NewFolderAsMade(const QString& folder, const NewFolderGroup& plan, mode_t made,
+                                           const FolderTrust& trust) {
+    const QByteArray parent = ParentFolderOf(QFile::encodeName(folder));
+    struct stat above {};
+    if (::stat(parent.constData(), &above) != 0) return std::nullopt;
+    FolderState state;
+    state.st = above;
+    state.st.st_uid = trust.user;
+    state.st.st_gid = plan.gid.value_or(plan.taken);
+    state.st.st_mode = S_IFDIR | (made & 07777);
+    state.st.st_nlink = 2;
+    // A list handed down becomes the folder's own, its owner's, group's (or mask's) and others'
+    // entries bounded by the mode it is made with; the organiser in the group then opens the
+    // group's entries as the mode gives them.
+    std::vector<AccessEntry> handed;
+    if (ReadAccessList(parent, handed, true) != ListRead::Read) return state;
+    const bool masked =
+        std::any_of(handed.begin(), handed.end(), [](const AccessEntry& e) { return e.tag == kAclMask; });
+    for (AccessEntry& e : handed) {
+        if (e.tag == kAclUserObj) e.perm &= (made >> 6) & 07;
+        if (e.tag == kAclOther) e.perm &= made & 07;
+        if (e.tag == kAclMask || (e.tag == kAclGroupObj && !masked)) e.perm &= (made >> 3) & 07;
+        if (plan.organiserInGroup && (e.tag == kAclGroupObj || e.tag == kAclMask)) e.perm = (made >> 3) & 07;
+    }
+    state.list = Extended(handed);
+    return state;
 }
 
 }  // namespace kv

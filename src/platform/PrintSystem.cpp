@@ -73,7 +73,7 @@ struct PrinterState {
     QString message;
 };
 
-PrinterState AskPrinter(const QString& printer) {
+PrinterState AskPrinter(http_t* http, const QString& printer) {
     const QByteArray name = QueueName(printer);
     char uri[HTTP_MAX_URI];
     httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, "/printers/%s",
@@ -82,7 +82,7 @@ PrinterState AskPrinter(const QString& printer) {
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
     static const char* const kWanted[] = {"printer-state", "printer-state-message", "printer-is-accepting-jobs"};
     ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 3, nullptr, kWanted);
-    ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+    ipp_t* response = cupsDoRequest(http, request, "/");
     PrinterState answer;
     if (!response) return answer;
     if (ippGetStatusCode(response) <= IPP_STATUS_OK_EVENTS_COMPLETE) {
@@ -96,6 +96,11 @@ PrinterState AskPrinter(const QString& printer) {
     }
     ippDelete(response);
     return answer;
+}
+
+// Why a stopped printer is stopped: the reason it keeps, else that it is stopped.
+QString StoppedWhy(const PrinterState& printer) {
+    return printer.message.isEmpty() ? QStringLiteral("The printer is stopped.") : printer.message;
 }
 
 // Where the print system is asked about itself and its jobs, rather than about one printer.
@@ -133,13 +138,14 @@ struct Subscription {
 // Asks the print system to keep its word of every job's end and of every queue removed, for the
 // caller to fetch (ippget). The subscription is the print system's own rather than the job's or
 // its printer's: it ends those with the job or the printer, and the events they kept go with them,
-// the end of the job among them. It also keeps the making of every job, which tells the job's own
-// events from those of a job given its id after the print system started afresh, and the jobs'
-// progress, which carries the printer's words about each job.
+// the end of the job among them. It also keeps the making of every job, which tells when the job's
+// events begin, each start of the print system, after which its id may be another job's, and the
+// jobs' progress, which carries the printer's words about each job.
 Subscription SubscribeToEnds(http_t* http) {
     ipp_t* request = RequestTo(IPP_OP_CREATE_PRINTER_SUBSCRIPTIONS);
-    static const char* const kEvents[] = {"job-completed", "job-created", "job-progress", "printer-deleted"};
-    ippAddStrings(request, IPP_TAG_SUBSCRIPTION, IPP_TAG_KEYWORD, "notify-events", 4, nullptr, kEvents);
+    static const char* const kEvents[] = {"job-completed", "job-created", "job-progress", "printer-deleted",
+                                          "server-started"};
+    ippAddStrings(request, IPP_TAG_SUBSCRIPTION, IPP_TAG_KEYWORD, "notify-events", 5, nullptr, kEvents);
     ippAddString(request, IPP_TAG_SUBSCRIPTION, IPP_TAG_KEYWORD, "notify-pull-method", nullptr, "ippget");
     ippAddInteger(request, IPP_TAG_SUBSCRIPTION, IPP_TAG_INTEGER, "notify-lease-duration",
                   static_cast<int>(kLeaseAsked.count()));
@@ -173,10 +179,12 @@ void EndSubscription(http_t* http, int subscription) {
 // One event the print system kept for a subscription.
 struct Event {
     int sequence = 0;
-    QByteArray kind;  // "job-completed" (whatever the end), "job-created", "job-progress", "printer-deleted"
+    // "job-completed" (whatever the end), "job-created", "job-progress", "printer-deleted", "server-started"
+    QByteArray kind;
     int job = 0;
     int jobState = 0;
     int impressions = 0;  // the job's pages printed by then
+    QByteArray jobName;
     QString printer;
     QString text;  // the print system's own words ("Job canceled by \"name\".")
     int time = 0;  // when it happened, as the print system's clock says
@@ -227,6 +235,8 @@ std::optional<std::vector<Event>> ReadEvents(http_t* http, int subscription, int
             event.jobState = ippGetInteger(a, 0);
         else if (name == "job-impressions-completed" && integer)
             event.impressions = ippGetInteger(a, 0);
+        else if (name == "job-name")
+            event.jobName = ippGetString(a, 0, nullptr);
         else if (name == "printer-name")
             event.printer = QString::fromUtf8(ippGetString(a, 0, nullptr));
         else if (name == "notify-text")
@@ -245,10 +255,11 @@ struct JobRecord {
     bool unknown = false;   // it answered that it has no such job
     int state = IPP_JSTATE_PENDING;
     QString message;  // the printer's words about the job
-    // What the job is: its uuid, the printer it is on and when it was made.
+    // What the job is: its uuid, the printer it is on and when it was made, and its name.
     QByteArray uuid;
     QByteArray printerUri;
     int createdAt = 0;
+    QByteArray name;
 };
 
 JobRecord ReadJobRecord(http_t* http, int job) {
@@ -257,9 +268,9 @@ JobRecord ReadJobRecord(http_t* http, int job) {
     ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
-    static const char* const kWanted[] = {"job-state", "job-printer-state-message", "job-uuid", "job-printer-uri",
-                                          "time-at-creation"};
-    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 5, nullptr, kWanted);
+    static const char* const kWanted[] = {"job-state",       "job-printer-state-message", "job-uuid",
+                                          "job-printer-uri", "time-at-creation",          "job-name"};
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 6, nullptr, kWanted);
     ipp_t* response = cupsDoRequest(http, request, "/");
     JobRecord record;
     if (!response) return record;
@@ -277,6 +288,8 @@ JobRecord ReadJobRecord(http_t* http, int job) {
             record.printerUri = ippGetString(printer, 0, nullptr);
         if (ipp_attribute_t* created = ippFindAttribute(response, "time-at-creation", IPP_TAG_INTEGER))
             record.createdAt = ippGetInteger(created, 0);
+        if (ipp_attribute_t* name = ippFindAttribute(response, "job-name", IPP_TAG_NAME))
+            record.name = ippGetString(name, 0, nullptr);
     }
     ippDelete(response);
     return record;
@@ -289,15 +302,17 @@ bool IsTheJob(const PrintSystem::Job& job, const JobRecord& record) {
     return job.createdAt != 0 && job.createdAt == record.createdAt && job.printerUri == record.printerUri;
 }
 
-// Whether the event is the making of the job: of its id, when it was made.
-bool IsMakingOf(const PrintSystem::Job& job, const Event& event) {
-    return event.kind == "job-created" && event.job == job.id && event.time >= job.createdAt - 2 &&
-           event.time <= job.createdAt + 5;
-}
-
 // The queue a printer's address names ("ipp://localhost/printers/name").
 QByteArray QueueOfUri(const QByteArray& uri) {
     return QByteArray::fromPercentEncoding(uri.mid(uri.lastIndexOf('/') + 1));
+}
+
+// Whether the event is the making of the job: of its id, name and printer, in the second it was
+// made (the print system's clock stamps both, and the second may turn between them).
+bool IsMakingOf(const PrintSystem::Job& job, const Event& event) {
+    return event.kind == "job-created" && event.job == job.id && event.jobName == job.name &&
+           event.printer.toUtf8() == QueueOfUri(job.printerUri) && event.time >= job.createdAt &&
+           event.time <= job.createdAt + 1;
 }
 
 // The print system's words as the end of a sentence of ours: "" or ": words." .
@@ -309,6 +324,12 @@ QString TheirWords(QString words) {
 
 QString CancelledWhy(const QString& words) {
     return "The job was cancelled in the print system" + TheirWords(words);
+}
+
+// The print system's own note in a job's record where a filter or backend of the job failed before
+// its words were read: it says nothing of why.
+bool IsProgramFailedNote(const QString& message) {
+    return message == QLatin1String("Filter failed") || message == QLatin1String("Backend failed");
 }
 
 QString FailedWhy(const QString& words) {
@@ -388,9 +409,9 @@ QString PrintSystem::PrinterRefusal(const QString& printer) {
 }
 
 QString PrintSystem::PrinterStopped(const QString& printer) {
-    const PrinterState asked = AskPrinter(printer);
+    const PrinterState asked = AskPrinter(CUPS_HTTP_DEFAULT, printer);
     if (!asked.known || asked.state != IPP_PSTATE_STOPPED) return {};
-    return asked.message.isEmpty() ? QStringLiteral("The printer is stopped.") : asked.message;
+    return StoppedWhy(asked);
 }
 
 QString PrintSystem::JobRefusal(const QString& printer) {
@@ -403,7 +424,7 @@ QString PrintSystem::JobRefusal(const QString& printer) {
     // A printer set to refuse jobs keeps the reason it was given (cupsreject -r): it is the
     // user's answer to "why".
     if (status == IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS) {
-        const PrinterState asked = AskPrinter(printer);
+        const PrinterState asked = AskPrinter(CUPS_HTTP_DEFAULT, printer);
         if (!asked.accepting && !asked.message.isEmpty()) {
             if (refusal.endsWith(QLatin1Char('.'))) refusal.chop(1);
             refusal += " (" + asked.message + ").";
@@ -448,6 +469,7 @@ PrintSystem::Job PrintSystem::SubmitPdf(const QString& printer, const QString& t
     job.uuid = made.uuid;
     job.printerUri = made.printerUri;
     job.createdAt = made.createdAt;
+    job.name = made.name;
     job.subscription = subscribed.id;
     job.lease = subscribed.lease;
     return job;
@@ -461,20 +483,18 @@ struct PrintSystem::JobWatch::State {
     // numbers its events again and keeps none from before.
     int lastEvent = 0;
     QByteArray lastEventKey;
-    // The event of the job's making, when it was read.
-    QByteArray making;
-    // Since the job was made, the events were broken off (the print system started afresh, or
-    // dropped events before they were read).
-    bool brokenOff = false;
-    // Whether the events of the job's id are the job's: not once that id was given to a job made
-    // after the events were broken off.
-    bool ownId = true;
+    // Whether the events of the job's id, from the last one read on, are the job's: from its making
+    // on while they are read without a break, or once its own record is seen after a break. After a
+    // break the id may be another job's (a print system started afresh without the job gives its id
+    // to the next job made), and that job's making may be gone from the events kept by the time they
+    // are read: an event of the id alone never tells whose it is.
+    bool tied = false;
     // The printer's last words about the job (a failing device's), and the pages printed by then.
     QString printerWords;
     int impressions = 0;
     std::optional<std::chrono::steady_clock::time_point> renewed;
 
-    std::optional<std::vector<Event>> NewEvents(http_t* http, bool listed, bool* gone);
+    std::optional<std::vector<Event>> NewEvents(http_t* http, bool* gone, bool* untied, std::size_t* latestRun);
     void RenewWhenDue(http_t* http);
 
     JobEnd Told(JobEnd::Outcome outcome, const QString& failure = {}) const {
@@ -492,12 +512,21 @@ struct PrintSystem::JobWatch::State {
         else if (!progress.text.isEmpty())
             printerWords = progress.text;
     }
-    // The most particular words of the print system on why the job failed or stopped: the
-    // printer's (a filter's or a device's own), which its record of a job a filter stopped replaces
-    // with "Filter failed", rather than a notice that points to the print system's log.
+    // The most particular words of the print system on why the job failed or stopped: the words of
+    // the error its record keeps (the first a filter, backend or device gave as an error; notes of
+    // progress said after them do not replace them there, as they do the printer's last words),
+    // else, where the record has only the print system's note that a program of the job failed,
+    // the printer's last words about the job, rather than a notice that points to its log.
     QString FailureWords(const JobRecord& record, const QString& notice) const {
+        if (record.listed && !record.message.isEmpty() && !IsProgramFailedNote(record.message)) return record.message;
         if (!printerWords.isEmpty()) return printerWords;
         return record.listed && !record.message.isEmpty() ? record.message : notice;
+    }
+    // Why the job waits on its stopped printer: the error the job met there, else the reason the
+    // printer keeps (a failing device's words, or the one given when it was stopped).
+    static QString WaitingWords(const JobRecord& record, const PrinterState& printer) {
+        if (!record.message.isEmpty() && !IsProgramFailedNote(record.message)) return record.message;
+        return StoppedWhy(printer);
     }
 };
 
@@ -519,13 +548,17 @@ void PrintSystem::JobWatch::Close() {
 }
 
 // The events not read before, each of the job's own marked so; nullopt when they could not be
-// read, `gone` when the subscription is no more. `listed`: the job's record shows it now (read on
-// the same connection, so from the same run of the print system).
-std::optional<std::vector<Event>> PrintSystem::JobWatch::State::NewEvents(http_t* http, bool listed, bool* gone) {
+// read, `gone` when the subscription is no more. `untied`: the events of the job's id are no longer
+// known to be the job's since some of these (they do not follow on the events read before, or, read
+// first, do not hold the job's making, or the print system started again among them), from
+// `latestRun` on (an index) they are of the run of the print system that was last started.
+std::optional<std::vector<Event>> PrintSystem::JobWatch::State::NewEvents(http_t* http, bool* gone, bool* untied,
+                                                                          std::size_t* latestRun) {
     const int from = lastEvent > 0 ? lastEvent : 1;
     std::optional<std::vector<Event>> events = ReadEvents(http, job.subscription, from, gone);
     if (!events) return events;
     bool unbroken = false;
+    std::optional<std::size_t> making;
     if (lastEvent > 0) {
         // The last event read comes first again when the next ones follow it.
         unbroken = !events->empty() && events->front().Key() == lastEventKey;
@@ -536,23 +569,29 @@ std::optional<std::vector<Event>> PrintSystem::JobWatch::State::NewEvents(http_t
             if (!events) return events;
         }
     } else {
-        // The subscription was made before the job: the job's making is among the first events.
+        // The subscription was made before the job: the job's making is among the first events, and
+        // the events of its id are its own from then on.
         const auto made =
             std::find_if(events->begin(), events->end(), [this](const Event& e) { return IsMakingOf(job, e); });
         unbroken = made != events->end();
-        if (unbroken) making = made->Key();
+        if (unbroken) making = static_cast<std::size_t>(made - events->begin());
     }
-    if (!unbroken) {
-        // The events kept now are all of the print system's present run. The job's id is the
-        // job's there, unless a job was made under it: one the record does not show as the job is
-        // another.
-        brokenOff = true;
-        ownId = true;
-    }
-    for (Event& e : *events) {
-        if (e.job != job.id) continue;
-        if (brokenOff && e.kind == "job-created" && e.Key() != making) ownId = listed;
-        e.own = ownId;
+    // Broken off: the print system started afresh, or dropped events before they were read. A making
+    // under the id among the events kept now is not the job's (its own was read before), and the
+    // making of another job given the id may be gone from them: no event ties the id to the job.
+    *untied = !unbroken;
+    if (!unbroken) tied = false;
+    *latestRun = 0;
+    for (std::size_t i = 0; i < events->size(); ++i) {
+        Event& e = (*events)[i];
+        if (making == i) tied = true;
+        // A print system started again may have lost the job and given its id to the next job made.
+        if (e.kind == "server-started") {
+            tied = false;
+            *untied = true;
+            *latestRun = i + 1;
+        }
+        if (e.job == job.id) e.own = tied;
     }
     if (!events->empty()) {
         lastEvent = events->back().sequence;
@@ -586,16 +625,14 @@ std::optional<PrintSystem::JobEnd> PrintSystem::JobWatch::Ask() {
     if (!connection.http) return std::nullopt;
     // The record first, the events after: a job the record no longer shows has ended by then, so
     // its end is among the events unless the print system did not keep it.
-    const JobRecord record = ReadJobRecord(connection.http, s.job.id);
+    JobRecord record = ReadJobRecord(connection.http, s.job.id);
     if (!record.answered) return std::nullopt;
-    // Another job under the id: the print system started afresh without the job, and gave its id
-    // to a job made since. The job is nowhere to be found.
-    if (record.listed && !IsTheJob(s.job, record)) return s.Told(Outcome::Untold);
-    if (record.listed) s.MovedTo(QueueOfUri(record.printerUri));
     std::vector<Event> events;
+    bool untied = false;
+    std::size_t latestRun = 0;
     if (s.job.subscription > 0) {
         bool gone = false;
-        std::optional<std::vector<Event>> read = s.NewEvents(connection.http, record.listed, &gone);
+        std::optional<std::vector<Event>> read = s.NewEvents(connection.http, &gone, &untied, &latestRun);
         if (gone) {
             // The record alone tells from now on.
             s.job.subscription = 0;
@@ -604,6 +641,24 @@ std::optional<PrintSystem::JobEnd> PrintSystem::JobWatch::Ask() {
         } else {
             events = std::move(*read);
             s.RenewWhenDue(connection.http);
+        }
+    }
+    // The record read before the break may be of the run of the print system the job was lost in:
+    // read again, it is of the run the last events are of, or a later one.
+    if (untied) {
+        record = ReadJobRecord(connection.http, s.job.id);
+        if (!record.answered) return std::nullopt;
+    }
+    // Another job under the id: the print system started afresh without the job, and gave its id
+    // to a job made since. The job is nowhere to be found.
+    if (record.listed && !IsTheJob(s.job, record)) return s.Told(Outcome::Untold);
+    if (record.listed) {
+        s.MovedTo(QueueOfUri(record.printerUri));
+        // The job is in this run of the print system: no other job has its id here.
+        if (!s.tied) {
+            s.tied = true;
+            for (std::size_t i = latestRun; i < events.size(); ++i)
+                if (events[i].job == s.job.id) events[i].own = true;
         }
     }
     for (const Event& e : events)
@@ -636,11 +691,20 @@ std::optional<PrintSystem::JobEnd> PrintSystem::JobWatch::Ask() {
                 return s.Told(Outcome::NotPrinted, FailedWhy(s.FailureWords(record, {})));
             case IPP_JSTATE_STOPPED:
                 return s.Told(Outcome::Stopped, s.FailureWords(record, {}));
-            default:  // waiting, held or being printed
+            case IPP_JSTATE_PENDING: {
+                // Waiting on a printer that stopped: its device failed on the job (the print system
+                // then stops the printer and puts the job back), or someone stopped it.
+                const PrinterState printer = AskPrinter(connection.http, QString::fromUtf8(s.queue));
+                if (printer.known && printer.state == IPP_PSTATE_STOPPED)
+                    return s.Told(Outcome::Waiting, State::WaitingWords(record, printer));
+                return s.Told(Outcome::Open);
+            }
+            default:  // held or being printed
                 return s.Told(Outcome::Open);
         }
     }
-    // Neither listed nor told: the print system kept no word of how it ended.
+    // Neither listed nor told: the print system kept no word of how it ended, or none that ties
+    // an end to the job.
     if (record.unknown) return s.Told(Outcome::Untold);
     return s.Told(Outcome::Open);
 }
@@ -648,6 +712,7 @@ std::optional<PrintSystem::JobEnd> PrintSystem::JobWatch::Ask() {
 struct PrintJobs::Follower {
     PrintSystem::Job job;
     QString printer;
+    QString printerStopped;
     std::function<void(const PrintSystem::JobEnd&)> told;
     std::thread thread;
     bool done = false;
@@ -665,7 +730,7 @@ PrintJobs::~PrintJobs() {
         if (f.thread.joinable()) f.thread.join();
 }
 
-void PrintJobs::Follow(const PrintSystem::Job& job, const QString& printer,
+void PrintJobs::Follow(const PrintSystem::Job& job, const QString& printer, const QString& printerStopped,
                        std::function<void(const PrintSystem::JobEnd& end)> told) {
     const std::lock_guard lock(mutex_);
     // The threads of jobs that have ended are done with.
@@ -680,6 +745,7 @@ void PrintJobs::Follow(const PrintSystem::Job& job, const QString& printer,
     Follower& follower = followers_.emplace_back();
     follower.job = job;
     follower.printer = printer;
+    follower.printerStopped = printerStopped;
     follower.told = std::move(told);
     follower.thread = std::thread([this, &follower] { Run(follower); });
 }
@@ -691,22 +757,41 @@ int PrintJobs::Following() const {
 }
 
 void PrintJobs::Run(Follower& follower) {
+    using Outcome = PrintSystem::JobEnd::Outcome;
     PrintSystem::JobWatch watch(follower.job, follower.printer);
+    const auto tell = [this, told = follower.told](const PrintSystem::JobEnd& end) {
+        QMetaObject::invokeMethod(
+            receiver_.get(), [told, end] { told(end); }, Qt::QueuedConnection);
+    };
     // Asked often while a failing filter would stop the job, then now and then.
     const auto started = std::chrono::steady_clock::now();
-    // A stop is told once, and again only after the job went on and stopped anew.
-    bool stopTold = false;
+    // The stop or wait told last, until the job goes on: a stop is told once, a wait on a stopped
+    // printer once for each reason the printer gives (the one the user was told of as the job was
+    // sent not again).
+    std::optional<PrintSystem::JobEnd> halt;
+    if (!follower.printerStopped.isEmpty()) halt = PrintSystem::JobEnd{Outcome::Waiting, follower.printerStopped, {}};
     for (;;) {
         const std::optional<PrintSystem::JobEnd> now = watch.Ask();
+        if (now && now->Ended()) {
+            // Over before it is told: whoever learns of the end finds the job no longer followed
+            // and its subscription ended.
+            watch.Close();
+            const std::lock_guard lock(mutex_);
+            follower.done = true;
+            if (!stopping_) tell(*now);
+            return;
+        }
         std::unique_lock lock(mutex_);
         if (stopping_) break;
         if (now) {
-            const bool stopped = now->outcome == PrintSystem::JobEnd::Outcome::Stopped;
-            if (now->Ended() || (stopped && !stopTold))
-                QMetaObject::invokeMethod(
-                    receiver_.get(), [told = follower.told, end = *now] { told(end); }, Qt::QueuedConnection);
-            if (now->Ended()) break;
-            stopTold = stopped;
+            const bool halted = now->outcome == Outcome::Stopped || now->outcome == Outcome::Waiting;
+            const bool toldAlready = halt && halt->outcome == now->outcome &&
+                                     (now->outcome == Outcome::Stopped || halt->failure == now->failure);
+            if (halted && !toldAlready) tell(*now);
+            if (halted)
+                halt = now;
+            else if (now->outcome == Outcome::Open)
+                halt.reset();
         }
         const auto pause = std::chrono::steady_clock::now() - started < std::chrono::seconds(10)
                                ? std::chrono::milliseconds(200)

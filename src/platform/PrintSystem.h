@@ -56,13 +56,15 @@ public:
 
     // A job the print system took, as it knows it: the id it gave the job, and what tells this job
     // from another given the same id by a print system started afresh (its uuid or, where it gives
-    // none, the printer it was made for and when). With the subscription to the ends of jobs that
-    // was made for it (0: none) and the lease the print system granted that subscription.
+    // none, the printer it was made for and when), with the name it was given. With the subscription
+    // to the ends of jobs that was made for it (0: none) and the lease the print system granted that
+    // subscription.
     struct Job {
         int id = 0;
         QByteArray uuid;
         QByteArray printerUri;
         int createdAt = 0;
+        QByteArray name;
         int subscription = 0;
         std::chrono::seconds lease{0};  // 0: it does not run out
     };
@@ -76,25 +78,33 @@ public:
     static Job SubmitPdf(const QString& printer, const QString& title, const QByteArray& pdf,
                          const QList<QPair<QByteArray, QByteArray>>& options, QString* refusal);
 
-    // What became of a job, as the print system told it. Stopped is no end: the print system keeps
-    // the job, stopped (a filter failed on it), until someone restarts or cancels it there; the job
-    // may print yet. `failure` says why one ended unprinted or stopped, in the print system's own
-    // words where it gives any. Untold: the print system no longer has the job (it lists it no more,
-    // or lists another under its id) and gave no word of its end, so whether it printed cannot be
-    // told. `printer` is the printer the job is on, or ended on (a job can be moved to another).
+    // What became of a job, as the print system told it. Stopped and Waiting are no end: the print
+    // system keeps a job it stopped (a filter failed on it) until someone restarts or cancels it
+    // there, and a job waiting on a printer that stopped (its device failed, or an administrator
+    // stopped it) until the printer is started again or the job cancelled; either may print yet.
+    // `failure` says why one ended unprinted, stopped or waits, in the print system's own words where
+    // it gives any: the words of the error its record of the job keeps, rather than a note of
+    // progress the printer gave after them, else the printer's last words. Untold: nothing ties an
+    // end to the job (the print system no longer lists it, or lists another under its id, and its
+    // word of an end cannot be told from another job's), so whether it printed cannot be told.
+    // `printer` is the printer the job is on, or ended on (a job can be moved to another).
     struct JobEnd {
-        enum class Outcome { Open, Stopped, Printed, NotPrinted, Untold };
+        enum class Outcome { Open, Stopped, Waiting, Printed, NotPrinted, Untold };
         Outcome outcome = Outcome::Open;
         QString failure;
         QString printer;
-        bool Ended() const { return outcome != Outcome::Open && outcome != Outcome::Stopped; }
+        bool Ended() const {
+            return outcome != Outcome::Open && outcome != Outcome::Stopped && outcome != Outcome::Waiting;
+        }
     };
 
     // Learns what becomes of one job, asked again and again on one thread: from the print system's
     // events of the subscription SubmitPdf made, which tell the end even after the job's record is
     // gone (a short history, MaxJobs reached, a purge), else from the record the print system keeps
     // of the job while it lists it. A record or an event is taken for the job only when it is the
-    // job's own: a print system started afresh can give the job's id to another job.
+    // job's own: a print system started afresh can give the job's id to another job. Once the events
+    // are broken off (the print system started afresh, or dropped events before they were read), the
+    // events of the job's id are the job's again only when its own record is seen after the break.
     class JobWatch {
     public:
         JobWatch(Job job, QString printer);
@@ -127,9 +137,12 @@ public:
     PrintJobs(const PrintJobs&) = delete;
     PrintJobs& operator=(const PrintJobs&) = delete;
 
-    // job: as SubmitPdf gave it; the follower ends its subscription. told: once the job stops (again
-    // each time it stops after it was restarted), and once it ends.
-    void Follow(const PrintSystem::Job& job, const QString& printer,
+    // job: as SubmitPdf gave it; the follower ends its subscription. told: once the job stops or
+    // waits on a stopped printer (again each time it does so anew after it went on, or the printer
+    // gives another reason), and once it ends; by then the job is no longer followed and its
+    // subscription is ended. printerStopped: the reason of the printer's stop the user was told of
+    // as the job was sent ("": none), which is not told again while it lasts.
+    void Follow(const PrintSystem::Job& job, const QString& printer, const QString& printerStopped,
                 std::function<void(const PrintSystem::JobEnd& end)> told);
     // The jobs still followed.
     int Following() const;

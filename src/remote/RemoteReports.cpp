@@ -17,6 +17,7 @@
 #include "core/FolderNames.h"
 #include "core/LineEnds.h"
 #include "core/PathRefusals.h"
+#include "core/ShellWord.h"
 #include "platform/FolderTrust.h"
 #include "platform/FolderWalk.h"
 #include "platform/PathNames.h"
@@ -73,7 +74,7 @@ QString AboveHomeText(const QString& folder, const PathCheck& check) {
                    "computer can change " +
                    above;
     if (check.fault == PathFault::WritableByOthers && check.stickyWouldDo)
-        text += " (by giving it the sticky bit: chmod +t " + above + ")";
+        text += " (by giving it the sticky bit: chmod +t " + ShellPath(check.native) + ")";
     return text + ".";
 }
 

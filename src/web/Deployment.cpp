@@ -125,66 +125,10 @@ QString RefusalText(const QString& folder, const PathCheck& check) {
            "could put a program or a pool copy of their own in the players' way.";
 }
 
-// Commands as a message gives them: "run a && b, then root can run c".
-QString MendWords(const QList<Mend>& mend) {
-    QString words;
-    for (qsizetype i = 0; i < mend.size(); ++i) {
-        if (i > 0 && mend[i].mender == mend[i - 1].mender) {
-            words += " && " + mend[i].command;
-            continue;
-        }
-        if (i > 0) words += ", then ";
-        words += (mend[i].mender.isEmpty() ? QStringLiteral("run ") : mend[i].mender + " can run ") + mend[i].command;
-    }
-    return words;
-}
-
-// The players cannot reach the folder (or, for a new one, the folder it would be made in): who,
-// where, and what lets them through; nothing when they can.
-std::optional<QString> UnreachedByPlayers(const QString& folder, const PlayersReach& reach) {
-    if (reach.Ok()) return std::nullopt;
-    const QString also =
-        reach.alsoMend.isEmpty() ? QString() : " (or " + reach.alsoMend + ", which lets every user pass it)";
-    return folder + " cannot be used to deploy " + kProduct + " Remote: " + reach.who + " may not look into " +
-           reach.closed + ", so the players could not start kvremote or load the pool there." + LF + LF +
-           "To let them through, " + MendWords({reach.mend}) + also + ", or choose another folder.";
-}
-
 // Whether the players may submit entries: the pool in memory lets them, as every copy written to
 // the network folder then says (NetworkCopyImage).
 bool EntriesAccepted(const AppContext& ctx) {
     return !ctx.pool.Setup.AllowSubmitEntries.Is("N");
-}
-
-const QString kWhileEntries = QStringLiteral(" while players may submit entries: ");
-
-// The players could not add their entries to an existing folder: why, and the commands of the
-// deployment guide that let them; nothing when they can.
-std::optional<QString> EntriesRefused(const QString& folder, const PlayersEntries& entries) {
-    using Fault = PlayersEntries::Fault;
-    if (entries.Ok()) return std::nullopt;
-    const QString start = folder + " cannot be used to deploy " + kProduct + " Remote" + kWhileEntries;
-    if (entries.fault == Fault::NoPlayersGroup)
-        return start + "its group, " + entries.group + (entries.ownGroup ? ", is your own" : ", holds no player") +
-               ", so no player could add an entry to it." + LF + LF +
-               "To give it to the players' group as the deployment guide does, " + MendWords(entries.mend) +
-               ", or choose another folder.";
-    return start + entries.who + " may not add files to it, so the players could not submit entries there." + LF + LF +
-           "To let them, " + MendWords(entries.mend) + ", or choose another folder.";
-}
-
-// A folder made at path could not take entries: why, and how to make it by hand.
-QString NewFolderRefused(const QString& path, const NewFolderGroup& group) {
-    const QString start = path + " cannot be made to deploy " + kProduct + " Remote" + kWhileEntries;
-    const PlayersEntries& refusal = group.refusal;
-    if (refusal.fault == PlayersEntries::Fault::NoPlayersGroup)
-        return start + "a folder made in " + ParentFolderOf(path) + " takes " + group.takes +
-               (refusal.ownGroup ? QString() : ", which holds no player") + ", so no player could add an entry to it." +
-               LF + LF + "To make it for the players' group as the deployment guide does, " + MendWords(refusal.mend) +
-               ", or choose another folder.";
-    return start + "the access control list that " + ParentFolderOf(path) + " hands down would let its group, " +
-           refusal.group + ", only read a folder made there, so the players could not submit entries in it." + LF + LF +
-           "To make it for them, " + MendWords(refusal.mend) + ", or choose another folder.";
 }
 
 // A folder beside the refused one that does not exist yet: its name with "-2", "-3", ... added,
@@ -205,14 +149,13 @@ QString SystemText(int code) {
     return QString::fromLocal8Bit(std::strerror(code));
 }
 
-// Makes the folder with the mode 01775 under a cleared umask (0, or mkdir's error), on a thread of
-// its own file-system attributes: the umask is the whole program's, and the program's other
-// threads go on creating files under the user's. Nothing, with why in *why, where the system gives
-// no such thread: none can be started (the user's process limit), or it may not have attributes of
-// its own (a sandbox's filter).
-std::optional<int> MakeUnderClearedUmask(const QByteArray& name, QString* why) {
-    int made = -1;
-    int code = 0;
+// Runs act (its result: 0, or the error) on a thread of its own file-system attributes, under a
+// cleared umask: the umask is the whole program's, and the program's other threads go on creating
+// files under the user's. Nothing, with why in *why, where the system gives no such thread: none
+// can be started (the user's process limit), or it may not have attributes of its own (a
+// sandbox's filter).
+std::optional<int> UnderClearedUmask(const std::function<int()>& act, QString* why) {
+    int result = -1;
     int refused = 0;
     try {
         std::thread([&] {
@@ -221,8 +164,7 @@ std::optional<int> MakeUnderClearedUmask(const QByteArray& name, QString* why) {
                 return;
             }
             ::umask(0);
-            made = ::mkdir(name.constData(), 01775);
-            code = errno;
+            result = act();
         }).join();
     } catch (const std::system_error& e) {
         *why = "no thread could be started to make it under a cleared umask (" + SystemText(e.code().value()) + ")";
@@ -232,7 +174,44 @@ std::optional<int> MakeUnderClearedUmask(const QByteArray& name, QString* why) {
         *why = "the system would not let a thread clear the umask for it alone (" + SystemText(refused) + ")";
         return std::nullopt;
     }
-    return made == 0 ? 0 : code;
+    return result;
+}
+
+// Makes the folder with the mode 01775 under a cleared umask (0, or mkdir's error).
+std::optional<int> MakeUnderClearedUmask(const QByteArray& name, QString* why) {
+    return UnderClearedUmask([&] { return ::mkdir(name.constData(), 01775) == 0 ? 0 : errno; }, why);
+}
+
+// The program's umask, as the system says it without changing it; none where it does not.
+std::optional<mode_t> CurrentUmask() {
+    const FileRead status = ReadRegularFile(QStringLiteral("/proc/self/status"), 1 << 16, Excess::Cut);
+    if (!status.Ok()) return std::nullopt;
+    for (const QByteArray& line : status.bytes.split('\n'))
+        if (line.startsWith("Umask:")) {
+            bool ok = false;
+            const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
+            if (ok) return static_cast<mode_t>(mask & 0777);
+        }
+    return std::nullopt;
+}
+
+// The bits of the guide's mode a network folder must have: what MakeNetworkFolder checks.
+constexpr mode_t kNeeded = S_ISGID | S_ISVTX | S_IRWXU | S_IWGRP | S_IXGRP;
+
+// The mode MakeNetworkFolder will give a folder made with plan: 3775, but where no thread with a
+// umask of its own can be had and the organiser, outside the group handed down, cannot set the
+// mode by chmod without losing the set-group-ID bit: what mkdir makes under the umask, with why
+// in *noThread. Where the umask cannot be known, 3775, and the check once made says the rest.
+mode_t ModeOfNewFolder(const NewFolderGroup& plan, QString* noThread) {
+    constexpr mode_t kGuides = 03775;
+    if (plan.organiserInGroup) return kGuides;
+    QString why;
+    if (UnderClearedUmask([] { return 0; }, &why)) return kGuides;
+    const std::optional<mode_t> mask = CurrentUmask();
+    if (!mask) return kGuides;
+    *noThread = why;
+    // The group handed down comes with the set-group-ID bit; mkdir keeps the sticky bit.
+    return (kGuides & ~*mask & 0777) | S_ISVTX | S_ISGID;
 }
 
 // The folder's group rights as its mode gives them (3775): an access control list handed down
@@ -296,7 +275,6 @@ bool MakeNetworkFolder(AppContext& ctx, const QString& path, const NewFolderGrou
         set = errno;
     struct stat st {};
     if (set == 0 && ::lstat(name.constData(), &st) != 0) set = errno;
-    constexpr mode_t kNeeded = S_ISGID | S_ISVTX | S_IRWXU | S_IWGRP | S_IXGRP;
     if (set == 0 && (st.st_mode & kNeeded) == kNeeded) return true;
     // Not as the guide needs it: removed again (it is empty), with the true cause.
     ::rmdir(name.constData());
@@ -319,25 +297,29 @@ int AskDefaultPointer(AppContext& ctx, const QString& text) {
     return answer;
 }
 
-// Why the players could not use a folder whose path passes (existing, or to be made at path with
-// the group plan gives it): they could not add entries where entries are let in, or could not
-// reach it; nothing when they can.
-std::optional<QString> PlayersRefused(const QString& path, bool entries, const NewFolderGroup* plan) {
+// Why the players could not use a folder whose path passes (existing, or to be made at path as
+// asMade says, with the group plan gives it): they could not add entries where entries are let
+// in, or could not reach it; nothing when they can.
+std::optional<QString> PlayersRefused(const QString& path, bool entries, const NewFolderGroup* plan = nullptr,
+                                      const FolderState* asMade = nullptr) {
     const FolderTrust trust = FolderTrust::Of(FolderRule::PoolFolder);
     if (!plan) {
         if (entries)
-            if (std::optional<QString> refused = EntriesRefused(path, CheckPlayersEntries(path, trust))) return refused;
-        return UnreachedByPlayers(path, CheckPlayersReach(path, trust));
+            if (std::optional<QString> refused = EntriesRefusedText(path, CheckPlayersEntries(path, trust)))
+                return refused;
+        return PlayersUnreachedText(path, CheckPlayersReach(path, trust));
     }
-    if (entries && !plan->gid) return NewFolderRefused(path, *plan);
-    return UnreachedByPlayers(path,
-                              CheckPlayersReach(ParentFolderOf(path), trust, plan->gid.value_or(plan->taken), true));
+    if (entries && !plan->gid) return NewFolderRefusedText(path, *plan);
+    if (entries)
+        if (std::optional<QString> refused = EntriesRefusedText(path, CheckPlayersEntries(path, trust, asMade), true))
+            return refused;
+    return PlayersUnreachedText(path, CheckPlayersReach(path, trust, plan->gid.value_or(plan->taken), asMade));
 }
 
 // The players must be able to use a folder deployed to: nothing, after the message, when they
 // cannot.
 std::optional<QString> UsableByPlayers(AppContext& ctx, const QString& path, const QString& folder) {
-    const std::optional<QString> refused = PlayersRefused(path, EntriesAccepted(ctx), nullptr);
+    const std::optional<QString> refused = PlayersRefused(path, EntriesAccepted(ctx));
     if (!refused) return folder;
     ctx.iface.SetMousePointer(PointerDefault);
     ctx.iface.ShowMessage(*refused);
@@ -359,20 +341,43 @@ std::optional<QString> MadeFolder(AppContext& ctx, const QString& path) {
     return folder;
 }
 
-// Makes a new folder at path once the user says so, judged first as it will be made: the group it
-// takes and the players' way to it. Nothing after a refusal (no question then; before, when given,
-// leads its message) or No.
+// Why a folder made at path with plan would not have the guide's mode (mode, for the cause
+// noThread): nothing where it would.
+std::optional<QString> ModeRefused(const QString& path, mode_t mode, const QString& noThread,
+                                   const NewFolderGroup& plan) {
+    if ((mode & kNeeded) == kNeeded) return std::nullopt;
+    const QByteArray name = QFile::encodeName(path);
+    const FolderTrust trust = FolderTrust::Of(FolderRule::PoolFolder);
+    const QList<FolderChange> byHand = {
+        {FolderChange::Kind::Make, name, 0, std::nullopt, {trust.user, trust.user, {}, Mender::Owner::May}},
+        {FolderChange::Kind::GuidesMode, name, 0, std::nullopt, {trust.user, trust.user, {}, Mender::Owner::MayNot}}};
+    return path + " cannot be made to deploy " + kProduct + " Remote with the mode 3775: " + noThread +
+           ", so it would come out as " + ModeText(mode) + ", and only root or a member of its group, " +
+           plan.takenName + ", may give it its group's right to write without losing the set-group-ID bit." + LF + LF +
+           "To make it as the deployment guide does, " + MendWords(byHand) + ", or choose another folder.";
+}
+
+// Makes a new folder at path once the user says so, judged first as it will be made: its mode, the
+// group it takes, the list it is handed and the players' way to it; it is asked only where it
+// would be taken. Nothing after a refusal (no question then; before, when given, leads its
+// message) or No. Once made it is checked again, and removed where it falls short after all.
 std::optional<QString> OfferNewFolder(AppContext& ctx, const QString& path, const QString& question,
                                       const QString& before = {}) {
-    const NewFolderGroup plan = GroupOfNewFolder(path, FolderTrust::Of(FolderRule::PoolFolder));
+    const FolderTrust trust = FolderTrust::Of(FolderRule::PoolFolder);
+    const NewFolderGroup plan = GroupOfNewFolder(path, trust);
     // A parent that is missing makes no plan: the folder fails when it is made.
-    const bool parentThere = QFileInfo(ParentFolderOf(path)).isDir();
-    if (parentThere)
-        if (const std::optional<QString> refused = PlayersRefused(path, EntriesAccepted(ctx), &plan)) {
+    if (QFileInfo(ParentFolderOf(path)).isDir()) {
+        QString noThread;
+        const mode_t mode = ModeOfNewFolder(plan, &noThread);
+        const std::optional<FolderState> asMade = NewFolderAsMade(path, plan, mode, trust);
+        std::optional<QString> refused = ModeRefused(path, mode, noThread, plan);
+        if (!refused) refused = PlayersRefused(path, EntriesAccepted(ctx), &plan, asMade ? &*asMade : nullptr);
+        if (refused) {
             ctx.iface.SetMousePointer(PointerDefault);
             ctx.iface.ShowMessage(before.isEmpty() ? *refused : before + LF + LF + *refused);
             return std::nullopt;
         }
+    }
     if (AskDefaultPointer(ctx, question) != MsgYes) {
         ctx.iface.ShowMessage("Unable to deploy " + kProduct + " Remote.");
         return std::nullopt;
@@ -440,7 +445,7 @@ bool PlayersMaySubmitAt(AppContext& ctx, const QString& networkFolder) {
         ctx.iface.ShowMessage(access.Refusal());
         return false;
     }
-    const std::optional<QString> refused = PlayersRefused(path, true, nullptr);
+    const std::optional<QString> refused = PlayersRefused(path, true);
     if (!refused) return true;
     ctx.iface.SetMousePointer(PointerDefault);
     ctx.iface.ShowMessage(*refused);

@@ -50,9 +50,11 @@ bool ReadyToDeploy(AppContext& ctx, const std::function<bool()>& saveFileAs);
 // able to use the folder too: where the pool lets them submit entries, every player must be able
 // to add one (CheckPlayersEntries: a folder of a group of players that they may write to), and
 // they must reach it (CheckPlayersReach); otherwise it is refused naming why and the commands that
-// set it up as the deployment guide does. A folder to be made is judged so before the question:
-// it takes the group its parent hands down, or a group of players above it that the organiser may
-// give it, and where none can be known it is not offered. A folder created here has the mode 3775
+// set it up as the deployment guide does, each written for a shell and naming who may run it. A
+// folder to be made is judged so before the question, as it would be made (the group its parent
+// hands down, or a group of players above it that the organiser may give it; its mode; the access
+// control list it is handed), and is offered only where it would be taken; once made it is checked
+// again, and removed where it falls short after all. A folder created here has the mode 3775
 // (group write, set-group-ID and the sticky bit), so that players may add entries but remove none
 // but their own, whether or not the organiser is in the group it takes.
 std::optional<QString> EnsureNetworkFolder(AppContext& ctx, const QString& networkFolder);

@@ -245,8 +245,9 @@ TEST_F(PrintingTest, APrintIsFollowedByItsOwnJobWhileTheWindowGoesOn) {
 // printer it ended on and why, in the printer's own words where it gave any, and the status bar says
 // that it was not printed; one it printed is told on the status bar. Where the print system gives no
 // word of its jobs' ends, or its word is of another job given the job's id after it was killed and
-// started afresh, a job it no longer lists is told as such: whether it printed cannot be told. Each
-// job waits in a stopped printer's queue until the case does something to it.
+// started afresh (also once the making of that job is gone from the events it keeps), a job it no
+// longer lists is told as such: whether it printed cannot be told. Each job waits in a stopped
+// printer's queue until the case does something to it.
 TEST_F(PrintingTest, HowAJobEndedIsToldAsThePrintSystemSaysIt) {
     using History = PrivatePrintSystem::JobHistory;
     using Config = PrivatePrintSystem::Config;
@@ -263,18 +264,25 @@ TEST_F(PrintingTest, HowAJobEndedIsToldAsThePrintSystemSaysIt) {
     const Config withoutEvents{.subscriptions = false};
     const Config withoutEventsOrHistory{.history = History::None, .subscriptions = false};
     constexpr int kLease = 20;
+    constexpr int kFewEvents = 5;
     const QString kOther = "kvother";
     const QString otherPdf = OtherJobPdf();
     ASSERT_FALSE(otherPdf.isEmpty());
     // The print system is killed while it prints the job, and started again without it: before the
-    // follower reaches it again, it gives the job's id to another job, on another queue, which prints.
-    const auto killedWhilePrinting = [&](PrivatePrintSystem& cups, const Loss& loss) {
+    // follower reaches it again, it gives the job's id to another job, on another queue, which prints,
+    // and then makes `moreEvents` more events there (jobs held), each pushing the oldest one out of
+    // the few it keeps.
+    const auto killedWhilePrinting = [&](PrivatePrintSystem& cups, const Loss& loss, int moreEvents = 0) {
         if (!cups.AddQueue(kOther) || !cups.SlowJobs(60000, "none", "") || !cups.StartPrinter() ||
             !cups.WaitUntilPrinting())
             return false;
         const QList<int> printing = cups.PendingJobIds();
         return printing.size() == 1 && cups.Crash(loss, [&] {
-            return cups.SubmitTo(kOther, otherPdf, "Other") == printing.front() && cups.WaitUntilEnded(kOther);
+            if (cups.SubmitTo(kOther, otherPdf, "Other") != printing.front() || !cups.WaitUntilEnded(kOther))
+                return false;
+            for (int i = 0; i < moreEvents; ++i)
+                if (cups.SubmitTo(kOther, otherPdf, "Held", true) <= 0) return false;
+            return true;
         });
     };
     listing.LayOut(1);
@@ -339,6 +347,11 @@ TEST_F(PrintingTest, HowAJobEndedIsToldAsThePrintSystemSaysIt) {
          untold},
         {"killed while it prints, its id given to another job whose events come", withoutHistory,
          [&](PrivatePrintSystem& cups) { return killedWhilePrinting(cups, Loss{.jobs = true}); }, "", untold},
+        // Its end is among the events kept, its making no longer.
+        {"killed while it prints, its id given to another job whose making is pushed out of the events",
+         Config{.history = History::None, .maxEvents = kFewEvents},
+         [&](PrivatePrintSystem& cups) { return killedWhilePrinting(cups, Loss{.jobs = true}, kFewEvents - 1); }, "",
+         untold},
         // The printer it ended on.
         {"moved to another printer",
          {},
@@ -374,43 +387,67 @@ TEST_F(PrintingTest, HowAJobEndedIsToldAsThePrintSystemSaysIt) {
     }
 }
 
-// A job the print system stops (a filter failed on it) has not ended: it may print yet once an
-// administrator restarts it. The status bar tells it stopped, on which printer and in the print
-// system's words, once however often the print system is asked meanwhile, and without a box; the
-// job is followed on, and told printed or not when it ends.
+// A job the print system stops (a filter failed on it), or one that waits on a printer that stopped
+// itself (its device failed on the job), has not ended: it may print yet once an administrator
+// restarts the job or starts the printer again. The status bar tells it stopped or waiting, on
+// which printer and in the print system's words of the error (not a note of progress said after
+// them), once however often the print system is asked meanwhile, and without a box; the job is
+// followed on, and told printed or not when it ends.
 TEST_F(PrintingTest, AStoppedJobIsToldStoppedAndFollowedToItsEnd) {
     const QString stopped =
         " Player Listing stopped on the printer kvtest (The toner cartridge is not seated); it waits there to be "
         "restarted or cancelled";
+    const QString waiting =
+        " Player Listing waits on the printer kvtest, which has stopped (The device is on fire); it prints once the "
+        "printer is started again";
+    const QString cancelledBox =
+        "The report \"Player Listing\" could not be printed on the printer \"kvtest\".\n\nThe job was cancelled in "
+        "the print system: Job canceled by \"kvother\".";
+    const QString notPrinted = " Player Listing could not be printed on the printer kvtest";
+    const auto filterFailsOnce = [](PrivatePrintSystem& cups) {
+        return cups.FailFirstJob("The toner cartridge is not seated");
+    };
+    const auto deviceStopsOnce = [](PrivatePrintSystem& cups) { return cups.StoppingDevice("The device is on fire"); };
+    const auto cancel = [](PrivatePrintSystem& cups) { return cups.CancelPendingJobs("kvother"); };
     listing.LayOut(1);
     const struct {
         const char* name;
-        std::function<bool(PrivatePrintSystem&)> act;  // what becomes of the stopped job
-        QString box;                                   // "": none
+        std::function<bool(PrivatePrintSystem&)> halt;  // set up before the print
+        QString halted;                                 // the status bar then
+        std::function<bool(PrivatePrintSystem&)> act;   // what becomes of the job
+        QString box;                                    // "": none
         QString status;
         int printedPages;
     } cases[] = {
-        {"restarted", [](PrivatePrintSystem& cups) { return cups.RestartJobs(); }, "",
+        {"stopped by its filter, restarted", filterFailsOnce, stopped,
+         [](PrivatePrintSystem& cups) { return cups.RestartJobs(); }, "",
          " Player Listing printed on the printer kvtest", 1},
-        {"cancelled", [](PrivatePrintSystem& cups) { return cups.CancelPendingJobs("kvother"); },
-         "The report \"Player Listing\" could not be printed on the printer \"kvtest\".\n\nThe job was cancelled in "
-         "the print system: Job canceled by \"kvother\".",
-         " Player Listing could not be printed on the printer kvtest", 0},
+        {"stopped by its filter, cancelled", filterFailsOnce, stopped, cancel, cancelledBox, notPrinted, 0},
+        {"stopped by its filter, whose device noted its progress after the filter's words",
+         [](PrivatePrintSystem& cups) { return cups.FailJobsBeforeADeviceNote("Toner cartridge not recognised"); },
+         " Player Listing stopped on the printer kvtest (Toner cartridge not recognised); it waits there to be "
+         "restarted or cancelled",
+         cancel, cancelledBox, notPrinted, 0},
+        {"waiting on its printer its device stopped, the printer started again", deviceStopsOnce, waiting,
+         [](PrivatePrintSystem& cups) { return cups.StartPrinter(); }, "",
+         " Player Listing printed on the printer kvtest", 1},
+        {"waiting on its printer its device stopped, cancelled", deviceStopsOnce, waiting, cancel, cancelledBox,
+         notPrinted, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         KV_START_PRIVATE_PRINT_SYSTEM(cups);
-        ASSERT_TRUE(cups.FailFirstJob("The toner cartridge is not seated"));
+        ASSERT_TRUE(c.halt(cups));
         ui.statusTexts.clear();
         const qsizetype boxes = ui.Boxes().size();
         ui.QueueAnswer(MsgOk);
         listing.paper.PrintPaperReport();
-        ASSERT_TRUE(test::WaitUntil([&] { return LastStatus() == stopped; })) << LastStatus().toStdString();
+        ASSERT_TRUE(test::WaitUntil([&] { return LastStatus() == c.halted; })) << LastStatus().toStdString();
         const int asked = cups.Requests("Get-Job-Attributes");
         ASSERT_TRUE(test::WaitUntil([&] { return cups.Requests("Get-Job-Attributes") >= asked + 3; }));
         QCoreApplication::processEvents();
         EXPECT_EQ(std::count_if(ui.statusTexts.begin(), ui.statusTexts.end(),
-                                [&](const auto& told) { return told.second == stopped; }),
+                                [&](const auto& told) { return told.second == c.halted; }),
                   1);
         EXPECT_EQ(ui.Boxes().size(), boxes);
         ASSERT_EQ(ctx.printJobs.Following(), 1);

@@ -194,9 +194,10 @@ TEST(PrintSystemTest, AJobThePrintSystemDoesNotTakeIsAFailureWithItsReason) {
     EXPECT_FALSE(errorEvent);
 }
 
-// A job is followed to its end, and told once it ends; one still waiting (in a stopped printer's
-// queue) when the follower goes, as the program ends, is told nothing and not waited for. Either
-// way the follower ends the subscription it was given.
+// A job is followed to its end, and told once it ends, by then no longer followed and its
+// subscription ended; one still waiting (in the queue of a printer stopped as it was sent, which
+// its sender was told of) when the follower goes, as the program ends, is told nothing and not
+// waited for, and its subscription is ended too.
 TEST(PrintSystemTest, AJobIsFollowedToItsEnd) {
     KV_START_PRIVATE_PRINT_SYSTEM(cups);
     PaperDocument doc;
@@ -213,7 +214,7 @@ TEST(PrintSystemTest, AJobIsFollowedToItsEnd) {
     QElapsedTimer ending;
     {
         PrintJobs jobs;
-        jobs.Follow(waiting.job, waiting.destination, tell);
+        jobs.Follow(waiting.job, waiting.destination, waiting.held, tell);
         QTest::qWait(600);
         EXPECT_EQ(jobs.Following(), 1);
         ending.start();
@@ -229,7 +230,7 @@ TEST(PrintSystemTest, AJobIsFollowedToItsEnd) {
     ASSERT_EQ(printed.outcome, PaperDocument::PrintOutcome::Printed) << printed.reason.toStdString();
     ASSERT_GT(printed.job.subscription, 0);
     PrintJobs jobs;
-    jobs.Follow(printed.job, printed.destination, tell);
+    jobs.Follow(printed.job, printed.destination, printed.held, tell);
     ASSERT_TRUE(cups.StartPrinter());
     ASSERT_TRUE(test::WaitUntil([&] { return !told.isEmpty(); }));
     ASSERT_EQ(told.size(), 1);
@@ -256,7 +257,7 @@ TEST(PrintSystemTest, AJobPushedOutOfTheHistoryAfterItPrintedIsToldAsPrinted) {
     ASSERT_EQ(cups.JobCount(), 1);
     PrintJobs jobs;
     std::optional<PrintSystem::JobEnd> told;
-    jobs.Follow(first.job, first.destination, [&told](const PrintSystem::JobEnd& end) { told = end; });
+    jobs.Follow(first.job, first.destination, first.held, [&told](const PrintSystem::JobEnd& end) { told = end; });
     ASSERT_TRUE(test::WaitUntil([&] { return told.has_value(); }));
     EXPECT_EQ(told->outcome, PrintSystem::JobEnd::Outcome::Printed);
     EXPECT_EQ(told->failure, "");
@@ -266,8 +267,10 @@ TEST(PrintSystemTest, AJobPushedOutOfTheHistoryAfterItPrintedIsToldAsPrinted) {
 // A print system killed while it has the job, and started again, may have lost the job and give
 // its id to the next job made, or may have kept it and number its events again from 1. The job is
 // known by what it is: another job's record or events under its id never tell of it, and its own
-// events tell its end whatever their numbers. The watch is asked before the print system is killed
-// and once after, when the jobs there have ended.
+// events tell its end whatever their numbers once its own record was seen after the restart; seen
+// nowhere since, the job's end cannot be told from another's. The watch is asked before the print
+// system is killed, in some cases once after the restart while the job waits there, and once when
+// the jobs there have ended.
 TEST(PrintSystemTest, AJobIsKnownByWhatItIsWhenThePrintSystemStartsAfresh) {
     using History = PrivatePrintSystem::JobHistory;
     using Loss = PrivatePrintSystem::Loss;
@@ -287,14 +290,18 @@ TEST(PrintSystemTest, AJobIsKnownByWhatItIsWhenThePrintSystemStartsAfresh) {
         // Another job is made and ends after the restart, and the print system gives it the job's id;
         // else the job prints then.
         bool idReused;
+        // The watch is asked after the restart while the job still waits.
+        bool askedWhileWaiting;
         Outcome told;
     } cases[] = {
         {"the job and the subscription lost, the id given to another job", History::Kept,
-         Loss{.jobs = true, .subscriptions = true}, true, Outcome::Untold},
-        {"the job lost, the id given to another job whose events come", History::None, Loss{.jobs = true}, true,
+         Loss{.jobs = true, .subscriptions = true}, true, false, Outcome::Untold},
+        {"the job lost, the id given to another job whose events come", History::None, Loss{.jobs = true}, true, false,
          Outcome::Untold},
-        {"the job kept and printed, its events numbered again", History::None, Loss{.eventNumbers = true}, false,
-         Outcome::Printed},
+        {"the job kept and printed, its events numbered again, seen waiting after the restart", History::None,
+         Loss{.eventNumbers = true}, false, true, Outcome::Printed},
+        {"the job kept and printed, its events numbered again, not seen since the restart", History::None,
+         Loss{.eventNumbers = true}, false, false, Outcome::Untold},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -312,11 +319,19 @@ TEST(PrintSystemTest, AJobIsKnownByWhatItIsWhenThePrintSystemStartsAfresh) {
             ASSERT_GT(cups.SubmitTo(other, otherPdf, "Other"), 0);
             ASSERT_TRUE(cups.WaitUntilEnded(other));
         }
+        // It waits on the stopped printer, for the reason the printer was given.
         const std::optional<PrintSystem::JobEnd> waiting = watch.Ask();
         ASSERT_TRUE(waiting.has_value());
-        ASSERT_EQ(waiting->outcome, Outcome::Open);
+        ASSERT_EQ(waiting->outcome, Outcome::Waiting);
+        EXPECT_EQ(waiting->failure, "Paused for paper");
 
         ASSERT_TRUE(cups.Crash(c.loss));
+        if (c.askedWhileWaiting) {
+            const std::optional<PrintSystem::JobEnd> stillWaiting = watch.Ask();
+            ASSERT_TRUE(stillWaiting.has_value());
+            // The printer stopped before the print system was killed stays so.
+            ASSERT_EQ(stillWaiting->outcome, Outcome::Waiting);
+        }
         if (c.idReused) {
             ASSERT_EQ(cups.SubmitTo(other, otherPdf, "Other"), sent.job.id);
             ASSERT_TRUE(cups.WaitUntilEnded(other));

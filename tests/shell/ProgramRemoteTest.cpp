@@ -510,7 +510,8 @@ TEST_F(ProgramRemoteTest, TurningOnStopsOnCancelsAndLeavesDeploymentOff) {
         ui.QueueAnswer(MsgYes);
         w->UseNetworker->click();  // its parent is missing
         EXPECT_FALSE(w->UseNetworker->isChecked());
-        EXPECT_TRUE(ui.LastBox().text.startsWith("An error has been encountered trying to install Korvalt Pro Remote."));
+        EXPECT_TRUE(
+            ui.LastBox().text.startsWith("An error has been encountered trying to install Korvalt Pro Remote."));
         EXPECT_EQ(w->LAB_NetworkerPath->text(), "(N/A)");
         EXPECT_TRUE(Ctx().pool.Setup.NetworkFolder.IsBlank());
         EXPECT_FALSE(Ctx().pool.Setup.NetworkEnabled.IsY());
@@ -580,8 +581,10 @@ TEST_F(ProgramRemoteTest, EntriesAreAllowedOnlyWhereThePlayersCouldSubmit) {
         EXPECT_TRUE(ui.LastBox().text.startsWith(share + " cannot be used to deploy Korvalt Pro Remote while players "
                                                          "may submit entries: its group, "))
             << ui.LastBox().text.toStdString();
-        EXPECT_TRUE(ui.LastBox().text.endsWith("chgrp <players' group> " + share + " && chmod 3775 " + share +
-                                               ", or choose another folder."))
+        EXPECT_TRUE(ui.LastBox().text.endsWith(R"w(chgrp "${PLAYERS_GROUP:?set it to the players group}" )w" + share +
+                                               " && chmod 3775 " + share +
+                                               " (with PLAYERS_GROUP set to the name of the players' group first), or "
+                                               "choose another folder."))
             << ui.LastBox().text.toStdString();
         w->BUT_Close->click();
         return d->result();

@@ -60,12 +60,51 @@ struct AccountLists {
     QByteArray layer;           // the folder that holds them (and nothing else)
     QByteArray overlayOptions;  // the mount options that lay it over /etc
     QByteArray view;            // an empty folder the overlay is made in before it takes /etc's place
+    // With a directory service: the folder its module lies in, for LD_LIBRARY_PATH.
+    QString library;
 };
 
+// Accounts and groups of a directory service that does not enumerate (as SSSD's and LDAP's do
+// by default): the system's name services answer for each by its name or id, and for the groups of
+// an account, but a walk through the whole databases lists none of them. Lines as in /etc/passwd
+// and /etc/group.
+struct DirectoryService {
+    QStringList passwd;
+    QStringList group;
+};
+
+// The machine's nsswitch.conf with "kvtest" after "files" on its passwd and group lines (those
+// lines added where it has none).
+inline QByteArray NameServicesWithDirectory() {
+    QFile file(QStringLiteral("/etc/nsswitch.conf"));
+    const QByteArray machine = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    QByteArray out;
+    bool passwd = false, group = false;
+    for (QByteArray line : machine.split('\n')) {
+        const QByteArray key = line.trimmed().split(':').first();
+        if (key == "passwd" || key == "group") {
+            const qsizetype colon = line.indexOf(':');
+            QList<QByteArray> sources = line.mid(colon + 1).simplified().split(' ');
+            sources.removeAll("kvtest");
+            const qsizetype files = sources.indexOf("files");
+            sources.insert(files < 0 ? 0 : files + 1, "kvtest");
+            line = key + ": " + sources.join(' ').trimmed();
+            (key == "passwd" ? passwd : group) = true;
+        }
+        out += line + '\n';
+    }
+    if (!passwd) out += "passwd: files kvtest\n";
+    if (!group) out += "group: files kvtest\n";
+    return out;
+}
+
 // Writes the copies into folder/etc, with the lines given added ("name:x:uid:gid::/:/bin/false",
-// "name:x:gid:member,member"); nothing when they could not be written (the test is failed).
+// "name:x:gid:member,member"); with a directory, also its files, an nsswitch.conf that names its
+// module after the files, and a copy of the module in folder/lib that every user may load; nothing
+// when they could not be written (the test is failed).
 inline std::optional<AccountLists> MakeAccountLists(const QString& folder, const QStringList& passwdLines,
-                                                    const QStringList& groupLines) {
+                                                    const QStringList& groupLines,
+                                                    const std::optional<DirectoryService>& directory = std::nullopt) {
     const QString layer = folder + "/etc";
     const QString view = folder + "/etc-view";
     // Laid over /etc, the folder gives it its rights: every user must pass it.
@@ -77,7 +116,8 @@ inline std::optional<AccountLists> MakeAccountLists(const QString& folder, const
                        QFile::encodeName(layer + "/group"),
                        QFile::encodeName(layer),
                        {},
-                       QFile::encodeName(view)};
+                       QFile::encodeName(view),
+                       {}};
     // A folder name's own colons, commas and backslashes are escaped in the options.
     QByteArray escaped;
     for (const char c : lists.layer) {
@@ -96,8 +136,31 @@ inline std::optional<AccountLists> MakeAccountLists(const QString& folder, const
                target.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
                                      QFileDevice::ReadOther);
     };
-    const bool written =
-        write("/etc/passwd", lists.passwd, passwdLines) && write("/etc/group", lists.group, groupLines);
+    bool written = write("/etc/passwd", lists.passwd, passwdLines) && write("/etc/group", lists.group, groupLines);
+    // Lists made again in the same folder without a directory keep none of an earlier one's.
+    for (const char* name : {"/nsswitch.conf", "/kvtest-passwd", "/kvtest-group"}) QFile::remove(layer + name);
+    if (written && directory) {
+        const auto writeNew = [](const QString& path, const QByteArray& bytes, mode_t mode) {
+            QFile target(path);
+            return target.open(QIODevice::WriteOnly) && target.write(bytes) == bytes.size() &&
+                   ::chmod(QFile::encodeName(path).constData(), mode) == 0;
+        };
+        const auto lines = [](const QStringList& list) {
+            QByteArray bytes;
+            for (const QString& line : list) bytes += line.toUtf8() + '\n';
+            return bytes;
+        };
+        // The tests' name service module (support/nss), which serves the directory from
+        // /etc/kvtest-passwd and /etc/kvtest-group.
+        lists.library = folder + "/lib";
+        QFile module(QStringLiteral(KV_TEST_NSS_MODULE));
+        written = writeNew(layer + "/kvtest-passwd", lines(directory->passwd), 0644) &&
+                  writeNew(layer + "/kvtest-group", lines(directory->group), 0644) &&
+                  writeNew(layer + "/nsswitch.conf", NameServicesWithDirectory(), 0644) &&
+                  QDir().mkpath(lists.library) && ::chmod(QFile::encodeName(lists.library).constData(), 0755) == 0 &&
+                  module.open(QIODevice::ReadOnly) &&
+                  writeNew(lists.library + "/libnss_kvtest.so.2", module.readAll(), 0755);
+    }
     EXPECT_TRUE(written) << folder.toStdString();
     if (!written) return std::nullopt;
     return lists;
@@ -208,6 +271,8 @@ inline bool BindMountsBelowEtc(const char* view, const char*& failed) {
 // (useradd, a package's script) renames a new list into its place, and the child would then read
 // the machine's list. Only where the overlay cannot be made are the files bound alone, which the
 // child says on its standard error.
+// A directory service's files have no place of their own in the machine's /etc to be bound to:
+// without the overlay it cannot be laid in.
 inline bool EnterAccountLists(const AccountLists& lists) {
     using namespace account_lists_detail;
     if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return false;
@@ -218,6 +283,7 @@ inline bool EnterAccountLists(const AccountLists& lists) {
             return true;
         ::umount2(lists.view.constData(), MNT_DETACH);
     }
+    if (!lists.library.isEmpty()) return false;
     Say("kv test: the test's account lists could not be laid over /etc (");
     Say(failed);
     Say(" could not be mounted): they are bound over /etc/passwd and /etc/group alone, where a list the machine "
@@ -254,7 +320,10 @@ inline std::unique_ptr<QProcess> StartAsUser(const TestUser& user, const QString
                                              const QProcessEnvironment& environment, const QString& workingFolder,
                                              const std::optional<AccountLists>& lists = std::nullopt) {
     auto p = std::make_unique<QProcess>();
-    p->setProcessEnvironment(environment);
+    QProcessEnvironment env = environment;
+    // The system's name services find a directory's module by the library path.
+    if (lists && !lists->library.isEmpty()) env.insert("LD_LIBRARY_PATH", lists->library);
+    p->setProcessEnvironment(env);
     p->setWorkingDirectory(workingFolder);
     p->setChildProcessModifier([user, lists] {
         if (lists && !EnterAccountLists(*lists)) ::_exit(125);
@@ -266,6 +335,24 @@ inline std::unique_ptr<QProcess> StartAsUser(const TestUser& user, const QString
     });
     p->start(program, args);
     return p;
+}
+
+// Why a test cannot lay lists with a directory service over /etc, or "" when it can: the system's
+// name services of a program started with them must find the group named, which only the
+// directory gives. A module that is laid in but does not answer fails the test.
+inline QString CannotLayInDirectory(const AccountLists& lists, const QString& group) {
+    if (::geteuid() != 0) return QStringLiteral("a mount namespace of the test's own needs the superuser");
+    const std::unique_ptr<QProcess> p =
+        StartAsUser({0, 0, {0}}, QStringLiteral("getent"), {QStringLiteral("group"), group},
+                    QProcessEnvironment::systemEnvironment(), QStringLiteral("/"), lists);
+    if (!p->waitForFinished(60000) || p->exitStatus() != QProcess::NormalExit) {
+        ADD_FAILURE() << "getent did not finish";
+        return {};
+    }
+    if (p->exitCode() == 125) return QStringLiteral("the test's lists could not be laid over /etc with an overlay");
+    EXPECT_EQ(p->exitCode(), 0) << "the test's name service module does not name the group " << group.toStdString()
+                                << ": " << p->readAllStandardError().toStdString();
+    return {};
 }
 
 // The modes and owners a test gives its files and folders; a failure fails the test.

@@ -139,6 +139,7 @@ PrivatePrintSystem::PrivatePrintSystem(const Config& config) {
                 (config.history == JobHistory::None ? QString("PreserveJobHistory No\n") : QString()) +
                 (config.maxJobs > 0 ? QString("MaxJobs %1\n").arg(config.maxJobs) : QString()) +
                 (config.maxLease > 0 ? QString("MaxLeaseDuration %1\n").arg(config.maxLease) : QString()) +
+                (config.maxEvents > 0 ? QString("MaxEvents %1\n").arg(config.maxEvents) : QString()) +
                 "<Location />\n  Order Allow,Deny\n  Allow all\n</Location>\n<Policy default>\n" +
                 // Only a user nobody is may subscribe.
                 (config.subscriptions ? ""
@@ -271,12 +272,47 @@ bool PrivatePrintSystem::SlowJobs(int milliseconds, const QString& failing, cons
                          .arg(failing, reason));
 }
 
-bool PrivatePrintSystem::FailingDevice(const QString& reason) {
+bool PrivatePrintSystem::UseBackend(const QString& name, const QString& script, const QString& errorPolicy) {
     // Asked with no arguments, a backend lists the devices it finds: none.
-    const QString backend = folder_.Path("bin/backend/kvfail");
-    return WriteText(backend, "#!/bin/sh\n[ $# -eq 0 ] && exit 0\necho 'ERROR: " + reason + "' >&2\nexit 1\n") &&
+    const QString backend = folder_.Path("bin/backend/" + name);
+    return WriteText(backend, "#!/bin/sh\n[ $# -eq 0 ] && exit 0\n" + script) &&
            chmod(backend.toLocal8Bit().constData(), 0755) == 0 &&
-           Succeeds("lpadmin", {"-p", kPrinter, "-v", "kvfail:/", "-o", "printer-error-policy=abort-job"});
+           Succeeds("lpadmin",
+                    {"-p", kPrinter, "-v", name + ":" + output_, "-o", "printer-error-policy=" + errorPolicy});
+}
+
+bool PrivatePrintSystem::FailingDevice(const QString& reason) {
+    return UseBackend("kvfail", "echo 'ERROR: " + reason + "' >&2\nexit 1\n", "abort-job");
+}
+
+bool PrivatePrintSystem::StoppingDevice(const QString& reason) {
+    // The backend runs as lp, who may write in the folder the queue prints into. Its document is
+    // the file named last, or what comes in.
+    static int made = 0;
+    const QString failed = folder_.Path(QString("out/stopped-%1").arg(++made));
+    return UseBackend("kvstop",
+                      QString("if [ ! -e '%1' ]; then : > '%1'; echo 'ERROR: %2' >&2; exit 1; fi\n"
+                              "if [ -n \"$6\" ]; then exec cat \"$6\" > \"${DEVICE_URI#*:}\"; fi\n"
+                              "exec cat > \"${DEVICE_URI#*:}\"\n")
+                          .arg(failed, reason),
+                      "stop-printer");
+}
+
+bool PrivatePrintSystem::FailJobsBeforeADeviceNote(const QString& reason) {
+    // The filter says its words and waits until the print system shows them in the job's record:
+    // read before it learns that the filter failed, they stay there. Then the device notes its
+    // progress, and the filter ends once the note is said.
+    static int made = 0;
+    const QString said = folder_.Path(QString("out/said-%1").arg(++made));
+    const QString noted = folder_.Path(QString("out/noted-%1").arg(made));
+    const QString until = "for i in $(seq 3000); do %1 && break; sleep 0.1; done\n";
+    const QString shown = "CUPS_SERVER='" + socket_ + "' lpstat -l -o | grep -qF 'Status: " + reason + "'";
+    return UseBackend("kvcopy",
+                      QString(until).arg("[ -e '" + said + "' ]") + "echo \"INFO: kvcopy sending job $1\" >&2\n: > '" +
+                          noted + "'\nexec cat > \"${DEVICE_URI#*:}\"\n",
+                      "stop-printer") &&
+           UseFilter("echo 'ERROR: " + reason + "' >&2\n" + QString(until).arg(shown) + ": > '" + said + "'\n" +
+                     QString(until).arg("[ -e '" + noted + "' ]") + "exit 1\n");
 }
 
 bool PrivatePrintSystem::FailFirstJob(const QString& reason) {
@@ -292,9 +328,12 @@ bool PrivatePrintSystem::Submit(const QString& file, const QString& title) {
     return Succeeds("lp", {"-d", kPrinter, "-t", title, file});
 }
 
-int PrivatePrintSystem::SubmitTo(const QString& queue, const QString& file, const QString& title) {
+int PrivatePrintSystem::SubmitTo(const QString& queue, const QString& file, const QString& title, bool held) {
     int code = -1;
-    const QString answer = Client("lp", {"-d", queue, "-t", title, file}, &code);
+    const QString answer = Client(
+        "lp",
+        QStringList{"-d", queue, "-t", title} + (held ? QStringList{"-H", "hold"} : QStringList()) + QStringList{file},
+        &code);
     // "request id is queue-id (1 file(s))"
     const QRegularExpressionMatch id = QRegularExpression("request id is \\S+-(\\d+) ").match(answer);
     return code == 0 && id.hasMatch() ? id.captured(1).toInt() : 0;

@@ -41,6 +41,9 @@ public:
         // The longest lease it grants a subscription, in seconds (MaxLeaseDuration). 0: its own
         // default.
         int maxLease = 0;
+        // The most events it keeps for a subscription (MaxEvents): a new one pushes the oldest out.
+        // 0: its own default (100).
+        int maxEvents = 0;
     };
 
     // What the print system loses when it is killed: the jobs that had not ended (their files are
@@ -81,10 +84,20 @@ public:
     // The queue's device fails every job it is given, saying reason, and the queue then aborts the
     // job (printer-error-policy abort-job), as a printer that cannot be reached does.
     bool FailingDevice(const QString& reason);
+    // The queue's device fails the first job it is given, saying reason, and the queue stops itself
+    // with the job waiting in it (printer-error-policy stop-printer), as a jammed or unplugged
+    // printer does; once the queue is started again the device prints every job, that one too.
+    bool StoppingDevice(const QString& reason);
+    // The printer's filter fails every job it takes from now on, saying reason, and once the print
+    // system has read those words its device notes its progress on the job ("kvcopy sending job 7")
+    // before the filter ends: the note is the print system's last word about the job, its record of
+    // the job keeps the filter's.
+    bool FailJobsBeforeADeviceNote(const QString& reason);
     // A job of this user, as `lp` sends it: the file under the title given.
     bool Submit(const QString& file, const QString& title);
-    // The same to the queue named; the id the job was given, 0 when it was not taken.
-    int SubmitTo(const QString& queue, const QString& file, const QString& title);
+    // The same to the queue named; the id the job was given, 0 when it was not taken. held: the job
+    // waits, held, until someone releases it (`lp -H hold`).
+    int SubmitTo(const QString& queue, const QString& file, const QString& title, bool held = false);
     // Another PDF file queue, named so, printing into a file of the folder.
     bool AddQueue(const QString& name);
     // The jobs of the queue are moved to another queue, as lpmove does.
@@ -135,6 +148,9 @@ private:
     bool Succeeds(const QString& program, const QStringList& arguments);
     // The queue's filter becomes a shell script of the text given.
     bool UseFilter(const QString& script);
+    // The queue's device becomes a backend of the test's own, named so, running the shell script
+    // given on each job (its arguments and DEVICE_URI as a backend's), with the error policy given.
+    bool UseBackend(const QString& name, const QString& script, const QString& errorPolicy);
     // Starts the scheduler listening on socket_; false, with the reason, when it does not answer.
     bool StartScheduler();
     // Waits until the state files the scheduler writes hold every subscription and queue it has.

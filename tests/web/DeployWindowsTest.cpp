@@ -467,7 +467,7 @@ TEST(DeployWindowsTest, AFolderThePoolCannotStoreIsReachedThroughTheLinkItsMessa
         {"Cyrillic", QString::fromUtf8("\u041f\u0443\u043b d'Ann"),
          QString::fromUtf8("The characters '\u041f', '\u0443', '\u043b' cannot be stored in the Western European "
                            "character set (Windows-1252)."),
-         QString::fromUtf8("ln -sT '%1/\u041f\u0443\u043b d'\\''Ann' '%1/network-folder'"), "network-folder",
+         QString::fromUtf8("ln -sT '%1/\u041f\u0443\u043b d'\\''Ann' %1/network-folder"), "network-folder",
          QString::fromUtf8("\u041f"),
          QString::fromUtf8("The character '\u041f' cannot be stored in this pool and was not entered.") + note +
              "\n\nTo deploy in a folder whose name holds characters the pool cannot store, choose it in the list: "
@@ -476,7 +476,7 @@ TEST(DeployWindowsTest, AFolderThePoolCannotStoreIsReachedThroughTheLinkItsMessa
          QString::fromUtf8("Its name writes an accent apart from its letter, as names made on other systems often "
                            "do.  An accent on its own (U+0301) cannot be stored in the Western European character "
                            "set (Windows-1252)."),
-         QString::fromUtf8("ln -sT '%1/Cafe'$'\\xcc\\x81' '%1/Caf\u00e9'"), QString::fromUtf8("Caf\u00e9"),
+         QString::fromUtf8("ln -sT '%1/Cafe'\"$(printf '\\314\\201')\" '%1/Caf\u00e9'"), QString::fromUtf8("Caf\u00e9"),
          QString::fromUtf8("Cafe\u0301"),
          "An accent on its own (U+0301) cannot be stored in this pool and was not entered." + note +
              "\n\nTo deploy in %1/" + QString::fromUtf8("Cafe\u0301") +
@@ -559,10 +559,11 @@ TEST(DeployWindowsTest, AFolderThePoolCannotStoreIsReachedThroughTheLinkItsMessa
             EXPECT_TRUE(FitsCp1252(browser->PathName->text())) << browser->PathName->text().toStdString();
             EXPECT_EQ(ctx.pool.Setup.NetworkFolder.Trimmed(), folder.Path("old/"));
 
-            // The message's command, pasted into a shell, makes the link; the list shows it once
-            // the folder shown is opened again, and it is chosen.
+            // The message's command, pasted into a shell (dash, which reads only the POSIX forms),
+            // makes the link; the list shows it once the folder shown is opened again, and it is
+            // chosen.
             QProcess shell;
-            shell.start("/bin/bash", {"-c", command});
+            shell.start("/bin/dash", {"-c", command});
             EXPECT_TRUE(shell.waitForFinished(test::kPatienceMs));
             EXPECT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().toStdString();
             EXPECT_EQ(QFileInfo(link).symLinkTarget(), unstorable);

@@ -191,8 +191,12 @@ TEST_F(DeploymentTest, AFolderOfTheOrganisersOwnGroupTakesNoEntries) {
     ASSERT_TRUE(QDir().mkpath(share));
     ASSERT_EQ(::chmod(QFile::encodeName(share).constData(), 03775), 0);
     const QString group = QString::fromLocal8Bit(::getgrgid(::getegid())->gr_name);
-    // The superuser may give any group; another user, as a member of the group.
-    const QString giver = ::geteuid() == 0 ? "run " : "root or a member of the players' group can run ";
+    // The superuser may give any group; another user, as a member of the group, which cannot be known.
+    const QString giver =
+        ::geteuid() == 0 ? "run " : "root, or you if you are a member of the players' group, can run ";
+    // No group of players can be named here: the commands ask the reader to set it.
+    const QString kUnnamedGroup = QStringLiteral(R"w("${PLAYERS_GROUP:?set it to the players group}")w");
+    const QString kSetGroup = QStringLiteral(" (with PLAYERS_GROUP set to the name of the players' group first)");
     EXPECT_EQ(EnsureNetworkFolder(ctx, share + "/"), std::nullopt);
     const QString made = folder.Path("made");
     EXPECT_EQ(EnsureNetworkFolder(ctx, made + "/"), std::nullopt);
@@ -203,7 +207,7 @@ TEST_F(DeploymentTest, AFolderOfTheOrganisersOwnGroupTakesNoEntries) {
                                group +
                                ", is your own, so no player could add an entry to it.\n\nTo give it to the "
                                "players' group as the deployment guide does, " +
-                               giver + "chgrp <players' group> " + share + " && chmod 3775 " + share +
+                               giver + "chgrp " + kUnnamedGroup + " " + share + " && chmod 3775 " + share + kSetGroup +
                                ", or choose another folder.",
                            made +
                                " cannot be made to deploy Korvalt Pro Remote while players may submit entries: a "
@@ -211,8 +215,8 @@ TEST_F(DeploymentTest, AFolderOfTheOrganisersOwnGroupTakesNoEntries) {
                                ParentFolderOf(made) + " takes your own group, " + group +
                                ", so no player could add an entry to it.\n\nTo make it for the players' group as "
                                "the deployment guide does, run mkdir " +
-                               made + (::geteuid() == 0 ? " && " : ", then " + giver) + "chgrp <players' group> " +
-                               made + " && chmod 3775 " + made + ", or choose another folder."}));
+                               made + (::geteuid() == 0 ? " && " : ", then " + giver) + "chgrp " + kUnnamedGroup + " " +
+                               made + " && chmod 3775 " + made + kSetGroup + ", or choose another folder."}));
     EXPECT_FALSE(QFileInfo::exists(made));
 
     // A pool that takes no entries is deployed there.

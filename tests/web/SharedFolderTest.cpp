@@ -2,10 +2,13 @@
 // owns the folder, two players are in its group, and each runs as its own user (the test starts
 // network_actor under each id). The folder is set up as the deployment guide says: made by Deploy
 // via Network (or an existing folder), then given to the players' group by the guide's commands.
+#include <dirent.h>
+#include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -15,6 +18,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -31,6 +35,7 @@
 #include "core/RemotePicksFile.h"
 #include "core/TemplateRecord.h"
 #include "platform/PathNames.h"
+#include "platform/PathText.h"
 #include "web/ui/Browser.h"
 
 namespace kv {
@@ -187,9 +192,11 @@ protected:
     }
     // Runs network_actor as user; its output lines (the last is the outcome).
     QStringList Run(const User& user, const QStringList& args) { return Finish(*StartAs(user, args), args); }
-    // A shell command as user, run in the test's folder; its exit status.
-    int Shell(const User& user, const QString& command) {
-        const std::unique_ptr<QProcess> p = StartAs(user, {"-c", "cd '" + dir.path() + "' && " + command}, "/bin/sh");
+    // A shell command as user, run by shell in folder (the test's folder by default); its exit status.
+    int Shell(const User& user, const QString& command, const QString& shell = QStringLiteral("/bin/sh"),
+              const QString& folder = {}) {
+        const QString in = folder.isEmpty() ? dir.path() : folder;
+        const std::unique_ptr<QProcess> p = StartAs(user, {"-c", "cd '" + in + "' && " + command}, shell);
         EXPECT_TRUE(p->waitForFinished(test::kPatienceMs)) << command.toStdString();
         return p->exitStatus() == QProcess::NormalExit ? p->exitCode() : -1;
     }
@@ -1520,7 +1527,7 @@ TEST_F(SharedFolderTest, DeployRefusesAFolderThePlayersCannotReach) {
          throughGroup, "root can run setfacl -m g:kvplayers:x " + keep},
         {"a pool of the organiser's own group in a home shared to the players, no entries", organisersHome, 0750,
          kOrganiser, kPlayers, kOrganiser, false, false, "other users",
-         "root or a member of kvplayers can run chgrp kvplayers " + organisersHome + "/pool"},
+         "root can run chgrp kvplayers " + organisersHome + "/pool"},
         {"a pool of the organiser's own group in a home shared to the players",
          organisersHome,
          0750,
@@ -1533,8 +1540,8 @@ TEST_F(SharedFolderTest, DeployRefusesAFolderThePlayersCannotReach) {
          {},
          "box: %1 cannot be used to deploy Korvalt Pro Remote while players may submit entries: its group, "
          "kvorganiser, is your own, so no player could add an entry to it.\\n\\nTo give it to the players' group as "
-         "the deployment guide does, root or a member of kvplayers can run chgrp kvplayers %1 && chmod 3775 %1, or "
-         "choose another folder."},
+         "the deployment guide does, root can run chgrp kvplayers %1 && chmod 3775 %1, or choose another "
+         "folder."},
         {"the organiser's home shared to the players' group", organisersHome, 0750, kOrganiser, kPlayers, kPlayers},
         {"an access control list that lets the players' group through the home", organisersHome, 0750, kOrganiser,
          kOrganiser, kPlayers, true, true},
@@ -1590,17 +1597,20 @@ TEST_F(SharedFolderTest, DeployRefusesAFolderThePlayersCannotReach) {
 }
 
 // The commands a refusal of Deploy via Network gives, each with whether root is to run it (as the
-// message names someone besides the organiser to run it) rather than the organiser; the
-// placeholder for the players' group is the test's group.
+// message names someone besides the organiser to run it) rather than the organiser; where the
+// message asks for the players' group to be set first, it is set to the test's group.
 QList<QPair<bool, QString>> CommandsOf(const QString& box) {
     QString text = box.mid(box.lastIndexOf("\\n\\n") + 4);
     text.chop(QStringLiteral(", or choose another folder.").size());
-    text.remove(QRegularExpression(R"( \(or [^)]*\))"));
+    text.remove(QRegularExpression(R"( \(or .*?, which lets every user pass it\))"));
+    text.remove(QStringLiteral(" (with PLAYERS_GROUP set to the name of the players' group first)"));
     QList<QPair<bool, QString>> commands;
     for (const QString& part : text.split(", then ")) {
         const qsizetype byOther = part.indexOf(" can run ");
         const QString command = byOther >= 0 ? part.mid(byOther + 9) : part.mid(part.indexOf("run ") + 4);
-        commands.append({byOther >= 0, QString(command).replace("<players' group>", "kvplayers")});
+        // A group no check could name is set first, as the message asks.
+        commands.append(
+            {byOther >= 0, command.contains("${PLAYERS_GROUP") ? "PLAYERS_GROUP=kvplayers && " + command : command});
     }
     return commands;
 }
@@ -1781,9 +1791,11 @@ TEST_F(SharedFolderTest, APoolFolderAPlayerMadeInTheSharedFolderIsTheOneRefused)
 // folder of the players' group that the organiser is in, which gives the new folder that group;
 // under a team folder's default access list, whose group entry would keep the players out. Where
 // no thread with a umask of its own can be had (the user's process limit reached, or unshare
-// refused by a filter), the folder is made another way with the same mode, or the true cause is
-// said and nothing is left. Where the group it takes holds no player, it is not made: the message
-// says how to make it by hand; for a pool that takes no entries it is made with that group.
+// refused by a filter), the folder is made another way with the same mode, or, where it could not
+// have that mode, the cause is said before the question. Where the group it takes holds no player,
+// or a list handed down would keep a player from adding entries, it is not offered: the message says
+// before the question how to make it by hand, and its commands make it so that every player submits;
+// for a pool that takes no entries it is made with that group.
 TEST_F(SharedFolderTest, AFolderDeployMakesHasTheGuidesModeAndThePlayersGroup) {
     const bool acl = ::system("command -v setfacl >/dev/null 2>&1") == 0;
     const QString srv = dir.path() + "/srv";
@@ -1800,6 +1812,17 @@ TEST_F(SharedFolderTest, AFolderDeployMakesHasTheGuidesModeAndThePlayersGroup) {
     Chmod(listed, 03777);
     if (acl) {
         ASSERT_EQ(::system(("setfacl -d -m u::rwx,g::rx,o::rx '" + QFile::encodeName(listed) + "'").constData()), 0);
+    }
+    // A default access list that lets one player only read what is made there.
+    const QString named = dir.path() + "/named";
+    ASSERT_TRUE(QDir().mkpath(named));
+    ASSERT_EQ(::chown(QFile::encodeName(named).constData(), 0, kPlayers), 0);
+    Chmod(named, 03777);
+    if (acl) {
+        ASSERT_EQ(
+            ::system(
+                ("setfacl -d -m u:" + QByteArray::number(kAnn) + ":rx '" + QFile::encodeName(named) + "'").constData()),
+            0);
     }
     // The organiser's own folders: of the organiser's own group, and of the players' group without
     // handing it down.
@@ -1819,9 +1842,10 @@ TEST_F(SharedFolderTest, AFolderDeployMakesHasTheGuidesModeAndThePlayersGroup) {
     const User root{0, 0, {0}};
     const QString asked = "box: The directory does not exist.  Would you like to create it?";
     const QString noMode =
-        "box: An error has been encountered trying to install Korvalt Pro Remote.\\n\\nError number: 75 - Path/File "
-        "access error\\n\\n%1 could not be made with the mode 3775 (it came out as 3755): %2, and only root or a "
-        "member of its group may give it its group's right to write without losing the set-group-ID bit.";
+        "box: %1 cannot be made to deploy Korvalt Pro Remote with the mode 3775: %2, so it would come out as 3755, and "
+        "only root or a member of its group, kvplayers, may give it its group's right to write without losing the "
+        "set-group-ID bit.\\n\\nTo make it as the deployment guide does, run mkdir %1, then root can run chmod 3775 "
+        "%1, or choose another folder.";
     const QString noThread =
         "no thread could be started to make it under a cleared umask (Resource temporarily "
         "unavailable)";
@@ -1835,7 +1859,7 @@ TEST_F(SharedFolderTest, AFolderDeployMakesHasTheGuidesModeAndThePlayersGroup) {
         QString refuse = {};     // what the system refuses: "refuse-threads" or "refuse-unshare"
         bool entries = true;     // the pool takes entries from the players
         gid_t group = kPlayers;  // the group the folder has
-        QString failed = {};     // the message where it is not made (%1: the folder)
+        QString failed = {};     // the message where it is not made (%1: the folder), whose commands make it
         bool needsAcl = false;
     };
     const Case cases[] = {
@@ -1850,29 +1874,32 @@ TEST_F(SharedFolderTest, AFolderDeployMakesHasTheGuidesModeAndThePlayersGroup) {
          own,
          {},
          true,
-         0,
+         kPlayers,
          "box: %1 cannot be made to deploy Korvalt Pro Remote while players may submit entries: a folder made in " +
              own +
              " takes your own group, kvorganiser, so no player could add an entry to it.\\n\\nTo make it for the "
-             "players' group as the deployment guide does, run mkdir %1, then root or a member of the players' group "
-             "can run chgrp <players' group> %1 && chmod 3775 %1, or choose another folder."},
+             "players' group as the deployment guide does, run mkdir %1, then root, or you if you are a member of the "
+             "players' group, can run chgrp \"${PLAYERS_GROUP:?set it to the players group}\" %1 && chmod 3775 %1 "
+             "(with "
+             "PLAYERS_GROUP set to the name of the players' group first), or choose another folder."},
         {"the organiser's folder of the players' group, the organiser not in it",
          as(022, false),
          shared,
          {},
          true,
-         0,
+         kPlayers,
          "box: %1 cannot be made to deploy Korvalt Pro Remote while players may submit entries: a folder made in " +
              shared +
              " takes your own group, kvorganiser, so no player could add an entry to it.\\n\\nTo make it for the "
-             "players' group as the deployment guide does, run mkdir %1, then root or a member of kvplayers can run "
-             "chgrp kvplayers %1 && chmod 3775 %1, or choose another folder."},
+             "players' group as the deployment guide does, run mkdir %1, then root can run chgrp kvplayers %1 && "
+             "chmod 3775 %1, or choose another folder."},
         {"no thread, umask 002", as(002, false), team, "refuse-threads"},
-        {"no thread, umask 022", as(022, false), team, "refuse-threads", true, 0, noMode.arg("%1", noThread)},
+        {"no thread, umask 022", as(022, false), team, "refuse-threads", true, kPlayers, noMode.arg("%1", noThread)},
         {"no thread, umask 022, the organiser in the group", as(022, true), team, "refuse-threads"},
         {"no thread, in the organiser's folder of the players' group", as(022, true), shared, "refuse-threads"},
         {"unshare refused, umask 002", as(002, false), team, "refuse-unshare"},
-        {"unshare refused, umask 022", as(022, false), team, "refuse-unshare", true, 0, noMode.arg("%1", noUnshare)},
+        {"unshare refused, umask 022", as(022, false), team, "refuse-unshare", true, kPlayers,
+         noMode.arg("%1", noUnshare)},
         {"unshare refused, umask 022, the organiser in the group", as(022, true), team, "refuse-unshare"},
         {"unshare refused, the superuser", root, team, "refuse-unshare"},
         {"a default access list, the organiser in the group", as(022, true), listed, {}, true, kPlayers, {}, true},
@@ -1882,13 +1909,23 @@ TEST_F(SharedFolderTest, AFolderDeployMakesHasTheGuidesModeAndThePlayersGroup) {
          listed,
          {},
          true,
-         0,
+         kPlayers,
          "box: %1 cannot be made to deploy Korvalt Pro Remote while players may submit entries: the access control "
          "list that " +
              listed +
              " hands down would let its group, kvplayers, only read a folder made there, so the players could not "
-             "submit entries in it.\\n\\nTo make it for them, run mkdir %1, then root or a member of kvplayers can "
-             "run setfacl -m g::rwx %1 && chmod 3775 %1, or choose another folder.",
+             "submit entries in it.\\n\\nTo make it for them, run mkdir %1, then root can run setfacl -m g::rwx %1 "
+             "&& chmod 3775 %1, or choose another folder.",
+         true},
+        {"a default access list that lets a player only read, the organiser in the group",
+         as(022, true),
+         named,
+         {},
+         true,
+         kPlayers,
+         "box: %1 cannot be made to deploy Korvalt Pro Remote while players may submit entries: kvann, of the "
+         "players' group kvplayers, may not add files to it, so the players could not submit entries there.\\n\\nTo "
+         "let them, run mkdir %1 && setfacl -b %1 && chmod 3775 %1, or choose another folder.",
          true},
     };
     int n = 0;
@@ -1904,15 +1941,14 @@ TEST_F(SharedFolderTest, AFolderDeployMakesHasTheGuidesModeAndThePlayersGroup) {
         if (!c.refuse.isEmpty()) args.prepend(c.refuse);
         const QStringList out = Run(c.organiser, args);
         if (!c.failed.isEmpty()) {
-            const QString failure = c.failed.arg(made);
-            // Refused before the question where that could be known; else once made, and removed.
-            const QStringList expected = failure.contains("could not be made") ? QStringList{asked, failure, "failed"}
-                                                                               : QStringList{failure, "failed"};
-            EXPECT_EQ(out, expected);
+            // Refused before the question, and nothing made; the message's own commands make it.
+            EXPECT_EQ(out, (QStringList{c.failed.arg(made), "failed"}));
             EXPECT_FALSE(QFileInfo::exists(made));
-            continue;
+            for (const auto& [byRoot, command] : CommandsOf(out.first()))
+                ASSERT_EQ(Shell(byRoot ? root : c.organiser, command), 0) << command.toStdString();
+        } else {
+            EXPECT_EQ(out, (QStringList{asked, "ok"}));
         }
-        EXPECT_EQ(out, (QStringList{asked, "ok"}));
         const struct stat st = Stat(made);
         EXPECT_EQ(st.st_mode & 07777, GuidesMode());
         EXPECT_EQ(st.st_uid, c.organiser.uid);
@@ -1944,6 +1980,331 @@ TEST_F(SharedFolderTest, AMissingFolderIsOfferedOnlyWhereTheOrganiserMayMakeIt) 
                      "76 - Path not found\\n\\n" +
                          orphan + " could not be made: " + dir.path() + "/srv/none does not exist.",
                      "failed"}));
+}
+
+// Every command a refusal of Deploy via Network gives works as pasted into a shell (bash and dash)
+// by the account the message names, whatever the folder's name holds: blanks and a quote ("Ann's
+// Office Pool"), a dollar, a backslash, a glob and a leading "-", and a folder on the way whose name
+// is not UTF-8 (reached through a link). Each is run from a folder holding files named like the
+// words of the paths, which a command that split or expanded a path would touch, until Deploy
+// accepts and a player submits; those files stay as they were. The real players' group is named
+// where the folder above is of that group, or the folder's own access control list names it; root
+// runs what the organiser, outside that group, may not, and the organiser in the group runs it all.
+TEST_F(SharedFolderTest, EveryAdvisedCommandWorksAsPastedWhateverTheFolderIsCalled) {
+    if (::system("command -v setfacl >/dev/null 2>&1") != 0)
+        KV_SKIP_SECURITY_CASE() << "setfacl is not installed (package acl: make test-deps installs it)";
+    const QStringList shells{"/bin/bash", "/bin/dash"};
+    for (const QString& shell : shells)
+        if (!QFileInfo(shell).isExecutable()) GTEST_SKIP() << shell.toStdString() << " is not installed";
+    const User root{0, 0, {0}};
+    const User outside{kOrganiser, kOrganiser, {kOrganiser}, 022};
+    const User inGroup{kOrganiser, kOrganiser, {kOrganiser, kPlayers}, 022};
+    // The folder above the pool's and the pool's own, by the bytes of their names.
+    const struct {
+        QByteArray above, pool;
+    } names[] = {
+        {"Ann's Office", "Ann's Office Pool"}, {"$HOME pool", "$(id) `id` pool"}, {"back\\slash pool", "\\n pool\\"},
+        {"-rf * pool", "-x ? [a] pool"},       {"lat\xe9 pool", "Office Pool"},
+    };
+    struct Layout {
+        const char* name;
+        User organiser;
+        gid_t aboveGroup;
+        mode_t aboveMode;
+        QString poolList;   // the pool folder's access control list, for setfacl -m
+        QStringList mends;  // how each refusal's commands start
+        mode_t aboveModeAfter;
+    };
+    const Layout layouts[] = {
+        {"the folder above of the players' group, the organiser outside it",
+         outside,
+         kPlayers,
+         0700,
+         {},
+         {"root can run chgrp kvplayers ", "run chmod g+x "},
+         0710},
+        {"the pool's own list names the players, the organiser in their group",
+         inGroup,
+         kOrganiser,
+         0750,
+         "g:" + QString::number(kPlayers) + ":rx",
+         {"run setfacl -b ", "run setfacl -m g:kvplayers:x "},
+         0750},
+    };
+    // Files named like the pieces of the paths, in the folder the commands are pasted in.
+    const QString decoys = dir.path() + "/decoys";
+    ASSERT_TRUE(QDir().mkpath(decoys));
+    Chmod(decoys, 0755);
+    const test::RemovedAtEnd removedDecoys(QFile::encodeName(decoys));
+    QList<QByteArray> pieces{"Office", "Pool", "s", "Ann", "pool", "srv", "a"};
+    for (const auto& [above, pool] : names)
+        for (const QByteArray& name : {above, pool})
+            for (const QByteArray& piece : QByteArray(name).replace('/', ' ').replace('\'', ' ').split(' '))
+                if (!piece.isEmpty() && piece != "." && piece != ".." && !pieces.contains(piece)) pieces << piece;
+    for (const QByteArray& piece : pieces) {
+        const QByteArray path = QFile::encodeName(decoys) + "/" + piece;
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        ASSERT_GE(fd, 0) << path.constData();
+        ASSERT_EQ(::write(fd, "decoy", 5), 5);
+        ::close(fd);
+        ASSERT_EQ(::chmod(path.constData(), 0644), 0);
+    }
+    int n = 0;
+    for (const Layout& layout : layouts)
+        for (const auto& [aboveName, poolName] : names)
+            for (const QString& shell : shells) {
+                SCOPED_TRACE(std::string(layout.name) + ", " + aboveName.constData() + "/" + poolName.constData() +
+                             ", " + shell.toStdString());
+                const QByteArray place = QFile::encodeName(dir.path()) + "/place" + QByteArray::number(++n);
+                ASSERT_EQ(::mkdir(place.constData(), 0755), 0);
+                const test::RemovedAtEnd removed(place);
+                const QByteArray above = place + "/" + aboveName;
+                ASSERT_EQ(::mkdir(above.constData(), layout.aboveMode), 0);
+                ASSERT_EQ(::chown(above.constData(), kOrganiser, layout.aboveGroup), 0);
+                ASSERT_EQ(::chmod(above.constData(), layout.aboveMode), 0);
+                // A name that is not UTF-8 is reached through a link whose name is.
+                QByteArray given = above;
+                if (!PathTextOf(above).Ok()) {
+                    given = place + "/latin pool";
+                    ASSERT_EQ(::symlink(aboveName.constData(), given.constData()), 0);
+                }
+                const QString pool = QString::fromUtf8(given + "/" + poolName);
+                const QByteArray poolBytes = above + "/" + poolName;
+                ASSERT_EQ(::mkdir(poolBytes.constData(), 0755), 0);
+                ASSERT_EQ(::chown(poolBytes.constData(), kOrganiser, kOrganiser), 0);
+                ASSERT_EQ(::chmod(poolBytes.constData(), 0755), 0);
+                if (!layout.poolList.isEmpty()) {
+                    // By the name's bytes, with no shell between.
+                    const pid_t child = ::fork();
+                    if (child == 0) {
+                        ::execlp("setfacl", "setfacl", "-m", layout.poolList.toUtf8().constData(),
+                                 poolBytes.constData(), static_cast<char*>(nullptr));
+                        ::_exit(127);
+                    }
+                    int status = -1;
+                    ASSERT_EQ(::waitpid(child, &status, 0), child);
+                    ASSERT_EQ(status, 0);
+                }
+                QStringList refusals;
+                for (;;) {
+                    const QStringList deployed = Run(layout.organiser, {"turn-on", Pool(), pool});
+                    if (deployed.last() == "ok: " + pool + "/") break;
+                    ASSERT_EQ(deployed.size(), 2) << deployed.join('\n').toStdString();
+                    ASSERT_LT(refusals.size(), layout.mends.size()) << deployed.first().toStdString();
+                    refusals << deployed.first();
+                    const QString text = deployed.first();
+                    const QString& mend = layout.mends[refusals.size() - 1];
+                    EXPECT_TRUE(text.contains(" does, " + mend) || text.contains(" through, " + mend))
+                        << text.toStdString();
+                    for (const auto& [byRoot, command] : CommandsOf(text))
+                        ASSERT_EQ(Shell(byRoot ? root : layout.organiser, command, shell, decoys), 0)
+                            << command.toStdString() << " from " << text.toStdString();
+                }
+                EXPECT_EQ(refusals.size(), layout.mends.size());
+                EXPECT_EQ(Stat(pool).st_gid, kPlayers);
+                EXPECT_EQ(Stat(pool).st_mode & 07777, GuidesMode());
+                struct stat st {};
+                ASSERT_EQ(::stat(above.constData(), &st), 0);
+                EXPECT_EQ(st.st_mode & 07777, layout.aboveModeAfter);
+                EXPECT_EQ(Run(Player(kAnn), {"submit", Pool(), pool, "Ann"}).last(), "ok: " + pool + "/PICK0001.KVP");
+            }
+    // The files in the folder the commands ran in are as they were.
+    for (const QByteArray& piece : pieces) {
+        const QByteArray path = QFile::encodeName(decoys) + "/" + piece;
+        struct stat st {};
+        ASSERT_EQ(::lstat(path.constData(), &st), 0) << path.constData();
+        EXPECT_EQ(st.st_mode & 07777, 0644u) << path.constData();
+        EXPECT_EQ(st.st_uid, 0u) << path.constData();
+        EXPECT_EQ(st.st_gid, 0u) << path.constData();
+        char bytes[16] = {};
+        const int fd = ::open(path.constData(), O_RDONLY);
+        ASSERT_GE(fd, 0) << path.constData();
+        EXPECT_EQ(QByteArray(bytes, static_cast<int>(::read(fd, bytes, sizeof bytes))), "decoy") << path.constData();
+        ::close(fd);
+    }
+    // Nothing was added there either.
+    qsizetype entries = 0;
+    DIR* listing = ::opendir(QFile::encodeName(decoys).constData());
+    ASSERT_NE(listing, nullptr);
+    while (const dirent* e = ::readdir(listing))
+        if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) ++entries;
+    ::closedir(listing);
+    EXPECT_EQ(entries, pieces.size());
+}
+
+// The deployment guide keeps other users out of the shared folder with a parent only the
+// organiser and the players' group may pass (0750, of that group). A new folder there for a pool
+// that takes no entries is made for that group where the organiser is in it; where the organiser
+// only owns the parent, the advice gives the new folder that group and leaves the parent closed to
+// every other user, never opening it to all.
+TEST_F(SharedFolderTest, AParentTheGuideKeepsClosedStaysClosed) {
+    const User root{0, 0, {0}};
+    const QString viewOnly = PoolTakingNoEntries();
+    const struct {
+        const char* name;
+        User organiser;
+        QString refusal;  // %1: the new folder, %2: the parent; "" where it is made at once
+    } cases[] = {
+        {"the organiser in the players' group", {kOrganiser, kOrganiser, {kOrganiser, kPlayers}}, {}},
+        {"the organiser outside it, owning the parent", kOrganiserUser,
+         "box: %1 cannot be used to deploy Korvalt Pro Remote: other users may not look into %2, so the players "
+         "could not start kvremote or load the pool there.\\n\\nTo let them through, run mkdir %1, then root can run "
+         "chgrp kvplayers %1, or choose another folder."},
+    };
+    int n = 0;
+    for (const auto& [name, organiser, refusal] : cases) {
+        SCOPED_TRACE(name);
+        const QString parent = dir.path() + "/closed" + QString::number(++n);
+        ASSERT_TRUE(QDir().mkpath(parent));
+        Chown(parent, kOrganiser, kPlayers);
+        Chmod(parent, 0750);
+        const QString pool = parent + "/pool";
+        QStringList deployed = Run(organiser, {"turn-on", viewOnly, pool});
+        if (!refusal.isEmpty()) {
+            EXPECT_EQ(deployed, (QStringList{refusal.arg(pool, parent), "failed"}));
+            EXPECT_FALSE(QFileInfo::exists(pool));
+            for (const auto& [byRoot, command] : CommandsOf(deployed.first()))
+                ASSERT_EQ(Shell(byRoot ? root : organiser, command), 0) << command.toStdString();
+            deployed = Run(organiser, {"turn-on", viewOnly, pool});
+            EXPECT_EQ(deployed, QStringList{"ok: " + pool + "/"});
+        } else {
+            EXPECT_EQ(deployed, (QStringList{"box: The directory does not exist.  Would you like to create it?",
+                                             "ok: " + pool + "/"}));
+        }
+        EXPECT_EQ(Stat(pool).st_gid, kPlayers);
+        EXPECT_EQ(Stat(parent).st_mode & 07777, 0750u);
+        EXPECT_EQ(Stat(parent).st_gid, kPlayers);
+        EXPECT_EQ(Run(Player(kBob), {"load-pool", pool}), QStringList{"ok: " + pool + "/network.dat"});
+    }
+}
+
+// Where the players' group and the players come from a directory service that answers for each
+// by its name or id but lists none of them when the whole database is walked (SSSD's and LDAP's
+// default; here the tests' name service module), Deploy via Network knows them as it knows those
+// of /etc/group: the guide's folder of that group, and a folder it makes where that group is
+// handed down, are taken, and every player submits an entry that Process loads. A folder of a
+// group no one answers for, made or to be made, is refused saying that no player was found, not
+// that it holds none.
+// The trust rule still counts a group whose members the machine does not all show as another
+// user: a place of root's whose group the directory gives, listing the organiser alone, is
+// refused.
+TEST_F(SharedFolderTest, TheGuidesShareOfAGroupADirectoryServiceDoesNotListTakesEntries) {
+    lists = test::MakeAccountLists(
+        accounts, {"kvorganiser:x:61101:61101::/:/bin/false"}, {"kvorganiser:x:61101:"},
+        test::DirectoryService{
+            {"kvann:x:61102:61102::/:/bin/false", "kvbob:x:61103:61103::/:/bin/false"},
+            {"kvann:x:61102:", "kvbob:x:61103:", "kvplayers:x:61100:kvann,kvbob", "kvdteam:x:61108:kvorganiser"}});
+    ASSERT_TRUE(lists);
+    const QString cannot = test::CannotLayInDirectory(*lists, "kvplayers");
+    if (!cannot.isEmpty()) KV_SKIP_SECURITY_CASE() << cannot.toStdString();
+    const QString refused = " cannot be used to deploy Korvalt Pro Remote";
+    // A folder of the test's, as the organiser's (or root's) with the group and mode given.
+    const auto folderOf = [](const QString& path, uid_t owner, gid_t group, mode_t mode) {
+        EXPECT_TRUE(QDir().mkpath(path));
+        Chown(path, owner, group);
+        Chmod(path, mode);
+        return path;
+    };
+    struct Layout {
+        const char* name;
+        std::function<QString()> make;  // the pool's folder
+        QStringList deployed;           // what Deploy via Network says (%1: the folder)
+    };
+    const Layout layouts[] = {
+        {"the guide's folder",
+         [&] {
+             MakeNetworkFolder(false);
+             return net;
+         },
+         {"ok: %1/"}},
+        {"a folder Deploy makes where the players' group is handed down",
+         [&] { return dir.path() + "/srv/made"; },
+         {"box: The directory does not exist.  Would you like to create it?", "ok: %1/"}},
+        {"a folder of a group no one answers for",
+         [&] { return folderOf(dir.path() + "/srv/nogroup", kOrganiser, 61199, 03775); },
+         {"box: %1" + refused +
+              " while players may submit entries: its group, 61199, is not known to this computer, so no player was "
+              "found who could add an entry to it.",
+          "failed"}},
+        {"a folder Deploy would make where a group no one answers for is handed down",
+         [&] { return folderOf(dir.path() + "/srv/nogroup2", kOrganiser, 61199, 02755) + "/made"; },
+         {"box: %1 cannot be made to deploy Korvalt Pro Remote while players may submit entries: a folder made in " +
+              dir.path() +
+              "/srv/nogroup2 takes the group 61199, which is not known to this computer, so no player was found who "
+              "could add an entry to it.",
+          "failed"}},
+        {"the guide's folder in a place of root's whose group, the directory's, lists the organiser alone",
+         [&] {
+             return folderOf(folderOf(dir.path() + "/dteam", 0, 61108, 02775) + "/pool", kOrganiser, kPlayers, 03775);
+         },
+         {"box: %1" + refused + ": other users may write to " + dir.path() +
+              "/dteam through its group kvdteam, which may hold accounts the computer's account lists do not show, "
+              "and it lacks the sticky bit (it belongs to root).",
+          "failed"}},
+    };
+    for (const Layout& layout : layouts) {
+        SCOPED_TRACE(layout.name);
+        const QString folder = layout.make();
+        QStringList deployed = Run(kOrganiserUser, {"turn-on", Pool(), folder, "yes"});
+        // A refusal is compared up to its first paragraph's end; the advice after it is not judged here.
+        if (deployed.size() == 2 && deployed.first().contains("\\n\\n"))
+            deployed.first().truncate(deployed.first().indexOf("\\n\\n"));
+        QStringList expected = layout.deployed;
+        for (QString& line : expected) line.replace("%1", folder);
+        EXPECT_EQ(deployed, expected);
+        if (deployed.last() != "ok: " + folder + "/") continue;
+        EXPECT_EQ(Stat(folder).st_gid, kPlayers);
+        EXPECT_EQ(Stat(folder).st_mode & 07777, GuidesMode());
+        EXPECT_EQ(Run(Player(kAnn), {"submit", Pool(), folder, "Ann"}).last(), "ok: " + folder + "/PICK0001.KVP");
+        EXPECT_EQ(Run(Player(kBob, 002), {"submit", Pool(), folder, "Bob"}).last(), "ok: " + folder + "/PICK0002.KVP");
+        EXPECT_EQ(Run(kOrganiserUser, {"process", Pool(), folder}),
+                  QStringList{"ok: 2 of 2 listed; players Carl,Ann,Bob"});
+    }
+}
+
+// A folder of the organiser's own group whose access control list alone lets the players' group
+// write and pass, with the sticky bit, takes entries: Deploy via Network accepts it, and every
+// player submits an entry that Process loads. A list whose mask keeps the group from writing, or
+// whose entry names a group that holds no player, leaves the folder one no player could add to.
+TEST_F(SharedFolderTest, AFolderWhoseAccessListAloneLetsThePlayersInTakesEntries) {
+    if (::system("command -v setfacl >/dev/null 2>&1") != 0)
+        KV_SKIP_SECURITY_CASE() << "setfacl is not installed (package acl: make test-deps installs it)";
+    const QString ownGroup =
+        "box: %1 cannot be used to deploy Korvalt Pro Remote while players may submit entries: "
+        "its group, kvorganiser, is your own, so no player could add an entry to it.";
+    const struct {
+        const char* name;
+        QString list;     // for setfacl -m
+        QString refusal;  // the first paragraph of the refusal (%1: the folder); "" where it is taken
+    } cases[] = {
+        {"the players' group may write and pass", "g:61100:rwx", {}},
+        {"the mask lets the group only read and pass", "g:61100:rwx,m::rx", ownGroup},
+        {"the group holds the organiser alone", "g:61105:rwx", ownGroup},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = dir.path() + "/srv/listed" + QString::number(++n);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        Chown(folder, kOrganiser, kOrganiser);
+        Chmod(folder, 01755);
+        const QByteArray command = "setfacl -m " + c.list.toUtf8() + " '" + QFile::encodeName(folder) + "'";
+        ASSERT_EQ(::system(command.constData()), 0) << command.constData();
+        QStringList deployed = Run(kOrganiserUser, {"turn-on", Pool(), folder});
+        if (!c.refusal.isEmpty()) {
+            ASSERT_EQ(deployed.size(), 2) << deployed.join('\n').toStdString();
+            EXPECT_EQ(deployed.first().left(deployed.first().indexOf("\\n\\n")),
+                      QString(c.refusal).replace("%1", folder));
+            EXPECT_EQ(deployed.last(), "failed");
+            EXPECT_EQ(test::FolderEntries(folder), QStringList{});
+            continue;
+        }
+        EXPECT_EQ(deployed, QStringList{"ok: " + folder + "/"});
+        EXPECT_EQ(Run(Player(kAnn), {"submit", Pool(), folder, "Ann"}).last(), "ok: " + folder + "/PICK0001.KVP");
+        EXPECT_EQ(Run(Player(kBob, 002), {"submit", Pool(), folder, "Bob"}).last(), "ok: " + folder + "/PICK0002.KVP");
+        EXPECT_EQ(Run(kOrganiserUser, {"process", Pool(), folder}),
+                  QStringList{"ok: 2 of 2 listed; players Carl,Ann,Bob"});
+    }
 }
 
 }  // namespace

@@ -1,0 +1,212 @@
+// The words and commands the programs advise are pasted into a shell: each must give the shell
+// exactly the bytes meant, in every POSIX shell, from any folder.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include "TestSupport.h"
+#include "core/PathRefusals.h"
+#include "core/ShellWord.h"
+
+namespace kv {
+namespace {
+
+struct WordCase {
+    const char* name;
+    QByteArray bytes;
+    QString word;  // how it is written
+};
+
+const WordCase kWords[] = {
+    {"a plain path stands as it is", "/srv/pool-2/a_b.c,d:e+f@g%h=i", "/srv/pool-2/a_b.c,d:e+f@g%h=i"},
+    {"blanks", "/srv/Office Pool", "'/srv/Office Pool'"},
+    {"a quote", "/srv/Ann's Office Pool", R"w('/srv/Ann'\''s Office Pool')w"},
+    {"quotes at both ends", "'a'", R"w(\''a'\')w"},
+    {"a dollar", "/srv/$HOME $(id) ${PATH}", "'/srv/$HOME $(id) ${PATH}'"},
+    {"a backquote", "/srv/`id`", "'/srv/`id`'"},
+    {"a backslash", "/srv/back\\slash\\", "'/srv/back\\slash\\'"},
+    {"a double quote", "/srv/say \"hi\"", "'/srv/say \"hi\"'"},
+    {"globs", "/srv/*?[ab]", "'/srv/*?[ab]'"},
+    {"a tilde", "~root", "'~root'"},
+    {"a leading dash", "-rf", "-rf"},
+    {"shell operators", "a;b|c&d>e<f(g)h#i!j{k}", "'a;b|c&d>e<f(g)h#i!j{k}'"},
+    {"an empty word", "", "''"},
+    {"a letter beyond ASCII", "/srv/Caf\xc3\xa9", "'/srv/Caf\xc3\xa9'"},
+    {"a byte that is not UTF-8", "/srv/lat\xe9", R"w('/srv/lat'"$(printf '\351')")w"},
+    {"a byte that is not UTF-8 first and last", "\xe9x\xff", R"w("$(printf '\351')"'x'"$(printf '\377')")w"},
+    {"a sequence cut short", "a\xc3", R"w('a'"$(printf '\303')")w"},
+    {"an overlong form of /", "a\xc0\xaf", R"w('a'"$(printf '\300\257')")w"},
+    {"a surrogate", "\xed\xa0\x80", R"w("$(printf '\355\240\200')")w"},
+    {"U+FFFD, which decoding leaves for lost bytes", "lat\xef\xbf\xbd", R"w('lat'"$(printf '\357\277\275')")w"},
+    {"a tab and an escape", "a\tb\x1b[1m", R"w('a'"$(printf '\011')"'b'"$(printf '\033')"'[1m')w"},
+    {"a right-to-left override",
+     "a\xe2\x80\xae"
+     "b",
+     R"w('a'"$(printf '\342\200\256')"'b')w"},
+    {"an accent apart from its letter", "Cafe\xcc\x81", R"w('Cafe'"$(printf '\314\201')")w"},
+    {"a no-break space",
+     "a\xc2\xa0"
+     "b",
+     R"w('a'"$(printf '\302\240')"'b')w"},
+    {"a line feed", "a\nb", "'a\nb'"},
+    {"a line feed at the end", "a\n", "'a\n'"},
+    {"a quote beside bytes that are not UTF-8", "'\xe9'", R"w(\'"$(printf '\351')"\')w"},
+};
+
+// Runs shell on script in folder: what it printed, or why not.
+QByteArray Printed(const QString& shell, const QString& script, const QString& folder) {
+    QProcess p;
+    p.setWorkingDirectory(folder);
+    p.start(shell, {"-c", script});
+    if (!p.waitForFinished(test::kPatienceMs)) return "did not finish";
+    return p.readAllStandardOutput() +
+           (p.exitCode() == 0 ? QByteArray() : "; exit " + QByteArray::number(p.exitCode()));
+}
+
+QStringList Shells() {
+    QStringList shells;
+    for (const char* name : {"bash", "dash"}) {
+        const QString path = QStandardPaths::findExecutable(QString::fromLatin1(name));
+        if (!path.isEmpty()) shells << path;
+    }
+    return shells;
+}
+
+// Each word, given to bash and dash from a folder holding files named like its pieces (which a glob
+// or a word split apart would take), is one word of exactly its bytes.
+TEST(ShellWord, EveryShellGivesExactlyTheBytes) {
+    const QStringList shells = Shells();
+    if (shells.size() < 2)
+        GTEST_SKIP() << "bash and dash are both needed (found: " << shells.join(' ').toStdString() << ")";
+    test::TempFolder folder;
+    for (const char* decoy : {"a", "b", "Office", "Pool", "Ann", "s Office Pool", "ab", "srv"})
+        ASSERT_TRUE(test::WriteAll(folder.Path(decoy), "decoy"));
+    for (const WordCase& c : kWords) {
+        SCOPED_TRACE(c.name);
+        const QString word = ShellWord(c.bytes);
+        EXPECT_EQ(word, c.word);
+        for (const QString& shell : shells) {
+            SCOPED_TRACE(shell.toStdString());
+            EXPECT_EQ(Printed(shell, "printf '[%s]' " + word, folder.Path()), "[" + c.bytes + "]");
+        }
+    }
+}
+
+// A relative path that starts with "-" is no option to the command it is given to.
+TEST(ShellWord, APathIsNeverAnOption) {
+    EXPECT_EQ(ShellPath("-rf"), "./-rf");
+    EXPECT_EQ(ShellPath("-a b"), "'./-a b'");
+    EXPECT_EQ(ShellPath("/srv/-rf"), "/srv/-rf");
+    EXPECT_EQ(ShellPath("a-b"), "a-b");
+}
+
+Mender Who(uint user, uint owner, Mender::Owner may = Mender::Owner::May, const QString& ownerName = {}) {
+    return {user, owner, ownerName, may};
+}
+
+// Each change as the command that makes it, every path and name a shell word.
+TEST(ShellCommand, EachChangeAsTheGuidesCommand) {
+    using Kind = FolderChange::Kind;
+    const QByteArray f = "/srv/Ann's Pool";
+    const QString q = R"w('/srv/Ann'\''s Pool')w";
+    const Mender me = Who(1000, 1000);
+    const struct {
+        FolderChange change;
+        QString command;
+    } cases[] = {
+        {{Kind::Make, f, 0, std::nullopt, me}, "mkdir " + q},
+        {{Kind::DropAccessList, f, 0, std::nullopt, me}, "setfacl -b " + q},
+        {{Kind::GiveGroup, f, 0, QStringLiteral("kvplayers"), me}, "chgrp kvplayers " + q},
+        {{Kind::GiveGroup, f, 0, QStringLiteral("domain users"), me}, "chgrp 'domain users' " + q},
+        {{Kind::GiveGroup, f, 0, QStringLiteral("-players"), me}, "chgrp -- -players " + q},
+        {{Kind::GiveGroup, f, 0, std::nullopt, me}, R"w(chgrp "${PLAYERS_GROUP:?set it to the players group}" )w" + q},
+        {{Kind::GuidesMode, f, 0, std::nullopt, me}, "chmod 3775 " + q},
+        {{Kind::GroupRight, f, kAclSearch, std::nullopt, me}, "chmod g+x " + q},
+        {{Kind::GroupRight, f, kAclRead | kAclSearch, std::nullopt, me}, "chmod g+rx " + q},
+        {{Kind::OthersRight, f, kAclSearch, std::nullopt, me}, "chmod o+x " + q},
+        {{Kind::ListGroup, f, kAclSearch, QStringLiteral("kvplayers"), me}, "setfacl -m g:kvplayers:x " + q},
+        {{Kind::ListGroup, f, kAclRead | kAclSearch, QStringLiteral("domain users"), me},
+         "setfacl -m 'g:domain users:rx' " + q},
+        {{Kind::ListOwningGroup, f, kAclRead | kAclWrite | kAclSearch, std::nullopt, me}, "setfacl -m g::rwx " + q},
+        {{Kind::ListGroup, "lat\xe9", kAclSearch, QStringLiteral("kvplayers"), me},
+         R"w(setfacl -m g:kvplayers:x 'lat'"$(printf '\351')")w"},
+    };
+    for (const auto& [change, command] : cases) EXPECT_EQ(ShellCommand(change), command);
+}
+
+// Who may run each change is named exactly: the user themself where they may, root, or the
+// folder's owner with root; a group given or a mode that keeps the set-group-ID bit, root alone
+// where the owner is not in the group, and where the group cannot be known, the user only as its
+// member. Commands run by the same account are joined by &&.
+TEST(ShellCommand, WhoMayRunEachChangeIsNamed) {
+    using Kind = FolderChange::Kind;
+    using Owner = Mender::Owner;
+    const auto change = [](const Mender& who, Kind kind = Kind::GroupRight) {
+        return FolderChange{kind, "/srv", kAclSearch, QStringLiteral("kvplayers"), who};
+    };
+    const struct {
+        const char* name;
+        QList<FolderChange> changes;
+        QString words;
+    } cases[] = {
+        {"the user's own folder", {change(Who(1000, 1000))}, "run chmod g+x /srv"},
+        {"root's folder", {change(Who(1000, 0))}, "root can run chmod g+x /srv"},
+        {"another user's folder",
+         {change(Who(1000, 1001, Owner::May, "ann"))},
+         "its owner, ann, or root can run chmod g+x /srv"},
+        {"a group the owner is not in",
+         {change(Who(1000, 1000, Owner::MayNot), Kind::GiveGroup)},
+         "root can run chgrp kvplayers /srv"},
+        {"a group that cannot be known",
+         {change(Who(1000, 1000, Owner::MayIfInGroup), Kind::GiveGroup)},
+         "root, or you if you are a member of the players' group, can run chgrp kvplayers /srv"},
+        {"a group no check could name: the reader sets it",
+         {FolderChange{Kind::GiveGroup, "/srv", 0, std::nullopt, Who(1000, 1000, Owner::MayIfInGroup)},
+          FolderChange{Kind::GuidesMode, "/srv", 0, std::nullopt, Who(1000, 1000, Owner::MayIfInGroup)}},
+         R"w(root, or you if you are a member of the players' group, can run chgrp "${PLAYERS_GROUP:?set it to the players group}" /srv && chmod 3775 /srv)w"
+         " (with PLAYERS_GROUP set to the name of the players' group first)"},
+        {"the superuser runs everything",
+         {change(Who(0, 1001, Owner::MayNot), Kind::GiveGroup)},
+         "run chgrp kvplayers /srv"},
+        {"a chain",
+         {change(Who(1000, 1000), Kind::Make), change(Who(1000, 1000, Owner::MayNot), Kind::GiveGroup),
+          change(Who(1000, 1000, Owner::MayNot), Kind::GuidesMode)},
+         "run mkdir /srv, then root can run chgrp kvplayers /srv && chmod 3775 /srv"},
+    };
+    for (const auto& [name, changes, words] : cases) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(MendWords(changes), words);
+    }
+}
+
+// A command for a group no check could name, pasted before its variable is set, stops in every
+// shell before it touches anything; set, it gives the group.
+TEST(ShellCommand, AGroupNoCheckCouldNameStopsTheCommandUntilItIsSet) {
+    using Kind = FolderChange::Kind;
+    const QStringList shells = Shells();
+    if (shells.isEmpty()) GTEST_SKIP() << "no shell found";
+    test::TempFolder folder;
+    const QString target = folder.Path("Ann's Pool");
+    ASSERT_TRUE(test::WriteAll(target, "pool"));
+    ASSERT_TRUE(QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    const Mender me{static_cast<uint>(::geteuid()), static_cast<uint>(::geteuid()), {}, Mender::Owner::May};
+    // chmod rather than chgrp, so that the test needs no group: the shell stops before either.
+    const QString command = ShellCommand({Kind::GiveGroup, QFile::encodeName(target), 0, std::nullopt, me}) + " && " +
+                            ShellCommand({Kind::GroupRight, QFile::encodeName(target), kAclRead, std::nullopt, me});
+    for (const QString& shell : shells) {
+        SCOPED_TRACE(shell.toStdString());
+        EXPECT_NE(Printed(shell, command, folder.Path()), "");
+        EXPECT_EQ(QFile::permissions(target),
+                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
+        const QByteArray group = QByteArray::number(static_cast<uint>(::getegid()));
+        EXPECT_EQ(Printed(shell, "PLAYERS_GROUP=" + group + " && " + command, folder.Path()), "");
+        EXPECT_TRUE(QFile::permissions(target) & QFileDevice::ReadGroup);
+        ASSERT_TRUE(QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    }
+}
+
+}  // namespace
+}  // namespace kv
