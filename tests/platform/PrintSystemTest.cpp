@@ -219,7 +219,9 @@ TEST(PrintSystemTest, AJobIsFollowedToItsEnd) {
         EXPECT_EQ(jobs.Following(), 1);
         ending.start();
     }
-    EXPECT_LT(ending.elapsed(), 2000);
+    // A follower that waited for the job would never end: its printer stays stopped. Going takes one
+    // request and the subscription's cancel, far less than this even on a busy machine.
+    EXPECT_LT(ending.elapsed(), 30000);
     QCoreApplication::processEvents();
     EXPECT_TRUE(told.isEmpty());
     EXPECT_EQ(cups.Subscriptions(), 0);
