@@ -167,10 +167,6 @@ QString PathTooLongMessage(const QString& path, int maxChars, bool folder) {
            "it again.";
 }
 
-}  // namespace kv
-
-namespace kv {
-
 namespace {
 
 QString BitsText(quint16 bits) {
@@ -212,6 +208,8 @@ bool NamesNoGroup(const FolderChange& change) {
 }
 
 const QString kProduct = QString::fromLatin1(kProgramNamePro);
+
+const QString kWhileEntries = QStringLiteral(" while players may submit entries: ");
 
 // A player who may not, by name; "" for a member of the group the machine does not show.
 QString PlayerWords(const QString& player, const QString& group) {
@@ -278,12 +276,6 @@ std::optional<QString> PlayersUnreachedText(const QString& folder, const Players
            ShownName(reach.closed) + ", so the players could not start kvremote or load the pool there." + LF + LF +
            "To let them through, " + MendWords(reach.mend) + also + ", or choose another folder.";
 }
-
-namespace {
-
-const QString kWhileEntries = QStringLiteral(" while players may submit entries: ");
-
-}  // namespace
 
 std::optional<QString> EntriesRefusedText(const QString& folder, const PlayersEntries& entries, bool toBeMade) {
     using Fault = PlayersEntries::Fault;

@@ -49,10 +49,6 @@ inline constexpr int kLongestPathChars = PATH_MAX - 1;
 // do. A path is never cut to fit: cut, it would name another file.
 QString PathTooLongMessage(const QString& path, int maxChars = kLongestPathChars, bool folder = false);
 
-}  // namespace kv
-
-namespace kv {
-
 // A change that lets the players in, as a command for a POSIX shell, every path and name in it a
 // shell word ("chgrp kvplayers '/srv/Ann'\''s Office Pool'"). A group that cannot be known is
 // the variable PLAYERS_GROUP, which MendWords asks the reader to set: unset, the shell refuses the

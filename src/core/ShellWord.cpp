@@ -3,6 +3,8 @@
 #include <QChar>
 #include <algorithm>
 
+#include "platform/PathNames.h"
+
 namespace kv {
 
 namespace {
@@ -10,40 +12,6 @@ namespace {
 bool Plain(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
            QByteArrayView("_./:+,@%=-").contains(c);
-}
-
-// The length of the UTF-8 sequence at i that stands for one character, and that character; 0 where
-// the bytes there are no such sequence (a stray or overlong byte, a surrogate, past U+10FFFF).
-int Utf8At(const QByteArray& bytes, qsizetype i, char32_t* code) {
-    const auto byte = [&](qsizetype k) { return static_cast<unsigned char>(bytes[k]); };
-    const unsigned char lead = byte(i);
-    int length = 0;
-    char32_t c = 0;
-    if (lead < 0x80) {
-        *code = lead;
-        return 1;
-    }
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        c = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        c = lead & 0x0F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        c = lead & 0x07;
-    } else {
-        return 0;
-    }
-    if (i + length > bytes.size()) return 0;
-    for (int k = 1; k < length; ++k) {
-        if ((byte(i + k) & 0xC0) != 0x80) return 0;
-        c = (c << 6) | (byte(i + k) & 0x3F);
-    }
-    const char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (c < least[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return 0;
-    *code = c;
-    return length;
 }
 
 // Whether a character is shown as itself, so that it may stand in the quotes as it is.
@@ -93,7 +61,7 @@ QString ShellWord(const QByteArray& bytes) {
     };
     for (qsizetype i = 0; i < bytes.size();) {
         char32_t c = 0;
-        const int length = Utf8At(bytes, i, &c);
+        const int length = Utf8CharAt(bytes, i, &c);
         if (length == 0 || !ShownAsItself(c)) {
             closeQuote();
             for (int k = 0; k < (length == 0 ? 1 : length); ++k)

@@ -40,27 +40,52 @@ QString FolderWithoutSeparator(const QString& folder) {
     return folder.size() > 1 && folder.endsWith('/') ? folder.chopped(1) : folder;
 }
 
+int Utf8CharAt(const QByteArray& bytes, qsizetype at, char32_t* code) {
+    const auto byte = [&](qsizetype k) { return static_cast<unsigned char>(bytes[k]); };
+    const unsigned char lead = byte(at);
+    int length = 0;
+    char32_t c = 0;
+    if (lead < 0x80) {
+        *code = lead;
+        return 1;
+    }
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        c = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        c = lead & 0x0F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        c = lead & 0x07;
+    } else {
+        return 0;
+    }
+    if (at + length > bytes.size()) return 0;
+    for (int k = 1; k < length; ++k) {
+        if ((byte(at + k) & 0xC0) != 0x80) return 0;
+        c = (c << 6) | (byte(at + k) & 0x3F);
+    }
+    const char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (c < least[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return 0;
+    *code = c;
+    return length;
+}
+
 QString ShownName(const QByteArray& bytes) {
     QString shown;
     qsizetype at = 0;
     while (at < bytes.size()) {
-        const auto lead = static_cast<uchar>(bytes[at]);
-        const int length = lead < 0x80           ? 1
-                           : (lead >> 5) == 0x6  ? 2
-                           : (lead >> 4) == 0xE  ? 3
-                           : (lead >> 3) == 0x1E ? 4
-                                                 : 0;
-        if (length > 0 && at + length <= bytes.size()) {
-            // One character, kept when it is UTF-8 as it stands (decoding replaces anything else),
-            // but for U+FFFD itself, which would read as the mark of bytes decoding lost.
-            const QByteArray piece = bytes.mid(at, length);
-            const QString character = QString::fromUtf8(piece);
-            if (character.toUtf8() == piece && character != QChar(0xFFFD)) {
-                shown += character;
-                at += length;
-                continue;
-            }
+        // One character, kept when it is UTF-8 as it stands, but for U+FFFD itself, which would
+        // read as the mark of bytes decoding lost.
+        char32_t c = 0;
+        const int length = Utf8CharAt(bytes, at, &c);
+        if (length > 0 && c != 0xFFFD) {
+            shown += QString::fromUcs4(&c, 1);
+            at += length;
+            continue;
         }
+        const auto lead = static_cast<uchar>(bytes[at]);
         shown += QStringLiteral("\\x") + QString::number(lead, 16).toUpper().rightJustified(2, QLatin1Char('0'));
         ++at;
     }

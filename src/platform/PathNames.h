@@ -19,6 +19,11 @@ bool SameFileOrFolder(const QString& a, const QString& b);
 // none when a name on the way is missing or cannot be reached.
 std::optional<QByteArray> RealPathOf(const QByteArray& path);
 
+// The character at `at` of a name as the file system holds it: the length of its UTF-8 sequence,
+// with the character in *code; 0 where the bytes there are no UTF-8 text (a stray or overlong
+// byte, a surrogate, a value past U+10FFFF, a sequence cut short).
+int Utf8CharAt(const QByteArray& bytes, qsizetype at, char32_t* code);
+
 // A name or path as the file system holds it, for a message: UTF-8 as it stands, each byte that
 // is not part of UTF-8 text as \xNN ("/srv/lat\xE9"), and so are the bytes of U+FFFD, which on
 // the screen would look like any byte decoding lost ("/srv/lat\xEF\xBF\xBD").

@@ -142,8 +142,7 @@ std::optional<uint> GroupLetThrough(const struct stat& st, const std::vector<Acc
     for (const AccessEntry& e : list)
         if (e.tag == kAclGroup) groups.push_back(e.id);
     for (const uint gid : groups) {
-        const Accounts::Account member{QString(), static_cast<uint>(-1), {gid}};
-        if (Permits(st, list, member, want) && IsPlayersGroup(gid, trust, accounts)) return gid;
+        if (Permits(st, list, AMemberOf(gid), want) && IsPlayersGroup(gid, trust, accounts)) return gid;
     }
     return std::nullopt;
 }
