@@ -7,9 +7,9 @@ entry's limit (SIGKILL, which no clean-up of the test's own survives) included.
   command has ended, what it left running is ended too.
 - Run by root, its temporary files go into a folder of its own, which the command sees as /tmp (a
   mount namespace of its own, /tmp's mode kept, and what /tmp held before still in it: its paths
-  are those it would have without the guard). A watcher outside the tree waits for the guard's end, then ends any process still left
-  that was started there (one whose environment names the folder) and removes the folder. Other
-  users' runs, which may not mount, keep the machine's /tmp.
+  are those it would have without the guard). A watcher outside the tree waits for the guard's
+  end, then ends any process still left that was started there (one whose environment names the
+  folder) and removes the folder. Other users' runs, which may not mount, keep the machine's /tmp.
 The command's exit status is the guard's (128 + the signal's number where a signal ended it).
 Usage: guard.py <command> [arguments...]
 """
