@@ -98,13 +98,19 @@ async function run(c, sessionId) {
           if (e && e.type === 'text') e.value = fields[name]; } })()`);
     await type(c.typed);
     // Presses Submit; a post navigates to the recorder's answer. A refusal's alert comes while the
-    // click runs; that nothing was posted is the recorder's to tell.
+    // click runs; that nothing was posted is the recorder's to tell. The answer's load is waited
+    // for from before the click too (answerLoaded): on a busy machine its event can come in the
+    // same read of the pipe as the navigation's start, before a wait set up afterwards.
+    let answerLoaded = Promise.resolve(false);
     const submit = async (expectPost) => {
       const before = result.alerts.length;
       const navigated = waitFor((m) => m.sessionId === sessionId &&
                                       ((m.method === 'Page.frameNavigated' && !m.params.frame.parentId) ||
                                        m.method === 'Page.frameStartedLoading'),
                                 expectPost ? PATIENCE_MS : 50).then(() => true, () => false);
+      if (expectPost)
+        answerLoaded = waitFor((m) => m.sessionId === sessionId && m.method === 'Page.loadEventFired')
+          .then(() => true, () => false);
       await evaluate('__form().querySelector("input[type=Submit],input[type=submit]").click()');
       return { alerts: result.alerts.slice(before), navigated: await navigated };
     };
@@ -172,8 +178,7 @@ async function run(c, sessionId) {
     step('posted');
     // The recorder's answer is loaded before the next page replaces it.
     if (posted.navigated) {
-      await waitFor((m) => m.sessionId === sessionId && m.method === 'Page.loadEventFired')
-        .catch(() => result.errors.push('the answer to the post did not load'));
+      if (!(await answerLoaded)) result.errors.push('the answer to the post did not load');
       // What the server answered, as the player reads it.
       result.answer = await evaluate('document.documentElement ? document.documentElement.innerText : ""');
     }
