@@ -408,6 +408,7 @@ TEST_F(PrintingTest, AStoppedJobIsToldStoppedAndFollowedToItsEnd) {
         return cups.FailFirstJob("The toner cartridge is not seated");
     };
     const auto deviceStopsOnce = [](PrivatePrintSystem& cups) { return cups.StoppingDevice("The device is on fire"); };
+    const auto deviceFails = [](PrivatePrintSystem& cups) { return cups.LetDeviceFail(); };
     const auto cancel = [](PrivatePrintSystem& cups) { return cups.CancelPendingJobs("kvother"); };
     listing.LayOut(1);
     const struct {
@@ -418,6 +419,9 @@ TEST_F(PrintingTest, AStoppedJobIsToldStoppedAndFollowedToItsEnd) {
         QString box;                                    // "": none
         QString status;
         int printedPages;
+        // Once the print is sent (none: nothing). A printer that stops itself once the job was sent
+        // is told on the status bar; one that had stopped before is told in a box as it is sent.
+        std::function<bool(PrivatePrintSystem&)> sent = {};
     } cases[] = {
         {"stopped by its filter, restarted", filterFailsOnce, stopped,
          [](PrivatePrintSystem& cups) { return cups.RestartJobs(); }, "",
@@ -430,9 +434,9 @@ TEST_F(PrintingTest, AStoppedJobIsToldStoppedAndFollowedToItsEnd) {
          cancel, cancelledBox, notPrinted, 0},
         {"waiting on its printer its device stopped, the printer started again", deviceStopsOnce, waiting,
          [](PrivatePrintSystem& cups) { return cups.StartPrinter(); }, "",
-         " Player Listing printed on the printer kvtest", 1},
+         " Player Listing printed on the printer kvtest", 1, deviceFails},
         {"waiting on its printer its device stopped, cancelled", deviceStopsOnce, waiting, cancel, cancelledBox,
-         notPrinted, 0},
+         notPrinted, 0, deviceFails},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -442,6 +446,10 @@ TEST_F(PrintingTest, AStoppedJobIsToldStoppedAndFollowedToItsEnd) {
         const qsizetype boxes = ui.Boxes().size();
         ui.QueueAnswer(MsgOk);
         listing.paper.PrintPaperReport();
+        ASSERT_EQ(ui.Boxes().size(), boxes);
+        if (c.sent) {
+            ASSERT_TRUE(c.sent(cups));
+        }
         ASSERT_TRUE(test::WaitUntil([&] { return LastStatus() == c.halted; })) << LastStatus().toStdString();
         const int asked = cups.Requests("Get-Job-Attributes");
         ASSERT_TRUE(test::WaitUntil([&] { return cups.Requests("Get-Job-Attributes") >= asked + 3; }));

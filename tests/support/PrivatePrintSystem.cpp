@@ -287,15 +287,23 @@ bool PrivatePrintSystem::FailingDevice(const QString& reason) {
 
 bool PrivatePrintSystem::StoppingDevice(const QString& reason) {
     // The backend runs as lp, who may write in the folder the queue prints into. Its document is
-    // the file named last, or what comes in.
+    // the file named last, or what comes in. The first job waits for the test's word before it
+    // fails.
     static int made = 0;
     const QString failed = folder_.Path(QString("out/stopped-%1").arg(++made));
+    deviceGoesOn_ = folder_.Path(QString("out/go-%1").arg(made));
     return UseBackend("kvstop",
-                      QString("if [ ! -e '%1' ]; then : > '%1'; echo 'ERROR: %2' >&2; exit 1; fi\n"
+                      QString("if [ ! -e '%1' ]; then : > '%1'\n"
+                              "for i in $(seq 3000); do [ -e '%3' ] && break; sleep 0.1; done\n"
+                              "echo 'ERROR: %2' >&2; exit 1; fi\n"
                               "if [ -n \"$6\" ]; then exec cat \"$6\" > \"${DEVICE_URI#*:}\"; fi\n"
                               "exec cat > \"${DEVICE_URI#*:}\"\n")
-                          .arg(failed, reason),
+                          .arg(failed, reason, deviceGoesOn_),
                       "stop-printer");
+}
+
+bool PrivatePrintSystem::LetDeviceFail() {
+    return !deviceGoesOn_.isEmpty() && WriteText(deviceGoesOn_, "");
 }
 
 bool PrivatePrintSystem::FailJobsBeforeADeviceNote(const QString& reason) {

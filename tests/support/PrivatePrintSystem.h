@@ -87,7 +87,10 @@ public:
     // The queue's device fails the first job it is given, saying reason, and the queue stops itself
     // with the job waiting in it (printer-error-policy stop-printer), as a jammed or unplugged
     // printer does; once the queue is started again the device prints every job, that one too.
+    // The device fails that job only once LetDeviceFail is called, so that the test knows what
+    // the print system had done when the job was sent.
     bool StoppingDevice(const QString& reason);
+    bool LetDeviceFail();
     // The printer's filter fails every job it takes from now on, saying reason, and once the print
     // system has read those words its device notes its progress on the job ("kvcopy sending job 7")
     // before the filter ends: the note is the print system's last word about the job, its record of
@@ -158,6 +161,8 @@ private:
 
     TempFolder folder_;
     QString socket_;
+    // The file StoppingDevice's device waits for before it fails its first job.
+    QString deviceGoesOn_;
     QString cupsd_;
     // cupsd.conf but the address it listens on.
     QString settings_;
