@@ -73,6 +73,11 @@ const char* const kPpd = R"PPD(*PPD-Adobe: "4.3"
 *PaperDimension Legal/US Legal: "612 1008"
 )PPD";
 
+// A shell loop that waits, up to 300 s, until the shell test given holds.
+QString ShellWaitUntil(const QString& test) {
+    return "for i in $(seq 3000); do " + test + " && break; sleep 0.1; done\n";
+}
+
 bool WriteText(const QString& path, const QString& text) {
     QFile f(path);
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(text.toUtf8()) == text.toUtf8().size();
@@ -293,12 +298,10 @@ bool PrivatePrintSystem::StoppingDevice(const QString& reason) {
     const QString failed = folder_.Path(QString("out/stopped-%1").arg(++made));
     deviceGoesOn_ = folder_.Path(QString("out/go-%1").arg(made));
     return UseBackend("kvstop",
-                      QString("if [ ! -e '%1' ]; then : > '%1'\n"
-                              "for i in $(seq 3000); do [ -e '%3' ] && break; sleep 0.1; done\n"
-                              "echo 'ERROR: %2' >&2; exit 1; fi\n"
+                      QString("if [ ! -e '%1' ]; then : > '%1'\n%3echo 'ERROR: %2' >&2; exit 1; fi\n"
                               "if [ -n \"$6\" ]; then exec cat \"$6\" > \"${DEVICE_URI#*:}\"; fi\n"
                               "exec cat > \"${DEVICE_URI#*:}\"\n")
-                          .arg(failed, reason, deviceGoesOn_),
+                          .arg(failed, reason, ShellWaitUntil("[ -e '" + deviceGoesOn_ + "' ]")),
                       "stop-printer");
 }
 
@@ -313,14 +316,13 @@ bool PrivatePrintSystem::FailJobsBeforeADeviceNote(const QString& reason) {
     static int made = 0;
     const QString said = folder_.Path(QString("out/said-%1").arg(++made));
     const QString noted = folder_.Path(QString("out/noted-%1").arg(made));
-    const QString until = "for i in $(seq 3000); do %1 && break; sleep 0.1; done\n";
     const QString shown = "CUPS_SERVER='" + socket_ + "' lpstat -l -o | grep -qF 'Status: " + reason + "'";
     return UseBackend("kvcopy",
-                      QString(until).arg("[ -e '" + said + "' ]") + "echo \"INFO: kvcopy sending job $1\" >&2\n: > '" +
+                      ShellWaitUntil("[ -e '" + said + "' ]") + "echo \"INFO: kvcopy sending job $1\" >&2\n: > '" +
                           noted + "'\nexec cat > \"${DEVICE_URI#*:}\"\n",
                       "stop-printer") &&
-           UseFilter("echo 'ERROR: " + reason + "' >&2\n" + QString(until).arg(shown) + ": > '" + said + "'\n" +
-                     QString(until).arg("[ -e '" + noted + "' ]") + "exit 1\n");
+           UseFilter("echo 'ERROR: " + reason + "' >&2\n" + ShellWaitUntil(shown) + ": > '" + said + "'\n" +
+                     ShellWaitUntil("[ -e '" + noted + "' ]") + "exit 1\n");
 }
 
 bool PrivatePrintSystem::FailFirstJob(const QString& reason) {
