@@ -2,7 +2,8 @@
 BUILD_DIR ?= build
 FUZZ_DIR ?= build-fuzz
 SANITIZE_DIR ?= build-sanitize
-JOBS ?= $(shell nproc)
+# As many builds and tests at once as the processors this run may keep busy (a cpu quota counted).
+JOBS ?= $(shell scripts/cpu-count)
 FUZZ_SECONDS ?= 20
 CMAKE_FLAGS ?=
 FUZZ_CMAKE_FLAGS ?=
