@@ -16,7 +16,7 @@ fi
 if [ -w /sys/fs/cgroup/cpu ] && [ -e /sys/fs/cgroup/cpu/cpu.cfs_period_us ]; then
     base="/sys/fs/cgroup/cpu/kv-cpu-count-$$"
     set_quota() { echo 100000 >"$1/cpu.cfs_period_us" && echo "${2:--1}" >"$1/cpu.cfs_quota_us"; }
-elif [ -w /sys/fs/cgroup/cgroup.subtree_control ] && grep -qw cpu /sys/fs/cgroup/cgroup.controllers 2>/dev/null; then
+elif [ -w /sys/fs/cgroup/cgroup.subtree_control ] && grep -qw cpu /sys/fs/cgroup/cgroup.subtree_control; then
     base="/sys/fs/cgroup/kv-cpu-count-$$"
     set_quota() { echo "${2:-max} 100000" >"$1/cpu.max"; }
 else
@@ -26,8 +26,13 @@ fi
 mkdir "$base" || { echo "FAIL: the test's cpu group could not be made"; exit 1; }
 # The groups go once their processes have ended: the inner ones first.
 trap 'find "$base" -depth -type d -exec rmdir {} + 2>/dev/null; rm -rf "$work"' EXIT
-# Groups below the top take the cpu controller where the hierarchy is the unified one.
-[ -e "$base/cgroup.subtree_control" ] && echo +cpu >"$base/cgroup.subtree_control"
+# Groups below the top take the cpu controller where the hierarchy is the unified one. A machine
+# that gives the test's groups no quota (a container's hierarchy, mounted but not its own) is said.
+[ -e "$base/cgroup.subtree_control" ] && echo +cpu >"$base/cgroup.subtree_control" 2>/dev/null
+if ! { mkdir "$base/probe" && set_quota "$base/probe" 50000; } 2>/dev/null; then
+    echo "SKIP: this machine does not let the test give a cpu group of its own a quota"
+    exit 0
+fi
 
 # name | quota of the group above (µs per 100000, "" none) | quota of the group itself | cores allowed ("" all) | expected
 min() { [ "$1" -lt "$2" ] && echo "$1" || echo "$2"; }
