@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <QFile>
+#include <QPair>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -198,9 +199,12 @@ QString MenderWords(const Mender& who) {
 // A group no check could name is a shell variable the reader sets: pasted unset, the shell stops
 // the command with its own words before it touches anything.
 const QString kGroupVariable = QStringLiteral("PLAYERS_GROUP");
+const QString kCheckedGroup = "\"${" + kGroupVariable + ":?set it to the players group}\"";
 
-QString GroupWord(const std::optional<QString>& group) {
-    return group ? ShellWord(group->toLocal8Bit()) : "\"${" + kGroupVariable + ":?set it to the players group}\"";
+// checked: the variable was checked before, at the start of the commands it is part of.
+QString GroupWord(const std::optional<QByteArray>& group, bool checked = false) {
+    if (group) return ShellWord(*group);
+    return checked ? "\"$" + kGroupVariable + "\"" : kCheckedGroup;
 }
 
 bool NamesNoGroup(const FolderChange& change) {
@@ -219,18 +223,23 @@ QString PlayerWords(const QString& player, const QString& group) {
 
 }  // namespace
 
-QString ShellCommand(const FolderChange& change) {
+namespace {
+
+// The command of a change; groupChecked: as GroupWord.
+QString CommandOf(const FolderChange& change, bool groupChecked) {
     using Kind = FolderChange::Kind;
     const QString path = ShellPath(change.folder);
     switch (change.kind) {
         case Kind::Make:
-            return "mkdir " + path;
+            // No failure where an earlier run of the same commands made it and then stopped; the
+            // folder it is made in is there (a folder to be made is judged only where it is).
+            return "mkdir -p " + path;
         case Kind::DropAccessList:
             return "setfacl -b " + path;
         case Kind::GiveGroup: {
             // A name that starts with "-" would be taken for an option.
             const bool dash = change.group && change.group->startsWith('-');
-            return QStringLiteral("chgrp ") + (dash ? "-- " : "") + GroupWord(change.group) + " " + path;
+            return QStringLiteral("chgrp ") + (dash ? "-- " : "") + GroupWord(change.group, groupChecked) + " " + path;
         }
         case Kind::GuidesMode:
             return "chmod 3775 " + path;
@@ -240,7 +249,7 @@ QString ShellCommand(const FolderChange& change) {
             return "chmod o+" + BitsText(change.bits) + " " + path;
         case Kind::ListGroup:
             return "setfacl -m " +
-                   ShellWord(("g:" + change.group.value_or(QString()) + ":" + BitsText(change.bits)).toLocal8Bit()) +
+                   ShellWord("g:" + change.group.value_or(QByteArray()) + ":" + BitsText(change.bits).toLatin1()) +
                    " " + path;
         case Kind::ListOwningGroup:
             return "setfacl -m g::" + BitsText(change.bits) + " " + path;
@@ -248,19 +257,31 @@ QString ShellCommand(const FolderChange& change) {
     return {};
 }
 
+}  // namespace
+
+QString ShellCommand(const FolderChange& change) {
+    return CommandOf(change, false);
+}
+
 QString MendWords(const QList<FolderChange>& changes) {
+    // The changes each account runs, in turn: one command line each, whose commands run while the
+    // one before succeeds. A line that needs the players' group checks it is set before its first
+    // change, so that pasted unset it changes nothing.
+    QList<QPair<QString, QList<FolderChange>>> runs;
+    for (const FolderChange& change : changes) {
+        const QString who = MenderWords(change.who);
+        if (runs.isEmpty() || runs.last().first != who) runs.append({who, {}});
+        runs.last().second.append(change);
+    }
     QString words;
-    QString last;
-    for (qsizetype i = 0; i < changes.size(); ++i) {
-        const QString who = MenderWords(changes[i].who);
-        const QString command = ShellCommand(changes[i]);
-        if (i > 0 && who == last) {
-            words += " && " + command;
-            continue;
-        }
-        if (i > 0) words += ", then ";
-        words += (who.isEmpty() ? QStringLiteral("run ") : who + " can run ") + command;
-        last = who;
+    for (const auto& [who, run] : runs) {
+        if (!words.isEmpty()) words += ", then ";
+        words += who.isEmpty() ? QStringLiteral("run ") : who + " can run ";
+        const bool check = std::any_of(run.begin(), run.end(), NamesNoGroup);
+        QStringList commands;
+        if (check) commands << ": " + kCheckedGroup;
+        for (const FolderChange& change : run) commands << CommandOf(change, check);
+        words += commands.join(QStringLiteral(" && "));
     }
     if (std::any_of(changes.begin(), changes.end(), NamesNoGroup))
         words += " (with " + kGroupVariable + " set to the name of the players' group first)";

@@ -56,7 +56,9 @@ QString PathTooLongMessage(const QString& path, int maxChars = kLongestPathChars
 QString ShellCommand(const FolderChange& change);
 
 // The changes as a message gives them, each with who may run it, run by the user unless it names
-// someone: "run a && b, then root can run c".
+// someone: "run a && b, then root can run c". Each account's command line does all it says or
+// nothing where it needs PLAYERS_GROUP and that is unset (": "${PLAYERS_GROUP:?...}" && ... chgrp
+// "$PLAYERS_GROUP" ..."), and pasted again after a stop part way it still does all it says.
 QString MendWords(const QList<FolderChange>& changes);
 
 // Deploy via Network's refusals of a folder its players could not use, by the facts the players'

@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "platform/PathNames.h"
+#include "platform/SafeFile.h"
+
 namespace kv {
 
 namespace {
@@ -81,7 +84,61 @@ void WalkDatabase(Next next, Take take) {
     }
 }
 
+// Whether a local account list holds an entry that "compat" takes from another source: a line that
+// starts with "+" or "-". A list that cannot be read may hold such entries.
+bool ReachesOut(const QString& list) {
+    const FileRead read = ReadRegularFile(list, qint64(1) << 26);
+    if (read.status == FileRead::Status::Missing) return false;
+    if (!read.Ok()) return true;
+    for (const QByteArray& line : read.bytes.split('\n'))
+        if (line.startsWith('+') || line.startsWith('-')) return true;
+    return false;
+}
+
 }  // namespace
+
+NameServiceSetup MachinesNameServices() {
+    NameServiceSetup setup;
+    const FileRead conf = ReadRegularFile(QStringLiteral("/etc/nsswitch.conf"), qint64(1) << 20);
+    if (conf.Ok())
+        setup.conf = conf.bytes;
+    else if (conf.status == FileRead::Status::Missing)
+        setup.conf = QByteArray();
+    if (setup.conf && setup.conf->contains("compat")) {
+        setup.passwdReachesOut = ReachesOut(QStringLiteral("/etc/passwd"));
+        setup.groupReachesOut = ReachesOut(QStringLiteral("/etc/group"));
+    }
+    return setup;
+}
+
+bool NameServicesListEveryone(const NameServiceSetup& setup) {
+    if (!setup.conf) return false;
+    for (QByteArray line : setup.conf->split('\n')) {
+        if (const qsizetype hash = line.indexOf('#'); hash >= 0) line.truncate(hash);
+        const qsizetype colon = line.indexOf(':');
+        if (colon < 0) continue;
+        const QByteArray database = line.left(colon).trimmed().toLower();
+        if (database != "passwd" && database != "group") continue;
+        // What stands in brackets says what to do after a source's answer; it names no source.
+        QByteArray sources;
+        int depth = 0;
+        for (const char c : line.mid(colon + 1)) {
+            if (c == '[') ++depth;
+            if (depth == 0) sources += c;
+            if (c == ']' && depth > 0) --depth;
+        }
+        if (depth != 0) return false;
+        // A line that names no source leaves the sources to the system's choice.
+        const QByteArray named = sources.simplified();
+        if (named.isEmpty()) return false;
+        const bool reachesOut = database == "passwd" ? setup.passwdReachesOut : setup.groupReachesOut;
+        for (const QByteArray& name : named.split(' ')) {
+            if (name == "files" || name == "systemd" || (name == "compat" && !reachesOut)) continue;
+            return false;
+        }
+    }
+    return true;
+}
 
 std::optional<AccountEntry> Accounts::User(uint uid) {
     if (!trust_.accounts) return SystemUser(uid);
@@ -147,6 +204,13 @@ bool Accounts::Listed(uint gid) {
     return std::find(listedGroups_->begin(), listedGroups_->end(), gid) != listedGroups_->end();
 }
 
+bool Accounts::HoldersShown(uint gid) {
+    if (!listsEveryone_)
+        listsEveryone_ =
+            trust_.accounts ? trust_.accounts->listsEveryone : NameServicesListEveryone(MachinesNameServices());
+    return *listsEveryone_ && Listed(gid);
+}
+
 Accounts::Member Accounts::OtherMember(uint gid) {
     const std::optional<GroupEntry> group = Group(gid);
     if (!group) return {{}, false, false, Member::Unknown::Group};
@@ -158,17 +222,17 @@ Accounts::Member Accounts::OtherMember(uint gid) {
     };
     for (const QByteArray& member : group->members) {
         const std::optional<AccountEntry> account = UserNamed(member);
-        if (!account || !trust_.Trusts(account->uid)) return {QString::fromLocal8Bit(member), !account};
+        if (!account || !trust_.Trusts(account->uid)) return {ShownName(member), !account};
         in(account->uid);
     }
     for (const AccountEntry& a : ListedAccounts()) {
         if (a.gid != gid) continue;
-        if (!trust_.Trusts(a.uid)) return {QString::fromLocal8Bit(a.name)};
+        if (!trust_.Trusts(a.uid)) return {ShownName(a.name)};
         in(a.uid);
     }
     // A group the machine does not list may be the primary group of accounts it does not list
-    // either.
-    if (!Listed(gid)) return {{}, false, false, Member::Unknown::Members};
+    // either; and where a name service may answer for accounts it does not list, any group may.
+    if (!HoldersShown(gid)) return {{}, false, false, Member::Unknown::Members};
     // Where the one trusted besides is only whoever owns the folder at the end now, a group of
     // the user's and theirs is one the user cannot tell from a group of the user's and another
     // user's who has put a folder of their own in that place.
@@ -183,9 +247,10 @@ Accounts::GroupMembers Accounts::MembersOf(uint gid) {
     GroupMembers& members = members_[gid];
     const std::optional<GroupEntry> group = Group(gid);
     members.known = group.has_value();
-    members.name = group ? QString::fromLocal8Bit(group->name) : QString::number(gid);
+    members.nameBytes = GroupNameBytes(gid);
+    members.name = GroupName(gid);
     if (!group) return members;
-    members.complete = Listed(gid);
+    members.complete = HoldersShown(gid);
     std::vector<AccountEntry> in;
     const auto add = [&](const AccountEntry& a) {
         if (a.uid == 0 || a.uid == trust_.user) return;
@@ -201,18 +266,22 @@ Accounts::GroupMembers Accounts::MembersOf(uint gid) {
     }
     for (const AccountEntry& a : ListedAccounts())
         if (a.gid == gid) add(a);
-    for (const AccountEntry& a : in) members.others.push_back({QString::fromLocal8Bit(a.name), a.uid, GroupsOf(a)});
+    for (const AccountEntry& a : in) members.others.push_back({ShownName(a.name), a.uid, GroupsOf(a)});
     return members;
 }
 
-QString Accounts::GroupName(uint gid) {
+QByteArray Accounts::GroupNameBytes(uint gid) {
     const std::optional<GroupEntry> group = Group(gid);
-    return group ? QString::fromLocal8Bit(group->name) : QString::number(gid);
+    return group ? group->name : QByteArray::number(gid);
+}
+
+QString Accounts::GroupName(uint gid) {
+    return ShownName(GroupNameBytes(gid));
 }
 
 QString Accounts::UserName(uint uid) {
     const std::optional<AccountEntry> account = User(uid);
-    return account ? QString::fromLocal8Bit(account->name) : "user " + QString::number(uid);
+    return account ? ShownName(account->name) : "user " + QString::number(uid);
 }
 
 }  // namespace kv

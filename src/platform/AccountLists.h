@@ -28,13 +28,35 @@ struct GroupEntry {
 struct AccountDatabase {
     std::vector<AccountEntry> accounts;
     std::vector<GroupEntry> groups;
+    // False: the machine stood for has a name service besides that lists none of what it serves.
+    bool listsEveryone = true;
 };
+
+// What decides whether the machine's account lists show everyone: the text of nsswitch.conf (none
+// where it is there but cannot be read; empty where there is none, and the system then takes the
+// local files alone), and whether /etc/passwd and /etc/group hold entries that reach other sources
+// through "compat" ("+name", "-@netgroup").
+struct NameServiceSetup {
+    std::optional<QByteArray> conf;
+    bool passwdReachesOut = false;
+    bool groupReachesOut = false;
+};
+NameServiceSetup MachinesNameServices();
+// Whether a walk through the whole account and group databases (getpwent, getgrent) lists every
+// account and group the name services answer for: only where each source the passwd and group
+// lines name is known to list all it serves: the local files ("files", and "compat" where the
+// file reaches no further), and the system manager's own records ("systemd"). A directory service
+// (LDAP, SSSD, winbind, NIS through "compat") may answer for accounts it does not list, and so
+// may any source not known here.
+bool NameServicesListEveryone(const NameServiceSetup& setup);
 
 // What the machine (or the test's database) says of accounts and groups, as a folder walk weighs
 // them for a trust and the deployment check for the players. Each question is asked for one name
 // or id (getpwuid_r, getpwnam_r, getgrgid_r, getgrouplist), which every name service answers;
 // only who has a group as primary group comes from a walk through the whole databases, which a
-// directory service may leave empty, read once when first needed.
+// directory service may leave empty, read once when first needed. Where the machine has a name
+// service that may not list all it serves, who has a group as primary group is known of no group:
+// an account it does not list may have any group, one of /etc/group too.
 class Accounts {
 public:
     explicit Accounts(const FolderTrust& trust) : trust_(trust) {}
@@ -47,9 +69,9 @@ public:
     // A member of the group who is not trusted, as a member the group lists or through its primary
     // group: its name (with noAccount for a listed name no account has, whom an account made later
     // under that name would be). Where no one is named, the group may still hold someone unknown:
-    // the machine does not answer for it (Unknown::Group), or does not list it, so that who has it
-    // as primary group cannot be known (Unknown::Members). A group holds no one else only where the
-    // machine shows so.
+    // the machine does not answer for it (Unknown::Group), or cannot show who has it as primary
+    // group (Unknown::Members: it does not list the group, or its name services may not list every
+    // account). A group holds no one else only where the machine shows so.
     struct Member {
         enum class Unknown { None, Group, Members };
         QString name;
@@ -69,18 +91,21 @@ public:
     // Who is in a group as far as the machine shows: the accounts but the superuser and the user,
     // its members as listed, then those whose primary group it is where the machine lists them.
     struct GroupMembers {
-        bool known = false;  // the machine answers for the group
-        QString name;        // its name as the machine gives it, else its number
+        bool known = false;    // the machine answers for the group
+        QString name;          // its name as the machine gives it (ShownName), else its number
+        QByteArray nameBytes;  // the same, as the machine gives it
         std::vector<Account> others;
-        // The machine shows everyone in it: it lists the group (so that those whose primary group it
-        // is are listed too) and every name the group lists is an account.
+        // The machine shows everyone in it: it shows who has it as primary group (it lists the
+        // group, and every account) and every name the group lists is an account.
         bool complete = false;
         // The machine shows it holds no one but the superuser and the user.
         bool HoldsNoOther() const { return known && complete && others.empty(); }
     };
     GroupMembers MembersOf(uint gid);
 
-    // Names as the machine gives them for the id, else the number.
+    // Names as the machine gives them for the id, else the number: as bytes, for a command, and as
+    // a message shows them (ShownName: a byte that is not part of UTF-8 text as \xNN).
+    QByteArray GroupNameBytes(uint gid);
     QString GroupName(uint gid);
     QString UserName(uint uid);
 
@@ -90,6 +115,8 @@ private:
     // What a walk through the whole databases gives.
     const std::vector<AccountEntry>& ListedAccounts();
     bool Listed(uint gid);
+    // Whether the machine shows who has the group as primary group.
+    bool HoldersShown(uint gid);
 
     const FolderTrust& trust_;
     // Each answer is asked for once: a walk judges the same groups again and again.
@@ -97,6 +124,7 @@ private:
     std::map<uint, GroupMembers> members_;
     std::optional<std::vector<AccountEntry>> listedAccounts_;
     std::optional<std::vector<uint>> listedGroups_;
+    std::optional<bool> listsEveryone_;
 };
 
 }  // namespace kv

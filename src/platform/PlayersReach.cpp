@@ -24,6 +24,7 @@ namespace {
 struct Players {
     uint gid = 0;
     QString group;                           // its name as the machine gives it, else its number
+    QByteArray groupName;                    // the same, as the machine gives its bytes
     bool ownGroup = false;                   // the organiser's primary group
     std::vector<Accounts::Account> members;  // empty: every other user
     bool Everyone() const { return members.empty(); }
@@ -84,6 +85,7 @@ Players PlayersOf(uint gid, const FolderTrust& trust, Accounts& accounts) {
     players.gid = gid;
     const Accounts::GroupMembers members = accounts.MembersOf(gid);
     players.group = members.name;
+    players.groupName = members.nameBytes;
     players.ownGroup = gid == OrganisersGroup(trust, accounts);
     if (players.ownGroup || !members.known || members.HoldsNoOther()) return players;
     players.members = members.others;
@@ -91,19 +93,28 @@ Players PlayersOf(uint gid, const FolderTrust& trust, Accounts& accounts) {
     return players;
 }
 
-// The players of a pool's folder: those of its group, unless that is no group of players: then
-// those of the first group of players its access control list lets add files (write and pass,
-// the mask included), else every other user.
-Players PlayersOfFolder(const struct stat& st, const std::vector<AccessEntry>& list, const FolderTrust& trust,
-                        Accounts& accounts) {
-    const Players players = PlayersOf(st.st_gid, trust, accounts);
-    if (!players.Everyone()) return players;
+// The first group of players an access control list lets add files (write and pass, the mask
+// included), if any.
+std::optional<uint> ListedPlayersGroup(const std::vector<AccessEntry>& list, const FolderTrust& trust,
+                                       Accounts& accounts) {
     quint16 mask = 07;
     for (const AccessEntry& e : list)
         if (e.tag == kAclMask) mask = e.perm;
     for (const AccessEntry& e : list)
         if (e.tag == kAclGroup && (e.perm & mask & kAddFiles) == kAddFiles && IsPlayersGroup(e.id, trust, accounts))
-            return PlayersOf(e.id, trust, accounts);
+            return e.id;
+    return std::nullopt;
+}
+
+// The players of a pool's folder: those of its group, unless that is no group of players: then
+// those of the first group of players its access control list lets add files, else every other
+// user.
+Players PlayersOfFolder(const struct stat& st, const std::vector<AccessEntry>& list, const FolderTrust& trust,
+                        Accounts& accounts) {
+    const Players players = PlayersOf(st.st_gid, trust, accounts);
+    if (!players.Everyone()) return players;
+    if (const std::optional<uint> listed = ListedPlayersGroup(list, trust, accounts))
+        return PlayersOf(*listed, trust, accounts);
     return players;
 }
 
@@ -148,7 +159,7 @@ std::optional<uint> GroupLetThrough(const struct stat& st, const std::vector<Acc
 }
 
 FolderChange Change(FolderChange::Kind kind, const QByteArray& folder, const Mender& who, quint16 bits = 0,
-                    std::optional<QString> group = std::nullopt) {
+                    std::optional<QByteArray> group = std::nullopt) {
     return {kind, folder, bits, std::move(group), who};
 }
 
@@ -162,7 +173,7 @@ QList<FolderChange> GroupMend(const QByteArray& folder, std::optional<uint> grou
     // A list's group entry would keep what chmod gives the group from the group.
     if (accessList) mend.append(Change(Kind::DropAccessList, folder, who));
     mend.append(Change(Kind::GiveGroup, folder, who, 0,
-                       group ? std::optional<QString>(accounts.GroupName(*group)) : std::nullopt));
+                       group ? std::optional<QByteArray>(accounts.GroupNameBytes(*group)) : std::nullopt));
     mend.append(Change(Kind::GuidesMode, folder, who));
     return mend;
 }
@@ -183,8 +194,7 @@ std::vector<AccessEntry> Extended(std::vector<AccessEntry> list) {
 
 }  // namespace
 
-PlayersReach CheckPlayersReach(const QString& folder, const FolderTrust& trust, std::optional<uint> poolGroup,
-                               const FolderState* asMade) {
+PlayersReach CheckPlayersReach(const QString& folder, const FolderTrust& trust, const FolderState* asMade) {
     using Kind = FolderChange::Kind;
     PlayersReach reach;
     const QByteArray given = QFile::encodeName(folder);
@@ -194,9 +204,7 @@ PlayersReach CheckPlayersReach(const QString& folder, const FolderTrust& trust, 
     else if (::stat(given.constData(), &end) != 0)
         return reach;
     Accounts accounts(trust);
-    const Players players = poolGroup
-                                ? PlayersOf(*poolGroup, trust, accounts)
-                                : PlayersOfFolder(end, asMade ? asMade->list : AccessListOf(given), trust, accounts);
+    const Players players = PlayersOfFolder(end, asMade ? asMade->list : AccessListOf(given), trust, accounts);
     reach.everyone = players.Everyone();
     reach.group = players.group;
     const std::vector<Accounts::Account> everyone{EveryoneElse()};
@@ -218,7 +226,7 @@ PlayersReach CheckPlayersReach(const QString& folder, const FolderTrust& trust, 
                 if (st.st_gid == players.gid && list.empty())
                     reach.mend.append(Change(Kind::GroupRight, path, owner, want));
                 else
-                    reach.mend.append(Change(Kind::ListGroup, path, owner, want, players.group));
+                    reach.mend.append(Change(Kind::ListGroup, path, owner, want, players.groupName));
                 // A folder of the organiser's own group (a home) is kept closed by no group.
                 if (st.st_gid != players.gid && st.st_gid == OrganisersGroup(trust, accounts))
                     reach.alsoMend = Change(Kind::OthersRight, path, owner, want);
@@ -229,7 +237,7 @@ PlayersReach CheckPlayersReach(const QString& folder, const FolderTrust& trust, 
                 // it is still to be made).
                 if (asMade) reach.mend.append(Make(given, trust));
                 reach.mend.append(
-                    Change(Kind::GiveGroup, given, GroupMender(*through, trust), 0, accounts.GroupName(*through)));
+                    Change(Kind::GiveGroup, given, GroupMender(*through, trust), 0, accounts.GroupNameBytes(*through)));
             } else {
                 reach.mend.append(Change(Kind::OthersRight, path, owner, want));
             }
@@ -333,6 +341,14 @@ NewFolderGroup GroupOfNewFolder(const QString& folder, const FolderTrust& trust)
         result.organiserInGroup = true;
         return result;
     }
+    // The list the parent hands down becomes the new folder's own: where it lets a group of players
+    // add files, the folder is theirs as made, in the group it takes.
+    if (const std::optional<FolderState> asMade = NewFolderAsMade(folder, result, 03775, trust))
+        if (const std::optional<uint> listed = ListedPlayersGroup(asMade->list, trust, accounts)) {
+            result.gid = gid;
+            result.listed = listed;
+            return result;
+        }
     result.refusal.fault = PlayersEntries::Fault::NoPlayersGroup;
     result.refusal.group = result.takenName;
     result.refusal.ownGroup = result.takenOwn;

@@ -46,9 +46,9 @@ struct FolderChange {
     Kind kind = Kind::Make;
     QByteArray folder;  // as the file system holds it
     quint16 bits = 0;   // kAclRead, kAclWrite, kAclSearch
-    // GiveGroup and ListGroup: the group, by its name where the account lists give one, else its
-    // number; none where no group of players can be known.
-    std::optional<QString> group;
+    // GiveGroup and ListGroup: the group, by its name where the account lists give one (its bytes
+    // as the machine gives them), else its number; none where no group of players can be known.
+    std::optional<QByteArray> group;
     Mender who;
 };
 
@@ -85,11 +85,9 @@ struct FolderState {
 };
 
 // trust: the user (the organiser) and the account lists; the path must have passed CheckFolderPath.
-// poolGroup: the group of the pool's folder, which decides who the players are (that of folder
-// when none is given). asMade: folder is still to be made, and would be so; the folder it is made
-// in must be there.
-PlayersReach CheckPlayersReach(const QString& folder, const FolderTrust& trust,
-                               std::optional<uint> poolGroup = std::nullopt, const FolderState* asMade = nullptr);
+// The pool's folder (as it would be made, where asMade says so: it is still to be made, and the
+// folder it is made in must be there) decides who the players are.
+PlayersReach CheckPlayersReach(const QString& folder, const FolderTrust& trust, const FolderState* asMade = nullptr);
 
 // Whether the players may add their entries to a pool's folder: its group, or a group its
 // access control list lets write and pass, must be a group of players (not the organiser's own,
@@ -121,14 +119,17 @@ PlayersEntries CheckPlayersEntries(const QString& folder, const FolderTrust& tru
 // The group a pool folder made in parent takes so that its players may add entries: the parent's
 // when the parent hands its group down and it is a group of players; else a group of players of a
 // folder above it, given to the new folder once made, where the organiser may give it (as its
-// member or the superuser). None, with the fault and the changes that make such a folder by hand,
-// where no such group can be known or given.
+// member or the superuser); else the group it takes, where the access control list the parent
+// hands down lets a group of players add files to it. None, with the fault and the changes that
+// make such a folder by hand, where no such group can be known or given.
 struct NewFolderGroup {
-    uint taken = 0;                 // the group it takes when made
-    QString takenName;              // its name
-    bool takenOwn = false;          // the organiser's own group
-    std::optional<uint> gid;        // the group it ends with, a group of players
-    bool give = false;              // given once made (not handed down)
+    uint taken = 0;           // the group it takes when made
+    QString takenName;        // its name
+    bool takenOwn = false;    // the organiser's own group
+    std::optional<uint> gid;  // the group it ends with: a group of players, or the one it takes (listed)
+    bool give = false;        // given once made (not handed down)
+    // The group of players the list handed down lets add files, where that list lets them in.
+    std::optional<uint> listed;
     bool organiserInGroup = false;  // the organiser may set its mode keeping the set-group-ID bit
     // Where gid is none: NoPlayersGroup, or MayNotAdd where the access control list the parent hands
     // down would keep the group from adding files, with the changes.

@@ -313,7 +313,7 @@ std::optional<QString> PlayersRefused(const QString& path, bool entries, const N
     if (entries)
         if (std::optional<QString> refused = EntriesRefusedText(path, CheckPlayersEntries(path, trust, asMade), true))
             return refused;
-    return PlayersUnreachedText(path, CheckPlayersReach(path, trust, plan->gid.value_or(plan->taken), asMade));
+    return PlayersUnreachedText(path, CheckPlayersReach(path, trust, asMade));
 }
 
 // The players must be able to use a folder deployed to: nothing, after the message, when they

@@ -1,9 +1,12 @@
 // The words and commands the programs advise are pasted into a shell: each must give the shell
 // exactly the bytes meant, in every POSIX shell, from any folder.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -117,21 +120,22 @@ TEST(ShellCommand, EachChangeAsTheGuidesCommand) {
         FolderChange change;
         QString command;
     } cases[] = {
-        {{Kind::Make, f, 0, std::nullopt, me}, "mkdir " + q},
+        {{Kind::Make, f, 0, std::nullopt, me}, "mkdir -p " + q},
         {{Kind::DropAccessList, f, 0, std::nullopt, me}, "setfacl -b " + q},
-        {{Kind::GiveGroup, f, 0, QStringLiteral("kvplayers"), me}, "chgrp kvplayers " + q},
-        {{Kind::GiveGroup, f, 0, QStringLiteral("domain users"), me}, "chgrp 'domain users' " + q},
-        {{Kind::GiveGroup, f, 0, QStringLiteral("-players"), me}, "chgrp -- -players " + q},
+        {{Kind::GiveGroup, f, 0, "kvplayers", me}, "chgrp kvplayers " + q},
+        {{Kind::GiveGroup, f, 0, "domain users", me}, "chgrp 'domain users' " + q},
+        {{Kind::GiveGroup, f, 0, "-players", me}, "chgrp -- -players " + q},
+        {{Kind::GiveGroup, f, 0, "\xe9quipe", me}, R"w(chgrp "$(printf '\351')"'quipe' )w" + q},
         {{Kind::GiveGroup, f, 0, std::nullopt, me}, R"w(chgrp "${PLAYERS_GROUP:?set it to the players group}" )w" + q},
         {{Kind::GuidesMode, f, 0, std::nullopt, me}, "chmod 3775 " + q},
         {{Kind::GroupRight, f, kAclSearch, std::nullopt, me}, "chmod g+x " + q},
         {{Kind::GroupRight, f, kAclRead | kAclSearch, std::nullopt, me}, "chmod g+rx " + q},
         {{Kind::OthersRight, f, kAclSearch, std::nullopt, me}, "chmod o+x " + q},
-        {{Kind::ListGroup, f, kAclSearch, QStringLiteral("kvplayers"), me}, "setfacl -m g:kvplayers:x " + q},
-        {{Kind::ListGroup, f, kAclRead | kAclSearch, QStringLiteral("domain users"), me},
-         "setfacl -m 'g:domain users:rx' " + q},
+        {{Kind::ListGroup, f, kAclSearch, "kvplayers", me}, "setfacl -m g:kvplayers:x " + q},
+        {{Kind::ListGroup, f, kAclRead | kAclSearch, "domain users", me}, "setfacl -m 'g:domain users:rx' " + q},
+        {{Kind::ListGroup, f, kAclSearch, "\xe9quipe", me}, R"w(setfacl -m 'g:'"$(printf '\351')"'quipe:x' )w" + q},
         {{Kind::ListOwningGroup, f, kAclRead | kAclWrite | kAclSearch, std::nullopt, me}, "setfacl -m g::rwx " + q},
-        {{Kind::ListGroup, "lat\xe9", kAclSearch, QStringLiteral("kvplayers"), me},
+        {{Kind::ListGroup, "lat\xe9", kAclSearch, "kvplayers", me},
          R"w(setfacl -m g:kvplayers:x 'lat'"$(printf '\351')")w"},
     };
     for (const auto& [change, command] : cases) EXPECT_EQ(ShellCommand(change), command);
@@ -145,7 +149,7 @@ TEST(ShellCommand, WhoMayRunEachChangeIsNamed) {
     using Kind = FolderChange::Kind;
     using Owner = Mender::Owner;
     const auto change = [](const Mender& who, Kind kind = Kind::GroupRight) {
-        return FolderChange{kind, "/srv", kAclSearch, QStringLiteral("kvplayers"), who};
+        return FolderChange{kind, "/srv", kAclSearch, "kvplayers", who};
     };
     const struct {
         const char* name;
@@ -163,10 +167,21 @@ TEST(ShellCommand, WhoMayRunEachChangeIsNamed) {
         {"a group that cannot be known",
          {change(Who(1000, 1000, Owner::MayIfInGroup), Kind::GiveGroup)},
          "root, or you if you are a member of the players' group, can run chgrp kvplayers /srv"},
-        {"a group no check could name: the reader sets it",
+        {"a group no check could name: the reader sets it, checked before the first change",
          {FolderChange{Kind::GiveGroup, "/srv", 0, std::nullopt, Who(1000, 1000, Owner::MayIfInGroup)},
           FolderChange{Kind::GuidesMode, "/srv", 0, std::nullopt, Who(1000, 1000, Owner::MayIfInGroup)}},
-         R"w(root, or you if you are a member of the players' group, can run chgrp "${PLAYERS_GROUP:?set it to the players group}" /srv && chmod 3775 /srv)w"
+         R"w(root, or you if you are a member of the players' group, can run : "${PLAYERS_GROUP:?set it to the players group}" && chgrp "$PLAYERS_GROUP" /srv && chmod 3775 /srv)w"
+         " (with PLAYERS_GROUP set to the name of the players' group first)"},
+        {"the same for a folder to be made, all run by one account",
+         {FolderChange{Kind::Make, "/srv", 0, std::nullopt, Who(0, 0)},
+          FolderChange{Kind::GiveGroup, "/srv", 0, std::nullopt, Who(0, 0, Owner::MayIfInGroup)},
+          FolderChange{Kind::GuidesMode, "/srv", 0, std::nullopt, Who(0, 0, Owner::MayIfInGroup)}},
+         R"w(run : "${PLAYERS_GROUP:?set it to the players group}" && mkdir -p /srv && chgrp "$PLAYERS_GROUP" /srv && chmod 3775 /srv)w"
+         " (with PLAYERS_GROUP set to the name of the players' group first)"},
+        {"the variable checked only by the account whose commands need it",
+         {FolderChange{Kind::Make, "/srv", 0, std::nullopt, Who(1000, 1000)},
+          FolderChange{Kind::GiveGroup, "/srv", 0, std::nullopt, Who(1000, 1000, Owner::MayIfInGroup)}},
+         R"w(run mkdir -p /srv, then root, or you if you are a member of the players' group, can run : "${PLAYERS_GROUP:?set it to the players group}" && chgrp "$PLAYERS_GROUP" /srv)w"
          " (with PLAYERS_GROUP set to the name of the players' group first)"},
         {"the superuser runs everything",
          {change(Who(0, 1001, Owner::MayNot), Kind::GiveGroup)},
@@ -174,7 +189,7 @@ TEST(ShellCommand, WhoMayRunEachChangeIsNamed) {
         {"a chain",
          {change(Who(1000, 1000), Kind::Make), change(Who(1000, 1000, Owner::MayNot), Kind::GiveGroup),
           change(Who(1000, 1000, Owner::MayNot), Kind::GuidesMode)},
-         "run mkdir /srv, then root can run chgrp kvplayers /srv && chmod 3775 /srv"},
+         "run mkdir -p /srv, then root can run chgrp kvplayers /srv && chmod 3775 /srv"},
     };
     for (const auto& [name, changes, words] : cases) {
         SCOPED_TRACE(name);
@@ -205,6 +220,51 @@ TEST(ShellCommand, AGroupNoCheckCouldNameStopsTheCommandUntilItIsSet) {
         EXPECT_EQ(Printed(shell, "PLAYERS_GROUP=" + group + " && " + command, folder.Path()), "");
         EXPECT_TRUE(QFile::permissions(target) & QFileDevice::ReadGroup);
         ASSERT_TRUE(QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    }
+}
+
+// A line of commands for a folder still to be made whose group no check could name, as one account
+// runs it all: pasted before the variable is set, it changes nothing, the folder not even made;
+// set, it makes the folder with the group and the guide's mode; pasted again after a stop part way
+// (the folder made, its group and mode not yet given) or after it ran whole, it still does all it
+// says.
+TEST(ShellCommand, AnAdvisedLineDoesAllItSaysOrNothing) {
+    using Kind = FolderChange::Kind;
+    const QStringList shells = Shells();
+    if (shells.isEmpty()) GTEST_SKIP() << "no shell found";
+    test::TempFolder folder;
+    const QString target = folder.Path("Ann's Pool");
+    const QByteArray bytes = QFile::encodeName(target);
+    const uint me = static_cast<uint>(::geteuid());
+    const Mender runsAll{me, me, {}, Mender::Owner::May};
+    const QString words = MendWords({{Kind::Make, bytes, 0, std::nullopt, runsAll},
+                                     {Kind::GiveGroup, bytes, 0, std::nullopt, runsAll},
+                                     {Kind::GuidesMode, bytes, 0, std::nullopt, runsAll}});
+    const QString setFirst = QStringLiteral(" (with PLAYERS_GROUP set to the name of the players' group first)");
+    ASSERT_TRUE(words.startsWith("run ") && words.endsWith(setFirst)) << words.toStdString();
+    const QString line = words.mid(4).chopped(setFirst.size());
+    const QString set = "PLAYERS_GROUP=" + QString::number(static_cast<uint>(::getegid())) + " && ";
+    const auto expectGuidesFolder = [&] {
+        struct stat st {};
+        ASSERT_EQ(::lstat(bytes.constData(), &st), 0);
+        EXPECT_TRUE(S_ISDIR(st.st_mode));
+        EXPECT_EQ(st.st_mode & 07777, 03775u);
+        EXPECT_EQ(st.st_gid, ::getegid());
+    };
+    for (const QString& shell : shells) {
+        SCOPED_TRACE(shell.toStdString());
+        EXPECT_NE(Printed(shell, line, folder.Path()), "");
+        EXPECT_FALSE(QFileInfo::exists(target));
+        EXPECT_EQ(Printed(shell, set + line, folder.Path()), "");
+        expectGuidesFolder();
+        EXPECT_EQ(Printed(shell, set + line, folder.Path()), "");
+        expectGuidesFolder();
+        // Stopped after the folder was made (a chgrp refused, say): pasted again, it goes on.
+        ASSERT_TRUE(QDir(target).removeRecursively());
+        ASSERT_EQ(::mkdir(bytes.constData(), 0700), 0);
+        EXPECT_EQ(Printed(shell, set + line, folder.Path()), "");
+        expectGuidesFolder();
+        ASSERT_TRUE(QDir(target).removeRecursively());
     }
 }
 

@@ -3,8 +3,9 @@
 // name service module serves such a directory beside the test's copies of /etc/passwd and
 // /etc/group, and a probe run in that view, as the organiser, says what the path checks make of
 // folders of its groups. The trust rule counts a group as another user wherever the machine does
-// not show who is in it; the players' check takes a group the machine answers for as the players'
-// where it cannot show that the group holds no one else.
+// not show who is in it, and with such a directory it shows of no group who has it as primary
+// group; the players' check takes a group the machine answers for as the players' where it cannot
+// show that the group holds no one else.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,6 +17,7 @@
 
 #include "OtherUsers.h"
 #include "TestSupport.h"
+#include "platform/AccountLists.h"
 
 namespace kv {
 namespace {
@@ -28,46 +30,149 @@ constexpr gid_t kFilesTeam = 61503;         // /etc/group's, listing the organis
 constexpr gid_t kFilesMixed = 61504;        // /etc/group's, listing the directory's player
 constexpr gid_t kDirectoryTeam = 61505;     // the directory's, listing the organiser alone
 constexpr gid_t kDirectoryStale = 61506;    // the directory's, listing the organiser and a name no account has
+constexpr gid_t kFilesUsers = 61507;        // /etc/group's, listing no one: a directory account's primary group
 constexpr gid_t kNoOnesGroup = 61509;       // a group no one answers for
+
+// Whether the machine's account lists show everyone is read from the sources the passwd and group
+// lines of nsswitch.conf name, as the system reads them: only the local files and the system
+// manager's records are known to list all they serve; "compat" is the local files only where they
+// reach no further. Anything else, or a setup that cannot be read, may hide accounts.
+TEST(AccountListsTest, TheAccountListsShowEveryoneOnlyWhereEverySourceListsAllItServes) {
+    const struct {
+        const char* name;
+        std::optional<QByteArray> conf;
+        bool listsEveryone;
+        bool reachesOut = false;  // the local files hold "+" or "-" entries
+    } cases[] = {
+        {"Debian's own", "passwd:         files systemd\ngroup:          files systemd\nhosts: files dns\n", true},
+        {"no nsswitch.conf: the local files", QByteArray(), true},
+        {"an nsswitch.conf that cannot be read", std::nullopt, false},
+        {"a directory service for accounts", "passwd: files sss\ngroup: files\n", false},
+        {"a directory service for groups alone", "passwd: files\ngroup: files ldap\n", false},
+        {"winbind", "passwd: files winbind\ngroup: files winbind\n", false},
+        {"a directory after an action", "passwd:\tfiles [NOTFOUND=return] sss\n", false},
+        {"an action with blanks", "passwd: files [ SUCCESS = return ] systemd\n", true},
+        {"an action left open", "passwd: files [NOTFOUND=return sss\n", false},
+        {"merged groups", "group: files [SUCCESS=merge] sss\n", false},
+        {"a line without blanks", "passwd:files\ngroup:files\n", true},
+        {"the database named in capitals", "PASSWD: files nis\n", false},
+        {"a directory in a comment", "# passwd: files sss\npasswd: files # sss\n", true},
+        {"a second passwd line", "passwd: files\npasswd: sss\n", false},
+        {"a line naming no source", "passwd:\ngroup: files\n", false},
+        {"other databases' sources", "hosts: files dns ldap\nnetgroup: nis\nshadow: files sss\n", true},
+        {"compat on plain files", "passwd: compat\ngroup: compat\n", true},
+        {"compat on files that reach out", "passwd: compat\ngroup: compat\n", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(NameServicesListEveryone({c.conf, c.reachesOut, c.reachesOut}), c.listsEveryone);
+    }
+}
+
+// One question to the probe about a folder made for it.
+struct ProbeCase {
+    const char* name;
+    gid_t group;                // the folder's (the organiser's own, of the organiser's primary group, by default)
+    mode_t mode;                // the folder's
+    QString acl;                // for setfacl -m, where given (by ids: the machine knows none of the test's names)
+    QString question;           // of the probe
+    QString answer;             // "%1": the folder
+    bool closedParent = false;  // the folder lies in a 0750 folder of the organiser's own group
+};
+
+// A folder for each case in dir, as the organiser's with the group and mode given, and the probe's
+// answers about them as the organiser, in a view of the machine where lists stand for its account
+// lists; each compared with the case's.
+void ExpectProbeAnswers(const QString& dir, const test::AccountLists& lists, const std::vector<ProbeCase>& cases) {
+    const QString probe = test::CopyForOtherUsers(QStringLiteral(KV_ACCOUNT_PROBE), dir);
+    ASSERT_FALSE(probe.isEmpty());
+    const bool acl = ::system("command -v setfacl >/dev/null 2>&1") == 0;
+    QStringList args;
+    QStringList expected;
+    QStringList names;
+    int n = 0;
+    for (const ProbeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.acl.isEmpty() && !acl) {
+            ADD_FAILURE() << "setfacl is not installed (package acl, in scripts/install-deps)";
+            continue;
+        }
+        const QString above = dir + "/case" + QString::number(++n);
+        const QString folder = above + "/pool";
+        ASSERT_TRUE(QDir().mkpath(folder));
+        test::Chown(above, kProbeOrganiser, kProbeOrganiser);
+        test::Chmod(above, c.closedParent ? 0750 : 0755);
+        test::Chown(folder, kProbeOrganiser, c.group);
+        test::Chmod(folder, c.mode);
+        if (!c.acl.isEmpty()) {
+            const QByteArray command = "setfacl -m " + c.acl.toUtf8() + " '" + QFile::encodeName(folder) + "'";
+            ASSERT_EQ(::system(command.constData()), 0) << command.constData();
+        }
+        args << c.question << (c.question == "new" ? folder + "/made" : folder);
+        expected << QString(c.answer).replace("%1", folder).replace("%2", above);
+        names << c.name;
+    }
+    const test::TestUser organiser{kProbeOrganiser, kProbeOrganiser, {kProbeOrganiser}};
+    const std::unique_ptr<QProcess> p =
+        test::StartAsUser(organiser, probe, args, QProcessEnvironment::systemEnvironment(), "/", lists);
+    ASSERT_TRUE(p->waitForFinished(test::kPatienceMs));
+    ASSERT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+    const QStringList answers = QString::fromUtf8(p->readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(answers.size(), expected.size()) << answers.join('\n').toStdString();
+    for (qsizetype i = 0; i < answers.size(); ++i) EXPECT_EQ(answers[i], expected[i]) << names[i].toStdString();
+}
+
+// The test's folder, made so that other users may pass it; "" where the test cannot play them.
+QString FolderForOtherUsers(const QTemporaryDir& dir) {
+    if (!dir.isValid()) {
+        ADD_FAILURE() << "no temporary folder";
+        return {};
+    }
+    if (!test::CannotPlayOtherUsers(dir.path()).isEmpty()) return {};
+    test::Chmod(dir.path(), 0755);
+    const QString accounts = dir.path() + "/accounts";
+    EXPECT_TRUE(QDir().mkpath(accounts));
+    test::Chmod(accounts, 0755);
+    return accounts;
+}
+
+// The test's accounts and groups: the organiser's of /etc/passwd and /etc/group; the players' and
+// the directory's groups in a directory that does not enumerate, or, for the control, listed in
+// /etc/passwd and /etc/group as well.
+const QStringList kFilesAccounts{"kvporg:x:61501:61501::/:/bin/false"};
+const QStringList kFilesGroups{"kvporg:x:61501:", "kvpteam:x:61503:kvporg", "kvpmixed:x:61504:kvpann",
+                               "kvpusers:x:61507:"};
+// kvpdir's primary group is kvpusers, a group of /etc/group that lists no one.
+const QStringList kDirectoryAccounts{"kvpann:x:61502:61502::/:/bin/false", "kvpdir:x:61508:61507::/:/bin/false"};
+const QStringList kDirectoryGroups{"kvpann:x:61502:", "kvpplayers:x:61500:kvpann", "kvpdteam:x:61505:kvporg",
+                                   "kvpstale:x:61506:kvporg,kvpnobody"};
 
 TEST(AccountListsTest, GroupsOfADirectoryThatDoesNotEnumerateAreJudgedAsTheMachineAnswersForThem) {
     if (::geteuid() != 0) KV_SKIP_SECURITY_CASE() << "a mount namespace of the test's own needs the superuser";
     QTemporaryDir dir(test::TemporaryParentForOtherUsers() + "/kv-accounts-XXXXXX");
-    ASSERT_TRUE(dir.isValid());
-    const QString why = test::CannotPlayOtherUsers(dir.path());
-    if (!why.isEmpty()) KV_SKIP_SECURITY_CASE() << why.toStdString();
-    test::Chmod(dir.path(), 0755);
-    const QString accounts = dir.path() + "/accounts";
-    ASSERT_TRUE(QDir().mkpath(accounts));
-    test::Chmod(accounts, 0755);
+    const QString accounts = FolderForOtherUsers(dir);
+    if (accounts.isEmpty()) KV_SKIP_SECURITY_CASE() << test::CannotPlayOtherUsers(dir.path()).toStdString();
     const std::optional<test::AccountLists> lists = test::MakeAccountLists(
-        accounts, {"kvporg:x:61501:61501::/:/bin/false"},
-        {"kvporg:x:61501:", "kvpteam:x:61503:kvporg", "kvpmixed:x:61504:kvpann"},
-        test::DirectoryService{{"kvpann:x:61502:61502::/:/bin/false"},
-                               {"kvpann:x:61502:", "kvpplayers:x:61500:kvpann", "kvpdteam:x:61505:kvporg",
-                                "kvpstale:x:61506:kvporg,kvpnobody"}});
+        accounts, kFilesAccounts, kFilesGroups, test::DirectoryService{kDirectoryAccounts, kDirectoryGroups});
     ASSERT_TRUE(lists);
     const QString cannot = test::CannotLayInDirectory(*lists, "kvpplayers");
     if (!cannot.isEmpty()) KV_SKIP_SECURITY_CASE() << cannot.toStdString();
-    const QString probe = test::CopyForOtherUsers(QStringLiteral(KV_ACCOUNT_PROBE), dir.path());
-    ASSERT_FALSE(probe.isEmpty());
 
-    struct Case {
-        const char* name;
-        gid_t group;                // the folder's (the organiser's own, of the organiser's primary group, by default)
-        mode_t mode;                // the folder's
-        QString acl;                // for setfacl -m, where given (by ids: the machine knows none of the test's names)
-        QString question;           // of the probe
-        QString answer;             // "%1": the folder
-        bool closedParent = false;  // the folder lies in a 0750 folder of the organiser's own group
+    const auto unsure = [](const char* group) {
+        return "other users may write to %1 through its group " + QString::fromLatin1(group) +
+               ", which may hold accounts the computer's account lists do not show";
     };
-    const QString unsure =
-        "other users may write to %1 through its group kvpdteam, which may hold accounts the "
-        "computer's account lists do not show";
-    const Case cases[] = {
-        // The trust rule: who may write a folder of the organiser's.
-        {"a group of /etc/group listing the organiser alone", kFilesTeam, 0775, {}, "trust", "ok"},
-        {"a directory's group listing the organiser alone", kDirectoryTeam, 0775, {}, "trust", unsure},
+    const std::vector<ProbeCase> cases = {
+        // The trust rule: who may write a folder of the organiser's. With a directory that lists no
+        // one, who has a group as primary group is known of no group, one of /etc/group too.
+        {"a group of /etc/group that a directory's account has as primary group",
+         kFilesUsers,
+         0775,
+         {},
+         "trust",
+         unsure("kvpusers")},
+        {"a group of /etc/group listing the organiser alone", kFilesTeam, 0775, {}, "trust", unsure("kvpteam")},
+        {"a directory's group listing the organiser alone", kDirectoryTeam, 0775, {}, "trust", unsure("kvpdteam")},
         {"the directory's group of a player",
          kDirectoryPlayers,
          0775,
@@ -93,7 +198,8 @@ TEST(AccountListsTest, GroupsOfADirectoryThatDoesNotEnumerateAreJudgedAsTheMachi
          {},
          "trust",
          "other users may write to %1 through its group 61509, which the computer's account lists do not name"},
-        // The players' check: who may add entries to the guide's folder.
+        // The players' check: who may add entries to the guide's folder. It is not refused for what
+        // the machine cannot show: a group whose players a directory may hide is a group of players.
         {"the guide's folder of the directory's players", kDirectoryPlayers, 03775, {}, "entries", "ok"},
         {"the guide's folder of a directory's group whose players it does not show",
          kDirectoryTeam,
@@ -101,12 +207,12 @@ TEST(AccountListsTest, GroupsOfADirectoryThatDoesNotEnumerateAreJudgedAsTheMachi
          {},
          "entries",
          "ok"},
-        {"the guide's folder of a group the machine shows to hold no player",
+        {"the guide's folder of a group of /etc/group whose players a directory may hide",
          kFilesTeam,
          03775,
          {},
          "entries",
-         "no players' group kvpteam"},
+         "ok"},
         {"the guide's folder of a group no one answers for",
          kNoOnesGroup,
          03775,
@@ -152,40 +258,44 @@ TEST(AccountListsTest, GroupsOfADirectoryThatDoesNotEnumerateAreJudgedAsTheMachi
          "new",
          "group 61500"},
     };
-    const bool acl = ::system("command -v setfacl >/dev/null 2>&1") == 0;
-    QStringList args;
-    QStringList expected;
-    QStringList names;
-    int n = 0;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        if (!c.acl.isEmpty() && !acl) {
-            ADD_FAILURE() << "setfacl is not installed (package acl, in scripts/install-deps)";
-            continue;
-        }
-        const QString above = dir.path() + "/case" + QString::number(++n);
-        const QString folder = above + "/pool";
-        ASSERT_TRUE(QDir().mkpath(folder));
-        test::Chown(above, kProbeOrganiser, kProbeOrganiser);
-        test::Chmod(above, c.closedParent ? 0750 : 0755);
-        test::Chown(folder, kProbeOrganiser, c.group);
-        test::Chmod(folder, c.mode);
-        if (!c.acl.isEmpty()) {
-            const QByteArray command = "setfacl -m " + c.acl.toUtf8() + " '" + QFile::encodeName(folder) + "'";
-            ASSERT_EQ(::system(command.constData()), 0) << command.constData();
-        }
-        args << c.question << (c.question == "new" ? folder + "/made" : folder);
-        expected << QString(c.answer).replace("%1", folder).replace("%2", above);
-        names << c.name;
-    }
-    const test::TestUser organiser{kProbeOrganiser, kProbeOrganiser, {kProbeOrganiser}};
-    const std::unique_ptr<QProcess> p =
-        test::StartAsUser(organiser, probe, args, QProcessEnvironment::systemEnvironment(), "/", lists);
-    ASSERT_TRUE(p->waitForFinished(test::kPatienceMs));
-    ASSERT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
-    const QStringList answers = QString::fromUtf8(p->readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-    ASSERT_EQ(answers.size(), expected.size()) << answers.join('\n').toStdString();
-    for (qsizetype i = 0; i < answers.size(); ++i) EXPECT_EQ(answers[i], expected[i]) << names[i].toStdString();
+    ExpectProbeAnswers(dir.path(), *lists, cases);
+}
+
+// The control: the same accounts and groups, every one listed in /etc/passwd and /etc/group, where
+// the machine's name services list all they serve. Who has a group as primary group is then known:
+// the account is named, and a group it shows to hold the organiser alone is the organiser's.
+TEST(AccountListsTest, WithEveryAccountListedAGroupIsJudgedByWhoTheListsShow) {
+    if (::geteuid() != 0) KV_SKIP_SECURITY_CASE() << "a mount namespace of the test's own needs the superuser";
+    QTemporaryDir dir(test::TemporaryParentForOtherUsers() + "/kv-accounts-XXXXXX");
+    const QString accounts = FolderForOtherUsers(dir);
+    if (accounts.isEmpty()) KV_SKIP_SECURITY_CASE() << test::CannotPlayOtherUsers(dir.path()).toStdString();
+    if (!NameServicesListEveryone(MachinesNameServices()))
+        GTEST_SKIP() << "this machine's nsswitch.conf names a source that may not list all it serves";
+    const std::optional<test::AccountLists> lists =
+        test::MakeAccountLists(accounts, kFilesAccounts + kDirectoryAccounts, kFilesGroups + kDirectoryGroups);
+    ASSERT_TRUE(lists);
+    const std::vector<ProbeCase> cases = {
+        {"a group of /etc/group another account has as primary group",
+         kFilesUsers,
+         0775,
+         {},
+         "trust",
+         "other users may write to %1 through its group kvpusers, which kvpdir belongs to"},
+        {"a group of /etc/group listing the organiser alone", kFilesTeam, 0775, {}, "trust", "ok"},
+        {"the guide's folder of a group shown to hold the organiser alone",
+         kFilesTeam,
+         03775,
+         {},
+         "entries",
+         "no players' group kvpteam"},
+        {"the guide's folder of the group another account has as primary group",
+         kFilesUsers,
+         03775,
+         {},
+         "entries",
+         "ok"},
+    };
+    ExpectProbeAnswers(dir.path(), *lists, cases);
 }
 
 }  // namespace

@@ -91,8 +91,10 @@ constexpr gid_t kTeam = 61203;
 constexpr gid_t kPlayers = 61100;
 constexpr gid_t kUnknownGroup = 61999;
 
-std::shared_ptr<const AccountDatabase> Accounts(bool sneak) {
+// listsEveryone false: the machine has a name service besides that lists none of its accounts.
+std::shared_ptr<const AccountDatabase> Accounts(bool sneak, bool listsEveryone = true) {
     auto db = std::make_shared<AccountDatabase>();
+    db->listsEveryone = listsEveryone;
     db->accounts = {{"root", 0, 0}, {"usr", kUser, kUsersGroup}, {"oth", kOther, sneak ? kUsersGroup : kOthersGroup}};
     db->groups = {{"root", 0, {}},
                   {"usr", kUsersGroup, {}},
@@ -454,13 +456,26 @@ TEST(PathsTest, TheProbesTable) {
 }
 
 // The rule of the user's own group, for every rule of a folder: a 0775 folder of the user's group
-// fails when another account has that group as primary group, and passes when none has.
+// fails when another account has that group as primary group, and passes when the machine shows
+// that none has; where it has a name service that may not list its accounts, it cannot show that
+// of any group.
 TEST(PathsTest, AGroupAnotherAccountHasAsPrimaryGroupIsAnotherUser) {
     if (::geteuid() != 0) KV_SKIP_SECURITY_CASE() << "giving a folder to another group needs the superuser";
+    const struct {
+        const char* name;
+        bool sneak;
+        bool listsEveryone;
+        QString member;  // who the words name; "" for none: no one, or someone the lists do not show
+    } lists[] = {
+        {"another account has the group", true, true, "oth"},
+        {"the lists show no other account has it", false, true, {}},
+        {"a name service besides lists no one", false, false, {}},
+    };
     for (const FolderRule rule :
          {FolderRule::PoolFolder, FolderRule::AsAbove, FolderRule::UsersPrivate, FolderRule::Private}) {
-        for (const bool sneak : {true, false}) {
-            SCOPED_TRACE(::testing::Message() << "rule " << int(rule) << (sneak ? ", sneak" : ""));
+        for (const auto& [name, sneak, listsEveryone, member] : lists) {
+            SCOPED_TRACE(::testing::Message() << "rule " << int(rule) << ", " << name);
+            const bool fails = sneak || !listsEveryone;
             test::TempFolder folder;
             const QString sneaky = QFileInfo(folder.Path()).canonicalFilePath() + "/sneak";
             ASSERT_TRUE(QDir().mkpath(sneaky));
@@ -470,10 +485,12 @@ TEST(PathsTest, AGroupAnotherAccountHasAsPrimaryGroupIsAnotherUser) {
             for (const QString& path : {sneaky, sneaky + "/pool2/.."}) {
                 ASSERT_TRUE(QDir().mkpath(sneaky + "/pool2"));
                 ASSERT_EQ(::chown(QFile::encodeName(sneaky + "/pool2").constData(), kUser, kUsersGroup), 0);
-                const PathCheck check = CheckFolderPath(path, FolderTrust{kUser, std::nullopt, rule, Accounts(sneak)});
-                EXPECT_EQ(check.fault, sneak ? PathFault::WritableByOthers : PathFault::None) << path.toStdString();
-                if (sneak) {
-                    EXPECT_EQ(check.writers.member, "oth");
+                const PathCheck check =
+                    CheckFolderPath(path, FolderTrust{kUser, std::nullopt, rule, Accounts(sneak, listsEveryone)});
+                EXPECT_EQ(check.fault, fails ? PathFault::WritableByOthers : PathFault::None) << path.toStdString();
+                if (fails) {
+                    EXPECT_EQ(check.writers.member, member);
+                    EXPECT_EQ(check.writers.membersUnlisted, !listsEveryone);
                 }
             }
         }

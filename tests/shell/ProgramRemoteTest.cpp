@@ -581,10 +581,11 @@ TEST_F(ProgramRemoteTest, EntriesAreAllowedOnlyWhereThePlayersCouldSubmit) {
         EXPECT_TRUE(ui.LastBox().text.startsWith(share + " cannot be used to deploy Korvalt Pro Remote while players "
                                                          "may submit entries: its group, "))
             << ui.LastBox().text.toStdString();
-        EXPECT_TRUE(ui.LastBox().text.endsWith(R"w(chgrp "${PLAYERS_GROUP:?set it to the players group}" )w" + share +
-                                               " && chmod 3775 " + share +
-                                               " (with PLAYERS_GROUP set to the name of the players' group first), or "
-                                               "choose another folder."))
+        EXPECT_TRUE(ui.LastBox().text.endsWith(
+            R"w(: "${PLAYERS_GROUP:?set it to the players group}" && chgrp "$PLAYERS_GROUP" )w" + share +
+            " && chmod 3775 " + share +
+            " (with PLAYERS_GROUP set to the name of the players' group first), or "
+            "choose another folder."))
             << ui.LastBox().text.toStdString();
         w->BUT_Close->click();
         return d->result();

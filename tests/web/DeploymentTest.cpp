@@ -194,8 +194,10 @@ TEST_F(DeploymentTest, AFolderOfTheOrganisersOwnGroupTakesNoEntries) {
     // The superuser may give any group; another user, as a member of the group, which cannot be known.
     const QString giver =
         ::geteuid() == 0 ? "run " : "root, or you if you are a member of the players' group, can run ";
-    // No group of players can be named here: the commands ask the reader to set it.
-    const QString kUnnamedGroup = QStringLiteral(R"w("${PLAYERS_GROUP:?set it to the players group}")w");
+    // No group of players can be named here: the commands ask the reader to set it, and check it is
+    // set before their first change.
+    const QString kCheckGroup = QStringLiteral(R"w(: "${PLAYERS_GROUP:?set it to the players group}" && )w");
+    const QString kUnnamedGroup = QStringLiteral(R"w("$PLAYERS_GROUP")w");
     const QString kSetGroup = QStringLiteral(" (with PLAYERS_GROUP set to the name of the players' group first)");
     EXPECT_EQ(EnsureNetworkFolder(ctx, share + "/"), std::nullopt);
     const QString made = folder.Path("made");
@@ -207,16 +209,18 @@ TEST_F(DeploymentTest, AFolderOfTheOrganisersOwnGroupTakesNoEntries) {
                                group +
                                ", is your own, so no player could add an entry to it.\n\nTo give it to the "
                                "players' group as the deployment guide does, " +
-                               giver + "chgrp " + kUnnamedGroup + " " + share + " && chmod 3775 " + share + kSetGroup +
-                               ", or choose another folder.",
+                               giver + kCheckGroup + "chgrp " + kUnnamedGroup + " " + share + " && chmod 3775 " +
+                               share + kSetGroup + ", or choose another folder.",
                            made +
                                " cannot be made to deploy Korvalt Pro Remote while players may submit entries: a "
                                "folder made in " +
                                ParentFolderOf(made) + " takes your own group, " + group +
                                ", so no player could add an entry to it.\n\nTo make it for the players' group as "
-                               "the deployment guide does, run mkdir " +
-                               made + (::geteuid() == 0 ? " && " : ", then " + giver) + "chgrp " + kUnnamedGroup + " " +
-                               made + " && chmod 3775 " + made + kSetGroup + ", or choose another folder."}));
+                               "the deployment guide does, " +
+                               (::geteuid() == 0 ? "run " + kCheckGroup + "mkdir -p " + made + " && "
+                                                 : "run mkdir -p " + made + ", then " + giver + kCheckGroup) +
+                               "chgrp " + kUnnamedGroup + " " + made + " && chmod 3775 " + made + kSetGroup +
+                               ", or choose another folder."}));
     EXPECT_FALSE(QFileInfo::exists(made));
 
     // A pool that takes no entries is deployed there.

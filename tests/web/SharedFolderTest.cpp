@@ -1835,6 +1835,15 @@ TEST_F(SharedFolderTest, AFolderDeployMakesHasTheGuidesModeAndThePlayersGroup) {
     };
     const QString own = organisers("own", kOrganiser, 0755);
     const QString shared = organisers("shared", kPlayers, 0750);
+    // The organiser's own folder whose default access list lets the players' group add files to a
+    // folder made there.
+    const QString handsList = organisers("handslist", kOrganiser, 0755);
+    if (acl) {
+        ASSERT_EQ(
+            ::system(("setfacl -d -m g:" + QByteArray::number(kPlayers) + ":rwx '" + QFile::encodeName(handsList) + "'")
+                         .constData()),
+            0);
+    }
     const auto as = [](mode_t umask, bool inGroup) {
         return User{kOrganiser, kOrganiser, inGroup ? QList<gid_t>{kOrganiser, kPlayers} : QList<gid_t>{kOrganiser},
                     umask};
@@ -1844,7 +1853,7 @@ TEST_F(SharedFolderTest, AFolderDeployMakesHasTheGuidesModeAndThePlayersGroup) {
     const QString noMode =
         "box: %1 cannot be made to deploy Korvalt Pro Remote with the mode 3775: %2, so it would come out as 3755, and "
         "only root or a member of its group, kvplayers, may give it its group's right to write without losing the "
-        "set-group-ID bit.\\n\\nTo make it as the deployment guide does, run mkdir %1, then root can run chmod 3775 "
+        "set-group-ID bit.\\n\\nTo make it as the deployment guide does, run mkdir -p %1, then root can run chmod 3775 "
         "%1, or choose another folder.";
     const QString noThread =
         "no thread could be started to make it under a cleared umask (Resource temporarily "
@@ -1878,8 +1887,11 @@ TEST_F(SharedFolderTest, AFolderDeployMakesHasTheGuidesModeAndThePlayersGroup) {
          "box: %1 cannot be made to deploy Korvalt Pro Remote while players may submit entries: a folder made in " +
              own +
              " takes your own group, kvorganiser, so no player could add an entry to it.\\n\\nTo make it for the "
-             "players' group as the deployment guide does, run mkdir %1, then root, or you if you are a member of the "
-             "players' group, can run chgrp \"${PLAYERS_GROUP:?set it to the players group}\" %1 && chmod 3775 %1 "
+             "players' group as the deployment guide does, run mkdir -p %1, then root, or you if you are a member of "
+             "the "
+             "players' group, can run : \"${PLAYERS_GROUP:?set it to the players group}\" && chgrp \"$PLAYERS_GROUP\" "
+             "%1 && "
+             "chmod 3775 %1 "
              "(with "
              "PLAYERS_GROUP set to the name of the players' group first), or choose another folder."},
         {"the organiser's folder of the players' group, the organiser not in it",
@@ -1891,7 +1903,7 @@ TEST_F(SharedFolderTest, AFolderDeployMakesHasTheGuidesModeAndThePlayersGroup) {
          "box: %1 cannot be made to deploy Korvalt Pro Remote while players may submit entries: a folder made in " +
              shared +
              " takes your own group, kvorganiser, so no player could add an entry to it.\\n\\nTo make it for the "
-             "players' group as the deployment guide does, run mkdir %1, then root can run chgrp kvplayers %1 && "
+             "players' group as the deployment guide does, run mkdir -p %1, then root can run chgrp kvplayers %1 && "
              "chmod 3775 %1, or choose another folder."},
         {"no thread, umask 002", as(002, false), team, "refuse-threads"},
         {"no thread, umask 022", as(022, false), team, "refuse-threads", true, kPlayers, noMode.arg("%1", noThread)},
@@ -1914,8 +1926,16 @@ TEST_F(SharedFolderTest, AFolderDeployMakesHasTheGuidesModeAndThePlayersGroup) {
          "list that " +
              listed +
              " hands down would let its group, kvplayers, only read a folder made there, so the players could not "
-             "submit entries in it.\\n\\nTo make it for them, run mkdir %1, then root can run setfacl -m g::rwx %1 "
+             "submit entries in it.\\n\\nTo make it for them, run mkdir -p %1, then root can run setfacl -m g::rwx %1 "
              "&& chmod 3775 %1, or choose another folder.",
+         true},
+        {"a default access list that lets the players' group add files, the organiser outside it",
+         as(022, false),
+         handsList,
+         {},
+         true,
+         kOrganiser,
+         {},
          true},
         {"a default access list that lets a player only read, the organiser in the group",
          as(022, true),
@@ -1925,7 +1945,7 @@ TEST_F(SharedFolderTest, AFolderDeployMakesHasTheGuidesModeAndThePlayersGroup) {
          kPlayers,
          "box: %1 cannot be made to deploy Korvalt Pro Remote while players may submit entries: kvann, of the "
          "players' group kvplayers, may not add files to it, so the players could not submit entries there.\\n\\nTo "
-         "let them, run mkdir %1 && setfacl -b %1 && chmod 3775 %1, or choose another folder.",
+         "let them, run mkdir -p %1 && setfacl -b %1 && chmod 3775 %1, or choose another folder.",
          true},
     };
     int n = 0;
@@ -2148,7 +2168,8 @@ TEST_F(SharedFolderTest, AParentTheGuideKeepsClosedStaysClosed) {
         {"the organiser in the players' group", {kOrganiser, kOrganiser, {kOrganiser, kPlayers}}, {}},
         {"the organiser outside it, owning the parent", kOrganiserUser,
          "box: %1 cannot be used to deploy Korvalt Pro Remote: other users may not look into %2, so the players "
-         "could not start kvremote or load the pool there.\\n\\nTo let them through, run mkdir %1, then root can run "
+         "could not start kvremote or load the pool there.\\n\\nTo let them through, run mkdir -p %1, then root can "
+         "run "
          "chgrp kvplayers %1, or choose another folder."},
     };
     int n = 0;
@@ -2260,6 +2281,96 @@ TEST_F(SharedFolderTest, TheGuidesShareOfAGroupADirectoryServiceDoesNotListTakes
         EXPECT_EQ(Run(kOrganiserUser, {"process", Pool(), folder}),
                   QStringList{"ok: 2 of 2 listed; players Carl,Ann,Bob"});
     }
+}
+
+// A directory service may answer for an account by its name and id and never list it, while the
+// account's primary group is a group of /etc/group ("users", say): the machine then shows of no
+// group who has it as primary group. A folder of the organiser's in such a group, which the group
+// may write without the sticky bit, is refused by Deploy via Network even for a pool that takes no
+// entries, and the players' program loads no pool from it; with the same account listed in
+// /etc/passwd, both refuse it naming the account.
+TEST_F(SharedFolderTest, AFolderOfAGroupADirectorysAccountMayHaveIsRefusedByBothPrograms) {
+    constexpr gid_t kUsers = 61109;
+    const QString users = dir.path() + "/users";
+    ASSERT_TRUE(QDir().mkpath(users));
+    Chown(users, kOrganiser, kUsers);
+    const QString pool = PoolTakingNoEntries();
+    const QStringList groups = kGroups + QStringList{"kvusers:x:61109:"};
+    const QString kvdir = QStringLiteral("kvdir:x:61110:61109::/:/bin/false");
+    const QString lead = "box: " + users + " cannot be used to deploy Korvalt Pro Remote: other users may write to " +
+                         users + " through its group kvusers, which ";
+    const QString unsure = QStringLiteral("may hold accounts the computer's account lists do not show");
+    const QString loadRefused = "box: The pool in " + users + " is not used: other users may write to " + users +
+                                " through its group kvusers, which %1, and it lacks the sticky bit (it belongs to "
+                                "kvorganiser).\\n\\nAnother user could have put a pool, a message or a program of "
+                                "their own there, so nothing is read from that folder and no entry is written to "
+                                "it.  Please tell the pool's organiser.";
+    const struct {
+        const char* name;
+        bool directory;  // kvdir is the directory's, else /etc/passwd's
+        QString which;   // who may be in the group, as the refusals say
+    } views[] = {
+        {"the account served by a directory that lists no one", true, unsure},
+        {"the same account listed in /etc/passwd", false, "kvdir belongs to"},
+    };
+    bool deployed = false;
+    for (const auto& [name, directory, which] : views) {
+        SCOPED_TRACE(name);
+        if (directory) {
+            lists = test::MakeAccountLists(accounts, Accounts(false), groups,
+                                           test::DirectoryService{{kvdir}, {"kvdirteam:x:61111:kvdir"}});
+            ASSERT_TRUE(lists);
+            const QString cannot = test::CannotLayInDirectory(*lists, "kvdirteam");
+            if (!cannot.isEmpty()) KV_SKIP_SECURITY_CASE() << cannot.toStdString();
+        } else {
+            lists = test::MakeAccountLists(accounts, Accounts(false) << kvdir, groups);
+            ASSERT_TRUE(lists);
+        }
+        Chmod(users, 0775);
+        const QStringList refused = Run(kOrganiserUser, {"turn-on", pool, users});
+        ASSERT_EQ(refused.size(), 2) << refused.join('\n').toStdString();
+        EXPECT_EQ(refused[0].left(refused[0].indexOf("\\n\\n")),
+                  lead + which + ", and it lacks the sticky bit (give it the sticky bit: chmod +t " + users + ").");
+        EXPECT_EQ(refused[1], "failed");
+        if (!deployed) {
+            EXPECT_EQ(test::FolderEntries(users), QStringList{});
+            // Deployed while the sticky bit keeps the group's members to their own files.
+            Chmod(users, 01775);
+            ASSERT_EQ(Run(kOrganiserUser, {"turn-on", pool, users}), QStringList{"ok: " + users + "/"});
+            deployed = true;
+            Chmod(users, 0775);
+        }
+        EXPECT_EQ(Run(Player(kAnn), {"load-pool", users}), (QStringList{loadRefused.arg(which), "failed"}));
+    }
+}
+
+// A group's name is the machine's bytes, whatever they hold: where the players' group is named with
+// a byte that is not UTF-8, the advice for a folder still to be made names it by those bytes, and
+// its chgrp, pasted, gives the folder that group, where the players then submit.
+TEST_F(SharedFolderTest, TheAdviceNamesAGroupByItsBytes) {
+    constexpr gid_t kEquipe = 61112;
+    QFile group(QFile::decodeName(lists->group));
+    ASSERT_TRUE(group.open(QIODevice::Append));
+    ASSERT_GT(group.write("kv\xe9quipe:x:61112:kvann,kvbob\n"), 0);
+    group.close();
+    const QString shared = dir.path() + "/equipe";
+    ASSERT_TRUE(QDir().mkpath(shared));
+    Chown(shared, kOrganiser, kEquipe);
+    Chmod(shared, 0750);
+    const QString made = shared + "/pool";
+    const QStringList out = Run(kOrganiserUser, {"mkfolder", made});
+    ASSERT_EQ(out.size(), 2) << out.join('\n').toStdString();
+    EXPECT_EQ(out.last(), "failed");
+    EXPECT_TRUE(out.first().contains(R"w(root can run chgrp 'kv'"$(printf '\351')"'quipe' )w" + made + " && "))
+        << out.first().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(made));
+    const User root{0, 0, {0}};
+    for (const auto& [byRoot, command] : CommandsOf(out.first()))
+        ASSERT_EQ(Shell(byRoot ? root : kOrganiserUser, command), 0) << command.toStdString();
+    EXPECT_EQ(Stat(made).st_gid, kEquipe);
+    EXPECT_EQ(Stat(made).st_mode & 07777, GuidesMode());
+    const User ann{kAnn, kAnn, {kAnn, kEquipe}};
+    EXPECT_EQ(Run(ann, {"submit", Pool(), made, "Ann"}).last(), "ok: " + made + "/PICK0001.KVP");
 }
 
 // A folder of the organiser's own group whose access control list alone lets the players' group
