@@ -1888,12 +1888,9 @@ TEST_F(SharedFolderTest, AFolderDeployMakesHasTheGuidesModeAndThePlayersGroup) {
              own +
              " takes your own group, kvorganiser, so no player could add an entry to it.\\n\\nTo make it for the "
              "players' group as the deployment guide does, run mkdir -p %1, then root, or you if you are a member of "
-             "the "
-             "players' group, can run : \"${PLAYERS_GROUP:?set it to the players group}\" && chgrp \"$PLAYERS_GROUP\" "
-             "%1 && "
-             "chmod 3775 %1 "
-             "(with "
-             "PLAYERS_GROUP set to the name of the players' group first), or choose another folder."},
+             "the players' group, can run : \"${PLAYERS_GROUP:?set it to the players group}\" && chgrp "
+             "\"$PLAYERS_GROUP\" %1 && chmod 3775 %1 (with PLAYERS_GROUP set to the name of the players' group first), "
+             "or choose another folder."},
         {"the organiser's folder of the players' group, the organiser not in it",
          as(022, false),
          shared,
@@ -2169,8 +2166,7 @@ TEST_F(SharedFolderTest, AParentTheGuideKeepsClosedStaysClosed) {
         {"the organiser outside it, owning the parent", kOrganiserUser,
          "box: %1 cannot be used to deploy Korvalt Pro Remote: other users may not look into %2, so the players "
          "could not start kvremote or load the pool there.\\n\\nTo let them through, run mkdir -p %1, then root can "
-         "run "
-         "chgrp kvplayers %1, or choose another folder."},
+         "run chgrp kvplayers %1, or choose another folder."},
     };
     int n = 0;
     for (const auto& [name, organiser, refusal] : cases) {
