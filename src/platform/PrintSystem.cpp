@@ -550,7 +550,8 @@ void PrintSystem::JobWatch::Close() {
 // The events not read before, each of the job's own marked so; nullopt when they could not be
 // read, `gone` when the subscription is no more. `untied`: the events of the job's id are no longer
 // known to be the job's since some of these (they do not follow on the events read before, or, read
-// first, do not hold the job's making, or the print system started again among them), from
+// first, do not hold the job's making before any start of the print system, or the print system
+// started again among them), from
 // `latestRun` on (an index) they are of the run of the print system that was last started.
 std::optional<std::vector<Event>> PrintSystem::JobWatch::State::NewEvents(http_t* http, bool* gone, bool* untied,
                                                                           std::size_t* latestRun) {
@@ -570,10 +571,14 @@ std::optional<std::vector<Event>> PrintSystem::JobWatch::State::NewEvents(http_t
         }
     } else {
         // The subscription was made before the job: the job's making is among the first events, and
-        // the events of its id are its own from then on.
-        const auto made =
-            std::find_if(events->begin(), events->end(), [this](const Event& e) { return IsMakingOf(job, e); });
-        unbroken = made != events->end();
+        // the events of its id are its own from then on. Only before any start of the print system: a
+        // print system started afresh without the job gives its id to the next job made, which may have
+        // its name and printer and be made in the same second; a making after a start is never taken
+        // for the job's.
+        const auto started =
+            std::find_if(events->begin(), events->end(), [](const Event& e) { return e.kind == "server-started"; });
+        const auto made = std::find_if(events->begin(), started, [this](const Event& e) { return IsMakingOf(job, e); });
+        unbroken = made != started;
         if (unbroken) making = static_cast<std::size_t>(made - events->begin());
     }
     // Broken off: the print system started afresh, or dropped events before they were read. A making

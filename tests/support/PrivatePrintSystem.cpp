@@ -573,6 +573,27 @@ int PrivatePrintSystem::Subscriptions() {
     return count;
 }
 
+int PrivatePrintSystem::MadeAt(int job) {
+    http_t* http =
+        httpConnect2(socket_.toLocal8Bit().constData(), 0, nullptr, AF_LOCAL, HTTP_ENCRYPTION_NEVER, 1, 5000, nullptr);
+    if (!http) return 0;
+    const QByteArray uri = "ipp://localhost/jobs/" + QByteArray::number(job);
+    ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri.constData());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ipp_t* response = cupsDoRequest(http, request, "/");
+    int made = 0;
+    if (ipp_attribute_t* created = ippFindAttribute(response, "time-at-creation", IPP_TAG_INTEGER))
+        made = ippGetInteger(created, 0);
+    ippDelete(response);
+    httpClose(http);
+    return made;
+}
+
+bool PrivatePrintSystem::Release(int job) {
+    return Succeeds("lp", {"-i", QString::number(job), "-H", "resume"});
+}
+
 int PrivatePrintSystem::Requests(const QString& operation) const {
     // Each line ends with the operation and the answer's status.
     return Count(folder_.Path("log/access_log"), " " + operation + " ");

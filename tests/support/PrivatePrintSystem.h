@@ -142,6 +142,10 @@ public:
     int JobCount();
     // The subscriptions to its events it holds, anyone's; -1 when it could not be asked.
     int Subscriptions();
+    // When it made the job, as its clock said (time-at-creation); 0 when it lists no such job.
+    int MadeAt(int job);
+    // A job held (SubmitTo with held) is let go, as `lp -i id -H resume` does.
+    bool Release(int job);
     // How many requests of the operation named ("Get-Job-Attributes") it has answered.
     int Requests(const QString& operation) const;
 
