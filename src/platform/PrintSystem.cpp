@@ -489,8 +489,14 @@ struct PrintSystem::JobWatch::State {
     // to the next job made), and that job's making may be gone from the events kept by the time they
     // are read: an event of the id alone never tells whose it is.
     bool tied = false;
-    // The printer's last words about the job (a failing device's), and the pages printed by then.
-    QString printerWords;
+    // The words of the job's progress as the print system sent them, in order, pages printed aside:
+    // the notes of the printer and of the job's programs and their errors, which its events do not
+    // tell apart. Its record of the job shows each note until other words come, but keeps the first
+    // error it read: the first `notes` of them are known to be notes from what the record was seen to
+    // show, and `shown` is the one it showed when last seen.
+    std::vector<QString> words;
+    std::size_t notes = 0;
+    std::optional<std::size_t> shown;
     int impressions = 0;
     std::optional<std::chrono::steady_clock::time_point> renewed;
 
@@ -505,27 +511,44 @@ struct PrintSystem::JobWatch::State {
     void MovedTo(const QByteArray& to) {
         if (!to.isEmpty()) queue = to;
     }
-    // Progress of the job: a page printed, or the printer's words about the job.
+    // Progress of the job: a page printed, or words about the job.
     void Heard(const Event& progress) {
         if (progress.impressions > impressions)
             impressions = progress.impressions;
         else if (!progress.text.isEmpty())
-            printerWords = progress.text;
+            words.push_back(progress.text);
     }
-    // The most particular words of the print system on why the job failed or stopped: the words of
-    // the error its record keeps (the first a filter, backend or device gave as an error; notes of
-    // progress said after them do not replace them there, as they do the printer's last words),
-    // else, where the record has only the print system's note that a program of the job failed,
-    // the printer's last words about the job, rather than a notice that points to its log.
+    bool Unsorted() const { return notes < words.size(); }
+    // What the record, read after every word heard so far, shows of them.
+    void Saw(const QString& message) {
+        // The words it showed and shows no more were a note: it keeps showing an error.
+        if (shown && message != words[*shown]) notes = std::max(notes, *shown + 1);
+        shown.reset();
+        // Nothing shown: the job met no error in this run of it (or a new run began), so every word
+        // heard was a note. The print system's note that a program of the job failed tells nothing of
+        // the words heard: the program's own may come after it.
+        if (message.isEmpty()) notes = words.size();
+        if (message.isEmpty() || IsProgramFailedNote(message)) return;
+        // Every word before the ones shown was a note, or the record would show that error instead.
+        const auto at = std::find(words.begin() + static_cast<std::ptrdiff_t>(notes), words.end(), message);
+        if (at == words.end()) return;
+        shown = static_cast<std::size_t>(at - words.begin());
+        notes = *shown;
+    }
+    // The job's first error as the print system sent its words: the one its record keeps, else, where
+    // the record has only the print system's note that a program of the job failed (it learned of the
+    // end before it read the program's words) or is gone, the first words heard that are not known to
+    // be a note; without any, that note, else the notice (which points to the print system's log).
     QString FailureWords(const JobRecord& record, const QString& notice) const {
         if (record.listed && !record.message.isEmpty() && !IsProgramFailedNote(record.message)) return record.message;
-        if (!printerWords.isEmpty()) return printerWords;
+        if (Unsorted()) return words[notes];
         return record.listed && !record.message.isEmpty() ? record.message : notice;
     }
-    // Why the job waits on its stopped printer: the error the job met there, else the reason the
-    // printer keeps (a failing device's words, or the one given when it was stopped).
-    static QString WaitingWords(const JobRecord& record, const PrinterState& printer) {
+    // Why the job waits on its stopped printer: the error the job met there, as above, else the reason
+    // the printer keeps (a failing device's words, or the one given when it was stopped).
+    QString WaitingWords(const JobRecord& record, const PrinterState& printer) const {
         if (!record.message.isEmpty() && !IsProgramFailedNote(record.message)) return record.message;
+        if (Unsorted()) return words[notes];
         return StoppedWhy(printer);
     }
 };
@@ -668,6 +691,11 @@ std::optional<PrintSystem::JobEnd> PrintSystem::JobWatch::Ask() {
     }
     for (const Event& e : events)
         if (e.own && e.kind == "job-progress") s.Heard(e);
+    // What the record shows of the words heard, read after them: the one read first may be older.
+    if (record.listed && s.Unsorted()) {
+        const JobRecord after = untied ? record : ReadJobRecord(connection.http, s.job.id);
+        if (after.listed && IsTheJob(s.job, after)) s.Saw(after.message);
+    }
     const auto end = std::find_if(events.begin(), events.end(), [](const Event& e) {
         return e.own && e.kind == "job-completed" && e.jobState >= IPP_JSTATE_CANCELED;
     });
@@ -701,7 +729,7 @@ std::optional<PrintSystem::JobEnd> PrintSystem::JobWatch::Ask() {
                 // then stops the printer and puts the job back), or someone stopped it.
                 const PrinterState printer = AskPrinter(connection.http, QString::fromUtf8(s.queue));
                 if (printer.known && printer.state == IPP_PSTATE_STOPPED)
-                    return s.Told(Outcome::Waiting, State::WaitingWords(record, printer));
+                    return s.Told(Outcome::Waiting, s.WaitingWords(record, printer));
                 return s.Told(Outcome::Open);
             }
             default:  // held or being printed

@@ -329,6 +329,12 @@ TEST_F(PrintingTest, HowAJobEndedIsToldAsThePrintSystemSaysIt) {
         {"its device failing where no history is kept", withoutHistory,
          [](PrivatePrintSystem& cups) { return cups.FailingDevice("The device is on fire") && cups.StartPrinter(); },
          report + "The print system could not print the job: The device is on fire.", notPrinted},
+        // Its error first, then a note of its progress: the error's words.
+        {"its device failing and then noting its progress where no history is kept", withoutHistory,
+         [](PrivatePrintSystem& cups) {
+             return cups.FailingDevice("The device is on fire", "Closing connection.") && cups.StartPrinter();
+         },
+         report + "The print system could not print the job: The device is on fire.", notPrinted},
         {"cancelled by another user where no history is kept", withoutHistory,
          [](PrivatePrintSystem& cups) { return cups.CancelPendingJobs("kvother"); }, cancelledByOther, notPrinted},
         // The job's own record says how it ended.
@@ -410,6 +416,20 @@ TEST_F(PrintingTest, AStoppedJobIsToldStoppedAndFollowedToItsEnd) {
     const auto deviceStopsOnce = [](PrivatePrintSystem& cups) { return cups.StoppingDevice("The device is on fire"); };
     const auto deviceFails = [](PrivatePrintSystem& cups) { return cups.LetDeviceFail(); };
     const auto cancel = [](PrivatePrintSystem& cups) { return cups.CancelPendingJobs("kvother"); };
+    const QString tonerStopped =
+        " Player Listing stopped on the printer kvtest (Toner cartridge not recognised); it waits there to be "
+        "restarted or cancelled";
+    const auto filterFailsBetweenNotes = [](PrivatePrintSystem& cups) {
+        return cups.FailJobsBetweenDeviceNotes("Toner cartridge not recognised");
+    };
+    // The filter fails once the job's record shows the device's note and the program has asked after
+    // the job since.
+    const auto filterFailsOnceNoted = [](PrivatePrintSystem& cups) {
+        if (!test::WaitUntil([&] { return cups.JobSays("kvcopy sending job "); })) return false;
+        const int asked = cups.Requests("Get-Job-Attributes");
+        return test::WaitUntil([&] { return cups.Requests("Get-Job-Attributes") >= asked + 5; }) &&
+               cups.LetFilterGoOn();
+    };
     listing.LayOut(1);
     const struct {
         const char* name;
@@ -422,6 +442,7 @@ TEST_F(PrintingTest, AStoppedJobIsToldStoppedAndFollowedToItsEnd) {
         // Once the print is sent (none: nothing). A printer that stops itself once the job was sent
         // is told on the status bar; one that had stopped before is told in a box as it is sent.
         std::function<bool(PrivatePrintSystem&)> sent = {};
+        PrivatePrintSystem::JobHistory history = PrivatePrintSystem::JobHistory::Kept;
     } cases[] = {
         {"stopped by its filter, restarted", filterFailsOnce, stopped,
          [](PrivatePrintSystem& cups) { return cups.RestartJobs(); }, "",
@@ -432,6 +453,15 @@ TEST_F(PrintingTest, AStoppedJobIsToldStoppedAndFollowedToItsEnd) {
          " Player Listing stopped on the printer kvtest (Toner cartridge not recognised); it waits there to be "
          "restarted or cancelled",
          cancel, cancelledBox, notPrinted, 0},
+        // The print system learns that the filter failed before it reads the filter's words, after the
+        // device's note was the job's last word when the job was followed: its record keeps its own
+        // note that a filter failed, and another note of the device comes after the filter's words.
+        {"stopped by its filter, whose words came after its end, between two notes of its device",
+         filterFailsBetweenNotes, tonerStopped, cancel, cancelledBox, notPrinted, 0, filterFailsOnceNoted},
+        {"stopped by its filter, whose words came after its end, between two notes of its device, where no history "
+         "is kept",
+         filterFailsBetweenNotes, tonerStopped, cancel, cancelledBox, notPrinted, 0, filterFailsOnceNoted,
+         PrivatePrintSystem::JobHistory::None},
         {"waiting on its printer its device stopped, the printer started again", deviceStopsOnce, waiting,
          [](PrivatePrintSystem& cups) { return cups.StartPrinter(); }, "",
          " Player Listing printed on the printer kvtest", 1, deviceFails},
@@ -440,7 +470,7 @@ TEST_F(PrintingTest, AStoppedJobIsToldStoppedAndFollowedToItsEnd) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        KV_START_PRIVATE_PRINT_SYSTEM(cups);
+        KV_START_PRIVATE_PRINT_SYSTEM(cups, PrivatePrintSystem::Config{.history = c.history});
         ASSERT_TRUE(c.halt(cups));
         ui.statusTexts.clear();
         const qsizetype boxes = ui.Boxes().size();
@@ -451,8 +481,9 @@ TEST_F(PrintingTest, AStoppedJobIsToldStoppedAndFollowedToItsEnd) {
             ASSERT_TRUE(c.sent(cups));
         }
         ASSERT_TRUE(test::WaitUntil([&] { return LastStatus() == c.halted; })) << LastStatus().toStdString();
+        // Asked again a few times: each time the program reads the job's record once or twice.
         const int asked = cups.Requests("Get-Job-Attributes");
-        ASSERT_TRUE(test::WaitUntil([&] { return cups.Requests("Get-Job-Attributes") >= asked + 3; }));
+        ASSERT_TRUE(test::WaitUntil([&] { return cups.Requests("Get-Job-Attributes") >= asked + 6; }));
         QCoreApplication::processEvents();
         EXPECT_EQ(std::count_if(ui.statusTexts.begin(), ui.statusTexts.end(),
                                 [&](const auto& told) { return told.second == c.halted; }),

@@ -78,6 +78,11 @@ QString ShellWaitUntil(const QString& test) {
     return "for i in $(seq 3000); do " + test + " && break; sleep 0.1; done\n";
 }
 
+// A shell test that holds once the print system on the socket shows words as the queue's last ones.
+QString PrinterSays(const QString& socket, const QString& words) {
+    return "CUPS_SERVER='" + socket + "' lpstat -p " + PrivatePrintSystem::kPrinter + " | grep -qF '" + words + "'";
+}
+
 bool WriteText(const QString& path, const QString& text) {
     QFile f(path);
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(text.toUtf8()) == text.toUtf8().size();
@@ -286,8 +291,11 @@ bool PrivatePrintSystem::UseBackend(const QString& name, const QString& script, 
                     {"-p", kPrinter, "-v", name + ":" + output_, "-o", "printer-error-policy=" + errorPolicy});
 }
 
-bool PrivatePrintSystem::FailingDevice(const QString& reason) {
-    return UseBackend("kvfail", "echo 'ERROR: " + reason + "' >&2\nexit 1\n", "abort-job");
+bool PrivatePrintSystem::FailingDevice(const QString& reason, const QString& noteAfter) {
+    const QString note = noteAfter.isEmpty()
+                             ? QString()
+                             : ShellWaitUntil(PrinterSays(socket_, reason)) + "echo 'INFO: " + noteAfter + "' >&2\n";
+    return UseBackend("kvfail", "echo 'ERROR: " + reason + "' >&2\n" + note + "exit 1\n", "abort-job");
 }
 
 bool PrivatePrintSystem::StoppingDevice(const QString& reason) {
@@ -323,6 +331,28 @@ bool PrivatePrintSystem::FailJobsBeforeADeviceNote(const QString& reason) {
                       "stop-printer") &&
            UseFilter("echo 'ERROR: " + reason + "' >&2\n" + ShellWaitUntil(shown) + ": > '" + said + "'\n" +
                      ShellWaitUntil("[ -e '" + noted + "' ]") + "exit 1\n");
+}
+
+bool PrivatePrintSystem::FailJobsBetweenDeviceNotes(const QString& reason) {
+    // The filter's words are said by what it leaves running, once the job's record shows the print
+    // system's own note that the filter failed; the device's second note waits until the printer's
+    // words are the filter's.
+    static int made = 0;
+    const QString said = folder_.Path(QString("out/words-%1").arg(++made));
+    filterGoesOn_ = folder_.Path(QString("out/fail-%1").arg(made));
+    const QString failed = "CUPS_SERVER='" + socket_ + "' lpstat -l -o | grep -qF 'Status: Filter failed'";
+    const QString words =
+        "echo 'ERROR: " + reason + "' >&2\n" + ShellWaitUntil(PrinterSays(socket_, reason)) + ": > '" + said + "'\n";
+    return UseBackend("kvcopy",
+                      "echo \"INFO: kvcopy sending job $1\" >&2\n" + ShellWaitUntil("[ -e '" + said + "' ]") +
+                          "echo 'INFO: Connecting to printer' >&2\nexec cat > \"${DEVICE_URI#*:}\"\n",
+                      "stop-printer") &&
+           UseFilter(ShellWaitUntil("[ -e '" + filterGoesOn_ + "' ]") + "(\n" + ShellWaitUntil(failed) + words +
+                     ") > /dev/null &\nexit 1\n");
+}
+
+bool PrivatePrintSystem::LetFilterGoOn() {
+    return !filterGoesOn_.isEmpty() && WriteText(filterGoesOn_, "");
 }
 
 bool PrivatePrintSystem::FailFirstJob(const QString& reason) {
@@ -409,6 +439,10 @@ bool PrivatePrintSystem::RemoveQueue() {
 
 int PrivatePrintSystem::PendingJobs() {
     return Client("lpstat", {"-o", kPrinter}).split('\n', Qt::SkipEmptyParts).size();
+}
+
+bool PrivatePrintSystem::JobSays(const QString& words) {
+    return Client("lpstat", {"-l", "-o", kPrinter}).contains("Status: " + words);
 }
 
 bool PrivatePrintSystem::WaitUntilEnded(const QString& queue) {
