@@ -199,7 +199,7 @@ TEST_F(PrintingTest, EveryPrintThatDoesNotReachThePrintSystemSaysWhyAndASuccessN
 // A print is followed as the job the print system took, in the background: the print is over for
 // the window (its event loop goes on) while the print system still works on the job, and what
 // becomes of that job is told when it comes, whatever another job of the same user, queued at the
-// same moment, does. The queue takes a second over every job.
+// same moment, does. The queue holds every job until the test has seen what the window says of it.
 TEST_F(PrintingTest, APrintIsFollowedByItsOwnJobWhileTheWindowGoesOn) {
     KV_START_PRIVATE_PRINT_SYSTEM(cups);
     listing.LayOut(1);
@@ -218,7 +218,7 @@ TEST_F(PrintingTest, APrintIsFollowedByItsOwnJobWhileTheWindowGoesOn) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(cups.SlowJobs(1000, c.failing, "The toner cartridge is not seated"));
+        ASSERT_TRUE(cups.JobsWaitForTheTest(c.failing, "The toner cartridge is not seated"));
         ui.statusTexts.clear();
         const qsizetype boxes = ui.Boxes().size();
         std::thread otherJob([&] { EXPECT_TRUE(cups.Submit(other, "Other")); });
@@ -230,6 +230,7 @@ TEST_F(PrintingTest, APrintIsFollowedByItsOwnJobWhileTheWindowGoesOn) {
         EXPECT_EQ(LastStatus(), " Player Listing sent to the printer kvtest");
         EXPECT_EQ(ui.Boxes().size(), boxes);
         EXPECT_EQ(ctx.printJobs.Following(), 1);
+        ASSERT_TRUE(cups.LetFilterGoOn());
         // The window's events meanwhile; what became of the job comes through them.
         ASSERT_TRUE(test::WaitUntil([&] { return LastStatus() == c.status; })) << LastStatus().toStdString();
         EXPECT_EQ(ui.Boxes().size(), boxes);
@@ -343,8 +344,15 @@ TEST_F(PrintingTest, HowAJobEndedIsToldAsThePrintSystemSaysIt) {
         {"cancelled, no events given", withoutEvents,
          [](PrivatePrintSystem& cups) { return cups.CancelPendingJobs("kvother"); },
          report + "The job was cancelled in the print system.", notPrinted},
+        // Asked only once the print system no longer lists it: printed, the job is kept for a moment.
         {"printed, neither events given nor history kept", withoutEventsOrHistory,
-         [](PrivatePrintSystem& cups) { return cups.StartPrinter(); }, "", untold},
+         [](PrivatePrintSystem& cups) {
+             return cups.WhileUnreachable([&] {
+                 return cups.StartPrinter() && cups.WaitUntilEnded(PrivatePrintSystem::kPrinter) &&
+                        test::WaitUntil([&] { return cups.JobCount() == 0; });
+             });
+         },
+         "", untold},
         // Another job's record, or its events, under the job's id.
         {"killed while it prints, its id given to another job",
          {},

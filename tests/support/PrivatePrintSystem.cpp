@@ -351,6 +351,15 @@ bool PrivatePrintSystem::FailJobsBetweenDeviceNotes(const QString& reason) {
                      ") > /dev/null &\nexit 1\n");
 }
 
+bool PrivatePrintSystem::JobsWaitForTheTest(const QString& failing, const QString& reason) {
+    static int made = 0;
+    filterGoesOn_ = folder_.Path(QString("out/on-%1").arg(++made));
+    return UseFilter(ShellWaitUntil("[ -e '" + filterGoesOn_ + "' ]") +
+                     QString("case \"$3\" in *'%1'*) echo 'ERROR: %2' >&2; exit 1 ;; esac\n"
+                             "if [ -n \"$6\" ]; then exec cat \"$6\"; fi\nexec cat\n")
+                         .arg(failing, reason));
+}
+
 bool PrivatePrintSystem::LetFilterGoOn() {
     return !filterGoesOn_.isEmpty() && WriteText(filterGoesOn_, "");
 }
@@ -517,6 +526,17 @@ bool PrivatePrintSystem::WaitForStateSaved() {
         QThread::msleep(50);
     }
     return true;
+}
+
+bool PrivatePrintSystem::WhileUnreachable(const std::function<bool()>& step) {
+    static int moves = 0;
+    const QString address = socket_;
+    const QString away = folder_.Path(QString("away%1.sock").arg(++moves));
+    if (::rename(address.toLocal8Bit().constData(), away.toLocal8Bit().constData()) != 0) return false;
+    socket_ = away;
+    const bool done = step();
+    socket_ = address;
+    return ::rename(away.toLocal8Bit().constData(), address.toLocal8Bit().constData()) == 0 && done;
 }
 
 bool PrivatePrintSystem::Crash(const Loss& loss, const std::function<bool()>& whileHidden) {

@@ -104,6 +104,9 @@ public:
     // that a filter failed); once the print system has read those words the device notes its progress
     // again ("Connecting to printer").
     bool FailJobsBetweenDeviceNotes(const QString& reason);
+    // The printer's filter holds every job it takes until LetFilterGoOn is called, then fails the jobs
+    // whose title holds `failing`, saying reason, and prints the others.
+    bool JobsWaitForTheTest(const QString& failing, const QString& reason);
     bool LetFilterGoOn();
     // A job of this user, as `lp` sends it: the file under the title given.
     bool Submit(const QString& file, const QString& title);
@@ -139,6 +142,10 @@ public:
     bool WaitUntilEnded(const QString& queue);
     // The scheduler ends, as when the print system is stopped.
     void Stop();
+    // The print system cannot be reached at its address while step runs (a client of that address
+    // finds nothing there), though it goes on with its work, which step can reach; false when step
+    // failed.
+    bool WhileUnreachable(const std::function<bool()>& step);
     // The scheduler is killed at once with every program it runs, as in a crash, once its state
     // files hold what it knows; it starts again on the state it left, less what `loss` says.
     // `whileHidden` runs on the restarted print system before anyone else can reach it (its
