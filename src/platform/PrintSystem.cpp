@@ -490,17 +490,26 @@ struct PrintSystem::JobWatch::State {
     // are read: an event of the id alone never tells whose it is.
     bool tied = false;
     // The words of the job's progress as the print system sent them, in order, pages printed aside:
-    // the notes of the printer and of the job's programs and their errors, which its events do not
-    // tell apart. Its record of the job shows each note until other words come, but keeps the first
-    // error it read: the first `notes` of them are known to be notes from what the record was seen to
-    // show, and `shown` is the one it showed when last seen.
+    // the notes of the printer and of the job's programs, and their errors, which its events do not
+    // tell apart. Its record of the job tells them apart in part: it shows each note in turn until an
+    // error comes, then keeps the first error whatever comes after (or, where the print system learned
+    // that a program of the job failed before it read that program's words, its own note that it
+    // failed). The first `notes` of them are known to be notes; `error` is the first error once it is
+    // known; `shown` is the word the record showed when last seen, the latest heard then.
     std::vector<QString> words;
     std::size_t notes = 0;
+    std::optional<QString> error;
     std::optional<std::size_t> shown;
     int impressions = 0;
     std::optional<std::chrono::steady_clock::time_point> renewed;
 
     std::optional<std::vector<Event>> NewEvents(http_t* http, bool* gone, bool* untied, std::size_t* latestRun);
+    // Whether the print system has kept no event since the last one read.
+    bool NoEventsSince(http_t* http) const {
+        bool gone = false;
+        const std::optional<std::vector<Event>> later = ReadEvents(http, job.subscription, lastEvent + 1, &gone);
+        return later && later->empty();
+    }
     void RenewWhenDue(http_t* http);
 
     JobEnd Told(JobEnd::Outcome outcome, const QString& failure = {}) const {
@@ -518,37 +527,70 @@ struct PrintSystem::JobWatch::State {
         else if (!progress.text.isEmpty())
             words.push_back(progress.text);
     }
-    bool Unsorted() const { return notes < words.size(); }
-    // What the record, read after every word heard so far, shows of them.
+    bool Unsorted() const { return !error && notes < words.size(); }
+    // What the record shows, read after every word the print system had sent by then was heard.
     void Saw(const QString& message) {
-        // The words it showed and shows no more were a note: it keeps showing an error.
+        // The word it showed and shows no more was a note: it would keep showing an error.
         if (shown && message != words[*shown]) notes = std::max(notes, *shown + 1);
         shown.reset();
         // Nothing shown: the job met no error in this run of it (or a new run began), so every word
-        // heard was a note. The print system's note that a program of the job failed tells nothing of
-        // the words heard: the program's own may come after it.
-        if (message.isEmpty()) notes = words.size();
-        if (message.isEmpty() || IsProgramFailedNote(message)) return;
-        // Every word before the ones shown was a note, or the record would show that error instead.
-        const auto at = std::find(words.begin() + static_cast<std::ptrdiff_t>(notes), words.end(), message);
-        if (at == words.end()) return;
-        shown = static_cast<std::size_t>(at - words.begin());
-        notes = *shown;
+        // heard was a note.
+        if (message.isEmpty()) {
+            notes = words.size();
+            error.reset();
+            return;
+        }
+        // The print system's note that a program of the job failed tells nothing of the words heard
+        // since the record was last seen: the program's own words may come after it.
+        if (IsProgramFailedNote(message) || error) return;
+        // A note shows only while it is the latest word: a word the record shows that is not the
+        // latest heard, or that came with later words and so brought no event of its own, is the first
+        // error, and every word before it a note.
+        std::optional<std::size_t> at;
+        for (std::size_t i = words.size(); i > notes && !at; --i)
+            if (words[i - 1] == message) at = i - 1;
+        if (!at || *at + 1 < words.size()) {
+            error = message;
+            if (at) notes = *at;
+            return;
+        }
+        // The latest word, a note or the error: every word before it was a note.
+        shown = at;
+        notes = *at;
     }
-    // The job's first error as the print system sent its words: the one its record keeps, else, where
-    // the record has only the print system's note that a program of the job failed (it learned of the
-    // end before it read the program's words) or is gone, the first words heard that are not known to
-    // be a note; without any, that note, else the notice (which points to the print system's log).
+    // The words heard that may be the job's first error: those not known to be notes, each once.
+    QStringList Candidates() const {
+        QStringList candidates;
+        for (std::size_t i = notes; i < words.size(); ++i)
+            if (!candidates.contains(words[i])) candidates << words[i];
+        return candidates;
+    }
+    // The job's first error as the print system sent its words, where they are known: the one the
+    // record of a job it no longer works on keeps (the print system clears it of notes then), else the
+    // error told apart from the notes heard, else the one word heard that is not known to be a note;
+    // where several may be, all of them, said to be such. None where no word of the job may be its
+    // error.
+    std::optional<QString> ErrorWords(const JobRecord& record) const {
+        if (record.listed && record.state != IPP_JSTATE_PROCESSING && !record.message.isEmpty() &&
+            !IsProgramFailedNote(record.message))
+            return record.message;
+        if (error) return *error;
+        const QStringList candidates = Candidates();
+        if (candidates.size() == 1) return candidates.first();
+        if (candidates.isEmpty()) return std::nullopt;
+        return "the print system's words about the job, none marked as the error: \"" +
+               candidates.join(QStringLiteral("\", \"")) + "\"";
+    }
+    // Why the job failed or stopped: its error's words, else the print system's note that a program of
+    // the job failed, else the notice (which points to the print system's log).
     QString FailureWords(const JobRecord& record, const QString& notice) const {
-        if (record.listed && !record.message.isEmpty() && !IsProgramFailedNote(record.message)) return record.message;
-        if (Unsorted()) return words[notes];
-        return record.listed && !record.message.isEmpty() ? record.message : notice;
+        if (const std::optional<QString> words = ErrorWords(record)) return *words;
+        return record.listed && IsProgramFailedNote(record.message) ? record.message : notice;
     }
-    // Why the job waits on its stopped printer: the error the job met there, as above, else the reason
-    // the printer keeps (a failing device's words, or the one given when it was stopped).
+    // Why the job waits on its stopped printer: the error the job met there, else the reason the
+    // printer keeps (a failing device's words, or the one given when it was stopped).
     QString WaitingWords(const JobRecord& record, const PrinterState& printer) const {
-        if (!record.message.isEmpty() && !IsProgramFailedNote(record.message)) return record.message;
-        if (Unsorted()) return words[notes];
+        if (const std::optional<QString> words = ErrorWords(record)) return *words;
         return StoppedWhy(printer);
     }
 };
@@ -691,10 +733,15 @@ std::optional<PrintSystem::JobEnd> PrintSystem::JobWatch::Ask() {
     }
     for (const Event& e : events)
         if (e.own && e.kind == "job-progress") s.Heard(e);
-    // What the record shows of the words heard, read after them: the one read first may be older.
+    // What the record shows of the words heard, read after them (the one read first may be older),
+    // where the print system sent no word since they were read: a word it sent meanwhile may be the
+    // one the record shows.
     if (record.listed && s.Unsorted()) {
-        const JobRecord after = untied ? record : ReadJobRecord(connection.http, s.job.id);
-        if (after.listed && IsTheJob(s.job, after)) s.Saw(after.message);
+        JobRecord after = untied ? record : ReadJobRecord(connection.http, s.job.id);
+        if (after.listed && IsTheJob(s.job, after)) {
+            if (s.job.subscription <= 0 || s.NoEventsSince(connection.http)) s.Saw(after.message);
+            record = std::move(after);
+        }
     }
     const auto end = std::find_if(events.begin(), events.end(), [](const Event& e) {
         return e.own && e.kind == "job-completed" && e.jobState >= IPP_JSTATE_CANCELED;

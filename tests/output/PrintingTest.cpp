@@ -330,10 +330,17 @@ TEST_F(PrintingTest, HowAJobEndedIsToldAsThePrintSystemSaysIt) {
         {"its device failing where no history is kept", withoutHistory,
          [](PrivatePrintSystem& cups) { return cups.FailingDevice("The device is on fire") && cups.StartPrinter(); },
          report + "The print system could not print the job: The device is on fire.", notPrinted},
-        // Its error first, then a note of its progress: the error's words.
-        {"its device failing and then noting its progress where no history is kept", withoutHistory,
+        // Its error first, then a note of its progress, and the job's record, read after both, still
+        // keeps the error: the error's words, though the record is gone when the job ends.
+        {"its device failing and then noting its progress, the record seen after both, where no history is kept",
+         withoutHistory,
          [](PrivatePrintSystem& cups) {
-             return cups.FailingDevice("The device is on fire", "Closing connection.") && cups.StartPrinter();
+             if (!cups.FailingDevice("The device is on fire", "Closing connection.", true) || !cups.StartPrinter() ||
+                 !test::WaitUntil([&] { return cups.QueueSays("Closing connection."); }))
+                 return false;
+             const int asked = cups.Requests("Get-Job-Attributes");
+             return test::WaitUntil([&] { return cups.Requests("Get-Job-Attributes") >= asked + 4; }) &&
+                    cups.LetDeviceFail();
          },
          report + "The print system could not print the job: The device is on fire.", notPrinted},
         {"cancelled by another user where no history is kept", withoutHistory,
@@ -424,9 +431,10 @@ TEST_F(PrintingTest, AStoppedJobIsToldStoppedAndFollowedToItsEnd) {
     const auto deviceStopsOnce = [](PrivatePrintSystem& cups) { return cups.StoppingDevice("The device is on fire"); };
     const auto deviceFails = [](PrivatePrintSystem& cups) { return cups.LetDeviceFail(); };
     const auto cancel = [](PrivatePrintSystem& cups) { return cups.CancelPendingJobs("kvother"); };
-    const QString tonerStopped =
-        " Player Listing stopped on the printer kvtest (Toner cartridge not recognised); it waits there to be "
-        "restarted or cancelled";
+    const QString tonerOrNote =
+        " Player Listing stopped on the printer kvtest (the print system's words about the job, none marked as the "
+        "error: \"Toner cartridge not recognised\", \"Connecting to printer\"); it waits there to be restarted or "
+        "cancelled";
     const auto filterFailsBetweenNotes = [](PrivatePrintSystem& cups) {
         return cups.FailJobsBetweenDeviceNotes("Toner cartridge not recognised");
     };
@@ -464,11 +472,13 @@ TEST_F(PrintingTest, AStoppedJobIsToldStoppedAndFollowedToItsEnd) {
         // The print system learns that the filter failed before it reads the filter's words, after the
         // device's note was the job's last word when the job was followed: its record keeps its own
         // note that a filter failed, and another note of the device comes after the filter's words.
+        // The first note was seen as the latest word and then left: a note. Of the words after it, the
+        // events do not tell the filter's from the device's, nor does the record.
         {"stopped by its filter, whose words came after its end, between two notes of its device",
-         filterFailsBetweenNotes, tonerStopped, cancel, cancelledBox, notPrinted, 0, filterFailsOnceNoted},
+         filterFailsBetweenNotes, tonerOrNote, cancel, cancelledBox, notPrinted, 0, filterFailsOnceNoted},
         {"stopped by its filter, whose words came after its end, between two notes of its device, where no history "
          "is kept",
-         filterFailsBetweenNotes, tonerStopped, cancel, cancelledBox, notPrinted, 0, filterFailsOnceNoted,
+         filterFailsBetweenNotes, tonerOrNote, cancel, cancelledBox, notPrinted, 0, filterFailsOnceNoted,
          PrivatePrintSystem::JobHistory::None},
         {"waiting on its printer its device stopped, the printer started again", deviceStopsOnce, waiting,
          [](PrivatePrintSystem& cups) { return cups.StartPrinter(); }, "",
@@ -503,6 +513,65 @@ TEST_F(PrintingTest, AStoppedJobIsToldStoppedAndFollowedToItsEnd) {
         ExpectToldAtEnd(boxes, c.box, c.status);
         const QString printed = cups.WaitForPrintedFile();
         EXPECT_EQ(printed.isEmpty() ? 0 : ReadPdfFacts(printed).pages, c.printedPages);
+    }
+}
+
+// Whether words told for a stop or failure are its error's: the error's own words, or, where the
+// print system did not tell them apart from notes heard with them, the words that may each be the
+// error, the error's among them; never a note alone.
+bool ToldInTheErrorsWords(const QString& told, const QString& error) {
+    const QString among = QStringLiteral("the print system's words about the job, none marked as the error: ");
+    return told == error ||
+           (told.startsWith(among) && told.mid(among.size()).split(QStringLiteral(", ")).contains('"' + error + '"'));
+}
+
+// A stop or a failure is told in its error's words in the orders the print system gives them where no
+// one waits for the program to look: a filter that fails at once, whose words the print system reads
+// only after it learned that the filter ended (its record of the job keeps its own note that a filter
+// failed), between two notes of the device, history kept and not; a device that fails and notes its
+// progress after, where no history is kept. What the program saw of the job's record decides whether
+// it could tell the error from the notes; either way the error's words are told, never a note alone.
+TEST_F(PrintingTest, AStopOrFailureIsToldInItsErrorsWordsWhateverTheProgramSawOfIt) {
+    using History = PrivatePrintSystem::JobHistory;
+    listing.LayOut(1);
+    const QString stopped = QStringLiteral(" Player Listing stopped on the printer kvtest (");
+    const QString waits = QStringLiteral("); it waits there to be restarted or cancelled");
+    for (const History history : {History::Kept, History::None}) {
+        SCOPED_TRACE(history == History::Kept ? "a filter failing, history kept" : "a filter failing, none kept");
+        KV_START_PRIVATE_PRINT_SYSTEM(cups, PrivatePrintSystem::Config{.history = history});
+        ASSERT_TRUE(cups.FailJobsBetweenDeviceNotes("Toner cartridge not recognised"));
+        ui.statusTexts.clear();
+        const qsizetype boxes = ui.Boxes().size();
+        ui.QueueAnswer(MsgOk);
+        listing.paper.PrintPaperReport();
+        ASSERT_TRUE(cups.LetFilterGoOn());
+        ASSERT_TRUE(test::WaitUntil([&] { return LastStatus().startsWith(stopped); })) << LastStatus().toStdString();
+        ASSERT_TRUE(LastStatus().endsWith(waits)) << LastStatus().toStdString();
+        const QString told = LastStatus().mid(stopped.size()).chopped(waits.size());
+        EXPECT_TRUE(ToldInTheErrorsWords(told, "Toner cartridge not recognised")) << told.toStdString();
+        ASSERT_TRUE(cups.CancelPendingJobs("kvother"));
+        ExpectToldAtEnd(boxes,
+                        "The report \"Player Listing\" could not be printed on the printer \"kvtest\".\n\nThe job "
+                        "was cancelled in the print system: Job canceled by \"kvother\".",
+                        " Player Listing could not be printed on the printer kvtest");
+    }
+    {
+        SCOPED_TRACE("a device failing and then noting its progress, no history kept");
+        KV_START_PRIVATE_PRINT_SYSTEM(cups, PrivatePrintSystem::Config{.history = History::None});
+        ASSERT_TRUE(cups.FailingDevice("The device is on fire", "Closing connection."));
+        const qsizetype boxes = ui.Boxes().size();
+        ui.QueueAnswer(MsgOk);
+        listing.paper.PrintPaperReport();
+        ASSERT_TRUE(test::WaitUntil([&] { return ctx.printJobs.Following() == 0; }));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(ui.Boxes().size(), boxes + 1);
+        const QString failed = QStringLiteral(
+            "The report \"Player Listing\" could not be printed on the printer \"kvtest\".\n\nThe print system "
+            "could not print the job: ");
+        const QString box = ui.LastBox().text;
+        ASSERT_TRUE(box.startsWith(failed) && box.endsWith('.')) << box.toStdString();
+        const QString told = box.mid(failed.size()).chopped(1);
+        EXPECT_TRUE(ToldInTheErrorsWords(told, "The device is on fire")) << told.toStdString();
     }
 }
 

@@ -291,11 +291,14 @@ bool PrivatePrintSystem::UseBackend(const QString& name, const QString& script, 
                     {"-p", kPrinter, "-v", name + ":" + output_, "-o", "printer-error-policy=" + errorPolicy});
 }
 
-bool PrivatePrintSystem::FailingDevice(const QString& reason, const QString& noteAfter) {
+bool PrivatePrintSystem::FailingDevice(const QString& reason, const QString& noteAfter, bool endOnceLet) {
+    static int made = 0;
+    deviceGoesOn_ = folder_.Path(QString("out/end-%1").arg(++made));
     const QString note = noteAfter.isEmpty()
                              ? QString()
                              : ShellWaitUntil(PrinterSays(socket_, reason)) + "echo 'INFO: " + noteAfter + "' >&2\n";
-    return UseBackend("kvfail", "echo 'ERROR: " + reason + "' >&2\n" + note + "exit 1\n", "abort-job");
+    const QString end = endOnceLet ? ShellWaitUntil("[ -e '" + deviceGoesOn_ + "' ]") : QString();
+    return UseBackend("kvfail", "echo 'ERROR: " + reason + "' >&2\n" + note + end + "exit 1\n", "abort-job");
 }
 
 bool PrivatePrintSystem::StoppingDevice(const QString& reason) {
@@ -448,6 +451,10 @@ bool PrivatePrintSystem::RemoveQueue() {
 
 int PrivatePrintSystem::PendingJobs() {
     return Client("lpstat", {"-o", kPrinter}).split('\n', Qt::SkipEmptyParts).size();
+}
+
+bool PrivatePrintSystem::QueueSays(const QString& words) {
+    return Client("lpstat", {"-p", kPrinter}).contains(words);
 }
 
 bool PrivatePrintSystem::JobSays(const QString& words) {

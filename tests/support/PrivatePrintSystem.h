@@ -84,8 +84,8 @@ public:
     // The queue's device fails every job it is given, saying reason, and the queue then aborts the
     // job (printer-error-policy abort-job), as a printer that cannot be reached does. noteAfter: once
     // the print system has read its words, the device notes that too before it ends, as a device
-    // closing its connection does.
-    bool FailingDevice(const QString& reason, const QString& noteAfter = {});
+    // closing its connection does. endOnceLet: it ends only once LetDeviceFail is called.
+    bool FailingDevice(const QString& reason, const QString& noteAfter = {}, bool endOnceLet = false);
     // The queue's device fails the first job it is given, saying reason, and the queue stops itself
     // with the job waiting in it (printer-error-policy stop-printer), as a jammed or unplugged
     // printer does; once the queue is started again the device prints every job, that one too.
@@ -126,6 +126,8 @@ public:
     int PendingJobs();
     // Whether the record of a job of the queue that has not ended shows words holding these.
     bool JobSays(const QString& words);
+    // Whether the queue's last words (those the print system read last of its jobs) hold these.
+    bool QueueSays(const QString& words);
     // Every job of the queue cancelled, and the printer printing again (a failed job stops it).
     bool ClearQueue();
     // The jobs of the queue that have not ended are cancelled, as `cancel` does, by the user named
