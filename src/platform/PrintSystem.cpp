@@ -489,12 +489,27 @@ struct PrintSystem::JobWatch::State {
     // to the next job made), and that job's making may be gone from the events kept by the time they
     // are read: an event of the id alone never tells whose it is.
     bool tied = false;
-    // The printer's last words about the job (a failing device's), and the pages printed by then.
-    QString printerWords;
+    // The words of the job's progress as the print system sent them, in order, pages printed aside:
+    // the notes of the printer and of the job's programs, and their errors, which its events do not
+    // tell apart. Its record of the job tells them apart in part: it shows each note in turn until an
+    // error comes, then keeps the first error whatever comes after (or, where the print system learned
+    // that a program of the job failed before it read that program's words, its own note that it
+    // failed). The first `notes` of them are known to be notes; `error` is the first error once it is
+    // known; `shown` is the word the record showed when last seen, the latest heard then.
+    std::vector<QString> words;
+    std::size_t notes = 0;
+    std::optional<QString> error;
+    std::optional<std::size_t> shown;
     int impressions = 0;
     std::optional<std::chrono::steady_clock::time_point> renewed;
 
     std::optional<std::vector<Event>> NewEvents(http_t* http, bool* gone, bool* untied, std::size_t* latestRun);
+    // Whether the print system has kept no event since the last one read.
+    bool NoEventsSince(http_t* http) const {
+        bool gone = false;
+        const std::optional<std::vector<Event>> later = ReadEvents(http, job.subscription, lastEvent + 1, &gone);
+        return later && later->empty();
+    }
     void RenewWhenDue(http_t* http);
 
     JobEnd Told(JobEnd::Outcome outcome, const QString& failure = {}) const {
@@ -505,27 +520,77 @@ struct PrintSystem::JobWatch::State {
     void MovedTo(const QByteArray& to) {
         if (!to.isEmpty()) queue = to;
     }
-    // Progress of the job: a page printed, or the printer's words about the job.
+    // Progress of the job: a page printed, or words about the job.
     void Heard(const Event& progress) {
         if (progress.impressions > impressions)
             impressions = progress.impressions;
         else if (!progress.text.isEmpty())
-            printerWords = progress.text;
+            words.push_back(progress.text);
     }
-    // The most particular words of the print system on why the job failed or stopped: the words of
-    // the error its record keeps (the first a filter, backend or device gave as an error; notes of
-    // progress said after them do not replace them there, as they do the printer's last words),
-    // else, where the record has only the print system's note that a program of the job failed,
-    // the printer's last words about the job, rather than a notice that points to its log.
+    bool Unsorted() const { return !error && notes < words.size(); }
+    // What the record shows, read after every word the print system had sent by then was heard.
+    void Saw(const QString& message) {
+        // The word it showed and shows no more was a note: it would keep showing an error.
+        if (shown && message != words[*shown]) notes = std::max(notes, *shown + 1);
+        shown.reset();
+        // Nothing shown: the job met no error in this run of it (or a new run began), so every word
+        // heard was a note.
+        if (message.isEmpty()) {
+            notes = words.size();
+            error.reset();
+            return;
+        }
+        // The print system's note that a program of the job failed tells nothing of the words heard
+        // since the record was last seen: the program's own words may come after it.
+        if (IsProgramFailedNote(message) || error) return;
+        // A note shows only while it is the latest word: a word the record shows that is not the
+        // latest heard, or that came with later words and so brought no event of its own, is the first
+        // error, and every word before it a note.
+        std::optional<std::size_t> at;
+        for (std::size_t i = words.size(); i > notes && !at; --i)
+            if (words[i - 1] == message) at = i - 1;
+        if (!at || *at + 1 < words.size()) {
+            error = message;
+            if (at) notes = *at;
+            return;
+        }
+        // The latest word, a note or the error: every word before it was a note.
+        shown = at;
+        notes = *at;
+    }
+    // The words heard that may be the job's first error: those not known to be notes, each once.
+    QStringList Candidates() const {
+        QStringList candidates;
+        for (std::size_t i = notes; i < words.size(); ++i)
+            if (!candidates.contains(words[i])) candidates << words[i];
+        return candidates;
+    }
+    // The job's first error as the print system sent its words, where they are known: the one the
+    // record of a job it no longer works on keeps (the print system clears it of notes then), else the
+    // error told apart from the notes heard, else the one word heard that is not known to be a note;
+    // where several may be, all of them, said to be such. None where no word of the job may be its
+    // error.
+    std::optional<QString> ErrorWords(const JobRecord& record) const {
+        if (record.listed && record.state != IPP_JSTATE_PROCESSING && !record.message.isEmpty() &&
+            !IsProgramFailedNote(record.message))
+            return record.message;
+        if (error) return *error;
+        const QStringList candidates = Candidates();
+        if (candidates.size() == 1) return candidates.first();
+        if (candidates.isEmpty()) return std::nullopt;
+        return "the print system's words about the job, none marked as the error: \"" +
+               candidates.join(QStringLiteral("\", \"")) + "\"";
+    }
+    // Why the job failed or stopped: its error's words, else the print system's note that a program of
+    // the job failed, else the notice (which points to the print system's log).
     QString FailureWords(const JobRecord& record, const QString& notice) const {
-        if (record.listed && !record.message.isEmpty() && !IsProgramFailedNote(record.message)) return record.message;
-        if (!printerWords.isEmpty()) return printerWords;
-        return record.listed && !record.message.isEmpty() ? record.message : notice;
+        if (const std::optional<QString> words = ErrorWords(record)) return *words;
+        return record.listed && IsProgramFailedNote(record.message) ? record.message : notice;
     }
     // Why the job waits on its stopped printer: the error the job met there, else the reason the
     // printer keeps (a failing device's words, or the one given when it was stopped).
-    static QString WaitingWords(const JobRecord& record, const PrinterState& printer) {
-        if (!record.message.isEmpty() && !IsProgramFailedNote(record.message)) return record.message;
+    QString WaitingWords(const JobRecord& record, const PrinterState& printer) const {
+        if (const std::optional<QString> words = ErrorWords(record)) return *words;
         return StoppedWhy(printer);
     }
 };
@@ -550,7 +615,8 @@ void PrintSystem::JobWatch::Close() {
 // The events not read before, each of the job's own marked so; nullopt when they could not be
 // read, `gone` when the subscription is no more. `untied`: the events of the job's id are no longer
 // known to be the job's since some of these (they do not follow on the events read before, or, read
-// first, do not hold the job's making, or the print system started again among them), from
+// first, do not hold the job's making before any start of the print system, or the print system
+// started again among them), from
 // `latestRun` on (an index) they are of the run of the print system that was last started.
 std::optional<std::vector<Event>> PrintSystem::JobWatch::State::NewEvents(http_t* http, bool* gone, bool* untied,
                                                                           std::size_t* latestRun) {
@@ -570,10 +636,14 @@ std::optional<std::vector<Event>> PrintSystem::JobWatch::State::NewEvents(http_t
         }
     } else {
         // The subscription was made before the job: the job's making is among the first events, and
-        // the events of its id are its own from then on.
-        const auto made =
-            std::find_if(events->begin(), events->end(), [this](const Event& e) { return IsMakingOf(job, e); });
-        unbroken = made != events->end();
+        // the events of its id are its own from then on. Only before any start of the print system: a
+        // print system started afresh without the job gives its id to the next job made, which may have
+        // its name and printer and be made in the same second; a making after a start is never taken
+        // for the job's.
+        const auto started =
+            std::find_if(events->begin(), events->end(), [](const Event& e) { return e.kind == "server-started"; });
+        const auto made = std::find_if(events->begin(), started, [this](const Event& e) { return IsMakingOf(job, e); });
+        unbroken = made != started;
         if (unbroken) making = static_cast<std::size_t>(made - events->begin());
     }
     // Broken off: the print system started afresh, or dropped events before they were read. A making
@@ -663,6 +733,16 @@ std::optional<PrintSystem::JobEnd> PrintSystem::JobWatch::Ask() {
     }
     for (const Event& e : events)
         if (e.own && e.kind == "job-progress") s.Heard(e);
+    // What the record shows of the words heard, read after them (the one read first may be older),
+    // where the print system sent no word since they were read: a word it sent meanwhile may be the
+    // one the record shows.
+    if (record.listed && s.Unsorted()) {
+        JobRecord after = untied ? record : ReadJobRecord(connection.http, s.job.id);
+        if (after.listed && IsTheJob(s.job, after)) {
+            if (s.job.subscription <= 0 || s.NoEventsSince(connection.http)) s.Saw(after.message);
+            record = std::move(after);
+        }
+    }
     const auto end = std::find_if(events.begin(), events.end(), [](const Event& e) {
         return e.own && e.kind == "job-completed" && e.jobState >= IPP_JSTATE_CANCELED;
     });
@@ -696,7 +776,7 @@ std::optional<PrintSystem::JobEnd> PrintSystem::JobWatch::Ask() {
                 // then stops the printer and puts the job back), or someone stopped it.
                 const PrinterState printer = AskPrinter(connection.http, QString::fromUtf8(s.queue));
                 if (printer.known && printer.state == IPP_PSTATE_STOPPED)
-                    return s.Told(Outcome::Waiting, State::WaitingWords(record, printer));
+                    return s.Told(Outcome::Waiting, s.WaitingWords(record, printer));
                 return s.Told(Outcome::Open);
             }
             default:  // held or being printed

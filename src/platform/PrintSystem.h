@@ -83,10 +83,13 @@ public:
     // there, and a job waiting on a printer that stopped (its device failed, or an administrator
     // stopped it) until the printer is started again or the job cancelled; either may print yet.
     // `failure` says why one ended unprinted, stopped or waits, in the print system's own words where
-    // it gives any: the words of the error its record of the job keeps, rather than a note of
-    // progress the printer gave after them, else the printer's last words. Untold: nothing ties an
-    // end to the job (the print system no longer lists it, or lists another under its id, and its
-    // word of an end cannot be told from another job's), so whether it printed cannot be told.
+    // it gives any: the words of the first error its record of the job keeps, else those of the
+    // error told apart from the notes of progress it sent (it does not mark them), else the one word
+    // it sent that is not known to be a note, else the words it sent that may each be the error,
+    // said to be such; without any, the reason of a printer that stopped, else the print system's
+    // own note. Untold: nothing ties an end to the job (the print system no longer lists it, or lists
+    // another under its id, and its word of an end cannot be told from another job's), so whether it
+    // printed cannot be told.
     // `printer` is the printer the job is on, or ended on (a job can be moved to another).
     struct JobEnd {
         enum class Outcome { Open, Stopped, Waiting, Printed, NotPrinted, Untold };

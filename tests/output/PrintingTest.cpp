@@ -199,7 +199,7 @@ TEST_F(PrintingTest, EveryPrintThatDoesNotReachThePrintSystemSaysWhyAndASuccessN
 // A print is followed as the job the print system took, in the background: the print is over for
 // the window (its event loop goes on) while the print system still works on the job, and what
 // becomes of that job is told when it comes, whatever another job of the same user, queued at the
-// same moment, does. The queue takes a second over every job.
+// same moment, does. The queue holds every job until the test has seen what the window says of it.
 TEST_F(PrintingTest, APrintIsFollowedByItsOwnJobWhileTheWindowGoesOn) {
     KV_START_PRIVATE_PRINT_SYSTEM(cups);
     listing.LayOut(1);
@@ -218,7 +218,7 @@ TEST_F(PrintingTest, APrintIsFollowedByItsOwnJobWhileTheWindowGoesOn) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(cups.SlowJobs(1000, c.failing, "The toner cartridge is not seated"));
+        ASSERT_TRUE(cups.JobsWaitForTheTest(c.failing, "The toner cartridge is not seated"));
         ui.statusTexts.clear();
         const qsizetype boxes = ui.Boxes().size();
         std::thread otherJob([&] { EXPECT_TRUE(cups.Submit(other, "Other")); });
@@ -230,6 +230,7 @@ TEST_F(PrintingTest, APrintIsFollowedByItsOwnJobWhileTheWindowGoesOn) {
         EXPECT_EQ(LastStatus(), " Player Listing sent to the printer kvtest");
         EXPECT_EQ(ui.Boxes().size(), boxes);
         EXPECT_EQ(ctx.printJobs.Following(), 1);
+        ASSERT_TRUE(cups.LetFilterGoOn());
         // The window's events meanwhile; what became of the job comes through them.
         ASSERT_TRUE(test::WaitUntil([&] { return LastStatus() == c.status; })) << LastStatus().toStdString();
         EXPECT_EQ(ui.Boxes().size(), boxes);
@@ -329,6 +330,19 @@ TEST_F(PrintingTest, HowAJobEndedIsToldAsThePrintSystemSaysIt) {
         {"its device failing where no history is kept", withoutHistory,
          [](PrivatePrintSystem& cups) { return cups.FailingDevice("The device is on fire") && cups.StartPrinter(); },
          report + "The print system could not print the job: The device is on fire.", notPrinted},
+        // Its error first, then a note of its progress, and the job's record, read after both, still
+        // keeps the error: the error's words, though the record is gone when the job ends.
+        {"its device failing and then noting its progress, the record seen after both, where no history is kept",
+         withoutHistory,
+         [](PrivatePrintSystem& cups) {
+             if (!cups.FailingDevice("The device is on fire", "Closing connection.", true) || !cups.StartPrinter() ||
+                 !test::WaitUntil([&] { return cups.QueueSays("Closing connection."); }))
+                 return false;
+             const int asked = cups.Requests("Get-Job-Attributes");
+             return test::WaitUntil([&] { return cups.Requests("Get-Job-Attributes") >= asked + 4; }) &&
+                    cups.LetDeviceFail();
+         },
+         report + "The print system could not print the job: The device is on fire.", notPrinted},
         {"cancelled by another user where no history is kept", withoutHistory,
          [](PrivatePrintSystem& cups) { return cups.CancelPendingJobs("kvother"); }, cancelledByOther, notPrinted},
         // The job's own record says how it ended.
@@ -337,8 +351,15 @@ TEST_F(PrintingTest, HowAJobEndedIsToldAsThePrintSystemSaysIt) {
         {"cancelled, no events given", withoutEvents,
          [](PrivatePrintSystem& cups) { return cups.CancelPendingJobs("kvother"); },
          report + "The job was cancelled in the print system.", notPrinted},
+        // Asked only once the print system no longer lists it: printed, the job is kept for a moment.
         {"printed, neither events given nor history kept", withoutEventsOrHistory,
-         [](PrivatePrintSystem& cups) { return cups.StartPrinter(); }, "", untold},
+         [](PrivatePrintSystem& cups) {
+             return cups.WhileUnreachable([&] {
+                 return cups.StartPrinter() && cups.WaitUntilEnded(PrivatePrintSystem::kPrinter) &&
+                        test::WaitUntil([&] { return cups.JobCount() == 0; });
+             });
+         },
+         "", untold},
         // Another job's record, or its events, under the job's id.
         {"killed while it prints, its id given to another job",
          {},
@@ -410,6 +431,21 @@ TEST_F(PrintingTest, AStoppedJobIsToldStoppedAndFollowedToItsEnd) {
     const auto deviceStopsOnce = [](PrivatePrintSystem& cups) { return cups.StoppingDevice("The device is on fire"); };
     const auto deviceFails = [](PrivatePrintSystem& cups) { return cups.LetDeviceFail(); };
     const auto cancel = [](PrivatePrintSystem& cups) { return cups.CancelPendingJobs("kvother"); };
+    const QString tonerOrNote =
+        " Player Listing stopped on the printer kvtest (the print system's words about the job, none marked as the "
+        "error: \"Toner cartridge not recognised\", \"Connecting to printer\"); it waits there to be restarted or "
+        "cancelled";
+    const auto filterFailsBetweenNotes = [](PrivatePrintSystem& cups) {
+        return cups.FailJobsBetweenDeviceNotes("Toner cartridge not recognised");
+    };
+    // The filter fails once the job's record shows the device's note and the program has asked after
+    // the job since.
+    const auto filterFailsOnceNoted = [](PrivatePrintSystem& cups) {
+        if (!test::WaitUntil([&] { return cups.JobSays("kvcopy sending job "); })) return false;
+        const int asked = cups.Requests("Get-Job-Attributes");
+        return test::WaitUntil([&] { return cups.Requests("Get-Job-Attributes") >= asked + 5; }) &&
+               cups.LetFilterGoOn();
+    };
     listing.LayOut(1);
     const struct {
         const char* name;
@@ -422,6 +458,7 @@ TEST_F(PrintingTest, AStoppedJobIsToldStoppedAndFollowedToItsEnd) {
         // Once the print is sent (none: nothing). A printer that stops itself once the job was sent
         // is told on the status bar; one that had stopped before is told in a box as it is sent.
         std::function<bool(PrivatePrintSystem&)> sent = {};
+        PrivatePrintSystem::JobHistory history = PrivatePrintSystem::JobHistory::Kept;
     } cases[] = {
         {"stopped by its filter, restarted", filterFailsOnce, stopped,
          [](PrivatePrintSystem& cups) { return cups.RestartJobs(); }, "",
@@ -432,6 +469,17 @@ TEST_F(PrintingTest, AStoppedJobIsToldStoppedAndFollowedToItsEnd) {
          " Player Listing stopped on the printer kvtest (Toner cartridge not recognised); it waits there to be "
          "restarted or cancelled",
          cancel, cancelledBox, notPrinted, 0},
+        // The print system learns that the filter failed before it reads the filter's words, after the
+        // device's note was the job's last word when the job was followed: its record keeps its own
+        // note that a filter failed, and another note of the device comes after the filter's words.
+        // The first note was seen as the latest word and then left: a note. Of the words after it, the
+        // events do not tell the filter's from the device's, nor does the record.
+        {"stopped by its filter, whose words came after its end, between two notes of its device",
+         filterFailsBetweenNotes, tonerOrNote, cancel, cancelledBox, notPrinted, 0, filterFailsOnceNoted},
+        {"stopped by its filter, whose words came after its end, between two notes of its device, where no history "
+         "is kept",
+         filterFailsBetweenNotes, tonerOrNote, cancel, cancelledBox, notPrinted, 0, filterFailsOnceNoted,
+         PrivatePrintSystem::JobHistory::None},
         {"waiting on its printer its device stopped, the printer started again", deviceStopsOnce, waiting,
          [](PrivatePrintSystem& cups) { return cups.StartPrinter(); }, "",
          " Player Listing printed on the printer kvtest", 1, deviceFails},
@@ -440,7 +488,7 @@ TEST_F(PrintingTest, AStoppedJobIsToldStoppedAndFollowedToItsEnd) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        KV_START_PRIVATE_PRINT_SYSTEM(cups);
+        KV_START_PRIVATE_PRINT_SYSTEM(cups, PrivatePrintSystem::Config{.history = c.history});
         ASSERT_TRUE(c.halt(cups));
         ui.statusTexts.clear();
         const qsizetype boxes = ui.Boxes().size();
@@ -451,8 +499,9 @@ TEST_F(PrintingTest, AStoppedJobIsToldStoppedAndFollowedToItsEnd) {
             ASSERT_TRUE(c.sent(cups));
         }
         ASSERT_TRUE(test::WaitUntil([&] { return LastStatus() == c.halted; })) << LastStatus().toStdString();
+        // Asked again a few times: each time the program reads the job's record once or twice.
         const int asked = cups.Requests("Get-Job-Attributes");
-        ASSERT_TRUE(test::WaitUntil([&] { return cups.Requests("Get-Job-Attributes") >= asked + 3; }));
+        ASSERT_TRUE(test::WaitUntil([&] { return cups.Requests("Get-Job-Attributes") >= asked + 6; }));
         QCoreApplication::processEvents();
         EXPECT_EQ(std::count_if(ui.statusTexts.begin(), ui.statusTexts.end(),
                                 [&](const auto& told) { return told.second == c.halted; }),
@@ -464,6 +513,65 @@ TEST_F(PrintingTest, AStoppedJobIsToldStoppedAndFollowedToItsEnd) {
         ExpectToldAtEnd(boxes, c.box, c.status);
         const QString printed = cups.WaitForPrintedFile();
         EXPECT_EQ(printed.isEmpty() ? 0 : ReadPdfFacts(printed).pages, c.printedPages);
+    }
+}
+
+// Whether words told for a stop or failure are its error's: the error's own words, or, where the
+// print system did not tell them apart from notes heard with them, the words that may each be the
+// error, the error's among them; never a note alone.
+bool ToldInTheErrorsWords(const QString& told, const QString& error) {
+    const QString among = QStringLiteral("the print system's words about the job, none marked as the error: ");
+    return told == error ||
+           (told.startsWith(among) && told.mid(among.size()).split(QStringLiteral(", ")).contains('"' + error + '"'));
+}
+
+// A stop or a failure is told in its error's words in the orders the print system gives them where no
+// one waits for the program to look: a filter that fails at once, whose words the print system reads
+// only after it learned that the filter ended (its record of the job keeps its own note that a filter
+// failed), between two notes of the device, history kept and not; a device that fails and notes its
+// progress after, where no history is kept. What the program saw of the job's record decides whether
+// it could tell the error from the notes; either way the error's words are told, never a note alone.
+TEST_F(PrintingTest, AStopOrFailureIsToldInItsErrorsWordsWhateverTheProgramSawOfIt) {
+    using History = PrivatePrintSystem::JobHistory;
+    listing.LayOut(1);
+    const QString stopped = QStringLiteral(" Player Listing stopped on the printer kvtest (");
+    const QString waits = QStringLiteral("); it waits there to be restarted or cancelled");
+    for (const History history : {History::Kept, History::None}) {
+        SCOPED_TRACE(history == History::Kept ? "a filter failing, history kept" : "a filter failing, none kept");
+        KV_START_PRIVATE_PRINT_SYSTEM(cups, PrivatePrintSystem::Config{.history = history});
+        ASSERT_TRUE(cups.FailJobsBetweenDeviceNotes("Toner cartridge not recognised"));
+        ui.statusTexts.clear();
+        const qsizetype boxes = ui.Boxes().size();
+        ui.QueueAnswer(MsgOk);
+        listing.paper.PrintPaperReport();
+        ASSERT_TRUE(cups.LetFilterGoOn());
+        ASSERT_TRUE(test::WaitUntil([&] { return LastStatus().startsWith(stopped); })) << LastStatus().toStdString();
+        ASSERT_TRUE(LastStatus().endsWith(waits)) << LastStatus().toStdString();
+        const QString told = LastStatus().mid(stopped.size()).chopped(waits.size());
+        EXPECT_TRUE(ToldInTheErrorsWords(told, "Toner cartridge not recognised")) << told.toStdString();
+        ASSERT_TRUE(cups.CancelPendingJobs("kvother"));
+        ExpectToldAtEnd(boxes,
+                        "The report \"Player Listing\" could not be printed on the printer \"kvtest\".\n\nThe job "
+                        "was cancelled in the print system: Job canceled by \"kvother\".",
+                        " Player Listing could not be printed on the printer kvtest");
+    }
+    {
+        SCOPED_TRACE("a device failing and then noting its progress, no history kept");
+        KV_START_PRIVATE_PRINT_SYSTEM(cups, PrivatePrintSystem::Config{.history = History::None});
+        ASSERT_TRUE(cups.FailingDevice("The device is on fire", "Closing connection."));
+        const qsizetype boxes = ui.Boxes().size();
+        ui.QueueAnswer(MsgOk);
+        listing.paper.PrintPaperReport();
+        ASSERT_TRUE(test::WaitUntil([&] { return ctx.printJobs.Following() == 0; }));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(ui.Boxes().size(), boxes + 1);
+        const QString failed = QStringLiteral(
+            "The report \"Player Listing\" could not be printed on the printer \"kvtest\".\n\nThe print system "
+            "could not print the job: ");
+        const QString box = ui.LastBox().text;
+        ASSERT_TRUE(box.startsWith(failed) && box.endsWith('.')) << box.toStdString();
+        const QString told = box.mid(failed.size()).chopped(1);
+        EXPECT_TRUE(ToldInTheErrorsWords(told, "The device is on fire")) << told.toStdString();
     }
 }
 

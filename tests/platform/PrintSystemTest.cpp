@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QLocale>
 #include <QPageRanges>
@@ -340,11 +341,61 @@ TEST(PrintSystemTest, AJobIsKnownByWhatItIsWhenThePrintSystemStartsAfresh) {
         } else {
             ASSERT_TRUE(cups.StartPrinter());
             ASSERT_EQ(ReadPdfFacts(cups.WaitForPrintedFile()).pages, 1);
+            // Asked once the print system keeps no record of it: printed, it is listed for a moment.
+            if (c.history == History::None) ASSERT_TRUE(test::WaitUntil([&] { return cups.JobCount() == 0; }));
         }
         const std::optional<PrintSystem::JobEnd> told = watch.Ask();
         ASSERT_TRUE(told.has_value());
         EXPECT_EQ(told->outcome, c.told);
         EXPECT_EQ(told->printer, PrivatePrintSystem::kPrinter);
+    }
+}
+
+// A job the print system lost when it was killed within a second of the job's making, where no
+// history is kept: started again, it gave the job's id to the next job made, of the same name and on
+// the same printer, within the second after, which printed and went. The watch asks for the first
+// time only then: the making of that job under the id, after the print system started again, is not
+// the job's, and nothing else ties the events or the print system's answer to the job.
+TEST(PrintSystemTest, AJobFirstAskedAfterARestartIsNotTakenForAJobOfItsNameMadeThen) {
+    test::TempFolder folder;
+    PaperDocument doc;
+    DrawPages(doc, 1, QPageSize::A4, 0);
+    const QString pdf = folder.Path("same.pdf");
+    ASSERT_TRUE(doc.WritePdf(pdf));
+    // A busy machine may keep the print system from starting again within the second: tried anew then.
+    constexpr int kTries = 5;
+    for (int attempt = 1;; ++attempt) {
+        KV_START_PRIVATE_PRINT_SYSTEM(cups,
+                                      PrivatePrintSystem::Config{.history = PrivatePrintSystem::JobHistory::None});
+        ASSERT_TRUE(cups.StopPrinter("Paused for paper"));
+        // Made as a second of the print system's clock begins, so that the restart can follow within
+        // the next one.
+        ASSERT_TRUE(test::WaitUntil([] { return QDateTime::currentMSecsSinceEpoch() % 1000 < 100; }));
+        const PaperDocument::PrintResult sent = doc.Print({});
+        ASSERT_EQ(sent.outcome, PaperDocument::PrintOutcome::Printed) << sent.reason.toStdString();
+        int madeThen = 0;
+        ASSERT_TRUE(cups.Crash(PrivatePrintSystem::Loss{.jobs = true}, [&] {
+            // Held until its making is read, then printed.
+            const int id = cups.StartPrinter() ? cups.SubmitTo(PrivatePrintSystem::kPrinter, pdf,
+                                                               QString::fromUtf8(sent.job.name), true)
+                                               : 0;
+            madeThen = cups.MadeAt(id);
+            return id == sent.job.id && cups.Release(id) && cups.WaitUntilEnded(PrivatePrintSystem::kPrinter);
+        }));
+        ASSERT_EQ(ReadPdfFacts(cups.WaitForPrintedFile()).pages, 1);
+        // The other job's making passes for the job's only when made in the same second or the next.
+        ASSERT_GE(madeThen, sent.job.createdAt);
+        if (madeThen > sent.job.createdAt + 1) {
+            ASSERT_LT(attempt, kTries) << "the print system never started again within the second after the job";
+            continue;
+        }
+
+        PrintSystem::JobWatch watch(sent.job, sent.destination);
+        const std::optional<PrintSystem::JobEnd> told = watch.Ask();
+        ASSERT_TRUE(told.has_value());
+        EXPECT_EQ(told->outcome, PrintSystem::JobEnd::Outcome::Untold);
+        EXPECT_EQ(told->printer, PrivatePrintSystem::kPrinter);
+        return;
     }
 }
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """scripts/check-seams on trees made for it, then the build's entry that checks the source, on a copy
-of the source.
+of the source, leaving the log of the build's test run as it was.
 
 Every case below is a file of its own: a violation, which the checker must name under its rule, or
 an allowed form, which it must name under none. The cases go into a few trees (a tree per kind, and
@@ -323,12 +323,36 @@ def check_trees(script, work):
                                                                        len(trees)))
 
 
+def build_tests(build, work):
+    """The build's test entries as ctest lists them, asked of a copy of the build's test files: ctest
+    writes a log where it runs, even when it only lists, and in the build that log would take the
+    place of the log of the run this test is part of."""
+    copy = os.path.join(work, "build-tests")
+    for folder, _, files in os.walk(build):
+        if "CTestTestfile.cmake" in files:
+            into = os.path.join(copy, os.path.relpath(folder, build))
+            os.makedirs(into, exist_ok=True)
+            shutil.copy(os.path.join(folder, "CTestTestfile.cmake"), into)
+    return json.loads(subprocess.run(["ctest", "--test-dir", copy, "--show-only=json-v1"], check=True,
+                                     stdout=subprocess.PIPE, text=True).stdout)["tests"]
+
+
+def run_log(build):
+    """The log ctest keeps in the build, as it stands: the file and its size. A run writes it as
+    LastTest.log.tmp and names it LastTest.log at its end."""
+    for name in ("LastTest.log.tmp", "LastTest.log"):
+        path = os.path.join(build, "Testing", "Temporary", name)
+        if os.path.exists(path):
+            stat = os.stat(path)
+            return path, stat.st_ino, stat.st_size
+    return None
+
+
 def check_entry(script, build, work):
     """The entry of the build's tests that runs the checker on the source, run on a copy of the
     source: it passes the copy as it is, and fails it with a dialog planted in one of its files."""
     source = os.path.dirname(os.path.dirname(os.path.abspath(script)))
-    tests = json.loads(subprocess.run(["ctest", "--test-dir", build, "--show-only=json-v1"], check=True,
-                                      stdout=subprocess.PIPE, text=True).stdout)["tests"]
+    tests = build_tests(build, work)
     entry = next((t["command"] for t in tests
                   if script in (t.get("command") or []) and source in t["command"][t["command"].index(script) + 1:]),
                  None)
@@ -362,7 +386,12 @@ def main():
     script, build = os.path.abspath(sys.argv[1]), sys.argv[2]
     with tempfile.TemporaryDirectory() as work:
         check_trees(script, work)
+        # The log of the run this test is part of stays that run's: the same file, grown or as it was.
+        log = run_log(build)
         check_entry(script, build, work)
+        after = run_log(build)
+        if log and not (after and after[:2] == log[:2] and after[2] >= log[2]):
+            fail("the log of the test run in %s was replaced: %s became %s" % (build, log, after))
     if failures:
         print("%d failures" % len(failures))
         return 1

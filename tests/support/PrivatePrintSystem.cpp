@@ -78,6 +78,11 @@ QString ShellWaitUntil(const QString& test) {
     return "for i in $(seq 3000); do " + test + " && break; sleep 0.1; done\n";
 }
 
+// A shell test that holds once the print system on the socket shows words as the queue's last ones.
+QString PrinterSays(const QString& socket, const QString& words) {
+    return "CUPS_SERVER='" + socket + "' lpstat -p " + PrivatePrintSystem::kPrinter + " | grep -qF '" + words + "'";
+}
+
 bool WriteText(const QString& path, const QString& text) {
     QFile f(path);
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(text.toUtf8()) == text.toUtf8().size();
@@ -286,8 +291,14 @@ bool PrivatePrintSystem::UseBackend(const QString& name, const QString& script, 
                     {"-p", kPrinter, "-v", name + ":" + output_, "-o", "printer-error-policy=" + errorPolicy});
 }
 
-bool PrivatePrintSystem::FailingDevice(const QString& reason) {
-    return UseBackend("kvfail", "echo 'ERROR: " + reason + "' >&2\nexit 1\n", "abort-job");
+bool PrivatePrintSystem::FailingDevice(const QString& reason, const QString& noteAfter, bool endOnceLet) {
+    static int made = 0;
+    deviceGoesOn_ = folder_.Path(QString("out/end-%1").arg(++made));
+    const QString note = noteAfter.isEmpty()
+                             ? QString()
+                             : ShellWaitUntil(PrinterSays(socket_, reason)) + "echo 'INFO: " + noteAfter + "' >&2\n";
+    const QString end = endOnceLet ? ShellWaitUntil("[ -e '" + deviceGoesOn_ + "' ]") : QString();
+    return UseBackend("kvfail", "echo 'ERROR: " + reason + "' >&2\n" + note + end + "exit 1\n", "abort-job");
 }
 
 bool PrivatePrintSystem::StoppingDevice(const QString& reason) {
@@ -323,6 +334,37 @@ bool PrivatePrintSystem::FailJobsBeforeADeviceNote(const QString& reason) {
                       "stop-printer") &&
            UseFilter("echo 'ERROR: " + reason + "' >&2\n" + ShellWaitUntil(shown) + ": > '" + said + "'\n" +
                      ShellWaitUntil("[ -e '" + noted + "' ]") + "exit 1\n");
+}
+
+bool PrivatePrintSystem::FailJobsBetweenDeviceNotes(const QString& reason) {
+    // The filter's words are said by what it leaves running, once the job's record shows the print
+    // system's own note that the filter failed; the device's second note waits until the printer's
+    // words are the filter's.
+    static int made = 0;
+    const QString said = folder_.Path(QString("out/words-%1").arg(++made));
+    filterGoesOn_ = folder_.Path(QString("out/fail-%1").arg(made));
+    const QString failed = "CUPS_SERVER='" + socket_ + "' lpstat -l -o | grep -qF 'Status: Filter failed'";
+    const QString words =
+        "echo 'ERROR: " + reason + "' >&2\n" + ShellWaitUntil(PrinterSays(socket_, reason)) + ": > '" + said + "'\n";
+    return UseBackend("kvcopy",
+                      "echo \"INFO: kvcopy sending job $1\" >&2\n" + ShellWaitUntil("[ -e '" + said + "' ]") +
+                          "echo 'INFO: Connecting to printer' >&2\nexec cat > \"${DEVICE_URI#*:}\"\n",
+                      "stop-printer") &&
+           UseFilter(ShellWaitUntil("[ -e '" + filterGoesOn_ + "' ]") + "(\n" + ShellWaitUntil(failed) + words +
+                     ") > /dev/null &\nexit 1\n");
+}
+
+bool PrivatePrintSystem::JobsWaitForTheTest(const QString& failing, const QString& reason) {
+    static int made = 0;
+    filterGoesOn_ = folder_.Path(QString("out/on-%1").arg(++made));
+    return UseFilter(ShellWaitUntil("[ -e '" + filterGoesOn_ + "' ]") +
+                     QString("case \"$3\" in *'%1'*) echo 'ERROR: %2' >&2; exit 1 ;; esac\n"
+                             "if [ -n \"$6\" ]; then exec cat \"$6\"; fi\nexec cat\n")
+                         .arg(failing, reason));
+}
+
+bool PrivatePrintSystem::LetFilterGoOn() {
+    return !filterGoesOn_.isEmpty() && WriteText(filterGoesOn_, "");
 }
 
 bool PrivatePrintSystem::FailFirstJob(const QString& reason) {
@@ -411,6 +453,14 @@ int PrivatePrintSystem::PendingJobs() {
     return Client("lpstat", {"-o", kPrinter}).split('\n', Qt::SkipEmptyParts).size();
 }
 
+bool PrivatePrintSystem::QueueSays(const QString& words) {
+    return Client("lpstat", {"-p", kPrinter}).contains(words);
+}
+
+bool PrivatePrintSystem::JobSays(const QString& words) {
+    return Client("lpstat", {"-l", "-o", kPrinter}).contains("Status: " + words);
+}
+
 bool PrivatePrintSystem::WaitUntilEnded(const QString& queue) {
     const QDeadlineTimer deadline(kPatienceMs);
     while (!Client("lpstat", {"-o", queue}).trimmed().isEmpty()) {
@@ -483,6 +533,17 @@ bool PrivatePrintSystem::WaitForStateSaved() {
         QThread::msleep(50);
     }
     return true;
+}
+
+bool PrivatePrintSystem::WhileUnreachable(const std::function<bool()>& step) {
+    static int moves = 0;
+    const QString address = socket_;
+    const QString away = folder_.Path(QString("away%1.sock").arg(++moves));
+    if (::rename(address.toLocal8Bit().constData(), away.toLocal8Bit().constData()) != 0) return false;
+    socket_ = away;
+    const bool done = step();
+    socket_ = address;
+    return ::rename(away.toLocal8Bit().constData(), address.toLocal8Bit().constData()) == 0 && done;
 }
 
 bool PrivatePrintSystem::Crash(const Loss& loss, const std::function<bool()>& whileHidden) {
@@ -571,6 +632,27 @@ int PrivatePrintSystem::Subscriptions() {
     ippDelete(response);
     httpClose(http);
     return count;
+}
+
+int PrivatePrintSystem::MadeAt(int job) {
+    http_t* http =
+        httpConnect2(socket_.toLocal8Bit().constData(), 0, nullptr, AF_LOCAL, HTTP_ENCRYPTION_NEVER, 1, 5000, nullptr);
+    if (!http) return 0;
+    const QByteArray uri = "ipp://localhost/jobs/" + QByteArray::number(job);
+    ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri.constData());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ipp_t* response = cupsDoRequest(http, request, "/");
+    int made = 0;
+    if (ipp_attribute_t* created = ippFindAttribute(response, "time-at-creation", IPP_TAG_INTEGER))
+        made = ippGetInteger(created, 0);
+    ippDelete(response);
+    httpClose(http);
+    return made;
+}
+
+bool PrivatePrintSystem::Release(int job) {
+    return Succeeds("lp", {"-i", QString::number(job), "-H", "resume"});
 }
 
 int PrivatePrintSystem::Requests(const QString& operation) const {

@@ -82,8 +82,10 @@ public:
     // whose title holds `failing`, saying reason, and prints the others.
     bool SlowJobs(int milliseconds, const QString& failing, const QString& reason);
     // The queue's device fails every job it is given, saying reason, and the queue then aborts the
-    // job (printer-error-policy abort-job), as a printer that cannot be reached does.
-    bool FailingDevice(const QString& reason);
+    // job (printer-error-policy abort-job), as a printer that cannot be reached does. noteAfter: once
+    // the print system has read its words, the device notes that too before it ends, as a device
+    // closing its connection does. endOnceLet: it ends only once LetDeviceFail is called.
+    bool FailingDevice(const QString& reason, const QString& noteAfter = {}, bool endOnceLet = false);
     // The queue's device fails the first job it is given, saying reason, and the queue stops itself
     // with the job waiting in it (printer-error-policy stop-printer), as a jammed or unplugged
     // printer does; once the queue is started again the device prints every job, that one too.
@@ -96,6 +98,16 @@ public:
     // before the filter ends: the note is the print system's last word about the job, its record of
     // the job keeps the filter's.
     bool FailJobsBeforeADeviceNote(const QString& reason);
+    // The queue's device notes its progress on every job ("kvcopy sending job 7"), and its filter,
+    // once LetFilterGoOn is called, ends at once as failed, its words saying reason reaching the print
+    // system only after it learned that the filter ended (so its record of the job keeps its own note
+    // that a filter failed); once the print system has read those words the device notes its progress
+    // again ("Connecting to printer").
+    bool FailJobsBetweenDeviceNotes(const QString& reason);
+    // The printer's filter holds every job it takes until LetFilterGoOn is called, then fails the jobs
+    // whose title holds `failing`, saying reason, and prints the others.
+    bool JobsWaitForTheTest(const QString& failing, const QString& reason);
+    bool LetFilterGoOn();
     // A job of this user, as `lp` sends it: the file under the title given.
     bool Submit(const QString& file, const QString& title);
     // The same to the queue named; the id the job was given, 0 when it was not taken. held: the job
@@ -112,6 +124,10 @@ public:
     QList<int> PendingJobIds();
     // The jobs of the queue that have not ended.
     int PendingJobs();
+    // Whether the record of a job of the queue that has not ended shows words holding these.
+    bool JobSays(const QString& words);
+    // Whether the queue's last words (those the print system read last of its jobs) hold these.
+    bool QueueSays(const QString& words);
     // Every job of the queue cancelled, and the printer printing again (a failed job stops it).
     bool ClearQueue();
     // The jobs of the queue that have not ended are cancelled, as `cancel` does, by the user named
@@ -128,6 +144,10 @@ public:
     bool WaitUntilEnded(const QString& queue);
     // The scheduler ends, as when the print system is stopped.
     void Stop();
+    // The print system cannot be reached at its address while step runs (a client of that address
+    // finds nothing there), though it goes on with its work, which step can reach; false when step
+    // failed.
+    bool WhileUnreachable(const std::function<bool()>& step);
     // The scheduler is killed at once with every program it runs, as in a crash, once its state
     // files hold what it knows; it starts again on the state it left, less what `loss` says.
     // `whileHidden` runs on the restarted print system before anyone else can reach it (its
@@ -142,6 +162,10 @@ public:
     int JobCount();
     // The subscriptions to its events it holds, anyone's; -1 when it could not be asked.
     int Subscriptions();
+    // When it made the job, as its clock said (time-at-creation); 0 when it lists no such job.
+    int MadeAt(int job);
+    // A job held (SubmitTo with held) is let go, as `lp -i id -H resume` does.
+    bool Release(int job);
     // How many requests of the operation named ("Get-Job-Attributes") it has answered.
     int Requests(const QString& operation) const;
 
@@ -161,8 +185,10 @@ private:
 
     TempFolder folder_;
     QString socket_;
-    // The file StoppingDevice's device waits for before it fails its first job.
+    // The files StoppingDevice's device and FailJobsBetweenDeviceNotes's filter wait for before they
+    // fail.
     QString deviceGoesOn_;
+    QString filterGoesOn_;
     QString cupsd_;
     // cupsd.conf but the address it listens on.
     QString settings_;
