@@ -342,7 +342,9 @@ TEST(PrintSystemTest, AJobIsKnownByWhatItIsWhenThePrintSystemStartsAfresh) {
             ASSERT_TRUE(cups.StartPrinter());
             ASSERT_EQ(ReadPdfFacts(cups.WaitForPrintedFile()).pages, 1);
             // Asked once the print system keeps no record of it: printed, it is listed for a moment.
-            if (c.history == History::None) ASSERT_TRUE(test::WaitUntil([&] { return cups.JobCount() == 0; }));
+            if (c.history == History::None) {
+                ASSERT_TRUE(test::WaitUntil([&] { return cups.JobCount() == 0; }));
+            }
         }
         const std::optional<PrintSystem::JobEnd> told = watch.Ask();
         ASSERT_TRUE(told.has_value());
