@@ -735,12 +735,14 @@ std::optional<PrintSystem::JobEnd> PrintSystem::JobWatch::Ask() {
         if (e.own && e.kind == "job-progress") s.Heard(e);
     // What the record shows of the words heard, read after them (the one read first may be older),
     // where the print system sent no word since they were read: a word it sent meanwhile may be the
-    // one the record shows.
+    // one the record shows. The later record stands for the first only where the job is still in the
+    // state the first showed: one that has ended since may have ended after the events were read, and
+    // its end is told from the events that hold it, at the next look.
     if (record.listed && s.Unsorted()) {
         JobRecord after = untied ? record : ReadJobRecord(connection.http, s.job.id);
         if (after.listed && IsTheJob(s.job, after)) {
             if (s.job.subscription <= 0 || s.NoEventsSince(connection.http)) s.Saw(after.message);
-            record = std::move(after);
+            if (after.state == record.state) record = std::move(after);
         }
     }
     const auto end = std::find_if(events.begin(), events.end(), [](const Event& e) {

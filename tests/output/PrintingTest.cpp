@@ -516,6 +516,33 @@ TEST_F(PrintingTest, AStoppedJobIsToldStoppedAndFollowedToItsEnd) {
     }
 }
 
+// A stopped job cancelled between the program's read of its events and its second read of the job's
+// record in one look: the record then shows an end the events read do not hold, and the end is told
+// once the events that hold it are read, with the print system's words of it.
+TEST_F(PrintingTest, AJobThatEndsBetweenItsEventsAndItsRecordIsToldFromItsEnd) {
+    KV_START_PRIVATE_PRINT_SYSTEM(cups);
+    ASSERT_TRUE(cups.RelayLaterClients());
+    ASSERT_TRUE(cups.FailFirstJob("The toner cartridge is not seated"));
+    listing.LayOut(1);
+    ui.statusTexts.clear();
+    const qsizetype boxes = ui.Boxes().size();
+    ui.QueueAnswer(MsgOk);
+    listing.paper.PrintPaperReport();
+    const QString stopped =
+        " Player Listing stopped on the printer kvtest (The toner cartridge is not seated); it waits there to be "
+        "restarted or cancelled";
+    ASSERT_TRUE(test::WaitUntil([&] { return LastStatus() == stopped; })) << LastStatus().toStdString();
+    ASSERT_TRUE(cups.HoldRecordReadAfterEvents());
+    ASSERT_TRUE(cups.WaitUntilHeld());
+    ASSERT_TRUE(cups.CancelPendingJobs("kvother"));
+    ASSERT_TRUE(cups.WaitUntilEnded(PrivatePrintSystem::kPrinter));
+    ASSERT_TRUE(cups.ReleaseHeldRead());
+    ExpectToldAtEnd(boxes,
+                    "The report \"Player Listing\" could not be printed on the printer \"kvtest\".\n\nThe job was "
+                    "cancelled in the print system: Job canceled by \"kvother\".",
+                    " Player Listing could not be printed on the printer kvtest");
+}
+
 // Whether words told for a stop or failure are its error's: the error's own words, or, where the
 // print system did not tell them apart from notes heard with them, the words that may each be the
 // error, the error's among them; never a note alone.

@@ -214,6 +214,10 @@ bool PrivatePrintSystem::StartScheduler() {
 
 PrivatePrintSystem::~PrivatePrintSystem() {
     Stop();
+    if (relay_.state() != QProcess::NotRunning) {
+        relay_.kill();
+        relay_.waitForFinished(kPatienceMs);
+    }
     if (running_) {
         qputenv("CUPS_SERVER", previousServer_);
         // The client reads the variable again at its next request.
@@ -658,6 +662,30 @@ bool PrivatePrintSystem::Release(int job) {
 int PrivatePrintSystem::Requests(const QString& operation) const {
     // Each line ends with the operation and the answer's status.
     return Count(folder_.Path("log/access_log"), " " + operation + " ");
+}
+
+bool PrivatePrintSystem::RelayLaterClients() {
+    const QString relay = folder_.Path("relay.sock");
+    relay_.setProcessChannelMode(QProcess::ForwardedChannels);
+    relay_.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
+    relay_.start("python3", {QStringLiteral(KV_TEST_SERVERS) + "/ipp_hold_relay.py", relay, socket_, folder_.Path()});
+    if (!relay_.waitForStarted(kPatienceMs) || !test::WaitUntil([&] { return QFileInfo::exists(relay); })) return false;
+    // A thread's first request reads the variable; this one's own client stays with the scheduler.
+    qputenv("CUPS_SERVER", relay.toLocal8Bit());
+    return true;
+}
+
+bool PrivatePrintSystem::HoldRecordReadAfterEvents() {
+    QFile::remove(folder_.Path("held"));
+    return WriteText(folder_.Path("hold"), "");
+}
+
+bool PrivatePrintSystem::WaitUntilHeld() {
+    return test::WaitUntil([&] { return QFileInfo::exists(folder_.Path("held")); });
+}
+
+bool PrivatePrintSystem::ReleaseHeldRead() {
+    return WriteText(folder_.Path("release"), "");
 }
 
 PdfFacts ReadPdfFacts(const QString& file, int sheet) {

@@ -169,6 +169,16 @@ public:
     // How many requests of the operation named ("Get-Job-Attributes") it has answered.
     int Requests(const QString& operation) const;
 
+    // Clients whose threads start from now on (a print's follower) reach the print system through
+    // a relay that can hold a request. HoldRecordReadAfterEvents: the next read of a job's record
+    // that comes after a read of events in one look of such a client is held before the print system
+    // gets it, until ReleaseHeldRead; WaitUntilHeld: until it is held. False where the relay did
+    // not start, or nothing was held within the tests' patience.
+    bool RelayLaterClients();
+    bool HoldRecordReadAfterEvents();
+    bool WaitUntilHeld();
+    bool ReleaseHeldRead();
+
 private:
     QString Client(const QString& program, const QStringList& arguments, int* exitCode = nullptr);
     // Whether the client program ran and succeeded.
@@ -195,6 +205,7 @@ private:
     QStringList queues_;
     QString output_;
     QProcess scheduler_;
+    QProcess relay_;
     QByteArray previousServer_;
     bool running_ = false;
     QString reason_;
