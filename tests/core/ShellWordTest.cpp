@@ -197,14 +197,23 @@ TEST(ShellCommand, WhoMayRunEachChangeIsNamed) {
     }
 }
 
-// A command for a group no check could name, pasted before its variable is set, stops in every
-// shell before it touches anything; set, it gives the group.
-TEST(ShellCommand, AGroupNoCheckCouldNameStopsTheCommandUntilItIsSet) {
-    using Kind = FolderChange::Kind;
-    const QStringList shells = Shells();
-    if (shells.isEmpty()) GTEST_SKIP() << "no shell found";
+// Advised commands pasted into every shell there is, run in a folder of the test's own on a path in
+// it whose name needs quoting.
+class PastedCommand : public ::testing::Test {
+protected:
+    void SetUp() override {
+        shells = Shells();
+        if (shells.isEmpty()) GTEST_SKIP() << "no shell found";
+    }
+    QStringList shells;
     test::TempFolder folder;
     const QString target = folder.Path("Ann's Pool");
+};
+
+// A command for a group no check could name, pasted before its variable is set, stops in every
+// shell before it touches anything; set, it gives the group.
+TEST_F(PastedCommand, AGroupNoCheckCouldNameStopsTheCommandUntilItIsSet) {
+    using Kind = FolderChange::Kind;
     ASSERT_TRUE(test::WriteAll(target, "pool"));
     ASSERT_TRUE(QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
     const Mender me{static_cast<uint>(::geteuid()), static_cast<uint>(::geteuid()), {}, Mender::Owner::May};
@@ -228,12 +237,8 @@ TEST(ShellCommand, AGroupNoCheckCouldNameStopsTheCommandUntilItIsSet) {
 // set, it makes the folder with the group and the guide's mode; pasted again after a stop part way
 // (the folder made, its group and mode not yet given) or after it ran whole, it still does all it
 // says.
-TEST(ShellCommand, AnAdvisedLineDoesAllItSaysOrNothing) {
+TEST_F(PastedCommand, AnAdvisedLineDoesAllItSaysOrNothing) {
     using Kind = FolderChange::Kind;
-    const QStringList shells = Shells();
-    if (shells.isEmpty()) GTEST_SKIP() << "no shell found";
-    test::TempFolder folder;
-    const QString target = folder.Path("Ann's Pool");
     const QByteArray bytes = QFile::encodeName(target);
     const uint me = static_cast<uint>(::geteuid());
     const Mender runsAll{me, me, {}, Mender::Owner::May};
