@@ -84,15 +84,71 @@ void WalkDatabase(Next next, Take take) {
     }
 }
 
+// The blanks of the C library's reading of its files (isspace in the "C" locale).
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
 // Whether a local account list holds an entry that "compat" takes from another source: a line that
-// starts with "+" or "-". A list that cannot be read may hold such entries.
+// starts with "+" or "-", after any blanks (the C library skips them). A list that cannot be read
+// may hold such entries.
 bool ReachesOut(const QString& list) {
     const FileRead read = ReadRegularFile(list, qint64(1) << 26);
     if (read.status == FileRead::Status::Missing) return false;
     if (!read.Ok()) return true;
-    for (const QByteArray& line : read.bytes.split('\n'))
-        if (line.startsWith('+') || line.startsWith('-')) return true;
+    for (const QByteArray& line : read.bytes.split('\n')) {
+        qsizetype i = 0;
+        while (i < line.size() && IsBlank(line[i])) ++i;
+        if (i < line.size() && (line[i] == '+' || line[i] == '-')) return true;
+    }
     return false;
+}
+
+// The sources a service list names, read as the C library reads it: a source's name ends at a
+// blank or "[", and may be followed by "[STATUS=ACTION ...]" (a status "!"-negated or not, blanks
+// around "=" and between the pairs). Nothing where the C library would refuse the list (and with
+// it the whole file), or where it would stop reading before the list's end.
+std::optional<QList<QByteArray>> SourcesOf(const QByteArray& text) {
+    QList<QByteArray> sources;
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    const auto skipBlanks = [&] {
+        while (i < n && IsBlank(text[i])) ++i;
+    };
+    // A word up to a blank, "=", "]" or the end.
+    const auto word = [&] {
+        const qsizetype start = i;
+        while (i < n && !IsBlank(text[i]) && text[i] != '=' && text[i] != ']') ++i;
+        return text.mid(start, i - start).toUpper();
+    };
+    for (;;) {
+        skipBlanks();
+        if (i == n) return sources;
+        const qsizetype start = i;
+        while (i < n && !IsBlank(text[i]) && text[i] != '[') ++i;
+        // An action where a source's name should be: the C library reads no further.
+        if (i == start) return std::nullopt;
+        sources << text.mid(start, i - start);
+        skipBlanks();
+        if (i == n || text[i] != '[') continue;
+        ++i;
+        skipBlanks();
+        do {
+            if (i < n && text[i] == '!') ++i;
+            const QByteArray status = word();
+            if (status != "SUCCESS" && status != "NOTFOUND" && status != "UNAVAIL" && status != "TRYAGAIN")
+                return std::nullopt;
+            skipBlanks();
+            if (i == n || text[i] != '=') return std::nullopt;
+            ++i;
+            skipBlanks();
+            const QByteArray action = word();
+            if (action != "RETURN" && action != "CONTINUE" && action != "MERGE") return std::nullopt;
+            skipBlanks();
+        } while (i < n && text[i] != ']');
+        if (i == n) return std::nullopt;
+        ++i;
+    }
 }
 
 }  // namespace
@@ -112,30 +168,30 @@ NameServiceSetup MachinesNameServices() {
 }
 
 bool NameServicesListEveryone(const NameServiceSetup& setup) {
-    if (!setup.conf) return false;
-    for (QByteArray line : setup.conf->split('\n')) {
-        if (const qsizetype hash = line.indexOf('#'); hash >= 0) line.truncate(hash);
-        const qsizetype colon = line.indexOf(':');
-        if (colon < 0) continue;
-        const QByteArray database = line.left(colon).trimmed().toLower();
-        if (database != "passwd" && database != "group") continue;
-        // What stands in brackets says what to do after a source's answer; it names no source.
-        QByteArray sources;
-        int depth = 0;
-        for (const char c : line.mid(colon + 1)) {
-            if (c == '[') ++depth;
-            if (depth == 0) sources += c;
-            if (c == ']' && depth > 0) --depth;
-        }
-        if (depth != 0) return false;
+    // A byte the C library's string functions would stop at: the file is not read as it reads it.
+    if (!setup.conf || setup.conf->contains('\0')) return false;
+    for (const QByteArray& line : setup.conf->split('\n')) {
+        qsizetype i = 0;
+        while (i < line.size() && IsBlank(line[i])) ++i;
+        if (i == line.size() || line[i] == '#') continue;
+        // The database's name ends at a blank or a colon; blanks and colons after it are skipped.
+        const qsizetype start = i;
+        while (i < line.size() && !IsBlank(line[i]) && line[i] != ':') ++i;
+        if (i == start) continue;
+        const QByteArray database = line.mid(start, i - start).toLower();
+        while (i < line.size() && (IsBlank(line[i]) || line[i] == ':')) ++i;
+        // A list the C library refuses makes it refuse the whole file, whatever the database.
+        const std::optional<QList<QByteArray>> sources = SourcesOf(line.mid(i));
+        if (!sources) return false;
+        // Who is in a group is told by the accounts (their primary groups), the groups (the names
+        // they list, and merged entries) and the groups an account is given when it logs in.
+        const bool passwd = database == "passwd";
+        if (!passwd && database != "group" && database != "initgroups") continue;
         // A line that names no source leaves the sources to the system's choice.
-        const QByteArray named = sources.simplified();
-        if (named.isEmpty()) return false;
-        const bool reachesOut = database == "passwd" ? setup.passwdReachesOut : setup.groupReachesOut;
-        for (const QByteArray& name : named.split(' ')) {
-            if (name == "files" || name == "systemd" || (name == "compat" && !reachesOut)) continue;
-            return false;
-        }
+        if (sources->isEmpty()) return false;
+        const bool reachesOut = passwd ? setup.passwdReachesOut : setup.groupReachesOut;
+        for (const QByteArray& name : *sources)
+            if (name != "files" && name != "systemd" && (name != "compat" || reachesOut)) return false;
     }
     return true;
 }
@@ -189,19 +245,32 @@ const std::vector<AccountEntry>& Accounts::ListedAccounts() {
     return *listedAccounts_;
 }
 
-bool Accounts::Listed(uint gid) {
-    if (!listedGroups_) {
-        listedGroups_.emplace();
-        if (trust_.accounts) {
-            for (const GroupEntry& g : trust_.accounts->groups) listedGroups_->push_back(g.gid);
-        } else {
-            ::setgrent();
-            WalkDatabase<struct group>(::getgrent_r,
-                                       [this](const struct group& g) { listedGroups_->push_back(g.gr_gid); });
-            ::endgrent();
-        }
+const std::vector<GroupEntry>& Accounts::ListedGroups() {
+    if (listedGroups_) return *listedGroups_;
+    listedGroups_.emplace();
+    if (trust_.accounts) {
+        *listedGroups_ = trust_.accounts->groups;
+        return *listedGroups_;
     }
-    return std::find(listedGroups_->begin(), listedGroups_->end(), gid) != listedGroups_->end();
+    ::setgrent();
+    WalkDatabase<struct group>(::getgrent_r, [this](const struct group& g) { listedGroups_->push_back(GroupOf(g)); });
+    ::endgrent();
+    return *listedGroups_;
+}
+
+bool Accounts::Listed(uint gid) {
+    const std::vector<GroupEntry>& listed = ListedGroups();
+    return std::any_of(listed.begin(), listed.end(), [gid](const GroupEntry& g) { return g.gid == gid; });
+}
+
+QList<QByteArray> Accounts::MemberNames(const GroupEntry& group) {
+    QList<QByteArray> names = group.members;
+    for (const GroupEntry& entry : ListedGroups()) {
+        if (entry.gid != group.gid) continue;
+        for (const QByteArray& name : entry.members)
+            if (!names.contains(name)) names << name;
+    }
+    return names;
 }
 
 bool Accounts::HoldersShown(uint gid) {
@@ -220,7 +289,7 @@ Accounts::Member Accounts::OtherMember(uint gid) {
         holdsUser = holdsUser || uid == trust_.user;
         holdsAlso = holdsAlso || (trust_.alsoTrusted && uid == *trust_.alsoTrusted);
     };
-    for (const QByteArray& member : group->members) {
+    for (const QByteArray& member : MemberNames(*group)) {
         const std::optional<AccountEntry> account = UserNamed(member);
         if (!account || !trust_.Trusts(account->uid)) return {ShownName(member), !account};
         in(account->uid);
@@ -258,7 +327,7 @@ Accounts::GroupMembers Accounts::MembersOf(uint gid) {
             if (known.uid == a.uid) return;
         in.push_back(a);
     };
-    for (const QByteArray& member : group->members) {
+    for (const QByteArray& member : MemberNames(*group)) {
         if (const std::optional<AccountEntry> account = UserNamed(member))
             add(*account);
         else

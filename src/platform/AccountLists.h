@@ -35,7 +35,7 @@ struct AccountDatabase {
 // What decides whether the machine's account lists show everyone: the text of nsswitch.conf (none
 // where it is there but cannot be read; empty where there is none, and the system then takes the
 // local files alone), and whether /etc/passwd and /etc/group hold entries that reach other sources
-// through "compat" ("+name", "-@netgroup").
+// through "compat" ("+name", "-@netgroup", after any blanks).
 struct NameServiceSetup {
     std::optional<QByteArray> conf;
     bool passwdReachesOut = false;
@@ -43,11 +43,17 @@ struct NameServiceSetup {
 };
 NameServiceSetup MachinesNameServices();
 // Whether a walk through the whole account and group databases (getpwent, getgrent) lists every
-// account and group the name services answer for: only where each source the passwd and group
-// lines name is known to list all it serves: the local files ("files", and "compat" where the
-// file reaches no further), and the system manager's own records ("systemd"). A directory service
-// (LDAP, SSSD, winbind, NIS through "compat") may answer for accounts it does not list, and so
-// may any source not known here.
+// account and group the name services answer for, and every group an account is given when it
+// logs in: only where each source the passwd, group and initgroups lines name is known to list all
+// it serves: the local files ("files", and "compat" where the file reaches no further), and the
+// system manager's own records ("systemd"). A directory service (LDAP, SSSD, winbind, NIS through
+// "compat") may answer for accounts it does not list, and so may any source not known here.
+// The file is read as the C library reads it: a comment is a line that starts with "#" (a "#" later
+// in a line is read as a source's name), and a database's name ends at a colon or a blank. Where
+// it may be read otherwise, the reading leans to doubt: a line the C library would refuse (it then
+// refuses the whole file) and a NUL byte count as a source that may not list all it serves, and a
+// database named in capitals and a last line without its line break (which the C library leaves
+// out) are read as lines it uses.
 bool NameServicesListEveryone(const NameServiceSetup& setup);
 
 // What the machine (or the test's database) says of accounts and groups, as a folder walk weighs
@@ -114,7 +120,12 @@ private:
     std::vector<uint> GroupsOf(const AccountEntry& account);
     // What a walk through the whole databases gives.
     const std::vector<AccountEntry>& ListedAccounts();
+    const std::vector<GroupEntry>& ListedGroups();
     bool Listed(uint gid);
+    // The names every entry of the group lists: the entry the machine gives for its id, and every
+    // other entry under the same id a walk lists (a second name for the group, as groupadd -o
+    // makes): the system gives each member the id whichever entry names them.
+    QList<QByteArray> MemberNames(const GroupEntry& group);
     // Whether the machine shows who has the group as primary group.
     bool HoldersShown(uint gid);
 
@@ -123,7 +134,7 @@ private:
     std::map<uint, std::optional<GroupEntry>> groups_;
     std::map<uint, GroupMembers> members_;
     std::optional<std::vector<AccountEntry>> listedAccounts_;
-    std::optional<std::vector<uint>> listedGroups_;
+    std::optional<std::vector<GroupEntry>> listedGroups_;
     std::optional<bool> listsEveryone_;
 };
 

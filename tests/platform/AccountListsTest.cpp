@@ -33,10 +33,11 @@ constexpr gid_t kDirectoryStale = 61506;    // the directory's, listing the orga
 constexpr gid_t kFilesUsers = 61507;        // /etc/group's, listing no one: a directory account's primary group
 constexpr gid_t kNoOnesGroup = 61509;       // a group no one answers for
 
-// Whether the machine's account lists show everyone is read from the sources the passwd and group
-// lines of nsswitch.conf name, as the system reads them: only the local files and the system
-// manager's records are known to list all they serve; "compat" is the local files only where they
-// reach no further. Anything else, or a setup that cannot be read, may hide accounts.
+// Whether the machine's account lists show everyone is read from the sources the passwd, group and
+// initgroups lines of nsswitch.conf name, as the system reads them: only the local files and the
+// system manager's records are known to list all they serve; "compat" is the local files only where
+// they reach no further. Anything else, or a setup that cannot be read as the system reads it, may
+// hide accounts.
 TEST(AccountListsTest, TheAccountListsShowEveryoneOnlyWhereEverySourceListsAllItServes) {
     const struct {
         const char* name;
@@ -56,7 +57,23 @@ TEST(AccountListsTest, TheAccountListsShowEveryoneOnlyWhereEverySourceListsAllIt
         {"merged groups", "group: files [SUCCESS=merge] sss\n", false},
         {"a line without blanks", "passwd:files\ngroup:files\n", true},
         {"the database named in capitals", "PASSWD: files nis\n", false},
-        {"a directory in a comment", "# passwd: files sss\npasswd: files # sss\n", true},
+        {"commented-out lines", "# passwd: files sss\n  #group: sss\npasswd: files\n", true},
+        {"a '#' after the sources, read as a source", "passwd: files systemd   # sss\n", false},
+        {"a line without a colon", "passwd files ldap\n", false},
+        {"a line without a colon naming the files alone", "passwd files\ngroup\tfiles\n", true},
+        {"a blank before the colon", "group : files sss\n", false},
+        {"blanks before the database", " \tpasswd: sss\n", false},
+        {"line breaks of two characters", "passwd: files\r\ngroup: files systemd\r\n", true},
+        {"a last line without its line break", "passwd: files\ngroup: files sss", false},
+        {"the groups given at login from a directory", "passwd: files\ngroup: files\ninitgroups: files sss\n", false},
+        {"the groups given at login from the files", "initgroups: files\n", true},
+        {"a negated status", "passwd: files [!UNAVAIL=return] systemd\n", true},
+        {"a directory glued to the brackets", "passwd: files[NOTFOUND=return]sss\n", false},
+        {"an action where a source should be", "passwd: [NOTFOUND=return] files\n", false},
+        {"a status not known", "passwd: files [FOUND=return] systemd\n", false},
+        {"an action without its status", "passwd: files [return] systemd\n", false},
+        {"a list refused on another database's line", "passwd: files\nhosts: files [NOTFOUND return] dns\n", false},
+        {"a NUL byte", QByteArray("passwd: files\0 sss\n", 19), false},
         {"a second passwd line", "passwd: files\npasswd: sss\n", false},
         {"a line naming no source", "passwd:\ngroup: files\n", false},
         {"other databases' sources", "hosts: files dns ldap\nnetgroup: nis\nshadow: files sss\n", true},
@@ -263,7 +280,9 @@ TEST(AccountListsTest, GroupsOfADirectoryThatDoesNotEnumerateAreJudgedAsTheMachi
 
 // The control: the same accounts and groups, every one listed in /etc/passwd and /etc/group, where
 // the machine's name services list all they serve. Who has a group as primary group is then known:
-// the account is named, and a group it shows to hold the organiser alone is the organiser's.
+// the account is named, and a group it shows to hold the organiser alone is the organiser's. A
+// second entry under a group's id (as groupadd -o makes) gives its members that group as the first
+// entry's do.
 TEST(AccountListsTest, WithEveryAccountListedAGroupIsJudgedByWhoTheListsShow) {
     if (::geteuid() != 0) KV_SKIP_SECURITY_CASE() << "a mount namespace of the test's own needs the superuser";
     QTemporaryDir dir(test::TemporaryParentForOtherUsers() + "/kv-accounts-XXXXXX");
@@ -271,10 +290,19 @@ TEST(AccountListsTest, WithEveryAccountListedAGroupIsJudgedByWhoTheListsShow) {
     if (accounts.isEmpty()) KV_SKIP_SECURITY_CASE() << test::CannotPlayOtherUsers(dir.path()).toStdString();
     if (!NameServicesListEveryone(MachinesNameServices()))
         GTEST_SKIP() << "this machine's nsswitch.conf names a source that may not list all it serves";
-    const std::optional<test::AccountLists> lists =
-        test::MakeAccountLists(accounts, kFilesAccounts + kDirectoryAccounts, kFilesGroups + kDirectoryGroups);
+    const std::optional<test::AccountLists> lists = test::MakeAccountLists(
+        accounts, kFilesAccounts + kDirectoryAccounts,
+        kFilesGroups + kDirectoryGroups + QStringList{"kvptwin:x:61510:kvporg", "kvpalias:x:61510:kvpann"});
     ASSERT_TRUE(lists);
+    const gid_t twin = 61510;
     const std::vector<ProbeCase> cases = {
+        {"a group whose second entry lists another account",
+         twin,
+         0775,
+         {},
+         "trust",
+         "other users may write to %1 through its group kvptwin, which kvpann belongs to"},
+        {"the guide's folder of that group", twin, 03775, {}, "entries", "ok"},
         {"a group of /etc/group another account has as primary group",
          kFilesUsers,
          0775,
@@ -296,6 +324,96 @@ TEST(AccountListsTest, WithEveryAccountListedAGroupIsJudgedByWhoTheListsShow) {
          "ok"},
     };
     ExpectProbeAnswers(dir.path(), *lists, cases);
+}
+
+// The reading of nsswitch.conf against the C library's own: for each text, the system's name
+// services are asked, in a view of the machine where that text is nsswitch.conf, for an account and
+// a group the tests' directory module serves by id but never lists, and for the groups it gives a
+// listed account at login; the program is asked in the same view whether the account lists show
+// everyone. It may say they do only where the name services did not ask the directory.
+TEST(AccountListsTest, TheAccountListsShowEveryoneOnlyWhereTheNameServicesAskNoDirectory) {
+    if (::geteuid() != 0) KV_SKIP_SECURITY_CASE() << "a mount namespace of the test's own needs the superuser";
+    QTemporaryDir dir(test::TemporaryParentForOtherUsers() + "/kv-accounts-XXXXXX");
+    const QString accounts = FolderForOtherUsers(dir);
+    if (accounts.isEmpty()) KV_SKIP_SECURITY_CASE() << test::CannotPlayOtherUsers(dir.path()).toStdString();
+    const QString probe = test::CopyForOtherUsers(QStringLiteral(KV_ACCOUNT_PROBE), dir.path());
+    ASSERT_FALSE(probe.isEmpty());
+    // The directory's account and group; the group lists an account of /etc/passwd that no group of
+    // /etc/group lists (the files' answer for the groups at login would end the search otherwise).
+    const test::DirectoryService directory{{"kvpdir:x:61508:61507::/:/bin/false"}, {"kvpplayers:x:61500:kvplone"}};
+    const QString lone = QStringLiteral("kvplone:x:61511:61511::/:/bin/false");
+    const QByteArray compat = "passwd: compat\npasswd_compat: kvtest\ngroup: compat\ngroup_compat: kvtest\n";
+    const struct {
+        const char* name;
+        QByteArray conf;
+        bool listsEveryone;       // the program's answer
+        QStringList passwd = {};  // lines added to /etc/passwd
+        QStringList group = {};   // and to /etc/group
+        bool unreadable = false;
+    } cases[] = {
+        {"Debian's own", "passwd: files systemd\ngroup: files systemd\nshadow: files systemd\n", true},
+        {"the directory after the files", "passwd: files systemd kvtest\ngroup: files systemd kvtest\n", false},
+        {"the directory after a '#'", "passwd: files systemd   # kvtest\ngroup: files systemd\n", false},
+        {"commented-out lines", "#passwd: kvtest\n  # group: kvtest\npasswd: files\ngroup: files\n", true},
+        {"a line without a colon", "passwd files kvtest\ngroup: files\n", false},
+        {"a blank before the colon", "passwd : files kvtest\n", false},
+        {"blanks, tabs and other blank bytes", "  \tpasswd:\vfiles\f kvtest \n", false},
+        {"line breaks of two characters", "passwd: files kvtest\r\ngroup: files\r\n", false},
+        {"line breaks of two characters, the files alone", "passwd: files\r\ngroup: files\r\n", true},
+        {"two passwd lines", "passwd: files\npasswd: files kvtest\n", false},
+        {"a last line without its line break", "group: files\npasswd: files kvtest", false},
+        {"the database in capitals", "PASSWD: files kvtest\n", false},
+        {"the directory after an action", "passwd: files [NOTFOUND=continue] kvtest\n", false},
+        {"the directory glued to the brackets", "passwd: files[NOTFOUND=continue]kvtest\n", false},
+        {"a list refused on another line", "passwd: files kvtest\nhosts: files [NOTFOUND return] dns\n", false},
+        {"the groups given at login from the directory", "passwd: files\ngroup: files\ninitgroups: files kvtest\n",
+         false},
+        {"the directory for other databases", "passwd: files\ngroup: files\nshadow: files kvtest\n", true},
+        {"compat on plain files", compat, true},
+        {"compat with a '+' entry in /etc/passwd after a blank", compat, false, {" +::::::"}},
+        {"compat with one account's '+' entry after a tab", compat, false, {"\t+kvpdir"}},
+        {"compat with a '+' entry in /etc/group after a blank", compat, false, {}, {" +:::"}},
+        {"an nsswitch.conf the organiser cannot read", "passwd: files kvtest\n", false, {}, {}, true},
+    };
+    const test::TestUser organiser{kProbeOrganiser, kProbeOrganiser, {kProbeOrganiser}};
+    // What a program run as the organiser in the view prints; its exit status in status.
+    const auto run = [&](const test::AccountLists& lists, const QString& program, const QStringList& args,
+                         int& status) {
+        const std::unique_ptr<QProcess> p =
+            test::StartAsUser(organiser, program, args, QProcessEnvironment::systemEnvironment(), "/", lists);
+        EXPECT_TRUE(p->waitForFinished(test::kPatienceMs)) << program.toStdString();
+        status = p->exitStatus() == QProcess::NormalExit ? p->exitCode() : -1;
+        return QString::fromUtf8(p->readAllStandardOutput()).trimmed();
+    };
+    bool directoryAsked = false;
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = accounts + "/case" + QString::number(++n);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        test::Chmod(folder, 0755);
+        test::DirectoryService withConf = directory;
+        withConf.nsswitch = c.conf;
+        const std::optional<test::AccountLists> lists = test::MakeAccountLists(
+            folder, kFilesAccounts + QStringList{lone} + c.passwd, kFilesGroups + c.group, withConf);
+        ASSERT_TRUE(lists);
+        if (c.unreadable) test::Chmod(QFile::decodeName(lists->layer) + "/nsswitch.conf", 0600);
+        int status = 0;
+        const bool account = !run(*lists, "getent", {"passwd", "61508"}, status).isEmpty() && status == 0;
+        ASSERT_NE(status, 125) << "the test's lists could not be laid over /etc";
+        const bool group = !run(*lists, "getent", {"group", "61500"}, status).isEmpty() && status == 0;
+        const bool atLogin = run(*lists, "getent", {"initgroups", "kvplone"}, status).split(' ').contains("61500");
+        const bool asked = account || group || atLogin;
+        directoryAsked = directoryAsked || asked;
+        const QString answer = run(*lists, probe, {"lists", "-"}, status);
+        ASSERT_EQ(status, 0);
+        EXPECT_EQ(answer, c.listsEveryone ? "everyone" : "not everyone");
+        EXPECT_FALSE(answer == "everyone" && asked)
+            << "the name services asked the directory (for the account: " << account << ", the group: " << group
+            << ", the groups at login: " << atLogin << ")";
+    }
+    // Where the module is never asked, no case above shows anything.
+    EXPECT_TRUE(directoryAsked) << "the tests' name service module was never asked";
 }
 
 }  // namespace

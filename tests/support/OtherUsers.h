@@ -71,6 +71,8 @@ struct AccountLists {
 struct DirectoryService {
     QStringList passwd;
     QStringList group;
+    // The nsswitch.conf laid over the machine's; empty: the machine's, with the module after "files".
+    QByteArray nsswitch = {};
 };
 
 // The machine's nsswitch.conf with "kvtest" after "files" on its passwd and group lines (those
@@ -156,7 +158,8 @@ inline std::optional<AccountLists> MakeAccountLists(const QString& folder, const
         QFile module(QStringLiteral(KV_TEST_NSS_MODULE));
         written = writeNew(layer + "/kvtest-passwd", lines(directory->passwd), 0644) &&
                   writeNew(layer + "/kvtest-group", lines(directory->group), 0644) &&
-                  writeNew(layer + "/nsswitch.conf", NameServicesWithDirectory(), 0644) &&
+                  writeNew(layer + "/nsswitch.conf",
+                           directory->nsswitch.isEmpty() ? NameServicesWithDirectory() : directory->nsswitch, 0644) &&
                   QDir().mkpath(lists.library) && ::chmod(QFile::encodeName(lists.library).constData(), 0755) == 0 &&
                   module.open(QIODevice::ReadOnly) &&
                   writeNew(lists.library + "/libnss_kvtest.so.2", module.readAll(), 0755);

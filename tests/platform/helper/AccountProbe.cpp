@@ -5,10 +5,13 @@
 //   entries  CheckPlayersEntries: "ok", "no players' group <group>" or "<who> may not add"
 //   reach    CheckPlayersReach: "ok" or "<who> may not look into <folder>"
 //   new      GroupOfNewFolder: "group <gid>" or "no players' group <group>" or "may not add <group>"
+//   lists    whether the machine's account lists show everyone its name services answer for:
+//            "everyone" or "not everyone" (the folder is not looked at)
 #include <QCoreApplication>
 #include <cstdio>
 
 #include "core/PathRefusals.h"
+#include "platform/AccountLists.h"
 #include "platform/FolderWalk.h"
 #include "platform/PathNames.h"
 #include "platform/PlayersReach.h"
@@ -47,6 +50,9 @@ QString Answer(const QString& question, const QString& folder) {
         return (reach.everyone ? QStringLiteral("other users") : Who(reach.player, reach.group)) +
                " may not look into " + kv::ShownName(reach.closed);
     }
+    if (question == "lists")
+        return kv::NameServicesListEveryone(kv::MachinesNameServices()) ? QStringLiteral("everyone")
+                                                                        : QStringLiteral("not everyone");
     if (question == "new") {
         const kv::NewFolderGroup group = kv::GroupOfNewFolder(folder, trust);
         return group.gid ? "group " + QString::number(*group.gid) : EntriesText(group.refusal);
