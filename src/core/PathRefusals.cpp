@@ -265,8 +265,10 @@ QString ShellCommand(const FolderChange& change) {
 
 QString MendWords(const QList<FolderChange>& changes) {
     // The changes each account runs, in turn: one command line each, whose commands run while the
-    // one before succeeds. A line that needs the players' group checks it is set before its first
-    // change, so that pasted unset it changes nothing.
+    // one before succeeds. Where the players' group is to be set by the reader, every line checks
+    // it is set before its first change, so that any line pasted unset changes nothing (the folder
+    // is not even made).
+    const bool check = std::any_of(changes.begin(), changes.end(), NamesNoGroup);
     QList<QPair<QString, QList<FolderChange>>> runs;
     for (const FolderChange& change : changes) {
         const QString who = MenderWords(change.who);
@@ -277,14 +279,12 @@ QString MendWords(const QList<FolderChange>& changes) {
     for (const auto& [who, run] : runs) {
         if (!words.isEmpty()) words += ", then ";
         words += who.isEmpty() ? QStringLiteral("run ") : who + " can run ";
-        const bool check = std::any_of(run.begin(), run.end(), NamesNoGroup);
         QStringList commands;
         if (check) commands << ": " + kCheckedGroup;
         for (const FolderChange& change : run) commands << CommandOf(change, check);
         words += commands.join(QStringLiteral(" && "));
     }
-    if (std::any_of(changes.begin(), changes.end(), NamesNoGroup))
-        words += " (with " + kGroupVariable + " set to the name of the players' group first)";
+    if (check) words += " (with " + kGroupVariable + " set to the name of the players' group first)";
     return words;
 }
 
@@ -306,6 +306,8 @@ std::optional<QString> EntriesRefusedText(const QString& folder, const PlayersEn
     if (entries.fault == Fault::NoPlayersGroup)
         return start + "its group, " + entries.group +
                (entries.ownGroup       ? ", is your own, so no player could add an entry to it."
+                : entries.rootGroup    ? ", is the superuser's, never the players' group, so no player could add an "
+                                         "entry to it."
                 : entries.groupUnknown ? ", is not known to this computer, so no player was found who could add an "
                                          "entry to it."
                                        : ", holds no player, so no player could add an entry to it.") +
@@ -323,6 +325,8 @@ QString NewFolderRefusedText(const QString& folder, const NewFolderGroup& group)
     if (refusal.fault == PlayersEntries::Fault::NoPlayersGroup)
         return start + "a folder made in " + ParentFolderOf(folder) + " takes " + takes +
                (refusal.ownGroup       ? ", so no player could add an entry to it."
+                : refusal.rootGroup    ? ", the superuser's, never the players' group, so no player could add an entry "
+                                         "to it."
                 : refusal.groupUnknown ? ", which is not known to this computer, so no player was found who could add "
                                          "an entry to it."
                                        : ", which holds no player, so no player could add an entry to it.") +

@@ -56,9 +56,10 @@ QString PathTooLongMessage(const QString& path, int maxChars = kLongestPathChars
 QString ShellCommand(const FolderChange& change);
 
 // The changes as a message gives them, each with who may run it, run by the user unless it names
-// someone: "run a && b, then root can run c". Each account's command line does all it says or
-// nothing where it needs PLAYERS_GROUP and that is unset (": "${PLAYERS_GROUP:?...}" && ... chgrp
-// "$PLAYERS_GROUP" ..."), and pasted again after a stop part way it still does all it says.
+// someone: "run a && b, then root can run c". Where the changes need PLAYERS_GROUP, every
+// account's command line checks it first (": "${PLAYERS_GROUP:?...}" && mkdir -p ..." and
+// ": "${PLAYERS_GROUP:?...}" && chgrp "$PLAYERS_GROUP" ..."), so that any of them pasted with it
+// unset changes nothing; pasted again after a stop part way, a line still does all it says.
 QString MendWords(const QList<FolderChange>& changes);
 
 // Deploy via Network's refusals of a folder its players could not use, by the facts the players'

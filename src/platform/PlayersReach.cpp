@@ -19,8 +19,8 @@ namespace {
 // The players of a pool's folder whose group is gid: the accounts in that group but the user
 // running the program (the organiser) and the superuser, and, where the machine does not show all
 // of them, a member of that group as such; unless the group is the organiser's own (their primary
-// group), one the machine does not answer for, or one it shows to hold no other account: then
-// every other user.
+// group), the superuser's, one the machine does not answer for, or one it shows to hold no other
+// account: then every other user.
 struct Players {
     uint gid = 0;
     QString group;                           // its name as the machine gives it, else its number
@@ -41,12 +41,16 @@ uint OrganisersGroup(const FolderTrust& trust, Accounts& accounts) {
     return static_cast<uint>(::getegid());
 }
 
-// A group of players: one the machine answers for, not the organiser's own, and not shown to hold
-// no account but the organiser's and the superuser's. Where the machine does not list who is in it
-// (a directory service that does not enumerate), it is taken for what the folders it is given to
-// say it is, not refused for what cannot be known.
+// The superuser's group, which is never the players': where the machine cannot show who is in it
+// (a directory service), nothing says it holds any player.
+constexpr uint kRootGroup = 0;
+
+// A group of players: one the machine answers for, not the organiser's own nor the superuser's, and
+// not shown to hold no account but the organiser's and the superuser's. Where the machine does not
+// list who is in it (a directory service that does not enumerate), it is taken for what the
+// folders it is given to say it is, not refused for what cannot be known.
 bool IsPlayersGroup(uint gid, const FolderTrust& trust, Accounts& accounts) {
-    if (gid == OrganisersGroup(trust, accounts)) return false;
+    if (gid == kRootGroup || gid == OrganisersGroup(trust, accounts)) return false;
     const Accounts::GroupMembers members = accounts.MembersOf(gid);
     return members.known && !members.HoldsNoOther();
 }
@@ -87,7 +91,7 @@ Players PlayersOf(uint gid, const FolderTrust& trust, Accounts& accounts) {
     players.group = members.name;
     players.groupName = members.nameBytes;
     players.ownGroup = gid == OrganisersGroup(trust, accounts);
-    if (players.ownGroup || !members.known || members.HoldsNoOther()) return players;
+    if (players.ownGroup || gid == kRootGroup || !members.known || members.HoldsNoOther()) return players;
     players.members = members.others;
     if (!members.complete) players.members.push_back(AMemberOf(gid));
     return players;
@@ -270,6 +274,7 @@ PlayersEntries CheckPlayersEntries(const QString& folder, const FolderTrust& tru
     const Players players = PlayersOfFolder(st, list, trust, accounts);
     entries.group = accounts.GroupName(st.st_gid);
     entries.ownGroup = st.st_gid == OrganisersGroup(trust, accounts);
+    entries.rootGroup = st.st_gid == kRootGroup;
     entries.groupUnknown = !accounts.Group(st.st_gid);
     if (asMade) entries.mend.append(Make(path, trust));
     if (players.Everyone()) {
@@ -352,6 +357,7 @@ NewFolderGroup GroupOfNewFolder(const QString& folder, const FolderTrust& trust)
     result.refusal.fault = PlayersEntries::Fault::NoPlayersGroup;
     result.refusal.group = result.takenName;
     result.refusal.ownGroup = result.takenOwn;
+    result.refusal.rootGroup = gid == kRootGroup;
     result.refusal.groupUnknown = !accounts.Group(gid);
     result.refusal.mend = {Make(path, trust)};
     result.refusal.mend.append(GroupMend(path, above, trust, accounts, false));

@@ -55,8 +55,8 @@ struct FolderChange {
 // The pool's players: the accounts in the group of its folder but the user running the program
 // (the organiser) and the superuser, and where the machine does not show them all (a directory
 // service that does not enumerate), whoever else is a member; unless that group is the
-// organiser's own (primary) group, one the machine does not answer for, or one it shows to hold
-// no other account: then those of a group of players its access control list lets add files, else
+// organiser's own (primary) group, the superuser's, one the machine does not answer for, or one it
+// shows to hold no other account: then those of a group of players its access control list lets add files, else
 // every other user.
 
 // Where the pool's players may not go on the path to its folder. They must pass every folder on
@@ -90,8 +90,8 @@ struct FolderState {
 PlayersReach CheckPlayersReach(const QString& folder, const FolderTrust& trust, const FolderState* asMade = nullptr);
 
 // Whether the players may add their entries to a pool's folder: its group, or a group its
-// access control list lets write and pass, must be a group of players (not the organiser's own,
-// nor one the machine shows to hold no other account) whose every member may write to it and pass
+// access control list lets write and pass, must be a group of players (not the organiser's own nor
+// the superuser's, nor one the machine shows to hold no other account) whose every member may write to it and pass
 // it, by its mode or its access control list; or every other user may. The sticky bit the path's
 // check asks for then already.
 struct PlayersEntries {
@@ -101,8 +101,9 @@ struct PlayersEntries {
         MayNotAdd,       // a player of its group may not add a file to it
     };
     Fault fault = Fault::None;
-    QString group;          // the folder's group's name as the machine gives it, else its number
-    bool ownGroup = false;  // the organiser's own group
+    QString group;           // the folder's group's name as the machine gives it, else its number
+    bool ownGroup = false;   // the organiser's own group
+    bool rootGroup = false;  // the superuser's group, never taken for the players'
     // NoPlayersGroup: the machine does not answer for the group, so that who is in it was not
     // found (else it holds no player as far as the machine shows)
     bool groupUnknown = false;

@@ -178,10 +178,10 @@ TEST(ShellCommand, WhoMayRunEachChangeIsNamed) {
           FolderChange{Kind::GuidesMode, "/srv", 0, std::nullopt, Who(0, 0, Owner::MayIfInGroup)}},
          R"w(run : "${PLAYERS_GROUP:?set it to the players group}" && mkdir -p /srv && chgrp "$PLAYERS_GROUP" /srv && chmod 3775 /srv)w"
          " (with PLAYERS_GROUP set to the name of the players' group first)"},
-        {"the variable checked only by the account whose commands need it",
+        {"the variable checked by every account's line, the folder's making too",
          {FolderChange{Kind::Make, "/srv", 0, std::nullopt, Who(1000, 1000)},
           FolderChange{Kind::GiveGroup, "/srv", 0, std::nullopt, Who(1000, 1000, Owner::MayIfInGroup)}},
-         R"w(run mkdir -p /srv, then root, or you if you are a member of the players' group, can run : "${PLAYERS_GROUP:?set it to the players group}" && chgrp "$PLAYERS_GROUP" /srv)w"
+         R"w(run : "${PLAYERS_GROUP:?set it to the players group}" && mkdir -p /srv, then root, or you if you are a member of the players' group, can run : "${PLAYERS_GROUP:?set it to the players group}" && chgrp "$PLAYERS_GROUP" /srv)w"
          " (with PLAYERS_GROUP set to the name of the players' group first)"},
         {"the superuser runs everything",
          {change(Who(0, 1001, Owner::MayNot), Kind::GiveGroup)},
@@ -232,22 +232,28 @@ TEST_F(PastedCommand, AGroupNoCheckCouldNameStopsTheCommandUntilItIsSet) {
     }
 }
 
-// A line of commands for a folder still to be made whose group no check could name, as one account
-// runs it all: pasted before the variable is set, it changes nothing, the folder not even made;
-// set, it makes the folder with the group and the guide's mode; pasted again after a stop part way
-// (the folder made, its group and mode not yet given) or after it ran whole, it still does all it
-// says.
+// The lines of commands for a folder still to be made whose group no check could name, as one
+// account runs them all, or as the folder is made by one line and given its group by another's
+// (root's, or the organiser's in the group): each line pasted before the variable is set changes
+// nothing, the folder not even made; set, the lines in turn make the folder with the group and the
+// guide's mode; pasted again after a stop part way (the folder made, its group and mode not yet
+// given) or after they ran whole, they still do all they say.
 TEST_F(PastedCommand, AnAdvisedLineDoesAllItSaysOrNothing) {
     using Kind = FolderChange::Kind;
     const QByteArray bytes = QFile::encodeName(target);
     const uint me = static_cast<uint>(::geteuid());
     const Mender runsAll{me, me, {}, Mender::Owner::May};
-    const QString words = MendWords({{Kind::Make, bytes, 0, std::nullopt, runsAll},
-                                     {Kind::GiveGroup, bytes, 0, std::nullopt, runsAll},
-                                     {Kind::GuidesMode, bytes, 0, std::nullopt, runsAll}});
+    // A message for an account other than the superuser names who gives the group apart: two lines.
+    const Mender organiser{1000, 1000, {}, Mender::Owner::May};
+    const Mender inGroup{1000, 1000, {}, Mender::Owner::MayIfInGroup};
+    const struct {
+        const char* name;
+        Mender makes;  // who makes the folder
+        Mender gives;  // who gives it its group and mode
+        qsizetype lines;
+    } cases[] = {{"one account's line", runsAll, runsAll, 1},
+                 {"a line that makes it, then one that gives the group", organiser, inGroup, 2}};
     const QString setFirst = QStringLiteral(" (with PLAYERS_GROUP set to the name of the players' group first)");
-    ASSERT_TRUE(words.startsWith("run ") && words.endsWith(setFirst)) << words.toStdString();
-    const QString line = words.mid(4).chopped(setFirst.size());
     const QString set = "PLAYERS_GROUP=" + QString::number(static_cast<uint>(::getegid())) + " && ";
     const auto expectGuidesFolder = [&] {
         struct stat st {};
@@ -256,20 +262,38 @@ TEST_F(PastedCommand, AnAdvisedLineDoesAllItSaysOrNothing) {
         EXPECT_EQ(st.st_mode & 07777, 03775u);
         EXPECT_EQ(st.st_gid, ::getegid());
     };
-    for (const QString& shell : shells) {
-        SCOPED_TRACE(shell.toStdString());
-        EXPECT_NE(Printed(shell, line, folder.Path()), "");
-        EXPECT_FALSE(QFileInfo::exists(target));
-        EXPECT_EQ(Printed(shell, set + line, folder.Path()), "");
-        expectGuidesFolder();
-        EXPECT_EQ(Printed(shell, set + line, folder.Path()), "");
-        expectGuidesFolder();
-        // Stopped after the folder was made (a chgrp refused, say): pasted again, it goes on.
-        ASSERT_TRUE(QDir(target).removeRecursively());
-        ASSERT_EQ(::mkdir(bytes.constData(), 0700), 0);
-        EXPECT_EQ(Printed(shell, set + line, folder.Path()), "");
-        expectGuidesFolder();
-        ASSERT_TRUE(QDir(target).removeRecursively());
+    for (const auto& [name, makes, gives, count] : cases) {
+        SCOPED_TRACE(name);
+        const QString words = MendWords({{Kind::Make, bytes, 0, std::nullopt, makes},
+                                         {Kind::GiveGroup, bytes, 0, std::nullopt, gives},
+                                         {Kind::GuidesMode, bytes, 0, std::nullopt, gives}});
+        ASSERT_TRUE(words.endsWith(setFirst)) << words.toStdString();
+        // Each account's line, without the words that say who runs it.
+        QStringList lines;
+        for (const QString& part : words.chopped(setFirst.size()).split(QStringLiteral(", then ")))
+            lines << part.mid(part.indexOf(QStringLiteral("run ")) + 4);
+        ASSERT_EQ(lines.size(), count) << words.toStdString();
+        const auto pasteAll = [&](const QString& shell) {
+            for (const QString& line : lines)
+                EXPECT_EQ(Printed(shell, set + line, folder.Path()), "") << line.toStdString();
+        };
+        for (const QString& shell : shells) {
+            SCOPED_TRACE(shell.toStdString());
+            for (const QString& line : lines) {
+                EXPECT_NE(Printed(shell, line, folder.Path()), "") << line.toStdString();
+                EXPECT_FALSE(QFileInfo::exists(target)) << line.toStdString();
+            }
+            pasteAll(shell);
+            expectGuidesFolder();
+            pasteAll(shell);
+            expectGuidesFolder();
+            // Stopped after the folder was made (a chgrp refused, say): pasted again, they go on.
+            ASSERT_TRUE(QDir(target).removeRecursively());
+            ASSERT_EQ(::mkdir(bytes.constData(), 0700), 0);
+            pasteAll(shell);
+            expectGuidesFolder();
+            ASSERT_TRUE(QDir(target).removeRecursively());
+        }
     }
 }
 

@@ -218,7 +218,8 @@ TEST_F(DeploymentTest, AFolderOfTheOrganisersOwnGroupTakesNoEntries) {
                                ", so no player could add an entry to it.\n\nTo make it for the players' group as "
                                "the deployment guide does, " +
                                (::geteuid() == 0 ? "run " + kCheckGroup + "mkdir -p " + made + " && "
-                                                 : "run mkdir -p " + made + ", then " + giver + kCheckGroup) +
+                                                 : "run " + kCheckGroup + "mkdir -p " + made + ", then " + giver +
+                                                       kCheckGroup) +
                                "chgrp " + kUnnamedGroup + " " + made + " && chmod 3775 " + made + kSetGroup +
                                ", or choose another folder."}));
     EXPECT_FALSE(QFileInfo::exists(made));

@@ -1887,8 +1887,9 @@ TEST_F(SharedFolderTest, AFolderDeployMakesHasTheGuidesModeAndThePlayersGroup) {
          "box: %1 cannot be made to deploy Korvalt Pro Remote while players may submit entries: a folder made in " +
              own +
              " takes your own group, kvorganiser, so no player could add an entry to it.\\n\\nTo make it for the "
-             "players' group as the deployment guide does, run mkdir -p %1, then root, or you if you are a member of "
-             "the players' group, can run : \"${PLAYERS_GROUP:?set it to the players group}\" && chgrp "
+             "players' group as the deployment guide does, run : \"${PLAYERS_GROUP:?set it to the players group}\" && "
+             "mkdir -p %1, then root, or you if you are a member of the players' group, can run : "
+             "\"${PLAYERS_GROUP:?set it to the players group}\" && chgrp "
              "\"$PLAYERS_GROUP\" %1 && chmod 3775 %1 (with PLAYERS_GROUP set to the name of the players' group first), "
              "or choose another folder."},
         {"the organiser's folder of the players' group, the organiser not in it",
@@ -2338,6 +2339,59 @@ TEST_F(SharedFolderTest, AFolderOfAGroupADirectorysAccountMayHaveIsRefusedByBoth
         }
         EXPECT_EQ(Run(Player(kAnn), {"load-pool", users}), (QStringList{loadRefused.arg(which), "failed"}));
     }
+}
+
+// Where the name services may not list everyone, the superuser's group may seem to hold players as
+// any group does; it is never taken for theirs. A new folder in the organiser's home, with no folder
+// above that names a group of players, is refused with advice that asks for the players' group
+// rather than naming root's; followed with the players' group, the folder is taken and a player
+// submits there. A folder of the organiser's in root's group with the guide's mode is refused for a
+// pool whose players submit entries, and nothing is written to it.
+TEST_F(SharedFolderTest, TheSuperusersGroupIsNeverThePlayers) {
+    lists = test::MakeAccountLists(
+        accounts, {"kvorganiser:x:61101:61101::/:/bin/false"}, {"kvorganiser:x:61101:"},
+        test::DirectoryService{{"kvann:x:61102:61102::/:/bin/false", "kvbob:x:61103:61103::/:/bin/false"},
+                               {"kvann:x:61102:", "kvbob:x:61103:", "kvplayers:x:61100:kvann,kvbob"}});
+    ASSERT_TRUE(lists);
+    const QString cannot = test::CannotLayInDirectory(*lists, "kvplayers");
+    if (!cannot.isEmpty()) KV_SKIP_SECURITY_CASE() << cannot.toStdString();
+    const QString own = dir.path() + "/home-" + QString::number(kOrganiser);
+    Chmod(own, 0755);
+    ASSERT_EQ(Stat(dir.path()).st_gid, 0u) << "the test's folder lies in a folder of root's group";
+    const QString made = own + "/kvremote";
+    const QString check = QStringLiteral(R"w(: "${PLAYERS_GROUP:?set it to the players group}" && )w");
+    const QStringList refused = Run(kOrganiserUser, {"mkfolder", made});
+    ASSERT_EQ(refused.size(), 2) << refused.join('\n').toStdString();
+    EXPECT_EQ(
+        refused.first(),
+        "box: " + made +
+            " cannot be made to deploy Korvalt Pro Remote while players may submit entries: a folder made in " + own +
+            " takes your own group, kvorganiser, so no player could add an entry to it.\\n\\nTo make it for the "
+            "players' group as the deployment guide does, run " +
+            check + "mkdir -p " + made + ", then root, or you if you are a member of the players' group, can run " +
+            check + R"w(chgrp "$PLAYERS_GROUP" )w" + made + " && chmod 3775 " + made +
+            " (with PLAYERS_GROUP set to the name of the players' group first), or choose another folder.");
+    EXPECT_EQ(refused.last(), "failed");
+    EXPECT_FALSE(QFileInfo::exists(made));
+    const User root{0, 0, {0}};
+    for (const auto& [byRoot, command] : CommandsOf(refused.first()))
+        ASSERT_EQ(Shell(byRoot ? root : kOrganiserUser, command), 0) << command.toStdString();
+    EXPECT_EQ(Stat(made).st_gid, kPlayers);
+    EXPECT_EQ(Run(kOrganiserUser, {"turn-on", Pool(), made}), QStringList{"ok: " + made + "/"});
+    EXPECT_EQ(Run(Player(kAnn), {"submit", Pool(), made, "Ann"}).last(), "ok: " + made + "/PICK0001.KVP");
+
+    const QString rootsGroup = dir.path() + "/srv/roots";
+    ASSERT_TRUE(QDir().mkpath(rootsGroup));
+    Chown(rootsGroup, kOrganiser, 0);
+    Chmod(rootsGroup, 03775);
+    QStringList deployed = Run(kOrganiserUser, {"turn-on", Pool(), rootsGroup});
+    ASSERT_EQ(deployed.size(), 2) << deployed.join('\n').toStdString();
+    EXPECT_EQ(deployed.first().left(deployed.first().indexOf("\\n\\n")),
+              "box: " + rootsGroup +
+                  " cannot be used to deploy Korvalt Pro Remote while players may submit entries: its group, root, is "
+                  "the superuser's, never the players' group, so no player could add an entry to it.");
+    EXPECT_EQ(deployed.last(), "failed");
+    EXPECT_EQ(test::FolderEntries(rootsGroup), QStringList{});
 }
 
 // A group's name is the machine's bytes, whatever they hold: where the players' group is named with
