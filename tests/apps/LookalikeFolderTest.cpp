@@ -327,7 +327,7 @@ TEST_F(LookalikeFolderTest, TheProgramsGivenTheRealFolderOnTheirCommandLineRefus
         QStringList lines = ran.output.split('\n').filter(QRegularExpression("^" + program));
         lines.removeIf([](const QString& line) { return line.contains(": data folder "); });
         EXPECT_EQ(lines, run.expected) << ran.output.toStdString();
-        EXPECT_EQ(watch->Seen(), QStringList());
+        test::ExpectUntouched(*watch);
         ExpectFilesUnchanged();
     }
 }
@@ -384,7 +384,7 @@ TEST_F(LookalikeFolderTest, AChoosersDecodedNameIsRefusedAndAskedAgain) {
         EXPECT_EQ(door.choose(ui), door.kept);
         EXPECT_EQ(ui.BoxTexts(), QStringList{ReplacedBytes(Shown(twin + door.chosen))});
         ui.ExpectQueuesEmpty();
-        EXPECT_EQ(watch->Seen(), QStringList());
+        test::ExpectUntouched(*watch);
         ExpectFilesUnchanged();
     }
 }
@@ -423,7 +423,7 @@ TEST_F(LookalikeFolderTest, AKeptPathsDecodedNameIsRefused) {
         k.open(ctx, commands);
         EXPECT_EQ(ctx.pool.PoolPath, "Untitled.kv");
         EXPECT_EQ(ui.BoxTexts(), QStringList{ReplacedBytes(Shown(twin + "/office.kv"))});
-        EXPECT_EQ(watch->Seen(), QStringList());
+        test::ExpectUntouched(*watch);
         ExpectFilesUnchanged();
     }
 }
@@ -454,7 +454,6 @@ TEST_F(LookalikeFolderTest, TheQtChooserNamesWhatItCannotShowAndDoesNotEnterIt) 
         stayed = dialog->directory().absolutePath();
         dialog->reject();
     });
-    const std::unique_ptr<FolderWatch> watch = WatchTwin();
     EXPECT_EQ(ui.OpenFileDialog(nullptr, {{"Pool Files", "*.kv"}}, "File Open", Decoded(team)), QString());
     EXPECT_EQ(note, UnnamableEntriesNote(Decoded(team)));
     EXPECT_EQ(refusal, ReplacedBytes(Shown(twin), "folder"));
@@ -503,7 +502,7 @@ TEST_F(LookalikeFolderTest, TheQtChoosersListHoldsNoDecodedNameWhereverItWasOpen
     EXPECT_EQ(listed, QStringList{"offlink"});
     EXPECT_EQ(refusal, ReplacedBytes(Shown(twin), "folder"));
     EXPECT_EQ(stayed, Decoded(team));
-    EXPECT_EQ(watch->Seen(), QStringList());
+    test::ExpectUntouched(*watch);
     ExpectFilesUnchanged();
 }
 
@@ -570,7 +569,7 @@ TEST_F(LookalikeFolderTest, SaveThroughALinkWritesTheRealFile) {
         ASSERT_EQ(::lstat(desk.constData(), &st), 0);
         EXPECT_TRUE(S_ISLNK(st.st_mode));
         if (watch) {
-            EXPECT_EQ(watch->Seen(), QStringList());
+            test::ExpectUntouched(*watch);
         }
         ExpectFilesUnchanged();
     }
@@ -646,7 +645,7 @@ TEST_F(LookalikeFolderTest, TheRemoteToolsCheckFromTheRealFolderSaysTheTrueCause
                                                "UTF-8 text, or rename the folder."))
                                    .replace('\n', "\\n"),
                            "failed"}));
-    EXPECT_EQ(watch->Seen(), QStringList());
+    test::ExpectUntouched(*watch);
     // Through the link the check passes.
     const BytesRun linked = RunWithBytes(link + "/remote_tools_probe", {}, base, Environment());
     EXPECT_EQ(linked.output.split('\n', Qt::SkipEmptyParts), QStringList{"ok"});

@@ -1230,7 +1230,7 @@ TEST_F(DeployedProgramTest, ALookalikeOfAPoolFolderWhoseNameIsNotUtf8IsNeverUsed
         EXPECT_EQ(Finish(*StartAs(bob, {"-c", run.command}, "/bin/sh"), {run.command}),
                   (QStringList{unnamable, "failed: no pool copy"}));
     }
-    EXPECT_EQ(watch.Seen(), QStringList());
+    test::ExpectUntouched(watch);
     EXPECT_EQ(test::FolderEntries(lookalike), (QStringList{"NETWORK.MSG", "kvremote", "network.dat", "network_actor"}));
     EXPECT_EQ(test::FolderEntries(pool).filter(QRegularExpression("^PICK")), QStringList{"PICK0001.KVP"});
 }
