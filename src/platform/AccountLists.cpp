@@ -89,6 +89,18 @@ bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
+// Every entry a walk through one of the system's databases gives, from its start (set: setpwent or
+// setgrent, next: getpwent_r or getgrent_r, end: endpwent or endgrent), converted.
+template <typename Raw, typename Entry>
+std::vector<Entry> WholeDatabase(void (*set)(), int (*next)(Raw*, char*, std::size_t, Raw**), void (*end)(),
+                                 Entry (*convert)(const Raw&)) {
+    std::vector<Entry> all;
+    set();
+    WalkDatabase<Raw>(next, [&](const Raw& e) { all.push_back(convert(e)); });
+    end();
+    return all;
+}
+
 // Whether a local account list holds an entry that "compat" takes from another source: a line that
 // starts with "+" or "-", after any blanks (the C library skips them). A list that cannot be read
 // may hold such entries.
@@ -232,29 +244,16 @@ std::vector<uint> Accounts::GroupsOf(const AccountEntry& account) {
 }
 
 const std::vector<AccountEntry>& Accounts::ListedAccounts() {
-    if (listedAccounts_) return *listedAccounts_;
-    listedAccounts_.emplace();
-    if (trust_.accounts) {
-        *listedAccounts_ = trust_.accounts->accounts;
-        return *listedAccounts_;
-    }
-    ::setpwent();
-    WalkDatabase<struct passwd>(::getpwent_r,
-                                [this](const struct passwd& p) { listedAccounts_->push_back(AccountOf(p)); });
-    ::endpwent();
+    if (!listedAccounts_)
+        listedAccounts_ = trust_.accounts ? trust_.accounts->accounts
+                                          : WholeDatabase(::setpwent, ::getpwent_r, ::endpwent, AccountOf);
     return *listedAccounts_;
 }
 
 const std::vector<GroupEntry>& Accounts::ListedGroups() {
-    if (listedGroups_) return *listedGroups_;
-    listedGroups_.emplace();
-    if (trust_.accounts) {
-        *listedGroups_ = trust_.accounts->groups;
-        return *listedGroups_;
-    }
-    ::setgrent();
-    WalkDatabase<struct group>(::getgrent_r, [this](const struct group& g) { listedGroups_->push_back(GroupOf(g)); });
-    ::endgrent();
+    if (!listedGroups_)
+        listedGroups_ =
+            trust_.accounts ? trust_.accounts->groups : WholeDatabase(::setgrent, ::getgrent_r, ::endgrent, GroupOf);
     return *listedGroups_;
 }
 
