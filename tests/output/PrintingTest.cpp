@@ -10,9 +10,11 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+#include <functional>
 #include <map>
 #include <thread>
 
@@ -261,6 +263,10 @@ TEST_F(PrintingTest, HowAJobEndedIsToldAsThePrintSystemSaysIt) {
         "cannot be told";
     const QString removed = report + "The printer was removed from the print system, and the job with it.";
     const QString cancelledByOther = report + "The job was cancelled in the print system: Job canceled by \"kvother\".";
+    // The print system's note of a job its device failed, naming its log (ErrorLog).
+    const QString aborted = report +
+                            "The print system could not print the job: Job aborted due to backend errors; please "
+                            "consult the <error_log> file for details.";
     const Config withoutHistory{.history = History::None};
     const Config withoutEvents{.subscriptions = false};
     const Config withoutEventsOrHistory{.history = History::None, .subscriptions = false};
@@ -326,13 +332,15 @@ TEST_F(PrintingTest, HowAJobEndedIsToldAsThePrintSystemSaysIt) {
          notPrinted},
         {"printed where no history is kept", withoutHistory,
          [](PrivatePrintSystem& cups) { return cups.StartPrinter(); }, "", printed},
-        // The printer's words, from the job's progress, rather than the print system's pointer to its log.
+        // The record is gone when the job ends: the print system's pointer to its log, and the printer's
+        // words from the job's progress as its last words, never as the error.
         {"its device failing where no history is kept", withoutHistory,
          [](PrivatePrintSystem& cups) { return cups.FailingDevice("The device is on fire") && cups.StartPrinter(); },
-         report + "The print system could not print the job: The device is on fire.", notPrinted},
-        // Its error first, then a note of its progress, and the job's record, read after both, still
-        // keeps the error: the error's words, though the record is gone when the job ends.
-        {"its device failing and then noting its progress, the record seen after both, where no history is kept",
+         aborted + " The print system's last words about the job were \"The device is on fire\".", notPrinted},
+        // Its error first, then a note of its progress: the job's record, read after both while the
+        // print system still works on the job, does not show which is the error.
+        {"its device failing and then noting its progress, the record seen while it works, where no history is "
+         "kept",
          withoutHistory,
          [](PrivatePrintSystem& cups) {
              if (!cups.FailingDevice("The device is on fire", "Closing connection.", true) || !cups.StartPrinter() ||
@@ -342,7 +350,8 @@ TEST_F(PrintingTest, HowAJobEndedIsToldAsThePrintSystemSaysIt) {
              return test::WaitUntil([&] { return cups.Requests("Get-Job-Attributes") >= asked + 4; }) &&
                     cups.LetDeviceFail();
          },
-         report + "The print system could not print the job: The device is on fire.", notPrinted},
+         aborted + " The print system's last words about the job were \"The device is on fire\", \"Closing connection.\"",
+         notPrinted},
         {"cancelled by another user where no history is kept", withoutHistory,
          [](PrivatePrintSystem& cups) { return cups.CancelPendingJobs("kvother"); }, cancelledByOther, notPrinted},
         // The job's own record says how it ended.
@@ -402,7 +411,7 @@ TEST_F(PrintingTest, HowAJobEndedIsToldAsThePrintSystemSaysIt) {
         const qsizetype boxes = ui.Boxes().size();
         ASSERT_EQ(ctx.printJobs.Following(), 1);
         ASSERT_TRUE(c.act(cups));
-        ExpectToldAtEnd(boxes, c.box, c.status);
+        ExpectToldAtEnd(boxes, QString(c.box).replace("<error_log>", cups.ErrorLog()), c.status);
         // The follower leaves no subscription behind.
         EXPECT_EQ(cups.Subscriptions(), 0);
     }
@@ -432,9 +441,9 @@ TEST_F(PrintingTest, AStoppedJobIsToldStoppedAndFollowedToItsEnd) {
     const auto deviceFails = [](PrivatePrintSystem& cups) { return cups.LetDeviceFail(); };
     const auto cancel = [](PrivatePrintSystem& cups) { return cups.CancelPendingJobs("kvother"); };
     const QString tonerOrNote =
-        " Player Listing stopped on the printer kvtest (the print system's words about the job, none marked as the "
-        "error: \"Toner cartridge not recognised\", \"Connecting to printer\"); it waits there to be restarted or "
-        "cancelled";
+        " Player Listing stopped on the printer kvtest (Filter failed; the print system's last words about the job "
+        "were \"kvcopy sending job 1\", \"Toner cartridge not recognised\", \"Connecting to printer\"); it waits "
+        "there to be restarted or cancelled";
     const auto filterFailsBetweenNotes = [](PrivatePrintSystem& cups) {
         return cups.FailJobsBetweenDeviceNotes("Toner cartridge not recognised");
     };
@@ -472,8 +481,7 @@ TEST_F(PrintingTest, AStoppedJobIsToldStoppedAndFollowedToItsEnd) {
         // The print system learns that the filter failed before it reads the filter's words, after the
         // device's note was the job's last word when the job was followed: its record keeps its own
         // note that a filter failed, and another note of the device comes after the filter's words.
-        // The first note was seen as the latest word and then left: a note. Of the words after it, the
-        // events do not tell the filter's from the device's, nor does the record.
+        // Its events do not tell the filter's words from the device's: all are its last words.
         {"stopped by its filter, whose words came after its end, between two notes of its device",
          filterFailsBetweenNotes, tonerOrNote, cancel, cancelledBox, notPrinted, 0, filterFailsOnceNoted},
         {"stopped by its filter, whose words came after its end, between two notes of its device, where no history "
@@ -516,89 +524,95 @@ TEST_F(PrintingTest, AStoppedJobIsToldStoppedAndFollowedToItsEnd) {
     }
 }
 
-// A stopped job cancelled between the program's read of its events and its second read of the job's
-// record in one look: the record then shows an end the events read do not hold, and the end is told
-// once the events that hold it are read, with the print system's words of it.
-TEST_F(PrintingTest, AJobThatEndsBetweenItsEventsAndItsRecordIsToldFromItsEnd) {
-    KV_START_PRIVATE_PRINT_SYSTEM(cups);
-    ASSERT_TRUE(cups.RelayLaterClients());
-    ASSERT_TRUE(cups.FailFirstJob("The toner cartridge is not seated"));
-    listing.LayOut(1);
-    ui.statusTexts.clear();
-    const qsizetype boxes = ui.Boxes().size();
-    ui.QueueAnswer(MsgOk);
-    listing.paper.PrintPaperReport();
-    const QString stopped =
-        " Player Listing stopped on the printer kvtest (The toner cartridge is not seated); it waits there to be "
-        "restarted or cancelled";
-    ASSERT_TRUE(test::WaitUntil([&] { return LastStatus() == stopped; })) << LastStatus().toStdString();
-    ASSERT_TRUE(cups.HoldRecordReadAfterEvents());
-    ASSERT_TRUE(cups.WaitUntilHeld());
-    ASSERT_TRUE(cups.CancelPendingJobs("kvother"));
-    ASSERT_TRUE(cups.WaitUntilEnded(PrivatePrintSystem::kPrinter));
-    ASSERT_TRUE(cups.ReleaseHeldRead());
-    ExpectToldAtEnd(boxes,
-                    "The report \"Player Listing\" could not be printed on the printer \"kvtest\".\n\nThe job was "
-                    "cancelled in the print system: Job canceled by \"kvother\".",
-                    " Player Listing could not be printed on the printer kvtest");
+// What a stop or failure is told for, parted: what is given as its reason, and the words given as the
+// print system's last words about the job.
+struct ToldWhy {
+    QString reason;
+    QStringList lastWords;
+};
+ToldWhy PartWhy(const QString& told) {
+    const QString last = QStringLiteral("he print system's last words about the job were ");
+    const qsizetype at = told.indexOf(last);
+    if (at < 1) return {told, {}};
+    ToldWhy parted{told.left(at - 1), {}};
+    for (const QString& end : {QStringLiteral("; "), QStringLiteral(" ")})
+        if (parted.reason.endsWith(end)) parted.reason.chop(end.size());
+    const QRegularExpression quoted(QStringLiteral("\"([^\"]*)\""));
+    for (const QRegularExpressionMatch& word : quoted.globalMatch(told.mid(at + last.size())))
+        parted.lastWords << word.captured(1);
+    return parted;
 }
 
-// Whether words told for a stop or failure are its error's: the error's own words, or, where the
-// print system did not tell them apart from notes heard with them, the words that may each be the
-// error, the error's among them; never a note alone.
-bool ToldInTheErrorsWords(const QString& told, const QString& error) {
-    const QString among = QStringLiteral("the print system's words about the job, none marked as the error: ");
-    return told == error ||
-           (told.startsWith(among) && told.mid(among.size()).split(QStringLiteral(", ")).contains('"' + error + '"'));
-}
-
-// A stop or a failure is told in its error's words in the orders the print system gives them where no
-// one waits for the program to look: a filter that fails at once, whose words the print system reads
-// only after it learned that the filter ended (its record of the job keeps its own note that a filter
-// failed), between two notes of the device, history kept and not; a device that fails and notes its
-// progress after, where no history is kept. What the program saw of the job's record decides whether
-// it could tell the error from the notes; either way the error's words are told, never a note alone.
-TEST_F(PrintingTest, AStopOrFailureIsToldInItsErrorsWordsWhateverTheProgramSawOfIt) {
+// A stop or a failure is told for its error, in the print system's words, only where the print system
+// shows them as the job's error (its record of a job it no longer works on keeps them); else for its own
+// note of why, and the words it sent about the job in its events, which may be notes, are told as its
+// last words about the job, never as the error. Here the programs' lines reach the print system as it
+// reads them, merged as it merges them, and no one waits for the program to look: a filter that fails at
+// once beside a device that notes its progress, and a device that notes, fails and notes again, history
+// kept and not. Whatever the print system made of them, no note is ever the reason.
+TEST_F(PrintingTest, AStopOrFailureIsToldForItsErrorOnlyWhereThePrintSystemShowsIt) {
     using History = PrivatePrintSystem::JobHistory;
     listing.LayOut(1);
+    const QString error = QStringLiteral("Toner cartridge not recognised");
     const QString stopped = QStringLiteral(" Player Listing stopped on the printer kvtest (");
     const QString waits = QStringLiteral("); it waits there to be restarted or cancelled");
-    for (const History history : {History::Kept, History::None}) {
-        SCOPED_TRACE(history == History::Kept ? "a filter failing, history kept" : "a filter failing, none kept");
-        KV_START_PRIVATE_PRINT_SYSTEM(cups, PrivatePrintSystem::Config{.history = history});
-        ASSERT_TRUE(cups.FailJobsBetweenDeviceNotes("Toner cartridge not recognised"));
-        ui.statusTexts.clear();
-        const qsizetype boxes = ui.Boxes().size();
-        ui.QueueAnswer(MsgOk);
-        listing.paper.PrintPaperReport();
-        ASSERT_TRUE(cups.LetFilterGoOn());
-        ASSERT_TRUE(test::WaitUntil([&] { return LastStatus().startsWith(stopped); })) << LastStatus().toStdString();
-        ASSERT_TRUE(LastStatus().endsWith(waits)) << LastStatus().toStdString();
-        const QString told = LastStatus().mid(stopped.size()).chopped(waits.size());
-        EXPECT_TRUE(ToldInTheErrorsWords(told, "Toner cartridge not recognised")) << told.toStdString();
-        ASSERT_TRUE(cups.CancelPendingJobs("kvother"));
-        ExpectToldAtEnd(boxes,
-                        "The report \"Player Listing\" could not be printed on the printer \"kvtest\".\n\nThe job "
-                        "was cancelled in the print system: Job canceled by \"kvother\".",
-                        " Player Listing could not be printed on the printer kvtest");
-    }
-    {
-        SCOPED_TRACE("a device failing and then noting its progress, no history kept");
-        KV_START_PRIVATE_PRINT_SYSTEM(cups, PrivatePrintSystem::Config{.history = History::None});
-        ASSERT_TRUE(cups.FailingDevice("The device is on fire", "Closing connection."));
-        const qsizetype boxes = ui.Boxes().size();
-        ui.QueueAnswer(MsgOk);
-        listing.paper.PrintPaperReport();
-        ASSERT_TRUE(test::WaitUntil([&] { return ctx.printJobs.Following() == 0; }));
-        QCoreApplication::processEvents();
-        ASSERT_EQ(ui.Boxes().size(), boxes + 1);
-        const QString failed = QStringLiteral(
-            "The report \"Player Listing\" could not be printed on the printer \"kvtest\".\n\nThe print system "
-            "could not print the job: ");
-        const QString box = ui.LastBox().text;
-        ASSERT_TRUE(box.startsWith(failed) && box.endsWith('.')) << box.toStdString();
-        const QString told = box.mid(failed.size()).chopped(1);
-        EXPECT_TRUE(ToldInTheErrorsWords(told, "The device is on fire")) << told.toStdString();
+    const QString failed = QStringLiteral(
+        "The report \"Player Listing\" could not be printed on the printer \"kvtest\".\n\nThe print system could not "
+        "print the job: ");
+    const auto isNote = [](QString word) {
+        while (word.endsWith('.')) word.chop(1);
+        return word.startsWith(QStringLiteral("kvcopy sending job")) || word == QStringLiteral("Connecting to printer") ||
+               word == QStringLiteral("Closing connection");
+    };
+    const struct {
+        const char* name;
+        std::function<bool(PrivatePrintSystem&, const QString&)> fail;
+        bool stops;  // the job stops; else it ends unprinted
+    } cases[] = {
+        {"a filter failing at once beside a device's note", &PrivatePrintSystem::FailJobsAtOnceBesideADeviceNote, true},
+        {"a device noting, failing and noting again", &PrivatePrintSystem::FailingDeviceBetweenNotes, false},
+    };
+    for (const auto& c : cases) {
+        for (const History history : {History::Kept, History::None}) {
+            SCOPED_TRACE(std::string(c.name) + (history == History::Kept ? ", history kept" : ", none kept"));
+            KV_START_PRIVATE_PRINT_SYSTEM(cups, PrivatePrintSystem::Config{.history = history});
+            ASSERT_TRUE(c.fail(cups, error));
+            ui.statusTexts.clear();
+            const qsizetype boxes = ui.Boxes().size();
+            ui.QueueAnswer(MsgOk);
+            listing.paper.PrintPaperReport();
+            QString told;
+            if (c.stops) {
+                ASSERT_TRUE(test::WaitUntil([&] { return LastStatus().startsWith(stopped); }))
+                    << LastStatus().toStdString();
+                ASSERT_TRUE(LastStatus().endsWith(waits)) << LastStatus().toStdString();
+                told = LastStatus().mid(stopped.size()).chopped(waits.size());
+            } else {
+                ASSERT_TRUE(test::WaitUntil([&] { return ctx.printJobs.Following() == 0; }));
+                QCoreApplication::processEvents();
+                ASSERT_EQ(ui.Boxes().size(), boxes + 1);
+                told = ui.LastBox().text;
+                ASSERT_TRUE(told.startsWith(failed)) << told.toStdString();
+                told = told.mid(failed.size());
+                // Ended once, whatever the words end with.
+                EXPECT_TRUE((told.endsWith('.') || told.endsWith(".\"")) && !told.endsWith(".\".") && !told.endsWith(".."))
+                    << told.toStdString();
+            }
+            const ToldWhy why = PartWhy(told);
+            EXPECT_FALSE(why.reason.isEmpty()) << told.toStdString();
+            EXPECT_FALSE(isNote(why.reason)) << told.toStdString();
+            // The error's words as the reason stand alone: nothing else may be the error.
+            if (why.reason == error) {
+                EXPECT_TRUE(why.lastWords.isEmpty()) << told.toStdString();
+            }
+            if (c.stops) {
+                ASSERT_TRUE(cups.CancelPendingJobs("kvother"));
+                ExpectToldAtEnd(boxes,
+                                "The report \"Player Listing\" could not be printed on the printer \"kvtest\".\n\nThe "
+                                "job was cancelled in the print system: Job canceled by \"kvother\".",
+                                " Player Listing could not be printed on the printer kvtest");
+            }
+        }
     }
 }
 

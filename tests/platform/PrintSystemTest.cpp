@@ -353,51 +353,103 @@ TEST(PrintSystemTest, AJobIsKnownByWhatItIsWhenThePrintSystemStartsAfresh) {
     }
 }
 
+// The events the print system keeps for a subscription, oldest first, each as its kind and, for a
+// job's, the job's id ("job-created 3"); the number of the oldest in `first`.
+QStringList KeptEvents(int subscription, int* first) {
+    ipp_t* request = ippNewRequest(IPP_OP_GET_NOTIFICATIONS);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, "ipp://localhost/");
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "notify-subscription-ids", subscription);
+    ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "notify-sequence-numbers", 1);
+    ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+    QStringList kept;
+    *first = 0;
+    for (ipp_attribute_t* a = ippFirstAttribute(response); a; a = ippNextAttribute(response)) {
+        if (ippGetGroupTag(a) != IPP_TAG_EVENT_NOTIFICATION || !ippGetName(a)) continue;
+        const QByteArray name = ippGetName(a);
+        if (name == "notify-sequence-number" && *first == 0) *first = ippGetInteger(a, 0);
+        if (name == "notify-subscribed-event") kept << QString::fromUtf8(ippGetString(a, 0, nullptr));
+        if (name == "notify-job-id" && !kept.isEmpty()) kept.back() += ' ' + QString::number(ippGetInteger(a, 0));
+    }
+    ippDelete(response);
+    return kept;
+}
+
 // A job the print system lost when it was killed within a second of the job's making, where no
 // history is kept: started again, it gave the job's id to the next job made, of the same name and on
 // the same printer, within the second after, which printed and went. The watch asks for the first
-// time only then: the making of that job under the id, after the print system started again, is not
-// the job's, and nothing else ties the events or the print system's answer to the job.
+// time only then: the making of that job under the id is not the job's, and nothing else ties the
+// events or the print system's answer to the job; also where other jobs made since pushed the
+// restart out of the few events the print system keeps, though not that job's making.
 TEST(PrintSystemTest, AJobFirstAskedAfterARestartIsNotTakenForAJobOfItsNameMadeThen) {
     test::TempFolder folder;
     PaperDocument doc;
     DrawPages(doc, 1, QPageSize::A4, 0);
     const QString pdf = folder.Path("same.pdf");
     ASSERT_TRUE(doc.WritePdf(pdf));
-    // A busy machine may keep the print system from starting again within the second: tried anew then.
-    constexpr int kTries = 5;
-    for (int attempt = 1;; ++attempt) {
-        KV_START_PRIVATE_PRINT_SYSTEM(cups,
-                                      PrivatePrintSystem::Config{.history = PrivatePrintSystem::JobHistory::None});
-        ASSERT_TRUE(cups.StopPrinter("Paused for paper"));
-        // Made as a second of the print system's clock begins, so that the restart can follow within
-        // the next one.
-        ASSERT_TRUE(test::WaitUntil([] { return QDateTime::currentMSecsSinceEpoch() % 1000 < 100; }));
-        const PaperDocument::PrintResult sent = doc.Print({});
-        ASSERT_EQ(sent.outcome, PaperDocument::PrintOutcome::Printed) << sent.reason.toStdString();
-        int madeThen = 0;
-        ASSERT_TRUE(cups.Crash(PrivatePrintSystem::Loss{.jobs = true}, [&] {
-            // Held until its making is read, then printed.
-            const int id = cups.StartPrinter() ? cups.SubmitTo(PrivatePrintSystem::kPrinter, pdf,
-                                                               QString::fromUtf8(sent.job.name), true)
-                                               : 0;
-            madeThen = cups.MadeAt(id);
-            return id == sent.job.id && cups.Release(id) && cups.WaitUntilEnded(PrivatePrintSystem::kPrinter);
-        }));
-        ASSERT_EQ(ReadPdfFacts(cups.WaitForPrintedFile()).pages, 1);
-        // The other job's making passes for the job's only when made in the same second or the next.
-        ASSERT_GE(madeThen, sent.job.createdAt);
-        if (madeThen > sent.job.createdAt + 1) {
-            ASSERT_LT(attempt, kTries) << "the print system never started again within the second after the job";
-            continue;
-        }
+    const QString other = "kvother";
+    constexpr int kFewEvents = 10;
+    const struct {
+        const char* name;
+        int maxEvents;  // 0: the print system's own
+        bool restartPushedOut;
+    } cases[] = {
+        {"the restart among the events kept", 0, false},
+        {"the restart pushed out of the events kept by jobs made since", kFewEvents, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A busy machine may keep the print system from starting again within the second: tried anew then.
+        constexpr int kTries = 5;
+        for (int attempt = 1;; ++attempt) {
+            KV_START_PRIVATE_PRINT_SYSTEM(cups, PrivatePrintSystem::Config{.history = PrivatePrintSystem::JobHistory::None,
+                                                                           .maxEvents = c.maxEvents});
+            ASSERT_TRUE(cups.AddQueue(other));
+            ASSERT_TRUE(cups.StopPrinter("Paused for paper"));
+            // Made as a second of the print system's clock begins, so that the restart can follow within
+            // the next one.
+            ASSERT_TRUE(test::WaitUntil([] { return QDateTime::currentMSecsSinceEpoch() % 1000 < 100; }));
+            const PaperDocument::PrintResult sent = doc.Print({});
+            ASSERT_EQ(sent.outcome, PaperDocument::PrintOutcome::Printed) << sent.reason.toStdString();
+            int madeThen = 0;
+            ASSERT_TRUE(cups.Crash(PrivatePrintSystem::Loss{.jobs = true}, [&] {
+                // Held until its making is read, then printed.
+                const int id = cups.StartPrinter() ? cups.SubmitTo(PrivatePrintSystem::kPrinter, pdf,
+                                                                   QString::fromUtf8(sent.job.name), true)
+                                                   : 0;
+                madeThen = cups.MadeAt(id);
+                return id == sent.job.id && cups.Release(id) && cups.WaitUntilEnded(PrivatePrintSystem::kPrinter);
+            }));
+            ASSERT_EQ(ReadPdfFacts(cups.WaitForPrintedFile()).pages, 1);
+            // The other job's making passes for the job's only when made in the same second or the next.
+            ASSERT_GE(madeThen, sent.job.createdAt);
+            if (madeThen > sent.job.createdAt + 1) {
+                ASSERT_LT(attempt, kTries) << "the print system never started again within the second after the job";
+                continue;
+            }
+            int first = 0;
+            QStringList kept = KeptEvents(sent.job.subscription, &first);
+            ASSERT_TRUE(kept.contains("server-started")) << kept.join(", ").toStdString();
+            if (c.restartPushedOut) {
+                // Jobs held on the other queue, one event each, until the restart is no longer kept.
+                for (int held = 0; held < kFewEvents && kept.contains("server-started"); ++held) {
+                    ASSERT_GT(cups.SubmitTo(other, pdf, "Held", true), 0);
+                    kept = KeptEvents(sent.job.subscription, &first);
+                }
+                ASSERT_FALSE(kept.contains("server-started")) << kept.join(", ").toStdString();
+                ASSERT_GT(first, 1);
+                // What could pass for the job's: the other job's making and end under its id.
+                ASSERT_TRUE(kept.contains("job-created " + QString::number(sent.job.id)))
+                    << kept.join(", ").toStdString();
+            }
 
-        PrintSystem::JobWatch watch(sent.job, sent.destination);
-        const std::optional<PrintSystem::JobEnd> told = watch.Ask();
-        ASSERT_TRUE(told.has_value());
-        EXPECT_EQ(told->outcome, PrintSystem::JobEnd::Outcome::Untold);
-        EXPECT_EQ(told->printer, PrivatePrintSystem::kPrinter);
-        return;
+            PrintSystem::JobWatch watch(sent.job, sent.destination);
+            const std::optional<PrintSystem::JobEnd> told = watch.Ask();
+            ASSERT_TRUE(told.has_value());
+            EXPECT_EQ(told->outcome, PrintSystem::JobEnd::Outcome::Untold);
+            EXPECT_EQ(told->printer, PrivatePrintSystem::kPrinter);
+            break;
+        }
     }
 }
 

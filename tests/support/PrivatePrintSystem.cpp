@@ -274,8 +274,15 @@ bool PrivatePrintSystem::UseFilter(const QString& script) {
     return Succeeds("lpadmin", {"-p", kPrinter, "-P", ppd});
 }
 
+// A filter's error, said once the print system shows it as the job's: it ends once the job's record
+// shows the words, read before the print system learned that the filter failed.
+QString PrivatePrintSystem::SaysItsError(const QString& reason) const {
+    return "echo 'ERROR: " + reason + "' >&2\n" +
+           ShellWaitUntil("CUPS_SERVER='" + socket_ + "' lpstat -l -o | grep -qF 'Status: " + reason + "'");
+}
+
 bool PrivatePrintSystem::FailJobs(const QString& reason) {
-    return UseFilter("echo 'ERROR: " + reason + "' >&2\nexit 1\n");
+    return UseFilter(SaysItsError(reason) + "exit 1\n");
 }
 
 bool PrivatePrintSystem::SlowJobs(int milliseconds, const QString& failing, const QString& reason) {
@@ -305,6 +312,13 @@ bool PrivatePrintSystem::FailingDevice(const QString& reason, const QString& not
     return UseBackend("kvfail", "echo 'ERROR: " + reason + "' >&2\n" + note + end + "exit 1\n", "abort-job");
 }
 
+bool PrivatePrintSystem::FailingDeviceBetweenNotes(const QString& reason) {
+    return UseBackend("kvnotes",
+                      "echo 'INFO: Connecting to printer' >&2\necho 'ERROR: " + reason +
+                          "' >&2\necho 'INFO: Closing connection.' >&2\nexit 1\n",
+                      "abort-job");
+}
+
 bool PrivatePrintSystem::StoppingDevice(const QString& reason) {
     // The backend runs as lp, who may write in the folder the queue prints into. Its document is
     // the file named last, or what comes in. The first job waits for the test's word before it
@@ -331,13 +345,18 @@ bool PrivatePrintSystem::FailJobsBeforeADeviceNote(const QString& reason) {
     static int made = 0;
     const QString said = folder_.Path(QString("out/said-%1").arg(++made));
     const QString noted = folder_.Path(QString("out/noted-%1").arg(made));
-    const QString shown = "CUPS_SERVER='" + socket_ + "' lpstat -l -o | grep -qF 'Status: " + reason + "'";
     return UseBackend("kvcopy",
                       ShellWaitUntil("[ -e '" + said + "' ]") + "echo \"INFO: kvcopy sending job $1\" >&2\n: > '" +
                           noted + "'\nexec cat > \"${DEVICE_URI#*:}\"\n",
                       "stop-printer") &&
-           UseFilter("echo 'ERROR: " + reason + "' >&2\n" + ShellWaitUntil(shown) + ": > '" + said + "'\n" +
+           UseFilter(SaysItsError(reason) + ": > '" + said + "'\n" +
                      ShellWaitUntil("[ -e '" + noted + "' ]") + "exit 1\n");
+}
+
+bool PrivatePrintSystem::FailJobsAtOnceBesideADeviceNote(const QString& reason) {
+    return UseBackend("kvcopy", "echo \"INFO: kvcopy sending job $1\" >&2\nexec cat > \"${DEVICE_URI#*:}\"\n",
+                      "stop-printer") &&
+           UseFilter("echo 'ERROR: " + reason + "' >&2\nexit 1\n");
 }
 
 bool PrivatePrintSystem::FailJobsBetweenDeviceNotes(const QString& reason) {
@@ -375,9 +394,9 @@ bool PrivatePrintSystem::FailFirstJob(const QString& reason) {
     // The filter runs as lp, who may write in the folder the queue prints into.
     static int made = 0;
     const QString failed = folder_.Path(QString("out/failed-%1").arg(++made));
-    return UseFilter(QString("if [ ! -e '%1' ]; then : > '%1'; echo 'ERROR: %2' >&2; exit 1; fi\n"
+    return UseFilter(QString("if [ ! -e '%1' ]; then : > '%1'\n%2exit 1; fi\n"
                              "if [ -n \"$6\" ]; then exec cat \"$6\"; fi\nexec cat\n")
-                         .arg(failed, reason));
+                         .arg(failed, SaysItsError(reason)));
 }
 
 bool PrivatePrintSystem::Submit(const QString& file, const QString& title) {
@@ -610,6 +629,10 @@ QString PrivatePrintSystem::WaitForPrintedFile() {
     static int printed = 0;
     const QString kept = folder_.Path(QString("out/printed-%1.pdf").arg(++printed));
     return QFile::rename(output_, kept) ? kept : QString();
+}
+
+QString PrivatePrintSystem::ErrorLog() const {
+    return folder_.Path("log/error_log");
 }
 
 int PrivatePrintSystem::JobCount() {

@@ -73,9 +73,10 @@ public:
     bool StopPrinter(const QString& reason);
     bool StartPrinter();
     // The printer's filter fails every job it takes from now on, saying reason (as a driver that
-    // cannot convert a job does: the print system stops the job with the filter's words).
+    // cannot convert a job does: the print system stops the job with the filter's words), and ends
+    // once the job's record shows them.
     bool FailJobs(const QString& reason);
-    // The printer's filter fails the first job it takes from now on, saying reason, and prints every
+    // The printer's filter fails the first job it takes from now on as FailJobs does, and prints every
     // job after, that job too when it is restarted.
     bool FailFirstJob(const QString& reason);
     // The printer's filter takes `milliseconds` over every job from now on, then fails the jobs
@@ -86,6 +87,10 @@ public:
     // the print system has read its words, the device notes that too before it ends, as a device
     // closing its connection does. endOnceLet: it ends only once LetDeviceFail is called.
     bool FailingDevice(const QString& reason, const QString& noteAfter = {}, bool endOnceLet = false);
+    // The queue's device notes its progress ("Connecting to printer"), fails saying reason, notes its
+    // progress again ("Closing connection.") and ends at once, and the queue aborts the job
+    // (printer-error-policy abort-job): its lines reach the print system as it reads them, nothing waits.
+    bool FailingDeviceBetweenNotes(const QString& reason);
     // The queue's device fails the first job it is given, saying reason, and the queue stops itself
     // with the job waiting in it (printer-error-policy stop-printer), as a jammed or unplugged
     // printer does; once the queue is started again the device prints every job, that one too.
@@ -98,6 +103,10 @@ public:
     // before the filter ends: the note is the print system's last word about the job, its record of
     // the job keeps the filter's.
     bool FailJobsBeforeADeviceNote(const QString& reason);
+    // The queue's device notes its progress on every job ("kvcopy sending job 7") and prints it, and its
+    // filter fails every job at once, saying reason: nothing waits, and the print system reads their
+    // lines as they come.
+    bool FailJobsAtOnceBesideADeviceNote(const QString& reason);
     // The queue's device notes its progress on every job ("kvcopy sending job 7"), and its filter,
     // once LetFilterGoOn is called, ends at once as failed, its words saying reason reaching the print
     // system only after it learned that the filter ended (so its record of the job keeps its own note
@@ -158,6 +167,8 @@ public:
     // Waits until every job of the queue has ended and answers the file the last one printed
     // ("" when none was printed); the next job's file replaces it.
     QString WaitForPrintedFile();
+    // The file of the print system's log, as its notes of a failed job name it.
+    QString ErrorLog() const;
     // Jobs the print system lists, ended ones included.
     int JobCount();
     // The subscriptions to its events it holds, anyone's; -1 when it could not be asked.
@@ -188,6 +199,8 @@ private:
     // The queue's device becomes a backend of the test's own, named so, running the shell script
     // given on each job (its arguments and DEVICE_URI as a backend's), with the error policy given.
     bool UseBackend(const QString& name, const QString& script, const QString& errorPolicy);
+    // The lines of a filter that says reason as its error and goes on once the job's record shows it.
+    QString SaysItsError(const QString& reason) const;
     // Starts the scheduler listening on socket_; false, with the reason, when it does not answer.
     bool StartScheduler();
     // Waits until the state files the scheduler writes hold every subscription and queue it has.
