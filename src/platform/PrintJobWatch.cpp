@@ -268,6 +268,11 @@ std::optional<PrintSystem::JobEnd> PrintSystem::JobWatch::Ask() {
         }
         return s.Told(Outcome::NotPrinted, CancelledWhy(end->text));
     }
+    // A record read again after a break that shows an end the events read do not hold: the job ended
+    // since they were read, and its end is told at the next look, from the events that hold it and the
+    // print system's words of it.
+    if (broken && s.job.subscription > 0 && record.listed && record.state >= IPP_JSTATE_CANCELED)
+        return s.Told(Outcome::Open);
     if (record.listed) {
         switch (record.state) {
             case IPP_JSTATE_COMPLETED:

@@ -524,6 +524,35 @@ TEST_F(PrintingTest, AStoppedJobIsToldStoppedAndFollowedToItsEnd) {
     }
 }
 
+// A stopped job cancelled between the program's read of its events and its read of the job's record
+// after them, in its first look once the print system started again (the record read before the
+// events may be of the run before the start): the record then shows an end the events read do not
+// hold, and the end is told once the events that hold it are read, with the print system's words of it.
+TEST_F(PrintingTest, AJobThatEndsBetweenItsEventsAndItsRecordIsToldFromItsEnd) {
+    KV_START_PRIVATE_PRINT_SYSTEM(cups);
+    ASSERT_TRUE(cups.RelayLaterClients());
+    ASSERT_TRUE(cups.FailFirstJob("The toner cartridge is not seated"));
+    listing.LayOut(1);
+    ui.statusTexts.clear();
+    const qsizetype boxes = ui.Boxes().size();
+    ui.QueueAnswer(MsgOk);
+    listing.paper.PrintPaperReport();
+    const QString stopped =
+        " Player Listing stopped on the printer kvtest (The toner cartridge is not seated); it waits there to be "
+        "restarted or cancelled";
+    ASSERT_TRUE(test::WaitUntil([&] { return LastStatus() == stopped; })) << LastStatus().toStdString();
+    ASSERT_TRUE(cups.HoldRecordReadAfterEvents());
+    ASSERT_TRUE(cups.Crash(PrivatePrintSystem::Loss{}));
+    ASSERT_TRUE(cups.WaitUntilHeld());
+    ASSERT_TRUE(cups.CancelPendingJobs("kvother"));
+    ASSERT_TRUE(cups.WaitUntilEnded(PrivatePrintSystem::kPrinter));
+    ASSERT_TRUE(cups.ReleaseHeldRead());
+    ExpectToldAtEnd(boxes,
+                    "The report \"Player Listing\" could not be printed on the printer \"kvtest\".\n\nThe job was "
+                    "cancelled in the print system: Job canceled by \"kvother\".",
+                    " Player Listing could not be printed on the printer kvtest");
+}
+
 // What a stop or failure is told for, parted: what is given as its reason, and the words given as the
 // print system's last words about the job.
 struct ToldWhy {
@@ -549,7 +578,7 @@ ToldWhy PartWhy(const QString& told) {
 // last words about the job, never as the error. Here the programs' lines reach the print system as it
 // reads them, merged as it merges them, and no one waits for the program to look: a filter that fails at
 // once beside a device that notes its progress, and a device that notes, fails and notes again, history
-// kept and not. Whatever the print system made of them, no note is ever the reason.
+// kept and not. Whatever the print system made of them, no note of the programs is ever the reason.
 TEST_F(PrintingTest, AStopOrFailureIsToldForItsErrorOnlyWhereThePrintSystemShowsIt) {
     using History = PrivatePrintSystem::JobHistory;
     listing.LayOut(1);
@@ -559,11 +588,6 @@ TEST_F(PrintingTest, AStopOrFailureIsToldForItsErrorOnlyWhereThePrintSystemShows
     const QString failed = QStringLiteral(
         "The report \"Player Listing\" could not be printed on the printer \"kvtest\".\n\nThe print system could not "
         "print the job: ");
-    const auto isNote = [](QString word) {
-        while (word.endsWith('.')) word.chop(1);
-        return word.startsWith(QStringLiteral("kvcopy sending job")) || word == QStringLiteral("Connecting to printer") ||
-               word == QStringLiteral("Closing connection");
-    };
     const struct {
         const char* name;
         std::function<bool(PrivatePrintSystem&, const QString&)> fail;
@@ -599,8 +623,13 @@ TEST_F(PrintingTest, AStopOrFailureIsToldForItsErrorOnlyWhereThePrintSystemShows
                     << told.toStdString();
             }
             const ToldWhy why = PartWhy(told);
-            EXPECT_FALSE(why.reason.isEmpty()) << told.toStdString();
-            EXPECT_FALSE(isNote(why.reason)) << told.toStdString();
+            // The reason is the error, or the print system's own note of why: that a program of the job
+            // failed, or its pointer to its log.
+            QString reason = why.reason;
+            while (reason.endsWith('.')) reason.chop(1);
+            EXPECT_TRUE(reason == error || reason == "Filter failed" || reason == "Backend failed" ||
+                        reason.contains("please consult the " + cups.ErrorLog() + " file"))
+                << told.toStdString();
             // The error's words as the reason stand alone: nothing else may be the error.
             if (why.reason == error) {
                 EXPECT_TRUE(why.lastWords.isEmpty()) << told.toStdString();

@@ -313,9 +313,10 @@ bool PrivatePrintSystem::FailingDevice(const QString& reason, const QString& not
 }
 
 bool PrivatePrintSystem::FailingDeviceBetweenNotes(const QString& reason) {
+    // Its lines in one write, as a device that buffers what it says.
     return UseBackend("kvnotes",
-                      "echo 'INFO: Connecting to printer' >&2\necho 'ERROR: " + reason +
-                          "' >&2\necho 'INFO: Closing connection.' >&2\nexit 1\n",
+                      "printf 'INFO: Connecting to printer\\nERROR: " + reason +
+                          "\\nINFO: Closing connection.\\n' >&2\nexit 1\n",
                       "abort-job");
 }
 

@@ -89,7 +89,8 @@ public:
     bool FailingDevice(const QString& reason, const QString& noteAfter = {}, bool endOnceLet = false);
     // The queue's device notes its progress ("Connecting to printer"), fails saying reason, notes its
     // progress again ("Closing connection.") and ends at once, and the queue aborts the job
-    // (printer-error-policy abort-job): its lines reach the print system as it reads them, nothing waits.
+    // (printer-error-policy abort-job): it writes its lines at once, as a device that buffers what it
+    // says does, and the print system reads them as it does; nothing waits.
     bool FailingDeviceBetweenNotes(const QString& reason);
     // The queue's device fails the first job it is given, saying reason, and the queue stops itself
     // with the job waiting in it (printer-error-policy stop-printer), as a jammed or unplugged
