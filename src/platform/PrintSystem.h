@@ -83,13 +83,13 @@ public:
     // there, and a job waiting on a printer that stopped (its device failed, or an administrator
     // stopped it) until the printer is started again or the job cancelled; either may print yet.
     // `failure` says why one ended unprinted, stopped or waits, in the print system's own words where
-    // it gives any: the words of the first error its record of the job keeps, else those of the
-    // error told apart from the notes of progress it sent (it does not mark them), else the one word
-    // it sent that is not known to be a note, else the words it sent that may each be the error,
-    // said to be such; without any, the reason of a printer that stopped, else the print system's
-    // own note. Untold: nothing ties an end to the job (the print system no longer lists it, or lists
-    // another under its id, and its word of an end cannot be told from another job's), so whether it
-    // printed cannot be told.
+    // it gives any: the words of the first error its record of the job keeps once it no longer works on
+    // the job, the only place it shows which of its words is the error; else its own note of why (that a
+    // program of the job failed, the notice its end came with, which points to its log, or the reason
+    // of a printer that stopped), followed by its last words about the job from its events, which it
+    // does not mark as notes or errors and are never told as the error. Untold: nothing ties an end to
+    // the job (the print system no longer lists it, or lists another under its id, and its word of an
+    // end cannot be told from another job's), so whether it printed cannot be told.
     // `printer` is the printer the job is on, or ended on (a job can be moved to another).
     struct JobEnd {
         enum class Outcome { Open, Stopped, Waiting, Printed, NotPrinted, Untold };
@@ -105,9 +105,12 @@ public:
     // events of the subscription SubmitPdf made, which tell the end even after the job's record is
     // gone (a short history, MaxJobs reached, a purge), else from the record the print system keeps
     // of the job while it lists it. A record or an event is taken for the job only when it is the
-    // job's own: a print system started afresh can give the job's id to another job. Once the events
-    // are broken off (the print system started afresh, or dropped events before they were read), the
-    // events of the job's id are the job's again only when its own record is seen after the break.
+    // job's own: a print system started afresh can give the job's id to another job. The events of
+    // the job's id are the job's from its making on only while every event of the subscription from
+    // its first was read, without a gap and without a start of the print system; where any may be
+    // missing (read first once the print system dropped its oldest, a number left out, a start), they
+    // are the job's again only once its own record is seen after them, and without it whether the job
+    // printed cannot be told.
     class JobWatch {
     public:
         JobWatch(Job job, QString printer);
