@@ -75,8 +75,9 @@ struct PrintSystem::JobWatch::State {
     // and that job's making may be gone from the events kept by the time they are read: an event of the
     // id alone never tells whose it is.
     bool idIsTheJobs = false;
-    // The words the print system sent about the job in its events, latest last, each once: the notes of
-    // the printer and of the job's programs and their errors alike, which its events do not tell apart.
+    // The last words the print system sent about the job in its events (the latest kLastWordsKept, each
+    // where it came last), oldest first: the notes of the printer and of the job's programs and their
+    // errors alike, which its events do not tell apart.
     QStringList lastWords;
     int impressions = 0;
     std::optional<std::chrono::steady_clock::time_point> renewed;

@@ -90,8 +90,6 @@ namespace {
 // Where the print system is asked about itself and its jobs, rather than about one printer.
 constexpr const char* kServerUri = "ipp://localhost/";
 
-// The watch renews at a third of the lease granted (RenewSubscription), so that a renewal or two may fail
-// before it runs out.
 ipp_t* RequestTo(ipp_op_t operation) {
     ipp_t* request = ippNewRequest(operation);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, kServerUri);

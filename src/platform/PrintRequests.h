@@ -58,7 +58,8 @@ struct Subscription {
 // subscription's events from 1.
 Subscription SubscribeToEnds(http_t* http);
 void EndSubscription(http_t* http, int subscription);
-// Asks for the lease again; the lease granted, or nullopt when the print system did not renew it.
+// Asks for the lease again: the lease granted now (`granted`, the one before, where the answer names
+// none), or nullopt when the print system did not renew it.
 std::optional<std::chrono::seconds> RenewSubscription(http_t* http, int subscription,
                                                       std::chrono::seconds granted);
 
