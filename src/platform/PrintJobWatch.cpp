@@ -80,6 +80,8 @@ struct PrintSystem::JobWatch::State {
     // errors alike, which its events do not tell apart.
     QStringList lastWords;
     int impressions = 0;
+    // Whether an end the job's record showed after a break was put off for the events that hold it.
+    bool endPutOff = false;
     std::optional<std::chrono::steady_clock::time_point> renewed;
 
     std::optional<std::vector<Event>> NewEvents(http_t* http, bool* gone, bool* broken, std::size_t* latestRun);
@@ -271,9 +273,12 @@ std::optional<PrintSystem::JobEnd> PrintSystem::JobWatch::Ask() {
     }
     // A record read again after a break that shows an end the events read do not hold: the job ended
     // since they were read, and its end is told at the next look, from the events that hold it and the
-    // print system's words of it.
-    if (broken && s.job.subscription > 0 && record.listed && record.state >= IPP_JSTATE_CANCELED)
+    // print system's words of it; put off once only, as a print system that drops events faster than
+    // they are read would break off every look.
+    if (broken && s.job.subscription > 0 && record.listed && record.state >= IPP_JSTATE_CANCELED && !s.endPutOff) {
+        s.endPutOff = true;
         return s.Told(Outcome::Open);
+    }
     if (record.listed) {
         switch (record.state) {
             case IPP_JSTATE_COMPLETED:
