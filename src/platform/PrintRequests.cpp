@@ -144,8 +144,7 @@ void EndSubscription(http_t* http, int subscription) {
     ippDelete(cupsDoRequest(http, request, "/"));
 }
 
-std::optional<std::chrono::seconds> RenewSubscription(http_t* http, int subscription,
-                                                      std::chrono::seconds granted) {
+std::optional<std::chrono::seconds> RenewSubscription(http_t* http, int subscription, std::chrono::seconds granted) {
     ipp_t* request = RequestTo(IPP_OP_RENEW_SUBSCRIPTION);
     ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "notify-subscription-id", subscription);
     ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "notify-lease-duration",

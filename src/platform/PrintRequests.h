@@ -60,8 +60,7 @@ Subscription SubscribeToEnds(http_t* http);
 void EndSubscription(http_t* http, int subscription);
 // Asks for the lease again: the lease granted now (`granted`, the one before, where the answer names
 // none), or nullopt when the print system did not renew it.
-std::optional<std::chrono::seconds> RenewSubscription(http_t* http, int subscription,
-                                                      std::chrono::seconds granted);
+std::optional<std::chrono::seconds> RenewSubscription(http_t* http, int subscription, std::chrono::seconds granted);
 
 // One event the print system kept for a subscription.
 struct Event {

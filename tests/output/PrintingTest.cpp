@@ -350,7 +350,8 @@ TEST_F(PrintingTest, HowAJobEndedIsToldAsThePrintSystemSaysIt) {
              return test::WaitUntil([&] { return cups.Requests("Get-Job-Attributes") >= asked + 4; }) &&
                     cups.LetDeviceFail();
          },
-         aborted + " The print system's last words about the job were \"The device is on fire\", \"Closing connection.\"",
+         aborted +
+             " The print system's last words about the job were \"The device is on fire\", \"Closing connection.\"",
          notPrinted},
         {"cancelled by another user where no history is kept", withoutHistory,
          [](PrivatePrintSystem& cups) { return cups.CancelPendingJobs("kvother"); }, cancelledByOther, notPrinted},
@@ -619,7 +620,8 @@ TEST_F(PrintingTest, AStopOrFailureIsToldForItsErrorOnlyWhereThePrintSystemShows
                 ASSERT_TRUE(told.startsWith(failed)) << told.toStdString();
                 told = told.mid(failed.size());
                 // Ended once, whatever the words end with.
-                EXPECT_TRUE((told.endsWith('.') || told.endsWith(".\"")) && !told.endsWith(".\".") && !told.endsWith(".."))
+                EXPECT_TRUE((told.endsWith('.') || told.endsWith(".\"")) && !told.endsWith(".\".") &&
+                            !told.endsWith(".."))
                     << told.toStdString();
             }
             const ToldWhy why = PartWhy(told);

@@ -20,6 +20,7 @@
 #include "PrivatePrintSystem.h"
 #include "TestSupport.h"
 #include "platform/PaperDocument.h"
+#include "platform/PrintRequests.h"
 #include "platform/PrintSystem.h"
 
 namespace kv {
@@ -356,22 +357,13 @@ TEST(PrintSystemTest, AJobIsKnownByWhatItIsWhenThePrintSystemStartsAfresh) {
 // The events the print system keeps for a subscription, oldest first, each as its kind and, for a
 // job's, the job's id ("job-created 3"); the number of the oldest in `first`.
 QStringList KeptEvents(int subscription, int* first) {
-    ipp_t* request = ippNewRequest(IPP_OP_GET_NOTIFICATIONS);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, "ipp://localhost/");
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
-    ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "notify-subscription-ids", subscription);
-    ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "notify-sequence-numbers", 1);
-    ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+    bool gone = false;
+    const std::optional<std::vector<print::Event>> events =
+        print::ReadEvents(CUPS_HTTP_DEFAULT, subscription, 1, &gone);
     QStringList kept;
-    *first = 0;
-    for (ipp_attribute_t* a = ippFirstAttribute(response); a; a = ippNextAttribute(response)) {
-        if (ippGetGroupTag(a) != IPP_TAG_EVENT_NOTIFICATION || !ippGetName(a)) continue;
-        const QByteArray name = ippGetName(a);
-        if (name == "notify-sequence-number" && *first == 0) *first = ippGetInteger(a, 0);
-        if (name == "notify-subscribed-event") kept << QString::fromUtf8(ippGetString(a, 0, nullptr));
-        if (name == "notify-job-id" && !kept.isEmpty()) kept.back() += ' ' + QString::number(ippGetInteger(a, 0));
-    }
-    ippDelete(response);
+    *first = events && !events->empty() ? events->front().sequence : 0;
+    for (const print::Event& e : events.value_or(std::vector<print::Event>{}))
+        kept << QString::fromUtf8(e.kind) + (e.job > 0 ? ' ' + QString::number(e.job) : QString());
     return kept;
 }
 
@@ -402,8 +394,9 @@ TEST(PrintSystemTest, AJobFirstAskedAfterARestartIsNotTakenForAJobOfItsNameMadeT
         // A busy machine may keep the print system from starting again within the second: tried anew then.
         constexpr int kTries = 5;
         for (int attempt = 1;; ++attempt) {
-            KV_START_PRIVATE_PRINT_SYSTEM(cups, PrivatePrintSystem::Config{.history = PrivatePrintSystem::JobHistory::None,
-                                                                           .maxEvents = c.maxEvents});
+            KV_START_PRIVATE_PRINT_SYSTEM(
+                cups,
+                PrivatePrintSystem::Config{.history = PrivatePrintSystem::JobHistory::None, .maxEvents = c.maxEvents});
             ASSERT_TRUE(cups.AddQueue(other));
             ASSERT_TRUE(cups.StopPrinter("Paused for paper"));
             // Made as a second of the print system's clock begins, so that the restart can follow within

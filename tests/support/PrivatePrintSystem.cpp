@@ -314,10 +314,10 @@ bool PrivatePrintSystem::FailingDevice(const QString& reason, const QString& not
 
 bool PrivatePrintSystem::FailingDeviceBetweenNotes(const QString& reason) {
     // Its lines in one write, as a device that buffers what it says.
-    return UseBackend("kvnotes",
-                      "printf 'INFO: Connecting to printer\\nERROR: " + reason +
-                          "\\nINFO: Closing connection.\\n' >&2\nexit 1\n",
-                      "abort-job");
+    return UseBackend(
+        "kvnotes",
+        "printf 'INFO: Connecting to printer\\nERROR: " + reason + "\\nINFO: Closing connection.\\n' >&2\nexit 1\n",
+        "abort-job");
 }
 
 bool PrivatePrintSystem::StoppingDevice(const QString& reason) {
@@ -350,8 +350,8 @@ bool PrivatePrintSystem::FailJobsBeforeADeviceNote(const QString& reason) {
                       ShellWaitUntil("[ -e '" + said + "' ]") + "echo \"INFO: kvcopy sending job $1\" >&2\n: > '" +
                           noted + "'\nexec cat > \"${DEVICE_URI#*:}\"\n",
                       "stop-printer") &&
-           UseFilter(SaysItsError(reason) + ": > '" + said + "'\n" +
-                     ShellWaitUntil("[ -e '" + noted + "' ]") + "exit 1\n");
+           UseFilter(SaysItsError(reason) + ": > '" + said + "'\n" + ShellWaitUntil("[ -e '" + noted + "' ]") +
+                     "exit 1\n");
 }
 
 bool PrivatePrintSystem::FailJobsAtOnceBesideADeviceNote(const QString& reason) {

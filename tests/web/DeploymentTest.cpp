@@ -203,25 +203,25 @@ TEST_F(DeploymentTest, AFolderOfTheOrganisersOwnGroupTakesNoEntries) {
     const QString made = folder.Path("made");
     EXPECT_EQ(EnsureNetworkFolder(ctx, made + "/"), std::nullopt);
     EXPECT_EQ(ui.BoxTexts(),
-              (QStringList{share +
-                               " cannot be used to deploy Korvalt Pro Remote while players may submit entries: "
-                               "its group, " +
-                               group +
-                               ", is your own, so no player could add an entry to it.\n\nTo give it to the "
-                               "players' group as the deployment guide does, " +
-                               giver + kCheckGroup + "chgrp " + kUnnamedGroup + " " + share + " && chmod 3775 " +
-                               share + kSetGroup + ", or choose another folder.",
-                           made +
-                               " cannot be made to deploy Korvalt Pro Remote while players may submit entries: a "
-                               "folder made in " +
-                               ParentFolderOf(made) + " takes your own group, " + group +
-                               ", so no player could add an entry to it.\n\nTo make it for the players' group as "
-                               "the deployment guide does, " +
-                               (::geteuid() == 0 ? "run " + kCheckGroup + "mkdir -p " + made + " && "
-                                                 : "run " + kCheckGroup + "mkdir -p " + made + ", then " + giver +
-                                                       kCheckGroup) +
-                               "chgrp " + kUnnamedGroup + " " + made + " && chmod 3775 " + made + kSetGroup +
-                               ", or choose another folder."}));
+              (QStringList{
+                  share +
+                      " cannot be used to deploy Korvalt Pro Remote while players may submit entries: "
+                      "its group, " +
+                      group +
+                      ", is your own, so no player could add an entry to it.\n\nTo give it to the "
+                      "players' group as the deployment guide does, " +
+                      giver + kCheckGroup + "chgrp " + kUnnamedGroup + " " + share + " && chmod 3775 " + share +
+                      kSetGroup + ", or choose another folder.",
+                  made +
+                      " cannot be made to deploy Korvalt Pro Remote while players may submit entries: a "
+                      "folder made in " +
+                      ParentFolderOf(made) + " takes your own group, " + group +
+                      ", so no player could add an entry to it.\n\nTo make it for the players' group as "
+                      "the deployment guide does, " +
+                      (::geteuid() == 0 ? "run " + kCheckGroup + "mkdir -p " + made + " && "
+                                        : "run " + kCheckGroup + "mkdir -p " + made + ", then " + giver + kCheckGroup) +
+                      "chgrp " + kUnnamedGroup + " " + made + " && chmod 3775 " + made + kSetGroup +
+                      ", or choose another folder."}));
     EXPECT_FALSE(QFileInfo::exists(made));
 
     // A pool that takes no entries is deployed there.
