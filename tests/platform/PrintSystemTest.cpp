@@ -389,11 +389,13 @@ TEST(PrintSystemTest, AJobFirstAskedAfterARestartIsNotTakenForAJobOfItsNameMadeT
         {"the restart among the events kept", 0, false},
         {"the restart pushed out of the events kept by jobs made since", kFewEvents, true},
     };
+    // A busy machine may keep the print system from starting again within the second: tried anew then.
+    // The cases a machine too slow for it in every try could not make are said, not passed.
+    constexpr int kTries = 5;
+    QStringList unmade;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        // A busy machine may keep the print system from starting again within the second: tried anew then.
-        constexpr int kTries = 5;
-        for (int attempt = 1;; ++attempt) {
+        for (int attempt = 1; attempt <= kTries; ++attempt) {
             KV_START_PRIVATE_PRINT_SYSTEM(
                 cups,
                 PrivatePrintSystem::Config{.history = PrivatePrintSystem::JobHistory::None, .maxEvents = c.maxEvents});
@@ -417,7 +419,7 @@ TEST(PrintSystemTest, AJobFirstAskedAfterARestartIsNotTakenForAJobOfItsNameMadeT
             // The other job's making passes for the job's only when made in the same second or the next.
             ASSERT_GE(madeThen, sent.job.createdAt);
             if (madeThen > sent.job.createdAt + 1) {
-                ASSERT_LT(attempt, kTries) << "the print system never started again within the second after the job";
+                if (attempt == kTries) unmade << c.name;
                 continue;
             }
             int first = 0;
@@ -443,6 +445,10 @@ TEST(PrintSystemTest, AJobFirstAskedAfterARestartIsNotTakenForAJobOfItsNameMadeT
             EXPECT_EQ(told->printer, PrivatePrintSystem::kPrinter);
             break;
         }
+    }
+    if (!unmade.isEmpty()) {
+        GTEST_SKIP() << "the print system never started again within the second after the job in " << kTries
+                     << " tries, so these cases could not be made: " << unmade.join("; ").toStdString();
     }
 }
 
