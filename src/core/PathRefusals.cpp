@@ -202,13 +202,51 @@ const QString kGroupVariable = QStringLiteral("PLAYERS_GROUP");
 const QString kCheckedGroup = "\"${" + kGroupVariable + ":?set it to the players group}\"";
 
 // checked: the variable was checked before, at the start of the commands it is part of.
-QString GroupWord(const std::optional<QByteArray>& group, bool checked = false) {
-    if (group) return ShellWord(*group);
+QString GroupVariable(bool checked) {
     return checked ? "\"$" + kGroupVariable + "\"" : kCheckedGroup;
 }
 
 bool NamesNoGroup(const FolderChange& change) {
     return change.kind == FolderChange::Kind::GiveGroup && !change.group;
+}
+
+bool Blank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+bool AllOf(QByteArrayView bytes, const char* set) {
+    return !bytes.isEmpty() && std::all_of(bytes.begin(), bytes.end(), [set](char c) { return std::strchr(set, c); });
+}
+
+// Whether setfacl takes a group's name in "g:NAME:" as that name: it reads a number first, as C
+// reads one (a sign, then 0x and hex digits, 0 and octal ones, or decimal ones, blanks around
+// them), and only then looks the name up; it trims blanks at the ends, ends the name at "," and
+// ":", reads "\ooo" and "\\" as escapes, and a "#" that starts the name is no group.
+bool SetfaclTakesName(const QByteArray& name) {
+    if (name.isEmpty() || name.front() == ' ' || name.back() == ' ' || name.front() == '#') return false;
+    for (const char c : name)
+        if ((Blank(c) && c != ' ') || c == ',' || c == ':' || c == '\\') return false;
+    QByteArrayView digits = name;
+    if (digits.front() == '+' || digits.front() == '-') digits = digits.sliced(1);
+    if (digits.startsWith("0x") || digits.startsWith("0X")) return !AllOf(digits.sliced(2), "0123456789abcdefABCDEF");
+    if (digits.startsWith('0')) return !(digits.size() == 1 || AllOf(digits.sliced(1), "01234567"));
+    return !AllOf(digits, "0123456789");
+}
+
+// Whether chgrp takes a group's name as that name: it looks the name up first (the name given
+// here leads back to the group), then, where the lookup finds none (a directory service that does
+// not answer, say), reads a decimal number with blanks and a "+" before it.
+bool ChgrpTakesName(const QByteArray& name) {
+    qsizetype start = 0;
+    while (start < name.size() && Blank(name[start])) ++start;
+    if (start < name.size() && name[start] == '+') ++start;
+    return !name.isEmpty() && !AllOf(QByteArrayView(name).sliced(start), "0123456789");
+}
+
+// The group's name where a tool that reads a name as takesName says takes it as that group.
+std::optional<QByteArray> NameFor(const NamedGroup& group, bool (*takesName)(const QByteArray&)) {
+    if (group.name && group.nameLeadsBack && takesName(*group.name)) return group.name;
+    return std::nullopt;
 }
 
 const QString kProduct = QString::fromLatin1(kProgramNamePro);
@@ -237,9 +275,13 @@ QString CommandOf(const FolderChange& change, bool groupChecked) {
         case Kind::DropAccessList:
             return "setfacl -b " + path;
         case Kind::GiveGroup: {
+            if (!change.group) return "chgrp " + GroupVariable(groupChecked) + " " + path;
+            const std::optional<QByteArray> name = NameFor(*change.group, ChgrpTakesName);
+            // chgrp looks every group word up as a name first, a number too; chown takes a number
+            // after "+" without a lookup.
+            if (!name) return "chown :+" + QString::number(change.group->gid) + " " + path;
             // A name that starts with "-" would be taken for an option.
-            const bool dash = change.group && change.group->startsWith('-');
-            return QStringLiteral("chgrp ") + (dash ? "-- " : "") + GroupWord(change.group, groupChecked) + " " + path;
+            return QStringLiteral("chgrp ") + (name->startsWith('-') ? "-- " : "") + ShellWord(*name) + " " + path;
         }
         case Kind::GuidesMode:
             return "chmod 3775 " + path;
@@ -247,14 +289,26 @@ QString CommandOf(const FolderChange& change, bool groupChecked) {
             return "chmod g+" + BitsText(change.bits) + " " + path;
         case Kind::OthersRight:
             return "chmod o+" + BitsText(change.bits) + " " + path;
-        case Kind::ListGroup:
-            return "setfacl -m " +
-                   ShellWord("g:" + change.group.value_or(QByteArray()) + ":" + BitsText(change.bits).toLatin1()) +
-                   " " + path;
+        case Kind::ListGroup: {
+            const std::optional<QByteArray> name =
+                change.group ? NameFor(*change.group, SetfaclTakesName) : std::nullopt;
+            const QByteArray group = name ? *name : change.group ? QByteArray::number(change.group->gid) : QByteArray();
+            return "setfacl -m " + ShellWord("g:" + group + ":" + BitsText(change.bits).toLatin1()) + " " + path;
+        }
         case Kind::ListOwningGroup:
             return "setfacl -m g::" + BitsText(change.bits) + " " + path;
     }
     return {};
+}
+
+// A group with a name that the change's command gives by its number.
+std::optional<NamedGroup> NamedByNumber(const FolderChange& change) {
+    using Kind = FolderChange::Kind;
+    if (!change.group || !change.group->name) return std::nullopt;
+    if ((change.kind == Kind::GiveGroup && !NameFor(*change.group, ChgrpTakesName)) ||
+        (change.kind == Kind::ListGroup && !NameFor(*change.group, SetfaclTakesName)))
+        return change.group;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -285,6 +339,14 @@ QString MendWords(const QList<FolderChange>& changes) {
         words += commands.join(QStringLiteral(" && "));
     }
     if (check) words += " (with " + kGroupVariable + " set to the name of the players' group first)";
+    // A number where the reader knows the group by its name says whose it is.
+    QList<NamedGroup> numbered;
+    for (const FolderChange& change : changes)
+        if (const std::optional<NamedGroup> group = NamedByNumber(change); group && !numbered.contains(*group))
+            numbered.append(*group);
+    for (const NamedGroup& group : numbered)
+        words += " (" + QString::number(group.gid) + " is the number of the group " + ShownName(*group.name) +
+                 ", whose name would not be read as that group here)";
     return words;
 }
 

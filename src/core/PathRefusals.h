@@ -50,16 +50,20 @@ inline constexpr int kLongestPathChars = PATH_MAX - 1;
 QString PathTooLongMessage(const QString& path, int maxChars = kLongestPathChars, bool folder = false);
 
 // A change that lets the players in, as a command for a POSIX shell, every path and name in it a
-// shell word ("chgrp kvplayers '/srv/Ann'\''s Office Pool'"). A group that cannot be known is
-// the variable PLAYERS_GROUP, which MendWords asks the reader to set: unset, the shell refuses the
-// command.
+// shell word ("chgrp kvplayers '/srv/Ann'\''s Office Pool'"). A group is named so that the tool
+// reads that group and no other: by its name where the tool takes it as that name, else by its
+// number ("setfacl -m g:61600:x", for a group named "3977", which setfacl would read as the number
+// 3977; "chown :+61600", as chgrp looks a number up as a name first). A group that cannot be known
+// is the variable PLAYERS_GROUP, which MendWords asks the reader to set to the group's name (which
+// chgrp looks up before it reads a number): unset, the shell refuses the command.
 QString ShellCommand(const FolderChange& change);
 
 // The changes as a message gives them, each with who may run it, run by the user unless it names
 // someone: "run a && b, then root can run c". Where the changes need PLAYERS_GROUP, every
 // account's command line checks it first (": "${PLAYERS_GROUP:?...}" && mkdir -p ..." and
 // ": "${PLAYERS_GROUP:?...}" && chgrp "$PLAYERS_GROUP" ..."), so that any of them pasted with it
-// unset changes nothing; pasted again after a stop part way, a line still does all it says.
+// unset changes nothing; pasted again after a stop part way, a line still does all it says. A group
+// given by its number though it has a name is said to be that group.
 QString MendWords(const QList<FolderChange>& changes);
 
 // Deploy via Network's refusals of a folder its players could not use, by the facts the players'

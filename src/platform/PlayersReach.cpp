@@ -1,10 +1,12 @@
 #include "platform/PlayersReach.h"
 
+#include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <QFile>
 #include <algorithm>
+#include <cerrno>
 #include <vector>
 
 #include "platform/AccessLists.h"
@@ -24,7 +26,6 @@ namespace {
 struct Players {
     uint gid = 0;
     QString group;                           // its name as the machine gives it, else its number
-    QByteArray groupName;                    // the same, as the machine gives its bytes
     bool ownGroup = false;                   // the organiser's primary group
     std::vector<Accounts::Account> members;  // empty: every other user
     bool Everyone() const { return members.empty(); }
@@ -89,7 +90,6 @@ Players PlayersOf(uint gid, const FolderTrust& trust, Accounts& accounts) {
     players.gid = gid;
     const Accounts::GroupMembers members = accounts.MembersOf(gid);
     players.group = members.name;
-    players.groupName = members.nameBytes;
     players.ownGroup = gid == OrganisersGroup(trust, accounts);
     if (players.ownGroup || gid == kRootGroup || !members.known || members.HoldsNoOther()) return players;
     players.members = members.others;
@@ -163,8 +163,41 @@ std::optional<uint> GroupLetThrough(const struct stat& st, const std::vector<Acc
 }
 
 FolderChange Change(FolderChange::Kind kind, const QByteArray& folder, const Mender& who, quint16 bits = 0,
-                    std::optional<QByteArray> group = std::nullopt) {
+                    std::optional<NamedGroup> group = std::nullopt) {
     return {kind, folder, bits, std::move(group), who};
+}
+
+// The group of that name a lookup gives, as chgrp and setfacl look a name up; none where none is
+// given, or the answer could not be had.
+std::optional<uint> GroupNamed(const QByteArray& name, const FolderTrust& trust) {
+    if (trust.accounts) {
+        for (const GroupEntry& g : trust.accounts->groups)
+            if (g.name == name) return g.gid;
+        return std::nullopt;
+    }
+    std::vector<char> buffer(4096);
+    for (;;) {
+        struct group entry {};
+        struct group* found = nullptr;
+        const int rc = ::getgrnam_r(name.constData(), &entry, buffer.data(), buffer.size(), &found);
+        if (rc == ERANGE && buffer.size() < (std::size_t(1) << 26)) {
+            buffer.resize(buffer.size() * 2);
+            continue;
+        }
+        if (rc != 0 || !found) return std::nullopt;
+        return static_cast<uint>(found->gr_gid);
+    }
+}
+
+// A group as a command is to name it, with whether its name leads back to it (not where another
+// group of the same name comes first).
+NamedGroup GroupForCommand(uint gid, const FolderTrust& trust, Accounts& accounts) {
+    NamedGroup group{std::nullopt, gid};
+    if (const std::optional<GroupEntry> entry = accounts.Group(gid); entry && !entry->name.isEmpty()) {
+        group.name = entry->name;
+        group.nameLeadsBack = !entry->name.contains('\0') && GroupNamed(entry->name, trust) == gid;
+    }
+    return group;
 }
 
 // The changes that give a folder of the user's to the players' group (group, none where it cannot
@@ -177,7 +210,7 @@ QList<FolderChange> GroupMend(const QByteArray& folder, std::optional<uint> grou
     // A list's group entry would keep what chmod gives the group from the group.
     if (accessList) mend.append(Change(Kind::DropAccessList, folder, who));
     mend.append(Change(Kind::GiveGroup, folder, who, 0,
-                       group ? std::optional<QByteArray>(accounts.GroupNameBytes(*group)) : std::nullopt));
+                       group ? std::optional(GroupForCommand(*group, trust, accounts)) : std::nullopt));
     mend.append(Change(Kind::GuidesMode, folder, who));
     return mend;
 }
@@ -230,7 +263,8 @@ PlayersReach CheckPlayersReach(const QString& folder, const FolderTrust& trust, 
                 if (st.st_gid == players.gid && list.empty())
                     reach.mend.append(Change(Kind::GroupRight, path, owner, want));
                 else
-                    reach.mend.append(Change(Kind::ListGroup, path, owner, want, players.groupName));
+                    reach.mend.append(
+                        Change(Kind::ListGroup, path, owner, want, GroupForCommand(players.gid, trust, accounts)));
                 // A folder of the organiser's own group (a home) is kept closed by no group.
                 if (st.st_gid != players.gid && st.st_gid == OrganisersGroup(trust, accounts))
                     reach.alsoMend = Change(Kind::OthersRight, path, owner, want);
@@ -240,8 +274,8 @@ PlayersReach CheckPlayersReach(const QString& folder, const FolderTrust& trust, 
                 // closed to every other user: the pool's folder is for that group (made first where
                 // it is still to be made).
                 if (asMade) reach.mend.append(Make(given, trust));
-                reach.mend.append(
-                    Change(Kind::GiveGroup, given, GroupMender(*through, trust), 0, accounts.GroupNameBytes(*through)));
+                reach.mend.append(Change(Kind::GiveGroup, given, GroupMender(*through, trust), 0,
+                                         GroupForCommand(*through, trust, accounts)));
             } else {
                 reach.mend.append(Change(Kind::OthersRight, path, owner, want));
             }

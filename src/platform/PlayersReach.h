@@ -30,6 +30,18 @@ struct Mender {
     bool operator==(const Mender&) const = default;
 };
 
+// A group as a command is to name it: its number, and its name where the account lists give one
+// (its bytes as the machine gives them). Which of the two a command takes is the command's to say:
+// a tool may read a name as a number.
+struct NamedGroup {
+    std::optional<QByteArray> name;
+    uint gid = 0;
+    // A lookup by the name gives this group back, as the tools look it up (of two groups of one
+    // name, they take the first).
+    bool nameLeadsBack = true;
+    bool operator==(const NamedGroup&) const = default;
+};
+
 // One change to a folder that lets the players in, as the deployment guide makes it: the facts a
 // message words as a command.
 struct FolderChange {
@@ -46,9 +58,8 @@ struct FolderChange {
     Kind kind = Kind::Make;
     QByteArray folder;  // as the file system holds it
     quint16 bits = 0;   // kAclRead, kAclWrite, kAclSearch
-    // GiveGroup and ListGroup: the group, by its name where the account lists give one (its bytes
-    // as the machine gives them), else its number; none where no group of players can be known.
-    std::optional<QByteArray> group;
+    // GiveGroup and ListGroup: the group; none where no group of players can be known.
+    std::optional<NamedGroup> group;
     Mender who;
 };
 

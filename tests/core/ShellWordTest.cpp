@@ -110,6 +110,11 @@ Mender Who(uint user, uint owner, Mender::Owner may = Mender::Owner::May, const 
     return {user, owner, ownerName, may};
 }
 
+// A group the account lists name, at a number of its own.
+NamedGroup Group(const QByteArray& name, uint gid = 61100) {
+    return {name, gid};
+}
+
 // Each change as the command that makes it, every path and name a shell word.
 TEST(ShellCommand, EachChangeAsTheGuidesCommand) {
     using Kind = FolderChange::Kind;
@@ -122,23 +127,84 @@ TEST(ShellCommand, EachChangeAsTheGuidesCommand) {
     } cases[] = {
         {{Kind::Make, f, 0, std::nullopt, me}, "mkdir -p " + q},
         {{Kind::DropAccessList, f, 0, std::nullopt, me}, "setfacl -b " + q},
-        {{Kind::GiveGroup, f, 0, "kvplayers", me}, "chgrp kvplayers " + q},
-        {{Kind::GiveGroup, f, 0, "domain users", me}, "chgrp 'domain users' " + q},
-        {{Kind::GiveGroup, f, 0, "-players", me}, "chgrp -- -players " + q},
-        {{Kind::GiveGroup, f, 0, "\xe9quipe", me}, R"w(chgrp "$(printf '\351')"'quipe' )w" + q},
+        {{Kind::GiveGroup, f, 0, Group("kvplayers"), me}, "chgrp kvplayers " + q},
+        {{Kind::GiveGroup, f, 0, Group("domain users"), me}, "chgrp 'domain users' " + q},
+        {{Kind::GiveGroup, f, 0, Group("-players"), me}, "chgrp -- -players " + q},
+        {{Kind::GiveGroup, f, 0, Group("\xe9quipe"), me}, R"w(chgrp "$(printf '\351')"'quipe' )w" + q},
         {{Kind::GiveGroup, f, 0, std::nullopt, me}, R"w(chgrp "${PLAYERS_GROUP:?set it to the players group}" )w" + q},
         {{Kind::GuidesMode, f, 0, std::nullopt, me}, "chmod 3775 " + q},
         {{Kind::GroupRight, f, kAclSearch, std::nullopt, me}, "chmod g+x " + q},
         {{Kind::GroupRight, f, kAclRead | kAclSearch, std::nullopt, me}, "chmod g+rx " + q},
         {{Kind::OthersRight, f, kAclSearch, std::nullopt, me}, "chmod o+x " + q},
-        {{Kind::ListGroup, f, kAclSearch, "kvplayers", me}, "setfacl -m g:kvplayers:x " + q},
-        {{Kind::ListGroup, f, kAclRead | kAclSearch, "domain users", me}, "setfacl -m 'g:domain users:rx' " + q},
-        {{Kind::ListGroup, f, kAclSearch, "\xe9quipe", me}, R"w(setfacl -m 'g:'"$(printf '\351')"'quipe:x' )w" + q},
+        {{Kind::ListGroup, f, kAclSearch, Group("kvplayers"), me}, "setfacl -m g:kvplayers:x " + q},
+        {{Kind::ListGroup, f, kAclRead | kAclSearch, Group("domain users"), me}, "setfacl -m 'g:domain users:rx' " + q},
+        {{Kind::ListGroup, f, kAclSearch, Group("\xe9quipe"), me},
+         R"w(setfacl -m 'g:'"$(printf '\351')"'quipe:x' )w" + q},
         {{Kind::ListOwningGroup, f, kAclRead | kAclWrite | kAclSearch, std::nullopt, me}, "setfacl -m g::rwx " + q},
-        {{Kind::ListGroup, "lat\xe9", kAclSearch, "kvplayers", me},
+        {{Kind::ListGroup, "lat\xe9", kAclSearch, Group("kvplayers"), me},
          R"w(setfacl -m g:kvplayers:x 'lat'"$(printf '\351')")w"},
     };
     for (const auto& [change, command] : cases) EXPECT_EQ(ShellCommand(change), command);
+}
+
+// A group is named to each tool as that tool reads it: by its name where the tool takes the word
+// for that name, else by its number. setfacl reads a number first (as C reads one, in octal or
+// hexadecimal too), trims blanks at the ends, ends a name at "," or ":", reads "\ooo" escapes, and
+// takes no name that starts with "#"; chgrp looks the name up first and, where that finds none,
+// reads a decimal number, so a number is given to chown after "+", which it reads without a
+// lookup. A name that another group bears first is no name for either, and a group the account
+// lists name no group is given by its number alone. The tools' own
+// reading of these names is asked in AdvisedGroupTest.
+TEST(ShellCommand, AGroupIsNamedAsEachToolReadsIt) {
+    using Kind = FolderChange::Kind;
+    const Mender me = Who(1000, 1000);
+    const struct {
+        std::optional<QByteArray> name;
+        QString chgrp;    // the command that gives /srv the group 61600
+        QString setfacl;  // the one that lets it pass /srv
+    } cases[] = {
+        {"kvplayers", "chgrp kvplayers /srv", "setfacl -m g:kvplayers:x /srv"},
+        {"3977", "chown :+61600 /srv", "setfacl -m g:61600:x /srv"},
+        {"0", "chown :+61600 /srv", "setfacl -m g:61600:x /srv"},
+        {"+3977", "chown :+61600 /srv", "setfacl -m g:61600:x /srv"},
+        {"007", "chown :+61600 /srv", "setfacl -m g:61600:x /srv"},
+        {"0x1F", "chgrp 0x1F /srv", "setfacl -m g:61600:x /srv"},
+        {"-12", "chgrp -- -12 /srv", "setfacl -m g:61600:x /srv"},
+        {"+0x10", "chgrp +0x10 /srv", "setfacl -m g:61600:x /srv"},
+        {" 12", "chown :+61600 /srv", "setfacl -m g:61600:x /srv"},
+        {"08", "chown :+61600 /srv", "setfacl -m g:08:x /srv"},
+        {"0x", "chgrp 0x /srv", "setfacl -m g:0x:x /srv"},
+        {"1e3", "chgrp 1e3 /srv", "setfacl -m g:1e3:x /srv"},
+        {"+", "chgrp + /srv", "setfacl -m g:+:x /srv"},
+        {"-dash", "chgrp -- -dash /srv", "setfacl -m g:-dash:x /srv"},
+        {"a,b", "chgrp a,b /srv", "setfacl -m g:61600:x /srv"},
+        {"a:b", "chgrp a:b /srv", "setfacl -m g:61600:x /srv"},
+        {"x ", "chgrp 'x ' /srv", "setfacl -m g:61600:x /srv"},
+        {"a\tb", R"w(chgrp 'a'"$(printf '\011')"'b' /srv)w", "setfacl -m g:61600:x /srv"},
+        {"domain users", "chgrp 'domain users' /srv", "setfacl -m 'g:domain users:x' /srv"},
+        {"a\\040b", R"w(chgrp 'a\040b' /srv)w", "setfacl -m g:61600:x /srv"},
+        {"#a", "chgrp '#a' /srv", "setfacl -m g:61600:x /srv"},
+        {"a#b", "chgrp 'a#b' /srv", "setfacl -m 'g:a#b:x' /srv"},
+        {std::nullopt, "chown :+61600 /srv", "setfacl -m g:61600:x /srv"},
+    };
+    for (const auto& [name, chgrp, setfacl] : cases) {
+        SCOPED_TRACE(name.value_or("no name").constData());
+        const NamedGroup group{name, 61600};
+        EXPECT_EQ(ShellCommand({Kind::GiveGroup, "/srv", 0, group, me}), chgrp);
+        EXPECT_EQ(ShellCommand({Kind::ListGroup, "/srv", kAclSearch, group, me}), setfacl);
+    }
+    // A name that another group bears first is read as that group by both.
+    const NamedGroup second{"kvplayers", 61600, false};
+    EXPECT_EQ(ShellCommand({Kind::GiveGroup, "/srv", 0, second, me}), "chown :+61600 /srv");
+    EXPECT_EQ(ShellCommand({Kind::ListGroup, "/srv", kAclSearch, second, me}), "setfacl -m g:61600:x /srv");
+    // A group given by its number where the reader knows it by its name is said to be that group,
+    // once however many commands name it.
+    const NamedGroup digits{"3977", 61600};
+    EXPECT_EQ(MendWords({{Kind::ListGroup, "/srv", kAclSearch, digits, Who(1000, 0)},
+                         {Kind::GiveGroup, "/srv/pool", 0, digits, Who(1000, 0)},
+                         {Kind::GiveGroup, "/srv/other", 0, Group("kvplayers"), Who(1000, 0)}}),
+              "root can run setfacl -m g:61600:x /srv && chown :+61600 /srv/pool && chgrp kvplayers /srv/other "
+              "(61600 is the number of the group 3977, whose name would not be read as that group here)");
 }
 
 // Who may run each change is named exactly: the user themself where they may, root, or the
@@ -149,7 +215,7 @@ TEST(ShellCommand, WhoMayRunEachChangeIsNamed) {
     using Kind = FolderChange::Kind;
     using Owner = Mender::Owner;
     const auto change = [](const Mender& who, Kind kind = Kind::GroupRight) {
-        return FolderChange{kind, "/srv", kAclSearch, "kvplayers", who};
+        return FolderChange{kind, "/srv", kAclSearch, Group("kvplayers"), who};
     };
     const struct {
         const char* name;
