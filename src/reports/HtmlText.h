@@ -29,9 +29,10 @@ QString MailtoLink(const QString& address);
 // - in a style block, a \XXXXXX escape;
 // - everywhere else a numeric character reference: text, attribute values (quoted or not), titles
 //   and text areas, which read references; comments, which show nothing; and the other raw-text
-//   elements (xmp, iframe, noembed, noframes, noscript), whose content Chromium shows only in
-//   <xmp>, and there no ASCII spelling of the character exists (the reference shows as written);
-//   browsers that show the others' content read it as markup, where a reference is the character.
+//   elements (xmp, iframe, noembed, noframes, noscript), which read no references either: a
+//   browser with scripts on shows the content of <xmp> alone, where no ASCII spelling of the
+//   character exists (the reference shows as written), and a browser that shows the others'
+//   content reads it as markup, where the reference is the character.
 // Give a page's lines in order, each through one object: a tag, comment or block may span lines.
 class AsciiPageText {
 public:
