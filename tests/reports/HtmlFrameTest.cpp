@@ -326,5 +326,69 @@ TEST(AsciiPageText, EachCharacterBeyondAsciiInTheFormItsPlaceReads) {
     for (const auto& l : lines) EXPECT_EQ(page.Line(l.line), l.bytes) << l.line.toStdString();
 }
 
+// Where a style or script starts and ends is told as a browser's HTML tokenizer tells it: a "<style>"
+// or "<script>" in an attribute value (quoted either way or not), a comment of any form, a bogus
+// comment, an end tag's attributes, a title, a text area or an element of raw text starts none; a
+// ">" in a quoted value of a style's start tag does not end the tag; a script ends only at
+// "</script" followed by a blank, "/" or ">", and not inside a script written in its "<!--" part.
+// The state goes on from line to line.
+TEST(AsciiPageText, StylesAndScriptsStartAndEndWhereTheBrowserReadsThem) {
+    const struct {
+        const char* name;
+        QStringList lines;
+        QList<QByteArray> bytes;
+    } cases[] = {
+        {"a style tag in a quoted value",
+         {QString::fromUtf8("<a title=\"Use <style> for colours\">Jos\u00e9</a>")},
+         {"<a title=\"Use <style> for colours\">Jos&#233;</a>"}},
+        {"a script tag in single quotes, quotes inside quotes",
+         {QString::fromUtf8("<a title='<script> \"x\"' data-x=\"'<style>'\">\u00e9")},
+         {"<a title='<script> \"x\"' data-x=\"'<style>'\">&#233;"}},
+        {"a style tag in an unquoted value",
+         {QString::fromUtf8("<b title=<style>\u00e9</b>")},
+         {"<b title=<style>&#233;</b>"}},
+        {"a '>' in a quoted value of a style's start tag",
+         {QString::fromUtf8("<style title=\"a>\u00e9\">p{content:\"\u00e9\"}</style>\u00e9")},
+         {"<style title=\"a>&#233;\">p{content:\"\\0000e9\"}</style>&#233;"}},
+        {"a tag over three lines",
+         {"<a", "title=\"<script>", QString::fromUtf8("\">\u00e9")},
+         {"<a", "title=\"<script>", "\">&#233;"}},
+        {"a script's name at a line's end",
+         {"<script", QString::fromUtf8("src=\"x\">var a=\"\u00e9\"</script>\u00e9")},
+         {"<script", "src=\"x\">var a=\"\\u00e9\"</script>&#233;"}},
+        {"short comments and a comment's end with '!'",
+         {QString::fromUtf8("<!--><style>\u00e9</style><!--->\u00e9"),
+          QString::fromUtf8("<!-- --!><script>\u00e9</script><!-- -- > <style> \u00e9 -->\u00e9")},
+         {"<!--><style>\\0000e9</style><!--->&#233;",
+          "<!-- --!><script>\\u00e9</script><!-- -- > <style> &#233; -->&#233;"}},
+        {"bogus comments and end tags",
+         {QString::fromUtf8("<!x <style> >\u00e9<?x <script>>\u00e9</ <style>>\u00e9"),
+          QString::fromUtf8("</a title=\"<style>\">\u00e9</><style>\u00e9</style>")},
+         {"<!x <style> >&#233;<?x <script>>&#233;</ <style>>&#233;",
+          "</a title=\"<style>\">&#233;</><style>\\0000e9</style>"}},
+        {"a title and a text area",
+         {QString::fromUtf8("<title><style>\u00e9</title>\u00e9<TEXTAREA><script>\u00e9</textarea >\u00e9")},
+         {"<title><style>&#233;</title>&#233;<TEXTAREA><script>&#233;</textarea >&#233;"}},
+        {"elements of raw text",
+         {QString::fromUtf8("<xmp><style>\u00e9</xmp>\u00e9<noscript><script>\u00e9</noscript>\u00e9"),
+          QString::fromUtf8("<iframe><style></iframe><noembed><script></noembed><noframes><style></noframes>\u00e9")},
+         {"<xmp><style>&#233;</xmp>&#233;<noscript><script>&#233;</noscript>&#233;",
+          "<iframe><style></iframe><noembed><script></noembed><noframes><style></noframes>&#233;"}},
+        {"a script's end tag needs a blank, '/' or '>' after its name",
+         {QString::fromUtf8("<script>\"</scripts>\u00e9\"</SCRIPT/>\u00e9<StYlE>\u00e9</sTyLe\t>\u00e9")},
+         {"<script>\"</scripts>\\u00e9\"</SCRIPT/>&#233;<StYlE>\\0000e9</sTyLe\t>&#233;"}},
+        {"a script written in a script's commented part",
+         {"<script><!--", QString::fromUtf8("\"<script>\u00e9</script>\u00e9\""),
+          QString::fromUtf8("--></script>\u00e9")},
+         {"<script><!--", "\"<script>\\u00e9</script>\\u00e9\"", "--></script>&#233;"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AsciiPageText page;
+        ASSERT_EQ(c.lines.size(), c.bytes.size());
+        for (qsizetype i = 0; i < c.lines.size(); ++i) EXPECT_EQ(page.Line(c.lines[i]), c.bytes[i]) << i;
+    }
+}
+
 }  // namespace
 }  // namespace kv
