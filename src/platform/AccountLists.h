@@ -5,6 +5,7 @@
 #include <QString>
 #include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/FolderTrust.h"

@@ -5,7 +5,8 @@
 // folders of its groups. The trust rule counts a group as another user wherever the machine does
 // not show who is in it, and with such a directory it shows of no group who has it as primary
 // group; the players' check takes a group the machine answers for as the players' where it cannot
-// show that the group holds no one else.
+// show that the group holds no one else. Who is in a group is compared with whom the system
+// itself gives the group at login, in such a view of the test's own lists.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
