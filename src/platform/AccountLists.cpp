@@ -3,6 +3,7 @@
 #include <grp.h>
 #include <pwd.h>
 
+#include <QSet>
 #include <algorithm>
 #include <cerrno>
 
@@ -14,12 +15,17 @@ namespace kv {
 namespace {
 
 constexpr std::size_t kLargestEntry = std::size_t(1) << 24;
+// The largest local account or group list the program reads itself.
+constexpr qint64 kLargestList = qint64(1) << 26;
+
+// What one call of the system's *_r functions gave: the entry asked for, none (not found, or
+// the end of a walk), or a failure (an entry larger than the program reads, an error of a source).
+enum class Asked { Found, None, Failed };
 
 // One call of the system's *_r functions (getpwuid_r, getgrgid_r, getgrent_r ...) into a buffer
-// that grows while the entry does not fit; the entry found, converted by take while the buffer
-// holds it, or nothing.
+// that grows while the entry does not fit; the entry found goes to take while the buffer holds it.
 template <typename Entry, typename Call, typename Take>
-auto Ask(Call call, Take take) -> std::optional<decltype(take(std::declval<const Entry&>()))> {
+Asked Ask(Call call, Take take) {
     std::vector<char> buffer(16384);
     for (;;) {
         Entry entry{};
@@ -29,9 +35,21 @@ auto Ask(Call call, Take take) -> std::optional<decltype(take(std::declval<const
             buffer.resize(buffer.size() * 2);
             continue;
         }
-        if (rc != 0 || !found) return std::nullopt;
-        return take(*found);
+        if (rc == 0 && found) {
+            take(*found);
+            return Asked::Found;
+        }
+        // Nothing found says so with no error, or with ENOENT (the end of a walk).
+        return rc == 0 || rc == ENOENT ? Asked::None : Asked::Failed;
     }
+}
+
+// The entry one lookup by name or id finds, converted; nothing where it finds none or fails.
+template <typename Entry, typename Call, typename Convert>
+auto Lookup(Call call, Convert convert) -> std::optional<decltype(convert(std::declval<const Entry&>()))> {
+    std::optional<decltype(convert(std::declval<const Entry&>()))> result;
+    Ask<Entry>(call, [&](const Entry& e) { result = convert(e); });
+    return result;
 }
 
 AccountEntry AccountOf(const struct passwd& p) {
@@ -45,43 +63,62 @@ GroupEntry GroupOf(const struct group& g) {
 }
 
 std::optional<AccountEntry> SystemUser(uint uid) {
-    return Ask<struct passwd>([uid](auto... a) { return ::getpwuid_r(static_cast<uid_t>(uid), a...); }, AccountOf);
+    return Lookup<struct passwd>([uid](auto... a) { return ::getpwuid_r(static_cast<uid_t>(uid), a...); }, AccountOf);
 }
 
 std::optional<AccountEntry> SystemUserNamed(const QByteArray& name) {
-    return Ask<struct passwd>([&name](auto... a) { return ::getpwnam_r(name.constData(), a...); }, AccountOf);
+    return Lookup<struct passwd>([&name](auto... a) { return ::getpwnam_r(name.constData(), a...); }, AccountOf);
 }
 
 std::optional<GroupEntry> SystemGroup(uint gid) {
-    return Ask<struct group>([gid](auto... a) { return ::getgrgid_r(static_cast<gid_t>(gid), a...); }, GroupOf);
+    return Lookup<struct group>([gid](auto... a) { return ::getgrgid_r(static_cast<gid_t>(gid), a...); }, GroupOf);
 }
 
-// The groups the system gives the account when it logs in.
-std::vector<uint> SystemGroupsOf(const AccountEntry& account) {
+// The groups the system gives an account of that name and primary group when it logs in
+// (getgrouplist, as login, su and sshd ask it), the primary group first; nothing where it cannot
+// say.
+std::optional<std::vector<uint>> SystemLoginGroups(const QByteArray& name, uint gid) {
     std::vector<gid_t> groups(64);
     for (;;) {
         int count = static_cast<int>(groups.size());
-        if (::getgrouplist(account.name.constData(), static_cast<gid_t>(account.gid), groups.data(), &count) >= 0) {
-            groups.resize(static_cast<std::size_t>(count));
-            break;
+        if (::getgrouplist(name.constData(), static_cast<gid_t>(gid), groups.data(), &count) >= 0) {
+            groups.resize(static_cast<std::size_t>(std::max(count, 0)));
+            return std::vector<uint>(groups.begin(), groups.end());
         }
         // Too few places: count says how many are needed (grown at least, whatever it says).
-        groups.resize(std::max(static_cast<std::size_t>(count), groups.size() * 2));
-        if (groups.size() > 65536) return {account.gid};
+        groups.resize(std::max(static_cast<std::size_t>(std::max(count, 0)), groups.size() * 2));
+        if (groups.size() > 65536) return std::nullopt;
     }
-    return std::vector<uint>(groups.begin(), groups.end());
 }
 
-// Walks one of the system's databases from where set*ent left it: next is getpwent_r or
-// getgrent_r, and each entry goes to take.
-template <typename Entry, typename Next, typename Take>
-void WalkDatabase(Next next, Take take) {
-    const auto taken = [&take](const Entry& e) {
-        take(e);
-        return true;
-    };
-    while (Ask<Entry>(next, taken)) {
+// The groups login would give an account made later under a name that no account bears: each
+// group an entry of which lists the name, whatever the account's primary group. The system leaves
+// the primary group's own entries out, so it is asked with two.
+std::optional<std::vector<uint>> SystemGroupsListing(const QByteArray& name) {
+    std::vector<uint> groups;
+    for (const uint primary : {0u, 1u}) {
+        const std::optional<std::vector<uint>> given = SystemLoginGroups(name, primary);
+        if (!given) return std::nullopt;
+        for (std::size_t i = 1; i < given->size(); ++i)
+            if (std::find(groups.begin(), groups.end(), (*given)[i]) == groups.end()) groups.push_back((*given)[i]);
     }
+    return groups;
+}
+
+// Every entry a walk through one of the system's databases gives, from its start (set: setpwent or
+// setgrent, next: getpwent_r or getgrent_r, end: endpwent or endgrent), converted; whole false
+// where the walk stopped before the database's end (an entry larger than the program reads, an
+// error), so that every entry after it is unseen.
+template <typename Raw, typename Entry>
+Accounts::Listing<Entry> WholeDatabase(void (*set)(), int (*next)(Raw*, char*, std::size_t, Raw**), void (*end)(),
+                                       Entry (*convert)(const Raw&)) {
+    Accounts::Listing<Entry> all;
+    set();
+    Asked asked = Asked::Found;
+    while (asked == Asked::Found) asked = Ask<Raw>(next, [&](const Raw& e) { all.entries.push_back(convert(e)); });
+    end();
+    all.whole = asked == Asked::None;
+    return all;
 }
 
 // The blanks of the C library's reading of its files (isspace in the "C" locale).
@@ -89,23 +126,45 @@ bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-// Every entry a walk through one of the system's databases gives, from its start (set: setpwent or
-// setgrent, next: getpwent_r or getgrent_r, end: endpwent or endgrent), converted.
-template <typename Raw, typename Entry>
-std::vector<Entry> WholeDatabase(void (*set)(), int (*next)(Raw*, char*, std::size_t, Raw**), void (*end)(),
-                                 Entry (*convert)(const Raw&)) {
-    std::vector<Entry> all;
-    set();
-    WalkDatabase<Raw>(next, [&](const Raw& e) { all.push_back(convert(e)); });
-    end();
-    return all;
+// How many names that no account bears the program asks the system about at most: each question
+// reads the whole group list again.
+constexpr qsizetype kMostNamesAsked = 256;
+
+// The names that the lines of a group list may give a group to at login, more rather than fewer:
+// the system reads every line when it gives an account its groups, one that starts with "#" too,
+// which a walk through the database leaves out. A line's names are what follows its third colon,
+// split at commas, without the blanks before them (as the system reads them) and also without the
+// blanks after them. Which of them the system gives a group, it says itself.
+QList<QByteArray> NamesInGroupList(const QByteArray& list) {
+    QList<QByteArray> names;
+    QSet<QByteArray> seen;
+    for (const QByteArray& line : list.split('\n')) {
+        qsizetype at = -1;
+        for (int colon = 0; colon < 3; ++colon)
+            if ((at = line.indexOf(':', at + 1)) < 0) break;
+        if (at < 0) continue;
+        for (QByteArray name : line.mid(at + 1).split(',')) {
+            // The system's strings end at a NUL byte.
+            if (const qsizetype nul = name.indexOf('\0'); nul >= 0) name.truncate(nul);
+            qsizetype start = 0;
+            while (start < name.size() && IsBlank(name[start])) ++start;
+            qsizetype end = name.size();
+            while (end > start && IsBlank(name[end - 1])) --end;
+            for (const QByteArray& n : {name.mid(start), name.mid(start, end - start)})
+                if (!n.isEmpty() && !seen.contains(n)) {
+                    seen.insert(n);
+                    names << n;
+                }
+        }
+    }
+    return names;
 }
 
 // Whether a local account list holds an entry that "compat" takes from another source: a line that
 // starts with "+" or "-", after any blanks (the C library skips them). A list that cannot be read
 // may hold such entries.
 bool ReachesOut(const QString& list) {
-    const FileRead read = ReadRegularFile(list, qint64(1) << 26);
+    const FileRead read = ReadRegularFile(list, kLargestList);
     if (read.status == FileRead::Status::Missing) return false;
     if (!read.Ok()) return true;
     for (const QByteArray& line : read.bytes.split('\n')) {
@@ -235,36 +294,46 @@ std::optional<GroupEntry> Accounts::Group(uint gid) {
     return group;
 }
 
-std::vector<uint> Accounts::GroupsOf(const AccountEntry& account) {
-    if (!trust_.accounts) return SystemGroupsOf(account);
+std::optional<std::vector<uint>> Accounts::LoginGroups(const AccountEntry& account) {
+    if (!trust_.accounts) return SystemLoginGroups(account.name, account.gid);
     std::vector<uint> groups{account.gid};
     for (const GroupEntry& g : trust_.accounts->groups)
-        if (g.gid != account.gid && g.members.contains(account.name)) groups.push_back(g.gid);
+        if (g.members.contains(account.name) && std::find(groups.begin(), groups.end(), g.gid) == groups.end())
+            groups.push_back(g.gid);
     return groups;
 }
 
-const std::vector<AccountEntry>& Accounts::ListedAccounts() {
+std::optional<std::vector<uint>> Accounts::GroupsListing(const QByteArray& name) {
+    if (!trust_.accounts) return SystemGroupsListing(name);
+    std::vector<uint> groups;
+    for (const GroupEntry& g : trust_.accounts->groups)
+        if (g.members.contains(name) && std::find(groups.begin(), groups.end(), g.gid) == groups.end())
+            groups.push_back(g.gid);
+    return groups;
+}
+
+const Accounts::Listing<AccountEntry>& Accounts::ListedAccounts() {
     if (!listedAccounts_)
-        listedAccounts_ = trust_.accounts ? trust_.accounts->accounts
+        listedAccounts_ = trust_.accounts ? Listing<AccountEntry>{trust_.accounts->accounts, true}
                                           : WholeDatabase(::setpwent, ::getpwent_r, ::endpwent, AccountOf);
     return *listedAccounts_;
 }
 
-const std::vector<GroupEntry>& Accounts::ListedGroups() {
+const Accounts::Listing<GroupEntry>& Accounts::ListedGroups() {
     if (!listedGroups_)
-        listedGroups_ =
-            trust_.accounts ? trust_.accounts->groups : WholeDatabase(::setgrent, ::getgrent_r, ::endgrent, GroupOf);
+        listedGroups_ = trust_.accounts ? Listing<GroupEntry>{trust_.accounts->groups, true}
+                                        : WholeDatabase(::setgrent, ::getgrent_r, ::endgrent, GroupOf);
     return *listedGroups_;
 }
 
 bool Accounts::Listed(uint gid) {
-    const std::vector<GroupEntry>& listed = ListedGroups();
+    const std::vector<GroupEntry>& listed = ListedGroups().entries;
     return std::any_of(listed.begin(), listed.end(), [gid](const GroupEntry& g) { return g.gid == gid; });
 }
 
 QList<QByteArray> Accounts::MemberNames(const GroupEntry& group) {
     QList<QByteArray> names = group.members;
-    for (const GroupEntry& entry : ListedGroups()) {
+    for (const GroupEntry& entry : ListedGroups().entries) {
         if (entry.gid != group.gid) continue;
         for (const QByteArray& name : entry.members)
             if (!names.contains(name)) names << name;
@@ -272,11 +341,88 @@ QList<QByteArray> Accounts::MemberNames(const GroupEntry& group) {
     return names;
 }
 
+std::vector<AccountEntry> Accounts::AccountsNamed(const QByteArray& name) {
+    std::vector<AccountEntry> named;
+    const auto add = [&named](const AccountEntry& a) {
+        if (std::none_of(named.begin(), named.end(), [&a](const AccountEntry& n) { return n.uid == a.uid; }))
+            named.push_back(a);
+    };
+    if (const std::optional<AccountEntry> account = UserNamed(name)) add(*account);
+    for (const AccountEntry& a : ListedAccounts().entries)
+        if (a.name == name) add(a);
+    return named;
+}
+
+QString Accounts::ShownAccountName(const AccountEntry& account) {
+    const std::vector<AccountEntry>& listed = ListedAccounts().entries;
+    const bool shared = std::any_of(listed.begin(), listed.end(), [&account](const AccountEntry& a) {
+        return a.name == account.name && a.uid != account.uid;
+    });
+    return ShownName(account.name) + (shared ? " (user " + QString::number(account.uid) + ")" : QString());
+}
+
+const Accounts::Logins& Accounts::LoginsGiven() {
+    if (logins_) return *logins_;
+    Logins& logins = logins_.emplace();
+    const Listing<AccountEntry>& accounts = ListedAccounts();
+    const Listing<GroupEntry>& groups = ListedGroups();
+    logins.known = accounts.whole && groups.whole;
+    QSet<QByteArray> accountNames;
+    const auto addAccount = [&](const AccountEntry& a) {
+        accountNames.insert(a.name);
+        std::optional<std::vector<uint>> given = LoginGroups(a);
+        if (!given) {
+            logins.known = false;
+            given = std::vector<uint>{a.gid};
+        }
+        logins.accounts.push_back({a, std::move(*given)});
+    };
+    for (const AccountEntry& a : accounts.entries) addAccount(a);
+    // Every name a group's entry lists, and, on the machine, every name a line of the local group
+    // list may give a group at login (the walk leaves out lines that the system still reads then).
+    QList<QByteArray> names;
+    for (const GroupEntry& g : groups.entries) names += g.members;
+    if (!trust_.accounts) {
+        // A local list the walks cannot read gives them nothing, while login, as root, reads it.
+        const FileRead passwd = ReadRegularFile(QStringLiteral("/etc/passwd"), kLargestList);
+        const FileRead group = ReadRegularFile(QStringLiteral("/etc/group"), kLargestList);
+        const auto unread = [](const FileRead& read) { return !read.Ok() && read.status != FileRead::Status::Missing; };
+        if (unread(passwd) || unread(group)) logins.known = false;
+        names += NamesInGroupList(group.bytes);
+    }
+    QSet<QByteArray> asked;
+    for (const QByteArray& name : names) {
+        if (accountNames.contains(name) || asked.contains(name)) continue;
+        if (asked.size() == kMostNamesAsked) {
+            logins.known = false;
+            break;
+        }
+        asked.insert(name);
+        // An account that the walk does not list (a directory's) is in its groups all the same.
+        if (const std::optional<AccountEntry> account = UserNamed(name)) {
+            addAccount(*account);
+            continue;
+        }
+        const std::optional<std::vector<uint>> given = GroupsListing(name);
+        if (!given)
+            logins.known = false;
+        else if (!given->empty())
+            logins.strays.push_back({name, *given});
+    }
+    return logins;
+}
+
+std::vector<uint> Accounts::GroupsOf(const AccountEntry& account) {
+    for (const auto& [a, groups] : LoginsGiven().accounts)
+        if (a.uid == account.uid && a.name == account.name && a.gid == account.gid) return groups;
+    return LoginGroups(account).value_or(std::vector<uint>{account.gid});
+}
+
 bool Accounts::HoldersShown(uint gid) {
     if (!listsEveryone_)
         listsEveryone_ =
             trust_.accounts ? trust_.accounts->listsEveryone : NameServicesListEveryone(MachinesNameServices());
-    return *listsEveryone_ && Listed(gid);
+    return *listsEveryone_ && Listed(gid) && LoginsGiven().known;
 }
 
 Accounts::Member Accounts::OtherMember(uint gid) {
@@ -284,22 +430,28 @@ Accounts::Member Accounts::OtherMember(uint gid) {
     if (!group) return {{}, false, false, Member::Unknown::Group};
     bool holdsUser = false;
     bool holdsAlso = false;
-    const auto in = [&](uint uid) {
-        holdsUser = holdsUser || uid == trust_.user;
-        holdsAlso = holdsAlso || (trust_.alsoTrusted && uid == *trust_.alsoTrusted);
+    // Whether an account in the group is trusted; the user and the one trusted besides noted.
+    const auto trusted = [&](const AccountEntry& a) {
+        holdsUser = holdsUser || a.uid == trust_.user;
+        holdsAlso = holdsAlso || (trust_.alsoTrusted && a.uid == *trust_.alsoTrusted);
+        return trust_.Trusts(a.uid);
     };
     for (const QByteArray& member : MemberNames(*group)) {
-        const std::optional<AccountEntry> account = UserNamed(member);
-        if (!account || !trust_.Trusts(account->uid)) return {ShownName(member), !account};
-        in(account->uid);
+        const std::vector<AccountEntry> named = AccountsNamed(member);
+        if (named.empty()) return {ShownName(member), true};
+        for (const AccountEntry& a : named)
+            if (!trusted(a)) return {ShownAccountName(a)};
     }
-    for (const AccountEntry& a : ListedAccounts()) {
-        if (a.gid != gid) continue;
-        if (!trust_.Trusts(a.uid)) return {ShownName(a.name)};
-        in(a.uid);
-    }
+    // Those whom login gives the group: by their primary group, by any entry that lists their
+    // name (one the walk leaves out too), and names no account bears that an entry lists.
+    const Logins& logins = LoginsGiven();
+    for (const auto& [a, groups] : logins.accounts)
+        if (std::find(groups.begin(), groups.end(), gid) != groups.end() && !trusted(a)) return {ShownAccountName(a)};
+    for (const auto& [name, groups] : logins.strays)
+        if (std::find(groups.begin(), groups.end(), gid) != groups.end()) return {ShownName(name), true};
     // A group the machine does not list may be the primary group of accounts it does not list
-    // either; and where a name service may answer for accounts it does not list, any group may.
+    // either; where a name service may answer for accounts it does not list, or a walk or a list
+    // could not be read to its end, any group may.
     if (!HoldersShown(gid)) return {{}, false, false, Member::Unknown::Members};
     // Where the one trusted besides is only whoever owns the folder at the end now, a group of
     // the user's and theirs is one the user cannot tell from a group of the user's and another
@@ -327,14 +479,16 @@ Accounts::GroupMembers Accounts::MembersOf(uint gid) {
         in.push_back(a);
     };
     for (const QByteArray& member : MemberNames(*group)) {
-        if (const std::optional<AccountEntry> account = UserNamed(member))
-            add(*account);
-        else
-            members.complete = false;
+        const std::vector<AccountEntry> named = AccountsNamed(member);
+        if (named.empty()) members.complete = false;
+        for (const AccountEntry& a : named) add(a);
     }
-    for (const AccountEntry& a : ListedAccounts())
-        if (a.gid == gid) add(a);
-    for (const AccountEntry& a : in) members.others.push_back({ShownName(a.name), a.uid, GroupsOf(a)});
+    const Logins& logins = LoginsGiven();
+    for (const auto& [a, groups] : logins.accounts)
+        if (std::find(groups.begin(), groups.end(), gid) != groups.end()) add(a);
+    for (const auto& [name, groups] : logins.strays)
+        if (std::find(groups.begin(), groups.end(), gid) != groups.end()) members.complete = false;
+    for (const AccountEntry& a : in) members.others.push_back({ShownAccountName(a), a.uid, GroupsOf(a)});
     return members;
 }
 

@@ -5,6 +5,7 @@
 #include <QString>
 #include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/FolderTrust.h"
@@ -59,10 +60,13 @@ bool NameServicesListEveryone(const NameServiceSetup& setup);
 // What the machine (or the test's database) says of accounts and groups, as a folder walk weighs
 // them for a trust and the deployment check for the players. Each question is asked for one name
 // or id (getpwuid_r, getpwnam_r, getgrgid_r, getgrouplist), which every name service answers;
-// only who has a group as primary group comes from a walk through the whole databases, which a
-// directory service may leave empty, read once when first needed. Where the machine has a name
-// service that may not list all it serves, who has a group as primary group is known of no group:
-// an account it does not list may have any group, one of /etc/group too.
+// only which accounts there are comes from a walk through the whole databases, which a directory
+// service may leave empty, read once when first needed. Who is in a group is who login puts in
+// it: the system is asked which groups it gives each account (getgrouplist, as login, su and sshd
+// ask it), which counts lines of /etc/group that a walk leaves out. Where the machine has a name
+// service that may not list all it serves, or a walk or a local list could not be read to its end,
+// who is in a group is known of no group: an account it does not show may have any group, one of
+// /etc/group too.
 class Accounts {
 public:
     explicit Accounts(const FolderTrust& trust) : trust_(trust) {}
@@ -72,12 +76,13 @@ public:
     std::optional<AccountEntry> UserNamed(const QByteArray& name);
     std::optional<GroupEntry> Group(uint gid);
 
-    // A member of the group who is not trusted, as a member the group lists or through its primary
-    // group: its name (with noAccount for a listed name no account has, whom an account made later
-    // under that name would be). Where no one is named, the group may still hold someone unknown:
-    // the machine does not answer for it (Unknown::Group), or cannot show who has it as primary
-    // group (Unknown::Members: it does not list the group, or its name services may not list every
-    // account). A group holds no one else only where the machine shows so.
+    // A member of the group who is not trusted, as a member the group lists (each account bearing
+    // the name), through its primary group, or by any line login reads: its name (with noAccount
+    // for a listed name no account has, whom an account made later under that name would be).
+    // Where no one is named, the group may still hold someone unknown: the machine does not answer
+    // for it (Unknown::Group), or cannot show who is in it (Unknown::Members: it does not list the
+    // group, its name services may not list every account, or what they list could not be read to
+    // its end). A group holds no one else only where the machine shows so.
     struct Member {
         enum class Unknown { None, Group, Members };
         QString name;
@@ -95,14 +100,15 @@ public:
         std::vector<uint> groups;
     };
     // Who is in a group as far as the machine shows: the accounts but the superuser and the user,
-    // its members as listed, then those whose primary group it is where the machine lists them.
+    // its members as listed, then those login gives it (by primary group or by any line).
     struct GroupMembers {
         bool known = false;    // the machine answers for the group
         QString name;          // its name as the machine gives it (ShownName), else its number
         QByteArray nameBytes;  // the same, as the machine gives it
         std::vector<Account> others;
-        // The machine shows everyone in it: it shows who has it as primary group (it lists the
-        // group, and every account) and every name the group lists is an account.
+        // The machine shows everyone in it: it shows who login gives it (it lists the group and
+        // every account, and read its lists to their end) and every name the group's lines list
+        // is an account.
         bool complete = false;
         // The machine shows it holds no one but the superuser and the user.
         bool HoldsNoOther() const { return known && complete && others.empty(); }
@@ -115,26 +121,60 @@ public:
     QString GroupName(uint gid);
     QString UserName(uint uid);
 
+    // What a walk through a whole database gives: its entries, and whether it reached the
+    // database's end (false: it stopped at an entry larger than the program reads, or an error).
+    template <typename Entry>
+    struct Listing {
+        std::vector<Entry> entries;
+        bool whole = true;
+    };
+
 private:
-    // The groups of an account: its primary group and every group that lists it.
+    // The groups an account is given when it logs in: its primary group first, then every group
+    // an entry of which lists its name; nothing where the machine cannot say.
+    std::optional<std::vector<uint>> LoginGroups(const AccountEntry& account);
+    // The groups whose entries list the name, as login gives them to an account of that name.
+    std::optional<std::vector<uint>> GroupsListing(const QByteArray& name);
+    // Who login gives which groups, as the machine answers for each account: every account a walk
+    // lists (each of several bearing one name too) and each account a group's entry names that it
+    // does not list, with their groups; and the names that entries list but no account bears,
+    // with the groups an account made under the name would get. On the machine, the entries are
+    // every line of the local group list the system reads at login, one that starts with "#"
+    // (which a walk leaves out) too. known: nothing was left unseen; false where a walk stopped
+    // before its end, a local list could not be read, or too many names were to be asked.
+    struct Logins {
+        std::vector<std::pair<AccountEntry, std::vector<uint>>> accounts;
+        std::vector<std::pair<QByteArray, std::vector<uint>>> strays;
+        bool known = true;
+    };
+    const Logins& LoginsGiven();
+    // The groups of an account as login gives them (its primary group alone where that is not
+    // known).
     std::vector<uint> GroupsOf(const AccountEntry& account);
     // What a walk through the whole databases gives.
-    const std::vector<AccountEntry>& ListedAccounts();
-    const std::vector<GroupEntry>& ListedGroups();
+    const Listing<AccountEntry>& ListedAccounts();
+    const Listing<GroupEntry>& ListedGroups();
     bool Listed(uint gid);
     // The names every entry of the group lists: the entry the machine gives for its id, and every
     // other entry under the same id a walk lists (a second name for the group, as groupadd -o
     // makes): the system gives each member the id whichever entry names them.
     QList<QByteArray> MemberNames(const GroupEntry& group);
-    // Whether the machine shows who has the group as primary group.
+    // Every account that bears the name: the one the machine answers for it, and every other that
+    // a walk lists under it (another id on a later line), whom login gives the same groups.
+    std::vector<AccountEntry> AccountsNamed(const QByteArray& name);
+    // An account's name as a message shows it, with its id where another account bears it too.
+    QString ShownAccountName(const AccountEntry& account);
+    // Whether the machine shows everyone who has the group: it lists the group and every account,
+    // and saw everything login reads.
     bool HoldersShown(uint gid);
 
     const FolderTrust& trust_;
     // Each answer is asked for once: a walk judges the same groups again and again.
     std::map<uint, std::optional<GroupEntry>> groups_;
     std::map<uint, GroupMembers> members_;
-    std::optional<std::vector<AccountEntry>> listedAccounts_;
-    std::optional<std::vector<GroupEntry>> listedGroups_;
+    std::optional<Listing<AccountEntry>> listedAccounts_;
+    std::optional<Listing<GroupEntry>> listedGroups_;
+    std::optional<Logins> logins_;
     std::optional<bool> listsEveryone_;
 };
 

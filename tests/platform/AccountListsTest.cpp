@@ -5,7 +5,8 @@
 // folders of its groups. The trust rule counts a group as another user wherever the machine does
 // not show who is in it, and with such a directory it shows of no group who has it as primary
 // group; the players' check takes a group the machine answers for as the players' where it cannot
-// show that the group holds no one else.
+// show that the group holds no one else. Who is in a group is compared with whom the system
+// itself gives the group at login, in such a view of the test's own lists.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,7 +14,10 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <set>
 
 #include "OtherUsers.h"
 #include "TestSupport.h"
@@ -83,6 +87,44 @@ TEST(AccountListsTest, TheAccountListsShowEveryoneOnlyWhereEverySourceListsAllIt
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(NameServicesListEveryone({c.conf, c.reachesOut, c.reachesOut}), c.listsEveryone);
+    }
+}
+
+// A test's own account database is read as login reads the machine's: a name a group lists counts
+// for every account that bears it (a second line of /etc/passwd under another id), whom login
+// gives the group; a message tells such an account by its id too.
+TEST(AccountListsTest, ANameAGroupListsCountsForEveryAccountThatBearsIt) {
+    auto db = std::make_shared<AccountDatabase>();
+    db->accounts = {{"root", 0, 0},
+                    {"org", kProbeOrganiser, kProbeOrganiser},
+                    {"ann", 61502, 61502},
+                    {"org", 61513, 61513},
+                    {"ann", 61512, 61512}};
+    db->groups = {{"team", 61530, {"org"}}, {"duo", 61531, {"ann"}}};
+    const struct {
+        uint gid;
+        std::vector<uint> others;
+        std::vector<std::vector<uint>> groups;  // of each other account, as login gives them
+        QString named;                          // by the trust rule
+    } cases[] = {
+        {61530, {61513}, {{61513, 61530}}, "org (user 61513)"},
+        {61531, {61502, 61512}, {{61502, 61531}, {61512, 61531}}, "ann (user 61502)"},
+    };
+    const FolderTrust trust{kProbeOrganiser, std::nullopt, FolderRule::UsersPrivate, db};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.gid);
+        Accounts accounts(trust);
+        const Accounts::GroupMembers members = accounts.MembersOf(c.gid);
+        EXPECT_TRUE(members.complete);
+        std::vector<uint> others;
+        std::vector<std::vector<uint>> groups;
+        for (const Accounts::Account& a : members.others) {
+            others.push_back(a.uid);
+            groups.push_back(a.groups);
+        }
+        EXPECT_EQ(others, c.others);
+        EXPECT_EQ(groups, c.groups);
+        EXPECT_EQ(accounts.OtherMember(c.gid).name, c.named);
     }
 }
 
@@ -414,6 +456,223 @@ TEST(AccountListsTest, TheAccountListsShowEveryoneOnlyWhereTheNameServicesAskNoD
     }
     // Where the module is never asked, no case above shows anything.
     EXPECT_TRUE(directoryAsked) << "the tests' name service module was never asked";
+}
+
+// What a program run in a view of the machine where lists stand for its account lists prints, as
+// user; its exit status in status (-1: it did not end of itself).
+QString OutputInView(const test::AccountLists& lists, const test::TestUser& user, const QString& program,
+                     const QStringList& args, int& status) {
+    const std::unique_ptr<QProcess> p =
+        test::StartAsUser(user, program, args, QProcessEnvironment::systemEnvironment(), "/", lists);
+    EXPECT_TRUE(p->waitForFinished(test::kPatienceMs)) << program.toStdString();
+    status = p->exitStatus() == QProcess::NormalExit ? p->exitCode() : -1;
+    EXPECT_EQ(status, 0) << program.toStdString() << " " << args.join(' ').toStdString() << ": "
+                         << p->readAllStandardError().toStdString();
+    return QString::fromUtf8(p->readAllStandardOutput());
+}
+
+// Who is in a group is whom login puts in it. For each pair of lists, the system itself is asked,
+// as root (as login asks it) in a view of the machine where they stand for /etc/passwd and
+// /etc/group, which groups it gives at login each account that getent lists (getgrouplist, with
+// getent initgroups as a cross-check) and an account made under each name the lines list that no
+// account bears; the program is asked in the same view, as the organiser, who is in the group and
+// whom the trust rule names. Where it can read all that login reads, it finds the accounts the
+// system gives the group, no more and no fewer, and calls the group's members complete only where
+// no name without an account has it; where a list cannot be read to its end, it does not call them
+// complete, and the trust rule names someone or says who is in the group is unknown.
+TEST(AccountListsTest, WhoIsInAGroupIsWhomLoginGivesIt) {
+    if (::geteuid() != 0) KV_SKIP_SECURITY_CASE() << "a mount namespace of the test's own needs the superuser";
+    QTemporaryDir dir(test::TemporaryParentForOtherUsers() + "/kv-accounts-XXXXXX");
+    const QString accounts = FolderForOtherUsers(dir);
+    if (accounts.isEmpty()) KV_SKIP_SECURITY_CASE() << test::CannotPlayOtherUsers(dir.path()).toStdString();
+    const QString probe = test::CopyForOtherUsers(QStringLiteral(KV_ACCOUNT_PROBE), dir.path());
+    ASSERT_FALSE(probe.isEmpty());
+    const gid_t group = 61530;
+    const QString g = QString::number(group);
+    const QStringList passwd{"kvporg:x:61501:61501::/:/bin/false", "kvpann:x:61502:61502::/:/bin/false",
+                             "kvpbob:x:61514:61514::/:/bin/false"};
+    const QStringList groups{"kvporg:x:61501:", "kvpann:x:61502:", "kvpbob:x:61514:"};
+    // Larger than the largest entry the program reads.
+    const QString oversized(17 << 20, 'x');
+    const QByteArray files = "passwd: files\ngroup: files\n";
+    const QByteArray compat = "passwd: compat\ngroup: compat\n";
+    const struct {
+        const char* name;
+        QStringList passwd;       // lines added to /etc/passwd
+        QStringList group;        // and to /etc/group
+        std::set<uint> login;     // whom the system here gives the group at login, as it says
+        QStringList strays = {};  // names the lines list that no account bears
+        bool readable = true;     // the organiser can read every list to its end
+        QByteArray conf = {};     // nsswitch.conf, the local files alone where not given
+        const char* closed = "";  // a list the organiser may not read: "passwd" or "group"
+    } cases[] = {
+        {"a line that starts with '#'", {}, {"kvpg:x:" + g + ":kvporg", "#kvpalias:x:" + g + ":kvpann"}, {61502}},
+        {"a '#' line after blanks", {}, {"kvpg:x:" + g + ":kvporg", " \t#kvpalias:x:" + g + ":kvpann"}, {61502}},
+        {"a line named '#' alone before the group's own", {}, {"#:x:" + g + ":kvpbob", "kvpg:x:" + g + ":"}, {61514}},
+        {"'#' lines the system cannot read as entries",
+         {},
+         {"kvpg:x:" + g + ":kvporg", "#kvpalias:x:" + g + " :kvpann", "#kvpalias:" + g + ":kvpbob"},
+         {}},
+        {"a '#' line listing a name no account bears",
+         {},
+         {"kvpg:x:" + g + ":kvporg", "#kvpalias:x:" + g + ":kvpghost"},
+         {},
+         {"kvpghost"}},
+        {"a line with blanks before its name",
+         {},
+         {"kvpg:x:" + g + ":kvporg", "  kvpalias:x:" + g + ":kvpbob"},
+         {61514}},
+        {"members with blanks around the commas",
+         {},
+         {"kvpg:x:" + g + ": kvporg , kvpann ,kvpbob,,"},
+         {61514},
+         {"kvporg ", "kvpann "}},
+        {"line breaks of two characters", {}, {"kvpg:x:" + g + ":kvpann\r"}, {}, {"kvpann\r"}},
+        {"a second /etc/passwd line bearing a member's name",
+         {"kvpann:x:61512:61512::/:/bin/false"},
+         {"kvpg:x:" + g + ":kvpann"},
+         {61502, 61512}},
+        {"a second /etc/passwd line bearing the organiser's name",
+         {"kvporg:x:61513:61513::/:/bin/false"},
+         {"kvpg:x:" + g + ":kvporg"},
+         {61513}},
+        {"twin entries under the group's id", {}, {"kvpg:x:" + g + ":kvporg", "kvptwin:x:" + g + ":kvpbob"}, {61514}},
+        {"an account whose primary group it is",
+         {"kvpdir:x:61508:" + g + "::/:/bin/false"},
+         {"kvpg:x:" + g + ":"},
+         {61508}},
+        {"an oversized account entry before an account of the group",
+         {"kvpbig:x:61521:61521:" + oversized + ":/:/bin/false", "kvpdir:x:61508:" + g + "::/:/bin/false"},
+         {"kvpg:x:" + g + ":kvporg"},
+         {61508},
+         {},
+         false},
+        {"an oversized group entry before a twin entry",
+         {},
+         {"kvpg:x:" + g + ":kvporg", "kvpbig:x:61520:" + oversized, "kvptwin:x:" + g + ":kvpann"},
+         {61502},
+         {},
+         false},
+        {"an /etc/passwd the organiser cannot read",
+         {"kvpdir:x:61508:" + g + "::/:/bin/false"},
+         {"kvpg:x:" + g + ":"},
+         {61508},
+         {},
+         false,
+         {},
+         "passwd"},
+        {"an /etc/group the organiser cannot read", {}, {"kvpg:x:" + g + ":kvpann"}, {61502}, {}, false, {}, "group"},
+        {"compat, which reads no '#' line",
+         {},
+         {"kvpg:x:" + g + ":kvporg", "#kvpalias:x:" + g + ":kvpann"},
+         {},
+         {},
+         true,
+         compat},
+        {"compat with a '+' entry", {}, {"kvpg:x:" + g + ":kvporg", "+kvpplus"}, {}, {}, false, compat},
+    };
+    const test::TestUser root{0, 0, {0}};
+    const test::TestUser organiser{kProbeOrganiser, kProbeOrganiser, {kProbeOrganiser}};
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = accounts + "/case" + QString::number(++n);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        test::Chmod(folder, 0755);
+        const std::optional<test::AccountLists> lists =
+            test::MakeAccountLists(folder, passwd + c.passwd, groups + c.group,
+                                   test::DirectoryService{{}, {}, c.conf.isEmpty() ? files : c.conf});
+        ASSERT_TRUE(lists);
+        if (*c.closed) test::Chmod(QFile::decodeName(lists->layer) + "/" + c.closed, 0600);
+        int status = 0;
+        // The system's answers: every account getent lists, each with the groups login gives it.
+        const QStringList listed =
+            OutputInView(*lists, root, "getent", {"passwd"}, status).split('\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(status, 0);
+        struct Listed {
+            QString name;
+            uint uid;
+            uint gid;
+        };
+        std::vector<Listed> all;
+        QStringList asked;
+        for (const QString& line : listed) {
+            const QStringList fields = line.split(':');
+            ASSERT_GE(fields.size(), 4) << line.left(80).toStdString();
+            all.push_back({fields[0], fields[2].toUInt(), fields[3].toUInt()});
+            asked << "login" << fields[0] + ":" + fields[3];
+        }
+        for (const QString& stray : c.strays)
+            asked << "login" << stray + ":0"
+                  << "login" << stray + ":1";
+        const QStringList given = OutputInView(*lists, root, probe, asked, status).split('\n');
+        ASSERT_EQ(status, 0);
+        ASSERT_GE(given.size(), asked.size() / 2);
+        const auto has = [&](qsizetype answer) { return given[answer].split(' ').contains(g); };
+        std::set<uint> expected;
+        QStringList names;
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            if (!has(qsizetype(i)) || all[i].uid == 0 || all[i].uid == kProbeOrganiser) continue;
+            expected.insert(all[i].uid);
+            names << all[i].name << all[i].name + " (user " + QString::number(all[i].uid) + ")";
+        }
+        // A name that no account bears gets what the entries listing it give, whatever its primary group.
+        bool strayHasIt = false;
+        for (qsizetype i = 0; i < c.strays.size(); ++i) {
+            const qsizetype answer = qsizetype(all.size()) + 2 * i;
+            const bool gets = has(answer) || has(answer + 1);
+            ASSERT_FALSE(std::any_of(all.begin(), all.end(), [&](const Listed& l) { return l.name == c.strays[i]; }));
+            strayHasIt = strayHasIt || gets;
+            if (gets) names << c.strays[i] + " (no account)";
+        }
+        EXPECT_EQ(expected, c.login) << "the system gives the group to others than it did";
+        // The cross-check: getent initgroups gives each account of a plain name the same groups but
+        // its primary group.
+        QStringList plain;
+        for (const Listed& l : all)
+            if (!l.name.contains(QRegularExpression("\\s")) && !plain.contains(l.name)) plain << l.name;
+        const QStringList initgroups = OutputInView(*lists, root, "getent", QStringList{"initgroups"} + plain, status)
+                                           .split('\n', Qt::SkipEmptyParts);
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            const auto line = std::find_if(initgroups.begin(), initgroups.end(), [&](const QString& l) {
+                return l.split(' ', Qt::SkipEmptyParts).value(0) == all[i].name;
+            });
+            if (line == initgroups.end()) continue;
+            QStringList theirs = line->split(' ', Qt::SkipEmptyParts).mid(1);
+            QStringList ours = given[qsizetype(i)].split(' ', Qt::SkipEmptyParts);
+            theirs << QString::number(all[i].gid);
+            theirs.removeDuplicates();
+            ours.removeDuplicates();
+            std::sort(theirs.begin(), theirs.end());
+            std::sort(ours.begin(), ours.end());
+            EXPECT_EQ(theirs, ours) << "getgrouplist and getent initgroups differ for " << all[i].name.toStdString();
+        }
+
+        // The program's answers.
+        const QStringList answers =
+            OutputInView(*lists, organiser, probe, {"members", g, "other", g}, status).split('\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(answers.size(), 2) << answers.join('\n').toStdString();
+        const QStringList words = answers[0].split(' ');
+        std::set<uint> found;
+        if (words.first() != "unknown")
+            for (const QString& id : words.mid(1)) found.insert(id.toUInt());
+        const QString other = answers[1];
+        SCOPED_TRACE("the program: " + answers.join(", ").toStdString());
+        // Nobody it names is not in the group.
+        EXPECT_TRUE(std::includes(expected.begin(), expected.end(), found.begin(), found.end()));
+        if (c.readable) {
+            EXPECT_EQ(found, expected);
+            EXPECT_EQ(words.first(), strayHasIt ? "incomplete" : "complete");
+            if (expected.empty() && !strayHasIt)
+                EXPECT_EQ(other, "none");
+            else
+                EXPECT_TRUE(names.contains(other)) << other.toStdString();
+        } else {
+            // Where a list cannot be read, a name it would show may be called no account's.
+            EXPECT_NE(words.first(), "complete");
+            EXPECT_NE(other, "none");
+        }
+    }
 }
 
 }  // namespace

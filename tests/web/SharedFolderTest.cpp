@@ -2341,6 +2341,67 @@ TEST_F(SharedFolderTest, AFolderOfAGroupADirectorysAccountMayHaveIsRefusedByBoth
     }
 }
 
+// Who is in a group is who login puts in it: a line of /etc/group that starts with "#", which the
+// C library still reads when an account logs in though getent leaves it out, and a second line of
+// /etc/passwd that bears a member's name under another id each give another account the group of
+// an organiser's folder that the group may write without the sticky bit (kept for a pool that
+// takes no entries); that account could rename the players' program aside and put its own there.
+// Deploy via Network refuses the folder, naming the account, and the players' program loads no
+// pool from it; without such a line both take it.
+TEST_F(SharedFolderTest, AFolderOfAGroupLoginGivesAnotherAccountIsRefusedByBothPrograms) {
+    const QString pool = PoolTakingNoEntries();
+    const struct {
+        const char* name;
+        QStringList passwd;  // lines added to /etc/passwd
+        QStringList group;   // and to /etc/group
+        QString who;         // the account the refusals name; none: the folder is taken
+        uid_t player;        // whose program loads the pool: not that account
+    } cases[] = {
+        {"a line that starts with '#'", {}, {"#kvalias:x:61105:kvann"}, "kvann", kBob},
+        {"a '#' line after blanks", {}, {"  #kvalias:x:61105:kvbob"}, "kvbob", kAnn},
+        {"a second /etc/passwd line bearing the organiser's name",
+         {"kvorganiser:x:61112:61112::/:/bin/false"},
+         {},
+         "kvorganiser (user 61112)",
+         kBob},
+        {"no line gives the group to another account", {}, {}, {}, kBob},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A folder of the organiser's in kvteam, which lists the organiser alone.
+        const QString team = dir.path() + "/team" + QString::number(++n);
+        ASSERT_TRUE(QDir().mkpath(team));
+        Chown(team, kOrganiser, 61105);
+        Chmod(team, 0775);
+        lists = test::MakeAccountLists(accounts, Accounts(false) + c.passwd, kGroups + c.group);
+        ASSERT_TRUE(lists);
+        if (c.who.isEmpty()) {
+            EXPECT_EQ(Run(kOrganiserUser, {"turn-on", pool, team}), QStringList{"ok: " + team + "/"});
+            EXPECT_EQ(Run(Player(c.player), {"load-pool", team}), QStringList{"ok: " + team + "/network.dat"});
+            continue;
+        }
+        const QString writers = "other users may write to " + team + " through its group kvteam, which " + c.who +
+                                " belongs to, and it lacks the sticky bit ";
+        const QStringList refused = Run(kOrganiserUser, {"turn-on", pool, team});
+        EXPECT_EQ(refused.first().left(refused.first().indexOf("\\n\\n")),
+                  "box: " + team + " cannot be used to deploy Korvalt Pro Remote: " + writers +
+                      "(give it the sticky bit: chmod +t " + team + ").");
+        EXPECT_EQ(refused.mid(1), QStringList{"failed"});
+        if (refused.last() == "failed") {
+            EXPECT_EQ(test::FolderEntries(team), QStringList{});
+            // Deployed while the sticky bit keeps the group's members to their own files.
+            Chmod(team, 01775);
+            ASSERT_EQ(Run(kOrganiserUser, {"turn-on", pool, team}), QStringList{"ok: " + team + "/"});
+            Chmod(team, 0775);
+        }
+        const QStringList loaded = Run(Player(c.player), {"load-pool", team});
+        EXPECT_EQ(loaded.first().left(loaded.first().indexOf("\\n\\n")),
+                  "box: The pool in " + team + " is not used: " + writers + "(it belongs to kvorganiser).");
+        EXPECT_EQ(loaded.mid(1), QStringList{"failed"});
+    }
+}
+
 // Where the name services may not list everyone, the superuser's group may seem to hold players as
 // any group does; it is never taken for theirs. A new folder in the organiser's home, with no folder
 // above that names a group of players, is refused with advice that asks for the players' group

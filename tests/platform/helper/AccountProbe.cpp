@@ -7,8 +7,19 @@
 //   new      GroupOfNewFolder: "group <gid>" or "no players' group <group>" or "may not add <group>"
 //   lists    whether the machine's account lists show everyone its name services answer for:
 //            "everyone" or "not everyone" (the folder is not looked at)
+// and, given a group's id or "<name>:<gid>" in the folder's place:
+//   members  who the program finds in the group (MembersOf): "unknown group", or "complete" or
+//            "incomplete" and the ids of the other accounts in it, in order
+//   other    the member the trust rule names (OtherMember): "none", "unknown group", "unknown
+//            members", "<name>", or "<name> (no account)"
+//   login    the system's own answer, not the program's: the groups getgrouplist gives an account
+//            of that name and primary group at login, in its order
+#include <grp.h>
+
 #include <QCoreApplication>
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "core/PathRefusals.h"
 #include "platform/AccountLists.h"
@@ -53,6 +64,42 @@ QString Answer(const QString& question, const QString& folder) {
     if (question == "lists")
         return kv::NameServicesListEveryone(kv::MachinesNameServices()) ? QStringLiteral("everyone")
                                                                         : QStringLiteral("not everyone");
+    if (question == "members") {
+        kv::Accounts accounts(trust);
+        const kv::Accounts::GroupMembers members = accounts.MembersOf(folder.toUInt());
+        if (!members.known) return QStringLiteral("unknown group");
+        std::vector<uint> ids;
+        for (const kv::Accounts::Account& a : members.others) ids.push_back(a.uid);
+        std::sort(ids.begin(), ids.end());
+        QString answer = members.complete ? QStringLiteral("complete") : QStringLiteral("incomplete");
+        for (const uint id : ids) answer += " " + QString::number(id);
+        return answer;
+    }
+    if (question == "other") {
+        kv::Accounts accounts(trust);
+        const kv::Accounts::Member member = accounts.OtherMember(folder.toUInt());
+        if (!member.name.isEmpty()) return member.name + (member.noAccount ? " (no account)" : "");
+        switch (member.unknown) {
+            case kv::Accounts::Member::Unknown::None:
+                return QStringLiteral("none");
+            case kv::Accounts::Member::Unknown::Group:
+                return QStringLiteral("unknown group");
+            case kv::Accounts::Member::Unknown::Members:
+                return QStringLiteral("unknown members");
+        }
+    }
+    if (question == "login") {
+        const qsizetype colon = folder.lastIndexOf(':');
+        const QByteArray name = folder.left(colon).toUtf8();
+        std::vector<gid_t> groups(65536);
+        int count = static_cast<int>(groups.size());
+        if (::getgrouplist(name.constData(), static_cast<gid_t>(folder.mid(colon + 1).toUInt()), groups.data(),
+                           &count) < 0)
+            return QStringLiteral("too many groups");
+        QStringList ids;
+        for (int i = 0; i < count; ++i) ids << QString::number(groups[static_cast<std::size_t>(i)]);
+        return ids.join(' ');
+    }
     if (question == "new") {
         const kv::NewFolderGroup group = kv::GroupOfNewFolder(folder, trust);
         return group.gid ? "group " + QString::number(*group.gid) : EntriesText(group.refusal);
