@@ -104,8 +104,14 @@ PathCheck WalkPath(const QString& folder, const FolderTrust& trust, Accounts& ac
             if (!name.isEmpty() && name != ".") return false;
         return true;
     };
-    // The check of one folder on the way; a failed one names the folder.
-    const auto judge = [&](const QByteArray& path) { return judgeFolder(path, st, lastName()); };
+    // The check of one folder on the way; a failed one names the folder. Whether the folder last
+    // judged was judged as the end: a link whose target leads nowhere further (".", "./.") ends the
+    // path at a folder judged before, on the way.
+    bool endJudged = false;
+    const auto judge = [&](const QByteArray& path) {
+        endJudged = lastName();
+        return judgeFolder(path, st, endJudged);
+    };
     if (PathCheck check = judge(current); !check.Ok()) return check;
     while (!todo.isEmpty()) {
         const QByteArray name = todo.takeFirst();
@@ -154,7 +160,10 @@ PathCheck WalkPath(const QString& folder, const FolderTrust& trust, Accounts& ac
         if (PathCheck check = judge(next); !check.Ok()) return check;
         current = next;
     }
-    return {};
+    if (endJudged) return {};
+    // The path ends where a link's target left it: that folder is judged by the end's rule too.
+    if (!look(current)) return failed(current);
+    return judgeFolder(current, st, true);
 }
 
 PathCheck CheckFolderPath(const QString& folder, const FolderTrust& trust) {

@@ -67,9 +67,12 @@ TEST(PathsTest, ADataFolderIsTrustedOnlyWhereNoOtherUserCanHavePutIt) {
         ASSERT_EQ(::chmod(QFile::encodeName(data).constData(), c.dataMode), 0);
         ASSERT_EQ(::chmod(QFile::encodeName(parent).constData(), c.parentMode), 0);
         EXPECT_EQ(IsTrustedDataFolder(data), c.trusted);
-        // Through a link the folder it leads to is judged.
+        // Through a link the folder it leads to is judged, and so through its own link to "."
+        // (as /usr/bin/X11 is on Debian).
         ASSERT_TRUE(QFile::link(data, folder.Path("link")));
         EXPECT_EQ(IsTrustedDataFolder(folder.Path("link")), c.trusted);
+        ASSERT_EQ(::symlink(".", QFile::encodeName(data + "/here").constData()), 0);
+        EXPECT_EQ(IsTrustedDataFolder(data + "/here"), c.trusted);
     }
     test::TempFolder folder;
     EXPECT_FALSE(IsTrustedDataFolder(folder.Path("missing")));
@@ -236,6 +239,26 @@ TEST(PathsTest, TheProbesTable) {
          FolderRule::UsersPrivate,
          PathFault::OwnerOfOther,
          "@/x belongs to root"},
+        // A link whose target leads nowhere further ends the path at the folder it lies in, which
+        // the end's rule judges.
+        {"the user's link to \".\" at the end, in root's folder all may write with the sticky bit",
+         {{"team", 0, 01777}, {"team/pool", kUser, 0, "."}},
+         "team/pool",
+         FolderRule::PoolFolder,
+         PathFault::OwnerOfOther,
+         "@/team belongs to root"},
+        {"links at the end that lead to one to \"./\"",
+         {{"team", 0, 01777}, {"team/pool", kUser, 0, "next"}, {"team/next", kUser, 0, "./"}},
+         "team/pool/",
+         FolderRule::PoolFolder,
+         PathFault::OwnerOfOther,
+         "@/team belongs to root"},
+        {"the user's link to \"./.\" at the end, in the user's folder all may write",
+         {{"open", kUser, 01777}, {"open/reports", kUser, 0, "./."}},
+         "open/reports",
+         FolderRule::UsersPrivate,
+         PathFault::WritableByOthers,
+         "other users may write to @/open"},
         {"another user's folder at the end",
          {{"net", kOther, 03775}},
          "net",
