@@ -20,6 +20,7 @@
 #include "platform/FolderTrust.h"
 #include "platform/FolderWalk.h"
 #include "platform/PathNames.h"
+#include "platform/PathText.h"
 
 namespace kv {
 namespace {
@@ -754,6 +755,63 @@ TEST(PathsTest, ANameIsShownWithTheBytesThatAreNotUtf8Escaped) {
         {"/srv/lat\xef\xbf\xbd", "/srv/lat\\xEF\\xBF\\xBD"},
     };
     for (const auto& c : cases) EXPECT_EQ(ShownName(c.bytes), c.shown) << c.bytes.toHex().constData();
+}
+
+// A name whose first character is U+FEFF is UTF-8 text like any other: read as the bytes it is,
+// the mark kept (Qt's decoding takes it for a byte-order mark and drops it, which names another
+// file), whether it comes as bytes or as text.
+TEST(PathsTest, ANameBeginningWithTheByteOrderMarkIsText) {
+    const QString mark(QChar(0xFEFF));
+    const struct {
+        QByteArray bytes;
+        PathFlaw flaw;
+        QString name;
+    } cases[] = {
+        {"\xEF\xBB\xBFpool", PathFlaw::None, mark + "pool"},
+        {"\xEF\xBB\xBF", PathFlaw::None, mark},
+        {"\xEF\xBB\xBF\xEF\xBB\xBFpool", PathFlaw::None, mark + mark + "pool"},
+        {"\xEF\xBB\xBF/srv/pool", PathFlaw::None, mark + "/srv/pool"},
+        {"/srv/\xEF\xBB\xBFpool", PathFlaw::None, "/srv/" + mark + "pool"},
+        {"\xEF\xBB\xBFlat\xE9", PathFlaw::NotUtf8, {}},
+        {"\xEF\xBB\xBFlat\xEF\xBF\xBD", PathFlaw::ReplacedBytes, {}},
+        {"\xEF\xBB", PathFlaw::NotUtf8, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes.toHex().constData());
+        const PathText bytes = PathTextOf(c.bytes);
+        EXPECT_EQ(bytes.flaw, c.flaw);
+        EXPECT_EQ(bytes.name, c.name);
+        if (c.flaw != PathFlaw::None) continue;
+        const PathText text = PathTextOf(c.name);
+        EXPECT_TRUE(text.Ok());
+        EXPECT_EQ(text.name, c.name);
+        EXPECT_EQ(text.bytes, c.bytes);
+    }
+
+    // A folder of that name, reached by its name: from the command line, by the path checks, in
+    // its folder's listing, and its real path.
+    test::TempFolder folder;
+    const QByteArray base = QFile::encodeName(QFileInfo(folder.Path()).canonicalFilePath());
+    const QByteArray pool = base + "/\xEF\xBB\xBFpool";
+    ASSERT_EQ(::mkdir(pool.constData(), 0755), 0);
+    const QString name = mark + "pool";
+    char program[] = "kvremote";
+    QByteArray argument("\xEF\xBB\xBFpool");
+    char* argv[] = {program, argument.data(), nullptr};
+    const PathText line = CommandLineOf(2, argv);
+    EXPECT_TRUE(line.Ok());
+    EXPECT_EQ(line.name, name);
+    PathCheck unnamable;
+    EXPECT_EQ(FolderNameOf(pool, &unnamable), QFile::decodeName(base) + "/" + name);
+    EXPECT_TRUE(unnamable.Ok());
+    EXPECT_EQ(UnnamableNamesIn(base), QList<QByteArray>{});
+    const QByteArray before = QFile::encodeName(QDir::currentPath());
+    ASSERT_EQ(::chdir(base.constData()), 0);
+    const PathCheck check = CheckFolderPath(name, FolderTrust::Of(FolderRule::AsAbove));
+    const std::optional<QString> real = RealPathText(name);
+    ASSERT_EQ(::chdir(before.constData()), 0);
+    EXPECT_TRUE(check.Ok()) << PathFaultText(check).toStdString();
+    EXPECT_EQ(real, QFile::decodeName(base) + "/" + name);
 }
 
 }  // namespace
