@@ -260,6 +260,13 @@ TEST(PathsTest, TheProbesTable) {
          FolderRule::UsersPrivate,
          PathFault::WritableByOthers,
          "other users may write to @/open"},
+        // Judged by the end's rule alone: no sticky bit would make it pass.
+        {"the user's link to \".\" at the end, in the user's folder all may write without the sticky bit",
+         {{"open", kUser, 0777}, {"open/reports", kUser, 0, "."}},
+         "open/reports",
+         FolderRule::UsersPrivate,
+         PathFault::WritableByOthers,
+         "other users may write to @/open"},
         {"another user's folder at the end",
          {{"net", kOther, 03775}},
          "net",

@@ -1397,8 +1397,7 @@ TEST_F(SharedFolderTest, BothProgramsJudgeThePathToAPoolByOneRule) {
              EXPECT_EQ(AsRoot({"link", ".", folder + "/pool"}).last(), "ok");
              return folder + "/pool";
          },
-         unsticky.arg("%1", "kvplayers", "kvann"), unsticky.arg("%1", "kvplayers", "kvbob"),
-         unsticky.arg("%1", "kvplayers", "kvann")},
+         "%1 belongs to root", unsticky.arg("%1", "kvplayers", "kvbob"), unsticky.arg("%1", "kvplayers", "kvann")},
         {"Ann's link to the organiser's folder",
          [&] {
              const QString shared = place("shared", 0, 0, 01777);
