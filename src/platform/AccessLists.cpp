@@ -90,7 +90,9 @@ bool Permits(const struct stat& st, const std::vector<AccessEntry>& list, const 
     const auto in = [&account](uint gid) {
         return std::find(account.groups.begin(), account.groups.end(), gid) != account.groups.end();
     };
-    if (list.empty()) return grants(in(st.st_gid) ? st.st_mode >> 3 : st.st_mode);
+    // The kernel reads a list only where the mode's group bits, which show its mask, are not all
+    // clear: an empty mask (chmod 701 of a folder with a list) leaves the mode bits to decide.
+    if (list.empty() || !(st.st_mode & S_IRWXG)) return grants(in(st.st_gid) ? st.st_mode >> 3 : st.st_mode);
     quint16 mask = 07;
     for (const AccessEntry& e : list)
         if (e.tag == kAclMask) mask = e.perm;

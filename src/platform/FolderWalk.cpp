@@ -97,16 +97,28 @@ PathCheck WalkPath(const QString& folder, const FolderTrust& trust, Accounts& ac
         return UnreachableCheck(error == EACCES ? current : path, error);
     };
     const auto look = [&st](const QByteArray& path) { return ::lstat(path.constData(), &st) == 0; };
-    if (!look(current)) return failed(current);
-    // Whether the names left lead nowhere further: the folder just reached ends the path.
-    const auto lastName = [&todo] {
-        for (const QByteArray& name : todo)
-            if (!name.isEmpty() && name != ".") return false;
-        return true;
+    // The folder reached last, judged once the walk leaves it for another (as one on the way) or
+    // ends there (as the end): only then is it known which, a link in it to "." or "./." leading
+    // back to it. Whatever is found in it is said only after it is judged, so that the first
+    // name that fails is the one said.
+    struct stat reachedStat {};
+    bool pending = false;
+    const auto reached = [&] {
+        reachedStat = st;
+        pending = true;
     };
-    // The check of one folder on the way; a failed one names the folder.
-    const auto judge = [&](const QByteArray& path) { return judgeFolder(path, st, lastName()); };
-    if (PathCheck check = judge(current); !check.Ok()) return check;
+    const auto leave = [&] {
+        if (!pending) return PathCheck{};
+        pending = false;
+        return judgeFolder(current, reachedStat, false);
+    };
+    // A fault of a name in the folder, said after the folder's own.
+    const auto inside = [&](const PathCheck& fault) {
+        if (PathCheck check = leave(); !check.Ok()) return check;
+        return fault;
+    };
+    if (!look(current)) return failed(current);
+    reached();
     while (!todo.isEmpty()) {
         const QByteArray name = todo.takeFirst();
         const bool givenName = systems == 0;
@@ -114,9 +126,10 @@ PathCheck WalkPath(const QString& folder, const FolderTrust& trust, Accounts& ac
         if (name.isEmpty() || name == ".") continue;
         if (name == "..") {
             // The folder above was judged on the way down, unless a link jumped past it: judge it.
+            if (PathCheck check = leave(); !check.Ok()) return check;
             current = ParentFolderOf(current);
             if (!look(current)) return failed(current);
-            if (PathCheck check = judge(current); !check.Ok()) return check;
+            reached();
             continue;
         }
         const QByteArray next = Joined(current, name);
@@ -125,36 +138,40 @@ PathCheck WalkPath(const QString& folder, const FolderTrust& trust, Accounts& ac
         // refused as the name on the disk it stands for, where there is one.
         if (givenName && name.contains("\xEF\xBF\xBD")) {
             const std::optional<QByteArray> entry = EntryReadAs(current, name);
-            return UnreachableCheck(entry ? Joined(current, *entry) : next, EILSEQ);
+            return inside(UnreachableCheck(entry ? Joined(current, *entry) : next, EILSEQ));
         }
-        if (!look(next)) return failed(next);
+        if (!look(next)) return inside(failed(next));
         if (S_ISLNK(st.st_mode)) {
             if (!trust.Trusts(st.st_uid)) {
                 PathCheck check = Fault(PathFault::LinkOfOther, next, st.st_uid);
                 check.ownerName = accounts.UserName(st.st_uid);
-                return check;
+                return inside(check);
             }
-            if (++links > kMostLinksOnAPath) return UnreachableCheck(next, ELOOP, st.st_uid);
+            if (++links > kMostLinksOnAPath) return inside(UnreachableCheck(next, ELOOP, st.st_uid));
             QByteArray target(PATH_MAX, '\0');
             const ssize_t size = ::readlink(next.constData(), target.data(), target.size());
             if (size <= 0 || size >= target.size())
-                return UnreachableCheck(next, size < 0 ? errno : ENAMETOOLONG, st.st_uid);
+                return inside(UnreachableCheck(next, size < 0 ? errno : ENAMETOOLONG, st.st_uid));
             target.truncate(size);
             const QList<QByteArray> targetNames = target.split('/');
             todo = targetNames + todo;
             systems += targetNames.size();
+            // A relative target goes on from the folder the link lies in, still to be judged.
             if (target.startsWith('/')) {
+                if (PathCheck check = leave(); !check.Ok()) return check;
                 current = "/";
                 if (!look(current)) return failed(current);
-                if (PathCheck check = judge(current); !check.Ok()) return check;
+                reached();
             }
             continue;
         }
-        if (!S_ISDIR(st.st_mode)) return UnreachableCheck(next, ENOTDIR, st.st_uid);
-        if (PathCheck check = judge(next); !check.Ok()) return check;
+        if (!S_ISDIR(st.st_mode)) return inside(UnreachableCheck(next, ENOTDIR, st.st_uid));
+        if (PathCheck check = leave(); !check.Ok()) return check;
         current = next;
+        reached();
     }
-    return {};
+    // The folder the path ends at, wherever links led.
+    return judgeFolder(current, reachedStat, true);
 }
 
 PathCheck CheckFolderPath(const QString& folder, const FolderTrust& trust) {

@@ -78,7 +78,10 @@ PathCheck CheckPoolFolderPath(const QString& folder, std::optional<uint> organis
 PathCheck UnreachableCheck(const QByteArray& where, int error, uint owner = 0);
 
 // What the walk asks of each folder it reaches: the folder as reached, its lstat, and whether it
-// ends the path. A failed check ends the walk.
+// ends the path. A failed check ends the walk. The folder the path ends at, where the system's own
+// walk ends, is asked about last, once, as the end, whatever links lead there (a link to "." ends
+// the path at the folder it lies in); a folder is asked about as one on the way only where the
+// walk goes on from it.
 using FolderJudge = std::function<PathCheck(const QByteArray& path, const struct stat& st, bool atEnd)>;
 
 // Walks the path as CheckFolderPath does, judging each folder on the way by judgeFolder; every link

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringDecoder>
 
 #include "platform/PathNames.h"
 
@@ -14,13 +15,21 @@ namespace {
 
 constexpr char16_t kReplacement = u'\uFFFD';
 
+// A name's bytes as text, a leading U+FEFF kept: Qt's own decoding takes it for a byte-order mark
+// and drops it, which would make the name another's.
+QString DecodedName(const QByteArray& bytes) {
+    QStringDecoder decode(QStringConverter::Utf8,
+                          QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
+    return decode(bytes);
+}
+
 }  // namespace
 
 PathText PathTextOf(const QByteArray& bytes) {
     PathText path;
     path.bytes = bytes;
     path.shown = ShownName(bytes);
-    const QString text = QFile::decodeName(bytes);
+    const QString text = DecodedName(bytes);
     if (QFile::encodeName(text) != bytes)
         path.flaw = PathFlaw::NotUtf8;
     else if (text.contains(QChar(kReplacement)))
@@ -64,11 +73,11 @@ std::optional<QByteArray> EntryReadAs(const QByteArray& folder, const QByteArray
     if (!name.contains("\xEF\xBF\xBD")) return std::nullopt;
     DIR* dir = ::opendir(folder.constData());
     if (!dir) return std::nullopt;
-    const QString wanted = QFile::decodeName(name);
+    const QString wanted = DecodedName(name);
     std::optional<QByteArray> found;
     while (const struct dirent* entry = ::readdir(dir)) {
         const QByteArray bytes(entry->d_name);
-        if (bytes != name && QFile::decodeName(bytes) == wanted) {
+        if (bytes != name && DecodedName(bytes) == wanted) {
             found = bytes;
             break;
         }

@@ -20,6 +20,7 @@
 #include "platform/FolderTrust.h"
 #include "platform/FolderWalk.h"
 #include "platform/PathNames.h"
+#include "platform/PathText.h"
 
 namespace kv {
 namespace {
@@ -67,9 +68,12 @@ TEST(PathsTest, ADataFolderIsTrustedOnlyWhereNoOtherUserCanHavePutIt) {
         ASSERT_EQ(::chmod(QFile::encodeName(data).constData(), c.dataMode), 0);
         ASSERT_EQ(::chmod(QFile::encodeName(parent).constData(), c.parentMode), 0);
         EXPECT_EQ(IsTrustedDataFolder(data), c.trusted);
-        // Through a link the folder it leads to is judged.
+        // Through a link the folder it leads to is judged, and so through its own link to "."
+        // (as /usr/bin/X11 is on Debian).
         ASSERT_TRUE(QFile::link(data, folder.Path("link")));
         EXPECT_EQ(IsTrustedDataFolder(folder.Path("link")), c.trusted);
+        ASSERT_EQ(::symlink(".", QFile::encodeName(data + "/here").constData()), 0);
+        EXPECT_EQ(IsTrustedDataFolder(data + "/here"), c.trusted);
     }
     test::TempFolder folder;
     EXPECT_FALSE(IsTrustedDataFolder(folder.Path("missing")));
@@ -236,6 +240,33 @@ TEST(PathsTest, TheProbesTable) {
          FolderRule::UsersPrivate,
          PathFault::OwnerOfOther,
          "@/x belongs to root"},
+        // A link whose target leads nowhere further ends the path at the folder it lies in, which
+        // the end's rule judges.
+        {"the user's link to \".\" at the end, in root's folder all may write with the sticky bit",
+         {{"team", 0, 01777}, {"team/pool", kUser, 0, "."}},
+         "team/pool",
+         FolderRule::PoolFolder,
+         PathFault::OwnerOfOther,
+         "@/team belongs to root"},
+        {"links at the end that lead to one to \"./\"",
+         {{"team", 0, 01777}, {"team/pool", kUser, 0, "next"}, {"team/next", kUser, 0, "./"}},
+         "team/pool/",
+         FolderRule::PoolFolder,
+         PathFault::OwnerOfOther,
+         "@/team belongs to root"},
+        {"the user's link to \"./.\" at the end, in the user's folder all may write",
+         {{"open", kUser, 01777}, {"open/reports", kUser, 0, "./."}},
+         "open/reports",
+         FolderRule::UsersPrivate,
+         PathFault::WritableByOthers,
+         "other users may write to @/open"},
+        // Judged by the end's rule alone: no sticky bit would make it pass.
+        {"the user's link to \".\" at the end, in the user's folder all may write without the sticky bit",
+         {{"open", kUser, 0777}, {"open/reports", kUser, 0, "."}},
+         "open/reports",
+         FolderRule::UsersPrivate,
+         PathFault::WritableByOthers,
+         "other users may write to @/open"},
         {"another user's folder at the end",
          {{"net", kOther, 03775}},
          "net",
@@ -731,6 +762,63 @@ TEST(PathsTest, ANameIsShownWithTheBytesThatAreNotUtf8Escaped) {
         {"/srv/lat\xef\xbf\xbd", "/srv/lat\\xEF\\xBF\\xBD"},
     };
     for (const auto& c : cases) EXPECT_EQ(ShownName(c.bytes), c.shown) << c.bytes.toHex().constData();
+}
+
+// A name whose first character is U+FEFF is UTF-8 text like any other: read as the bytes it is,
+// the mark kept (Qt's decoding takes it for a byte-order mark and drops it, which names another
+// file), whether it comes as bytes or as text.
+TEST(PathsTest, ANameBeginningWithTheByteOrderMarkIsText) {
+    const QString mark(QChar(0xFEFF));
+    const struct {
+        QByteArray bytes;
+        PathFlaw flaw;
+        QString name;
+    } cases[] = {
+        {"\xEF\xBB\xBFpool", PathFlaw::None, mark + "pool"},
+        {"\xEF\xBB\xBF", PathFlaw::None, mark},
+        {"\xEF\xBB\xBF\xEF\xBB\xBFpool", PathFlaw::None, mark + mark + "pool"},
+        {"\xEF\xBB\xBF/srv/pool", PathFlaw::None, mark + "/srv/pool"},
+        {"/srv/\xEF\xBB\xBFpool", PathFlaw::None, "/srv/" + mark + "pool"},
+        {"\xEF\xBB\xBFlat\xE9", PathFlaw::NotUtf8, {}},
+        {"\xEF\xBB\xBFlat\xEF\xBF\xBD", PathFlaw::ReplacedBytes, {}},
+        {"\xEF\xBB", PathFlaw::NotUtf8, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes.toHex().constData());
+        const PathText bytes = PathTextOf(c.bytes);
+        EXPECT_EQ(bytes.flaw, c.flaw);
+        EXPECT_EQ(bytes.name, c.name);
+        if (c.flaw != PathFlaw::None) continue;
+        const PathText text = PathTextOf(c.name);
+        EXPECT_TRUE(text.Ok());
+        EXPECT_EQ(text.name, c.name);
+        EXPECT_EQ(text.bytes, c.bytes);
+    }
+
+    // A folder of that name, reached by its name: from the command line, by the path checks, in
+    // its folder's listing, and its real path.
+    test::TempFolder folder;
+    const QByteArray base = QFile::encodeName(QFileInfo(folder.Path()).canonicalFilePath());
+    const QByteArray pool = base + "/\xEF\xBB\xBFpool";
+    ASSERT_EQ(::mkdir(pool.constData(), 0755), 0);
+    const QString name = mark + "pool";
+    char program[] = "kvremote";
+    QByteArray argument("\xEF\xBB\xBFpool");
+    char* argv[] = {program, argument.data(), nullptr};
+    const PathText line = CommandLineOf(2, argv);
+    EXPECT_TRUE(line.Ok());
+    EXPECT_EQ(line.name, name);
+    PathCheck unnamable;
+    EXPECT_EQ(FolderNameOf(pool, &unnamable), QFile::decodeName(base) + "/" + name);
+    EXPECT_TRUE(unnamable.Ok());
+    EXPECT_EQ(UnnamableNamesIn(base), QList<QByteArray>{});
+    const QByteArray before = QFile::encodeName(QDir::currentPath());
+    ASSERT_EQ(::chdir(base.constData()), 0);
+    const PathCheck check = CheckFolderPath(name, FolderTrust::Of(FolderRule::AsAbove));
+    const std::optional<QString> real = RealPathText(name);
+    ASSERT_EQ(::chdir(before.constData()), 0);
+    EXPECT_TRUE(check.Ok()) << PathFaultText(check).toStdString();
+    EXPECT_EQ(real, QFile::decodeName(base) + "/" + name);
 }
 
 }  // namespace

@@ -270,6 +270,12 @@ TEST_F(PlayerReportFolderTest, AFolderOthersControlIsRefusedAndThePlayerAskedAga
                                       Quoted(ann + "/team") + " && chmod 775 " + Quoted(ann + "/team")),
               0);
     ASSERT_EQ(Shell(Player(kMal), "ln -s " + Quoted(ann + "/own") + " " + Quoted(team + "/link")), 0);
+    // Ann's own links whose targets lead nowhere further: to the team folder, root's, and to a
+    // folder of hers all may write.
+    ASSERT_EQ(Shell(Player(kAnn), "ln -s . " + Quoted(team + "/here") + " && mkdir " + Quoted(ann + "/drop") +
+                                      " && chmod 1777 " + Quoted(ann + "/drop") + " && ln -s ./. " +
+                                      Quoted(ann + "/drop/here")),
+              0);
     // A pool folder an older version made under umask 002, open to Ann's group.
     ASSERT_EQ(Shell(Player(kAnn), "mkdir -p " + Quoted(PoolFolder(ann + "/old")) + " && chgrp " +
                                       QString::number(kPlayers) + " " + Quoted(PoolFolder(ann + "/old")) +
@@ -292,6 +298,9 @@ TEST_F(PlayerReportFolderTest, AFolderOthersControlIsRefusedAndThePlayerAskedAga
         {"Ann's folder through Mal's link", team + "/link/", team + "/link",
          team + "/link is a symbolic link that " + malsName + " made, who chose where it leads", false},
         {"the shared folder", net + "/", net, organisers, false},
+        {"Ann's link to \".\" in the team folder", team + "/here/", team + "/here", team + " belongs to root", false},
+        {"Ann's link to \"./.\" in her folder all may write", ann + "/drop/here/", ann + "/drop/here",
+         "other users may write to " + ann + "/drop", false},
         {"Ann's folder her group may write", ann + "/team/", ann + "/team",
          "other users may write to " + ann + "/team" + unknownGroup, false},
         {"a pool folder her group may write", ann + "/old/", PoolFolder(ann + "/old"),
@@ -303,7 +312,7 @@ TEST_F(PlayerReportFolderTest, AFolderOthersControlIsRefusedAndThePlayerAskedAga
     for (const auto& c : cases) {
         QFile::remove(Settings(kAnn));
         if (!c.stored.isEmpty()) SetSetting(kAnn, c.stored);
-        const QStringList watched = {team, ann + "/own", ann + "/team", ann + "/old", net};
+        const QStringList watched = {team, ann + "/own", ann + "/team", ann + "/old", ann + "/drop", net};
         QList<QStringList> before;
         for (const QString& folder : watched) before << Contents(folder);
         const QString good = ann + "/good" + QString::number(++n);

@@ -15,6 +15,7 @@
 #include <QTest>
 #include <algorithm>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "RemotePicksFixture.h"
@@ -701,6 +702,45 @@ TEST_F(ProgramRemoteTest, DeployViaNetworkRefusesAFolderOthersMayWriteForANewOne
     EXPECT_EQ(test::ReadAll(share + "-2/kvremote"), "#!/bin/sh\n");
     EXPECT_TRUE(QFile::exists(share + "-2/network.dat"));
     ui.ExpectQueuesEmpty();
+}
+
+// A path whose last name is a link to "." (or "./.") ends at the folder the link lies in, and that
+// folder is judged as the pool's: here one the players may pass but not look into. Deploy via
+// Network refuses it, says so, leaves deployment off and writes nothing there.
+TEST_F(ProgramRemoteTest, DeployViaNetworkJudgesTheFolderALinkToDotEndsAt) {
+    Start(WritePool());
+    const QString passable = folder.Path("passable");
+    ASSERT_TRUE(QDir().mkpath(passable));
+    ASSERT_EQ(::chmod(QFile::encodeName(passable).constData(), 0711), 0);
+    for (const auto& [name, target] : {std::pair{"here", "."}, std::pair{"there", "./."}}) {
+        SCOPED_TRACE(name);
+        const QString share = passable + "/" + name;
+        ASSERT_EQ(::symlink(target, QFile::encodeName(share).constData()), 0);
+        drive["Browser"] = [&](QDialog* d) {
+            qobject_cast<Browser*>(d)->PathName->setText(share);
+            qobject_cast<Browser*>(d)->BUT_Ok->click();
+            return d->result();
+        };
+        const qsizetype before = ui.BoxTexts().size();
+        drive["Network"] = [&](QDialog* d) {
+            auto* w = qobject_cast<Network*>(d);
+            w->UseNetworker->click();
+            EXPECT_FALSE(w->UseNetworker->isChecked());
+            EXPECT_EQ(w->LAB_NetworkerPath->text(), "(N/A)");
+            w->BUT_Close->click();
+            return d->result();
+        };
+        Trigger("MNU_DeployNetworker");
+        EXPECT_EQ(ui.BoxTexts().mid(before),
+                  QStringList{share + " cannot be used to deploy Korvalt Pro Remote: other users may not look into " +
+                              passable +
+                              ", so the players could not start kvremote or load the pool there.\n\nTo let them "
+                              "through, run chmod o+rx " +
+                              passable + ", or choose another folder."});
+        EXPECT_EQ(Ctx().pool.Setup.NetworkFolder.Trimmed(), QString());
+        EXPECT_FALSE(QFileInfo::exists(passable + "/kvremote") || QFileInfo::exists(passable + "/network.dat"));
+        ui.ExpectQueuesEmpty();
+    }
 }
 
 // A link, a FIFO and a folder named as entries show as Invalid lines that say what they are, with

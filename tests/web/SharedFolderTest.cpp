@@ -467,6 +467,10 @@ TEST_F(SharedFolderTest, DeployRefusesAPathAPlayerCouldTakeOver) {
     const QString annsHome = dir.path() + "/home-" + QString::number(kAnn);
     const QString annsLink = annsHome + "/pool";
     ASSERT_EQ(::symlink(QFile::encodeName(net).constData(), QFile::encodeName(annsLink).constData()), 0);
+    // The organiser's own links whose targets lead nowhere further: the path ends at the team
+    // folder, root's, where the players' program and pool copy would go.
+    ASSERT_EQ(Run(kOrganiserUser, {"link", ".", team + "/here"}).last(), "ok");
+    ASSERT_EQ(Run(kOrganiserUser, {"link", "./.", team + "/there"}).last(), "ok");
     const QString open = dir.path() + "/srv/open";
     ASSERT_EQ(Run(kOrganiserUser, {"mkdir", open}).last(), "ok");
     Chown(open, kOrganiser, kPlayers);
@@ -487,6 +491,8 @@ TEST_F(SharedFolderTest, DeployRefusesAPathAPlayerCouldTakeOver) {
         {team + "/pool", team + "/pool" + theirLink, true},
         {open, unsticky.arg(open, "(give it the sticky bit: chmod +t " + open + ")"), true},
         {team + "/malparent/pool", team + "/malparent" + theirLink, false},
+        {team + "/here", team + " belongs to root.", true},
+        {team + "/there", team + " belongs to root.", true},
         {team2 + "/pool", rootsTeam2, false},
         {team2 + "/pool2", rootsTeam2, false},
         {annsLink,
@@ -511,6 +517,7 @@ TEST_F(SharedFolderTest, DeployRefusesAPathAPlayerCouldTakeOver) {
     }
     EXPECT_EQ(test::FolderEntries(team + "/kvremote"), QStringList{});
     EXPECT_EQ(test::FolderEntries(team + "/maldir"), QStringList{});
+    EXPECT_FALSE(QFileInfo::exists(team + "/kvremote/network.dat") || QFileInfo::exists(team + "/network.dat"));
     EXPECT_EQ(test::FolderEntries(annsHome), QStringList{"pool"});
     EXPECT_EQ(test::FolderEntries(net), QStringList{});
     EXPECT_EQ(test::FolderEntries(open), QStringList{});
@@ -1384,6 +1391,13 @@ TEST_F(SharedFolderTest, BothProgramsJudgeThePathToAPoolByOneRule) {
         {"a place the players may write without the sticky bit",
          [&] { return pool(place("team", 0, kPlayers, 02775)); }, unsticky.arg("%1", "kvplayers", "kvann"),
          unsticky.arg("%1", "kvplayers", "kvbob"), unsticky.arg("%1", "kvplayers", "kvann")},
+        {"root's link to \".\" in a place the players may write without the sticky bit",
+         [&] {
+             const QString folder = place("team3", 0, kPlayers, 02775);
+             EXPECT_EQ(AsRoot({"link", ".", folder + "/pool"}).last(), "ok");
+             return folder + "/pool";
+         },
+         "%1 belongs to root", unsticky.arg("%1", "kvplayers", "kvbob"), unsticky.arg("%1", "kvplayers", "kvann")},
         {"Ann's link to the organiser's folder",
          [&] {
              const QString shared = place("shared", 0, 0, 01777);
