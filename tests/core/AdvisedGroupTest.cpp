@@ -98,7 +98,7 @@ protected:
         group.close();
         const QString directory = test::CannotLayInDirectory(*lists, "+3977");
         if (!directory.isEmpty()) KV_SKIP_SECURITY_CASE() << directory.toStdString();
-        probe = test::CopyForOtherUsers(QStringLiteral(KV_ADVICE_PROBE), dir.path());
+        probe = test::CopyForOtherUsers(QStringLiteral(KV_ACCOUNT_PROBE), dir.path());
         ASSERT_FALSE(probe.isEmpty());
     }
 
@@ -111,7 +111,7 @@ protected:
         return {p->exitCode(), p->readAllStandardOutput() + p->readAllStandardError()};
     }
 
-    // The probe's answers, one a question ("reach <folder>", "entries <folder>").
+    // The probe's answers, one a question ("reach-advice <folder>", "entries-advice <folder>").
     QStringList Answers(const QStringList& questions) {
         const auto [status, out] = RunAsRoot(probe, questions);
         EXPECT_EQ(status, 0) << out.toStdString();
@@ -168,8 +168,8 @@ TEST_F(AdvisedGroup, EachPastedCommandGivesThePlayersGroupAndNoOther) {
         test::Chown(at + "/theirs", 0, c.gid);
         test::Chmod(at + "/theirs", 0755);
         test::Chmod(given, 0755);
-        before << "reach" << closed + "/pool"
-               << "entries" << given;
+        before << "reach-advice" << closed + "/pool"
+               << "entries-advice" << given;
         folders.emplace_back(closed, given);
     }
     const QStringList advice = Answers(before);
@@ -190,8 +190,8 @@ TEST_F(AdvisedGroup, EachPastedCommandGivesThePlayersGroupAndNoOther) {
             << advice[qsizetype(i) * 2].toStdString();
         EXPECT_EQ(test::Stat(given).st_gid, c.gid) << advice[qsizetype(i) * 2 + 1].toStdString();
         EXPECT_EQ(NamedGroupEntries(given), QStringList());
-        after << "reach" << closed + "/pool"
-              << "entries" << given;
+        after << "reach-advice" << closed + "/pool"
+              << "entries-advice" << given;
     }
     EXPECT_EQ(Answers(after), QStringList(qsizetype(std::size(kCases)) * 2, QStringLiteral("ok")));
 }
@@ -209,14 +209,14 @@ TEST_F(AdvisedGroup, AGroupTheReaderNamesIsTheGroupOfThatName) {
         const QString pool = dir.path() + "/" + QString::number(gid) + "/pool";
         ASSERT_TRUE(QDir().mkpath(pool));
         test::Chmod(pool, 0755);
-        const QStringList advice = Answers({"entries", pool});
+        const QStringList advice = Answers({"entries-advice", pool});
         ASSERT_EQ(advice.size(), 1);
         ASSERT_TRUE(advice.first().contains(QStringLiteral("\"$PLAYERS_GROUP\""))) << advice.first().toStdString();
         const QString commands = "PLAYERS_GROUP=" + ShellWord(name) + " && " + Commands(advice.first());
         const auto [status, out] = RunAsRoot(QStringLiteral("sh"), {"-c", commands});
         EXPECT_EQ(status, 0) << commands.toStdString() << ": " << out.toStdString();
         EXPECT_EQ(test::Stat(pool).st_gid, gid);
-        EXPECT_EQ(Answers({"entries", pool}), QStringList{"ok"});
+        EXPECT_EQ(Answers({"entries-advice", pool}), QStringList{"ok"});
     }
 }
 

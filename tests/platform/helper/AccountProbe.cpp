@@ -4,6 +4,9 @@
 //   trust    CheckFolderPath under the rule of a user's own folder: "ok" or why it fails
 //   entries  CheckPlayersEntries: "ok", "no players' group <group>" or "<who> may not add"
 //   reach    CheckPlayersReach: "ok" or "<who> may not look into <folder>"
+//   reach-advice, entries-advice
+//            what Deploy via Network advises where CheckPlayersReach or CheckPlayersEntries
+//            fails: "ok", else the changes as a message words them
 //   new      GroupOfNewFolder: "group <gid>" or "no players' group <group>" or "may not add <group>"
 //   lists    whether the machine's account lists show everyone its name services answer for:
 //            "everyone" or "not everyone" (the folder is not looked at)
@@ -60,6 +63,14 @@ QString Answer(const QString& question, const QString& folder) {
         if (reach.Ok()) return QStringLiteral("ok");
         return (reach.everyone ? QStringLiteral("other users") : Who(reach.player, reach.group)) +
                " may not look into " + kv::ShownName(reach.closed);
+    }
+    if (question == "reach-advice") {
+        const kv::PlayersReach reach = kv::CheckPlayersReach(folder, trust);
+        return reach.Ok() ? QStringLiteral("ok") : kv::MendWords(reach.mend);
+    }
+    if (question == "entries-advice") {
+        const kv::PlayersEntries entries = kv::CheckPlayersEntries(folder, trust);
+        return entries.Ok() ? QStringLiteral("ok") : kv::MendWords(entries.mend);
     }
     if (question == "lists")
         return kv::NameServicesListEveryone(kv::MachinesNameServices()) ? QStringLiteral("everyone")
