@@ -7,12 +7,9 @@ entry's limit (SIGKILL, which no clean-up of the test's own survives) included.
   command has ended, what it left running is ended too.
 - Run by root, its temporary files go into a folder of its own, which the command sees as /tmp (a
   mount namespace of its own, /tmp's mode kept, and what /tmp held before still in it: its paths
-  are those it would have without the guard). Other users' runs, which may not mount, keep the
-  machine's /tmp and get the folder as TMPDIR, which most programs heed. A watcher outside the
-  tree waits for the guard's end, then ends any process still left that was started there (one
-  whose environment names the folder) and removes the folder. That is a backstop: what a test
-  makes in /tmp it removes itself, as a program that ignores TMPDIR (X's sockets) would leave its
-  files in the machine's /tmp.
+  are those it would have without the guard). A watcher outside the tree waits for the guard's
+  end, then ends any process still left that was started there (one whose environment names the
+  folder) and removes the folder. Other users' runs, which may not mount, keep the machine's /tmp.
 The command's exit status is the guard's (128 + the signal's number where a signal ended it).
 Usage: guard.py <command> [arguments...]
 """
@@ -142,8 +139,7 @@ def main():
     if len(sys.argv) < 2:
         sys.exit(__doc__.strip().splitlines()[-1])
     folder = tempfile.mkdtemp(prefix="kvt.", dir="/tmp")
-    if os.geteuid() == 0:
-        os.chmod(folder, 0o1777)  # it becomes /tmp, which the users a test plays write too
+    os.chmod(folder, 0o1777)
     guard_pid = os.getpid()
     ready_read, ready_write = os.pipe()
     # The watcher in a session of its own, its parent gone before the guard becomes the reaper of
@@ -171,8 +167,6 @@ def main():
         try:
             if private_tmp(folder):
                 environment.pop("TMPDIR", None)
-            else:
-                environment["TMPDIR"] = folder
             os.execvpe(sys.argv[1], sys.argv[1:], environment)
         except OSError as e:
             print("guard.py: %s: %s" % (sys.argv[1], e.strerror), file=sys.stderr)

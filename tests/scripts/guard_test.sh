@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
 # tests/scripts/guard.py, through which every test entry runs, on entries of a small build of its
 # own: one that ctest kills at its limit and one that ends, each leaving a process in a session of
-# its own (its parent gone) and a temporary folder (in /tmp, which is the entry's own where it runs
-# as root, or in the TMPDIR the guard gives it). Neither outlives its entry, as root or not; the
-# entry's exit status is its command's.
+# its own (its parent gone) and a folder in /tmp. Neither outlives its entry; the entry's exit
+# status is its command's.
 # Usage: guard_test.sh <guard.py>
 set -u
 guard="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
@@ -37,10 +36,13 @@ for case_name in killed ends; do
     # The watcher removes the folder once the entry has ended: a moment after ctest saw the end.
     for _ in $(seq 100); do
         left="$(pgrep -f "^$mark-$case_name ")"
-        [ -z "$left" ] && [ ! -e "$(cat "$work/$case_name.folder")" ] && break
+        [ -z "$left" ] && { [ "$(id -u)" != 0 ] || [ ! -e "$(cat "$work/$case_name.folder")" ]; } && break
         sleep 0.1
     done
     [ -z "$left" ] || { fail "its process outlived it: $(ps -o pid,ppid,args -p "$left")"; kill -KILL $left; }
-    [ ! -e "$(cat "$work/$case_name.folder")" ] || fail "its folder stays: $(cat "$work/$case_name.folder")"
+    if [ "$(id -u)" = 0 ]; then
+        [ ! -e "$(cat "$work/$case_name.folder")" ] || fail "its folder stays: $(cat "$work/$case_name.folder")"
+    fi
 done
+[ "$(id -u)" = 0 ] || echo "SKIP: the folders an entry leaves in /tmp go with it only where it runs as root"
 passed guard
