@@ -55,14 +55,19 @@ uninstall:
 	@command -v cmake >/dev/null 2>&1 || { echo "make uninstall needs CMake, which is not installed here: apt-get install cmake, then make uninstall again." >&2; exit 1; }
 	@cmake -DKV_PREFIX="$(or $(PREFIX),$(shell sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' $(BUILD_DIR)/CMakeCache.txt 2>/dev/null),/usr/local)" -P cmake/KvUninstall.cmake
 
-run: build
+# Each builds only the program it starts and what that needs (kvpool brings the kvremote it deploys
+# and the kvfileup it starts), never the tests or the benchmarks.
+run: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target kvpool
 	@scripts/run-kvpool $(BUILD_DIR)
 
-run-fileup: build
+run-fileup: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target kvfileup
 	@scripts/run-kvfileup $(BUILD_DIR) "$(FILE)"
 
 # POOL: a network folder or a .kvr copy; without it, a demo network folder.
-run-remote: build
+run-remote: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target kvremote kvremote-demo
 	@scripts/run-kvremote $(BUILD_DIR) $(POOL)
 
 bench: test-deps

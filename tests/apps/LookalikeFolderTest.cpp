@@ -169,6 +169,7 @@ protected:
         removeTwin = std::make_unique<test::RemovedAtEnd>(twin);
         for (const QByteArray& made : {team, real, real + "/pool", twin, twin + "/pool", base + "/home"})
             ASSERT_EQ(::mkdir(made.constData(), 0755), 0) << made.constData();
+        ASSERT_EQ(::mkdir((base + "/runtime").constData(), 0700), 0);
         // The organiser's folder: a pool, an old pool and the players' copy with a message.
         PlaceBytes(real + "/office.kv", PoolBytes("Office Pool", {"Ann", "Bob"}));
         PlaceBytes(real + "/old.kv", OldPoolBytes("Office Pool", 2));
@@ -234,6 +235,7 @@ protected:
         return wizard;
     }
 
+    // A runtime folder of the test's: without one Qt makes one in the machine's /tmp, which stays.
     QList<QByteArray> Environment() const {
         return {"PATH=/usr/bin:/bin",
                 "HOME=" + base + "/home",
@@ -244,6 +246,7 @@ protected:
                 "KV_DATA_DIR=" + QFile::encodeName(test::SourceDataDir()),
                 "CUPS_SERVER=" + base + "/no-print-system.sock",
                 "QT_QPA_PLATFORM=offscreen",
+                "XDG_RUNTIME_DIR=" + base + "/runtime",
                 "KV_EXIT_AFTER_START_MS=100"};
     }
 

@@ -3,6 +3,7 @@
 // takes plugins from and a qt.conf or qt6.conf that names a folder of theirs, is neither loaded
 // nor read, and the program starts as it does without them.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -63,6 +64,10 @@ QProcessEnvironment Session(const TempFolder& folder, const QString& markers) {
     QProcessEnvironment env;
     env.insert("PATH", "/usr/bin:/bin");
     env.insert("HOME", folder.Path("home"));
+    // Without it Qt makes a runtime folder in the machine's /tmp, which stays.
+    const QString runtime = folder.Path("runtime");
+    ::mkdir(QFile::encodeName(runtime).constData(), 0700);
+    env.insert("XDG_RUNTIME_DIR", runtime);
     env.insert("KV_DATA_DIR", test::SourceDataDir());
     env.insert("CUPS_SERVER", folder.Path("no-print-system.sock"));
     env.insert("QT_QPA_PLATFORM", "wayland;offscreen");

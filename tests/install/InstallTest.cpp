@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QDirIterator>
@@ -147,6 +148,10 @@ QProcessEnvironment DesktopSession(const TempFolder& folder, const QString& pref
     env.insert("HOME", folder.Path("home"));
     env.insert("XDG_DATA_HOME", folder.Path("home/data"));
     env.insert("XDG_CONFIG_HOME", folder.Path("home/config"));
+    // Without it Qt makes a runtime folder in the machine's /tmp, which stays.
+    const QString runtime = folder.Path("runtime");
+    ::mkdir(QFile::encodeName(runtime).constData(), 0700);
+    env.insert("XDG_RUNTIME_DIR", runtime);
     env.insert("XDG_DATA_DIRS", prefix + "/share");
     env.insert("XDG_CONFIG_DIRS", folder.Path("etc-xdg"));
     env.insert("XDG_CURRENT_DESKTOP", "X-Generic");

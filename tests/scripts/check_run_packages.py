@@ -254,10 +254,12 @@ def loaded_libraries(program):
     """The shared objects the program has mapped once it shows its window on a virtual display."""
     home = tempfile.mkdtemp(prefix="kv-run-packages-")
     env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=home + "/config", XDG_DATA_HOME=home + "/data",
-               XDG_RUNTIME_DIR=home, QT_QPA_PLATFORM="xcb")
+               XDG_RUNTIME_DIR=home, TMPDIR=home, QT_QPA_PLATFORM="xcb")
     env.pop("QT_PLUGIN_PATH", None)
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-                            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    # The display listens on an abstract socket alone, which goes with it: a socket in the
+    # machine's /tmp/.X11-unix (which X ignores TMPDIR for) would outlive a display that is killed.
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+                             "-nolisten", "unix"], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
     paths = set()
     try:
         env["DISPLAY"] = ":" + xvfb.stdout.readline().strip()
@@ -281,8 +283,13 @@ def loaded_libraries(program):
             process.wait()
             display.close()
     finally:
-        xvfb.kill()
-        xvfb.wait()
+        # Ended as a display is, so that it removes what it made (its lock file, where it has one).
+        xvfb.terminate()
+        try:
+            xvfb.wait(PATIENCE_SECONDS)
+        except subprocess.TimeoutExpired:
+            xvfb.kill()
+            xvfb.wait()
         shutil.rmtree(home, ignore_errors=True)
     return {p for p in paths if is_library(p)}
 

@@ -9,6 +9,11 @@ guard="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
 . "$(dirname "$0")/cases.sh"
 # Names the leftovers of this run alone.
 mark="kv-guard-test-$$"
+# Run by another user than root, the entries' folders are the machine's /tmp's, where the guard
+# does not remove them: the test does.
+if [ "$(id -u)" != 0 ]; then
+    trap 'for made in "$work"/*.folder; do [ -s "$made" ] && rm -rf "$(cat "$made")"; done; rm -rf "$work"' EXIT
+fi
 mkdir -p "$work/p"
 cat >"$work/p/CMakeLists.txt" <<CMAKE
 cmake_minimum_required(VERSION 3.20)

@@ -169,6 +169,8 @@ case "${names[0]:-}" in
         fi
         ;;&
     download)
+        # A download that fails, with the words in $STUBS/no-download (none where it is empty).
+        if [ -e "$STUBS/no-download" ]; then cat "$STUBS/no-download" >&2; exit 100; fi
         p="${names[-1]%%=*}"
         pkg="$STUBS/pkg-$$"
         mkdir -p "$pkg/DEBIAN" "$pkg/usr/sbin"
@@ -251,7 +253,7 @@ chmod +x "$stubs"/*
 # folders are in the test's folder.
 new_root() {
     R="$work/root-${case_name//[^a-zA-Z0-9]/-}"
-    rm -rf "$R" "$work/cache" "$work/home" "$stubs/calls" "$stubs/pause" "$stubs/paused" "$stubs/big"
+    rm -rf "$R" "$work/cache" "$work/home" "$stubs/calls" "$stubs/pause" "$stubs/paused" "$stubs/big" "$stubs/no-download"
     mkdir -p "$R/var/lib/dpkg/updates" "$R/etc/systemd/system/multi-user.target.wants" "$R/usr/sbin" \
         "$R/lib/systemd/system" "$R/etc/init.d" "$R/etc/rc2.d" "$R/var/lib/apt/lists" "$R/run/lock"
     # The system's /run, which only root writes, and its lock folder, which all may.
@@ -713,6 +715,34 @@ out="$(run --test sudo 2>&1)"
 status=$?
 [ "$status" -ne 0 ] && grep -q 'apt knows no version of lighttpd or cups-daemon to download: `apt-get update` as root' <<<"$out" ||
     fail "it said ($status): $out"
+
+# A download that fails is said with why the server was fetched at all (not unpacked in the cache
+# folder of the HOME the run has, or another version unpacked there) and with apt-get's words, or
+# its status where it said nothing.
+for kind in "not unpacked, apt-get's words" "not unpacked, no words" "another version"; do
+    case_name="a download that fails: $kind"
+    new_root
+    folder="$work/cache/kvsuite/test-servers"
+    why="lighttpd is not unpacked in $folder"
+    words="E: Failed to fetch lighttpd_1.0-1_all.deb  404  Not Found"
+    case "$kind" in
+        *"no words") words="" ;;
+        "another version")
+            mkdir -p "$folder/lighttpd_0.9-1/usr/sbin" "$folder/cups-daemon_1.0-1/usr/sbin"
+            printf '#!/bin/sh\n' >"$folder/lighttpd_0.9-1/usr/sbin/lighttpd"
+            printf '#!/bin/sh\n' >"$folder/cups-daemon_1.0-1/usr/sbin/cupsd"
+            chmod 755 "$folder"/*/usr/sbin/*
+            ln -s lighttpd_0.9-1 "$folder/lighttpd"
+            ln -s cups-daemon_1.0-1 "$folder/cups-daemon"
+            why="lighttpd 0.9-1 is unpacked in $folder, where apt offers 1.0-1"
+            ;;
+    esac
+    printf '%s' "$words" >"$stubs/no-download"
+    out="$(run --test sudo 2>&1)"
+    status=$?
+    said="^install-deps: $why, and apt-get could not download lighttpd 1.0-1 for the tests: ${words:-it exited with status 100 and said nothing}\.$"
+    [ "$status" -ne 0 ] && grep -qx -- "$said" <<<"$out" || fail "it said ($status): $out"
+done
 
 # A cache folder it cannot write (a read-only file system), and one on a full disk: the packages are
 # installed all the same, then the servers' unpack fails, saying why and what to do in its own

@@ -2,8 +2,17 @@
 # install-deps on a machine that has everything: every name of both lists is a real, installed
 # package, and runs of either list print nothing and never reach apt-get or sudo (so no network
 # is needed), whatever language apt speaks. Its usage is told whole, and `make uninstall` never installs packages.
+# Usage: install_deps_test.sh <install-deps> <the build's servers folder>
+# The servers are those the build's tests start: unpacked for the HOME the build was configured
+# with, so the runs are given that cache folder, whatever HOME the test runs with.
 set -u
 script="$1"
+servers="$2"
+if [[ "$servers" != /*/kvsuite/test-servers ]]; then
+    echo "FAIL: the build's servers folder $servers is not one install-deps unpacks into"
+    exit 1
+fi
+export XDG_CACHE_HOME="${servers%/kvsuite/test-servers}"
 source_dir="$(cd "$(dirname "$script")/.." && pwd)"
 stubs="$(mktemp -d)"
 trap 'rm -rf "$stubs"' EXIT
@@ -44,11 +53,13 @@ for p in $names; do
 done
 
 # In English and in another language (apt's words translated, where its translations are here).
+where="the servers this build's tests start are in $servers, fixed when the build was configured:"
+where+=" \`make test-deps\` with the HOME the build was configured with unpacks them there"
 for language in "" de; do
     for run in "" --test ""; do
         out="$(PATH="$stubs:$PATH" LANG=C.UTF-8 LANGUAGE="$language" "$script" $run 2>&1)" ||
-            { echo "FAIL: run '$run' (LANGUAGE=$language) exited non-zero: $out"; exit 1; }
-        if [ -n "$out" ]; then echo "FAIL: run '$run' (LANGUAGE=$language) printed: $out"; exit 1; fi
+            { echo "FAIL: run '$run' (LANGUAGE=$language) exited non-zero ($where): $out"; exit 1; }
+        if [ -n "$out" ]; then echo "FAIL: run '$run' (LANGUAGE=$language) printed ($where): $out"; exit 1; fi
     done
 done
 if [ -e "$stubs/calls" ]; then echo "FAIL: package tools were called: $(cat "$stubs/calls")"; exit 1; fi

@@ -65,9 +65,19 @@ function open(chromium, profile) {
     });
   }
 
+  // The browser removes its temporary folders and profile locks as it ends: it is waited for, as
+  // long as a busy machine takes, since a kill before that would leave them behind.
   async function close() {
-    await send('Browser.close').catch(() => {});
-    setTimeout(() => { browser.kill('SIGKILL'); process.exit(0); }, 500);
+    const ended = new Promise((resolve) => {
+      if (browser.exitCode !== null || browser.signalCode !== null) resolve();
+      else browser.once('exit', resolve);
+    });
+    // The answer may never come: the browser can close the pipe first.
+    send('Browser.close').catch(() => {});
+    const killer = setTimeout(() => browser.kill('SIGKILL'), PATIENCE_MS);
+    await ended;
+    clearTimeout(killer);
+    process.exit(0);
   }
 
   return { send, waitFor, listeners, close };

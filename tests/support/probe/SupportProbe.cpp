@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
+#include <cstdlib>
 
 #include "TestSupport.h"
 
@@ -38,6 +40,14 @@ TEST(CallbackFailure, AModalWindowThatComesUpAfterTheFailureIsClosedToo) {
 TEST(CallbackFailure, AFailedAssertionInACallbackEndsTheWaitForAState) {
     QTimer::singleShot(0, [] { ASSERT_TRUE(false) << "the failure planted in the callback"; });
     EXPECT_FALSE(kv::test::WaitUntil([] { return false; }));
+}
+
+// What a test program may make in the temporary folder while it runs: a death test's child (the
+// program run again) and a look for Qt's runtime folder. None of it may be left there.
+TEST(Leftovers, ADeathTestAndQtsRuntimeFolder) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(std::abort(), "");
+    EXPECT_FALSE(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation).isEmpty());
 }
 
 TEST(SkipReport, Runs) {
