@@ -178,9 +178,9 @@ public:
     // failed.
     bool WhileUnreachable(const std::function<bool()>& step);
     // Waits until its state files hold every subscription and queue it has, each queue stopped or not
-    // as it is now; where it saves them on its own time, its clock is moved on past the time it waits
-    // (it has not saved them since they changed, as after a crash: what happens meanwhile goes on). False
-    // when they were not written within the tests' patience.
+    // as it is now; where it saves them on its own time, its clock is moved on by the time it waits
+    // after a change, so that it saves them now (and its stamps stay that far ahead). False when they
+    // were not written within the tests' patience.
     bool SaveState();
     // Its clock says `at` (seconds since the epoch, as its stamps are: time-at-creation) from now on,
     // whatever time passes, until LetClockRun; its work goes on meanwhile. A job made then is stamped
