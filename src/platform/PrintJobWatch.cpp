@@ -300,9 +300,8 @@ std::optional<PrintSystem::JobEnd> PrintSystem::JobWatch::Ask() {
             return s.Told(Outcome::NotPrinted, FailedWhy(s.FailureWords(record, end.text)));
         // Removing a queue cancels its jobs one by one and then tells that the queue is gone; the
         // changes of those jobs' states and their progress may come between.
-        const auto at = std::find_if(events.begin(), events.end(), [&end](const Event& e) {
-            return e.sequence == end.sequence && e.Key() == end.Key();
-        });
+        const auto at =
+            std::find_if(events.begin(), events.end(), [&end](const Event& e) { return e.Key() == end.Key(); });
         for (auto next = at == events.end() ? events.begin() : at + 1; next != events.end(); ++next) {
             if (next->kind == "job-state-changed" || next->kind == "job-progress") continue;
             if (next->kind == "printer-deleted" && next->printer.toUtf8() == s.queue)
