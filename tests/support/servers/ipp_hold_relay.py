@@ -119,7 +119,11 @@ async def serve(client_reader, client_writer):
 
 
 async def main():
-    server = await asyncio.start_unix_server(serve, path=listen_path)
+    # Listening before its socket is where clients look: a socket file bound but not yet listened on
+    # refuses them.
+    bound = listen_path + ".new"
+    server = await asyncio.start_unix_server(serve, path=bound)
+    os.rename(bound, listen_path)
     async with server:
         await server.serve_forever()
 
