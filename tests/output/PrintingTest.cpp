@@ -473,8 +473,9 @@ TEST_F(PrintingTest, HowAJobEndedIsToldAsThePrintSystemSaysIt) {
 // itself (its device failed on the job), has not ended: it may print yet once an administrator
 // restarts the job or starts the printer again. The status bar tells it stopped or waiting, on
 // which printer and in the print system's words of the error (not a note of progress said after
-// them), once however often the print system is asked meanwhile, and without a box; the job is
-// followed on, and told printed or not when it ends.
+// them), once however often the print system is asked meanwhile, and again only where those words
+// change (a job restarted that stops anew, now with its error, between two looks of the follower),
+// and without a box; the job is followed on, and told printed or not when it ends.
 TEST_F(PrintingTest, AStoppedJobIsToldStoppedAndFollowedToItsEnd) {
     const QString stopped =
         " Player Listing stopped on the printer kvtest (The toner cartridge is not seated); it waits there to be "
@@ -520,6 +521,7 @@ TEST_F(PrintingTest, AStoppedJobIsToldStoppedAndFollowedToItsEnd) {
         // is told on the status bar; one that had stopped before is told in a box as it is sent.
         std::function<bool(PrivatePrintSystem&)> sent = {};
         PrivatePrintSystem::JobHistory history = PrivatePrintSystem::JobHistory::Kept;
+        bool relayed = false;  // the follower reaches the print system through a relay that holds its reads
     } cases[] = {
         {"stopped by its filter, restarted", filterFailsOnce, stopped,
          [](PrivatePrintSystem& cups) { return cups.RestartJobs(); }, "",
@@ -540,6 +542,23 @@ TEST_F(PrintingTest, AStoppedJobIsToldStoppedAndFollowedToItsEnd) {
          "is kept",
          filterFailsBetweenNotes, tonerOrNote, cancel, cancelledBox, notPrinted, 0, filterFailsOnceNoted,
          PrivatePrintSystem::JobHistory::None},
+        // Restarted, and stopped again, now with its error, before the follower looked again: told again in
+        // the error's words.
+        {"stopped by its filter without a word, restarted and stopped again with its error between two looks",
+         [](PrivatePrintSystem& cups) { return cups.FailJobsWithoutAWordFirst("The toner cartridge is not seated"); },
+         " Player Listing stopped on the printer kvtest (Filter failed); it waits there to be restarted or cancelled",
+         [&](PrivatePrintSystem& cups) {
+             return cups.Hold(PrivatePrintSystem::HeldRequest::FirstRecordRead) && cups.WaitUntilHeld() &&
+                    cups.RestartJobs() &&
+                    test::WaitUntil([&] { return cups.JobStoppedSaying("The toner cartridge is not seated"); }) &&
+                    cups.ReleaseHeld() && test::WaitUntil([&] { return LastStatus() == stopped; }) && cancel(cups);
+         },
+         cancelledBox,
+         notPrinted,
+         0,
+         {},
+         PrivatePrintSystem::JobHistory::Kept,
+         true},
         {"waiting on its printer its device stopped, the printer started again", deviceStopsOnce, waiting,
          [](PrivatePrintSystem& cups) { return cups.StartPrinter(); }, "",
          " Player Listing printed on the printer kvtest", 1, deviceFails},
@@ -550,6 +569,9 @@ TEST_F(PrintingTest, AStoppedJobIsToldStoppedAndFollowedToItsEnd) {
         SCOPED_TRACE(c.name);
         KV_START_PRIVATE_PRINT_SYSTEM(cups, PrivatePrintSystem::Config{.history = c.history});
         ASSERT_TRUE(c.halt(cups));
+        if (c.relayed) {
+            ASSERT_TRUE(cups.RelayLaterClients());
+        }
         ui.statusTexts.clear();
         const qsizetype boxes = ui.Boxes().size();
         ui.QueueAnswer(MsgOk);

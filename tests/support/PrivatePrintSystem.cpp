@@ -426,6 +426,18 @@ bool PrivatePrintSystem::LetFilterGoOn() {
     return !filterGoesOn_.isEmpty() && WriteText(filterGoesOn_, "");
 }
 
+bool PrivatePrintSystem::FailJobsWithoutAWordFirst(const QString& reason) {
+    // The filter runs as lp, who may write in the folder the queue prints into.
+    static int made = 0;
+    const QString failed = folder_.Path(QString("out/silent-%1").arg(++made));
+    return UseFilter(
+        QString("if [ ! -e '%1' ]; then : > '%1'; exit 1; fi\n%2exit 1\n").arg(failed, SaysItsError(reason)));
+}
+
+bool PrivatePrintSystem::JobStoppedSaying(const QString& words) {
+    return JobSays(words) && !QueueSays(" now printing ");
+}
+
 bool PrivatePrintSystem::FailFirstJob(const QString& reason) {
     // The filter runs as lp, who may write in the folder the queue prints into.
     static int made = 0;

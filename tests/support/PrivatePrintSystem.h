@@ -87,6 +87,13 @@ public:
     // The printer's filter fails the first job it takes from now on as FailJobs does, and prints every
     // job after, that job too when it is restarted.
     bool FailFirstJob(const QString& reason);
+    // The printer's filter fails every job it takes: the first time without a word (the print system
+    // then keeps its own note that a filter failed as the job's), every time after saying reason and
+    // ending once the job's record shows the words.
+    bool FailJobsWithoutAWordFirst(const QString& reason);
+    // Whether a job of the queue stopped, its record showing words holding these: none of its jobs is
+    // being printed.
+    bool JobStoppedSaying(const QString& words);
     // The printer's filter takes `milliseconds` over every job from now on, then fails the jobs
     // whose title holds `failing`, saying reason, and prints the others.
     bool SlowJobs(int milliseconds, const QString& failing, const QString& reason);
