@@ -334,6 +334,10 @@ void PaperReport::FollowPrintJob(const PrintSystem::Job& job, const QString& tit
                 iface.SetStatusText(1, name + " waits on the printer " + printer + ", which has stopped" + because() +
                                            "; it prints once the printer is started again");
                 return;
+            case Outcome::Retrying:
+                iface.SetStatusText(1, name + " waits on the printer " + printer + " to be sent again" + because() +
+                                           "; the print system tries again by itself");
+                return;
             case Outcome::Printed:
                 iface.SetStatusText(1, name + " printed on the printer " + printer);
                 return;

@@ -47,6 +47,13 @@ std::optional<QString> ShownError(const JobRecord& record) {
     return record.message;
 }
 
+// Whether the print system holds the job to send it again: its printer's device could not take it and
+// the printer is set to try again later (the print system's own setting unless an administrator chose
+// another). A job someone held is held for another reason.
+bool HeldToRetry(const JobRecord& record) {
+    return record.listed && record.state == IPP_JSTATE_HELD && record.reasons.contains("resources-are-not-ready");
+}
+
 // The watch renews its subscription at a third of the lease granted, so that a renewal or two may fail
 // before it runs out, though not more often than every second.
 constexpr std::chrono::seconds kRenewAtMostEvery(1);
@@ -80,8 +87,13 @@ struct PrintSystem::JobWatch::State {
     // errors alike, which its events do not tell apart.
     QStringList lastWords;
     int impressions = 0;
+    // The print system's note of the job's latest hold, which says for how long where it holds the job
+    // to send it again ("Job held for 300 seconds since it could not be sent.").
+    QString heldNote;
     // Whether an end the job's record showed after a break was put off for the events that hold it.
     bool endPutOff = false;
+    // The end the events told, until it is told: they are read once only.
+    std::optional<Event> end;
     std::optional<std::chrono::steady_clock::time_point> renewed;
 
     std::optional<std::vector<Event>> NewEvents(http_t* http, bool* gone, bool* broken, std::size_t* latestRun);
@@ -95,9 +107,11 @@ struct PrintSystem::JobWatch::State {
     void MovedTo(const QByteArray& to) {
         if (!to.isEmpty()) queue = to;
     }
-    // Progress of the job: a page printed, or words about the job.
+    // Progress of the job (a page printed, or words about the job), or a change of its state.
     void Heard(const Event& progress) {
-        if (progress.impressions > impressions) {
+        if (progress.kind == "job-state-changed") {
+            if (progress.jobState == IPP_JSTATE_HELD && !progress.text.isEmpty()) heldNote = progress.text;
+        } else if (progress.impressions > impressions) {
             impressions = progress.impressions;
         } else if (!progress.text.isEmpty()) {
             lastWords.removeAll(progress.text);
@@ -124,6 +138,15 @@ struct PrintSystem::JobWatch::State {
     // keeps (a failing device's words, or the one given when it was stopped).
     QString WaitingWords(const JobRecord& record, const PrinterState& printer) const {
         return Why(ShownError(record), StoppedWhy(printer));
+    }
+    // Why the job waits to be sent again: the error its printer's device met, where its record shows it,
+    // else the print system's last words about the job; then the print system's note of the hold. The
+    // printer's own reason is not told: it keeps the device's last words, a note as often as the error.
+    QString RetryWords(const JobRecord& record) const {
+        const QString why = Why(ShownError(record), {});
+        if (heldNote.isEmpty()) return why;
+        if (why.isEmpty()) return heldNote;
+        return why + (EndsASentence(why) ? " " : ". ") + heldNote;
     }
 };
 
@@ -170,16 +193,16 @@ std::optional<std::vector<Event>> PrintSystem::JobWatch::State::NewEvents(http_t
     }
     *broken = lastEvent > 0 ? !readOn : !everyEventRead;
     *latestRun = 0;
-    int previous = readOn ? lastEvent : 0;
+    // The events of one answer follow one another without a number left out: the print system numbers
+    // them one by one and drops only the oldest, and keeps none from before a start of its own.
     for (std::size_t i = 0; i < events->size(); ++i) {
         Event& e = (*events)[i];
-        // A number left out: the print system dropped events between, or numbered them again.
-        const bool gap = previous > 0 && e.sequence != previous + 1;
         // A print system started again may have lost the job and given its id to the next job made; the
-        // events it kept before the start are gone.
-        const bool started = e.kind == "server-started";
-        if (started) *latestRun = i + 1;
-        if (gap || started) {
+        // events it kept before the start are gone, and where it had not saved how far it had numbered
+        // them, it numbers them again from where it last saved, 1 when it saved none yet: a start read
+        // first does not make the events read complete.
+        if (e.kind == "server-started") {
+            *latestRun = i + 1;
             everyEventRead = false;
             idIsTheJobs = false;
             *broken = true;
@@ -188,7 +211,6 @@ std::optional<std::vector<Event>> PrintSystem::JobWatch::State::NewEvents(http_t
         // start of the print system may be among those missing, and the making another job's.
         if (everyEventRead && IsMakingOf(job, e)) idIsTheJobs = true;
         if (e.job == job.id) e.own = idIsTheJobs;
-        previous = e.sequence;
     }
     if (!events->empty()) {
         lastEvent = events->back().sequence;
@@ -235,9 +257,11 @@ std::optional<PrintSystem::JobEnd> PrintSystem::JobWatch::Ask() {
     }
     // The record read before the break may be of the run of the print system the job was lost in:
     // read again, it is of the run the last events are of, or a later one.
+    bool readAfterEvents = false;
     if (broken) {
         record = ReadJobRecord(connection.http, s.job.id);
         if (!record.answered) return std::nullopt;
+        readAfterEvents = true;
     }
     // Another job under the id: the print system started afresh without the job, and gave its id
     // to a job made since. The job is nowhere to be found.
@@ -251,25 +275,42 @@ std::optional<PrintSystem::JobEnd> PrintSystem::JobWatch::Ask() {
                 if (events[i].job == s.job.id) events[i].own = true;
         }
     }
-    for (const Event& e : events)
-        if (e.own && e.kind == "job-progress") s.Heard(e);
-    const auto end = std::find_if(events.begin(), events.end(), [](const Event& e) {
-        return e.own && e.kind == "job-completed" && e.jobState >= IPP_JSTATE_CANCELED;
-    });
-    if (end != events.end()) {
-        s.MovedTo(end->printer.toUtf8());
-        if (end->jobState == IPP_JSTATE_COMPLETED) return s.Told(Outcome::Printed);
-        if (end->jobState == IPP_JSTATE_ABORTED)
-            return s.Told(Outcome::NotPrinted, FailedWhy(s.FailureWords(record, end->text)));
-        // Removing a queue cancels its jobs one by one and then tells that the queue is gone.
-        for (auto next = end + 1; next != events.end(); ++next) {
+    for (const Event& e : events) {
+        if (!e.own) continue;
+        if (e.kind == "job-progress" || e.kind == "job-state-changed") s.Heard(e);
+        if (!s.end && e.kind == "job-completed" && e.jobState >= IPP_JSTATE_CANCELED) s.end = e;
+    }
+    if (s.end) {
+        // The words are chosen from a record that agrees with the end: one read before the events that
+        // had not ended yet is read again (the job ended between the two reads), and one gone by then,
+        // or another job's, shows nothing of the job, as where the print system keeps no record.
+        const auto ended = [&s](const JobRecord& r) {
+            return r.listed && r.state >= IPP_JSTATE_CANCELED && IsTheJob(s.job, r);
+        };
+        if (!readAfterEvents && !ended(record)) {
+            record = ReadJobRecord(connection.http, s.job.id);
+            // Asked again at the next look, with the end kept.
+            if (!record.answered) return std::nullopt;
+        }
+        if (!ended(record)) record = JobRecord{};
+        const Event end = *s.end;
+        s.MovedTo(end.printer.toUtf8());
+        if (end.jobState == IPP_JSTATE_COMPLETED) return s.Told(Outcome::Printed);
+        if (end.jobState == IPP_JSTATE_ABORTED)
+            return s.Told(Outcome::NotPrinted, FailedWhy(s.FailureWords(record, end.text)));
+        // Removing a queue cancels its jobs one by one and then tells that the queue is gone; the
+        // changes of those jobs' states and their progress may come between.
+        const auto at =
+            std::find_if(events.begin(), events.end(), [&end](const Event& e) { return e.Key() == end.Key(); });
+        for (auto next = at == events.end() ? events.begin() : at + 1; next != events.end(); ++next) {
+            if (next->kind == "job-state-changed" || next->kind == "job-progress") continue;
             if (next->kind == "printer-deleted" && next->printer.toUtf8() == s.queue)
                 return s.Told(Outcome::NotPrinted,
                               QStringLiteral("The printer was removed from the print system, and the job with it."));
-            if (next->kind != "job-completed" || next->jobState != IPP_JSTATE_CANCELED || next->printer != end->printer)
+            if (next->kind != "job-completed" || next->jobState != IPP_JSTATE_CANCELED || next->printer != end.printer)
                 break;
         }
-        return s.Told(Outcome::NotPrinted, CancelledWhy(end->text));
+        return s.Told(Outcome::NotPrinted, CancelledWhy(end.text));
     }
     // A record read again after a break that shows an end the events read do not hold: the job ended
     // since they were read, and its end is told at the next look, from the events that hold it and the
@@ -289,6 +330,9 @@ std::optional<PrintSystem::JobEnd> PrintSystem::JobWatch::Ask() {
                 return s.Told(Outcome::NotPrinted, FailedWhy(s.FailureWords(record, {})));
             case IPP_JSTATE_STOPPED:
                 return s.Told(Outcome::Stopped, s.FailureWords(record, {}));
+            case IPP_JSTATE_HELD:
+                if (HeldToRetry(record)) return s.Told(Outcome::Retrying, s.RetryWords(record));
+                return s.Told(Outcome::Open);
             case IPP_JSTATE_PENDING: {
                 // Waiting on a printer that stopped: its device failed on the job (the print system
                 // then stops the printer and puts the job back), or someone stopped it.
@@ -297,7 +341,7 @@ std::optional<PrintSystem::JobEnd> PrintSystem::JobWatch::Ask() {
                     return s.Told(Outcome::Waiting, s.WaitingWords(record, printer));
                 return s.Told(Outcome::Open);
             }
-            default:  // held or being printed
+            default:  // being printed
                 return s.Told(Outcome::Open);
         }
     }
@@ -363,9 +407,10 @@ void PrintJobs::Run(Follower& follower) {
     };
     // Asked often while a failing filter would stop the job, then now and then.
     const auto started = std::chrono::steady_clock::now();
-    // The stop or wait told last, until the job goes on: a stop is told once, a wait on a stopped
-    // printer once for each reason the printer gives (the one the user was told of as the job was
-    // sent not again).
+    // The stop or wait told last, until the job goes on: each is told once for each wording, so that a
+    // stop or wait told with the print system's note and last words is told again once the job's record
+    // shows its error, and a wait on a stopped printer once for each reason the printer gives (the one
+    // the user was told of as the job was sent not again).
     std::optional<PrintSystem::JobEnd> halt;
     if (!follower.printerStopped.isEmpty()) halt = PrintSystem::JobEnd{Outcome::Waiting, follower.printerStopped, {}};
     for (;;) {
@@ -382,9 +427,9 @@ void PrintJobs::Run(Follower& follower) {
         std::unique_lock lock(mutex_);
         if (stopping_) break;
         if (now) {
-            const bool halted = now->outcome == Outcome::Stopped || now->outcome == Outcome::Waiting;
-            const bool toldAlready = halt && halt->outcome == now->outcome &&
-                                     (now->outcome == Outcome::Stopped || halt->failure == now->failure);
+            const bool halted = now->outcome == Outcome::Stopped || now->outcome == Outcome::Waiting ||
+                                now->outcome == Outcome::Retrying;
+            const bool toldAlready = halt && halt->outcome == now->outcome && halt->failure == now->failure;
             if (halted && !toldAlready) tell(*now);
             if (halted)
                 halt = now;

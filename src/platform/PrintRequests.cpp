@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 
 namespace kv::print {
 
@@ -111,9 +112,10 @@ std::optional<std::chrono::seconds> GrantedLease(ipp_t* response) {
 
 Subscription SubscribeToEnds(http_t* http) {
     ipp_t* request = RequestTo(IPP_OP_CREATE_PRINTER_SUBSCRIPTIONS);
-    static const char* const kEvents[] = {"job-completed", "job-created", "job-progress", "printer-deleted",
-                                          "server-started"};
-    ippAddStrings(request, IPP_TAG_SUBSCRIPTION, IPP_TAG_KEYWORD, "notify-events", 5, nullptr, kEvents);
+    static const char* const kEvents[] = {"job-completed",     "job-created",     "job-progress",
+                                          "job-state-changed", "printer-deleted", "server-started"};
+    ippAddStrings(request, IPP_TAG_SUBSCRIPTION, IPP_TAG_KEYWORD, "notify-events", static_cast<int>(std::size(kEvents)),
+                  nullptr, kEvents);
     ippAddString(request, IPP_TAG_SUBSCRIPTION, IPP_TAG_KEYWORD, "notify-pull-method", nullptr, "ippget");
     ippAddInteger(request, IPP_TAG_SUBSCRIPTION, IPP_TAG_INTEGER, "notify-lease-duration",
                   static_cast<int>(kLeaseAsked.count()));
@@ -214,9 +216,11 @@ JobRecord ReadJobRecord(http_t* http, int job) {
     ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
-    static const char* const kWanted[] = {"job-state",       "job-printer-state-message", "job-uuid",
-                                          "job-printer-uri", "time-at-creation",          "job-name"};
-    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 6, nullptr, kWanted);
+    static const char* const kWanted[] = {"job-state", "job-state-reasons", "job-printer-state-message",
+                                          "job-uuid",  "job-printer-uri",   "time-at-creation",
+                                          "job-name"};
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                  static_cast<int>(std::size(kWanted)), nullptr, kWanted);
     ipp_t* response = cupsDoRequest(http, request, "/");
     JobRecord record;
     if (!response) return record;
@@ -226,6 +230,8 @@ JobRecord ReadJobRecord(http_t* http, int job) {
     if (record.listed) {
         if (ipp_attribute_t* state = ippFindAttribute(response, "job-state", IPP_TAG_ENUM))
             record.state = ippGetInteger(state, 0);
+        if (ipp_attribute_t* reasons = ippFindAttribute(response, "job-state-reasons", IPP_TAG_KEYWORD))
+            for (int i = 0; i < ippGetCount(reasons); ++i) record.reasons << ippGetString(reasons, i, nullptr);
         if (ipp_attribute_t* m = ippFindAttribute(response, "job-printer-state-message", IPP_TAG_TEXT))
             record.message = QString::fromUtf8(ippGetString(m, 0, nullptr)).trimmed();
         if (ipp_attribute_t* uuid = ippFindAttribute(response, "job-uuid", IPP_TAG_URI))

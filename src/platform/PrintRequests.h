@@ -53,9 +53,10 @@ struct Subscription {
 // caller to fetch (ippget). The subscription is the print system's own rather than the job's or
 // its printer's: it ends those with the job or the printer, and the events they kept go with them,
 // the end of the job among them. It also keeps the making of every job, which tells when the job's
-// events begin, each start of the print system, after which its id may be another job's, and the
-// jobs' progress, which carries the printer's words about each job. The print system numbers a
-// subscription's events from 1.
+// events begin, each start of the print system, after which its id may be another job's, the jobs'
+// progress, which carries the printer's words about each job, and the changes of the jobs' states,
+// which carry the print system's note of a job it holds to send it again. The print system numbers
+// a subscription's events from 1, one by one, and drops only the oldest ones.
 Subscription SubscribeToEnds(http_t* http);
 void EndSubscription(http_t* http, int subscription);
 // Asks for the lease again: the lease granted now (`granted`, the one before, where the answer names
@@ -65,7 +66,8 @@ std::optional<std::chrono::seconds> RenewSubscription(http_t* http, int subscrip
 // One event the print system kept for a subscription.
 struct Event {
     int sequence = 0;
-    // "job-completed" (whatever the end), "job-created", "job-progress", "printer-deleted", "server-started"
+    // "job-completed" (whatever the end), "job-created", "job-progress", "job-state-changed",
+    // "printer-deleted", "server-started"
     QByteArray kind;
     int job = 0;
     int jobState = 0;
@@ -93,7 +95,8 @@ struct JobRecord {
     bool listed = false;    // it lists a job under the id
     bool unknown = false;   // it answered that it has no such job
     int state = IPP_JSTATE_PENDING;
-    QString message;  // the printer's words about the job
+    QByteArrayList reasons;  // job-state-reasons ("resources-are-not-ready")
+    QString message;         // the printer's words about the job
     // What the job is: its uuid, the printer it is on and when it was made, and its name.
     QByteArray uuid;
     QByteArray printerUri;

@@ -78,26 +78,31 @@ public:
     static Job SubmitPdf(const QString& printer, const QString& title, const QByteArray& pdf,
                          const QList<QPair<QByteArray, QByteArray>>& options, QString* refusal);
 
-    // What became of a job, as the print system told it. Stopped and Waiting are no end: the print
-    // system keeps a job it stopped (a filter failed on it) until someone restarts or cancels it
-    // there, and a job waiting on a printer that stopped (its device failed, or an administrator
-    // stopped it) until the printer is started again or the job cancelled; either may print yet.
-    // `failure` says why one ended unprinted, stopped or waits, in the print system's own words where
-    // it gives any: the words of the first error its record of the job keeps once it no longer works on
-    // the job, the only place it shows which of its words is the error; else its own note of why (that a
-    // program of the job failed, the notice its end came with, which points to its log, or the reason
-    // of a printer that stopped), followed by its last words about the job from its events, which it
-    // does not mark as notes or errors and are never told as the error. Untold: nothing ties an end to
-    // the job (the print system no longer lists it, or lists another under its id, and its word of an
-    // end cannot be told from another job's), so whether it printed cannot be told.
+    // What became of a job, as the print system told it. Stopped, Waiting and Retrying are no end: the
+    // print system keeps a job it stopped (a filter failed on it) until someone restarts or cancels it
+    // there; a job waiting on a printer that stopped (its device failed, or an administrator stopped it)
+    // until the printer is started again or the job cancelled; and a job its printer's device could not
+    // take, where the printer is set to try again (the print system's own setting unless an
+    // administrator chose another), held for a while and then sent again, until it prints or the print
+    // system gives up on it after a number of tries; any of them may print yet.
+    // `failure` says why one ended unprinted, stopped, waits or waits to be sent again, in the print
+    // system's own words where it gives any: the words of the first error its record of the job keeps
+    // once it no longer works on the job, the only place it shows which of its words is the error; else
+    // its own note of why (that a program of the job failed, the notice its end came with, which points
+    // to its log, or the reason of a printer that stopped), followed by its last words about the job from
+    // its events, which it does not mark as notes or errors and are never told as the error. A job held
+    // to be sent again adds the print system's note of the hold, which says for how long, where its
+    // events gave it. Untold: nothing ties an end to the job (the print system no longer lists it, or
+    // lists another under its id, and its word of an end cannot be told from another job's), so whether
+    // it printed cannot be told.
     // `printer` is the printer the job is on, or ended on (a job can be moved to another).
     struct JobEnd {
-        enum class Outcome { Open, Stopped, Waiting, Printed, NotPrinted, Untold };
+        enum class Outcome { Open, Stopped, Waiting, Retrying, Printed, NotPrinted, Untold };
         Outcome outcome = Outcome::Open;
         QString failure;
         QString printer;
         bool Ended() const {
-            return outcome != Outcome::Open && outcome != Outcome::Stopped && outcome != Outcome::Waiting;
+            return outcome == Outcome::Printed || outcome == Outcome::NotPrinted || outcome == Outcome::Untold;
         }
     };
 
@@ -107,10 +112,14 @@ public:
     // of the job while it lists it. A record or an event is taken for the job only when it is the
     // job's own: a print system started afresh can give the job's id to another job. The events of
     // the job's id are the job's from its making on only while every event of the subscription from
-    // its first was read, without a gap and without a start of the print system; where any may be
-    // missing (read first once the print system dropped its oldest, a number left out, a start), they
-    // are the job's again only once its own record is seen after them, and without it whether the job
-    // printed cannot be told.
+    // its first was read, in one run of the print system; where any may be missing (read first once
+    // the print system dropped its oldest, or a start of the print system among them, after which it
+    // may number its events again from 1), they are the job's again only once its own record is seen
+    // after them, and without it whether the job printed cannot be told. Each look reads the record
+    // first and the events after; an end the events tell is told in the words of a record that agrees
+    // with it: where the record read before them had not ended, it is read again (a job that ended
+    // between the two reads), and where that record is gone or another job's, the end is told as for
+    // a job the print system keeps no record of.
     class JobWatch {
     public:
         JobWatch(Job job, QString printer);
@@ -143,9 +152,10 @@ public:
     PrintJobs(const PrintJobs&) = delete;
     PrintJobs& operator=(const PrintJobs&) = delete;
 
-    // job: as SubmitPdf gave it; the follower ends its subscription. told: once the job stops or
-    // waits on a stopped printer (again each time it does so anew after it went on, or the printer
-    // gives another reason), and once it ends; by then the job is no longer followed and its
+    // job: as SubmitPdf gave it; the follower ends its subscription. told: once the job stops, waits
+    // on a stopped printer or waits to be sent again (again each time it does so anew after it went
+    // on, or with other words: the printer gives another reason, or the job's record now shows the
+    // error where its note was told), and once it ends; by then the job is no longer followed and its
     // subscription is ended. printerStopped: the reason of the printer's stop the user was told of
     // as the job was sent ("": none), which is not told again while it lasts.
     void Follow(const PrintSystem::Job& job, const QString& printer, const QString& printerStopped,

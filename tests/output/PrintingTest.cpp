@@ -250,7 +250,9 @@ TEST_F(PrintingTest, APrintIsFollowedByItsOwnJobWhileTheWindowGoesOn) {
 // word of its jobs' ends, or its word is of another job given the job's id after it was killed and
 // started afresh (also once the making of that job is gone from the events it keeps), a job it no
 // longer lists is told as such: whether it printed cannot be told. Each job waits in a stopped
-// printer's queue until the case does something to it.
+// printer's queue until the case does something to it. Where the words hang on what the follower
+// read when, the job ends while one of its reads is held (its look's read of the job's record, the
+// read of the events after it, the record's read again after them): one wording for each order.
 TEST_F(PrintingTest, HowAJobEndedIsToldAsThePrintSystemSaysIt) {
     using History = PrivatePrintSystem::JobHistory;
     using Config = PrivatePrintSystem::Config;
@@ -275,6 +277,22 @@ TEST_F(PrintingTest, HowAJobEndedIsToldAsThePrintSystemSaysIt) {
     const QString kOther = "kvother";
     const QString otherPdf = OtherJobPdf();
     ASSERT_FALSE(otherPdf.isEmpty());
+    using Held = PrivatePrintSystem::HeldRequest;
+    // The job ends, as `act` makes it end, while the follower's read named is held: it is let go once
+    // the job has ended and, where `gone`, the print system no longer lists it.
+    const auto endsWhileHeld = [](Held held, bool gone, const std::function<bool(PrivatePrintSystem&)>& act) {
+        return [held, gone, act](PrivatePrintSystem& cups) {
+            return cups.Hold(held) && cups.WaitUntilHeld() && act(cups) &&
+                   cups.WaitUntilEnded(PrivatePrintSystem::kPrinter) &&
+                   (!gone || test::WaitUntil([&] { return cups.JobCount() == 0; })) && cups.ReleaseHeld();
+        };
+    };
+    const auto deviceFails = [](PrivatePrintSystem& cups) {
+        return cups.FailingDevice("The device is on fire") && cups.StartPrinter();
+    };
+    const QString deviceFailed = report + "The print system could not print the job: The device is on fire.";
+    const QString deviceFailedUnrecorded =
+        aborted + " The print system's last words about the job were \"The device is on fire\".";
     // The print system is killed while it prints the job, and started again without it: before the
     // follower reaches it again, it gives the job's id to another job, on another queue, which prints,
     // and then makes `moreEvents` more events there (jobs held), each pushing the oldest one out of
@@ -299,6 +317,7 @@ TEST_F(PrintingTest, HowAJobEndedIsToldAsThePrintSystemSaysIt) {
         std::function<bool(PrivatePrintSystem&)> act;  // what becomes of the waiting job
         QString box;                                   // "": none
         QString status;
+        bool relayed = false;  // the follower reaches the print system through a relay that holds its reads
     } cases[] = {
         {"printed", {}, [](PrivatePrintSystem& cups) { return cups.StartPrinter(); }, "", printed},
         {"its queue removed while it waits",
@@ -324,35 +343,64 @@ TEST_F(PrintingTest, HowAJobEndedIsToldAsThePrintSystemSaysIt) {
          [](PrivatePrintSystem& cups) { return cups.PurgeJobs(); },
          report + "The job was cancelled in the print system: Job purged by user.",
          notPrinted},
-        // The printer's words, while the print system still lists the job.
-        {"its device failing",
+        // The printer's words, where the print system's record of the job shows them as its error: the
+        // record read in the look that tells the end shows the end too, read before the events or after.
+        {"its device failing, ended before the follower's look",
          {},
-         [](PrivatePrintSystem& cups) { return cups.FailingDevice("The device is on fire") && cups.StartPrinter(); },
-         report + "The print system could not print the job: The device is on fire.",
-         notPrinted},
+         endsWhileHeld(Held::FirstRecordRead, false, deviceFails),
+         deviceFailed,
+         notPrinted,
+         true},
+        {"its device failing, ended between the follower's read of its record and of its events",
+         {},
+         endsWhileHeld(Held::EventsAfterRecord, false, deviceFails),
+         deviceFailed,
+         notPrinted,
+         true},
+        // Gone when the record is read again: as where no record is kept.
+        {"its device failing, ended between the follower's read of its record and of its events, and purged "
+         "before its record is read again",
+         {},
+         [&](PrivatePrintSystem& cups) {
+             return endsWhileHeld(Held::EventsAfterRecord, false,
+                                  [&](PrivatePrintSystem& held) {
+                                      return deviceFails(held) && held.WaitUntilEnded(PrivatePrintSystem::kPrinter) &&
+                                             held.Hold(Held::RecordAfterEvents);
+                                  })(cups) &&
+                    cups.WaitUntilHeld() && cups.PurgeJobs() && test::WaitUntil([&] { return cups.JobCount() == 0; }) &&
+                    cups.ReleaseHeld();
+         },
+         deviceFailedUnrecorded,
+         notPrinted,
+         true},
         {"printed where no history is kept", withoutHistory,
          [](PrivatePrintSystem& cups) { return cups.StartPrinter(); }, "", printed},
         // The record is gone when the job ends: the print system's pointer to its log, and the printer's
-        // words from the job's progress as its last words, never as the error.
-        {"its device failing where no history is kept", withoutHistory,
-         [](PrivatePrintSystem& cups) { return cups.FailingDevice("The device is on fire") && cups.StartPrinter(); },
-         aborted + " The print system's last words about the job were \"The device is on fire\".", notPrinted},
+        // words from the job's progress as its last words, never as the error. (The print system lists
+        // the ended job for a moment only, which no read of the follower's can be made to meet.)
+        {"its device failing where no history is kept, gone before the follower's look", withoutHistory,
+         endsWhileHeld(Held::FirstRecordRead, true, deviceFails), deviceFailedUnrecorded, notPrinted, true},
+        {"its device failing where no history is kept, gone between the follower's read of its record and of its "
+         "events",
+         withoutHistory, endsWhileHeld(Held::EventsAfterRecord, true, deviceFails), deviceFailedUnrecorded, notPrinted,
+         true},
         // Its error first, then a note of its progress: the job's record, read after both while the
         // print system still works on the job, does not show which is the error.
         {"its device failing and then noting its progress, the record seen while it works, where no history is "
          "kept",
          withoutHistory,
-         [](PrivatePrintSystem& cups) {
+         [&](PrivatePrintSystem& cups) {
              if (!cups.FailingDevice("The device is on fire", "Closing connection.", true) || !cups.StartPrinter() ||
                  !test::WaitUntil([&] { return cups.QueueSays("Closing connection."); }))
                  return false;
              const int asked = cups.Requests("Get-Job-Attributes");
              return test::WaitUntil([&] { return cups.Requests("Get-Job-Attributes") >= asked + 4; }) &&
-                    cups.LetDeviceFail();
+                    endsWhileHeld(Held::FirstRecordRead, true,
+                                  [](PrivatePrintSystem& held) { return held.LetDeviceFail(); })(cups);
          },
          aborted +
              " The print system's last words about the job were \"The device is on fire\", \"Closing connection.\"",
-         notPrinted},
+         notPrinted, true},
         {"cancelled by another user where no history is kept", withoutHistory,
          [](PrivatePrintSystem& cups) { return cups.CancelPendingJobs("kvother"); }, cancelledByOther, notPrinted},
         // The job's own record says how it ended.
@@ -404,6 +452,9 @@ TEST_F(PrintingTest, HowAJobEndedIsToldAsThePrintSystemSaysIt) {
         SCOPED_TRACE(c.name);
         KV_START_PRIVATE_PRINT_SYSTEM(cups, c.config);
         ASSERT_TRUE(cups.StopPrinter("Paused for paper"));
+        if (c.relayed) {
+            ASSERT_TRUE(cups.RelayLaterClients());
+        }
         ui.statusTexts.clear();
         ui.QueueAnswer(MsgOk);
         listing.paper.PrintPaperReport();
@@ -422,8 +473,9 @@ TEST_F(PrintingTest, HowAJobEndedIsToldAsThePrintSystemSaysIt) {
 // itself (its device failed on the job), has not ended: it may print yet once an administrator
 // restarts the job or starts the printer again. The status bar tells it stopped or waiting, on
 // which printer and in the print system's words of the error (not a note of progress said after
-// them), once however often the print system is asked meanwhile, and without a box; the job is
-// followed on, and told printed or not when it ends.
+// them), once however often the print system is asked meanwhile, and again only where those words
+// change (a job restarted that stops anew, now with its error, between two looks of the follower),
+// and without a box; the job is followed on, and told printed or not when it ends.
 TEST_F(PrintingTest, AStoppedJobIsToldStoppedAndFollowedToItsEnd) {
     const QString stopped =
         " Player Listing stopped on the printer kvtest (The toner cartridge is not seated); it waits there to be "
@@ -469,6 +521,7 @@ TEST_F(PrintingTest, AStoppedJobIsToldStoppedAndFollowedToItsEnd) {
         // is told on the status bar; one that had stopped before is told in a box as it is sent.
         std::function<bool(PrivatePrintSystem&)> sent = {};
         PrivatePrintSystem::JobHistory history = PrivatePrintSystem::JobHistory::Kept;
+        bool relayed = false;  // the follower reaches the print system through a relay that holds its reads
     } cases[] = {
         {"stopped by its filter, restarted", filterFailsOnce, stopped,
          [](PrivatePrintSystem& cups) { return cups.RestartJobs(); }, "",
@@ -489,6 +542,23 @@ TEST_F(PrintingTest, AStoppedJobIsToldStoppedAndFollowedToItsEnd) {
          "is kept",
          filterFailsBetweenNotes, tonerOrNote, cancel, cancelledBox, notPrinted, 0, filterFailsOnceNoted,
          PrivatePrintSystem::JobHistory::None},
+        // Restarted, and stopped again, now with its error, before the follower looked again: told again in
+        // the error's words.
+        {"stopped by its filter without a word, restarted and stopped again with its error between two looks",
+         [](PrivatePrintSystem& cups) { return cups.FailJobsWithoutAWordFirst("The toner cartridge is not seated"); },
+         " Player Listing stopped on the printer kvtest (Filter failed); it waits there to be restarted or cancelled",
+         [&](PrivatePrintSystem& cups) {
+             return cups.Hold(PrivatePrintSystem::HeldRequest::FirstRecordRead) && cups.WaitUntilHeld() &&
+                    cups.RestartJobs() &&
+                    test::WaitUntil([&] { return cups.JobStoppedSaying("The toner cartridge is not seated"); }) &&
+                    cups.ReleaseHeld() && test::WaitUntil([&] { return LastStatus() == stopped; }) && cancel(cups);
+         },
+         cancelledBox,
+         notPrinted,
+         0,
+         {},
+         PrivatePrintSystem::JobHistory::Kept,
+         true},
         {"waiting on its printer its device stopped, the printer started again", deviceStopsOnce, waiting,
          [](PrivatePrintSystem& cups) { return cups.StartPrinter(); }, "",
          " Player Listing printed on the printer kvtest", 1, deviceFails},
@@ -499,6 +569,9 @@ TEST_F(PrintingTest, AStoppedJobIsToldStoppedAndFollowedToItsEnd) {
         SCOPED_TRACE(c.name);
         KV_START_PRIVATE_PRINT_SYSTEM(cups, PrivatePrintSystem::Config{.history = c.history});
         ASSERT_TRUE(c.halt(cups));
+        if (c.relayed) {
+            ASSERT_TRUE(cups.RelayLaterClients());
+        }
         ui.statusTexts.clear();
         const qsizetype boxes = ui.Boxes().size();
         ui.QueueAnswer(MsgOk);
@@ -507,6 +580,88 @@ TEST_F(PrintingTest, AStoppedJobIsToldStoppedAndFollowedToItsEnd) {
         if (c.sent) {
             ASSERT_TRUE(c.sent(cups));
         }
+        ASSERT_TRUE(test::WaitUntil([&] { return LastStatus() == c.halted; })) << LastStatus().toStdString();
+        // Asked again a few times: each time the program reads the job's record once or twice.
+        const int asked = cups.Requests("Get-Job-Attributes");
+        ASSERT_TRUE(test::WaitUntil([&] { return cups.Requests("Get-Job-Attributes") >= asked + 6; }));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(std::count_if(ui.statusTexts.begin(), ui.statusTexts.end(),
+                                [&](const auto& told) { return told.second == c.halted; }),
+                  1);
+        EXPECT_EQ(ui.Boxes().size(), boxes);
+        ASSERT_EQ(ctx.printJobs.Following(), 1);
+
+        ASSERT_TRUE(c.act(cups));
+        ExpectToldAtEnd(boxes, c.box, c.status);
+        const QString printed = cups.WaitForPrintedFile();
+        EXPECT_EQ(printed.isEmpty() ? 0 : ReadPdfFacts(printed).pages, c.printedPages);
+    }
+}
+
+// A job whose printer's device could not take it, where the printer is set to try again (the print
+// system's own setting: printer-error-policy retry-job), is held by the print system for a while and
+// then sent again, until it prints or the print system gives up on it. The status bar tells that it
+// waits to be sent again, on which printer and why: the device's error as the job's record shows it,
+// and the print system's note of the hold; once however often the print system is asked meanwhile, and
+// without a box. The job is followed on, and told printed or not when it ends.
+TEST_F(PrintingTest, AJobHeldToBeSentAgainIsToldSoAndFollowedToItsEnd) {
+    using Config = PrivatePrintSystem::Config;
+    const QString held =
+        " Player Listing waits on the printer kvtest to be sent again (The device is on fire. Job held for 300 "
+        "seconds since it could not be sent); the print system tries again by itself";
+    const QString report = "The report \"Player Listing\" could not be printed on the printer \"kvtest\".\n\n";
+    const QString notPrinted = " Player Listing could not be printed on the printer kvtest";
+    listing.LayOut(1);
+    const struct {
+        const char* name;
+        Config config;
+        QString reason;  // the device's words ("": none)
+        QString halted;  // the status bar once the job is held
+        std::function<bool(PrivatePrintSystem&)> act;
+        QString box;  // "": none
+        QString status;
+        int printedPages;
+    } cases[] = {
+        {"its device working again, sent again",
+         {},
+         "The device is on fire",
+         held,
+         [](PrivatePrintSystem& cups) { return cups.LetDeviceWork() && cups.ReleaseHeldJobs(); },
+         "",
+         " Player Listing printed on the printer kvtest",
+         1},
+        {"cancelled",
+         {},
+         "The device is on fire",
+         held,
+         [](PrivatePrintSystem& cups) { return cups.CancelPendingJobs("kvother"); },
+         report + "The job was cancelled in the print system: Job canceled by \"kvother\".",
+         notPrinted,
+         0},
+        // Sent again and failing again, after one try allowed.
+        {"given up on", Config{.retryLimit = 1}, "The device is on fire", held,
+         [](PrivatePrintSystem& cups) { return cups.ReleaseHeldJobs(); },
+         report + "The print system could not print the job: The device is on fire.", notPrinted, 0},
+        // A device that says nothing: the print system's note alone.
+        {"its device failing without a word, cancelled",
+         {},
+         "",
+         " Player Listing waits on the printer kvtest to be sent again (Job held for 300 seconds since it could not "
+         "be sent); the print system tries again by itself",
+         [](PrivatePrintSystem& cups) { return cups.CancelPendingJobs("kvother"); },
+         report + "The job was cancelled in the print system: Job canceled by \"kvother\".",
+         notPrinted,
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        KV_START_PRIVATE_PRINT_SYSTEM(cups, c.config);
+        ASSERT_TRUE(cups.RetryingDevice(c.reason));
+        ui.statusTexts.clear();
+        const qsizetype boxes = ui.Boxes().size();
+        ui.QueueAnswer(MsgOk);
+        listing.paper.PrintPaperReport();
+        ASSERT_EQ(ui.Boxes().size(), boxes);
         ASSERT_TRUE(test::WaitUntil([&] { return LastStatus() == c.halted; })) << LastStatus().toStdString();
         // Asked again a few times: each time the program reads the job's record once or twice.
         const int asked = cups.Requests("Get-Job-Attributes");
@@ -542,12 +697,12 @@ TEST_F(PrintingTest, AJobThatEndsBetweenItsEventsAndItsRecordIsToldFromItsEnd) {
         " Player Listing stopped on the printer kvtest (The toner cartridge is not seated); it waits there to be "
         "restarted or cancelled";
     ASSERT_TRUE(test::WaitUntil([&] { return LastStatus() == stopped; })) << LastStatus().toStdString();
-    ASSERT_TRUE(cups.HoldRecordReadAfterEvents());
+    ASSERT_TRUE(cups.Hold(PrivatePrintSystem::HeldRequest::RecordAfterEvents));
     ASSERT_TRUE(cups.Crash(PrivatePrintSystem::Loss{}));
     ASSERT_TRUE(cups.WaitUntilHeld());
     ASSERT_TRUE(cups.CancelPendingJobs("kvother"));
     ASSERT_TRUE(cups.WaitUntilEnded(PrivatePrintSystem::kPrinter));
-    ASSERT_TRUE(cups.ReleaseHeldRead());
+    ASSERT_TRUE(cups.ReleaseHeld());
     ExpectToldAtEnd(boxes,
                     "The report \"Player Listing\" could not be printed on the printer \"kvtest\".\n\nThe job was "
                     "cancelled in the print system: Job canceled by \"kvother\".",

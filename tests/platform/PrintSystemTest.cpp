@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QElapsedTimer>
 #include <QLocale>
 #include <QPageRanges>
@@ -16,6 +15,7 @@
 #include <cerrno>
 #include <cstring>
 #include <optional>
+#include <thread>
 
 #include "PrivatePrintSystem.h"
 #include "TestSupport.h"
@@ -367,13 +367,17 @@ QStringList KeptEvents(int subscription, int* first) {
     return kept;
 }
 
-// A job the print system lost when it was killed within a second of the job's making, where no
-// history is kept: started again, it gave the job's id to the next job made, of the same name and on
-// the same printer, within the second after, which printed and went. The watch asks for the first
-// time only then: the making of that job under the id is not the job's, and nothing else ties the
-// events or the print system's answer to the job; also where other jobs made since pushed the
-// restart out of the few events the print system keeps, though not that job's making.
+// A job the print system lost when it was killed, where no history is kept: started again, it gave the
+// job's id to the next job made, of the same name and on the same printer, stamped by its clock (held
+// there) in the second the job was made, which printed and went. The watch asks for the first time only
+// then: the making of that job under the id is not the job's, and nothing else ties the events or the
+// print system's answer to the job. The restart is among the events kept, their numbers going on; or
+// first among them, numbered 1 again, as a print system that saves its state on its own time numbers
+// them where it had saved the subscription, before the job's making; or pushed out of the few events
+// the print system keeps by jobs made since, though not that job's making.
 TEST(PrintSystemTest, AJobFirstAskedAfterARestartIsNotTakenForAJobOfItsNameMadeThen) {
+    using Held = PrivatePrintSystem::HeldRequest;
+    using StateSaving = PrivatePrintSystem::StateSaving;
     test::TempFolder folder;
     PaperDocument doc;
     DrawPages(doc, 1, QPageSize::A4, 0);
@@ -383,72 +387,70 @@ TEST(PrintSystemTest, AJobFirstAskedAfterARestartIsNotTakenForAJobOfItsNameMadeT
     constexpr int kFewEvents = 10;
     const struct {
         const char* name;
+        StateSaving saving;
         int maxEvents;  // 0: the print system's own
         bool restartPushedOut;
     } cases[] = {
-        {"the restart among the events kept", 0, false},
-        {"the restart pushed out of the events kept by jobs made since", kFewEvents, true},
+        {"the restart among the events kept, their numbers going on", StateSaving::AtOnce, 0, false},
+        {"the restart first among the events kept, numbered again from 1", StateSaving::OnItsOwnTime, 0, false},
+        {"the restart pushed out of the events kept by jobs made since", StateSaving::AtOnce, kFewEvents, true},
     };
-    // A busy machine may keep the print system from starting again within the second: tried anew then.
-    // The cases a machine too slow for it in every try could not make are said, not passed.
-    constexpr int kTries = 5;
-    QStringList unmade;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        for (int attempt = 1; attempt <= kTries; ++attempt) {
-            KV_START_PRIVATE_PRINT_SYSTEM(
-                cups,
-                PrivatePrintSystem::Config{.history = PrivatePrintSystem::JobHistory::None, .maxEvents = c.maxEvents});
-            ASSERT_TRUE(cups.AddQueue(other));
-            ASSERT_TRUE(cups.StopPrinter("Paused for paper"));
-            // Made as a second of the print system's clock begins, so that the restart can follow within
-            // the next one.
-            ASSERT_TRUE(test::WaitUntil([] { return QDateTime::currentMSecsSinceEpoch() % 1000 < 100; }));
-            const PaperDocument::PrintResult sent = doc.Print({});
-            ASSERT_EQ(sent.outcome, PaperDocument::PrintOutcome::Printed) << sent.reason.toStdString();
-            int madeThen = 0;
-            ASSERT_TRUE(cups.Crash(PrivatePrintSystem::Loss{.jobs = true}, [&] {
-                // Held until its making is read, then printed.
-                const int id = cups.StartPrinter() ? cups.SubmitTo(PrivatePrintSystem::kPrinter, pdf,
-                                                                   QString::fromUtf8(sent.job.name), true)
-                                                   : 0;
-                madeThen = cups.MadeAt(id);
-                return id == sent.job.id && cups.Release(id) && cups.WaitUntilEnded(PrivatePrintSystem::kPrinter);
-            }));
-            ASSERT_EQ(ReadPdfFacts(cups.WaitForPrintedFile()).pages, 1);
-            // The other job's making passes for the job's only when made in the same second or the next.
-            ASSERT_GE(madeThen, sent.job.createdAt);
-            if (madeThen > sent.job.createdAt + 1) {
-                if (attempt == kTries) unmade << c.name;
-                continue;
-            }
-            int first = 0;
-            QStringList kept = KeptEvents(sent.job.subscription, &first);
-            ASSERT_TRUE(kept.contains("server-started")) << kept.join(", ").toStdString();
-            if (c.restartPushedOut) {
-                // Jobs held on the other queue, one event each, until the restart is no longer kept.
-                for (int held = 0; held < kFewEvents && kept.contains("server-started"); ++held) {
-                    ASSERT_GT(cups.SubmitTo(other, pdf, "Held", true), 0);
-                    kept = KeptEvents(sent.job.subscription, &first);
-                }
-                ASSERT_FALSE(kept.contains("server-started")) << kept.join(", ").toStdString();
-                ASSERT_GT(first, 1);
-                // What could pass for the job's: the other job's making and end under its id.
-                ASSERT_TRUE(kept.contains("job-created " + QString::number(sent.job.id)))
-                    << kept.join(", ").toStdString();
-            }
-
-            PrintSystem::JobWatch watch(sent.job, sent.destination);
-            const std::optional<PrintSystem::JobEnd> told = watch.Ask();
-            ASSERT_TRUE(told.has_value());
-            EXPECT_EQ(told->outcome, PrintSystem::JobEnd::Outcome::Untold);
-            EXPECT_EQ(told->printer, PrivatePrintSystem::kPrinter);
-            break;
+        KV_START_PRIVATE_PRINT_SYSTEM(cups, PrivatePrintSystem::Config{.history = PrivatePrintSystem::JobHistory::None,
+                                                                       .maxEvents = c.maxEvents,
+                                                                       .stateSaving = c.saving});
+        ASSERT_TRUE(cups.AddQueue(other));
+        ASSERT_TRUE(cups.StopPrinter("Paused for paper"));
+        const bool numberedAgain = c.saving == StateSaving::OnItsOwnTime;
+        std::thread saving;
+        if (numberedAgain) {
+            // The subscription made for the job is saved before the job is made, and nothing of it after.
+            ASSERT_TRUE(cups.RelayLaterClients(true));
+            ASSERT_TRUE(cups.Hold(Held::JobMaking));
+            saving =
+                std::thread([&cups] { EXPECT_TRUE(cups.WaitUntilHeld() && cups.SaveState() && cups.ReleaseHeld()); });
         }
-    }
-    if (!unmade.isEmpty()) {
-        GTEST_SKIP() << "the print system never started again within the second after the job in " << kTries
-                     << " tries, so these cases could not be made: " << unmade.join("; ").toStdString();
+        const PaperDocument::PrintResult sent = doc.Print({});
+        if (saving.joinable()) saving.join();
+        ASSERT_EQ(sent.outcome, PaperDocument::PrintOutcome::Printed) << sent.reason.toStdString();
+        int madeThen = 0;
+        ASSERT_TRUE(cups.Crash(PrivatePrintSystem::Loss{.jobs = true}, [&] {
+            // Made in the job's second, held until its making is read, then printed.
+            if (!cups.HoldClock(sent.job.createdAt) || !cups.StartPrinter()) return false;
+            const int id = cups.SubmitTo(PrivatePrintSystem::kPrinter, pdf, QString::fromUtf8(sent.job.name), true);
+            madeThen = cups.MadeAt(id);
+            return cups.LetClockRun() && id == sent.job.id && cups.Release(id) &&
+                   cups.WaitUntilEnded(PrivatePrintSystem::kPrinter);
+        }));
+        ASSERT_EQ(ReadPdfFacts(cups.WaitForPrintedFile()).pages, 1);
+        ASSERT_EQ(madeThen, sent.job.createdAt);
+        int first = 0;
+        QStringList kept = KeptEvents(sent.job.subscription, &first);
+        ASSERT_TRUE(kept.contains("server-started")) << kept.join(", ").toStdString();
+        if (numberedAgain) {
+            ASSERT_EQ(first, 1);
+            ASSERT_EQ(kept.front(), "server-started") << kept.join(", ").toStdString();
+        } else {
+            ASSERT_GT(first, 1);
+        }
+        if (c.restartPushedOut) {
+            // Jobs held on the other queue, one event each, until the restart is no longer kept.
+            for (int held = 0; held < kFewEvents && kept.contains("server-started"); ++held) {
+                ASSERT_GT(cups.SubmitTo(other, pdf, "Held", true), 0);
+                kept = KeptEvents(sent.job.subscription, &first);
+            }
+            ASSERT_FALSE(kept.contains("server-started")) << kept.join(", ").toStdString();
+            ASSERT_GT(first, 1);
+            // What could pass for the job's: the other job's making and end under its id.
+            ASSERT_TRUE(kept.contains("job-created " + QString::number(sent.job.id))) << kept.join(", ").toStdString();
+        }
+
+        PrintSystem::JobWatch watch(sent.job, sent.destination);
+        const std::optional<PrintSystem::JobEnd> told = watch.Ask();
+        ASSERT_TRUE(told.has_value());
+        EXPECT_EQ(told->outcome, PrintSystem::JobEnd::Outcome::Untold);
+        EXPECT_EQ(told->printer, PrivatePrintSystem::kPrinter);
     }
 }
 

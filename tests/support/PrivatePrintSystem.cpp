@@ -142,11 +142,15 @@ PrivatePrintSystem::PrivatePrintSystem(const Config& config) {
     }
     socket_ = folder_.Path("cups.sock");
     output_ = folder_.Path("out/printed.pdf");
+    clock_ = folder_.Path("clock");
     const QString filesConf = folder_.Path("root/cups-files.conf");
-    // State files are written at once, so that a scheduler killed (Crash) leaves what it knew; every
-    // request is logged, for Requests.
-    settings_ = "LogLevel warn\nAccessLogLevel all\nBrowsing Off\nWebInterface No\nDirtyCleanInterval 0\n" +
+    // State files are written at once unless asked otherwise, so that a scheduler killed (Crash) leaves
+    // what it knew; every request is logged, for Requests.
+    stateSaving_ = config.stateSaving;
+    settings_ = "LogLevel warn\nAccessLogLevel all\nBrowsing Off\nWebInterface No\n" +
+                (config.stateSaving == StateSaving::AtOnce ? QString("DirtyCleanInterval 0\n") : QString()) +
                 (config.history == JobHistory::None ? QString("PreserveJobHistory No\n") : QString()) +
+                (config.retryLimit > 0 ? QString("JobRetryLimit %1\n").arg(config.retryLimit) : QString()) +
                 (config.maxJobs > 0 ? QString("MaxJobs %1\n").arg(config.maxJobs) : QString()) +
                 (config.maxLease > 0 ? QString("MaxLeaseDuration %1\n").arg(config.maxLease) : QString()) +
                 (config.maxEvents > 0 ? QString("MaxEvents %1\n").arg(config.maxEvents) : QString()) +
@@ -192,6 +196,11 @@ bool PrivatePrintSystem::StartScheduler() {
         return false;
     }
     scheduler_.setProcessChannelMode(QProcess::MergedChannels);
+    // Its clock is the tests' (HeldClock.cpp), the machine's until a test moves or holds it.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("LD_PRELOAD", KV_TEST_CLOCK_MODULE);
+    env.insert("KV_HELD_CLOCK", clock_);
+    scheduler_.setProcessEnvironment(env);
     // A test that crashes takes its scheduler with it.
     scheduler_.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
     scheduler_.start(cupsd_, {"-f", "-c", cupsdConf, "-s", folder_.Path("root/cups-files.conf")});
@@ -309,7 +318,33 @@ bool PrivatePrintSystem::FailingDevice(const QString& reason, const QString& not
                              ? QString()
                              : ShellWaitUntil(PrinterSays(socket_, reason)) + "echo 'INFO: " + noteAfter + "' >&2\n";
     const QString end = endOnceLet ? ShellWaitUntil("[ -e '" + deviceGoesOn_ + "' ]") : QString();
-    return UseBackend("kvfail", "echo 'ERROR: " + reason + "' >&2\n" + note + end + "exit 1\n", "abort-job");
+    return UseBackend("kvfail", SaysItsError(reason) + note + end + "exit 1\n", "abort-job");
+}
+
+bool PrivatePrintSystem::RetryingDevice(const QString& reason) {
+    // The backend runs as lp, who may write in the folder the queue prints into. Its document is the
+    // file named last, or what comes in.
+    static int made = 0;
+    deviceWorks_ = folder_.Path(QString("out/works-%1").arg(++made));
+    return UseBackend("kvretry",
+                      QString("if [ ! -e '%1' ]; then\n%2exit 1\nfi\n"
+                              "if [ -n \"$6\" ]; then exec cat \"$6\" > \"${DEVICE_URI#*:}\"; fi\n"
+                              "exec cat > \"${DEVICE_URI#*:}\"\n")
+                          .arg(deviceWorks_, reason.isEmpty() ? QString() : SaysItsError(reason)),
+                      "retry-job");
+}
+
+bool PrivatePrintSystem::LetDeviceWork() {
+    return !deviceWorks_.isEmpty() && WriteText(deviceWorks_, "");
+}
+
+bool PrivatePrintSystem::ReleaseHeldJobs() {
+    QStringList jobs;
+    for (const QString& line : Client("lpstat", {"-o", kPrinter}).split('\n', Qt::SkipEmptyParts))
+        jobs << line.section(' ', 0, 0).section('-', -1);
+    for (const QString& job : jobs)
+        if (!Succeeds("lp", {"-i", job, "-H", "resume"})) return false;
+    return !jobs.isEmpty();
 }
 
 bool PrivatePrintSystem::FailingDeviceBetweenNotes(const QString& reason) {
@@ -382,13 +417,25 @@ bool PrivatePrintSystem::JobsWaitForTheTest(const QString& failing, const QStrin
     static int made = 0;
     filterGoesOn_ = folder_.Path(QString("out/on-%1").arg(++made));
     return UseFilter(ShellWaitUntil("[ -e '" + filterGoesOn_ + "' ]") +
-                     QString("case \"$3\" in *'%1'*) echo 'ERROR: %2' >&2; exit 1 ;; esac\n"
+                     QString("case \"$3\" in *'%1'*)\n%2exit 1 ;;\nesac\n"
                              "if [ -n \"$6\" ]; then exec cat \"$6\"; fi\nexec cat\n")
-                         .arg(failing, reason));
+                         .arg(failing, SaysItsError(reason)));
 }
 
 bool PrivatePrintSystem::LetFilterGoOn() {
     return !filterGoesOn_.isEmpty() && WriteText(filterGoesOn_, "");
+}
+
+bool PrivatePrintSystem::FailJobsWithoutAWordFirst(const QString& reason) {
+    // The filter runs as lp, who may write in the folder the queue prints into.
+    static int made = 0;
+    const QString failed = folder_.Path(QString("out/silent-%1").arg(++made));
+    return UseFilter(
+        QString("if [ ! -e '%1' ]; then : > '%1'; exit 1; fi\n%2exit 1\n").arg(failed, SaysItsError(reason)));
+}
+
+bool PrivatePrintSystem::JobStoppedSaying(const QString& words) {
+    return JobSays(words) && !QueueSays(" now printing ");
 }
 
 bool PrivatePrintSystem::FailFirstJob(const QString& reason) {
@@ -532,7 +579,28 @@ int Count(const QString& path, const QString& text) {
 
 }  // namespace
 
-bool PrivatePrintSystem::WaitForStateSaved() {
+bool PrivatePrintSystem::WriteClock(const QString& text) {
+    // Written whole under another name and put in place at once: the scheduler reads it at any time.
+    const QString next = clock_ + ".next";
+    return WriteText(next, text) && ::rename(next.toLocal8Bit().constData(), clock_.toLocal8Bit().constData()) == 0;
+}
+
+bool PrivatePrintSystem::MoveClockOn(int seconds) {
+    clockAhead_ += seconds;
+    return WriteClock("+" + QString::number(clockAhead_));
+}
+
+bool PrivatePrintSystem::HoldClock(int at) {
+    return WriteClock(QString::number(at));
+}
+
+bool PrivatePrintSystem::LetClockRun() {
+    return WriteClock("+" + QString::number(clockAhead_));
+}
+
+bool PrivatePrintSystem::SaveState() {
+    // The time it waits after a change before it saves (DirtyCleanInterval's default), and a second.
+    constexpr int kSaveAfter = 31;
     const QDeadlineTimer deadline(kPatienceMs);
     const QString subscriptions = folder_.Path("root/subscriptions.conf");
     const QString printers = folder_.Path("root/printers.conf");
@@ -554,7 +622,15 @@ bool PrivatePrintSystem::WaitForStateSaved() {
     };
     while (!saved()) {
         if (deadline.hasExpired()) return false;
-        QThread::msleep(50);
+        if (stateSaving_ == StateSaving::AtOnce) {
+            QThread::msleep(50);
+            continue;
+        }
+        // Its clock moved past the time it waits before it saves, it saves at its next turn: two
+        // requests answered since make one whole.
+        if (!MoveClockOn(kSaveAfter)) return false;
+        Client("lpstat", {"-r"});
+        Client("lpstat", {"-r"});
     }
     return true;
 }
@@ -571,7 +647,7 @@ bool PrivatePrintSystem::WhileUnreachable(const std::function<bool()>& step) {
 }
 
 bool PrivatePrintSystem::Crash(const Loss& loss, const std::function<bool()>& whileHidden) {
-    if (scheduler_.state() != QProcess::Running || !WaitForStateSaved()) return false;
+    if (scheduler_.state() != QProcess::Running || !SaveState()) return false;
     const QList<int> pending = PendingJobIds();
     // Held first, so that none of them starts another program meanwhile.
     const auto scheduler = static_cast<pid_t>(scheduler_.processId());
@@ -688,27 +764,34 @@ int PrivatePrintSystem::Requests(const QString& operation) const {
     return Count(folder_.Path("log/access_log"), " " + operation + " ");
 }
 
-bool PrivatePrintSystem::RelayLaterClients() {
+bool PrivatePrintSystem::RelayLaterClients(bool thisThreadToo) {
     const QString relay = folder_.Path("relay.sock");
     relay_.setProcessChannelMode(QProcess::ForwardedChannels);
     relay_.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
     relay_.start("python3", {QStringLiteral(KV_TEST_SERVERS) + "/ipp_hold_relay.py", relay, socket_, folder_.Path()});
     if (!relay_.waitForStarted(kPatienceMs) || !test::WaitUntil([&] { return QFileInfo::exists(relay); })) return false;
-    // A thread's first request reads the variable; this one's own client stays with the scheduler.
+    // A thread's first request reads the variable; this one's own client stays with the scheduler
+    // unless asked.
     qputenv("CUPS_SERVER", relay.toLocal8Bit());
+    if (thisThreadToo) cupsSetServer(relay.toLocal8Bit().constData());
     return true;
 }
 
-bool PrivatePrintSystem::HoldRecordReadAfterEvents() {
+bool PrivatePrintSystem::Hold(HeldRequest request) {
+    const char* const named[] = {"Create-Job any", "Get-Job-Attributes first",
+                                 "Get-Notifications after Get-Job-Attributes",
+                                 "Get-Job-Attributes after Get-Notifications"};
     QFile::remove(folder_.Path("held"));
-    return WriteText(folder_.Path("hold"), "");
+    return WriteText(folder_.Path("hold.next"), named[static_cast<int>(request)]) &&
+           ::rename(folder_.Path("hold.next").toLocal8Bit().constData(),
+                    folder_.Path("hold").toLocal8Bit().constData()) == 0;
 }
 
 bool PrivatePrintSystem::WaitUntilHeld() {
     return test::WaitUntil([&] { return QFileInfo::exists(folder_.Path("held")); });
 }
 
-bool PrivatePrintSystem::ReleaseHeldRead() {
+bool PrivatePrintSystem::ReleaseHeld() {
     return WriteText(folder_.Path("release"), "");
 }
 

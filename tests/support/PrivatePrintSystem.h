@@ -28,6 +28,10 @@ public:
     // Whether the print system keeps its jobs once they ended (as it does unless told otherwise),
     // or lets them go at once (PreserveJobHistory No).
     enum class JobHistory { Kept, None };
+    // When it writes its state files (its queues, subscriptions and jobs): at once, with every change
+    // (DirtyCleanInterval 0), or on its own time, as it does unless told otherwise: 30 seconds of its
+    // clock after a change, with every change since. SaveState brings that forward.
+    enum class StateSaving { AtOnce, OnItsOwnTime };
 
     struct Config {
         // false: a print system without any printer.
@@ -44,6 +48,10 @@ public:
         // The most events it keeps for a subscription (MaxEvents): a new one pushes the oldest out.
         // 0: its own default (100).
         int maxEvents = 0;
+        StateSaving stateSaving = StateSaving::AtOnce;
+        // The most times it sends a job again after its printer's device failed on it, before it
+        // gives up on the job (JobRetryLimit). 0: its own default (5).
+        int retryLimit = 0;
     };
 
     // What the print system loses when it is killed: the jobs that had not ended (their files are
@@ -79,14 +87,31 @@ public:
     // The printer's filter fails the first job it takes from now on as FailJobs does, and prints every
     // job after, that job too when it is restarted.
     bool FailFirstJob(const QString& reason);
+    // The printer's filter fails every job it takes: the first time without a word (the print system
+    // then keeps its own note that a filter failed as the job's), every time after saying reason and
+    // ending once the job's record shows the words.
+    bool FailJobsWithoutAWordFirst(const QString& reason);
+    // Whether a job of the queue stopped, its record showing words holding these: none of its jobs is
+    // being printed.
+    bool JobStoppedSaying(const QString& words);
     // The printer's filter takes `milliseconds` over every job from now on, then fails the jobs
     // whose title holds `failing`, saying reason, and prints the others.
     bool SlowJobs(int milliseconds, const QString& failing, const QString& reason);
     // The queue's device fails every job it is given, saying reason, and the queue then aborts the
-    // job (printer-error-policy abort-job), as a printer that cannot be reached does. noteAfter: once
-    // the print system has read its words, the device notes that too before it ends, as a device
-    // closing its connection does. endOnceLet: it ends only once LetDeviceFail is called.
+    // job (printer-error-policy abort-job), as a printer that cannot be reached does. The device ends
+    // once the job's record shows its words. noteAfter: once the print system has read its words, the
+    // device notes that too before it ends, as a device closing its connection does. endOnceLet: it
+    // ends only once LetDeviceFail is called.
     bool FailingDevice(const QString& reason, const QString& noteAfter = {}, bool endOnceLet = false);
+    // The queue's device fails every job it is given, saying reason ("": nothing) and ending once the
+    // job's record shows the words, under the print system's own error policy (printer-error-policy
+    // retry-job): it holds the job for a while and then sends it again, and gives up on it after its
+    // retry limit. Once LetDeviceWork is called, the device prints every job it is given.
+    bool RetryingDevice(const QString& reason);
+    bool LetDeviceWork();
+    // Every job of the queue the print system holds is let go at once, as `lp -i id -H resume` does:
+    // a job held to be sent again is sent now.
+    bool ReleaseHeldJobs();
     // The queue's device notes its progress ("Connecting to printer"), fails saying reason, notes its
     // progress again ("Closing connection.") and ends at once, and the queue aborts the job
     // (printer-error-policy abort-job): it writes its lines at once, as a device that buffers what it
@@ -115,7 +140,8 @@ public:
     // again ("Connecting to printer").
     bool FailJobsBetweenDeviceNotes(const QString& reason);
     // The printer's filter holds every job it takes until LetFilterGoOn is called, then fails the jobs
-    // whose title holds `failing`, saying reason, and prints the others.
+    // whose title holds `failing`, saying reason and ending once the job's record shows the words, and
+    // prints the others.
     bool JobsWaitForTheTest(const QString& failing, const QString& reason);
     bool LetFilterGoOn();
     // A job of this user, as `lp` sends it: the file under the title given.
@@ -158,8 +184,18 @@ public:
     // finds nothing there), though it goes on with its work, which step can reach; false when step
     // failed.
     bool WhileUnreachable(const std::function<bool()>& step);
+    // Waits until its state files hold every subscription and queue it has, each queue stopped or not
+    // as it is now; where it saves them on its own time, its clock is moved on by the time it waits
+    // after a change, so that it saves them now (and its stamps stay that far ahead). False when they
+    // were not written within the tests' patience.
+    bool SaveState();
+    // Its clock says `at` (seconds since the epoch, as its stamps are: time-at-creation) from now on,
+    // whatever time passes, until LetClockRun; its work goes on meanwhile. A job made then is stamped
+    // `at`.
+    bool HoldClock(int at);
+    bool LetClockRun();
     // The scheduler is killed at once with every program it runs, as in a crash, once its state
-    // files hold what it knows; it starts again on the state it left, less what `loss` says.
+    // files hold what it knows (SaveState); it starts again on the state it left, less what `loss` says.
     // `whileHidden` runs on the restarted print system before anyone else can reach it (its
     // address is another until then): what it does there is done before a client of the old
     // address asks again. False when it did not start again, or whileHidden failed.
@@ -181,15 +217,21 @@ public:
     // How many requests of the operation named ("Get-Job-Attributes") it has answered.
     int Requests(const QString& operation) const;
 
-    // Clients whose threads start from now on (a print's follower) reach the print system through
-    // a relay that can hold a request. HoldRecordReadAfterEvents: the next read of a job's record
-    // that comes after a read of events in one look of such a client is held before the print system
-    // gets it, until ReleaseHeldRead; WaitUntilHeld: until it is held. False where the relay did
-    // not start, or nothing was held within the tests' patience.
-    bool RelayLaterClients();
-    bool HoldRecordReadAfterEvents();
+    // A request the relay (RelayLaterClients) holds: the making of a job; the first read of a job's
+    // record on a connection (each look of a print's follower makes one of its own); a read of events
+    // after a read of a record on one connection; a read of a record after a read of events.
+    enum class HeldRequest { JobMaking, FirstRecordRead, EventsAfterRecord, RecordAfterEvents };
+
+    // Clients whose threads start from now on (a print's follower), and this thread's too where asked,
+    // reach the print system through a relay that can hold a request. Hold: the next request of the
+    // kind named that comes through the relay is held before the print system gets it, until
+    // ReleaseHeld, while its client is told that it goes on, so that it waits however long that takes;
+    // WaitUntilHeld: until it is held. False where the relay did not start, or nothing was held within
+    // the tests' patience.
+    bool RelayLaterClients(bool thisThreadToo = false);
+    bool Hold(HeldRequest request);
     bool WaitUntilHeld();
-    bool ReleaseHeldRead();
+    bool ReleaseHeld();
 
 private:
     QString Client(const QString& program, const QStringList& arguments, int* exitCode = nullptr);
@@ -204,8 +246,11 @@ private:
     QString SaysItsError(const QString& reason) const;
     // Starts the scheduler listening on socket_; false, with the reason, when it does not answer.
     bool StartScheduler();
-    // Waits until the state files the scheduler writes hold every subscription and queue it has.
-    bool WaitForStateSaved();
+    // Its clock moved on by `seconds` from where it is (its own time passes on).
+    bool MoveClockOn(int seconds);
+    // What the clock file says: a time that holds ("1700000000"), or how far the clock is ahead of
+    // the machine's ("+31").
+    bool WriteClock(const QString& text);
 
     TempFolder folder_;
     QString socket_;
@@ -213,6 +258,12 @@ private:
     // fail.
     QString deviceGoesOn_;
     QString filterGoesOn_;
+    // The file RetryingDevice's device prints once it exists.
+    QString deviceWorks_;
+    StateSaving stateSaving_ = StateSaving::AtOnce;
+    // The file the scheduler's clock reads (HeldClock.cpp), and how far it was moved on.
+    QString clock_;
+    int clockAhead_ = 0;
     QString cupsd_;
     // cupsd.conf but the address it listens on.
     QString settings_;
