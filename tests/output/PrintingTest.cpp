@@ -108,6 +108,38 @@ protected:
         }
         EXPECT_EQ(LastStatus(), status);
     }
+    // The report printed while the print system is as the case made it: once `sent` (where given) has
+    // done its part to the job just sent, the job halts (stops, waits on its printer, or waits to be
+    // sent again) and the status bar says so in `halted`, once however often the print system is asked
+    // meanwhile, without a box, and the job is followed on; `act` then ends it, told as ExpectToldAtEnd
+    // says, with `printedPages` printed.
+    void ExpectHaltToldOnceAndFollowed(PrivatePrintSystem& cups, const std::function<bool(PrivatePrintSystem&)>& sent,
+                                       const QString& halted, const std::function<bool(PrivatePrintSystem&)>& act,
+                                       const QString& box, const QString& status, int printedPages) {
+        ui.statusTexts.clear();
+        const qsizetype boxes = ui.Boxes().size();
+        ui.QueueAnswer(MsgOk);
+        listing.paper.PrintPaperReport();
+        ASSERT_EQ(ui.Boxes().size(), boxes);
+        if (sent) {
+            ASSERT_TRUE(sent(cups));
+        }
+        ASSERT_TRUE(test::WaitUntil([&] { return LastStatus() == halted; })) << LastStatus().toStdString();
+        // Asked again a few times: each time the program reads the job's record once or twice.
+        const int asked = cups.Requests("Get-Job-Attributes");
+        ASSERT_TRUE(test::WaitUntil([&] { return cups.Requests("Get-Job-Attributes") >= asked + 6; }));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(std::count_if(ui.statusTexts.begin(), ui.statusTexts.end(),
+                                [&](const auto& told) { return told.second == halted; }),
+                  1);
+        EXPECT_EQ(ui.Boxes().size(), boxes);
+        ASSERT_EQ(ctx.printJobs.Following(), 1);
+
+        ASSERT_TRUE(act(cups));
+        ExpectToldAtEnd(boxes, box, status);
+        const QString printed = cups.WaitForPrintedFile();
+        EXPECT_EQ(printed.isEmpty() ? 0 : ReadPdfFacts(printed).pages, printedPages);
+    }
 };
 
 TEST_F(PrintingTest, EveryPrintThatDoesNotReachThePrintSystemSaysWhyAndASuccessNamesThePrinter) {
@@ -572,29 +604,8 @@ TEST_F(PrintingTest, AStoppedJobIsToldStoppedAndFollowedToItsEnd) {
         if (c.relayed) {
             ASSERT_TRUE(cups.RelayLaterClients());
         }
-        ui.statusTexts.clear();
-        const qsizetype boxes = ui.Boxes().size();
-        ui.QueueAnswer(MsgOk);
-        listing.paper.PrintPaperReport();
-        ASSERT_EQ(ui.Boxes().size(), boxes);
-        if (c.sent) {
-            ASSERT_TRUE(c.sent(cups));
-        }
-        ASSERT_TRUE(test::WaitUntil([&] { return LastStatus() == c.halted; })) << LastStatus().toStdString();
-        // Asked again a few times: each time the program reads the job's record once or twice.
-        const int asked = cups.Requests("Get-Job-Attributes");
-        ASSERT_TRUE(test::WaitUntil([&] { return cups.Requests("Get-Job-Attributes") >= asked + 6; }));
-        QCoreApplication::processEvents();
-        EXPECT_EQ(std::count_if(ui.statusTexts.begin(), ui.statusTexts.end(),
-                                [&](const auto& told) { return told.second == c.halted; }),
-                  1);
-        EXPECT_EQ(ui.Boxes().size(), boxes);
-        ASSERT_EQ(ctx.printJobs.Following(), 1);
-
-        ASSERT_TRUE(c.act(cups));
-        ExpectToldAtEnd(boxes, c.box, c.status);
-        const QString printed = cups.WaitForPrintedFile();
-        EXPECT_EQ(printed.isEmpty() ? 0 : ReadPdfFacts(printed).pages, c.printedPages);
+        ASSERT_NO_FATAL_FAILURE(
+            ExpectHaltToldOnceAndFollowed(cups, c.sent, c.halted, c.act, c.box, c.status, c.printedPages));
     }
 }
 
@@ -657,26 +668,8 @@ TEST_F(PrintingTest, AJobHeldToBeSentAgainIsToldSoAndFollowedToItsEnd) {
         SCOPED_TRACE(c.name);
         KV_START_PRIVATE_PRINT_SYSTEM(cups, c.config);
         ASSERT_TRUE(cups.RetryingDevice(c.reason));
-        ui.statusTexts.clear();
-        const qsizetype boxes = ui.Boxes().size();
-        ui.QueueAnswer(MsgOk);
-        listing.paper.PrintPaperReport();
-        ASSERT_EQ(ui.Boxes().size(), boxes);
-        ASSERT_TRUE(test::WaitUntil([&] { return LastStatus() == c.halted; })) << LastStatus().toStdString();
-        // Asked again a few times: each time the program reads the job's record once or twice.
-        const int asked = cups.Requests("Get-Job-Attributes");
-        ASSERT_TRUE(test::WaitUntil([&] { return cups.Requests("Get-Job-Attributes") >= asked + 6; }));
-        QCoreApplication::processEvents();
-        EXPECT_EQ(std::count_if(ui.statusTexts.begin(), ui.statusTexts.end(),
-                                [&](const auto& told) { return told.second == c.halted; }),
-                  1);
-        EXPECT_EQ(ui.Boxes().size(), boxes);
-        ASSERT_EQ(ctx.printJobs.Following(), 1);
-
-        ASSERT_TRUE(c.act(cups));
-        ExpectToldAtEnd(boxes, c.box, c.status);
-        const QString printed = cups.WaitForPrintedFile();
-        EXPECT_EQ(printed.isEmpty() ? 0 : ReadPdfFacts(printed).pages, c.printedPages);
+        ASSERT_NO_FATAL_FAILURE(
+            ExpectHaltToldOnceAndFollowed(cups, {}, c.halted, c.act, c.box, c.status, c.printedPages));
     }
 }
 
