@@ -363,9 +363,7 @@ QString Accounts::ShownAccountName(const AccountEntry& account) {
 
 const Accounts::Logins& Accounts::LoginsGiven() {
     if (logins_) return *logins_;
-    // Made from a value: clang takes a class nested in another, with member initialisers, for one that
-    // cannot be made without arguments.
-    Logins& logins = logins_.emplace(Logins{});
+    Logins& logins = logins_.emplace();
     const Listing<AccountEntry>& accounts = ListedAccounts();
     const Listing<GroupEntry>& groups = ListedGroups();
     logins.known = accounts.whole && groups.whole;

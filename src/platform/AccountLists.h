@@ -57,6 +57,28 @@ NameServiceSetup MachinesNameServices();
 // out) are read as lines it uses.
 bool NameServicesListEveryone(const NameServiceSetup& setup);
 
+// What a walk through a whole database gives: its entries, and whether it reached the database's
+// end (false: it stopped at an entry larger than the program reads, or an error). (Here rather than
+// in Accounts: clang 14 miscompiles a member initialiser of a class nested in one still being read.)
+template <typename Entry>
+struct DatabaseListing {
+    std::vector<Entry> entries;
+    bool whole = true;
+};
+
+// Who login gives which groups, as the machine answers for each account: every account a walk lists
+// (each of several bearing one name too) and each account a group's entry names that it does not
+// list, with their groups; and the names that entries list but no account bears, with the groups an
+// account made under the name would get. On the machine, the entries are every line of the local
+// group list the system reads at login, one that starts with "#" (which a walk leaves out) too.
+// known: nothing was left unseen; false where a walk stopped before its end, a local list could not
+// be read, or too many names were to be asked.
+struct AccountLogins {
+    std::vector<std::pair<AccountEntry, std::vector<uint>>> accounts;
+    std::vector<std::pair<QByteArray, std::vector<uint>>> strays;
+    bool known = true;
+};
+
 // What the machine (or the test's database) says of accounts and groups, as a folder walk weighs
 // them for a trust and the deployment check for the players. Each question is asked for one name
 // or id (getpwuid_r, getpwnam_r, getgrgid_r, getgrouplist), which every name service answers;
@@ -121,13 +143,8 @@ public:
     QString GroupName(uint gid);
     QString UserName(uint uid);
 
-    // What a walk through a whole database gives: its entries, and whether it reached the
-    // database's end (false: it stopped at an entry larger than the program reads, or an error).
     template <typename Entry>
-    struct Listing {
-        std::vector<Entry> entries;
-        bool whole = true;
-    };
+    using Listing = DatabaseListing<Entry>;
 
 private:
     // The groups an account is given when it logs in: its primary group first, then every group
@@ -135,18 +152,7 @@ private:
     std::optional<std::vector<uint>> LoginGroups(const AccountEntry& account);
     // The groups whose entries list the name, as login gives them to an account of that name.
     std::optional<std::vector<uint>> GroupsListing(const QByteArray& name);
-    // Who login gives which groups, as the machine answers for each account: every account a walk
-    // lists (each of several bearing one name too) and each account a group's entry names that it
-    // does not list, with their groups; and the names that entries list but no account bears,
-    // with the groups an account made under the name would get. On the machine, the entries are
-    // every line of the local group list the system reads at login, one that starts with "#"
-    // (which a walk leaves out) too. known: nothing was left unseen; false where a walk stopped
-    // before its end, a local list could not be read, or too many names were to be asked.
-    struct Logins {
-        std::vector<std::pair<AccountEntry, std::vector<uint>>> accounts;
-        std::vector<std::pair<QByteArray, std::vector<uint>>> strays;
-        bool known = true;
-    };
+    using Logins = AccountLogins;
     const Logins& LoginsGiven();
     // The groups of an account as login gives them (its primary group alone where that is not
     // known).
