@@ -14,7 +14,7 @@ const { open, PATIENCE_MS } = require('../../support/browser/cdp_pipe.js');
 
 const [chromium, casesPath, profile] = process.argv.slice(2);
 const cases = JSON.parse(fs.readFileSync(casesPath, 'utf8'));
-const { send, waitFor, listeners, close } = open(chromium, profile);
+const { send, waitFor, listeners, runInOneTab } = open(chromium, profile);
 
 // What the page's own script would need of a player: runs inside the page.
 const helpers = `
@@ -191,18 +191,4 @@ async function run(c, sessionId) {
   return result;
 }
 
-(async () => {
-  const out = { cases: [] };
-  try {
-    // One tab for every case: each page is loaded into it in turn.
-    const { targetId } = await send('Target.createTarget', { url: 'about:blank' });
-    const { sessionId } = await send('Target.attachToTarget', { targetId, flatten: true });
-    await send('Page.enable', {}, sessionId);
-    await send('Runtime.enable', {}, sessionId);
-    for (const c of cases) out.cases.push(await run(c, sessionId));
-  } catch (e) {
-    out.error = String(e && e.stack || e);
-  }
-  process.stdout.write(JSON.stringify(out) + '\n');
-  await close();
-})();
+runInOneTab(cases, run);

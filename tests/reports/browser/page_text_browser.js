@@ -12,7 +12,7 @@ const { open } = require('../../support/browser/cdp_pipe.js');
 
 const [chromium, casesPath, profile] = process.argv.slice(2);
 const cases = JSON.parse(fs.readFileSync(casesPath, 'utf8'));
-const { send, waitFor, listeners, close } = open(chromium, profile);
+const { send, waitFor, listeners, runInOneTab } = open(chromium, profile);
 
 // Runs inside the page.
 const probe = (probes) => `(() => {
@@ -53,17 +53,4 @@ async function run(sessionId, c) {
   return result;
 }
 
-(async () => {
-  const out = { cases: [] };
-  try {
-    const { targetId } = await send('Target.createTarget', { url: 'about:blank' });
-    const { sessionId } = await send('Target.attachToTarget', { targetId, flatten: true });
-    await send('Page.enable', {}, sessionId);
-    await send('Runtime.enable', {}, sessionId);
-    for (const c of cases) out.cases.push(await run(sessionId, c));
-  } catch (e) {
-    out.error = String((e && e.stack) || e);
-  }
-  process.stdout.write(JSON.stringify(out) + '\n');
-  await close();
-})();
+runInOneTab(cases, (c, sessionId) => run(sessionId, c));

@@ -2,7 +2,8 @@
 // package. open(chromium, profile) starts it; send(method, params, sessionId) answers with the
 // command's result; waitFor(predicate, ms) with the first event the predicate takes, within
 // PATIENCE_MS unless told otherwise; listeners see every event; close() ends the browser and the
-// process.
+// process; runInOneTab(cases, run) runs each case in turn in one tab, prints what they gave and
+// closes.
 'use strict';
 const { spawn } = require('child_process');
 
@@ -80,7 +81,24 @@ function open(chromium, profile) {
     process.exit(0);
   }
 
-  return { send, waitFor, listeners, close };
+  // Each case is run by run(c, sessionId) in one tab, which each page is loaded into in turn; what
+  // they gave is printed as one line of JSON ({cases, error}) and the browser closed.
+  async function runInOneTab(cases, run) {
+    const out = { cases: [] };
+    try {
+      const { targetId } = await send('Target.createTarget', { url: 'about:blank' });
+      const { sessionId } = await send('Target.attachToTarget', { targetId, flatten: true });
+      await send('Page.enable', {}, sessionId);
+      await send('Runtime.enable', {}, sessionId);
+      for (const c of cases) out.cases.push(await run(c, sessionId));
+    } catch (e) {
+      out.error = String((e && e.stack) || e);
+    }
+    process.stdout.write(JSON.stringify(out) + '\n');
+    await close();
+  }
+
+  return { send, waitFor, listeners, close, runInOneTab };
 }
 
 module.exports = { open, PATIENCE_MS };
