@@ -74,6 +74,10 @@ std::optional<GroupEntry> SystemGroup(uint gid) {
     return Lookup<struct group>([gid](auto... a) { return ::getgrgid_r(static_cast<gid_t>(gid), a...); }, GroupOf);
 }
 
+std::optional<GroupEntry> SystemGroupNamed(const QByteArray& name) {
+    return Lookup<struct group>([&name](auto... a) { return ::getgrnam_r(name.constData(), a...); }, GroupOf);
+}
+
 // The groups the system gives an account of that name and primary group when it logs in
 // (getgrouplist, as login, su and sshd ask it), the primary group first; nothing where it cannot
 // say.
@@ -278,6 +282,13 @@ std::optional<AccountEntry> Accounts::UserNamed(const QByteArray& name) {
     if (!trust_.accounts) return SystemUserNamed(name);
     for (const AccountEntry& a : trust_.accounts->accounts)
         if (a.name == name) return a;
+    return std::nullopt;
+}
+
+std::optional<GroupEntry> Accounts::GroupNamed(const QByteArray& name) {
+    if (!trust_.accounts) return SystemGroupNamed(name);
+    for (const GroupEntry& g : trust_.accounts->groups)
+        if (g.name == name) return g;
     return std::nullopt;
 }
 

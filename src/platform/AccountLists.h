@@ -97,6 +97,9 @@ public:
     std::optional<AccountEntry> User(uint uid);
     std::optional<AccountEntry> UserNamed(const QByteArray& name);
     std::optional<GroupEntry> Group(uint gid);
+    // The group a lookup by name gives (of two groups of one name, the first), as the tools look a
+    // name up.
+    std::optional<GroupEntry> GroupNamed(const QByteArray& name);
 
     // A member of the group who is not trusted, as a member the group lists (each account bearing
     // the name), through its primary group, or by any line login reads: its name (with noAccount

@@ -1,12 +1,10 @@
 #include "platform/PlayersReach.h"
 
-#include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <QFile>
 #include <algorithm>
-#include <cerrno>
 #include <vector>
 
 #include "platform/AccessLists.h"
@@ -167,35 +165,15 @@ FolderChange Change(FolderChange::Kind kind, const QByteArray& folder, const Men
     return {kind, folder, bits, std::move(group), who};
 }
 
-// The group of that name a lookup gives, as chgrp and setfacl look a name up; none where none is
-// given, or the answer could not be had.
-std::optional<uint> GroupNamed(const QByteArray& name, const FolderTrust& trust) {
-    if (trust.accounts) {
-        for (const GroupEntry& g : trust.accounts->groups)
-            if (g.name == name) return g.gid;
-        return std::nullopt;
-    }
-    std::vector<char> buffer(4096);
-    for (;;) {
-        struct group entry {};
-        struct group* found = nullptr;
-        const int rc = ::getgrnam_r(name.constData(), &entry, buffer.data(), buffer.size(), &found);
-        if (rc == ERANGE && buffer.size() < (std::size_t(1) << 26)) {
-            buffer.resize(buffer.size() * 2);
-            continue;
-        }
-        if (rc != 0 || !found) return std::nullopt;
-        return static_cast<uint>(found->gr_gid);
-    }
-}
-
 // A group as a command is to name it, with whether its name leads back to it (not where another
 // group of the same name comes first).
-NamedGroup GroupForCommand(uint gid, const FolderTrust& trust, Accounts& accounts) {
+NamedGroup GroupForCommand(uint gid, Accounts& accounts) {
     NamedGroup group{std::nullopt, gid};
     if (const std::optional<GroupEntry> entry = accounts.Group(gid); entry && !entry->name.isEmpty()) {
         group.name = entry->name;
-        group.nameLeadsBack = !entry->name.contains('\0') && GroupNamed(entry->name, trust) == gid;
+        const std::optional<GroupEntry> named =
+            entry->name.contains('\0') ? std::nullopt : accounts.GroupNamed(entry->name);
+        group.nameLeadsBack = named && named->gid == gid;
     }
     return group;
 }
@@ -210,7 +188,7 @@ QList<FolderChange> GroupMend(const QByteArray& folder, std::optional<uint> grou
     // A list's group entry would keep what chmod gives the group from the group.
     if (accessList) mend.append(Change(Kind::DropAccessList, folder, who));
     mend.append(Change(Kind::GiveGroup, folder, who, 0,
-                       group ? std::optional(GroupForCommand(*group, trust, accounts)) : std::nullopt));
+                       group ? std::optional(GroupForCommand(*group, accounts)) : std::nullopt));
     mend.append(Change(Kind::GuidesMode, folder, who));
     return mend;
 }
@@ -264,7 +242,7 @@ PlayersReach CheckPlayersReach(const QString& folder, const FolderTrust& trust, 
                     reach.mend.append(Change(Kind::GroupRight, path, owner, want));
                 else
                     reach.mend.append(
-                        Change(Kind::ListGroup, path, owner, want, GroupForCommand(players.gid, trust, accounts)));
+                        Change(Kind::ListGroup, path, owner, want, GroupForCommand(players.gid, accounts)));
                 // A folder of the organiser's own group (a home) is kept closed by no group.
                 if (st.st_gid != players.gid && st.st_gid == OrganisersGroup(trust, accounts))
                     reach.alsoMend = Change(Kind::OthersRight, path, owner, want);
@@ -275,7 +253,7 @@ PlayersReach CheckPlayersReach(const QString& folder, const FolderTrust& trust, 
                 // it is still to be made).
                 if (asMade) reach.mend.append(Make(given, trust));
                 reach.mend.append(Change(Kind::GiveGroup, given, GroupMender(*through, trust), 0,
-                                         GroupForCommand(*through, trust, accounts)));
+                                         GroupForCommand(*through, accounts)));
             } else {
                 reach.mend.append(Change(Kind::OthersRight, path, owner, want));
             }

@@ -195,6 +195,15 @@ QString FolderForOtherUsers(const QTemporaryDir& dir) {
     return accounts;
 }
 
+// A test's temporary folder `dir` and its folder `accounts` for account lists, which other users may
+// pass; the test is skipped, saying why, where it cannot run in a mount namespace of its own or play
+// other users.
+#define KV_ACCOUNTS_FOLDER_FOR_OTHER_USERS(dir, accounts)                                                       \
+    if (::geteuid() != 0) KV_SKIP_SECURITY_CASE() << "a mount namespace of the test's own needs the superuser"; \
+    QTemporaryDir dir(test::TemporaryParentForOtherUsers() + "/kv-accounts-XXXXXX");                            \
+    const QString accounts = FolderForOtherUsers(dir);                                                          \
+    if (accounts.isEmpty()) KV_SKIP_SECURITY_CASE() << test::CannotPlayOtherUsers(dir.path()).toStdString()
+
 // The test's accounts and groups: the organiser's of /etc/passwd and /etc/group; the players' and
 // the directory's groups in a directory that does not enumerate, or, for the control, listed in
 // /etc/passwd and /etc/group as well.
@@ -207,10 +216,7 @@ const QStringList kDirectoryGroups{"kvpann:x:61502:", "kvpplayers:x:61500:kvpann
                                    "kvpstale:x:61506:kvporg,kvpnobody"};
 
 TEST(AccountListsTest, GroupsOfADirectoryThatDoesNotEnumerateAreJudgedAsTheMachineAnswersForThem) {
-    if (::geteuid() != 0) KV_SKIP_SECURITY_CASE() << "a mount namespace of the test's own needs the superuser";
-    QTemporaryDir dir(test::TemporaryParentForOtherUsers() + "/kv-accounts-XXXXXX");
-    const QString accounts = FolderForOtherUsers(dir);
-    if (accounts.isEmpty()) KV_SKIP_SECURITY_CASE() << test::CannotPlayOtherUsers(dir.path()).toStdString();
+    KV_ACCOUNTS_FOLDER_FOR_OTHER_USERS(dir, accounts);
     const std::optional<test::AccountLists> lists = test::MakeAccountLists(
         accounts, kFilesAccounts, kFilesGroups, test::DirectoryService{kDirectoryAccounts, kDirectoryGroups});
     ASSERT_TRUE(lists);
@@ -326,10 +332,7 @@ TEST(AccountListsTest, GroupsOfADirectoryThatDoesNotEnumerateAreJudgedAsTheMachi
 // second entry under a group's id (as groupadd -o makes) gives its members that group as the first
 // entry's do.
 TEST(AccountListsTest, WithEveryAccountListedAGroupIsJudgedByWhoTheListsShow) {
-    if (::geteuid() != 0) KV_SKIP_SECURITY_CASE() << "a mount namespace of the test's own needs the superuser";
-    QTemporaryDir dir(test::TemporaryParentForOtherUsers() + "/kv-accounts-XXXXXX");
-    const QString accounts = FolderForOtherUsers(dir);
-    if (accounts.isEmpty()) KV_SKIP_SECURITY_CASE() << test::CannotPlayOtherUsers(dir.path()).toStdString();
+    KV_ACCOUNTS_FOLDER_FOR_OTHER_USERS(dir, accounts);
     if (!NameServicesListEveryone(MachinesNameServices()))
         GTEST_SKIP() << "this machine's nsswitch.conf names a source that may not list all it serves";
     const std::optional<test::AccountLists> lists = test::MakeAccountLists(
@@ -374,10 +377,7 @@ TEST(AccountListsTest, WithEveryAccountListedAGroupIsJudgedByWhoTheListsShow) {
 // listed account at login; the program is asked in the same view whether the account lists show
 // everyone. It may say they do only where the name services did not ask the directory.
 TEST(AccountListsTest, TheAccountListsShowEveryoneOnlyWhereTheNameServicesAskNoDirectory) {
-    if (::geteuid() != 0) KV_SKIP_SECURITY_CASE() << "a mount namespace of the test's own needs the superuser";
-    QTemporaryDir dir(test::TemporaryParentForOtherUsers() + "/kv-accounts-XXXXXX");
-    const QString accounts = FolderForOtherUsers(dir);
-    if (accounts.isEmpty()) KV_SKIP_SECURITY_CASE() << test::CannotPlayOtherUsers(dir.path()).toStdString();
+    KV_ACCOUNTS_FOLDER_FOR_OTHER_USERS(dir, accounts);
     const QString probe = test::CopyForOtherUsers(QStringLiteral(KV_ACCOUNT_PROBE), dir.path());
     ASSERT_FALSE(probe.isEmpty());
     // The directory's account and group; the group lists an account of /etc/passwd that no group of
@@ -481,10 +481,7 @@ QString OutputInView(const test::AccountLists& lists, const test::TestUser& user
 // no name without an account has it; where a list cannot be read to its end, it does not call them
 // complete, and the trust rule names someone or says who is in the group is unknown.
 TEST(AccountListsTest, WhoIsInAGroupIsWhomLoginGivesIt) {
-    if (::geteuid() != 0) KV_SKIP_SECURITY_CASE() << "a mount namespace of the test's own needs the superuser";
-    QTemporaryDir dir(test::TemporaryParentForOtherUsers() + "/kv-accounts-XXXXXX");
-    const QString accounts = FolderForOtherUsers(dir);
-    if (accounts.isEmpty()) KV_SKIP_SECURITY_CASE() << test::CannotPlayOtherUsers(dir.path()).toStdString();
+    KV_ACCOUNTS_FOLDER_FOR_OTHER_USERS(dir, accounts);
     const QString probe = test::CopyForOtherUsers(QStringLiteral(KV_ACCOUNT_PROBE), dir.path());
     ASSERT_FALSE(probe.isEmpty());
     const gid_t group = 61530;

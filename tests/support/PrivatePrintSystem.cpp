@@ -339,11 +339,15 @@ bool PrivatePrintSystem::LetDeviceWork() {
 }
 
 bool PrivatePrintSystem::ReleaseHeldJobs() {
+    return HoldEachJob("resume");
+}
+
+bool PrivatePrintSystem::HoldEachJob(const QString& hold) {
     QStringList jobs;
     for (const QString& line : Client("lpstat", {"-o", kPrinter}).split('\n', Qt::SkipEmptyParts))
         jobs << line.section(' ', 0, 0).section('-', -1);
     for (const QString& job : jobs)
-        if (!Succeeds("lp", {"-i", job, "-H", "resume"})) return false;
+        if (!Succeeds("lp", {"-i", job, "-H", hold})) return false;
     return !jobs.isEmpty();
 }
 
@@ -476,12 +480,7 @@ bool PrivatePrintSystem::MoveJobs(const QString& to) {
 }
 
 bool PrivatePrintSystem::RestartJobs() {
-    QStringList jobs;
-    for (const QString& line : Client("lpstat", {"-o", kPrinter}).split('\n', Qt::SkipEmptyParts))
-        jobs << line.section(' ', 0, 0).section('-', -1);
-    for (const QString& job : jobs)
-        if (!Succeeds("lp", {"-i", job, "-H", "restart"})) return false;
-    return !jobs.isEmpty();
+    return HoldEachJob("restart");
 }
 
 QList<int> PrivatePrintSystem::PendingJobIds() {

@@ -234,6 +234,9 @@ public:
     bool ReleaseHeld();
 
 private:
+    // `lp -H hold` ("resume", "restart") for each job of kPrinter's queue; false where there is none,
+    // or one fails.
+    bool HoldEachJob(const QString& hold);
     QString Client(const QString& program, const QStringList& arguments, int* exitCode = nullptr);
     // Whether the client program ran and succeeded.
     bool Succeeds(const QString& program, const QStringList& arguments);
