@@ -41,10 +41,10 @@ set(KV_TEST_GUARD /usr/bin/python3 "${CMAKE_SOURCE_DIR}/tests/scripts/guard.py")
 # kv_test(<subsystem> [LIBS libs...] [TIMEOUT seconds] [PART <name> <gtest filter>]...):
 # tests/<subsystem>/*.cpp as test_<subsystem>, one test entry, or one entry a part (test_<subsystem>_<name>,
 # the cases the filter takes) and test_<subsystem> for the cases no part takes: parts run at once on
-# machines with cores to spare, each within its limit. TIMEOUT: the limit of each entry (400 s without).
+# machines with cores to spare, each within its limit. TIMEOUT: the limit of each entry (500 s without).
 # A limit is four times, at least, the longest an entry took with ctest -j8 beside 24 busy processes
 # on 8 cores and run alone held to a fifth of one core (the longest of those where no TIMEOUT is
-# given: test_scoring, 96 s at a fifth of a core beside other work). The sanitizers' build takes up
+# given: test_scoring, 121 s at a fifth of a core). The sanitizers' build takes up
 # to three times as long an entry (test_scoring: 30 s against 10 s, beside other work).
 function(kv_test name)
     cmake_parse_arguments(KV "" "TIMEOUT" "LIBS;PART" ${ARGN})
@@ -55,7 +55,7 @@ function(kv_test name)
         return()
     endif()
     if(NOT KV_TIMEOUT)
-        set(KV_TIMEOUT 400)
+        set(KV_TIMEOUT 500)
     endif()
     if(KV_SANITIZE)
         math(EXPR KV_TIMEOUT "${KV_TIMEOUT} * 3")
