@@ -37,7 +37,9 @@ test: test-deps
 	@scripts/run-tests $(BUILD_DIR) $(if $(CI_RUN),--ci) --output-on-failure --no-tests=error -j $(JOBS)
 
 # The whole test suite under AddressSanitizer and UndefinedBehaviorSanitizer (the benchmarks are
-# not built: no test runs them). The first fault of either ends its test with its stack.
+# not built: no test runs them). The first fault of either ends its test with its stack, and so does
+# every leak but glibc's own, which cmake/lsan-suppressions.txt names and the build puts into every
+# program.
 sanitize: test-deps
 	@cmake -S . -B $(SANITIZE_DIR) -G Ninja -DKV_SANITIZE=ON -DKV_BENCH=OFF $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(SANITIZE_DIR) -j $(JOBS)

@@ -445,6 +445,13 @@ bool IsUtf8File(QByteArrayView bytes) {
     return high;
 }
 
+QString FromTextFile(QByteArrayView bytes) {
+    if (!IsUtf8File(bytes)) return FromCp1252(bytes);
+    constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
+    if (bytes.startsWith(kByteOrderMark)) bytes = bytes.sliced(3);
+    return FromUtf8Composed(bytes);
+}
+
 QByteArray ToCp1252WithReferences(const QString& text) {
     QByteArray out;
     out.reserve(text.size());

@@ -125,4 +125,11 @@ bool HoldsCharacterReference(QByteArrayView bytes);
 // own (core/EntryPage.h).
 bool IsUtf8File(QByteArrayView bytes);
 
+// A text file the organiser writes and names to the program (a custom HTML header or footer, a
+// Rules, Prizes or News file, a team list, a text message in place of a bracket file), from its
+// whole bytes: read as UTF-8 where the whole file is UTF-8 (IsUtf8File; a byte order mark at its
+// start is no text of it), else as the code page, whatever editor wrote it. What it holds
+// outside the code page stays as it is: whoever takes the text refuses or shows it.
+QString FromTextFile(QByteArrayView bytes);
+
 }  // namespace kv

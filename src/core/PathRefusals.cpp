@@ -24,8 +24,22 @@ QString WritersText(const PathCheck& check) {
     using Route = OtherWriters::Route;
     const OtherWriters& w = check.writers;
     const auto inGroup = [&](const QString& group) {
-        if (w.member.isEmpty() && w.membersUnlisted)
+        if (w.member.isEmpty() && w.membersUnlisted) {
+            // The account lists show everyone, but the program stopped asking about the names in
+            // the group list before the last.
+            const QString unasked =
+                group + ", which may hold other accounts (the program stopped asking the computer about the names in "
+                        "its group list ";
+            switch (w.namesAsked) {
+                case NamesAsked::TooMany:
+                    return unasked + "after " + QString::number(kMostNamesAsked) + " names that no account bears)";
+                case NamesAsked::TooLong:
+                    return unasked + "after " + QString::number(kLongestAskingSeconds) + " seconds)";
+                case NamesAsked::All:
+                    break;
+            }
             return group + ", which may hold accounts the computer's account lists do not show";
+        }
         if (w.member.isEmpty()) return group + ", which the computer's account lists do not name";
         if (w.memberIsNoAccount) return group + ", which lists " + w.member + ", no account on this computer";
         if (w.memberSharesWithUser)
@@ -345,7 +359,7 @@ QString MendWords(const QList<FolderChange>& changes) {
         if (const std::optional<NamedGroup> group = NamedByNumber(change); group && !numbered.contains(*group))
             numbered.append(*group);
     for (const NamedGroup& group : numbered)
-        words += " (" + QString::number(group.gid) + " is the number of the group " + ShownName(*group.name) +
+        words += " (" + QString::number(group.gid) + " is the number of the group " + VisibleName(*group.name) +
                  ", whose name would not be read as that group here)";
     return words;
 }

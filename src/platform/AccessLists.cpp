@@ -57,7 +57,8 @@ std::optional<OtherWriters> OthersWrite(const FolderTrust& trust, Accounts& acco
                             member.name,
                             member.noAccount,
                             member.sharesWithUser,
-                            member.unknown == Accounts::Member::Unknown::Members};
+                            member.unknown == Accounts::Member::Unknown::Members,
+                            member.asked};
     };
     std::vector<AccessEntry> list;
     switch (ReadAccessList(path, list)) {

@@ -33,6 +33,9 @@ struct OtherWriters {
     // member "": the machine answers for the group but does not list it, so that who has it as
     // primary group is not known; else it does not answer for the group at all
     bool membersUnlisted = false;
+    // membersUnlisted: where the machine shows everything else, that the program stopped asking
+    // about the names in the group lists, and why
+    NamesAsked namesAsked = NamesAsked::All;
 };
 
 // The entries of a POSIX access control list, in the kernel's form of the extended attribute.

@@ -6,6 +6,7 @@
 #include <QSet>
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 
 #include "platform/PathNames.h"
 #include "platform/SafeFile.h"
@@ -97,15 +98,16 @@ std::optional<std::vector<uint>> SystemLoginGroups(const QByteArray& name, uint 
 
 // The groups login would give an account made later under a name that no account bears: each
 // group an entry of which lists the name, whatever the account's primary group. The system leaves
-// the primary group's own entries out, so it is asked with two.
+// the primary group's own entries out, so it is asked with the one id no file or folder can have
+// as its group ((gid_t)-1, which chown takes as "leave the group as it is"): it then leaves out no
+// group that matters.
 std::optional<std::vector<uint>> SystemGroupsListing(const QByteArray& name) {
+    constexpr uint kNoGroup = static_cast<uint>(static_cast<gid_t>(-1));
+    const std::optional<std::vector<uint>> given = SystemLoginGroups(name, kNoGroup);
+    if (!given) return std::nullopt;
     std::vector<uint> groups;
-    for (const uint primary : {0u, 1u}) {
-        const std::optional<std::vector<uint>> given = SystemLoginGroups(name, primary);
-        if (!given) return std::nullopt;
-        for (std::size_t i = 1; i < given->size(); ++i)
-            if (std::find(groups.begin(), groups.end(), (*given)[i]) == groups.end()) groups.push_back((*given)[i]);
-    }
+    for (std::size_t i = 1; i < given->size(); ++i)
+        if (std::find(groups.begin(), groups.end(), (*given)[i]) == groups.end()) groups.push_back((*given)[i]);
     return groups;
 }
 
@@ -129,10 +131,6 @@ Accounts::Listing<Entry> WholeDatabase(void (*set)(), int (*next)(Raw*, char*, s
 bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
-
-// How many names that no account bears the program asks the system about at most: each question
-// reads the whole group list again.
-constexpr qsizetype kMostNamesAsked = 256;
 
 // The names that the lines of a group list may give a group to at login, more rather than fewer:
 // the system reads every line when it gives an account its groups, one that starts with "#" too,
@@ -369,7 +367,7 @@ QString Accounts::ShownAccountName(const AccountEntry& account) {
     const bool shared = std::any_of(listed.begin(), listed.end(), [&account](const AccountEntry& a) {
         return a.name == account.name && a.uid != account.uid;
     });
-    return ShownName(account.name) + (shared ? " (user " + QString::number(account.uid) + ")" : QString());
+    return VisibleName(account.name) + (shared ? " (user " + QString::number(account.uid) + ")" : QString());
 }
 
 const Accounts::Logins& Accounts::LoginsGiven() {
@@ -401,11 +399,15 @@ const Accounts::Logins& Accounts::LoginsGiven() {
         if (unread(passwd) || unread(group)) logins.known = false;
         names += NamesInGroupList(group.bytes);
     }
+    // Each question reads the whole lists again: there is a most the program asks, and a longest.
+    const qsizetype most = trust_.accounts ? trust_.accounts->mostNamesAsked : kMostNamesAsked;
+    const auto until = std::chrono::steady_clock::now() + (trust_.accounts ? trust_.accounts->longestAsking
+                                                                           : std::chrono::seconds(kLongestAskingSeconds));
     QSet<QByteArray> asked;
     for (const QByteArray& name : names) {
         if (accountNames.contains(name) || asked.contains(name)) continue;
-        if (asked.size() == kMostNamesAsked) {
-            logins.known = false;
+        if (asked.size() == most || std::chrono::steady_clock::now() > until) {
+            logins.asked = asked.size() == most ? NamesAsked::TooMany : NamesAsked::TooLong;
             break;
         }
         asked.insert(name);
@@ -433,7 +435,15 @@ bool Accounts::HoldersShown(uint gid) {
     if (!listsEveryone_)
         listsEveryone_ =
             trust_.accounts ? trust_.accounts->listsEveryone : NameServicesListEveryone(MachinesNameServices());
-    return *listsEveryone_ && Listed(gid) && LoginsGiven().known;
+    const Logins& logins = LoginsGiven();
+    return *listsEveryone_ && Listed(gid) && logins.known && logins.asked == NamesAsked::All;
+}
+
+NamesAsked Accounts::OnlyUnasked(uint gid) {
+    // Stopped asking, with all else shown: the lists, the group, and every answer to what was asked.
+    HoldersShown(gid);
+    const Logins& logins = LoginsGiven();
+    return *listsEveryone_ && Listed(gid) && logins.known ? logins.asked : NamesAsked::All;
 }
 
 Accounts::Member Accounts::OtherMember(uint gid) {
@@ -449,7 +459,7 @@ Accounts::Member Accounts::OtherMember(uint gid) {
     };
     for (const QByteArray& member : MemberNames(*group)) {
         const std::vector<AccountEntry> named = AccountsNamed(member);
-        if (named.empty()) return {ShownName(member), true};
+        if (named.empty()) return {VisibleName(member), true};
         for (const AccountEntry& a : named)
             if (!trusted(a)) return {ShownAccountName(a)};
     }
@@ -459,11 +469,11 @@ Accounts::Member Accounts::OtherMember(uint gid) {
     for (const auto& [a, groups] : logins.accounts)
         if (std::find(groups.begin(), groups.end(), gid) != groups.end() && !trusted(a)) return {ShownAccountName(a)};
     for (const auto& [name, groups] : logins.strays)
-        if (std::find(groups.begin(), groups.end(), gid) != groups.end()) return {ShownName(name), true};
+        if (std::find(groups.begin(), groups.end(), gid) != groups.end()) return {VisibleName(name), true};
     // A group the machine does not list may be the primary group of accounts it does not list
     // either; where a name service may answer for accounts it does not list, or a walk or a list
     // could not be read to its end, any group may.
-    if (!HoldersShown(gid)) return {{}, false, false, Member::Unknown::Members};
+    if (!HoldersShown(gid)) return {{}, false, false, Member::Unknown::Members, OnlyUnasked(gid)};
     // Where the one trusted besides is only whoever owns the folder at the end now, a group of
     // the user's and theirs is one the user cannot tell from a group of the user's and another
     // user's who has put a folder of their own in that place.
@@ -509,12 +519,12 @@ QByteArray Accounts::GroupNameBytes(uint gid) {
 }
 
 QString Accounts::GroupName(uint gid) {
-    return ShownName(GroupNameBytes(gid));
+    return VisibleName(GroupNameBytes(gid));
 }
 
 QString Accounts::UserName(uint uid) {
     const std::optional<AccountEntry> account = User(uid);
-    return account ? ShownName(account->name) : "user " + QString::number(uid);
+    return account ? VisibleName(account->name) : "user " + QString::number(uid);
 }
 
 }  // namespace kv

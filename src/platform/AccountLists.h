@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <chrono>
 #include <map>
 #include <optional>
 #include <utility>
@@ -24,6 +25,15 @@ struct GroupEntry {
     uint gid = 0;
     QList<QByteArray> members;  // the names the group lists
 };
+
+// Whether the program asked the machine about every name in the group lists that no account it
+// lists bears, or stopped before the last: past kMostNamesAsked names, or after
+// kLongestAskingSeconds. Each name takes a read of the whole account and group lists, a millisecond
+// or so: an office's few thousand names take a few seconds.
+enum class NamesAsked { All, TooMany, TooLong };
+inline constexpr qsizetype kMostNamesAsked = 20000;
+inline constexpr int kLongestAskingSeconds = 20;
+
 // Accounts and groups a test gives in the machine's place, each answered for by its name or id and
 // listed by a walk through the whole databases, as /etc/passwd and /etc/group are.
 struct AccountDatabase {
@@ -31,6 +41,10 @@ struct AccountDatabase {
     std::vector<GroupEntry> groups;
     // False: the machine stood for has a name service besides that lists none of what it serves.
     bool listsEveryone = true;
+    // The most names the program asks about, and the longest it asks, as on the machine unless the
+    // test gives less.
+    qsizetype mostNamesAsked = kMostNamesAsked;
+    std::chrono::milliseconds longestAsking = std::chrono::seconds(kLongestAskingSeconds);
 };
 
 // What decides whether the machine's account lists show everyone: the text of nsswitch.conf (none
@@ -71,12 +85,14 @@ struct DatabaseListing {
 // list, with their groups; and the names that entries list but no account bears, with the groups an
 // account made under the name would get. On the machine, the entries are every line of the local
 // group list the system reads at login, one that starts with "#" (which a walk leaves out) too.
-// known: nothing was left unseen; false where a walk stopped before its end, a local list could not
-// be read, or too many names were to be asked.
+// known: nothing was left unseen of what was asked; false where a walk stopped before its end, a local
+// list could not be read, or the system could not say which groups it gives a name. asked: whether
+// the program asked about every name, or stopped before the last.
 struct AccountLogins {
     std::vector<std::pair<AccountEntry, std::vector<uint>>> accounts;
     std::vector<std::pair<QByteArray, std::vector<uint>>> strays;
     bool known = true;
+    NamesAsked asked = NamesAsked::All;
 };
 
 // What the machine (or the test's database) says of accounts and groups, as a folder walk weighs
@@ -107,13 +123,15 @@ public:
     // Where no one is named, the group may still hold someone unknown: the machine does not answer
     // for it (Unknown::Group), or cannot show who is in it (Unknown::Members: it does not list the
     // group, its name services may not list every account, or what they list could not be read to
-    // its end). A group holds no one else only where the machine shows so.
+    // its end; or, where all that is shown, the program stopped asking about the names in the group
+    // lists, which `asked` then says). A group holds no one else only where the machine shows so.
     struct Member {
         enum class Unknown { None, Group, Members };
         QString name;
         bool noAccount = false;
         bool sharesWithUser = false;  // the one trusted besides, in a group with the user
         Unknown unknown = Unknown::None;
+        NamesAsked asked = NamesAsked::All;
         bool Any() const { return !name.isEmpty() || unknown != Unknown::None; }
     };
     Member OtherMember(uint gid);
@@ -176,6 +194,8 @@ private:
     // Whether the machine shows everyone who has the group: it lists the group and every account,
     // and saw everything login reads.
     bool HoldersShown(uint gid);
+    // Where that was all shown but for the names the program stopped asking about: why it stopped.
+    NamesAsked OnlyUnasked(uint gid);
 
     const FolderTrust& trust_;
     // Each answer is asked for once: a walk judges the same groups again and again.

@@ -72,7 +72,20 @@ int Utf8CharAt(const QByteArray& bytes, qsizetype at, char32_t* code) {
     return length;
 }
 
-QString ShownName(const QByteArray& bytes) {
+namespace {
+
+// A character a reader cannot see, or cannot tell from another: a control character (C0, DEL, C1),
+// a line or paragraph separator, or a character of formatting that takes no room (U+200B, U+FEFF).
+bool Unseen(char32_t c) {
+    if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) return true;
+    const QChar::Category category = QChar::category(c);
+    return category == QChar::Other_Format || category == QChar::Separator_Line ||
+           category == QChar::Separator_Paragraph;
+}
+
+// The name as ShownName words it, and also, as \xNN of its bytes, each character `hidden` says.
+template <typename Hidden>
+QString Shown(const QByteArray& bytes, Hidden hidden) {
     QString shown;
     qsizetype at = 0;
     while (at < bytes.size()) {
@@ -80,16 +93,31 @@ QString ShownName(const QByteArray& bytes) {
         // read as the mark of bytes decoding lost.
         char32_t c = 0;
         const int length = Utf8CharAt(bytes, at, &c);
-        if (length > 0 && c != 0xFFFD) {
+        if (length > 0 && c != 0xFFFD && !hidden(c, at, length)) {
             shown += QString::fromUcs4(&c, 1);
             at += length;
             continue;
         }
-        const auto lead = static_cast<uchar>(bytes[at]);
-        shown += QStringLiteral("\\x") + QString::number(lead, 16).toUpper().rightJustified(2, QLatin1Char('0'));
-        ++at;
+        for (int k = 0; k < std::max(length, 1); ++k) {
+            const auto byte = static_cast<uchar>(bytes[at + k]);
+            shown += QStringLiteral("\\x") + QString::number(byte, 16).toUpper().rightJustified(2, QLatin1Char('0'));
+        }
+        at += std::max(length, 1);
     }
     return shown;
+}
+
+}  // namespace
+
+QString ShownName(const QByteArray& bytes) {
+    return Shown(bytes, [](char32_t, qsizetype, int) { return false; });
+}
+
+QString VisibleName(const QByteArray& bytes) {
+    return Shown(bytes, [&bytes](char32_t c, qsizetype at, int length) {
+        const bool edge = at == 0 || at + length == bytes.size();
+        return Unseen(c) || (edge && QChar::isSpace(c));
+    });
 }
 
 std::optional<QByteArray> RealPathOf(const QByteArray& path) {

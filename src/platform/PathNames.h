@@ -29,6 +29,11 @@ int Utf8CharAt(const QByteArray& bytes, qsizetype at, char32_t* code);
 // the screen would look like any byte decoding lost ("/srv/lat\xEF\xBF\xBD").
 QString ShownName(const QByteArray& bytes);
 
+// An account's or group's name for a message: as ShownName, and also, as the \xNN of their bytes,
+// its control characters and the characters that take no room, and a blank at its start or end
+// ("kvporg\x0D", "kvporg\x20"), so that a name is never read as another that only looks like it.
+QString VisibleName(const QByteArray& bytes);
+
 // The folder that holds a folder given without a trailing "/": "/" for one in the root. The one
 // parent of the programs' paths, as text and as the file system holds them.
 QString ParentFolderOf(const QString& folder);

@@ -313,7 +313,7 @@ QString UserNameOf(uint userId) {
     struct passwd* found = nullptr;
     char buffer[4096];
     if (::getpwuid_r(userId, &entry, buffer, sizeof buffer, &found) == 0 && found && found->pw_name)
-        return QString::fromLocal8Bit(found->pw_name);
+        return VisibleName(QByteArray(found->pw_name));
     return "user " + QString::number(userId);
 }
 

@@ -114,13 +114,13 @@ void HtmlFrame::IncludeCustomHtml(const QString& kind) {
                            (tooLarge ? FileErrorTail(FileFailure::OutOfMemory) : FileErrorTail(read)));
         return;
     }
-    // The organiser's own markup: copied as it stands, line by line, without trailing blanks.
-    const QByteArray& bytes = read.bytes;
-    QList<QByteArray> lines = bytes.split('\n');
+    // The organiser's own markup, in the character set the file was written in: copied as it
+    // stands, line by line, without trailing blanks.
+    QStringList lines = FromTextFile(read.bytes).split(QLatin1Char('\n'));
     if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
-    for (QByteArray& l : lines) {
-        if (l.endsWith('\r')) l.chop(1);
-        Line(RightTrimmed(FromCp1252(l)));
+    for (QString& l : lines) {
+        if (l.endsWith(QLatin1Char('\r'))) l.chop(1);
+        Line(RightTrimmed(l));
     }
 }
 

@@ -190,7 +190,7 @@ QString ReadTournamentText(AppContext& ctx, const QString& code) {
     }
     // Only text is published: a file with NUL bytes is some other kind of file.
     if (read.bytes.contains('\0')) return failed(ErrorTail(kErrTypeMismatch, "Type mismatch: not a text file"));
-    return FromCp1252(read.bytes);
+    return FromTextFile(read.bytes);
 }
 
 void WriteTournamentTextReport(ReportEngine& engine) {

@@ -117,7 +117,8 @@ PairingsFileCheck ReadPairingsFile(QByteArrayView bytes, int poolSize) {
     if (!signature || *signature != kPoolSignature) {
         if (!bytes.startsWith(kMessageStart)) return Refuse(PairingsFileStatus::NotPoolFormat);
         const QByteArrayView rest = bytes.sliced(kMessageStart.size());
-        const QString text = FromCp1252(TrimBlanks(rest.first(std::min<qsizetype>(rest.size(), kMessageBytes))));
+        // Its 1,000 characters, in the character set the file was written in.
+        const QString text = FromTextFile(rest).left(kMessageBytes);
         const qsizetype end = text.indexOf("<END>", 0, Qt::CaseInsensitive);
         if (end < 0) return Refuse(PairingsFileStatus::Unreadable);
         QString message = text.left(end);

@@ -47,7 +47,7 @@ std::optional<QStringList> LoadTeamList(Interface& iface, const QString& folder,
     const QByteArray& bytes = read.bytes;
 
     QStringList names;
-    const QString text = FromCp1252(bytes);
+    const QString text = FromTextFile(bytes);
     for (const QString& line : text.split('\n')) {
         // Blank lines (white space only, a CR of a CR LF end included) are not names.
         const QString name = line.trimmed();

@@ -304,7 +304,8 @@ TEST_F(PrintingTest, HowAJobEndedIsToldAsThePrintSystemSaysIt) {
     const Config withoutHistory{.history = History::None};
     const Config withoutEvents{.subscriptions = false};
     const Config withoutEventsOrHistory{.history = History::None, .subscriptions = false};
-    constexpr int kLease = 20;
+    // Short, so that the case waits for little more than it: the follower renews at a third of it.
+    constexpr int kLease = 8;
     constexpr int kFewEvents = 5;
     const QString kOther = "kvother";
     const QString otherPdf = OtherJobPdf();
@@ -474,7 +475,7 @@ TEST_F(PrintingTest, HowAJobEndedIsToldAsThePrintSystemSaysIt) {
          [](PrivatePrintSystem& cups) {
              // The lease runs out at a time: waited for, unless the print system drops the
              // subscription before.
-             const QDeadlineTimer runOut(std::chrono::seconds(kLease + 5));
+             const QDeadlineTimer runOut(std::chrono::seconds(kLease + 3));
              while (!runOut.hasExpired() && cups.Subscriptions() == 1) QTest::qWait(250);
              return cups.Subscriptions() == 1 && cups.StartPrinter();
          },

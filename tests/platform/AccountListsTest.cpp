@@ -12,16 +12,22 @@
 #include <unistd.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cstdio>
 #include <set>
 
 #include "OtherUsers.h"
 #include "TestSupport.h"
+#include "core/PathRefusals.h"
 #include "platform/AccountLists.h"
+#include "platform/FolderWalk.h"
 
 namespace kv {
 namespace {
@@ -125,6 +131,64 @@ TEST(AccountListsTest, ANameAGroupListsCountsForEveryAccountThatBearsIt) {
         EXPECT_EQ(others, c.others);
         EXPECT_EQ(groups, c.groups);
         EXPECT_EQ(accounts.OtherMember(c.gid).name, c.named);
+    }
+}
+
+// Where the program stops asking the machine about the names in the group lists (too many of
+// them, or asked too long), who is in a group is not known, and the refusal says that it stopped and
+// why; where the account lists do not show everyone, that is the cause told. Names the lists leave
+// unasked about are names no account bears, in a group other than the folder's.
+TEST(AccountListsTest, WhereTheProgramStopsAskingAboutNamesTheRefusalSaysWhy) {
+    const uint me = ::geteuid();
+    const uint mine = ::getegid();
+    const auto database = [&](bool listsEveryone, qsizetype most, std::chrono::milliseconds longest) {
+        auto db = std::make_shared<AccountDatabase>();
+        db->listsEveryone = listsEveryone;
+        db->mostNamesAsked = most;
+        db->longestAsking = longest;
+        db->accounts = {{"root", 0, 0}};
+        if (me != 0) db->accounts.push_back({"me", me, mine});
+        db->groups = {{mine == 0 ? "root" : "mine", mine, {}}, {"old", 61540, {"gone1", "gone2", "gone3"}}};
+        return std::shared_ptr<const AccountDatabase>(db);
+    };
+    test::TempFolder temp;
+    const QString folder = QFileInfo(temp.Path()).canonicalFilePath() + "/pool";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    test::Chmod(folder, 0775);
+    const QString group = mine == 0 ? "root" : "mine";
+    const QString writers = "other users may write to " + folder + " through its group " + group + ", which may hold ";
+    const auto unlimited = std::chrono::milliseconds(std::chrono::hours(1));
+    const auto none = std::chrono::milliseconds(0);
+    const struct {
+        const char* name;
+        bool listsEveryone;
+        qsizetype most;
+        std::chrono::milliseconds longest;
+        NamesAsked asked;  // of the trust rule's answer
+        QString words;     // of the refusal; "" for none
+    } cases[] = {
+        {"every name asked", true, 3, unlimited, NamesAsked::All, ""},
+        {"stopped after two names", true, 2, unlimited, NamesAsked::TooMany,
+         writers + "other accounts (the program stopped asking the computer about the names in its group list after " +
+             QString::number(kMostNamesAsked) + " names that no account bears)"},
+        {"stopped for the time", true, 3, none, NamesAsked::TooLong,
+         writers + "other accounts (the program stopped asking the computer about the names in its group list after " +
+             QString::number(kLongestAskingSeconds) + " seconds)"},
+        {"stopped, where the lists may not show everyone", false, 2, none, NamesAsked::All,
+         writers + "accounts the computer's account lists do not show"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FolderTrust trust{me, std::nullopt, FolderRule::UsersPrivate,
+                                database(c.listsEveryone, c.most, c.longest)};
+        Accounts accounts(trust);
+        const Accounts::Member member = accounts.OtherMember(mine);
+        EXPECT_TRUE(member.name.isEmpty());
+        EXPECT_EQ(member.unknown, c.words.isEmpty() ? Accounts::Member::Unknown::None : Accounts::Member::Unknown::Members);
+        EXPECT_EQ(member.asked, c.asked);
+        EXPECT_EQ(accounts.MembersOf(mine).complete, c.words.isEmpty());
+        const PathCheck check = CheckFolderPath(folder, trust);
+        EXPECT_EQ(PathFaultText(check), c.words);
     }
 }
 
@@ -568,6 +632,10 @@ TEST(AccountListsTest, WhoIsInAGroupIsWhomLoginGivesIt) {
          compat},
         {"compat with a '+' entry", {}, {"kvpg:x:" + g + ":kvporg", "+kvpplus"}, {}, {}, false, compat},
     };
+    // How the program names a name no account bears where it shows what cannot be seen of it: as
+    // its bytes, so that a name is not read as the account it looks like.
+    const QMap<QString, QString> shownAs{
+        {"kvporg ", "kvporg\\x20"}, {"kvpann ", "kvpann\\x20"}, {"kvpann\r", "kvpann\\x0D"}};
     const test::TestUser root{0, 0, {0}};
     const test::TestUser organiser{kProbeOrganiser, kProbeOrganiser, {kProbeOrganiser}};
     int n = 0;
@@ -620,7 +688,7 @@ TEST(AccountListsTest, WhoIsInAGroupIsWhomLoginGivesIt) {
             const bool gets = has(answer) || has(answer + 1);
             ASSERT_FALSE(std::any_of(all.begin(), all.end(), [&](const Listed& l) { return l.name == c.strays[i]; }));
             strayHasIt = strayHasIt || gets;
-            if (gets) names << c.strays[i] + " (no account)";
+            if (gets) names << shownAs.value(c.strays[i], c.strays[i]) + " (no account)";
         }
         EXPECT_EQ(expected, c.login) << "the system gives the group to others than it did";
         // The cross-check: getent initgroups gives each account of a plain name the same groups but
@@ -669,6 +737,45 @@ TEST(AccountListsTest, WhoIsInAGroupIsWhomLoginGivesIt) {
             EXPECT_NE(words.first(), "complete");
             EXPECT_NE(other, "none");
         }
+    }
+}
+
+// Names that /etc/group lists but no account bears (accounts long removed, in groups and on "#"
+// lines) are asked about to the last, in an office's number too: a folder of the organiser's own
+// group is judged as it is without them, the group listing them still names one, and nothing is
+// left unasked for the time or their number.
+TEST(AccountListsTest, RemovedAccountsNamesInTheGroupListAreAskedAboutToTheLast) {
+    KV_ACCOUNTS_FOLDER_FOR_OTHER_USERS(dir, accounts);
+    if (!NameServicesListEveryone(MachinesNameServices()))
+        GTEST_SKIP() << "this machine's nsswitch.conf names a source that may not list all it serves";
+    const gid_t removed = 61540;
+    for (const int names : {0, 300, 3000}) {
+        SCOPED_TRACE(::testing::Message() << names << " removed accounts' names");
+        // Ten names to a line, every third line a "#" line.
+        QStringList group = kFilesGroups;
+        for (int line = 0; line * 10 < names; ++line) {
+            QStringList gone;
+            for (int i = line * 10; i < std::min(names, line * 10 + 10); ++i) gone << "kvpgone" + QString::number(i);
+            group << QString(line % 3 == 2 ? "#" : "") + "kvpold" + QString::number(line) + ":x:" +
+                         QString::number(removed + line) + ":" + gone.join(',');
+        }
+        const QString folder = accounts + "/names" + QString::number(names);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        test::Chmod(folder, 0755);
+        const std::optional<test::AccountLists> lists = test::MakeAccountLists(folder, kFilesAccounts, group);
+        ASSERT_TRUE(lists);
+        std::vector<ProbeCase> cases = {
+            {"a folder of the organiser's own group", kProbeOrganiser, 0775, {}, "trust", "ok"},
+            {"a folder of the organiser's own group with the sticky bit", kProbeOrganiser, 01775, {}, "trust", "ok"},
+        };
+        if (names > 0)
+            cases.push_back({"a folder of a group listing the removed names", removed, 0775, {}, "trust",
+                             "other users may write to %1 through its group kvpold0, which lists kvpgone0, no "
+                             "account on this computer"});
+        QElapsedTimer took;
+        took.start();
+        ASSERT_NO_FATAL_FAILURE(ExpectProbeAnswers(folder, *lists, cases));
+        std::printf("%d removed accounts' names judged in %lld ms\n", names, static_cast<long long>(took.elapsed()));
     }
 }
 

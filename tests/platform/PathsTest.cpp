@@ -764,6 +764,30 @@ TEST(PathsTest, ANameIsShownWithTheBytesThatAreNotUtf8Escaped) {
     for (const auto& c : cases) EXPECT_EQ(ShownName(c.bytes), c.shown) << c.bytes.toHex().constData();
 }
 
+// An account's or group's name is shown so that it is never read as another: what cannot be seen
+// (control characters, characters that take no room, a blank at either end) as its bytes, besides
+// the bytes that are no UTF-8 text.
+TEST(PathsTest, AnAccountsNameIsShownWithWhatCannotBeSeenAsItsBytes) {
+    const struct {
+        QByteArray bytes;
+        QString shown;
+    } cases[] = {
+        {"kvporg", "kvporg"},
+        {"kvporg\r", "kvporg\\x0D"},                  // a line of a file with CR LF line breaks
+        {"kvporg ", "kvporg\\x20"},                    // a blank after it
+        {" kvporg", "\\x20kvporg"},                    // and before it
+        {"kvp org", "kvp org"},                        // a blank inside is seen
+        {"kvp\torg", "kvp\\x09org"},
+        {"kvporg\x7f", "kvporg\\x7F"},
+        {"kvporg\xc2\x85", "kvporg\\xC2\\x85"},        // NEL, a C1 control character
+        {"kvp\xe2\x80\x8borg", "kvp\\xE2\\x80\\x8Borg"},  // a zero-width space
+        {"kvporg\xc2\xa0", "kvporg\\xC2\\xA0"},        // a no-break space at the end
+        {"jos\xc3\xa9", QString::fromUtf8("jos\xc3\xa9")},
+        {"lat\xe9", "lat\\xE9"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(VisibleName(c.bytes), c.shown) << c.bytes.toHex().constData();
+}
+
 // A name whose first character is U+FEFF is UTF-8 text like any other: read as the bytes it is,
 // the mark kept (Qt's decoding takes it for a byte-order mark and drops it, which names another
 // file), whether it comes as bytes or as text.

@@ -7,7 +7,9 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLocale>
 #include <QPageRanges>
 #include <QPrinter>
@@ -514,6 +516,71 @@ TEST(PrintSystemTest, APrintSystemThatCannotBeReachedIsReportedWithTheCause) {
         EXPECT_EQ(PrintSystem::PrinterRefusal(PrivatePrintSystem::kPrinter),
                   "The print system could not be reached (" + c.reported + ": " + c.cause + ").")
             << c.name;
+    }
+}
+
+// The processes a process started, and those they started, that have not ended.
+QList<qint64> RunningDescendants(qint64 root) {
+    QList<qint64> found{root};
+    for (qsizetype i = 0; i < found.size(); ++i) {
+        for (const QString& entry : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile stat("/proc/" + entry + "/stat");
+            if (!stat.open(QIODevice::ReadOnly)) continue;
+            // "pid (name) state parent ...": the name may hold blanks and parentheses.
+            const QByteArray text = stat.readAll();
+            const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+            if (fields.size() > 1 && fields[0] != "Z" && fields[1].toLongLong() == found[i])
+                found << entry.toLongLong();
+        }
+    }
+    found.removeFirst();
+    return found;
+}
+
+bool Running(qint64 pid) {
+    QFile stat("/proc/" + QString::number(pid) + "/stat");
+    if (!stat.open(QIODevice::ReadOnly)) return false;
+    const QByteArray text = stat.readAll();
+    return !text.mid(text.lastIndexOf(')') + 2).startsWith('Z');
+}
+
+// The tests' print system stops when told, whatever moment the stop lands at: one its scheduler
+// misses (as it misses a stop that lands just before it sleeps) is told again, and one it never
+// hears ends it after a short grace, with the filter it was running, not after its idle timeout.
+TEST(PrintSystemTest, TheTestsPrintSystemStopsWhenToldEvenWhereItMissesTheStop) {
+    const struct {
+        const char* name;
+        int missedStops;
+        bool endsOfItself;
+    } cases[] = {
+        {"a stop heard at once", 0, true},
+        {"the first stop missed", 1, true},
+        {"every stop missed", 1000000, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        KV_START_PRIVATE_PRINT_SYSTEM(cups, PrivatePrintSystem::Config{.missedStops = c.missedStops});
+        // A job whose filter waits for the test, so that the scheduler has a program running.
+        ASSERT_TRUE(cups.JobsWaitForTheTest("none", "never said"));
+        test::TempFolder folder;
+        PaperDocument doc;
+        DrawPages(doc, 1, QPageSize::A4, 1);
+        const QString pdf = folder.Path("page.pdf");
+        ASSERT_TRUE(doc.WritePdf(pdf));
+        ASSERT_TRUE(cups.Submit(pdf, "Waiting"));
+        ASSERT_TRUE(cups.WaitUntilPrinting());
+        const qint64 scheduler = cups.SchedulerId();
+        QList<qint64> programs;
+        ASSERT_TRUE(test::WaitUntil([&] { return !(programs = RunningDescendants(scheduler)).isEmpty(); }));
+        QElapsedTimer took;
+        took.start();
+        cups.Stop();
+        const qint64 ms = took.elapsed();
+        EXPECT_FALSE(Running(scheduler));
+        EXPECT_EQ(cups.EndedOfItself(), c.endsOfItself);
+        // Well under a stop that waits on the scheduler's sleep (its idle timeout is many minutes).
+        EXPECT_LT(ms, PrivatePrintSystem::kStopGraceMs + 15000);
+        for (const qint64 pid : programs) EXPECT_TRUE(test::WaitUntil([&] { return !Running(pid); }, 15000)) << pid;
     }
 }
 

@@ -8,6 +8,7 @@
 #include "Golden.h"
 #include "TestSupport.h"
 #include "core/AppContext.h"
+#include "core/Cp1252.h"
 #include "core/PoolFile.h"
 #include "reports/HtmlFrame.h"
 #include "reports/HtmlText.h"
@@ -280,6 +281,50 @@ TEST_F(HtmlFrameTest, CustomHeaderAndFooterFiles) {
     frame->WriteHtmlFooter(run, run.ReportCode);
     ASSERT_EQ(ui.Boxes().size(), 2);
     EXPECT_TRUE(ui.Boxes()[1].text.startsWith("Your custom HTML footer file could not be found."));
+}
+
+// The organiser's header and footer files are read in the character set they were written in: UTF-8
+// (as a Linux editor saves it, with a byte order mark or not) where the whole file is UTF-8, else
+// Windows-1252. Both give the same lines of the page.
+TEST_F(HtmlFrameTest, CustomFilesAreReadInTheCharacterSetTheyWereWrittenIn) {
+    const QString header = QString::fromUtf8("<h1>Renée's office pool: Zoë O'Brien & José Núñez</h1>");
+    const QString footer = QString::fromUtf8("<p>Prizes: €50 “cash” — ask Françoise</p>");
+    const auto cp1252 = [](const QString& text) { return *ToCp1252(text); };
+    const struct {
+        const char* name;
+        QByteArray header;
+        QByteArray footer;
+    } cases[] = {
+        {"Windows-1252", cp1252(header), cp1252(footer)},
+        {"UTF-8", header.toUtf8(), footer.toUtf8()},
+        {"UTF-8 with a byte order mark", "\xEF\xBB\xBF" + header.toUtf8(), "\xEF\xBB\xBF" + footer.toUtf8()},
+        // An accent written as the letter and a combining mark.
+        {"UTF-8, letters and combining marks",
+         "<h1>Rene\xCC\x81"
+         "e's office pool: Zoe\xCC\x88 O'Brien & Jose\xCC\x81 Nu\xCC\x81n\xCC\x83"
+         "ez</h1>",
+         footer.toUtf8()},
+    };
+    test::TempFolder dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(test::WriteAll(dir.Path("head.html"), c.header + "\r\n"));
+        ASSERT_TRUE(test::WriteAll(dir.Path("foot.html"), c.footer));
+        pool.Report.CustomHeaderFile.Set(dir.Path("head.html"));
+        pool.Report.CustomFooterFile.Set(dir.Path("foot.html"));
+        lines.clear();
+        frame->WriteHtmlHeader(run);
+        frame->WriteHtmlFooter(run, run.ReportCode);
+        const qsizetype head = lines.indexOf("</head>");
+        ASSERT_GE(head, 0);
+        EXPECT_EQ(lines.value(head + 1), header);
+        ASSERT_GE(lines.size(), 2);
+        EXPECT_EQ(lines[lines.size() - 2], footer);
+        // As the page file holds them: the same bytes, whichever file was read.
+        EXPECT_EQ(AsciiPageText().Line(lines.value(head + 1)),
+                  "<h1>Ren&#233;e's office pool: Zo&#235; O'Brien & Jos&#233; N&#250;&#241;ez</h1>");
+        EXPECT_TRUE(ui.Boxes().isEmpty());
+    }
 }
 
 TEST_F(HtmlFrameTest, MenuBarTakesTheFirstRowAndBodyTag) {

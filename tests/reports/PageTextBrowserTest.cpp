@@ -39,8 +39,9 @@ QString U(const char* utf8) {
     return QString::fromUtf8(utf8);
 }
 
-// The organiser's header and footer files around the Current Standings of two players with
-// accented names, written by the program's report writer and opened in chromium: every accented
+// The organiser's header and footer files, in Windows-1252 or in UTF-8, around the Current Standings
+// of two players with accented names, written by the program's report writer and opened in
+// chromium: the same page whichever character set the files are in, and on it every accented
 // name (in the header, in the standings and in the footer) shows as the letters meant, every
 // attribute holds what was written, no escape of a style or script shows as text, and the
 // footer's script, strict so that an escape of the wrong kind in it stops it, runs.
@@ -136,14 +137,28 @@ TEST(PageTextBrowserTest, OrganisersMarkupAroundTheStandingsShowsAsABrowserReads
                                U("<script>\"use strict\"; document.getElementById(\"later\").textContent = "
                                  "\"Zoë ran\";</script>")};
 
+    // Each case with the organiser's files in Windows-1252 and in UTF-8, as editors write them: the
+    // program reads each in the character set it was written in.
+    struct Run {
+        const PageCase& page;
+        bool utf8;
+    };
+    std::vector<Run> runs;
+    for (const PageCase& c : cases)
+        for (const bool utf8 : {false, true}) runs.push_back({c, utf8});
     QJsonArray plan;
     int n = 0;
-    for (const PageCase& c : cases) {
+    for (const Run& run : runs) {
+        const PageCase& c = run.page;
+        const QString name = QString::fromLatin1(c.name) + (run.utf8 ? ", in UTF-8" : ", in Windows-1252");
         const QString dir = folder.Path(QString("case%1").arg(++n));
         ASSERT_TRUE(QDir().mkpath(dir));
-        // The organiser's files are Windows-1252, as the program reads them.
-        ASSERT_TRUE(test::WriteAll(dir + "/header.html", c.header.join("\r\n").toLatin1()));
-        ASSERT_TRUE(test::WriteAll(dir + "/footer.html", (c.footer + later).join("\r\n").toLatin1()));
+        const auto encoded = [&](const QStringList& lines) {
+            const QString text = lines.join("\r\n");
+            return run.utf8 ? text.toUtf8() : text.toLatin1();
+        };
+        ASSERT_TRUE(test::WriteAll(dir + "/header.html", encoded(c.header)));
+        ASSERT_TRUE(test::WriteAll(dir + "/footer.html", encoded(c.footer + later)));
         ctx.pool.Report.CustomHeaderFile.Set(dir + "/header.html");
         ctx.pool.Report.CustomFooterFile.Set(dir + "/footer.html");
         ctx.pool.Setup.ReportFolder.Set(dir);
@@ -151,10 +166,10 @@ TEST(PageTextBrowserTest, OrganisersMarkupAroundTheStandingsShowsAsABrowserReads
         ctx.report.StandingsType = "C";
         ctx.report.ReportTitle = "Current Standings";
         engine.CreateReport();
-        ASSERT_EQ(ctx.report.ReportStatus, "W") << c.name << " " << ui.BoxTexts().join("|").toStdString();
+        ASSERT_EQ(ctx.report.ReportStatus, "W") << name.toStdString() << " " << ui.BoxTexts().join("|").toStdString();
         QJsonArray probes;
         for (const Shown& s : c.shown) probes.append(QJsonObject{{"id", s.id}, {"what", s.what}});
-        plan.append(QJsonObject{{"name", c.name},
+        plan.append(QJsonObject{{"name", name},
                                 {"url", QUrl::fromLocalFile(dir + "/currentstandings.html").toString()},
                                 {"probes", probes}});
     }
@@ -164,9 +179,9 @@ TEST(PageTextBrowserTest, OrganisersMarkupAroundTheStandingsShowsAsABrowserReads
     ASSERT_TRUE(ran) << failure.toStdString();
     ASSERT_EQ(ran->size(), plan.size());
     for (qsizetype i = 0; i < plan.size(); ++i) {
-        const PageCase& c = cases[i];
+        const PageCase& c = runs[static_cast<std::size_t>(i)].page;
         const QJsonObject r = (*ran)[i].toObject();
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(plan[i].toObject()["name"].toString().toStdString());
         EXPECT_TRUE(r["errors"].toArray().isEmpty()) << QJsonDocument(r["errors"].toArray()).toJson().toStdString();
         EXPECT_TRUE(r["exceptions"].toArray().isEmpty())
             << QJsonDocument(r["exceptions"].toArray()).toJson().toStdString();

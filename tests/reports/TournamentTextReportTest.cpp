@@ -117,6 +117,32 @@ TEST_F(TournamentTextReportTest, ReadsEachKindFromItsSource) {
     EXPECT_TRUE(ui.BoxTexts().isEmpty());
 }
 
+// A Rules, Prizes or News file is read in the character set it was written in: UTF-8 where the whole
+// file is (with a byte order mark or not), else Windows-1252; the page shows the same text.
+TEST_F(TournamentTextReportTest, AFileIsReadInTheCharacterSetItWasWrittenIn) {
+    const QString text = QString::fromUtf8("Prizes for Zoë and José: €50 “cash”.\r\nAsk Françoise.");
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"Windows-1252", *ToCp1252(text)},
+        {"UTF-8", text.toUtf8()},
+        {"UTF-8 with a byte order mark", "\xEF\xBB\xBF" + text.toUtf8()},
+    };
+    QByteArray firstPage;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RulesFromFile(WriteFile("rules.txt", c.bytes));
+        EXPECT_EQ(ReadTournamentText(ctx, "RU"), text);
+        ASSERT_TRUE(Run("RU"));
+        const QByteArray written = test::ReadAll(Page("tournamentrules.html"));
+        EXPECT_TRUE(written.contains("Zo&#235; and Jos&#233;")) << written.constData();
+        if (firstPage.isEmpty()) firstPage = written;
+        EXPECT_EQ(written, firstPage);
+    }
+    EXPECT_TRUE(ui.BoxTexts().isEmpty());
+}
+
 // Every file the reader refuses gives its message and no text.
 TEST_F(TournamentTextReportTest, RefusedFilesGiveTheirMessage) {
     QDir().mkpath(folder.Path("afolder"));

@@ -26,6 +26,7 @@ RULES = {
     "error tail": "file error tails built by hand",
     "bracket style": "a bracket style read outside SingleSidedBracket",
     "utf8": "players' text judged UTF-8 by its bytes",
+    "organiser's files": "a file read by the character set its bytes suggest",
     "code page": "page text encoded in the code page",
     "network folder": "the pool's network folder read without its checks",
     "focus": "a box's text selected on focus-in outside SelectTextOnFocus or FocusEntersBox",
@@ -141,6 +142,12 @@ for line in ("const bool utf8 = IsUtf8File(bytes);", "if (LooksLikeUtf8(joined))
     case("utf8", "src/board/Planted#.cpp", fn(line))
     case("utf8", "src/web/WebPicks#.cpp", fn(line))
 case(ALLOWED, "src/web/WebPicksLoad.cpp", fn("const bool utf8 = IsUtf8File(bytes);"))
+# Only the organiser's own text files are read by the character set their bytes suggest.
+for path in ("src/web/WebPicks#.cpp", "src/remote/Planted#.cpp", "src/reports/Planted#.cpp"):
+    case("organiser's files", path, fn("const QString text = FromTextFile(read.bytes);"))
+for path in ("src/reports/HtmlFrame.cpp", "src/reports/TournamentTextReport.cpp", "src/setup/TeamList.cpp",
+             "src/setup/PairingsFile.cpp"):
+    case(ALLOWED, path, fn("const QString text = FromTextFile(read.bytes);"))
 # Pages are written in ASCII: a page writer encodes no text in the code page; an export file may be.
 for line in ("out += ToCp1252(line);", "out += ToCp1252WithReferences(line);"):
     case("code page", "src/reports/Planted#.cpp", fn(line))

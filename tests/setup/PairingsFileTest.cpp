@@ -55,6 +55,15 @@ TEST_F(PairingsFileTest, FilesThatAreRefusedWhole) {
          PairingsFileStatus::TextMessage, "Brackets for 2002 are not ready yet."},
         {"text message without its end", [](QByteArray& b) { b = "<MESSAGE>No end here"; },
          PairingsFileStatus::Unreadable, ""},
+        // A message is read in the character set it was written in: UTF-8 where the whole file is.
+        {"text message in Windows-1252", [](QByteArray& b) { b = "<MESSAGE>Les brackets arrivent bient\xf4t.<END>"; },
+         PairingsFileStatus::TextMessage, QString::fromUtf8("Les brackets arrivent bientôt.")},
+        {"text message in UTF-8", [](QByteArray& b) { b = "<MESSAGE>Les brackets arrivent bient\xc3\xb4t.<END>"; },
+         PairingsFileStatus::TextMessage, QString::fromUtf8("Les brackets arrivent bientôt.")},
+        // Its 1,000 characters, however many bytes they take.
+        {"text message in UTF-8 whose end is the 1,000th character",
+         [](QByteArray& b) { b = "<MESSAGE>" + QString(995, QChar(0xE9)).toUtf8() + "<END>"; },
+         PairingsFileStatus::TextMessage, QString(995, QChar(0xE9))},
         {"older version", [](QByteArray& b) { b.replace(75, 3, "6  "); }, PairingsFileStatus::OtherVersion, ""},
         {"other pool size", [](QByteArray& b) { Poke16(b, 79, 32); }, PairingsFileStatus::OtherPoolSize, ""},
         {"cut inside the pairings", [](QByteArray& b) { b.truncate(15000); }, PairingsFileStatus::Unreadable, ""},

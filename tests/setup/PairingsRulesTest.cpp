@@ -78,6 +78,31 @@ TEST(TeamListTest, ReadsNamesTrimmedAndSkipsBlankLines) {
     EXPECT_EQ(*list, (QStringList{"Alpha State", "Bravo", "Charlie", "Delta"}));
 }
 
+// A team list the organiser writes is read in the character set it was written in: UTF-8 where the
+// whole file is (with a byte order mark or not), else Windows-1252.
+TEST(TeamListTest, AListIsReadInTheCharacterSetItWasWrittenIn) {
+    const QStringList names{QString::fromUtf8("Université Laval"), QString::fromUtf8("Nuñez Tech"), "Bravo"};
+    const QString text = names.join("\r\n") + "\r\n";
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"Windows-1252", text.toLatin1()},
+        {"UTF-8", text.toUtf8()},
+        {"UTF-8 with a byte order mark", "\xEF\xBB\xBF" + text.toUtf8()},
+    };
+    test::TempFolder folder;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetupFixture f;
+        ASSERT_TRUE(test::WriteAll(folder.Path("teams.txt"), c.bytes));
+        const auto list = LoadTeamList(f.ctx.iface, folder.Path(), "teams.txt");
+        ASSERT_TRUE(list);
+        EXPECT_EQ(*list, names);
+        EXPECT_TRUE(f.ui.BoxTexts().isEmpty());
+    }
+}
+
 TEST(TeamListTest, MissingOrUnsafeNamesGiveTheMessageAndNoList) {
     const QString missing = "The file of teams could not be found.\n\n%1\n\nA listing of team names will not be available "
                             "but this is not required to enter the pairings.";

@@ -147,6 +147,7 @@ PrivatePrintSystem::PrivatePrintSystem(const Config& config) {
     // State files are written at once unless asked otherwise, so that a scheduler killed (Crash) leaves
     // what it knew; every request is logged, for Requests.
     stateSaving_ = config.stateSaving;
+    missedStops_ = config.missedStops;
     settings_ = "LogLevel warn\nAccessLogLevel all\nBrowsing Off\nWebInterface No\n" +
                 (config.stateSaving == StateSaving::AtOnce ? QString("DirtyCleanInterval 0\n") : QString()) +
                 (config.history == JobHistory::None ? QString("PreserveJobHistory No\n") : QString()) +
@@ -200,6 +201,7 @@ bool PrivatePrintSystem::StartScheduler() {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("LD_PRELOAD", KV_TEST_CLOCK_MODULE);
     env.insert("KV_HELD_CLOCK", clock_);
+    if (missedStops_ > 0) env.insert("KV_MISSED_STOPS", QString::number(missedStops_));
     scheduler_.setProcessEnvironment(env);
     // A test that crashes takes its scheduler with it.
     scheduler_.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
@@ -540,15 +542,6 @@ bool PrivatePrintSystem::WaitUntilEnded(const QString& queue) {
     return true;
 }
 
-void PrivatePrintSystem::Stop() {
-    if (scheduler_.state() == QProcess::NotRunning) return;
-    scheduler_.terminate();
-    if (!scheduler_.waitForFinished(kPatienceMs)) {
-        scheduler_.kill();
-        scheduler_.waitForFinished(kPatienceMs);
-    }
-}
-
 namespace {
 
 // The processes a process started, and those they started, as /proc tells.
@@ -577,6 +570,27 @@ int Count(const QString& path, const QString& text) {
 }
 
 }  // namespace
+
+void PrivatePrintSystem::Stop() {
+    if (scheduler_.state() == QProcess::NotRunning) return;
+    // The scheduler's handler of SIGTERM only marks that it should stop, and its loop looks at the
+    // mark before it sleeps: a signal that lands between the look and the sleep leaves it asleep
+    // until its idle timeout, many minutes on. So it is told again and again, each time waking it
+    // from its sleep, until it goes; one that has not gone after the grace is killed, with every
+    // program it started.
+    const QDeadlineTimer grace(kStopGraceMs);
+    do {
+        scheduler_.terminate();
+        if (scheduler_.waitForFinished(kStopAgainMs)) return;
+    } while (!grace.hasExpired());
+    const auto scheduler = static_cast<pid_t>(scheduler_.processId());
+    kill(scheduler, SIGSTOP);
+    const QList<pid_t> programs = Descendants(scheduler);
+    for (const pid_t pid : programs) kill(pid, SIGSTOP);
+    scheduler_.kill();
+    for (const pid_t pid : programs) kill(pid, SIGKILL);
+    scheduler_.waitForFinished(kPatienceMs);
+}
 
 bool PrivatePrintSystem::WriteClock(const QString& text) {
     // Written whole under another name and put in place at once: the scheduler reads it at any time.

@@ -52,6 +52,9 @@ public:
         // The most times it sends a job again after its printer's device failed on it, before it
         // gives up on the job (JobRetryLimit). 0: its own default (5).
         int retryLimit = 0;
+        // How many times it is told to stop (SIGTERM) that it misses, as it misses one that lands
+        // after it last looked whether to stop and before it sleeps.
+        int missedStops = 0;
     };
 
     // What the print system loses when it is killed: the jobs that had not ended (their files are
@@ -72,6 +75,11 @@ public:
 
     // False when it could not be started; Reason says why.
     bool IsRunning() const { return running_; }
+    // The scheduler's process, and whether it ended of itself (not killed) once it ended.
+    qint64 SchedulerId() const { return scheduler_.processId(); }
+    bool EndedOfItself() const {
+        return scheduler_.state() == QProcess::NotRunning && scheduler_.exitStatus() == QProcess::NormalExit;
+    }
     QString Reason() const { return reason_; }
 
     // The printer stops taking jobs (as cupsreject does), or takes them again.
@@ -178,8 +186,11 @@ public:
     bool RemoveQueue();
     // Waits until the queue named has no job that has not ended.
     bool WaitUntilEnded(const QString& queue);
-    // The scheduler ends, as when the print system is stopped.
+    // The scheduler ends, as when the print system is stopped: told to stop again and again until it
+    // does, and killed, with the programs it started, where it has not after kStopGraceMs.
     void Stop();
+    static constexpr int kStopGraceMs = 5000;
+    static constexpr int kStopAgainMs = 200;
     // The print system cannot be reached at its address while step runs (a client of that address
     // finds nothing there), though it goes on with its work, which step can reach; false when step
     // failed.
@@ -264,6 +275,7 @@ private:
     // The file RetryingDevice's device prints once it exists.
     QString deviceWorks_;
     StateSaving stateSaving_ = StateSaving::AtOnce;
+    int missedStops_ = 0;
     // The file the scheduler's clock reads (HeldClock.cpp), and how far it was moved on.
     QString clock_;
     int clockAhead_ = 0;

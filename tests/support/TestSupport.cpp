@@ -197,11 +197,17 @@ SmallDisk::SmallDisk(int kilobytes) {
         reason_ = "no temporary folder";
         return;
     }
+    // What a refusal of the system's says: mounting needs the superuser, which an ordinary account
+    // running the tests is told by name.
+    const auto refused = [](const char* step) {
+        const int error = errno;
+        return (error == EPERM ? QString("mounting a file system of the test's own needs the superuser (") : QString()) +
+               step + ": " + std::strerror(error) + (error == EPERM ? ")" : "");
+    };
     // Once per test program: a private copy of the mount table, whose changes reach no one else.
-    static const QString isolated = [] {
-        if (::unshare(CLONE_NEWNS) != 0) return QString("unshare: ") + std::strerror(errno);
-        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-            return QString("private mounts: ") + std::strerror(errno);
+    static const QString isolated = [&] {
+        if (::unshare(CLONE_NEWNS) != 0) return refused("unshare");
+        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return refused("private mounts");
         return QString();
     }();
     if (!isolated.isEmpty()) {
@@ -211,7 +217,7 @@ SmallDisk::SmallDisk(int kilobytes) {
     const QByteArray options = "size=" + QByteArray::number(kilobytes) + "k,mode=0700";
     if (::mount("kvtest", QFile::encodeName(dir_.path()).constData(), "tmpfs", MS_NOSUID | MS_NODEV,
                 options.constData()) != 0) {
-        reason_ = QString("mount: ") + std::strerror(errno);
+        reason_ = refused("mount");
         return;
     }
     mounted_ = true;

@@ -14,7 +14,8 @@
 //   members  who the program finds in the group (MembersOf): "unknown group", or "complete" or
 //            "incomplete" and the ids of the other accounts in it, in order
 //   other    the member the trust rule names (OtherMember): "none", "unknown group", "unknown
-//            members", "<name>", or "<name> (no account)"
+//            members" (with ": too many names to ask" or ": asked too long" where the program
+//            stopped asking), "<name>", or "<name> (no account)"
 //   login    the system's own answer, not the program's: the groups getgrouplist gives an account
 //            of that name and primary group at login, in its order
 #include <grp.h>
@@ -96,7 +97,14 @@ QString Answer(const QString& question, const QString& folder) {
             case kv::Accounts::Member::Unknown::Group:
                 return QStringLiteral("unknown group");
             case kv::Accounts::Member::Unknown::Members:
-                return QStringLiteral("unknown members");
+                switch (member.asked) {
+                    case kv::NamesAsked::All:
+                        return QStringLiteral("unknown members");
+                    case kv::NamesAsked::TooMany:
+                        return QStringLiteral("unknown members: too many names to ask");
+                    case kv::NamesAsked::TooLong:
+                        return QStringLiteral("unknown members: asked too long");
+                }
         }
     }
     if (question == "login") {
