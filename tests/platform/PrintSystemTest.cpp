@@ -519,25 +519,8 @@ TEST(PrintSystemTest, APrintSystemThatCannotBeReachedIsReportedWithTheCause) {
     }
 }
 
-// The processes a process started, and those they started, that have not ended.
-QList<qint64> RunningDescendants(qint64 root) {
-    QList<qint64> found{root};
-    for (qsizetype i = 0; i < found.size(); ++i) {
-        for (const QString& entry : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-            QFile stat("/proc/" + entry + "/stat");
-            if (!stat.open(QIODevice::ReadOnly)) continue;
-            // "pid (name) state parent ...": the name may hold blanks and parentheses.
-            const QByteArray text = stat.readAll();
-            const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
-            if (fields.size() > 1 && fields[0] != "Z" && fields[1].toLongLong() == found[i])
-                found << entry.toLongLong();
-        }
-    }
-    found.removeFirst();
-    return found;
-}
-
-bool Running(qint64 pid) {
+// Whether the process is there and has not ended (one that ended and waits to be reaped has).
+bool Running(pid_t pid) {
     QFile stat("/proc/" + QString::number(pid) + "/stat");
     if (!stat.open(QIODevice::ReadOnly)) return false;
     const QByteArray text = stat.readAll();
@@ -569,9 +552,9 @@ TEST(PrintSystemTest, TheTestsPrintSystemStopsWhenToldEvenWhereItMissesTheStop) 
         ASSERT_TRUE(doc.WritePdf(pdf));
         ASSERT_TRUE(cups.Submit(pdf, "Waiting"));
         ASSERT_TRUE(cups.WaitUntilPrinting());
-        const qint64 scheduler = cups.SchedulerId();
-        QList<qint64> programs;
-        ASSERT_TRUE(test::WaitUntil([&] { return !(programs = RunningDescendants(scheduler)).isEmpty(); }));
+        const auto scheduler = static_cast<pid_t>(cups.SchedulerId());
+        QList<pid_t> programs;
+        ASSERT_TRUE(test::WaitUntil([&] { return !(programs = test::Descendants(scheduler)).isEmpty(); }));
         QElapsedTimer took;
         took.start();
         cups.Stop();
@@ -580,7 +563,7 @@ TEST(PrintSystemTest, TheTestsPrintSystemStopsWhenToldEvenWhereItMissesTheStop) 
         EXPECT_EQ(cups.EndedOfItself(), c.endsOfItself);
         // Well under a stop that waits on the scheduler's sleep (its idle timeout is many minutes).
         EXPECT_LT(ms, PrivatePrintSystem::kStopGraceMs + 15000);
-        for (const qint64 pid : programs) EXPECT_TRUE(test::WaitUntil([&] { return !Running(pid); }, 15000)) << pid;
+        for (const pid_t pid : programs) EXPECT_TRUE(test::WaitUntil([&] { return !Running(pid); }, 15000)) << pid;
     }
 }
 

@@ -542,9 +542,6 @@ bool PrivatePrintSystem::WaitUntilEnded(const QString& queue) {
     return true;
 }
 
-namespace {
-
-// The processes a process started, and those they started, as /proc tells.
 QList<pid_t> Descendants(pid_t root) {
     QList<pid_t> found{root};
     for (qsizetype i = 0; i < found.size(); ++i) {
@@ -556,12 +553,15 @@ QList<pid_t> Descendants(pid_t root) {
             // "pid (name) state parent ...": the name may hold blanks and parentheses.
             const QByteArray text = stat.readAll();
             const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
-            if (fields.size() > 1 && fields[1].toInt() == found[i] && !found.contains(pid)) found << pid;
+            if (fields.size() > 1 && fields[0] != "Z" && fields[1].toInt() == found[i] && !found.contains(pid))
+                found << pid;
         }
     }
     found.removeFirst();
     return found;
 }
+
+namespace {
 
 int Count(const QString& path, const QString& text) {
     QFile f(path);
