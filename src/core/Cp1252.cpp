@@ -9,6 +9,8 @@
 #include <cctype>
 #include <utility>
 
+#include "platform/PathNames.h"
+
 namespace kv {
 namespace {
 
@@ -190,8 +192,10 @@ QString CodePoint(char32_t c) {
     return QStringLiteral("U+%1").arg(static_cast<uint>(c), 4, 16, QLatin1Char('0')).toUpper();
 }
 
-// The name of a character that cannot be seen (a blank included), or nothing for one that can.
+// The name of a character that cannot be seen (CannotBeSeen; a blank included), or nothing for one
+// that can.
 QString InvisibleName(char32_t c) {
+    if (!CannotBeSeen(c)) return {};
     if (c == '\t') return QStringLiteral("a tab");
     if (IsLineBreak(c)) return QStringLiteral("a line break");
     if (c == ' ') return QStringLiteral("a blank");
@@ -199,11 +203,6 @@ QString InvisibleName(char32_t c) {
     switch (QChar::category(c)) {
         case QChar::Other_Control:
             return QStringLiteral("a control character (") + CodePoint(c) + QStringLiteral(")");
-        case QChar::Other_Format:
-        case QChar::Other_NotAssigned:
-        case QChar::Other_PrivateUse:
-        case QChar::Other_Surrogate:
-            return QStringLiteral("an invisible character (") + CodePoint(c) + QStringLiteral(")");
         case QChar::Separator_Space:
         case QChar::Separator_Line:
         case QChar::Separator_Paragraph:
@@ -211,8 +210,8 @@ QString InvisibleName(char32_t c) {
         case QChar::Mark_NonSpacing:
         case QChar::Mark_Enclosing:
             return QStringLiteral("an accent on its own (") + CodePoint(c) + QStringLiteral(")");
-        default:
-            return {};
+        default:  // formatting, not assigned, private use
+            return QStringLiteral("an invisible character (") + CodePoint(c) + QStringLiteral(")");
     }
 }
 

@@ -431,19 +431,22 @@ std::vector<uint> Accounts::GroupsOf(const AccountEntry& account) {
     return LoginGroups(account).value_or(std::vector<uint>{account.gid});
 }
 
-bool Accounts::HoldersShown(uint gid) {
+bool Accounts::ListsEveryone() {
     if (!listsEveryone_)
         listsEveryone_ =
             trust_.accounts ? trust_.accounts->listsEveryone : NameServicesListEveryone(MachinesNameServices());
+    return *listsEveryone_;
+}
+
+bool Accounts::HoldersShown(uint gid) {
     const Logins& logins = LoginsGiven();
-    return *listsEveryone_ && Listed(gid) && logins.known && logins.asked == NamesAsked::All;
+    return ListsEveryone() && Listed(gid) && logins.known && logins.asked == NamesAsked::All;
 }
 
 NamesAsked Accounts::OnlyUnasked(uint gid) {
     // Stopped asking, with all else shown: the lists, the group, and every answer to what was asked.
-    HoldersShown(gid);
     const Logins& logins = LoginsGiven();
-    return *listsEveryone_ && Listed(gid) && logins.known ? logins.asked : NamesAsked::All;
+    return ListsEveryone() && Listed(gid) && logins.known ? logins.asked : NamesAsked::All;
 }
 
 Accounts::Member Accounts::OtherMember(uint gid) {

@@ -191,6 +191,8 @@ private:
     std::vector<AccountEntry> AccountsNamed(const QByteArray& name);
     // An account's name as a message shows it, with its id where another account bears it too.
     QString ShownAccountName(const AccountEntry& account);
+    // Whether the machine's name services list every account and group they answer for.
+    bool ListsEveryone();
     // Whether the machine shows everyone who has the group: it lists the group and every account,
     // and saw everything login reads.
     bool HoldersShown(uint gid);

@@ -72,16 +72,25 @@ int Utf8CharAt(const QByteArray& bytes, qsizetype at, char32_t* code) {
     return length;
 }
 
-namespace {
-
-// A character a reader cannot see, or cannot tell from another: a control character (C0, DEL, C1),
-// a line or paragraph separator, or a character of formatting that takes no room (U+200B, U+FEFF).
-bool Unseen(char32_t c) {
-    if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) return true;
-    const QChar::Category category = QChar::category(c);
-    return category == QChar::Other_Format || category == QChar::Separator_Line ||
-           category == QChar::Separator_Paragraph;
+bool CannotBeSeen(char32_t c) {
+    switch (QChar::category(c)) {
+        case QChar::Other_Control:
+        case QChar::Other_Format:
+        case QChar::Other_NotAssigned:
+        case QChar::Other_PrivateUse:
+        case QChar::Other_Surrogate:
+        case QChar::Separator_Space:
+        case QChar::Separator_Line:
+        case QChar::Separator_Paragraph:
+        case QChar::Mark_NonSpacing:
+        case QChar::Mark_Enclosing:
+            return true;
+        default:
+            return false;
+    }
 }
+
+namespace {
 
 // The name as ShownName words it, and also, as \xNN of its bytes, each character `hidden` says.
 template <typename Hidden>
@@ -114,9 +123,9 @@ QString ShownName(const QByteArray& bytes) {
 }
 
 QString VisibleName(const QByteArray& bytes) {
+    // A plain blank between two characters is seen; any other such character is not.
     return Shown(bytes, [&bytes](char32_t c, qsizetype at, int length) {
-        const bool edge = at == 0 || at + length == bytes.size();
-        return Unseen(c) || (edge && QChar::isSpace(c));
+        return CannotBeSeen(c) && (c != ' ' || at == 0 || at + length == bytes.size());
     });
 }
 

@@ -29,9 +29,15 @@ int Utf8CharAt(const QByteArray& bytes, qsizetype at, char32_t* code);
 // the screen would look like any byte decoding lost ("/srv/lat\xEF\xBF\xBD").
 QString ShownName(const QByteArray& bytes);
 
+// Whether a reader cannot see a character on its own, or tell it from another: a control
+// character (a tab and a line break too), a blank of any width (a no-break space, a line or
+// paragraph separator), a character of formatting that takes no room, one not assigned or of
+// private use, and an accent, which shows only on the letter before it.
+bool CannotBeSeen(char32_t c);
+
 // An account's or group's name for a message: as ShownName, and also, as the \xNN of their bytes,
-// its control characters and the characters that take no room, and a blank at its start or end
-// ("kvporg\x0D", "kvporg\x20"), so that a name is never read as another that only looks like it.
+// the characters that cannot be seen but a plain blank between two others ("kvporg\x0D",
+// "kvporg\x20", "jose\xCC\x81"), so that a name is never read as another that only looks like it.
 QString VisibleName(const QByteArray& bytes);
 
 // The folder that holds a folder given without a trailing "/": "/" for one in the root. The one

@@ -746,10 +746,14 @@ TEST(PathsTest, TheProgramsFolderIsTheOneThatHoldsItsFile) {
     }
 }
 
+// A name is shown with the bytes that are no UTF-8 text escaped, and an account's or group's name
+// (VisibleName) also with what cannot be seen (control characters, characters that take no room,
+// accents, a blank at either end) as its bytes, so that it is never read as another.
 TEST(PathsTest, ANameIsShownWithTheBytesThatAreNotUtf8Escaped) {
     const struct {
         QByteArray bytes;
         QString shown;
+        QString visible = {};  // as VisibleName shows it; "" where as ShownName does
     } cases[] = {
         {"/srv/pools", "/srv/pools"},
         {"/srv/lat\xe9/pool", "/srv/lat\\xE9/pool"},
@@ -760,32 +764,24 @@ TEST(PathsTest, ANameIsShownWithTheBytesThatAreNotUtf8Escaped) {
         {"\xf0\x9f\x8f\x80!", QString::fromUtf8("\xf0\x9f\x8f\x80!")},
         // U+FFFD would read as any byte decoding lost: the lookalike of /srv/lat\xE9 is told apart.
         {"/srv/lat\xef\xbf\xbd", "/srv/lat\\xEF\\xBF\\xBD"},
-    };
-    for (const auto& c : cases) EXPECT_EQ(ShownName(c.bytes), c.shown) << c.bytes.toHex().constData();
-}
-
-// An account's or group's name is shown so that it is never read as another: what cannot be seen
-// (control characters, characters that take no room, a blank at either end) as its bytes, besides
-// the bytes that are no UTF-8 text.
-TEST(PathsTest, AnAccountsNameIsShownWithWhatCannotBeSeenAsItsBytes) {
-    const struct {
-        QByteArray bytes;
-        QString shown;
-    } cases[] = {
-        {"kvporg", "kvporg"},
-        {"kvporg\r", "kvporg\\x0D"},                  // a line of a file with CR LF line breaks
-        {"kvporg ", "kvporg\\x20"},                    // a blank after it
-        {" kvporg", "\\x20kvporg"},                    // and before it
-        {"kvp org", "kvp org"},                        // a blank inside is seen
-        {"kvp\torg", "kvp\\x09org"},
-        {"kvporg\x7f", "kvporg\\x7F"},
-        {"kvporg\xc2\x85", "kvporg\\xC2\\x85"},        // NEL, a C1 control character
-        {"kvp\xe2\x80\x8borg", "kvp\\xE2\\x80\\x8Borg"},  // a zero-width space
-        {"kvporg\xc2\xa0", "kvporg\\xC2\\xA0"},        // a no-break space at the end
+        {"kvporg\r", "kvporg\r", "kvporg\\x0D"},  // a line of a file with CR LF line breaks
+        {"kvporg ", "kvporg ", "kvporg\\x20"},     // a blank after it
+        {" kvporg", " kvporg", "\\x20kvporg"},     // and before it
+        {"kvp org", "kvp org"},                    // a blank inside is seen
+        {"kvp\torg", "kvp\torg", "kvp\\x09org"},
+        {"kvporg\x7f", "kvporg\x7f", "kvporg\\x7F"},
+        {"kvporg\xc2\x85", QString::fromUtf8("kvporg\xc2\x85"), "kvporg\\xC2\\x85"},  // NEL, a C1 control
+        {"kvp\xe2\x80\x8b"
+         "org",
+         QString::fromUtf8("kvp\xe2\x80\x8borg"), "kvp\\xE2\\x80\\x8Borg"},  // a zero-width space
+        {"kvporg\xc2\xa0", QString::fromUtf8("kvporg\xc2\xa0"), "kvporg\\xC2\\xA0"},  // a no-break space
+        {"jose\xcc\x81", QString::fromUtf8("jose\xcc\x81"), "jose\\xCC\\x81"},  // the lookalike of "josé"
         {"jos\xc3\xa9", QString::fromUtf8("jos\xc3\xa9")},
-        {"lat\xe9", "lat\\xE9"},
     };
-    for (const auto& c : cases) EXPECT_EQ(VisibleName(c.bytes), c.shown) << c.bytes.toHex().constData();
+    for (const auto& c : cases) {
+        EXPECT_EQ(ShownName(c.bytes), c.shown) << c.bytes.toHex().constData();
+        EXPECT_EQ(VisibleName(c.bytes), c.visible.isEmpty() ? c.shown : c.visible) << c.bytes.toHex().constData();
+    }
 }
 
 // A name whose first character is U+FEFF is UTF-8 text like any other: read as the bytes it is,

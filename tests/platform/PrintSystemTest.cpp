@@ -7,9 +7,7 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QLocale>
 #include <QPageRanges>
 #include <QPrinter>
@@ -521,10 +519,8 @@ TEST(PrintSystemTest, APrintSystemThatCannotBeReachedIsReportedWithTheCause) {
 
 // Whether the process is there and has not ended (one that ended and waits to be reaped has).
 bool Running(pid_t pid) {
-    QFile stat("/proc/" + QString::number(pid) + "/stat");
-    if (!stat.open(QIODevice::ReadOnly)) return false;
-    const QByteArray text = stat.readAll();
-    return !text.mid(text.lastIndexOf(')') + 2).startsWith('Z');
+    const std::optional<test::ProcessStatus> status = test::ProcessStatusOf(pid);
+    return status && status->state != 'Z';
 }
 
 // The tests' print system stops when told, whatever moment the stop lands at: one its scheduler

@@ -18,10 +18,16 @@ done
 
 read -r -a qt <<<"$(pkg-config --cflags Qt6Core)"
 compile() { clang++ -std=c++20 -fPIC "$@" "${qt[@]}" -I"$source_dir/src"; }
-if ! compile "${options[@]}" -c "$source_dir/src/core/Cp1252.cpp" -o "$work/Cp1252.o" 2>"$work/compile.log"; then
-    echo "FAIL: the fuzzed code does not build with the fuzz build's options: $(cat "$work/compile.log")"
-    exit 1
-fi
+# The fuzzed code and the one it takes from the platform layer (which characters cannot be seen).
+fuzzed=(core/Cp1252 platform/PathNames)
+objects=()
+for unit in "${fuzzed[@]}"; do
+    objects+=("$work/$(basename "$unit").o")
+    if ! compile "${options[@]}" -c "$source_dir/src/$unit.cpp" -o "${objects[-1]}" 2>"$work/compile.log"; then
+        echo "FAIL: the fuzzed code does not build with the fuzz build's options: $(cat "$work/compile.log")"
+        exit 1
+    fi
+done
 # Signed overflow on every input that is not empty, before the target's own work.
 sed -e '/^#include <cstdlib>/a #include <climits>' \
     -e '/LLVMFuzzerTestOneInput/a \    if (size > 0) { volatile int planted = INT_MAX; planted = planted + data[0] + 1; }' \
@@ -42,7 +48,7 @@ for entry in "${cases[@]}"; do
     build_dir="$work/build-$source-$build"
     mkdir -p "$build_dir/fuzz"
     if [ "$build" = halt ]; then flags=("${options[@]}"); else flags=("${recoverable[@]}"); fi
-    if ! compile "${flags[@]}" "$work/$source.cpp" "$work/Cp1252.o" -fsanitize=fuzzer,address,undefined \
+    if ! compile "${flags[@]}" "$work/$source.cpp" "${objects[@]}" -fsanitize=fuzzer,address,undefined \
         $(pkg-config --libs Qt6Core) -o "$build_dir/fuzz/fuzz_cp1252" 2>"$work/compile.log"; then
         fail "it did not build: $(cat "$work/compile.log")"
         continue

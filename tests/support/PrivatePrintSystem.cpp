@@ -542,25 +542,6 @@ bool PrivatePrintSystem::WaitUntilEnded(const QString& queue) {
     return true;
 }
 
-QList<pid_t> Descendants(pid_t root) {
-    QList<pid_t> found{root};
-    for (qsizetype i = 0; i < found.size(); ++i) {
-        for (const QString& entry : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-            bool number = false;
-            const pid_t pid = entry.toInt(&number);
-            QFile stat("/proc/" + entry + "/stat");
-            if (!number || !stat.open(QIODevice::ReadOnly)) continue;
-            // "pid (name) state parent ...": the name may hold blanks and parentheses.
-            const QByteArray text = stat.readAll();
-            const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
-            if (fields.size() > 1 && fields[0] != "Z" && fields[1].toInt() == found[i] && !found.contains(pid))
-                found << pid;
-        }
-    }
-    found.removeFirst();
-    return found;
-}
-
 namespace {
 
 int Count(const QString& path, const QString& text) {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <sys/types.h>
-
 #include <QList>
 #include <QProcess>
 #include <QSize>
@@ -292,9 +290,6 @@ private:
     bool running_ = false;
     QString reason_;
 };
-
-// The processes a process started, and those they started, that have not ended, as /proc tells.
-QList<pid_t> Descendants(pid_t root);
 
 // What the poppler tools read of a printed PDF file: its page count, the size in points of one
 // of its sheets (the first unless asked), and whether that sheet's first word runs up or down it,

@@ -314,4 +314,28 @@ QString FixturesDir() {
     return QStringLiteral(KV_TEST_FIXTURES "/");
 }
 
+std::optional<ProcessStatus> ProcessStatusOf(pid_t pid) {
+    QFile stat("/proc/" + QString::number(pid) + "/stat");
+    if (!stat.open(QIODevice::ReadOnly)) return std::nullopt;
+    // "pid (name) state parent ...": the name may hold blanks and parentheses.
+    const QByteArray text = stat.readAll();
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 2 || fields[0].isEmpty()) return std::nullopt;
+    return ProcessStatus{fields[0][0], static_cast<pid_t>(fields[1].toInt())};
+}
+
+QList<pid_t> Descendants(pid_t root) {
+    QList<pid_t> found{root};
+    for (qsizetype i = 0; i < found.size(); ++i) {
+        for (const QString& entry : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            bool number = false;
+            const auto pid = static_cast<pid_t>(entry.toInt(&number));
+            const std::optional<ProcessStatus> status = number ? ProcessStatusOf(pid) : std::nullopt;
+            if (status && status->state != 'Z' && status->parent == found[i] && !found.contains(pid)) found << pid;
+        }
+    }
+    found.removeFirst();
+    return found;
+}
+
 }  // namespace kv::test

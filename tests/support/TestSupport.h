@@ -1,7 +1,10 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <QByteArray>
 #include <QJsonArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -173,5 +176,15 @@ void ClickOption(QRadioButton* option);
 // The folder of the shipped data in the source tree and of the test fixtures.
 QString SourceDataDir();
 QString FixturesDir();
+
+// What /proc tells of a process: its state ('Z': it ended and waits to be reaped) and its parent;
+// nothing where there is no such process.
+struct ProcessStatus {
+    char state = 0;
+    pid_t parent = 0;
+};
+std::optional<ProcessStatus> ProcessStatusOf(pid_t pid);
+// The processes a process started, and those they started, that have not ended.
+QList<pid_t> Descendants(pid_t root);
 
 }  // namespace kv::test

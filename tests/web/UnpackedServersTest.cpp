@@ -2,7 +2,6 @@
 #include <unistd.h>
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -17,15 +16,11 @@ namespace {
 // The programs this process's children run, as the system resolves them.
 QStringList ChildPrograms() {
     QStringList programs;
-    const QString me = QString::number(::getpid());
-    for (const QString& pid : QDir("/proc").entryList(QDir::Dirs)) {
-        QFile stat("/proc/" + pid + "/stat");
-        if (!stat.open(QIODevice::ReadOnly)) continue;
-        // The parent's id follows the program name, which may hold spaces, in brackets.
-        const QByteArray line = stat.readAll();
-        const QList<QByteArray> after = line.mid(line.lastIndexOf(')') + 2).split(' ');
-        if (after.size() > 1 && after[1] == me.toLatin1())
-            programs << QFileInfo("/proc/" + pid + "/exe").symLinkTarget();
+    for (const QString& entry : QDir("/proc").entryList(QDir::Dirs)) {
+        bool number = false;
+        const auto pid = static_cast<pid_t>(entry.toInt(&number));
+        const std::optional<ProcessStatus> status = number ? ProcessStatusOf(pid) : std::nullopt;
+        if (status && status->parent == ::getpid()) programs << QFileInfo("/proc/" + entry + "/exe").symLinkTarget();
     }
     return programs;
 }
